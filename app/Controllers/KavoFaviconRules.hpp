@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+// Where a site's icon is looked for, under which name it is cached, and which answers count.
+struct KavoFaviconRules {
+    static constexpr std::size_t minimumBodyBytes = 64;
+    static constexpr std::size_t maximumBodyBytes = 512 * 1024;
+    static constexpr int minimumImageWidth = 12;
+    static constexpr int requestTimeoutSeconds = 5;
+
+    // The lower-cased host of an absolute address; nothing without one.
+    static std::optional<std::string> host(const std::string& urlString);
+    // "/apple-touch-icon.png" then "/favicon.ico" on the host, over http only when the address
+    // said http; port, path and query of the address are dropped.
+    static std::vector<std::string> candidateAddresses(const std::string& urlString);
+    // First 12 bytes of SHA-256 of the lower-cased host, as hex, plus ".img".
+    static std::string cacheFileName(const std::string& lowerCasedHost);
+    static std::filesystem::path cacheFile(const std::filesystem::path& cacheDirectory, const std::string& host);
+    static bool acceptsStatus(long httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
+    static bool acceptsBodySize(std::size_t bytes) { return bytes >= minimumBodyBytes && bytes <= maximumBodyBytes; }
+    static bool acceptsImageWidth(int width) { return width >= minimumImageWidth; }
+};
+
+}  // namespace vorn

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "kit/Design/VornFlowLayout.hpp"
+#include "kit/Design/VornMenuElement.hpp"
+#include "kit/Design/VornUnifiedTitlebarMetrics.hpp"
+
+using namespace vorn;
+
+TEST(VornFlowLayout, SizingWrapsWherePlacementStillFitsWithinHalfAPixel) {
+    const VornFlowLayout layout{8, 6};
+    const std::vector<VornSize> three(3, VornSize{40, 20});
+
+    EXPECT_EQ(layout.sizeThatFits(135.6, three), (VornSize{135.6, 46}));
+    const auto placed = layout.place(0, 0, 135.6, three);
+    EXPECT_EQ(placed[2], (VornPoint{96, 0}));
+
+    EXPECT_EQ(layout.sizeThatFits(127.8, three).height, 46);
+    EXPECT_EQ(layout.place(0, 0, 127.8, three)[2], (VornPoint{0, 26}));
+}
+
+TEST(VornFlowLayout, UnlimitedWidthIsOneRowAndAWideChildKeepsItsOwnRow) {
+    const VornFlowLayout layout{8, 6};
+    EXPECT_EQ(layout.sizeThatFits(VornFlowLayout::unlimited, {{40, 20}, {30, 25}, {10, 5}}), (VornSize{96, 25}));
+
+    EXPECT_EQ(layout.sizeThatFits(100, {{150, 20}}), (VornSize{100, 20}));
+    const auto placed = layout.place(10, 5, 100, {{150, 20}, {20, 10}});
+    EXPECT_EQ(placed[0], (VornPoint{10, 5}));
+    EXPECT_EQ(placed[1], (VornPoint{10, 31}));
+}
+
+TEST(VornUnifiedTitlebarMetrics, CalculateFallsBackAndRoundsUp) {
+    EXPECT_EQ(VornUnifiedTitlebarMetrics{}, (VornUnifiedTitlebarMetrics{93, 26, 33, 37, false}));
+    EXPECT_EQ(VornUnifiedTitlebarMetrics::calculate(0, 0, 0, false, 16, 14, 14),
+              (VornUnifiedTitlebarMetrics{93, 26, 23, 37, false}));
+    EXPECT_EQ(VornUnifiedTitlebarMetrics::calculate(70.5, 20, 27.2, false, 16, 14, 14),
+              (VornUnifiedTitlebarMetrics{85, 20, 27.2, 42, false}));
+    EXPECT_EQ(VornUnifiedTitlebarMetrics::calculate(70.5, 20, 27, true, 16, 14, 14),
+              (VornUnifiedTitlebarMetrics{16, 26, 0, 16, true}));
+}
+
+TEST(VornMenuElement, AcceleratorNamesFollowTheKeyAndModifiers) {
+    const auto cmd = VornKeyModifiers::command;
+    const auto shift = VornKeyModifiers::shift;
+    const struct {
+        std::string key;
+        VornKeyModifiers modifiers;
+        std::string expected;
+    } cases[] = {
+        {"n", cmd, "<Control>n"},
+        {"r", cmd | shift, "<Control><Shift>r"},
+        {vornUpArrowKey, cmd | VornKeyModifiers::option, "<Control><Alt>Up"},
+        {vornDownArrowKey, cmd | VornKeyModifiers::option, "<Control><Alt>Down"},
+        {"+", cmd, "<Control>plus"},
+        {"-", cmd, "<Control>minus"},
+        {"[", cmd, "<Control>bracketleft"},
+        {"\\", cmd | shift, "<Control><Shift>backslash"},
+        {",", cmd, "<Control>comma"},
+        {"", cmd, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vornAcceleratorName(c.key, c.modifiers), c.expected) << c.key;
+}
