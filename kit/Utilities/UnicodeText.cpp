@@ -20,6 +20,14 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Moves the 26 letters starting at `from` to start at `to`; the fast path for plain ASCII.
+std::string shiftedAscii(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (auto& c : out)
+        if (c >= from && c < from + 26) c = static_cast<char>(c - from + to);
+    return out;
+}
+
 int32_t length32(std::string_view text) { return static_cast<int32_t>(text.size()); }
 
 template <typename Map>
@@ -54,24 +62,14 @@ std::vector<std::size_t> asciiBoundaries(std::string_view text) {
 }  // namespace
 
 std::string UnicodeText::lowercased(std::string_view text) {
-    if (isAscii(text)) {
-        std::string out(text);
-        for (auto& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
+    if (isAscii(text)) return shiftedAscii(text, 'A', 'a');
     return mapCase(text, [](icu::StringPiece s, icu::ByteSink& sink, UErrorCode& status) {
         icu::CaseMap::utf8ToLower("", 0, s, sink, nullptr, status);
     });
 }
 
 std::string UnicodeText::uppercased(std::string_view text) {
-    if (isAscii(text)) {
-        std::string out(text);
-        for (auto& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return out;
-    }
+    if (isAscii(text)) return shiftedAscii(text, 'a', 'A');
     return mapCase(text, [](icu::StringPiece s, icu::ByteSink& sink, UErrorCode& status) {
         icu::CaseMap::utf8ToUpper("", 0, s, sink, nullptr, status);
     });
