@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kit/Utilities/JsonFields.hpp"
+
+#include <string>
+
+namespace vorn {
+
+// The AI back ends; stored as the case name.
+enum class VornAIProvider { ollamaLocal, openAI, quillmereCredits };
+
+template <>
+struct EnumRawValues<VornAIProvider> {
+    static constexpr std::array<std::string_view, 3> names = {"ollamaLocal", "openAI", "quillmereCredits"};
+};
+
+// The provider's chat endpoint; the gateway's follows the current address overrides at every call.
+std::string defaultEndpoint(VornAIProvider provider);
+std::string defaultModel(VornAIProvider provider);
+
+}  // namespace vorn

@@ -1,0 +1,33 @@
+#include "kit/Cloud/VornGatewayAddress.hpp"
+
+#include "kit/Utilities/UnicodeText.hpp"
+
+#include <cstdlib>
+
+namespace vorn {
+namespace {
+
+std::optional<std::string> environmentValue(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+std::string_view withoutOuterSlashes(std::string_view text) {
+    while (!text.empty() && text.front() == '/') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string VornGatewayAddress::resolved(const std::optional<std::string>& override) {
+    for (const auto& candidate : {override, environmentValue(environmentVariable)}) {
+        if (!candidate) continue;
+        auto trimmed = UnicodeText::trimmed(*candidate);
+        if (!trimmed.empty()) return std::string(withoutOuterSlashes(trimmed));
+    }
+    return std::string(defaultGatewayURL);
+}
+
+}  // namespace vorn
