@@ -1,0 +1,132 @@
+#include "app/Views/KavoFaviconLoader.hpp"
+
+#include <curl/curl.h>
+#include <gdk/gdk.h>
+#include <glib.h>
+
+#include <memory>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Controllers/KavoFaviconRules.hpp"
+#include "kit/System/MainThread.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
+
+namespace vorn {
+namespace {
+
+// Shared by every loader for the whole run; touched on the main thread only.
+std::unordered_map<std::string, Glib::RefPtr<Gdk::Texture>>& memoryCache() {
+    static std::unordered_map<std::string, Glib::RefPtr<Gdk::Texture>> cache;
+    return cache;
+}
+std::set<std::string>& failedHosts() {
+    static std::set<std::string> hosts;
+    return hosts;
+}
+std::filesystem::path& cacheFolder() {
+    static std::filesystem::path folder =
+        std::filesystem::path(g_get_user_data_dir()) / "Quillmere" / "VornKavo" / "favicons";
+    return folder;
+}
+
+// A texture when the bytes decode to an image at least the minimum width. Decoding is safe off
+// the main thread; the C++ wrapper is made on the main thread only.
+using TexturePtr = std::unique_ptr<GdkTexture, decltype(&g_object_unref)>;
+TexturePtr decodeAcceptable(const std::string& bytes) {
+    TexturePtr none(nullptr, g_object_unref);
+    if (bytes.empty()) return none;
+    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+    TexturePtr texture(gdk_texture_new_from_bytes(data, nullptr), g_object_unref);
+    g_bytes_unref(data);
+    if (!texture || !KavoFaviconRules::acceptsImageWidth(gdk_texture_get_width(texture.get()))) return none;
+    return texture;
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    const size_t bytes = size * count;
+    if (body->size() + bytes > KavoFaviconRules::maximumBodyBytes + 1) return 0;  // stop oversized bodies early
+    body->append(data, bytes);
+    return bytes;
+}
+
+// One candidate: the body when the answer is acceptable, nothing otherwise.
+std::optional<std::string> fetch(const std::string& address) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return std::nullopt;
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(KavoFaviconRules::requestTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK || !KavoFaviconRules::acceptsStatus(status) ||
+        !KavoFaviconRules::acceptsBodySize(body.size()))
+        return std::nullopt;
+    return body;
+}
+
+}  // namespace
+
+std::shared_ptr<KavoFaviconLoader> KavoFaviconLoader::create() {
+    return std::shared_ptr<KavoFaviconLoader>(new KavoFaviconLoader());
+}
+
+void KavoFaviconLoader::setCacheDirectory(std::filesystem::path directory) { cacheFolder() = std::move(directory); }
+
+const std::filesystem::path& KavoFaviconLoader::cacheDirectory() { return cacheFolder(); }
+
+void KavoFaviconLoader::publish(const Glib::RefPtr<Gdk::Texture>& image) {
+    image_ = image;
+    imageChanged_.emit();
+}
+
+void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
+    const auto host = KavoFaviconRules::host(urlString);
+    if (!host || host->empty() || host == loadedHost_) return;
+    loadedHost_ = *host;
+    if (auto cached = memoryCache().find(*host); cached != memoryCache().end()) {
+        publish(cached->second);
+        return;
+    }
+    if (failedHosts().count(*host)) return;
+    const auto file = KavoFaviconRules::cacheFile(cacheFolder(), *host);
+    if (auto stored = readWholeFile(file)) {
+        if (auto decoded = decodeAcceptable(*stored)) {
+            auto image = Glib::wrap(decoded.release());
+            memoryCache()[*host] = image;
+            publish(image);
+            return;
+        }
+    }
+    auto candidates = KavoFaviconRules::candidateAddresses(urlString);
+    // The thread keeps the loader alive until it is done, even when its view is gone.
+    std::thread([self = shared_from_this(), host = *host, candidates = std::move(candidates), file] {
+        for (const auto& address : candidates) {
+            auto body = fetch(address);
+            if (!body) continue;
+            auto decoded = decodeAcceptable(*body);
+            if (!decoded) continue;
+            // A cache that cannot be written still shows the icon for this run.
+            (void)ensurePrivateDirectory(file.parent_path(), 0755);
+            (void)writeFileAtomically(file, *body, 0644);
+            MainThread::post([self, host, texture = decoded.release()] {
+                auto image = Glib::wrap(texture);
+                memoryCache()[host] = image;
+                self->publish(image);
+            });
+            return;
+        }
+        MainThread::post([host] { failedHosts().insert(host); });
+    }).detach();
+}
+
+}  // namespace vorn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gdkmm/texture.h>
+#include <sigc++/signal.h>
+
+namespace vorn {
+
+// Finds a site's icon for a service logo: the process-wide memory cache, then the disk cache in
+// the store's `favicons/` folder, then two fixed addresses on the site's host fetched on a
+// worker thread. Main thread only; results come back through the main loop.
+class KavoFaviconLoader : public std::enable_shared_from_this<KavoFaviconLoader> {
+public:
+    static std::shared_ptr<KavoFaviconLoader> create();
+
+    // The folder of the disk cache; set once at start-up (tests point it at a temporary folder).
+    static void setCacheDirectory(std::filesystem::path directory);
+    static const std::filesystem::path& cacheDirectory();
+
+    // Starts or skips the search for the icon of the address's host; never fails.
+    void loadIfNeeded(const std::string& urlString);
+
+    const Glib::RefPtr<Gdk::Texture>& image() const { return image_; }
+    sigc::signal<void()>& signalImageChanged() { return imageChanged_; }
+
+private:
+    KavoFaviconLoader() = default;
+    void publish(const Glib::RefPtr<Gdk::Texture>& image);
+
+    Glib::RefPtr<Gdk::Texture> image_;
+    std::optional<std::string> loadedHost_;
+    sigc::signal<void()> imageChanged_;
+};
+
+}  // namespace vorn

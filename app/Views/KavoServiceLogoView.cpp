@@ -1,0 +1,115 @@
+#include "app/Views/KavoServiceLogoView.hpp"
+
+#include <gtk/gtk.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/snapshot.h>
+
+#include <algorithm>
+#include <array>
+
+#include "app/Views/KavoFaviconLoader.hpp"
+#include "kit/Design/VornColor.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+
+namespace vorn {
+namespace {
+
+std::string asciiLower(std::string text) {
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+GdkRGBA rgba(const VornColor& c) {
+    return {static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
+            static_cast<float>(c.opacity)};
+}
+
+}  // namespace
+
+KavoServiceLogoView::KavoServiceLogoView(std::string templateID, std::string urlString, std::uint32_t accentHex,
+                                         std::string fallbackSymbol, double size, bool dimmed)
+    : templateID_(std::move(templateID)),
+      urlString_(std::move(urlString)),
+      accentHex_(accentHex),
+      fallbackSymbol_(std::move(fallbackSymbol)),
+      size_(size),
+      dimmed_(dimmed),
+      faviconLoader_(KavoFaviconLoader::create()) {
+    set_overflow(Gtk::Overflow::HIDDEN);
+    imageConnection_ = faviconLoader_->signalImageChanged().connect([this] { queue_draw(); });
+    // Built-in logos never fetch anything; every other logo asks once, when it first appears.
+    signal_map().connect([this] {
+        if (asciiLower(templateID_) == "custom" || !hasBuiltInArtwork(templateID_))
+            faviconLoader_->loadIfNeeded(urlString_);
+    });
+}
+
+KavoServiceLogoView::~KavoServiceLogoView() { imageConnection_.disconnect(); }
+
+bool KavoServiceLogoView::hasBuiltInArtwork(const std::string& templateID) {
+    static const std::array<std::string_view, 20> ids{
+        "whatsapp", "telegram", "messenger",  "instagram", "x-dm",    "gmail",   "discord",
+        "slack",    "teams",    "google-messages", "google-chat", "element", "line",    "linkedin",
+        "reddit-chat", "twitch", "outlook",   "notion",    "mattermost", "rocketchat"};
+    const auto lowered = asciiLower(templateID);
+    return std::find(ids.begin(), ids.end(), lowered) != ids.end();
+}
+
+void KavoServiceLogoView::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimum_baseline,
+                                        int& natural_baseline) const {
+    minimum = natural = static_cast<int>(size_);
+    minimum_baseline = natural_baseline = -1;
+}
+
+void KavoServiceLogoView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    const float side = static_cast<float>(size_);
+    const float x = (static_cast<float>(get_width()) - side) / 2;
+    const float y = (static_cast<float>(get_height()) - side) / 2;
+    GtkSnapshot* s = snapshot->gobj();
+    gtk_snapshot_save(s);
+    const graphene_point_t origin = GRAPHENE_POINT_INIT(x, y);
+    gtk_snapshot_translate(s, &origin);
+    GskRoundedRect clip;
+    const graphene_rect_t square = GRAPHENE_RECT_INIT(0, 0, side, side);
+    gsk_rounded_rect_init_from_rect(&clip, &square, 0.24f * side);
+    gtk_snapshot_push_rounded_clip(s, &clip);
+    if (dimmed_) gtk_snapshot_push_opacity(s, 0.55);
+    snapshotFallback(snapshot, side);
+    if (dimmed_) gtk_snapshot_pop(s);
+    gtk_snapshot_pop(s);
+    gtk_snapshot_restore(s);
+}
+
+void KavoServiceLogoView::snapshotFallback(const Glib::RefPtr<Gtk::Snapshot>& snapshot, float side) {
+    GtkSnapshot* s = snapshot->gobj();
+    const auto accent = VornColor::fromHex(accentHex_, 1);
+    const GdkRGBA tint = rgba(accent.withOpacity(0.22));
+    const graphene_rect_t square = GRAPHENE_RECT_INIT(0, 0, side, side);
+    gtk_snapshot_append_color(s, &tint, &square);
+
+    if (const auto& image = faviconLoader_->image()) {
+        // Fitted inside the square with its aspect ratio kept, 10 % margin on every edge.
+        const float box = side * 0.8f;
+        const float w = static_cast<float>(image->get_width());
+        const float h = static_cast<float>(image->get_height());
+        const float scale = std::min(box / w, box / h);
+        const graphene_rect_t placed =
+            GRAPHENE_RECT_INIT((side - w * scale) / 2, (side - h * scale) / 2, w * scale, h * scale);
+        gtk_snapshot_append_texture(s, image->gobj(), &placed);
+        return;
+    }
+    const float glyph = 0.52f * side;
+    auto theme = Gtk::IconTheme::get_for_display(get_display());
+    auto icon = theme->lookup_icon(vornSymbolIconName(fallbackSymbol_), static_cast<int>(glyph), get_scale_factor(),
+                                   Gtk::TextDirection::NONE, Gtk::IconLookupFlags::FORCE_SYMBOLIC);
+    if (!icon) return;
+    gtk_snapshot_save(s);
+    const graphene_point_t offset = GRAPHENE_POINT_INIT((side - glyph) / 2, (side - glyph) / 2);
+    gtk_snapshot_translate(s, &offset);
+    const GdkRGBA colours[] = {rgba(accent), rgba(accent), rgba(accent), rgba(accent)};
+    gtk_symbolic_paintable_snapshot_symbolic(GTK_SYMBOLIC_PAINTABLE(icon->gobj()), s, glyph, glyph, colours, 4);
+    gtk_snapshot_restore(s);
+}
+
+}  // namespace vorn

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtkmm/widget.h>
+#include <sigc++/connection.h>
+
+namespace vorn {
+
+class KavoFaviconLoader;
+
+// The square logo of one service: the site's favicon (or the fallback symbol until one is had)
+// on a tint of the accent colour, clipped to a rounded square, dimmed on request.
+class KavoServiceLogoView : public Gtk::Widget {
+public:
+    KavoServiceLogoView(std::string templateID, std::string urlString, std::uint32_t accentHex,
+                        std::string fallbackSymbol, double size, bool dimmed);
+    ~KavoServiceLogoView() override;
+
+    // The twenty built-in template ids (any letter case); "custom" is not one of them.
+    static bool hasBuiltInArtwork(const std::string& templateID);
+
+protected:
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+    void measure_vfunc(Gtk::Orientation orientation, int for_size, int& minimum, int& natural, int& minimum_baseline,
+                       int& natural_baseline) const override;
+
+private:
+    void snapshotFallback(const Glib::RefPtr<Gtk::Snapshot>& snapshot, float side);
+
+    std::string templateID_;
+    std::string urlString_;
+    std::uint32_t accentHex_;
+    std::string fallbackSymbol_;
+    double size_;
+    bool dimmed_;
+    std::shared_ptr<KavoFaviconLoader> faviconLoader_;
+    sigc::connection imageConnection_;
+};
+
+}  // namespace vorn
