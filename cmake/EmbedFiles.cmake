@@ -12,11 +12,14 @@ function(vorn_embed_files)
     get_filename_component(abs ${f} ABSOLUTE)
     list(APPEND abs_files ${abs})
   endforeach()
+  # A list cannot pass through the shell as one argument: "|" stands in for ";".
+  string(REPLACE ";" "|" files_arg "${abs_files}")
   add_custom_command(
     OUTPUT ${header} ${source}
     COMMAND ${CMAKE_COMMAND} -DNAMESPACE=${ARG_NAMESPACE} -DHEADER=${header} -DSOURCE=${source}
-            "-DFILES=${abs_files}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFilesScript.cmake
+            -DFILES=${files_arg} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFilesScript.cmake
     DEPENDS ${abs_files} ${CMAKE_SOURCE_DIR}/cmake/EmbedFilesScript.cmake
-    COMMENT "Embedding ${ARG_HEADER}")
+    COMMENT "Embedding ${ARG_HEADER}"
+    VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE ${header} ${source})
 endfunction()

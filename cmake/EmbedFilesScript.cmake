@@ -1,3 +1,4 @@
+string(REPLACE "|" ";" FILES "${FILES}")
 get_filename_component(header_name ${HEADER} NAME)
 set(h "#pragma once\n#include <string_view>\n\nnamespace ${NAMESPACE} {\n")
 set(s "#include \"${header_name}\"\n\nnamespace ${NAMESPACE} {\n")

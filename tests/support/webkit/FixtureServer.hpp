@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+typedef struct _SoupServer SoupServer;
+typedef struct _SoupServerMessage SoupServerMessage;
+
+namespace vorn::test {
+
+// An HTTP server on 127.0.0.1 (a free port) that serves the fixture pages and pages added in
+// the test. It runs on the default main context, so it answers while a test waits there.
+class FixtureServer {
+public:
+    explicit FixtureServer(std::filesystem::path root = VORN_FIXTURE_PAGES_DIR);
+    ~FixtureServer();
+    FixtureServer(const FixtureServer&) = delete;
+    FixtureServer& operator=(const FixtureServer&) = delete;
+
+    // Serves `body` at `path` (starting with "/"), in place of any file of that name.
+    void addPage(std::string path, std::string body, std::string contentType = "text/html; charset=utf-8");
+    // "http://127.0.0.1:<port>" followed by `path`.
+    std::string url(std::string_view path) const;
+    int port() const { return port_; }
+
+private:
+    struct Page {
+        std::string body;
+        std::string contentType;
+    };
+    struct Callbacks;
+    void respond(SoupServerMessage* message, const std::string& path);
+
+    std::filesystem::path root_;
+    std::map<std::string, Page> pages_;
+    SoupServer* server_ = nullptr;
+    int port_ = 0;
+};
+
+}  // namespace vorn::test
