@@ -47,11 +47,13 @@ bool flag(const json& body, const char* key) {
 int badgeCount(const json& body) {
     const auto it = body.find("count");
     if (it == body.end()) return 0;
+    if (it->is_number_unsigned()) {
+        return static_cast<int>(std::min<std::uint64_t>(it->get<std::uint64_t>(), maxBadgeCount));
+    }
     if (it->is_number_integer()) {
         const auto v = it->get<std::int64_t>();
         return v <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>(v, maxBadgeCount));
     }
-    if (it->is_number_unsigned()) return static_cast<int>(std::min<std::uint64_t>(it->get<std::uint64_t>(), maxBadgeCount));
     if (it->is_number_float()) {
         const double v = std::trunc(it->get<double>());
         if (!(v > 0)) return 0;  // also NaN

@@ -66,7 +66,7 @@ TEST_F(BridgeScriptInPage, BadgePolyfillFollowsItsTable) {
         {"navigator.clearAppBadge()", 0, false},
     };
     for (const auto& c : cases) run(std::string(c.call) + ";");
-    ASSERT_TRUE(waitUntil([&] { return accepted<KavoBridgeAppBadgeMessage>().size() == std::size(cases); },
+    ASSERT_TRUE(iterateMainContextUntil([&] { return accepted<KavoBridgeAppBadgeMessage>().size() == std::size(cases); },
                           WebTestHost::timeout));
     const auto badges = accepted<KavoBridgeAppBadgeMessage>();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -121,7 +121,7 @@ TEST_F(BridgeScriptInPage, ACutInsideAnEmojiArrivesWithTheBrokenHalfReplaced) {
     loadPage("/bridge.html");
     // 239 letters and an emoji: the 240-unit cut keeps only the emoji's first half.
     run("new Notification('a'.repeat(239) + '\\u{1F600}', {body: 'b'.repeat(599) + '\\u{1F600}!'});");
-    ASSERT_TRUE(waitUntil([&] { return !accepted<KavoBridgeNotificationMessage>().empty(); }, WebTestHost::timeout));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !accepted<KavoBridgeNotificationMessage>().empty(); }));
     const auto note = accepted<KavoBridgeNotificationMessage>().at(0);
     EXPECT_EQ(note.title, std::string(239, 'a') + "\xEF\xBF\xBD");
     EXPECT_EQ(note.body, std::string(599, 'b') + "\xEF\xBF\xBD");
@@ -131,7 +131,7 @@ TEST_F(BridgeScriptInPage, MuteAppliesToExistingMediaAndBeforeLaterPlay) {
     install();
     loadPage("/bridge.html");
     run("var loud = document.createElement('audio'); document.body.appendChild(loud); loud.play();");
-    ASSERT_TRUE(waitUntil([&] { return !accepted<KavoBridgeAudioStateMessage>().empty(); }, WebTestHost::timeout));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !accepted<KavoBridgeAudioStateMessage>().empty(); }));
     EXPECT_TRUE(accepted<KavoBridgeAudioStateMessage>().at(0).playing);
 
     run(KavoWebBridgeScript::setMutedScript(true));
@@ -139,7 +139,7 @@ TEST_F(BridgeScriptInPage, MuteAppliesToExistingMediaAndBeforeLaterPlay) {
                    " return m.muted; }))"),
               "true");
     run("var late = document.createElement('video'); document.body.appendChild(late); late.play();");
-    ASSERT_TRUE(waitUntil([&] { return accepted<KavoBridgeAudioStateMessage>().size() == 2; }, WebTestHost::timeout));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return accepted<KavoBridgeAudioStateMessage>().size() == 2; }));
     EXPECT_FALSE(accepted<KavoBridgeAudioStateMessage>().at(1).playing);
     EXPECT_EQ(text("String(late.muted)"), "true");
 
@@ -191,13 +191,12 @@ TEST_F(BridgeScriptInPage, MessagesFromAnEmbeddedFrameAreDropped) {
     FixtureServer thirdParty;
     loadPage("/framed.html?frame=" + thirdParty.url("/forger.html"));
     // The handler is reachable from the frame: both forged posts reach the host and are read.
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(iterateMainContextUntil(
         [&] {
             std::size_t forged = 0;
             for (const auto& m : host.messages()) forged += m.json.find("Forged") != std::string::npos;
             return forged == 2;
-        },
-        WebTestHost::timeout));
+        }));
     ASSERT_TRUE(waitForTitle("Framed"));
     EXPECT_TRUE(accepted<KavoBridgeNotificationMessage>().empty());
     // The page itself cannot read the secret from anything the script left behind.

@@ -1,23 +1,11 @@
 #include "support/webkit/WebTestHost.hpp"
 
+#include "support/unit/MainLoopWait.hpp"
+
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 namespace vorn::test {
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    bool expired = false;
-    const guint timer = g_timeout_add(
-        static_cast<guint>(limit.count()),
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired);
-    while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-    if (!expired) g_source_remove(timer);
-    return done();
-}
 
 struct WebTestHost::Callbacks {
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -88,7 +76,7 @@ tl::expected<void, std::string> WebTestHost::load(std::string_view url) {
     loadFinished_ = false;
     loadError_.clear();
     webkit_web_view_load_uri(webView_, std::string(url).c_str());
-    if (!waitUntil([this] { return loadFinished_; }, timeout)) return tl::unexpected("timed out loading " + std::string(url));
+    if (!iterateMainContextUntil([this] { return loadFinished_; }, timeout)) return tl::unexpected("timed out loading " + std::string(url));
     if (!loadError_.empty()) return tl::unexpected(loadError_);
     return {};
 }
@@ -123,7 +111,7 @@ JSCValue* runScript(WebKitWebView* view, std::string_view script, std::string_vi
     webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
                                         world.empty() ? nullptr : worldName.c_str(), "vorn-test://evaluate", nullptr,
                                         &onEvaluated, evaluation);
-    if (!waitUntil([&] { return evaluation->done; }, WebTestHost::timeout)) {
+    if (!iterateMainContextUntil([&] { return evaluation->done; }, WebTestHost::timeout)) {
         evaluation->abandoned = true;
         error = "timed out evaluating a script";
         return nullptr;
@@ -163,7 +151,7 @@ tl::expected<std::string, std::string> WebTestHost::evaluateString(std::string_v
 }
 
 bool WebTestHost::waitForMessages(std::size_t count, std::chrono::milliseconds limit) {
-    return waitUntil([&] { return messages_.size() >= count; }, limit);
+    return iterateMainContextUntil([&] { return messages_.size() >= count; }, limit);
 }
 
 }  // namespace vorn::test

@@ -3,7 +3,6 @@
 #include <tl/expected.hpp>
 
 #include <chrono>
-#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -15,9 +14,6 @@ typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
 
 namespace vorn::test {
-
-// Waits on the default main context until `done` holds or `timeout` passes; true when done.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 // One shown window with one web view on its own ephemeral network session. Loads pages, runs
 // scripts (optionally in a named script world) and records every message posted to the
