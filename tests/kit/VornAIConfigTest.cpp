@@ -1,9 +1,9 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornGatewayAddress.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using nlohmann::json;
 using vorn::VornAIConfig;
@@ -12,26 +12,10 @@ using vorn::VornGatewayAddress;
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vorn::test::ScopedEnvironment;
 
 TEST(VornAIConfig, AbsentValuesTakeTheProviderDefaultsAndGivenOnesStay) {
-    ScopedEnvironment none("QUILLMERE_API_URL", nullptr);
+    ScopedEnvironment none("QUILLMERE_API_URL", std::nullopt);
     auto ollama = VornAIConfig::make(VornAIProvider::ollamaLocal);
     EXPECT_EQ(ollama.endpointURL, "http://127.0.0.1:11434/api/chat");
     EXPECT_EQ(ollama.model, "llama3.2");
