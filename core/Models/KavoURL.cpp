@@ -25,9 +25,17 @@ bool hasForbiddenCharacter(std::string_view text) {
 
 std::optional<KavoURL> KavoURL::parse(std::string_view text) {
     if (text.empty() || hasForbiddenCharacter(text)) return std::nullopt;
+    return parseWithFlags(text, G_URI_FLAGS_NONE);
+}
+
+std::optional<KavoURL> KavoURL::parseLenient(std::string_view text) {
+    return parseWithFlags(text, G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED);
+}
+
+std::optional<KavoURL> KavoURL::parseWithFlags(std::string_view text, int flags) {
     std::string owned(text);
-    std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(g_uri_parse(owned.c_str(), G_URI_FLAGS_NONE, nullptr),
-                                                      g_uri_unref);
+    std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(
+        g_uri_parse(owned.c_str(), static_cast<GUriFlags>(flags), nullptr), g_uri_unref);
     if (!uri) return std::nullopt;
     KavoURL url;
     url.scheme_ = g_uri_get_scheme(uri.get());

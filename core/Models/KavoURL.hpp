@@ -13,6 +13,9 @@ public:
     // Nothing when the text is no URL: no scheme, a bad %-escape, or a character that may not
     // stand in a URL (white space, control characters, quotes, angle brackets, braces, ...).
     static std::optional<KavoURL> parse(std::string_view text);
+    // Accepts what a web engine hands over (unescaped characters in data: addresses and the like);
+    // nothing only for text without a scheme.
+    static std::optional<KavoURL> parseLenient(std::string_view text);
 
     const std::string& scheme() const { return scheme_; }
     const std::optional<std::string>& host() const { return host_; }
@@ -21,6 +24,8 @@ public:
     bool operator==(const KavoURL&) const = default;
 
 private:
+    static std::optional<KavoURL> parseWithFlags(std::string_view text, int flags);
+
     std::string scheme_;
     std::optional<std::string> host_;
     std::string absoluteString_;

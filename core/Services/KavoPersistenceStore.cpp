@@ -1,5 +1,6 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 
+#include "core/Services/KavoURLPolicy.hpp"
 #include "kit/System/VornSupportFolders.hpp"
 #include "kit/Utilities/IsoDate.hpp"
 #include "kit/Utilities/PrettyJson.hpp"
@@ -15,6 +16,12 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view logCategory = "storage";
+
+JsonResult<std::vector<KavoServiceInstance>> readServiceList(const nlohmann::json& array, const std::string& where) {
+    return JsonFields::readList<KavoServiceInstance>(array, where, [](const nlohmann::json& v, std::string at) {
+        return KavoServiceInstance::fromJSON(v, std::move(at));
+    });
+}
 
 template <typename Record>
 nlohmann::json jsonArray(const std::vector<Record>& records) {
@@ -86,11 +93,8 @@ tl::expected<void, FileError> KavoPersistenceStore::write(const std::filesystem:
 }
 
 std::vector<KavoServiceInstance> KavoPersistenceStore::loadServices() {
-    return load(servicesFile(), std::vector<KavoServiceInstance>{}, [](const nlohmann::json& j) {
-        return JsonFields::readList<KavoServiceInstance>(j, "services", [](const nlohmann::json& v, std::string at) {
-            return KavoServiceInstance::fromJSON(v, std::move(at));
-        });
-    });
+    return load(servicesFile(), std::vector<KavoServiceInstance>{},
+                [](const nlohmann::json& j) { return readServiceList(j, "services"); });
 }
 
 KavoSettings KavoPersistenceStore::loadSettings() {
@@ -136,6 +140,50 @@ void KavoPersistenceStore::clearAIChatHistory() {
     std::lock_guard lock(mutex_);
     std::error_code ignored;
     std::filesystem::remove(aiChatHistoryFile(), ignored);
+}
+
+JsonResult<KavoPersistenceStore::ServiceBackupEnvelope> KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(
+    const nlohmann::json& object) {
+    JsonFields f(object, "backup");
+    ServiceBackupEnvelope envelope;
+    envelope.schemaVersion = f.required<std::int64_t>("schemaVersion");
+    envelope.exportedAt = f.required<std::chrono::system_clock::time_point>("exportedAt");
+    envelope.services = f.requiredList<KavoServiceInstance>("services", [](const nlohmann::json& v, std::string at) {
+        return KavoServiceInstance::fromJSON(v, std::move(at));
+    });
+    return f.finish(std::move(envelope));
+}
+
+nlohmann::json KavoPersistenceStore::ServiceBackupEnvelope::toJSON() const {
+    return {{"schemaVersion", schemaVersion}, {"exportedAt", IsoDate::format(exportedAt)}, {"services", jsonArray(services)}};
+}
+
+std::string KavoPersistenceStore::encodeServicesBackup(const std::vector<KavoServiceInstance>& services) {
+    std::lock_guard lock(mutex_);
+    return prettyJSON(ServiceBackupEnvelope{1, std::chrono::system_clock::now(), services}.toJSON());
+}
+
+JsonResult<std::vector<KavoServiceInstance>> KavoPersistenceStore::decodeServicesBackup(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    auto parsed = JsonFields::parse(bytes);
+    if (!parsed) return tl::unexpected(parsed.error());
+    auto services = ServiceBackupEnvelope::fromJSON(*parsed).map([](ServiceBackupEnvelope e) { return e.services; });
+    if (!services) services = readServiceList(*parsed, "backup");
+    if (!services) return tl::unexpected(services.error());
+
+    std::vector<KavoServiceInstance> imported;
+    for (auto service : *services) {
+        auto url = KavoURLPolicy::sanitizeServiceURL(service.urlString);
+        if (!url) continue;
+        // Each import is a new service with its own, empty website data.
+        service.id = VornUUID::random();
+        service.urlString = url->absoluteString();
+        service.sessionID = VornUUID::random();
+        service.zoomLevel = KavoServiceInstance::clampedZoom(service.zoomLevel);
+        service.createdAt = std::chrono::system_clock::now();
+        imported.push_back(std::move(service));
+    }
+    return imported;
 }
 
 }  // namespace vorn

@@ -54,6 +54,23 @@ public:
     // Removes the chat history file; a missing file is no error and nothing is reported.
     void clearAIChatHistory();
 
+    // A service list backup: its JSON form is {"exportedAt", "schemaVersion", "services"}.
+    struct ServiceBackupEnvelope {
+        std::int64_t schemaVersion = 1;  // not checked when read
+        std::chrono::system_clock::time_point exportedAt{};
+        std::vector<KavoServiceInstance> services;
+
+        static JsonResult<ServiceBackupEnvelope> fromJSON(const nlohmann::json& object);
+        nlohmann::json toJSON() const;
+    };
+
+    // The bytes of a backup of `services`, exported now; nothing is written to disk.
+    std::string encodeServicesBackup(const std::vector<KavoServiceInstance>& services);
+    // New records (fresh id, session and creation time, sanitised address) from an envelope or a
+    // bare list; services whose address sanitising refuses are dropped. Fails when the bytes are
+    // neither form, with the bare list's error.
+    JsonResult<std::vector<KavoServiceInstance>> decodeServicesBackup(std::string_view bytes);
+
 private:
     template <typename T, typename Reader>
     T load(const std::filesystem::path& file, T fallback, Reader&& read);

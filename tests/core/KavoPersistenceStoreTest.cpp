@@ -218,6 +218,71 @@ TEST_F(KavoPersistenceStoreTest, AFailedSaveReportsTheErrorAndKeepsTheOldFile) {
     EXPECT_NE(result.error().message.find("blocker"), std::string::npos);
 }
 
+TEST_F(KavoPersistenceStoreTest, BackupEnvelopeRoundTripsIntoNewServices) {
+    auto a = service("alpha", 5);
+    a.keepAwake = true;
+    a.zoomLevel = 1.5;
+    a.customCSS = "body{}";
+    auto b = service("beta", 9);
+    auto bytes = store_.encodeServicesBackup({a, b});
+    auto envelope = json::parse(bytes);
+    EXPECT_EQ(envelope["schemaVersion"], 1);
+    EXPECT_LT(bytes.find("\"exportedAt\""), bytes.find("\"schemaVersion\""));
+    EXPECT_LT(bytes.find("\"schemaVersion\""), bytes.find("\"services\""));
+    EXPECT_FALSE(fs::exists(base_));  // nothing written
+
+    auto before = system_clock::now();
+    auto imported = store_.decodeServicesBackup(bytes);
+    ASSERT_TRUE(imported) << imported.error().message;
+    ASSERT_EQ(imported->size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& original = i == 0 ? a : b;
+        auto copy = (*imported)[i];
+        EXPECT_NE(copy.id, original.id);
+        EXPECT_NE(copy.sessionID, original.sessionID);
+        EXPECT_GE(copy.createdAt, before);
+        copy.id = original.id;
+        copy.sessionID = original.sessionID;
+        copy.createdAt = original.createdAt;
+        EXPECT_EQ(copy, original);
+    }
+}
+
+TEST_F(KavoPersistenceStoreTest, BackupImportCases) {
+    const std::string good = R"({"name": "kept", "urlString": " chat.example/x ", "zoomLevel": 9, "orderIndex": 4})";
+    const std::string refused = R"({"name": "dropped", "urlString": "ftp://files.example"})";
+    struct Case {
+        std::string bytes;
+        std::optional<std::vector<std::string>> names;  // nothing: the import fails
+    } cases[] = {
+        {"[" + good + "," + refused + "]", std::vector<std::string>{"kept"}},
+        {R"({"schemaVersion": 7, "exportedAt": "2026-01-01T00:00:00Z", "services": [)" + good + "]}",
+         std::vector<std::string>{"kept"}},
+        {"[" + refused + "]", std::vector<std::string>{}},
+        {R"({"schemaVersion": 1, "services": [)" + good + "]}", std::nullopt},
+        {R"({"schemaVersion": 1, "exportedAt": "2026-01-01T00:00:00Z", "services": [{"keepAwake": 1}]})",
+         std::nullopt},
+        {"not json", std::nullopt},
+        {"{}", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto imported = store_.decodeServicesBackup(c.bytes);
+        ASSERT_EQ(bool(imported), c.names.has_value()) << c.bytes;
+        if (!imported) continue;
+        std::vector<std::string> names;
+        for (const auto& s : *imported) names.push_back(s.name);
+        EXPECT_EQ(names, *c.names) << c.bytes;
+        for (const auto& s : *imported) {
+            EXPECT_EQ(s.urlString, "https://chat.example/x");
+            EXPECT_EQ(s.zoomLevel, 2.0);
+            EXPECT_EQ(s.orderIndex, 4);
+        }
+    }
+    auto missingDate = store_.decodeServicesBackup(R"({"schemaVersion": 1, "services": []})");
+    ASSERT_FALSE(missingDate);
+    EXPECT_EQ(missingDate.error().message, "backup: expected an array");
+}
+
 // Two processes save different lists in a loop while this one reads: every read sees one whole
 // list or the other, never a torn file.
 TEST_F(KavoPersistenceStoreTest, ConcurrentSavesFromTwoProcessesNeverShowATornFile) {
