@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/Controllers/KavoAgentScriptSource.hpp"
+#include "app/Controllers/KavoAgentWorkspace.hpp"
+#include "app/Controllers/KavoWebViewPoolInterface.hpp"
+#include "core/Models/KavoNotificationItem.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoServiceRuntimeState.hpp"
+#include "core/Models/KavoSettings.hpp"
+#include "kit/System/Scheduler.hpp"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+// Scripts as short tags ("click:@e1") so a test reads which page action the driver asked for.
+class TaggedAgentScripts final : public KavoAgentScriptSource {
+public:
+    std::string snapshotScript(int maxNodes, int maxTextChars, const std::string& mode, bool diff) const override;
+    std::string formatCompactSnapshot(const std::string& json) const override { return "compact:" + json; }
+    std::string extractTextScript(int maxChars) const override;
+    std::string inspectTargetScript(const std::string& target) const override { return "inspect:" + target; }
+    std::string clickScript(const std::string& target, const std::optional<std::string>& label) const override;
+    std::string fillScript(const std::string& target, const std::string& value,
+                           const std::optional<std::string>& label) const override;
+    std::string pressKeyScript(const std::string& key) const override { return "press:" + key; }
+    std::string scrollScript(const std::string& direction, int amount) const override;
+    std::string focusedComposerScript() const override { return "composer?"; }
+    // Risky when any part mentions send or gönder.
+    bool isRiskyAction(const std::string& target, const std::optional<std::string>& label,
+                       const std::optional<std::string>& resolvedElementText) const override;
+};
+
+// A pool of resident services whose pages answer through `page`, one main-loop turn later.
+class FakeWebViewPool final : public KavoWebViewPoolInterface {
+public:
+    using PageResult = tl::expected<std::string, KavoWebViewPoolError>;
+    explicit FakeWebViewPool(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+    std::set<VornUUID> resident;
+    std::vector<std::string> scriptsRun;
+    std::function<PageResult(const std::string& script)> page = [](const std::string&) {
+        return PageResult(R"({"ok":true})");
+    };
+    tl::expected<KavoScreenshotCapture, KavoWebViewPoolError> nextCapture;
+    double lastCaptureWidth = 0;
+    std::filesystem::path lastCapturesDirectory;
+
+    void setDelegate(KavoWebViewPoolDelegate*) override {}
+    void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
+    bool hasWebView(const VornUUID& id) const override { return resident.contains(id); }
+    std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }
+    void ensureWebView(const KavoServiceInstance& s) override { resident.insert(s.id); }
+    void hibernate(const VornUUID& id) override { resident.erase(id); }
+    void clearSession(const KavoServiceInstance&, std::function<void()> done) override { done(); }
+    void reload(const VornUUID&, bool) override {}
+    void goBack(const VornUUID&) override {}
+    void goForward(const VornUUID&) override {}
+    void loadURL(const std::string&, const VornUUID&) override {}
+    void setZoom(double, const VornUUID&) override {}
+    void setMuted(bool, const VornUUID&) override {}
+    void applyUpdatedConfiguration(const KavoServiceInstance&) override {}
+    void find(const std::string&, bool, bool, const VornUUID&, std::function<void(bool)> done) override { done(false); }
+    void clearFind(const VornUUID&) override {}
+    std::optional<std::string> currentURL(const VornUUID&) const override { return std::nullopt; }
+    std::size_t activeDownloadCount() const override { return 0; }
+    void cancelAndCleanupActiveDownloads() override {}
+    void evaluateJavaScriptString(const std::string& script, const VornUUID& id, double timeoutSeconds,
+                                  ScriptCompletion completion) override;
+    void captureScreenshot(const VornUUID& id, double maxWidth, const std::filesystem::path& dir, double timeout,
+                           ScreenshotCompletion completion) override;
+
+private:
+    Scheduler& scheduler_;
+};
+
+// The workspace as the driver sees it: plain state, and a record of every operation called.
+class FakeAgentWorkspace final : public KavoAgentWorkspace {
+public:
+    // References from add() stay valid: tests hold them across further adds.
+    explicit FakeAgentWorkspace(FakeWebViewPool& pool) : pool_(pool) { services.reserve(64); }
+
+    std::vector<KavoServiceInstance> services;
+    std::map<VornUUID, KavoServiceRuntimeState> states;
+    std::optional<VornUUID> selected;
+    KavoSettings settings;
+    std::vector<KavoNotificationItem> feed;
+    bool turkish = false;
+    std::filesystem::path store = "/tmp/vorn-store";
+    std::optional<std::string> snoozeEnd;
+    std::vector<std::string> calls;  // "select <name> wake", "wake <name>", "human <name>|<reason>|<agent>", ...
+
+    KavoServiceInstance& add(const std::string& name, const std::string& templateID = "custom");
+
+    const std::vector<KavoServiceInstance>& currentServices() const override { return services; }
+    KavoServiceRuntimeState runtimeStateFor(const VornUUID& id) const override;
+    std::optional<VornUUID> currentSelectedServiceID() const override { return selected; }
+    const KavoSettings& currentSettings() const override { return settings; }
+    const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed; }
+    long long totalUnreadCount() const override;
+    int residentServiceCount() const override;
+    int sleepingServiceCount() const override {
+        return static_cast<int>(services.size()) - residentServiceCount();
+    }
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return snoozeEnd; }
+    std::string localizedText(std::string_view en, std::string_view tr) const override {
+        return std::string(turkish ? tr : en);
+    }
+    void selectService(const VornUUID& id, bool wake) override;
+    void wakeService(const KavoServiceInstance& service) override;
+    void sleepInactiveServices(bool includePinned) override;
+    void toggleDoNotDisturb(std::optional<bool> enabled) override;
+    void snoozeDoNotDisturb(int minutes) override;
+    void requestHumanAttention(const std::string& name, const std::string& reason, const std::string& agent) override;
+    KavoWebViewPoolInterface& agentWebPool() override { return pool_; }
+    std::filesystem::path storeDirectory() const override { return store; }
+
+private:
+    const KavoServiceInstance* byID(const VornUUID& id) const;
+    FakeWebViewPool& pool_;
+};
+
+}  // namespace vorn::test

@@ -1,0 +1,203 @@
+#include "app/Controllers/KavoAgentActionDriver.hpp"
+#include "app_core/agent/AgentFakes.hpp"
+#include "support/unit/ManualScheduler.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using vorn::KavoAIPermissionMode;
+using vorn::KavoAgentActionDriver;
+using vorn::KavoServiceLifecycle;
+using vorn::KavoWebViewPoolError;
+using vorn::VornUUID;
+
+class KavoAgentActionDriverTest : public ::testing::Test {
+protected:
+    using Op = std::function<void(vorn::KavoAgentActions::Completion)>;
+
+    // Runs an operation and every main-loop turn it needs, within `time`.
+    std::optional<json> run(const Op& op, std::chrono::milliseconds time = 0ms) {
+        std::optional<json> answer;
+        op([&](json a) {
+            EXPECT_FALSE(answer) << "answered twice";
+            answer = std::move(a);
+        });
+        scheduler.runPending();
+        scheduler.advance(time);
+        scheduler.runPending();
+        return answer;
+    }
+    json answerOf(const Op& op, std::chrono::milliseconds time = 0ms) {
+        auto a = run(op, time);
+        EXPECT_TRUE(a) << "no answer";
+        return a.value_or(json());
+    }
+    void setMode(KavoAIPermissionMode mode) { vm.settings.aiPermissionMode = mode; }
+    void makeResident(const vorn::KavoServiceInstance& s) { pool.resident.insert(s.id); }
+
+    vorn::test::ManualClock clock;
+    vorn::test::ManualScheduler scheduler{clock};
+    vorn::test::TaggedAgentScripts scripts;
+    vorn::test::FakeWebViewPool pool{scheduler};
+    vorn::test::FakeAgentWorkspace vm{pool};
+    KavoAgentActionDriver driver{vm, scripts, scheduler};
+};
+
+TEST_F(KavoAgentActionDriverTest, ResolvesQueriesInListOrderWithoutFallingBackForANonBlankQuery) {
+    EXPECT_FALSE(driver.resolveService(std::nullopt));
+    const auto mail = vm.add("Work Mail", "gmail").id;
+    const auto slack = vm.add("Team chat", "slack").id;
+    const auto second = vm.add("Slack Two", "custom").id;
+
+    EXPECT_EQ(driver.resolveService(" \n")->id, mail);  // no selection: the first
+    vm.selected = second;
+    const std::pair<std::optional<std::string>, std::optional<VornUUID>> cases[] = {
+        {std::nullopt, second},
+        {"", second},
+        {"  \t\n", second},
+        {"SLACK", slack},          // template id ignoring case, before a later name match
+        {"mail", mail},            // name contains
+        {"two", second},
+        {[&] {
+             std::string lower = slack.toString();
+             for (auto& c : lower) c = static_cast<char>(std::tolower(c));
+             return lower;
+         }(),
+         slack},
+        {"nope", std::nullopt},
+    };
+    for (const auto& [query, expected] : cases) {
+        SCOPED_TRACE(query.value_or("<none>"));
+        const auto found = driver.resolveService(query);
+        EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, expected);
+    }
+    // An earlier name match wins over a later identifier match.
+    vm.services[0].name = second.toString() + " archive";
+    EXPECT_EQ(driver.resolveService(second.toString())->id, mail);
+}
+
+TEST_F(KavoAgentActionDriverTest, SummarisesServicesWithDefaultStateForServicesNeverLoaded) {
+    auto& a = vm.add("Slack", "slack");
+    a.accentHex = 0x0A0B0C;
+    a.keepAwake = true;
+    auto& b = vm.add("Mail", "gmail");
+    auto& state = vm.states[b.id];
+    state.lifecycle = KavoServiceLifecycle::awake;
+    state.unreadCount = 3;
+    state.hasActivityDot = true;
+    state.currentURL = "https://mail.example/inbox";
+    vm.selected = b.id;
+    setMode(KavoAIPermissionMode::interactiveApproved);
+
+    const auto payload = driver.servicesPayload();
+    EXPECT_EQ(payload["permissionMode"], "interactiveApproved");
+    EXPECT_EQ(payload["totalUnreadCount"], 3);
+    EXPECT_EQ(payload["residentCount"], 1);
+    EXPECT_EQ(payload["appRunning"], true);
+    const auto& first = payload["services"][0];
+    EXPECT_EQ(first, (json{{"id", a.id.toString()}, {"templateID", "slack"}, {"name", "Slack"},
+                           {"url", "https://slack.example/"}, {"accentHex", "#0A0B0C"}, {"workspaceGroup", ""},
+                           {"keepAwake", true}, {"isMuted", false}, {"lifecycle", "notLoaded"}, {"unreadCount", 0},
+                           {"hasActivityDot", false}, {"isSelected", false}}));
+    EXPECT_EQ(payload["services"][1]["url"], "https://mail.example/inbox");
+    EXPECT_EQ(payload["services"][1]["isSelected"], true);
+    EXPECT_EQ(payload["services"][1]["lifecycle"], "awake");
+}
+
+TEST_F(KavoAgentActionDriverTest, PagesTheFeedWithItsFiltersBoundsAndPrivacy) {
+    const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1767225600));
+    for (int i = 0; i < 120; ++i) {
+        vorn::KavoNotificationItem item;
+        item.id = VornUUID::random();
+        item.serviceName = i % 3 == 0 ? "Slack Work" : (i % 3 == 1 ? "SLACK" : "Mail");
+        item.title = "t" + std::to_string(i);
+        item.body = "b";
+        item.timestamp = at;
+        item.isRead = i % 2 == 0;
+        vm.feed.push_back(item);
+    }
+    EXPECT_EQ(driver.feedPayload(std::nullopt, false, 0)["count"], 1);
+    EXPECT_EQ(driver.feedPayload(std::nullopt, false, -4)["count"], 1);
+    EXPECT_EQ(driver.feedPayload(std::nullopt, false, 500)["count"], 100);
+    EXPECT_EQ(driver.feedPayload("   ", false, 100)["count"], 100);
+    EXPECT_EQ(driver.feedPayload("slack", false, 100)["count"], 80);
+    const auto unread = driver.feedPayload("mail", true, 100);
+    EXPECT_EQ(unread["count"], 20);
+    for (const auto& item : unread["items"]) EXPECT_EQ(item["isRead"], false);
+
+    vm.settings.hideNotificationPreviews = true;
+    const auto first = driver.feedPayload(std::nullopt, false, 1)["items"][0];
+    EXPECT_EQ(first["title"], "t0");
+    EXPECT_EQ(first["body"], "(hidden by privacy mode)");
+    EXPECT_EQ(first["timestamp"], "2026-01-01T00:00:00Z");
+    EXPECT_EQ(first["service"], "Slack Work");
+}
+
+TEST_F(KavoAgentActionDriverTest, SelectsAndWakesOrNamesTheQueryUntrimmed) {
+    const auto& slack = vm.add("Slack");
+    EXPECT_EQ(driver.selectService(" nope "), (json{{"ok", false}, {"error", "Service not found:  nope "}}));
+    EXPECT_EQ(driver.selectService("slack"), (json{{"ok", true}, {"selected", "Slack"}, {"id", slack.id.toString()}}));
+    EXPECT_EQ(driver.selectService("")["ok"], true);
+    EXPECT_EQ(vm.calls, (std::vector<std::string>{"select Slack wake", "select Slack wake"}));
+}
+
+TEST_F(KavoAgentActionDriverTest, WakesASleepingServiceAndSettlesBeforeObservingIt) {
+    vm.add("Slack");
+    pool.page = [](const std::string& script) { return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"title":"T","text":"hi"})"); };
+    std::optional<json> answer;
+    driver.snapshot("slack", "menus", 5, 100, true, [&](json a) { answer = std::move(a); });
+    scheduler.runPending();
+    EXPECT_EQ(vm.calls, std::vector<std::string>{"wake Slack"});
+    scheduler.advance(899ms);
+    EXPECT_TRUE(pool.scriptsRun.empty());
+    scheduler.advance(1ms);
+    scheduler.runPending();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"snapshot:menus:5:100:diff"});
+    EXPECT_EQ(*answer, (json{{"ok", true}, {"service", "Slack"}, {"diff", true},
+                             {"compactText", R"(compact:{"ok":true,"title":"T","text":"hi"})"}}));
+
+    // Resident now: no second wake, no wait; a plain-text answer is carried as text.
+    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult("just text"); };
+    EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); }),
+              (json{{"ok", true}, {"service", "Slack"}, {"text", "just text"}}));
+    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"text":"x","service":"page"})"); };
+    EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); })["service"], "Slack");
+    EXPECT_EQ(vm.calls.size(), 1u);
+}
+
+TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers) {
+    EXPECT_EQ(answerOf([&](auto d) { driver.snapshot(std::nullopt, "all", 80, 3600, false, d); })["error"],
+              "No service configured in VornKavo.");
+    EXPECT_EQ(answerOf([&](auto d) { driver.extractText("x", 6000, d); })["error"], "No service configured in VornKavo.");
+    EXPECT_EQ(answerOf([&](auto d) { driver.screenshot(std::nullopt, 1024, d); })["error"], "No target service found.");
+
+    const auto& s = vm.add("Slack");
+    makeResident(s);
+    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult(tl::unexpected(KavoWebViewPoolError::scriptTimedOut(12))); };
+    EXPECT_EQ(answerOf([&](auto d) { driver.snapshot(std::nullopt, "all", 80, 3600, false, d); }),
+              (json{{"ok", false},
+                    {"error", "Service WebView did not respond within 12s (it may still be loading or waiting for a "
+                              "Linux keyring prompt)."}}));
+}
+
+TEST_F(KavoAgentActionDriverTest, CapturesScreenshotsIntoTheStoreWithTheWidthClamped) {
+    const auto& s = vm.add("Slack");
+    makeResident(s);
+    pool.nextCapture = vorn::KavoScreenshotCapture{"/tmp/vorn-store/captures/kavo-1.png", 640, 480};
+    EXPECT_EQ(answerOf([&](auto d) { driver.screenshot("slack", 0, d); }),
+              (json{{"ok", true}, {"service", "Slack"}, {"path", "/tmp/vorn-store/captures/kavo-1.png"},
+                    {"width", 640}, {"height", 480}}));
+    EXPECT_EQ(pool.lastCaptureWidth, 320);
+    EXPECT_EQ(pool.lastCapturesDirectory, std::filesystem::path("/tmp/vorn-store/captures"));
+    answerOf([&](auto d) { driver.screenshot("slack", 5000, d); });
+    EXPECT_EQ(pool.lastCaptureWidth, 2048);
+    pool.nextCapture = tl::unexpected(KavoWebViewPoolError::noRenderedFrame());
+    EXPECT_EQ(answerOf([&](auto d) { driver.screenshot("slack", 1024, d); })["error"],
+              KavoWebViewPoolError::noRenderedFrame().message);
+}
+
+}  // namespace
