@@ -87,8 +87,8 @@ std::string errorAnswer(int status, const char* message) {
 }  // namespace
 
 struct KavoControlAPIListener::Shared {
-    explicit Shared(RequestHandler h, Limits l)
-        : handler(std::make_shared<RequestHandler>(std::move(h))),
+    Shared(std::weak_ptr<RequestHandler> h, Limits l)
+        : handler(std::move(h)),
           limits(l),
           wakeFD(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     ~Shared() {
@@ -100,9 +100,9 @@ struct KavoControlAPIListener::Shared {
         [[maybe_unused]] auto n = ::write(wakeFD, &one, sizeof one);
     }
 
-    // Owned here and lent weakly to the main-loop tasks: once the listener is gone, a request
-    // that is still on its way is closed without an answer.
-    std::shared_ptr<RequestHandler> handler;
+    // The listener owns the handler: once it is gone, a request still on its way to the main
+    // loop is closed without an answer.
+    const std::weak_ptr<RequestHandler> handler;
     const Limits limits;
     const int wakeFD;
     std::atomic<bool> stopping{false};
@@ -184,7 +184,8 @@ KavoControlAPIListener::KavoControlAPIListener(RequestHandler handler)
     : KavoControlAPIListener(std::move(handler), Limits{}) {}
 
 KavoControlAPIListener::KavoControlAPIListener(RequestHandler handler, Limits limits)
-    : shared_(std::make_shared<Shared>(std::move(handler), limits)) {}
+    : handler_(std::make_shared<RequestHandler>(std::move(handler))),
+      shared_(std::make_shared<Shared>(handler_, limits)) {}
 
 KavoControlAPIListener::~KavoControlAPIListener() { stop(); }
 

@@ -62,6 +62,7 @@ private:
     static AcceptOutcome drainIncomingConnections(const std::shared_ptr<Shared>& shared, int listenFD);
     static void serveConnection(std::shared_ptr<Shared> shared, int fd);
 
+    std::shared_ptr<RequestHandler> handler_;
     std::shared_ptr<Shared> shared_;
     std::thread acceptor_;
     int listenFD_ = -1;
