@@ -1,6 +1,4 @@
-#include "app/Controllers/KavoAgentActionDriver.hpp"
-#include "app_core/agent/AgentFakes.hpp"
-#include "support/unit/ManualScheduler.hpp"
+#include "app_core/agent/AgentDriverHarness.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +12,7 @@ using vorn::KavoServiceLifecycle;
 using vorn::KavoWebViewPoolError;
 using vorn::VornUUID;
 
-class KavoAgentActionDriverTest : public ::testing::Test {
+class KavoAgentActionDriverTest : public ::testing::Test, protected vorn::test::AgentDriverHarness {
 protected:
     using Op = std::function<void(vorn::KavoAgentActions::Completion)>;
 
@@ -38,12 +36,6 @@ protected:
     void setMode(KavoAIPermissionMode mode) { vm.settings.aiPermissionMode = mode; }
     void makeResident(const vorn::KavoServiceInstance& s) { pool.resident.insert(s.id); }
 
-    vorn::test::ManualClock clock;
-    vorn::test::ManualScheduler scheduler{clock};
-    vorn::test::TaggedAgentScripts scripts;
-    vorn::test::FakeWebViewPool pool{scheduler};
-    vorn::test::FakeAgentWorkspace vm{pool};
-    KavoAgentActionDriver driver{vm, scripts, scheduler};
 };
 
 TEST_F(KavoAgentActionDriverTest, ResolvesQueriesInListOrderWithoutFallingBackForANonBlankQuery) {

@@ -1,6 +1,4 @@
-#include "app/Controllers/KavoAgentActionDriver.hpp"
-#include "app_core/agent/AgentFakes.hpp"
-#include "support/unit/ManualScheduler.hpp"
+#include "app_core/agent/AgentDriverHarness.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +8,7 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using vorn::KavoAIPermissionMode;
 
-class KavoAgentBatchTest : public ::testing::Test {
+class KavoAgentBatchTest : public ::testing::Test, protected vorn::test::AgentDriverHarness {
 protected:
     void SetUp() override {
         mail = vm.add("Mail", "gmail").id;
@@ -27,12 +25,6 @@ protected:
         return answer.value_or(json());
     }
 
-    vorn::test::ManualClock clock;
-    vorn::test::ManualScheduler scheduler{clock};
-    vorn::test::TaggedAgentScripts scripts;
-    vorn::test::FakeWebViewPool pool{scheduler};
-    vorn::test::FakeAgentWorkspace vm{pool};
-    vorn::KavoAgentActionDriver driver{vm, scripts, scheduler};
     vorn::VornUUID mail, slack;
 };
 

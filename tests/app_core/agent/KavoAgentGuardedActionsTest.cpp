@@ -1,6 +1,4 @@
-#include "app/Controllers/KavoAgentActionDriver.hpp"
-#include "app_core/agent/AgentFakes.hpp"
-#include "support/unit/ManualScheduler.hpp"
+#include "app_core/agent/AgentDriverHarness.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +14,7 @@ const std::string kSafetyGateSend =
     "Safety Gate: Sending messages, deleting items, or payments ('Send message') require your direct click in Slack.";
 
 // A resident Slack page whose scripts answer from a table keyed by the script's tag.
-class KavoAgentGuardedActionsTest : public ::testing::Test {
+class KavoAgentGuardedActionsTest : public ::testing::Test, protected vorn::test::AgentDriverHarness {
 protected:
     void SetUp() override {
         slack = vm.add("Slack", "slack").id;
@@ -38,12 +36,6 @@ protected:
     }
     void setMode(KavoAIPermissionMode mode) { vm.settings.aiPermissionMode = mode; }
 
-    vorn::test::ManualClock clock;
-    vorn::test::ManualScheduler scheduler{clock};
-    vorn::test::TaggedAgentScripts scripts;
-    vorn::test::FakeWebViewPool pool{scheduler};
-    vorn::test::FakeAgentWorkspace vm{pool};
-    vorn::KavoAgentActionDriver driver{vm, scripts, scheduler};
     vorn::VornUUID slack;
     std::map<std::string, PageResult> answers;
 };
