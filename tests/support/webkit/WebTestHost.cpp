@@ -1,6 +1,7 @@
 #include "support/webkit/WebTestHost.hpp"
 
 #include "support/unit/MainLoopWait.hpp"
+#include "core/Services/PageJsonReader.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -136,18 +137,12 @@ tl::expected<std::string, std::string> WebTestHost::evaluate(std::string_view sc
 }
 
 tl::expected<std::string, std::string> WebTestHost::evaluateString(std::string_view script, std::string_view world) {
-    std::string error;
-    JSCValue* value = runScript(webView_, script, world, error);
-    if (!value) return tl::unexpected(error.empty() ? std::string("no result") : error);
-    if (!jsc_value_is_string(value)) {
-        g_object_unref(value);
-        return tl::unexpected(std::string("result is not a string"));
-    }
-    char* text = jsc_value_to_string(value);
-    std::string result = text ? text : "";
-    g_free(text);
-    g_object_unref(value);
-    return result;
+    // Through the JSON form: the engine's plain string conversion stops at a lone surrogate.
+    const auto json = evaluate(script, world);
+    if (!json) return tl::unexpected(json.error());
+    const auto value = PageJsonReader::parse(*json);
+    if (!value || !value->is_string()) return tl::unexpected("result is not a string: " + *json);
+    return value->get<std::string>();
 }
 
 bool WebTestHost::waitForMessages(std::size_t count, std::chrono::milliseconds limit) {

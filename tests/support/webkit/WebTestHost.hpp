@@ -20,7 +20,7 @@ namespace vorn::test {
 // handlers it registers. Every wait is bounded by `timeout` (generous: machines are busy).
 class WebTestHost {
 public:
-    static constexpr std::chrono::milliseconds timeout{20000};
+    static constexpr std::chrono::milliseconds timeout{30000};
 
     enum class Frames { mainFrameOnly, allFrames };
     enum class InjectAt { documentStart, documentEnd };
@@ -48,8 +48,8 @@ public:
     // Runs `script` and gives its completion value as JSON text ("null" for undefined), or the
     // exception's text.
     tl::expected<std::string, std::string> evaluate(std::string_view script, std::string_view world = {});
-    // Runs `script`, whose completion value must be a string, and gives that string as the
-    // engine converts it to UTF-8.
+    // Runs `script`, whose completion value must be a string, and gives that string in UTF-8
+    // with any broken surrogate half replaced by U+FFFD.
     tl::expected<std::string, std::string> evaluateString(std::string_view script, std::string_view world = {});
 
     const std::vector<Message>& messages() const { return messages_; }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Services/PageJsonReader.hpp"
+#include "core/Services/VornWebPageAgentBridge.hpp"
+#include "support/webkit/FixtureServer.hpp"
+#include "support/webkit/WebTestHost.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vorn::test {
+
+// A web view on the fixture pages; agent programs run in their own script world.
+class AgentFixture : public testing::Test {
+protected:
+    static constexpr std::string_view world = VornWebPageAgentBridge::scriptWorldName;
+
+    void open(std::string_view path) {
+        const auto loaded = host.load(server.url(path));
+        ASSERT_TRUE(loaded) << loaded.error();
+    }
+
+    // Runs an agent program and reads its JSON result.
+    nlohmann::json call(const std::string& program) {
+        const auto raw = host.evaluateString(program, world);
+        EXPECT_TRUE(raw) << raw.error();
+        const auto json = PageJsonReader::parse(raw.value_or(""));
+        EXPECT_TRUE(json && json->is_object()) << raw.value_or("");
+        return json.value_or(nlohmann::json::object());
+    }
+
+    std::vector<std::string> elements(std::string_view mode) {
+        const auto result = call(VornWebPageAgentBridge::snapshotScript(60, 4000, mode, false));
+        return result.value("elements", std::vector<std::string>{});
+    }
+
+    // Evaluates in the page's own world (where the page's scripts keep their state).
+    std::string pageText(std::string_view script) {
+        const auto result = host.evaluateString(script);
+        EXPECT_TRUE(result) << result.error();
+        return result.value_or("");
+    }
+
+    FixtureServer server;
+    WebTestHost host;
+};
+
+}  // namespace vorn::test

@@ -1,0 +1,124 @@
+#include "AgentFixture.hpp"
+
+namespace vorn::test {
+namespace {
+
+using Bridge = VornWebPageAgentBridge;
+using AgentSnapshotInPage = AgentFixture;
+
+TEST_F(AgentSnapshotInPage, ListsVisibleInteractiveElementsWithReferences) {
+    open("/agent-elements.html");
+    const auto result = call(Bridge::snapshotScript(60, 4000, "all", false));
+    const std::vector<std::string> expected = {
+        "@e1 [button] \"Search chats\"",
+        "@e2 [button] \"Settings\"",
+        "@e3 [button] \"New chat\"",
+        "@e4 [button] \"  raw-test-id  \"",
+        "@e5 [a] \"Docs\"",
+        "@e6 [input:text] \"Find a contact\"",
+        "@e7 [input:text] val=\"typed\"",
+        "@e8 [input:password] val=\"\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\"",
+        "@e9 [input:password] \"Empty password\"",
+        "@e10 [input]",
+        "@e11 [textarea]",
+        "@e12 [select] \"Language\" val=\"T\xC3\xBCrk\xC3\xA7" "e\"",
+        "@e13 [button] \"Archive\" (disabled)",
+        "@e14 [button] \"Mute\" (disabled)",
+        "@e15 [textbox]",
+        "@e16 [textbox] \"Role box\"",
+        "@e17 [div] \"Focusable\"",
+        "@e18 [button] \"" + std::string(80, 'A') + "\xE2\x80\xA6\"",
+        "@e19 [button] \"Say \"hi\"\"",
+        "@e20 [button] \"Far below\"",
+    };
+    EXPECT_EQ(result.value("isDiff", true), false);
+    EXPECT_EQ(result.value("nodeCount", 0), 20);
+    EXPECT_EQ(result.at("elements").get<std::vector<std::string>>(), expected);
+    EXPECT_EQ(result.value("title", ""), "Elements");
+    // The page's own scripts see nothing of the reference map.
+    EXPECT_EQ(pageText("typeof window.__vornRefMap + ' ' + typeof window.__vornLastSnapshot"), "undefined undefined");
+}
+
+TEST_F(AgentSnapshotInPage, ModesChooseTheCandidates) {
+    open("/agent-elements.html");
+    EXPECT_EQ(elements("links"), std::vector<std::string>{"@e1 [a] \"Docs\""});
+    EXPECT_EQ(elements("forms").size(), 9u);  // the inputs, textarea, select and the two text boxes
+    EXPECT_EQ(elements("BUTTONS").size(), 20u);  // an unknown spelling lists everything
+    EXPECT_EQ(elements("buttons").size(), 9u);
+}
+
+TEST_F(AgentSnapshotInPage, ReachesOpenShadowRootsButNotClosedOnes) {
+    open("/agent-shadow.html");
+    EXPECT_EQ(elements("all"), (std::vector<std::string>{"@e1 [button] \"Light\"", "@e2 [button] \"Inside open\""}));
+    // A reference reaches into the shadow root.
+    EXPECT_EQ(call(Bridge::clickScript("@e2", std::nullopt)).value("clicked", ""), "Inside open");
+}
+
+TEST_F(AgentSnapshotInPage, LongPageTextIsCutWithAMarker) {
+    server.addPage("/long-text.html", "<!doctype html><title>Long</title><body><p>" + std::string(20000, 'w') + "</p>");
+    open("/long-text.html");
+    const auto text = call(Bridge::snapshotScript(60, 50000, "all", false)).value("text", "");
+    EXPECT_EQ(text, std::string(16000, 'w') + "\n\xE2\x80\xA6[truncated]");
+}
+
+TEST_F(AgentSnapshotInPage, DiffsReportOnlyWhatChanged) {
+    open("/agent-chat.html");
+    // The first diff of a page has nothing to compare with.
+    const auto first = call(Bridge::snapshotScript(60, 4000, "all", true));
+    EXPECT_FALSE(first.value("isDiff", true));
+
+    const auto same = call(Bridge::snapshotScript(60, 4000, "all", true));
+    EXPECT_TRUE(same.value("unchanged", false));
+    EXPECT_EQ(Bridge::formatCompactSnapshot(same.dump()),
+              "PAGE (DIFF \xC2\xB7 UNCHANGED): Chat with Ada | " + server.url("/agent-chat.html") +
+                  "\nNo changes since previous snapshot.");
+
+    pageText("document.title = 'Chat with Ada (1)'; ''");
+    const auto retitled = call(Bridge::snapshotScript(60, 4000, "all", true));
+    EXPECT_FALSE(retitled.value("unchanged", true));
+    EXPECT_EQ(Bridge::formatCompactSnapshot(retitled.dump()),
+              "PAGE (DIFF): Chat with Ada (1) | " + server.url("/agent-chat.html") + " [total refs: 7, +0/-0]");
+
+    pageText("var b = document.createElement('button'); b.textContent = 'Call'; document.body.prepend(b);"
+             "var p = document.createElement('p'); p.textContent = 'New message'; document.body.append(p); ''");
+    const auto changed = call(Bridge::snapshotScript(60, 4000, "all", true));
+    EXPECT_FALSE(changed.value("unchanged", true));
+    // Every element moved one place down, so each old line is gone and comes back renumbered.
+    EXPECT_EQ(changed.value("removedCount", 0), 7);
+    EXPECT_EQ(changed.at("addedElements").size(), 8u);
+    EXPECT_EQ(changed.at("addedElements").at(0), "@e1 [button] \"Call\"");
+    EXPECT_EQ(changed.value("addedText", ""), "Call\nNew message");
+}
+
+TEST_F(AgentSnapshotInPage, ADiffAfterAReloadIsAFullSnapshot) {
+    open("/agent-chat.html");
+    call(Bridge::snapshotScript(60, 4000, "all", false));
+    open("/agent-chat.html");
+    const auto after = call(Bridge::snapshotScript(60, 4000, "all", true));
+    EXPECT_FALSE(after.value("isDiff", true));
+    EXPECT_EQ(after.value("nodeCount", 0), 7);
+}
+
+TEST_F(AgentSnapshotInPage, ALabelCutInsideAnEmojiArrivesReadable) {
+    server.addPage("/emoji.html", "<!doctype html><meta charset=utf-8><title>E</title><button aria-label=\"" +
+                                      std::string(79, 'a') + "\xF0\x9F\x98\x80\">x</button>");
+    open("/emoji.html");
+    const auto raw = host.evaluateString(Bridge::snapshotScript(60, 4000, "all", false), world);
+    ASSERT_TRUE(raw) << raw.error();
+    const auto result = PageJsonReader::parse(*raw);
+    ASSERT_TRUE(result) << *raw;
+    EXPECT_EQ(result->at("elements").at(0), "@e1 [button] \"" + std::string(79, 'a') + "\xEF\xBF\xBD\xE2\x80\xA6\"");
+}
+
+TEST_F(AgentSnapshotInPage, AStringWithABrokenHalfIsReadThroughItsJsonForm) {
+    open("/agent-chat.html");
+    // The engine's plain string conversion would stop at the lone surrogate ("ok"); its JSON form
+    // keeps it as an escape, which the page reader turns into U+FFFD.
+    const auto json = host.evaluate("'ok\\uD83Dmore'", world);
+    ASSERT_TRUE(json) << json.error();
+    EXPECT_EQ(PageJsonReader::parse(*json), nlohmann::json("ok\xEF\xBF\xBDmore"));
+    EXPECT_EQ(host.evaluateString("'ok\\uD83Dmore'", world).value_or(""), "ok\xEF\xBF\xBDmore");
+}
+
+}  // namespace
+}  // namespace vorn::test
