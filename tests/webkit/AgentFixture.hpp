@@ -41,6 +41,14 @@ protected:
         return result.value_or("");
     }
 
+    // The ring fades within two seconds, so the page records each ring's text as it appears.
+    void recordHighlightRings() {
+        pageText("window.rings = []; new MutationObserver(function (changes) { changes.forEach(function (c) {"
+                 "  c.addedNodes.forEach(function (n) { if (n.id === '__vornAgentHighlightRing') {"
+                 "    window.rings.push(n.textContent + ' ' + n.style.position + ' ' + n.style.zIndex); } }); });"
+                 "}).observe(document.body, {childList: true}); ''");
+    }
+
     FixtureServer server;
     WebTestHost host;
 };

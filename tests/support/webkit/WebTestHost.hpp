@@ -20,7 +20,7 @@ namespace vorn::test {
 // handlers it registers. Every wait is bounded by `timeout` (generous: machines are busy).
 class WebTestHost {
 public:
-    static constexpr std::chrono::milliseconds timeout{30000};
+    static constexpr std::chrono::milliseconds timeout{60000};
 
     enum class Frames { mainFrameOnly, allFrames };
     enum class InjectAt { documentStart, documentEnd };
