@@ -7,6 +7,7 @@
 #include "kit/System/VornSuiteCLIBridge.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/PrivateSessionBus.hpp"
 
 using namespace vorn;
 
@@ -40,9 +41,7 @@ TEST(VornSuiteCLIBridge, DataChangedNameIsLowerCased) {
 
 class DataChangedOnTheBus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!VornSuiteBusSignal::sessionBusAvailable()) GTEST_SKIP() << "no session bus";
-    }
+    test::PrivateSessionBus bus_;
 };
 
 TEST_F(DataChangedOnTheBus, EveryPostForTheAppReachesItsListenerOnly) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorn {
+
+class KavoPersistenceStore;
+
+// Commands that ask the running application through its Control API.
+class VornKavoControlAPICommands {
+public:
+    static constexpr double timeoutSeconds = 20;
+
+    // One call with the stored port and token; prints the snapshot text or the answer as JSON.
+    static int handleControlAPI(std::string_view path, std::string_view method,
+                                const std::optional<nlohmann::json>& body, KavoPersistenceStore& store);
+
+    // The argument after the first `flag`, when there is one.
+    static std::optional<std::string> extractFlag(std::string_view flag, const std::vector<std::string>& args);
+};
+
+}  // namespace vorn

@@ -1,0 +1,286 @@
+#include "cli/VornKavoStoreCommands.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "cli/VornKavoCLIMain.hpp"
+#include "cli/VornKavoCLIOutput.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoServiceCatalog.hpp"
+#include "core/Services/KavoURLPolicy.hpp"
+#include "kit/System/VornSuiteCLIBridge.hpp"
+#include "kit/Utilities/IsoDate.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view emDash = "\u2014";
+
+// The application reloads its store when told; a named store directory is nobody else's.
+void announceChange(bool notifySuite) {
+    if (notifySuite) VornSuiteCLIBridge::postDataChanged(VornSuiteApp::vornKavo);
+}
+
+std::vector<KavoServiceInstance> byOrderIndex(std::vector<KavoServiceInstance> services) {
+    std::stable_sort(services.begin(), services.end(),
+                     [](const auto& a, const auto& b) { return a.orderIndex < b.orderIndex; });
+    return services;
+}
+
+std::filesystem::path withoutTrailingSlash(const std::filesystem::path& directory) {
+    auto path = directory.lexically_normal();
+    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
+}
+
+// A decimal integer with an optional sign, digits only, within 64 bits.
+std::optional<std::int64_t> decimalInteger(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (text.front() == '+') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+struct AddRequest {
+    std::string target;
+    std::optional<std::string> label;
+    std::optional<bool> keepAwake;
+
+    static AddRequest parse(const std::vector<std::string>& args) {
+        AddRequest request;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const auto& a = args[i];
+            if (a == "--name" && i + 1 < args.size()) {
+                request.label = args[++i];
+            } else if (a == "--keep-awake") {
+                request.keepAwake = true;
+            } else if (a == "--auto-sleep") {
+                request.keepAwake = false;
+            } else if (!a.starts_with("-") && request.target.empty()) {
+                request.target = a;
+            }
+        }
+        return request;
+    }
+};
+
+KavoServiceInstance serviceForAddress(const KavoURL& address, const AddRequest& request, std::int64_t orderIndex) {
+    KavoServiceInstance service;
+    service.id = VornUUID::random();
+    service.sessionID = VornUUID::random();
+    service.templateID = "custom";
+    const auto& host = address.host();
+    service.name = request.label ? *request.label : (host && !host->empty() ? *host : std::string("Web Service"));
+    service.urlString = address.absoluteString();
+    service.accentHex = 0x38E8FF;
+    service.symbolName = "globe";
+    const auto initials = UnicodeText::uppercased(UnicodeText::graphemePrefix(service.name, 2));
+    service.shortCode = initials.empty() ? std::string("WB") : initials;
+    service.category = KavoServiceCategory::custom;
+    service.workspaceGroup.clear();
+    service.keepAwake = request.keepAwake.value_or(false);
+    service.isMuted = false;
+    service.notificationsEnabled = true;
+    service.isEnabled = true;
+    service.zoomLevel = 1.0;
+    service.userAgentMode = KavoUserAgentMode::safariDesktop;
+    service.customUserAgent.reset();
+    service.customCSS.reset();
+    service.preferDarkColorScheme = false;
+    service.orderIndex = orderIndex;
+    service.createdAt = std::chrono::system_clock::now();
+    return service;
+}
+
+}  // namespace
+
+int VornKavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
+    const auto services = store.loadServices();
+    const auto settings = store.loadSettings();
+    const auto feed = store.loadNotificationFeed();
+    const auto keepAwake = std::count_if(services.begin(), services.end(), [](const auto& s) { return s.keepAwake; });
+    const auto unread = std::count_if(feed.begin(), feed.end(), [](const auto& item) { return !item.isRead; });
+    const auto summary = fmt::format("VornKavo: {} services ({} keep-awake), {} unread feed items, DND {}",
+                                     services.size(), keepAwake, unread, settings.doNotDisturb ? "ON" : "OFF");
+    const auto hibernate = settings.autoHibernateMinutes < 1 ? std::string("Off")
+                                                             : fmt::format("{} min", settings.autoHibernateMinutes);
+    VornKavoCLIOutput::result(json,
+                              {{"summary", summary},
+                               {"serviceCount", services.size()},
+                               {"keepAwakeCount", keepAwake},
+                               {"unreadFeedCount", unread},
+                               {"doNotDisturb", settings.doNotDisturb},
+                               {"autoHibernateMinutes", settings.autoHibernateMinutes},
+                               {"lazyLoadOnLaunch", settings.lazyLoadOnLaunch}},
+                              {summary, "  Auto-hibernate : " + hibernate,
+                               std::string("  Lazy startup   : ") + (settings.lazyLoadOnLaunch ? "Enabled" : "Disabled"),
+                               "  Store path     : " + withoutTrailingSlash(store.baseDirectory()).string()});
+    return VornKavoCLIMain::exitSuccess;
+}
+
+int VornKavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
+    const auto services = byOrderIndex(store.loadServices());
+    auto list = nlohmann::json::array();
+    std::vector<std::string> lines;
+    for (const auto& s : services) {
+        list.push_back({{"id", s.id.toString()},
+                        {"templateID", s.templateID},
+                        {"name", s.name},
+                        {"url", s.urlString},
+                        {"keepAwake", s.keepAwake},
+                        {"isMuted", s.isMuted},
+                        {"notificationsEnabled", s.notificationsEnabled}});
+        lines.push_back(fmt::format("[{}] {} ({}) {} {} [{}, {}]", lines.size() + 1, s.name, s.templateID, emDash,
+                                    s.urlString, s.keepAwake ? "keep-awake" : "auto-sleep",
+                                    s.isMuted ? "muted" : "audio-on"));
+    }
+    if (lines.empty()) lines.push_back("No services configured yet. Add one with: vornkavo add whatsapp");
+    VornKavoCLIOutput::result(
+        json, {{"summary", fmt::format("{} configured service(s)", services.size())}, {"services", std::move(list)}},
+        lines);
+    return VornKavoCLIMain::exitSuccess;
+}
+
+int VornKavoStoreCommands::handleCatalog(const std::vector<std::string>& args, bool json) {
+    std::optional<std::string> requested;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--category") requested = args[++i];
+    const auto category = requested ? fromRawValue<KavoServiceCategory>(*requested) : std::nullopt;
+
+    const auto templates = KavoServiceCatalog::search("", category);
+    auto list = nlohmann::json::array();
+    std::vector<std::string> lines;
+    for (const auto& t : templates) {
+        list.push_back({{"id", t.id}, {"name", t.displayName}, {"category", rawValue(t.category)}, {"url", t.defaultURL}});
+        lines.push_back(fmt::format("  {:<18} {} {} {}", t.id.substr(0, 18), t.displayName, emDash, t.defaultURL));
+    }
+    VornKavoCLIOutput::result(
+        json, {{"summary", fmt::format("{} catalog template(s)", templates.size())}, {"templates", std::move(list)}},
+        lines);
+    return VornKavoCLIMain::exitSuccess;
+}
+
+int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersistenceStore& store,
+                                     bool notifySuite, bool json) {
+    const auto request = AddRequest::parse(args);
+    if (request.target.empty()) {
+        VornKavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
+        return VornKavoCLIMain::exitUsage;
+    }
+    auto services = store.loadServices();
+    std::int64_t nextOrderIndex = 0;
+    for (const auto& s : services) nextOrderIndex = std::max(nextOrderIndex, s.orderIndex + 1);
+
+    std::optional<KavoServiceInstance> added;
+    const auto found = KavoServiceCatalog::templateFor(request.target);
+    if (found && found->id != "custom") {
+        added = KavoServiceInstance::fromTemplate(*found, request.label, std::nullopt, request.keepAwake,
+                                                  nextOrderIndex);
+    } else if (auto address = KavoURLPolicy::sanitizeServiceURL(request.target)) {
+        added = serviceForAddress(*address, request, nextOrderIndex);
+    } else {
+        VornKavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
+                                 "'. Run 'vornkavo catalog' to inspect built-in templates.");
+        return VornKavoCLIMain::exitFailure;
+    }
+
+    services.push_back(*added);
+    if (auto saved = store.saveServices(services); !saved) {
+        VornKavoCLIOutput::error("Failed to save service: " + saved.error().message);
+        return VornKavoCLIMain::exitFailure;
+    }
+    announceChange(notifySuite);
+    const auto summary = "Added " + added->name + " (" + added->urlString + ")";
+    VornKavoCLIOutput::result(
+        json, {{"summary", summary}, {"id", added->id.toString()}, {"name", added->name}, {"url", added->urlString}},
+        {summary});
+    return VornKavoCLIMain::exitSuccess;
+}
+
+int VornKavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPersistenceStore& store,
+                                        bool notifySuite, bool json) {
+    if (args.empty() || args.front().empty()) {
+        VornKavoCLIOutput::error("Usage: vornkavo remove <uuid|name>");
+        return VornKavoCLIMain::exitUsage;
+    }
+    const auto& query = args.front();
+    auto services = store.loadServices();
+    const auto match = std::find_if(services.begin(), services.end(), [&](const KavoServiceInstance& s) {
+        return UnicodeText::equalsIgnoringCase(s.id.toString(), query) || UnicodeText::equalsIgnoringCase(s.name, query) ||
+               UnicodeText::equalsIgnoringCase(s.templateID, query);
+    });
+    if (match == services.end()) {
+        VornKavoCLIOutput::error("Service '" + query + "' not found.");
+        return VornKavoCLIMain::exitFailure;
+    }
+    const auto removed = *match;
+    services.erase(match);
+    if (auto saved = store.saveServices(services); !saved) {
+        VornKavoCLIOutput::error("Failed to remove service: " + saved.error().message);
+        return VornKavoCLIMain::exitFailure;
+    }
+    announceChange(notifySuite);
+    const auto summary = "Removed " + removed.name;
+    VornKavoCLIOutput::result(json, {{"summary", summary}, {"removedID", removed.id.toString()}}, {summary});
+    return VornKavoCLIMain::exitSuccess;
+}
+
+int VornKavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store,
+                                     bool notifySuite, bool json) {
+    auto settings = store.loadSettings();
+    const auto word = args.empty() ? std::string("toggle") : UnicodeText::lowercased(args.front());
+    if (word == "on" || word == "true" || word == "1")
+        settings.doNotDisturb = true;
+    else if (word == "off" || word == "false" || word == "0")
+        settings.doNotDisturb = false;
+    else
+        settings.doNotDisturb = !settings.doNotDisturb;
+
+    if (auto saved = store.saveSettings(settings); !saved) {
+        VornKavoCLIOutput::error("Failed to update settings: " + saved.error().message);
+        return VornKavoCLIMain::exitFailure;
+    }
+    announceChange(notifySuite);
+    const auto summary = std::string("VornKavo Do Not Disturb is now ") + (settings.doNotDisturb ? "ON" : "OFF");
+    VornKavoCLIOutput::result(json, {{"summary", summary}, {"doNotDisturb", settings.doNotDisturb}}, {summary});
+    return VornKavoCLIMain::exitSuccess;
+}
+
+int VornKavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPersistenceStore& store,
+                                      bool json) {
+    const bool unreadOnly = std::find(args.begin(), args.end(), "--unread") != args.end();
+    std::int64_t limit = defaultFeedLimit;
+    if (auto flag = std::find(args.begin(), args.end(), "--limit"); flag != args.end() && flag + 1 != args.end())
+        if (auto value = decimalInteger(*(flag + 1)))
+            limit = std::clamp<std::int64_t>(*value, 1, maximumFeedLimit);
+
+    auto items = nlohmann::json::array();
+    std::vector<std::string> lines;
+    for (const auto& item : store.loadNotificationFeed()) {
+        if (static_cast<std::int64_t>(lines.size()) >= limit) break;
+        if (unreadOnly && item.isRead) continue;
+        items.push_back({{"id", item.id.toString()},
+                         {"service", item.serviceName},
+                         {"title", item.title},
+                         {"body", item.body},
+                         {"isRead", item.isRead},
+                         {"timestamp", IsoDate::format(item.timestamp)}});
+        lines.push_back(fmt::format("{} [{}] {}: {}", item.isRead ? " " : "\u2022", item.serviceName, item.title,
+                                    item.body));
+    }
+    const auto count = lines.size();
+    if (lines.empty()) lines.push_back("Unified notification feed is empty.");
+    VornKavoCLIOutput::result(
+        json, {{"summary", fmt::format("{} notification item(s)", count)}, {"items", std::move(items)}}, lines);
+    return VornKavoCLIMain::exitSuccess;
+}
+
+}  // namespace vorn
