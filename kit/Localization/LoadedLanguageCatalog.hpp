@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/Localization/CompiledTemplate.hpp"
+
+namespace vorn {
+
+// Hash for maps that are looked up with a string_view, without making a string.
+struct TransparentStringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
+
+using StringMap = std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>>;
+
+// One language's translations, immutable once built: exact strings, and templates filed by the
+// first or last two or three characters of their English text, most literal text first.
+class LoadedLanguageCatalog {
+public:
+    using TemplateBuckets = std::unordered_map<std::string, std::vector<CompiledTemplate>, TransparentStringHash, std::equal_to<>>;
+
+    LoadedLanguageCatalog() = default;
+    LoadedLanguageCatalog(const StringMap& strings, const std::map<std::string, std::string>& templates);
+
+    static const std::shared_ptr<const LoadedLanguageCatalog>& empty();
+
+    std::optional<std::string> lookup(std::optional<std::string_view> key, std::string_view english) const;
+
+    const StringMap& strings() const { return strings_; }
+    const TemplateBuckets& byPrefix() const { return byPrefix_; }
+    const TemplateBuckets& bySuffix() const { return bySuffix_; }
+    bool isEmpty() const { return strings_.empty() && byPrefix_.empty() && bySuffix_.empty(); }
+
+private:
+    std::optional<std::string> applyFirst(const TemplateBuckets& buckets, std::string_view bucket,
+                                          std::string_view english) const;
+
+    StringMap strings_;
+    TemplateBuckets byPrefix_;
+    TemplateBuckets bySuffix_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vorn {
+
+// The catalog file format: exact strings and templates of one language. Every member is
+// optional on reading; a member of the wrong type makes the file unreadable as a pack.
+struct VornLocalizationPack {
+    std::string code;
+    std::string nativeName;
+    std::string englishName;
+    bool isRTL = false;
+    std::map<std::string, std::string> strings;
+    std::map<std::string, std::string> templates;
+
+    static std::optional<VornLocalizationPack> fromJson(const nlohmann::json& json);
+    // Emits all six members.
+    nlohmann::json toJson() const;
+
+    // A flat object of string to string, the other accepted catalog form.
+    static std::optional<std::map<std::string, std::string>> flatMapFromJson(const nlohmann::json& json);
+
+    bool operator==(const VornLocalizationPack&) const = default;
+};
+
+}  // namespace vorn

@@ -1,0 +1,253 @@
+#include "kit/Localization/VornLocalizationStore.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "kit/Localization/CompiledTemplate.hpp"
+#include "kit/Localization/VornLocalizationPack.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+namespace fs = std::filesystem;
+using vorn::CompiledTemplate;
+using vorn::LoadedLanguageCatalog;
+using vorn::VornLocalizationStore;
+using L = vorn::VornLanguage;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void writePack(const fs::path& dir, std::string_view code, const nlohmann::json& strings,
+               const nlohmann::json& templates = nlohmann::json::object()) {
+    writeFile(dir / (std::string(code) + ".json"),
+              nlohmann::json{{"code", code}, {"strings", strings}, {"templates", templates}}.dump());
+}
+
+// Every test reads only its own folders (plus the shipped catalogs of the source tree).
+class VornLocalizationStoreTest : public ::testing::Test {
+protected:
+    vorn::test::TemporaryDirectory temp_;
+    vorn::test::ScopedEnvironment data_{"XDG_DATA_HOME", (temp_ / "data").string()};
+    fs::path high_ = temp_ / "high";
+    fs::path low_ = temp_ / "low";
+};
+
+TEST_F(VornLocalizationStoreTest, EnglishAndTurkishComeFromCodeAndOverridesWinEverywhere) {
+    writePack(high_, "en", {{"Inbox", "catalog english"}});
+    VornLocalizationStore store({high_});
+    EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::en), "Inbox");  // never a catalog
+    EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::tr), "Inbox");
+    EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "Gelen Kutusu", L::tr), "Gelen Kutusu");
+
+    writeFile(temp_ / "custom.json", R"({"Inbox": "Posteingang!", "inbox.key": "By key", "Empty": ""})");
+    ASSERT_TRUE(store.loadJSONPack(temp_ / "custom.json"));
+    for (L language : {L::en, L::tr, L::de, L::ja})
+        EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "Gelen", language), "Posteingang!");
+    EXPECT_EQ(store.string("inbox.key", "Inbox", "Gelen", L::tr), "By key");
+    EXPECT_EQ(store.resolve(std::nullopt, "Empty", "Boş", L::tr), "Boş");  // empty overrides are ignored
+
+    writeFile(temp_ / "broken.json", "{not json");
+    EXPECT_FALSE(store.loadJSONPack(temp_ / "broken.json"));
+    EXPECT_FALSE(store.loadJSONPack(temp_ / "custom.json.lzfse"));
+    EXPECT_FALSE(store.loadJSONPack(temp_ / "missing.json"));
+    EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::de), "Posteingang!");  // the old overrides stay
+
+    writeFile(temp_ / "pack.json", R"({"code":"x","strings":{"Inbox":"From a pack"},"templates":{"{0} x":"no"}})");
+    ASSERT_TRUE(store.loadJSONPack(temp_ / "pack.json"));
+    EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::en), "From a pack");
+    EXPECT_EQ(store.resolve(std::nullopt, "inbox.key", "", L::en), "inbox.key");
+    store.clearCustomPack();
+    EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::en), "Inbox");
+}
+
+TEST_F(VornLocalizationStoreTest, LanguagesFallBackToTheirParentThenEnglish) {
+    writePack(high_, "pt-BR", {{"Archive", "Arquivar"}});
+    writePack(high_, "pt-PT", {{"Delete", "Eliminar"}});
+    writePack(high_, "zh-Hans", {{"Archive", "归档"}});
+    VornLocalizationStore store({high_});
+    EXPECT_EQ(store.resolve(std::nullopt, "Archive", "", L::ptPT), "Arquivar");
+    EXPECT_EQ(store.resolve(std::nullopt, "Delete", "", L::ptPT), "Eliminar");
+    EXPECT_EQ(store.resolve(std::nullopt, "Delete", "", L::ptBR), "Delete");
+    EXPECT_EQ(store.resolve(std::nullopt, "Archive", "", L::zhHant), "归档");
+    EXPECT_EQ(store.resolve(std::nullopt, "Archive", "", L::ja), "Archive");
+    EXPECT_EQ(store.resolve("archive.key", "Archive", "", L::ptBR), "Arquivar");  // an unknown key falls to the text
+}
+
+TEST_F(VornLocalizationStoreTest, HigherDirectoriesWinKeyByKey) {
+    const fs::path custom = VornLocalizationStore::customLanguagePacksDirectory();
+    const fs::path suite = VornLocalizationStore::sharedSuiteLocalizationsDirectory();
+    EXPECT_EQ(suite, temp_ / "data/Quillmere/Localizations");
+    writePack(suite, "fr", {{"A", "suite A"}, {"B", "suite B"}, {"C", "suite C"}, {"D", "suite D"}});
+    writePack(custom, "fr", {{"A", "custom A"}, {"B", "custom B"}, {"C", ""}});
+    writePack(low_, "fr", {{"A", "low A"}});
+    writePack(high_, "fr", {{"B", "high B"}});
+    VornLocalizationStore store({high_, low_});
+    EXPECT_EQ(store.resolve(std::nullopt, "A", "", L::fr), "low A");
+    EXPECT_EQ(store.resolve(std::nullopt, "B", "", L::fr), "high B");
+    EXPECT_EQ(store.resolve(std::nullopt, "C", "", L::fr), "suite C");  // an empty value hides nothing
+    EXPECT_EQ(store.resolve(std::nullopt, "D", "", L::fr), "suite D");
+
+    const auto dirs = store.candidateDirectories();
+    ASSERT_GE(dirs.size(), 4u);
+    EXPECT_EQ(dirs[0], high_);
+    EXPECT_EQ(dirs[1], low_);
+    EXPECT_EQ(dirs[2], custom);
+}
+
+TEST_F(VornLocalizationStoreTest, UnreadableCatalogsAreSkippedAndFlatMapsRead) {
+    writeFile(high_ / "nl.json.lzfse", "compressed bytes");
+    writeFile(high_ / "nl.json", R"({"Open": "Openen"})");
+    writeFile(high_ / "sv.json", "{broken");
+    writeFile(low_ / "sv.json", R"({"Open": "Öppna"})");
+    writeFile(high_ / "fi.json", R"({"code": "fi", "nativeName": "Suomi", "englishName": "Finnish", "Open": "Avaa"})");
+    writeFile(high_ / "da.json", R"({"strings": {"Open": 5}, "Close": "Luk"})");
+    writeFile(high_ / "it.json", R"([1, 2])");
+    VornLocalizationStore store({high_, low_});
+    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::nl), "Openen");
+    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::sv), "Öppna");
+    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::fi), "Avaa");
+    EXPECT_EQ(store.resolve(std::nullopt, "code", "", L::fi), "fi");  // a pack-less flat map keeps every entry
+    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::da), "Open");  // neither a pack nor a flat map
+    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::it), "Open");
+    EXPECT_TRUE(store.catalog(L::it)->isEmpty());
+}
+
+TEST_F(VornLocalizationStoreTest, CachedCatalogsChangeOnlyOnReloadOrRegistration) {
+    VornLocalizationStore store({low_});
+    EXPECT_EQ(store.resolve(std::nullopt, "Mute", "", L::pl), "Mute");
+    writePack(low_, "pl", {{"Mute", "Wycisz"}});
+    EXPECT_EQ(store.resolve(std::nullopt, "Mute", "", L::pl), "Mute");  // the empty catalog is cached
+    store.reloadCatalogs();
+    EXPECT_EQ(store.resolve(std::nullopt, "Mute", "", L::pl), "Wycisz");
+
+    writePack(high_, "pl", {{"Mute", "Wyciszenie"}});
+    store.registerSearchDirectory(high_);
+    EXPECT_EQ(store.extraSearchDirectories(), (std::vector<fs::path>{high_, low_}));
+    EXPECT_EQ(store.resolve(std::nullopt, "Mute", "", L::pl), "Wyciszenie");
+
+    writePack(low_, "pl", {{"Mute", "Cisza"}});
+    store.registerSearchDirectory(low_);  // already there: keeps its place, empties the cache
+    EXPECT_EQ(store.extraSearchDirectories(), (std::vector<fs::path>{high_, low_}));
+    writePack(high_, "pl", {{"Other", "x"}});
+    EXPECT_EQ(store.resolve(std::nullopt, "Mute", "", L::pl), "Cisza");
+}
+
+TEST_F(VornLocalizationStoreTest, CanonicallyEquivalentTextsFindTheSameTranslation) {
+    writePack(high_, "fr", {{"Cafe\xCC\x81", "Café (fr)"}}, {{"{0} re\xCC\x81sume\xCC\x81", "{0} résumé (fr)"}});
+    VornLocalizationStore store({high_});
+    EXPECT_EQ(store.resolve(std::nullopt, "Caf\xC3\xA9", "", L::fr), "Café (fr)");
+    EXPECT_EQ(store.resolve(std::nullopt, "Mon r\xC3\xA9sum\xC3\xA9", "", L::fr), "Mon résumé (fr)");
+}
+
+TEST(CompiledTemplateTest, CompilesOnlyIncreasingPlaceholdersWithEnoughLiteralText) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> literals;  // empty: rejected
+    };
+    const Case cases[] = {
+        {"{0} new messages", {"", " new messages"}},
+        {"Hello {1} {0}", {"Hello {1} ", ""}},
+        {"{0} and {0}", {"", " and {0}"}},
+        {"Sent {0} to {1}", {"Sent ", " to ", ""}},
+        {"x{0}{1}y", {"x", "", "y"}},
+        {"a{0}", {}},
+        {"{0}{1}", {}},
+        {"{0}", {}},
+        {"no placeholder", {}},
+        {"{1} first", {}},
+        {"é{0}", {}},  // one character, whatever its bytes
+    };
+    for (const auto& c : cases) {
+        const auto compiled = CompiledTemplate::compile(c.source, "t");
+        if (c.literals.empty()) {
+            EXPECT_FALSE(compiled) << c.source;
+            continue;
+        }
+        ASSERT_TRUE(compiled) << c.source;
+        EXPECT_EQ(compiled->sourceLiterals(), c.literals) << c.source;
+        EXPECT_EQ(compiled->placeholderCount(), static_cast<int>(c.literals.size()) - 1);
+    }
+}
+
+TEST(CompiledTemplateTest, AppliesWithShortestCapturesBeforeEachMiddleLiteral) {
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"{0} new messages", "{0} neue Nachrichten", "5 new messages", "5 neue Nachrichten"},
+        {"{0} new messages", "{0} neue Nachrichten", "new messages", std::nullopt},
+        {"{0} new messages", "{0} neue Nachrichten", " new messages", std::nullopt},  // empty capture
+        {"Sent {0} to {1}", "{1} <- {0}", "Sent a to b to c", "b to c <- a"},
+        {"Sent {0} to {1}", "{1} <- {0}", "Sent  to b", std::nullopt},
+        {"Sent {0} to {1}", "{1} <- {0}", "Sent a to ", std::nullopt},
+        {"x{0}{1}y", "{0}{1}", "xaby", std::nullopt},
+        {"ab{0}ba", "[{0}]", "aba", std::nullopt},  // literals overlap
+        {"{0} x {1}", "{1}-{0}", "{1} x B", "B-B"},  // a capture holding {1} is replaced again
+        {"{0} of {1}", "{0}/{1}/{2}", "3 of 4", "3/4/{2}"},
+        {"{0} ünread", "{0} ungelesen", "7 u\xCC\x88nread", std::nullopt},  // callers pass NFC text
+        {"{0} \xF0\x9F\x87\xB9\xF0\x9F\x87\xB7", "flag {0}", "go \xF0\x9F\x87\xB9\xF0\x9F\x87\xB7", "flag go"},
+        {"ab{0}", "[{0}]", "ab\xCC\x81" "cd", std::nullopt},  // "b" + combining acute: the literal ends inside a character
+        {"{0} b {1}", "{0}|{1}", "x b\xCC\x81 y b z", "x b\xCC\x81 y|z"},
+    };
+    for (const auto& c : cases) {
+        const auto compiled = CompiledTemplate::compile(c.source, c.target);
+        ASSERT_TRUE(compiled) << c.source;
+        EXPECT_EQ(compiled->apply(c.text), c.expected) << c.source << " / " << c.text;
+    }
+}
+
+TEST(LoadedLanguageCatalogTest, ExactBeatsTemplatesAndMoreLiteralTextIsTriedFirst) {
+    const std::map<std::string, std::string> templates{
+        {"Sent {0}", "gesendet: {0}"},
+        {"Sent {0} to {1}", "{0} an {1} gesendet"},
+        {"{0} wow!!", "{0} toll!!"},
+        {"{0} unread", ""},
+        {"ab{0}", "kurz {0}"},
+    };
+    const LoadedLanguageCatalog catalog(vorn::StringMap{{"Sent 3 to Ann", "exakt"}, {"ok", "okay"}, {"key.x", "by key"}},
+                                        templates);
+    EXPECT_EQ(catalog.lookup(std::nullopt, "Sent 3 to Ann"), "exakt");
+    EXPECT_EQ(catalog.lookup(std::nullopt, "Sent 4 to Bo"), "4 an Bo gesendet");
+    EXPECT_EQ(catalog.lookup(std::nullopt, "Sent 4"), "gesendet: 4");
+    EXPECT_EQ(catalog.lookup(std::nullopt, "so wow!!"), "so toll!!");  // filed by its end
+    EXPECT_EQ(catalog.lookup(std::nullopt, "5 unread"), std::nullopt);  // empty target dropped
+    EXPECT_EQ(catalog.lookup(std::nullopt, "abc"), "kurz c");  // filed under its two-character literal
+    EXPECT_EQ(catalog.lookup(std::nullopt, "ok"), "okay");
+    EXPECT_EQ(catalog.lookup(std::nullopt, "ab"), std::nullopt);  // under 3 characters: exact only
+    EXPECT_EQ(catalog.lookup("key.x", "whatever"), "by key");
+    EXPECT_EQ(catalog.byPrefix().at("Sen").front().literalWeight(), 9u);
+    EXPECT_EQ(catalog.byPrefix().at("ab").size(), 1u);
+    EXPECT_EQ(catalog.bySuffix().at("w!!").size(), 1u);
+}
+
+TEST(VornLocalizationPackTest, RoundTripsAndRejectsWrongMemberTypes) {
+    vorn::VornLocalizationPack pack{"de", "Deutsch", "German", false, {{"Open", "Öffnen"}}, {{"{0} x", "{0} y"}}};
+    const auto json = pack.toJson();
+    EXPECT_EQ(json.size(), 6u);
+    EXPECT_EQ(vorn::VornLocalizationPack::fromJson(json), pack);
+    EXPECT_FALSE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"isRTL": "no"})")));
+    EXPECT_FALSE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"templates": []})")));
+    EXPECT_TRUE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"code": null, "other": 1})")));
+}
+
+TEST(ShippedCatalogTest, TheSourceTreeGermanCatalogServesTheSharedStore) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    VornLocalizationStore::shared().reloadCatalogs();
+    EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", L::de), "Einstellungen");
+    EXPECT_EQ(vorn::vornText("12 new messages", "12 yeni mesaj", L::de), "12 neue Nachrichten");
+    EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", L::tr), "Ayarlar");
+    EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", "settings.title", L::de), "Einstellungen");
+}
+
+}  // namespace
