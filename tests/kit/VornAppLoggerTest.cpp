@@ -1,13 +1,13 @@
 #include "kit/Utilities/VornAppLogger.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <thread>
 
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/FileMode.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 namespace fs = std::filesystem;
@@ -16,12 +16,6 @@ using vorn::VornAppVersion;
 using vorn::VornLogLevel;
 
 namespace {
-
-unsigned modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 std::string contents(const fs::path& p) { return vorn::readWholeFile(p).value_or("<missing>"); }
 
@@ -59,8 +53,8 @@ TEST_F(VornAppLoggerTest, WritesOnePrivateJsonLinePerEntryWithSortedKeys) {
     logger_.info("Opened https://web.example/chat token=abc123", "Lifecycle");
     logger_.error("second", "Storage");
 
-    EXPECT_EQ(modeOf(logs_), 0700u);
-    EXPECT_EQ(modeOf(logger_.currentLogFileURL()), 0600u);
+    EXPECT_EQ(vorn::test::fileModeOf(logs_), 0700u);
+    EXPECT_EQ(vorn::test::fileModeOf(logger_.currentLogFileURL()), 0600u);
     const std::string text = contents(logger_.currentLogFileURL());
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     const std::string first = text.substr(0, text.find('\n'));

@@ -1,25 +1,19 @@
 #include "kit/System/VornUserDefaults.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 
 #include "kit/System/VornNotificationCenter.hpp"
 #include "kit/System/VornSupportFolders.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/FileMode.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 namespace fs = std::filesystem;
 using vorn::VornUserDefaults;
 
 namespace {
-
-unsigned modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 TEST(VornUserDefaultsTest, StoresValuesPrivatelyAndSeesWritesFromOutside) {
     vorn::test::TemporaryDirectory temp;
@@ -32,8 +26,8 @@ TEST(VornUserDefaultsTest, StoresValuesPrivatelyAndSeesWritesFromOutside) {
     EXPECT_EQ(defaults.string("com.quillmere.preferredLanguage"), "de");
     EXPECT_FALSE(defaults.string("count"));  // not a string
     EXPECT_EQ(defaults.value("count"), nlohmann::json(3));
-    EXPECT_EQ(modeOf(file), 0600u);
-    EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+    EXPECT_EQ(vorn::test::fileModeOf(file), 0600u);
+    EXPECT_EQ(vorn::test::fileModeOf(file.parent_path()), 0700u);
 
     VornUserDefaults other(file);  // another process, as far as the file is concerned
     ASSERT_TRUE(other.set("count", 4));
