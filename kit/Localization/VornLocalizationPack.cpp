@@ -2,55 +2,41 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Utilities/JsonFields.hpp"
+
 namespace vorn {
 namespace {
 
-// A present-but-null member counts as absent, as the decoder of the other platform treats it.
-const nlohmann::json* member(const nlohmann::json& object, const char* name) {
-    const auto it = object.find(name);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
-
-bool readText(const nlohmann::json& object, const char* name, std::string& out) {
-    const auto* value = member(object, name);
-    if (value == nullptr) return true;
-    if (!value->is_string()) return false;
-    out = value->get<std::string>();
-    return true;
-}
-
-bool readMap(const nlohmann::json& object, const char* name, std::map<std::string, std::string>& out) {
-    const auto* value = member(object, name);
-    if (value == nullptr) return true;
-    auto map = VornLocalizationPack::flatMapFromJson(*value);
-    if (!map) return false;
-    out = std::move(*map);
-    return true;
+JsonResult<std::map<std::string, std::string>> readTextMap(const nlohmann::json& json, const std::string& where) {
+    if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object of texts"});
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : json.items()) {
+        auto text = JsonFields::readValue<std::string>(value, where + "." + key);
+        if (!text) return tl::unexpected(text.error());
+        out.emplace(key, std::move(*text));
+    }
+    return out;
 }
 
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> VornLocalizationPack::flatMapFromJson(const nlohmann::json& json) {
-    if (!json.is_object()) return std::nullopt;
-    std::map<std::string, std::string> out;
-    for (const auto& [key, value] : json.items()) {
-        if (!value.is_string()) return std::nullopt;
-        out.emplace(key, value.get<std::string>());
-    }
-    return out;
+    auto map = readTextMap(json, "catalog");
+    if (!map) return std::nullopt;
+    return std::move(*map);
 }
 
 std::optional<VornLocalizationPack> VornLocalizationPack::fromJson(const nlohmann::json& json) {
-    if (!json.is_object()) return std::nullopt;
+    JsonFields fields(json, "pack");
     VornLocalizationPack pack;
-    if (!readText(json, "code", pack.code) || !readText(json, "nativeName", pack.nativeName) ||
-        !readText(json, "englishName", pack.englishName) || !readMap(json, "strings", pack.strings) ||
-        !readMap(json, "templates", pack.templates))
-        return std::nullopt;
-    if (const auto* rtl = member(json, "isRTL")) {
-        if (!rtl->is_boolean()) return std::nullopt;
-        pack.isRTL = rtl->get<bool>();
-    }
+    pack.code = fields.value<std::string>("code", "");
+    pack.nativeName = fields.value<std::string>("nativeName", "");
+    pack.englishName = fields.value<std::string>("englishName", "");
+    pack.isRTL = fields.value<bool>("isRTL", false);
+    pack.strings = fields.optionalObject<std::map<std::string, std::string>>("strings", readTextMap).value_or(pack.strings);
+    pack.templates =
+        fields.optionalObject<std::map<std::string, std::string>>("templates", readTextMap).value_or(pack.templates);
+    if (!fields.ok()) return std::nullopt;
     return pack;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Utilities/JsonFields.hpp"
+
 namespace vorn {
 
 std::string VornLogEntry::toJsonLine() const {
@@ -21,19 +23,20 @@ std::string VornLogEntry::toJsonLine() const {
 }
 
 std::optional<VornLogEntry> VornLogEntry::fromJsonLine(std::string_view line) {
-    const auto json = nlohmann::json::parse(line, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
-    auto text = [&](const char* key) -> const std::string* {
-        const auto it = json.find(key);
-        return it != json.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
-    };
-    const std::string *id = text("id"), *timestamp = text("timestamp"), *level = text("level"),
-                      *category = text("category"), *message = text("message"), *version = text("version"),
-                      *build = text("build");
-    if (!id || !timestamp || !level || !category || !message || !version || !build) return std::nullopt;
-    const auto parsedLevel = logLevelFromRawValue(*level);
-    if (!parsedLevel) return std::nullopt;
-    return VornLogEntry{*id, *timestamp, *parsedLevel, *category, *message, *version, *build};
+    const auto json = JsonFields::parse(line);
+    if (!json) return std::nullopt;
+    JsonFields fields(*json, "log line");
+    VornLogEntry entry;
+    entry.id = fields.required<std::string>("id");
+    entry.timestamp = fields.required<std::string>("timestamp");
+    const auto level = logLevelFromRawValue(fields.required<std::string>("level"));
+    entry.category = fields.required<std::string>("category");
+    entry.message = fields.required<std::string>("message");
+    entry.version = fields.required<std::string>("version");
+    entry.build = fields.required<std::string>("build");
+    if (!fields.ok() || !level) return std::nullopt;
+    entry.level = *level;
+    return entry;
 }
 
 }  // namespace vorn

@@ -2,63 +2,30 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
 
+#include "kit/Utilities/JsonFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
 
-// Each reader leaves `out` alone when the key is absent or null and fails on a wrong type.
-const nlohmann::json* present(const nlohmann::json& object, const char* key) {
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
+JsonResult<std::vector<std::string>> readLines(const nlohmann::json& json, const std::string& where) {
+    return JsonFields::readList<std::string>(json, where, JsonFields::readValue<std::string>);
 }
 
-bool read(const nlohmann::json& object, const char* key, std::string& out) {
-    const auto* value = present(object, key);
-    if (value == nullptr) return true;
-    if (!value->is_string()) return false;
-    out = value->get<std::string>();
-    return true;
-}
-
-bool read(const nlohmann::json& object, const char* key, std::int64_t& out) {
-    const auto* value = present(object, key);
-    if (value == nullptr) return true;
-    if (!value->is_number_integer()) return false;
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-        return false;
-    out = value->get<std::int64_t>();
-    return true;
-}
-
-bool readLines(const nlohmann::json& value, std::vector<std::string>& out) {
-    if (!value.is_array()) return false;
-    std::vector<std::string> lines;
-    for (const auto& line : value) {
-        if (!line.is_string()) return false;
-        lines.push_back(line.get<std::string>());
-    }
-    out = std::move(lines);
-    return true;
-}
-
-bool read(const nlohmann::json& object, const char* key, std::vector<std::string>& out) {
-    const auto* value = present(object, key);
-    return value == nullptr || readLines(*value, out);
-}
-
+// An object of language code to `Value`, each read by `readOne`.
 template <typename Value, typename ReadOne>
-bool readMap(const nlohmann::json& object, const char* key, std::map<std::string, Value>& out, ReadOne readOne) {
-    const auto* value = present(object, key);
-    if (value == nullptr) return true;
-    if (!value->is_object()) return false;
-    std::map<std::string, Value> map;
-    for (const auto& [code, item] : value->items())
-        if (!readOne(item, map[code])) return false;
-    out = std::move(map);
-    return true;
+auto mapReader(ReadOne readOne) {
+    return [readOne](const nlohmann::json& json, const std::string& where) -> JsonResult<std::map<std::string, Value>> {
+        if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
+        std::map<std::string, Value> out;
+        for (const auto& [code, item] : json.items()) {
+            auto value = readOne(item, where + "." + code);
+            if (!value) return tl::unexpected(value.error());
+            out.emplace(code, std::move(*value));
+        }
+        return out;
+    };
 }
 
 // The language's own entry, then its fallback parent's, then English; nothing when all are empty.
@@ -77,21 +44,28 @@ const Value* bestEntry(const std::map<std::string, Value>& map, VornLanguage lan
 }  // namespace
 
 std::optional<VornReleaseLogRecord> VornReleaseLogRecord::fromJson(const nlohmann::json& json) {
-    if (!json.is_object()) return std::nullopt;
+    JsonFields fields(json, "release");
     VornReleaseLogRecord r;
-    const bool ok =
-        read(json, "timestamp", r.timestamp) && read(json, "app", r.app) && read(json, "fromVersion", r.fromVersion) &&
-        read(json, "toVersion", r.toVersion) && read(json, "fromBuild", r.fromBuild) &&
-        read(json, "toBuild", r.toBuild) && read(json, "bumpKind", r.bumpKind) && read(json, "section", r.section) &&
-        read(json, "summary", r.summary) && read(json, "details", r.details) &&
-        readMap(json, "summary_i18n", r.summaryI18n,
-                [](const nlohmann::json& item, std::string& out) {
-                    if (!item.is_string()) return false;
-                    out = item.get<std::string>();
-                    return true;
-                }) &&
-        readMap(json, "details_i18n", r.detailsI18n, readLines) && read(json, "gitCommit", r.gitCommit);
-    if (!ok) return std::nullopt;
+    r.timestamp = fields.value<std::string>("timestamp", r.timestamp);
+    r.app = fields.value<std::string>("app", r.app);
+    r.fromVersion = fields.value<std::string>("fromVersion", r.fromVersion);
+    r.toVersion = fields.value<std::string>("toVersion", r.toVersion);
+    r.fromBuild = fields.value<std::int64_t>("fromBuild", r.fromBuild);
+    r.toBuild = fields.value<std::int64_t>("toBuild", r.toBuild);
+    r.bumpKind = fields.value<std::string>("bumpKind", r.bumpKind);
+    r.section = fields.value<std::string>("section", r.section);
+    r.summary = fields.value<std::string>("summary", r.summary);
+    r.details = fields.optionalObject<std::vector<std::string>>("details", readLines).value_or(r.details);
+    r.summaryI18n = fields
+                        .optionalObject<std::map<std::string, std::string>>(
+                            "summary_i18n", mapReader<std::string>(JsonFields::readValue<std::string>))
+                        .value_or(r.summaryI18n);
+    r.detailsI18n = fields
+                        .optionalObject<std::map<std::string, std::vector<std::string>>>(
+                            "details_i18n", mapReader<std::vector<std::string>>(readLines))
+                        .value_or(r.detailsI18n);
+    r.gitCommit = fields.value<std::string>("gitCommit", r.gitCommit);
+    if (!fields.ok()) return std::nullopt;
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "kit/Utilities/JsonFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
@@ -91,17 +92,12 @@ nlohmann::json VornSemVer::toJson() const {
 }
 
 std::optional<VornSemVer> VornSemVer::fromJson(const nlohmann::json& json) {
-    if (!json.is_object()) return std::nullopt;
-    std::int64_t parts[3];
-    const char* keys[3] = {"major", "minor", "patch"};
-    for (int i = 0; i < 3; ++i) {
-        const auto it = json.find(keys[i]);
-        if (it == json.end() || !it->is_number_integer()) return std::nullopt;
-        if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-            return std::nullopt;
-        parts[i] = it->get<std::int64_t>();
-    }
-    return VornSemVer(Unchecked{}, parts[0], parts[1], parts[2]);
+    JsonFields fields(json, "version");
+    const auto major = fields.required<std::int64_t>("major");
+    const auto minor = fields.required<std::int64_t>("minor");
+    const auto patch = fields.required<std::int64_t>("patch");
+    if (!fields.ok()) return std::nullopt;
+    return VornSemVer(Unchecked{}, major, minor, patch);
 }
 
 std::string VornSemVerError::description() const {

@@ -65,6 +65,7 @@ TEST(VornSemVerTest, JsonKeepsNegativePartsAndBumpingClampsThem) {
     EXPECT_FALSE(VornSemVer::fromJson(nlohmann::json::parse(R"({"major":1,"minor":2})")));
     EXPECT_FALSE(VornSemVer::fromJson(nlohmann::json::parse(R"({"major":1,"minor":2,"patch":"3"})")));
     EXPECT_FALSE(VornSemVer::fromJson(nlohmann::json::parse(R"({"major":1.5,"minor":2,"patch":3})")));
+    EXPECT_FALSE(VornSemVer::fromJson(nlohmann::json::parse(R"({"major":null,"minor":2,"patch":3})")));
 }
 
 TEST(VornSemVerTest, TransitionRuleAllowsOnlyTheRequestedSingleStep) {
