@@ -5,9 +5,11 @@
 namespace vorn {
 
 void MainThread::post(std::function<void()> fn) {
+    // Always queued: g_main_context_invoke would run `fn` at once on a thread that can acquire
+    // the context, which breaks both the "next iteration" promise and the hop off a worker.
     auto* boxed = new std::function<void()>(std::move(fn));
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
             (*static_cast<std::function<void()>*>(data))();
             return G_SOURCE_REMOVE;

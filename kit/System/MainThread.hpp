@@ -8,7 +8,7 @@ namespace vorn {
 // goes through here.
 class MainThread {
 public:
-    // Queues `fn` to run on the default main context; safe from any thread.
+    // Queues `fn` to run on a later iteration of the default main context; safe from any thread.
     static void post(std::function<void()> fn);
     // True on the thread that owns the default main context.
     static bool isCurrent();
