@@ -13,4 +13,9 @@ bool iterateMainContextUntil(const std::function<bool()>& done, std::chrono::mil
     return done();
 }
 
+void iterateMainContextFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now();
+    iterateMainContextUntil([end, span] { return std::chrono::steady_clock::now() - end >= span; }, span * 2);
+}
+
 }  // namespace vorn::test

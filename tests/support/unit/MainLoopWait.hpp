@@ -10,4 +10,7 @@ namespace vorn::test {
 bool iterateMainContextUntil(const std::function<bool()>& done,
                              std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+// Runs the default main context for a span, so that something that must not happen has had its chance.
+void iterateMainContextFor(std::chrono::milliseconds span);
+
 }  // namespace vorn::test

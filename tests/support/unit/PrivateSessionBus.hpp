@@ -1,13 +1,15 @@
 #pragma once
 
-#include <string>
+#include <gio/gio.h>
 
-typedef struct _GTestDBus GTestDBus;
+#include <string>
+#include <vector>
 
 namespace vorn::test {
 
-// A session bus of the test's own (GTestDBus), so that broadcasts of tests running in parallel
-// never reach each other. Sets DBUS_SESSION_BUS_ADDRESS for this process and the programs it starts.
+// A session bus of the test's own (GTestDBus), so that broadcasts and well-known names of tests
+// running in parallel never meet. Sets DBUS_SESSION_BUS_ADDRESS for this process and the programs
+// it starts; mock services started through it live on it too.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -16,9 +18,22 @@ public:
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
     std::string address() const;
+    bool ok() const { return connection_ != nullptr; }
+    // A client connection of the test on this bus, apart from the process's shared one.
+    GDBusConnection* connection() const { return connection_; }
+    // Another client connection (the caller unrefs it), for a second party in a test.
+    GDBusConnection* newConnection() const;
+
+    // Starts python-dbusmock with a template and waits until `busName` is owned.
+    bool startMock(const std::string& templateName, const std::string& busName,
+                   const std::string& parametersJSON = {});
 
 private:
+    bool nameHasOwner(const std::string& name);
+
     GTestDBus* bus_;
+    GDBusConnection* connection_ = nullptr;
+    std::vector<GSubprocess*> children_;
 };
 
 }  // namespace vorn::test

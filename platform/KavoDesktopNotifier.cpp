@@ -1,0 +1,179 @@
+#include "platform/KavoDesktopNotifier.hpp"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+constexpr const char* kBusName = "org.freedesktop.Notifications";
+constexpr const char* kObjectPath = "/org/freedesktop/Notifications";
+constexpr const char* kInterface = "org.freedesktop.Notifications";
+constexpr const char* kDefaultAction = "default";
+constexpr const char* kApplicationID = "com.quillmere.vornkavo";
+
+}  // namespace
+
+struct KavoDesktopNotifier::State {
+    enum class Capabilities { unknown, asking, known };
+
+    GDBusConnection* connection = nullptr;
+    Capabilities capabilities = Capabilities::unknown;
+    bool bodyMarkup = false;
+    std::vector<KavoNativeNotification> waitingForCapabilities;
+    std::map<guint32, std::string> serviceByNotificationID;
+    ActivationHandler activationHandler;
+    guint actionSubscription = 0;
+    guint closedSubscription = 0;
+
+    void send(const KavoNativeNotification& notification, const std::shared_ptr<State>& self);
+};
+
+namespace {
+
+using WeakState = std::weak_ptr<KavoDesktopNotifier::State>;
+
+std::string escapeMarkup(const std::string& text) {
+    gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+    std::string result(escaped);
+    g_free(escaped);
+    return result;
+}
+
+void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                     GVariant* parameters, gpointer data) {
+    auto state = static_cast<WeakState*>(data)->lock();
+    if (!state || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+    guint32 id = 0;
+    const gchar* action = nullptr;
+    g_variant_get(parameters, "(u&s)", &id, &action);
+    auto found = state->serviceByNotificationID.find(id);
+    if (found == state->serviceByNotificationID.end() || std::string(action) != kDefaultAction) return;
+    const std::string serviceID = found->second;
+    state->serviceByNotificationID.erase(found);
+    if (!state->activationHandler) return;
+    try {
+        state->activationHandler(serviceID);
+    } catch (...) {
+        // Nothing may unwind through the GDBus dispatcher.
+    }
+}
+
+void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                          GVariant* parameters, gpointer data) {
+    auto state = static_cast<WeakState*>(data)->lock();
+    if (!state || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
+    guint32 id = 0, reason = 0;
+    g_variant_get(parameters, "(uu)", &id, &reason);
+    state->serviceByNotificationID.erase(id);
+}
+
+guint subscribe(GDBusConnection* connection, const char* member, GDBusSignalCallback callback,
+                const std::shared_ptr<KavoDesktopNotifier::State>& state) {
+    return g_dbus_connection_signal_subscribe(
+        connection, kBusName, kInterface, member, kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, callback,
+        new WeakState(state), [](gpointer data) { delete static_cast<WeakState*>(data); });
+}
+
+}  // namespace
+
+void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification,
+                                      const std::shared_ptr<State>& self) {
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    g_variant_builder_add(&actions, "s", kDefaultAction);
+    g_variant_builder_add(&actions, "s", "");
+
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(kApplicationID));
+    if (notification.playsSound)
+        g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string("message-new-instant"));
+    else
+        g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
+
+    const std::string body = bodyMarkup ? escapeMarkup(notification.body) : notification.body;
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, kApplicationID,
+                                         notification.title.c_str(), body.c_str(), &actions, &hints, -1);
+
+    struct Pending {
+        WeakState state;
+        std::string serviceID;
+    };
+    g_dbus_connection_call(
+        connection, kBusName, kObjectPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            if (!reply) return;  // no server, or it refused: nothing is shown and nothing is said
+            guint32 id = 0;
+            g_variant_get(reply, "(u)", &id);
+            g_variant_unref(reply);
+            if (auto state = pending->state.lock()) state->serviceByNotificationID[id] = pending->serviceID;
+        },
+        new Pending{self, notification.serviceID});
+}
+
+KavoDesktopNotifier::KavoDesktopNotifier(GDBusConnection* connection) : state_(std::make_shared<State>()) {
+    if (!connection) return;
+    state_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
+    state_->actionSubscription = subscribe(connection, "ActionInvoked", onActionInvoked, state_);
+    state_->closedSubscription = subscribe(connection, "NotificationClosed", onNotificationClosed, state_);
+}
+
+KavoDesktopNotifier::~KavoDesktopNotifier() {
+    if (!state_->connection) return;
+    g_dbus_connection_signal_unsubscribe(state_->connection, state_->actionSubscription);
+    g_dbus_connection_signal_unsubscribe(state_->connection, state_->closedSubscription);
+    g_object_unref(state_->connection);
+    state_->connection = nullptr;
+}
+
+void KavoDesktopNotifier::setActivationHandler(ActivationHandler handler) {
+    state_->activationHandler = std::move(handler);
+}
+
+void KavoDesktopNotifier::post(const KavoNativeNotification& notification) {
+    if (!state_->connection) return;
+    if (state_->capabilities == State::Capabilities::known) {
+        state_->send(notification, state_);
+        return;
+    }
+    // The first notification waits for the server's capabilities, so markup is known before any body goes out.
+    state_->waitingForCapabilities.push_back(notification);
+    if (state_->capabilities == State::Capabilities::asking) return;
+    state_->capabilities = State::Capabilities::asking;
+    g_dbus_connection_call(
+        state_->connection, kBusName, kObjectPath, kInterface, "GetCapabilities", nullptr,
+        G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<WeakState> weak(static_cast<WeakState*>(data));
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            auto state = weak->lock();
+            if (!state || !state->connection) {
+                if (reply) g_variant_unref(reply);
+                return;
+            }
+            const bool answered = reply != nullptr;
+            state->bodyMarkup = false;
+            if (answered) {
+                GVariantIter* iter = nullptr;
+                const gchar* capability = nullptr;
+                g_variant_get(reply, "(as)", &iter);
+                while (g_variant_iter_loop(iter, "&s", &capability))
+                    if (std::string(capability) == "body-markup") state->bodyMarkup = true;
+                g_variant_iter_free(iter);
+                g_variant_unref(reply);
+            }
+            // Without an answer the next notification asks again.
+            state->capabilities = answered ? State::Capabilities::known : State::Capabilities::unknown;
+            auto waiting = std::exchange(state->waitingForCapabilities, {});
+            for (const auto& notification : waiting) state->send(notification, state);
+        },
+        new WeakState(state_));
+}
+
+}  // namespace vorn

@@ -1,0 +1,25 @@
+#include "platform/KavoLauncherEntry.hpp"
+
+namespace vorn {
+
+KavoLauncherEntry::KavoLauncherEntry(GDBusConnection* connection)
+    : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr) {}
+
+KavoLauncherEntry::~KavoLauncherEntry() {
+    if (connection_) g_object_unref(connection_);
+}
+
+void KavoLauncherEntry::update(std::optional<std::int64_t> count, bool urgent) {
+    if (!connection_) return;
+    GVariantBuilder properties;
+    g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&properties, "{sv}", "count", g_variant_new_int64(count.value_or(0)));
+    g_variant_builder_add(&properties, "{sv}", "count-visible", g_variant_new_boolean(count.has_value()));
+    g_variant_builder_add(&properties, "{sv}", "urgent", g_variant_new_boolean(urgent));
+    g_dbus_connection_emit_signal(connection_, nullptr, objectPath, "com.canonical.Unity.LauncherEntry", "Update",
+                                  g_variant_new("(sa{sv})", applicationURI, &properties), nullptr);
+    // The signal must leave now even when the caller exits right after.
+    g_dbus_connection_flush(connection_, nullptr, nullptr, nullptr);
+}
+
+}  // namespace vorn

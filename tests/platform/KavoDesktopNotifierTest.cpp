@@ -1,0 +1,184 @@
+#include "platform/KavoDesktopNotifier.hpp"
+
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/PrivateSessionBus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vorn::test::iterateMainContextFor;
+using vorn::test::iterateMainContextUntil;
+
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+
+struct ReceivedNotify {
+    std::string summary;
+    std::string body;
+    std::vector<std::string> actions;
+    GVariant* hints = nullptr;  // a{sv}
+
+    ReceivedNotify() = default;
+    ReceivedNotify(const ReceivedNotify&) = delete;
+    ReceivedNotify& operator=(const ReceivedNotify&) = delete;
+    ~ReceivedNotify() {
+        if (hints) g_variant_unref(hints);
+    }
+    std::optional<bool> booleanHint(const char* key) const {
+        gboolean value = FALSE;
+        if (!g_variant_lookup(hints, key, "b", &value)) return std::nullopt;
+        return value != FALSE;
+    }
+};
+
+class KavoDesktopNotifierTest : public ::testing::Test {
+protected:
+    void startServer(const std::string& parameters = {}) {
+        ASSERT_TRUE(bus_.ok());
+        ASSERT_TRUE(bus_.startMock("notification_daemon", "org.freedesktop.Notifications", parameters));
+    }
+
+    // The Notify calls the mock server recorded, oldest first.
+    std::vector<GVariant*> notifyCalls() {
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus_.connection(), "org.freedesktop.Notifications", kPath, "org.freedesktop.DBus.Mock", "GetMethodCalls",
+            g_variant_new("(s)", "Notify"), G_VARIANT_TYPE("(a(tav))"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        std::vector<GVariant*> calls;
+        if (!reply) return calls;
+        GVariant* list = g_variant_get_child_value(reply, 0);
+        for (gsize i = 0; i < g_variant_n_children(list); ++i) {
+            GVariant* entry = g_variant_get_child_value(list, i);
+            calls.push_back(g_variant_get_child_value(entry, 1));
+            g_variant_unref(entry);
+        }
+        g_variant_unref(list);
+        g_variant_unref(reply);
+        return calls;
+    }
+
+    void waitForNotify(size_t count, ReceivedNotify& last) {
+        std::vector<GVariant*> calls;
+        ASSERT_TRUE(iterateMainContextUntil([&] {
+            for (auto* c : calls) g_variant_unref(c);
+            calls = notifyCalls();
+            return calls.size() >= count;
+        }));
+        GVariant* args = calls.back();
+        auto child = [&](gsize i) {
+            GVariant* boxed = g_variant_get_child_value(args, i);
+            GVariant* inner = g_variant_get_variant(boxed);
+            g_variant_unref(boxed);
+            return inner;
+        };
+        GVariant* summary = child(3);
+        GVariant* body = child(4);
+        GVariant* actions = child(5);
+        last.summary = g_variant_get_string(summary, nullptr);
+        last.body = g_variant_get_string(body, nullptr);
+        for (gsize i = 0; i < g_variant_n_children(actions); ++i) {
+            GVariant* action = g_variant_get_child_value(actions, i);
+            last.actions.emplace_back(g_variant_get_string(action, nullptr));
+            g_variant_unref(action);
+        }
+        last.hints = child(6);
+        g_variant_unref(summary);
+        g_variant_unref(body);
+        g_variant_unref(actions);
+        for (auto* c : calls) g_variant_unref(c);
+    }
+
+    void serverEmits(const char* member, GVariant* arguments) {
+        GVariantBuilder args;
+        g_variant_builder_init(&args, G_VARIANT_TYPE("av"));
+        for (gsize i = 0; i < g_variant_n_children(arguments); ++i) {
+            GVariant* value = g_variant_get_child_value(arguments, i);
+            g_variant_builder_add(&args, "v", value);
+            g_variant_unref(value);
+        }
+        const gchar* signature = g_variant_get_type_string(arguments);
+        std::string inner(signature + 1, std::string(signature).size() - 2);
+        g_variant_unref(g_variant_ref_sink(arguments));
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus_.connection(), "org.freedesktop.Notifications", kPath, "org.freedesktop.DBus.Mock", "EmitSignal",
+            g_variant_new("(sssav)", "org.freedesktop.Notifications", member, inner.c_str(), &args), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        ASSERT_NE(reply, nullptr);
+        g_variant_unref(reply);
+    }
+
+    vorn::test::PrivateSessionBus bus_;
+};
+
+TEST_F(KavoDesktopNotifierTest, PostsWithDefaultActionAndEscapesBodyForMarkupServers) {
+    startServer();  // the template's default capabilities include body-markup
+    vorn::KavoDesktopNotifier notifier(bus_.connection());
+    notifier.post({"Team · <Alice>", "<b>hi</b> & \"bye\"", true, "7C2D0B8E-5A43-4B3F-9A51-2F1B0E6D8C11"});
+    ReceivedNotify received;
+    waitForNotify(1, received);
+    EXPECT_EQ(received.summary, "Team · <Alice>");  // the summary is never markup
+    EXPECT_EQ(received.body, "&lt;b&gt;hi&lt;/b&gt; &amp; &quot;bye&quot;");
+    ASSERT_FALSE(received.actions.empty());
+    EXPECT_EQ(received.actions.front(), "default");
+    EXPECT_FALSE(received.booleanHint("suppress-sound").has_value());
+}
+
+TEST_F(KavoDesktopNotifierTest, PlainServersGetTheBodyAsWrittenAndSilenceIsAHint) {
+    startServer(R"({"capabilities": "body actions"})");
+    vorn::KavoDesktopNotifier notifier(bus_.connection());
+    notifier.post({"Mail", "a < b & c", false, "7C2D0B8E-5A43-4B3F-9A51-2F1B0E6D8C11"});
+    ReceivedNotify received;
+    waitForNotify(1, received);
+    EXPECT_EQ(received.body, "a < b & c");
+    EXPECT_EQ(received.booleanHint("suppress-sound"), std::optional<bool>(true));
+}
+
+TEST_F(KavoDesktopNotifierTest, ADefaultActionNamesTheServiceOfThatNotification) {
+    startServer();
+    vorn::KavoDesktopNotifier notifier(bus_.connection());
+    std::vector<std::string> activated;
+    notifier.setActivationHandler([&](const std::string& id) { activated.push_back(id); });
+    notifier.post({"A", "first", true, "AAAAAAAA-0000-4000-8000-000000000001"});
+    notifier.post({"B", "second", true, "BBBBBBBB-0000-4000-8000-000000000002"});
+    ReceivedNotify received;
+    waitForNotify(2, received);
+    iterateMainContextFor(std::chrono::milliseconds(200));  // the ids from Notify's replies arrive
+
+    // The mock numbers notifications from 1. Another action or an unknown id is ignored.
+    serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "reply"));
+    serverEmits("ActionInvoked", g_variant_new("(us)", 99u, "default"));
+    serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "default"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(activated, std::vector<std::string>{"BBBBBBBB-0000-4000-8000-000000000002"});
+
+    // A closed notification is forgotten: a late click on it does nothing.
+    serverEmits("NotificationClosed", g_variant_new("(uu)", 1u, 2u));
+    serverEmits("ActionInvoked", g_variant_new("(us)", 1u, "default"));
+    iterateMainContextFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(activated.size(), 1u);
+}
+
+TEST_F(KavoDesktopNotifierTest, WithoutAServerOrABusPostingIsQuiet) {
+    ASSERT_TRUE(bus_.ok());
+    {
+        vorn::KavoDesktopNotifier notifier(bus_.connection());
+        notifier.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
+        notifier.post({"A", "c", true, "AAAAAAAA-0000-4000-8000-000000000001"});
+        iterateMainContextFor(std::chrono::milliseconds(300));
+    }
+    vorn::KavoDesktopNotifier noBus(nullptr);
+    noBus.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
+    // A notifier destroyed with calls in flight must not be touched by their replies.
+    {
+        startServer();
+        vorn::KavoDesktopNotifier shortLived(bus_.connection());
+        shortLived.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
+    }
+    iterateMainContextFor(std::chrono::milliseconds(300));
+}
+
+}  // namespace
