@@ -14,8 +14,8 @@ bool iterateMainContextUntil(const std::function<bool()>& done, std::chrono::mil
 }
 
 void iterateMainContextFor(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now();
-    iterateMainContextUntil([end, span] { return std::chrono::steady_clock::now() - end >= span; }, span * 2);
+    const auto start = std::chrono::steady_clock::now();
+    iterateMainContextUntil([start, span] { return std::chrono::steady_clock::now() - start >= span; }, span * 2);
 }
 
 }  // namespace vorn::test
