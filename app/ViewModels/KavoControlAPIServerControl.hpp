@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+// The Control API listener as the workspace switches it.
+class KavoControlAPIServerControl {
+public:
+    virtual ~KavoControlAPIServerControl() = default;
+    // Stops a running listener first, so a new port moves it. Failures are logged by the server.
+    virtual void start(std::int64_t port) = 0;
+    virtual void stop() = 0;
+};
+
+}  // namespace vorn
