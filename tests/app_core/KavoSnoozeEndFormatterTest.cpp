@@ -1,0 +1,26 @@
+#include "app/ViewModels/KavoSnoozeEndFormatter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+
+namespace {
+
+TEST(KavoSnoozeEndFormatterTest, TwentyFourHourClockInEveryLanguage) {
+    // 21:07 local time today, whatever the zone.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = 21;
+    local.tm_min = 7;
+    local.tm_sec = 0;
+    const auto evening = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    for (const char* language : {"en", "tr", "de", "pt-BR", "zh-Hans", "not a language"})
+        EXPECT_EQ(vorn::KavoSnoozeEndFormatter::format(evening, language), "21:07") << language;
+    local.tm_hour = 6;
+    const auto morning = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    EXPECT_EQ(vorn::KavoSnoozeEndFormatter::format(morning, "en"), "06:07");
+}
+
+}  // namespace
