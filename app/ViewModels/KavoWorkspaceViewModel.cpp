@@ -1,0 +1,249 @@
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+
+#include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace vorn {
+namespace {
+
+std::vector<KavoServiceInstance> sortedByOrderIndex(std::vector<KavoServiceInstance> services) {
+    std::stable_sort(services.begin(), services.end(),
+                     [](const KavoServiceInstance& a, const KavoServiceInstance& b) {
+                         return a.orderIndex < b.orderIndex;
+                     });
+    return services;
+}
+
+}  // namespace
+
+KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
+    : store_(std::move(dependencies.store)),
+      webPool_(std::move(dependencies.webPool)),
+      dockBadgeRenderer_(std::move(dependencies.dockBadgeRenderer)),
+      clock_(*dependencies.clock),
+      scheduler_(*dependencies.scheduler),
+      logger_(dependencies.logger ? *dependencies.logger : VornAppLogger::shared("VornKavo")),
+      notifier_(std::move(dependencies.notifier)),
+      dataChangedSource_(std::move(dependencies.dataChangedSource)),
+      appActivation_(std::move(dependencies.appActivation)),
+      loginItem_(std::move(dependencies.loginItem)),
+      makeAIChat_(std::move(dependencies.makeAIChat)),
+      makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
+      lifetime_(std::make_shared<KavoWorkspaceViewModel*>(this)) {
+    settings.set(store_->loadSettings());
+    language.set(VornLanguage::current());
+    launchAtLogin.set(loginItem_ && loginItem_->exists());
+    services.set(sortedByOrderIndex(store_->loadServices()));
+    servicesOnDisk_ = services.get();
+    notificationFeed.set(store_->loadNotificationFeed());
+
+    webPool_->setDelegate(this);
+
+    RuntimeStates fresh;
+    for (const auto& service : services.get()) fresh[service.id] = KavoServiceRuntimeState{};
+    runtimeStates.set(std::move(fresh));
+
+    const auto& last = settings.get().lastSelectedServiceID;
+    if (last && findService(*last))
+        selectedServiceID.set(last);
+    else if (!services.get().empty())
+        selectedServiceID.set(services.get().front().id);
+
+    if (notifier_)
+        notifier_->setActivationHandler([weak = std::weak_ptr(lifetime_)](const std::string& serviceID) {
+            if (auto self = weak.lock()) (*self)->later([self = *self, serviceID] {
+                self->handleNotificationActivation(serviceID);
+            });
+        });
+    observeExternalCLIChanges();
+    observeAppFocusForPrivacyBlur();
+}
+
+KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
+    if (notifier_) notifier_->setActivationHandler(nullptr);
+    webPool_->setDelegate(nullptr);
+}
+
+KavoAIChatControl& KavoWorkspaceViewModel::aiChatViewModel() {
+    if (!aiChat_) aiChat_ = makeAIChat_();
+    return *aiChat_;
+}
+
+KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
+    if (!controlAPIServer_) controlAPIServer_ = makeControlAPIServer_();
+    return *controlAPIServer_;
+}
+
+std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(KavoWebViewPoolInterface&,
+                                                                               const VornUUID& serviceID) {
+    const auto* service = findService(serviceID);
+    return service ? std::optional(*service) : std::nullopt;
+}
+
+// MARK: - helpers
+
+std::string KavoWorkspaceViewModel::text(const std::string& english, const std::string& turkish) const {
+    return vornText(english, turkish, language.get());
+}
+
+const KavoServiceInstance* KavoWorkspaceViewModel::findService(const VornUUID& serviceID) const {
+    const auto& list = services.get();
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const KavoServiceInstance& service) { return service.id == serviceID; });
+    return found == list.end() ? nullptr : &*found;
+}
+
+KavoServiceRuntimeState KavoWorkspaceViewModel::stateOf(const VornUUID& serviceID) const {
+    const auto& states = runtimeStates.get();
+    auto found = states.find(serviceID);
+    return found == states.end() ? KavoServiceRuntimeState{} : found->second;
+}
+
+void KavoWorkspaceViewModel::storeState(const VornUUID& serviceID, const KavoServiceRuntimeState& state) {
+    runtimeStates.modify([&](RuntimeStates& states) { states[serviceID] = state; });
+}
+
+void KavoWorkspaceViewModel::later(std::function<void()> action) {
+    scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
+        if (weak.lock()) action();
+    });
+}
+
+bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
+
+// MARK: - start-up, observers, reload, URL commands and shut-down
+
+void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
+    if (hibernationTimer_.active()) return;
+    bootInitialServices();
+    startHibernationScheduler();
+    syncBadgeSummaries();
+    if (settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(settings.get().aiAgentControlAPIPort);
+}
+
+void KavoWorkspaceViewModel::bootInitialServices() {
+    if (auto selected = selectedService()) wakeService(*selected);
+    // Copied: waking publishes state that observers may answer by changing the list.
+    const auto list = services.get();
+    for (const auto& service : list) {
+        if (service.id == selectedServiceID.get()) continue;
+        if (!settings.get().lazyLoadOnLaunch || service.keepAwake) wakeService(service);
+    }
+}
+
+void KavoWorkspaceViewModel::observeExternalCLIChanges() {
+    if (!dataChangedSource_) return;
+    cliDataObserver_ = dataChangedSource_->observe([this] { later([this] { reloadFromDiskSilently(); }); });
+}
+
+void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
+    if (!appActivation_) return;
+    appActiveObserver_ = appActivation_->observe([this](bool active) {
+        later([this, active] {
+            isAppInactive.set(!active);
+            // The dock's urgent hint stays until the user comes back.
+            if (active) dockBadgeRenderer_->endAttentionRequest();
+        });
+    });
+}
+
+void KavoWorkspaceViewModel::reloadFromDiskSilently() {
+    auto loaded = sortedByOrderIndex(store_->loadServices());
+    servicesOnDisk_ = loaded;
+    auto loadedSettings = store_->loadSettings();
+    std::set<VornUUID> loadedIDs;
+    for (const auto& service : loaded) loadedIDs.insert(service.id);
+
+    RuntimeStates states = runtimeStates.get();
+    for (const auto& service : services.get()) {
+        if (loadedIDs.count(service.id)) continue;
+        webPool_->hibernate(service.id);
+        states.erase(service.id);
+    }
+    for (const auto& service : loaded) states.try_emplace(service.id);
+    runtimeStates.set(std::move(states));
+
+    services.set(std::move(loaded));
+    settings.set(std::move(loadedSettings));
+    if (selectedServiceID.get() && !loadedIDs.count(*selectedServiceID.get()))
+        selectedServiceID.set(services.get().empty() ? std::nullopt : std::optional(services.get().front().id));
+    syncBadgeSummaries();
+}
+
+void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
+    auto openWindow = [this] {
+        if (onOpenMainWindowRequested) onOpenMainWindowRequested();
+    };
+    switch (command.kind) {
+        case KavoURLCommand::Kind::selectService: {
+            const std::string& query = command.query;
+            for (const auto& service : services.get()) {
+                if (UnicodeText::equalsIgnoringCase(service.id.toString(), query) ||
+                    UnicodeText::containsIgnoringCase(service.name, query) ||
+                    UnicodeText::equalsIgnoringCase(service.templateID, query)) {
+                    selectService(service.id, true);
+                    break;
+                }
+            }
+            openWindow();
+            break;
+        }
+        case KavoURLCommand::Kind::openAddCatalog:
+            openWindow();
+            showCatalogSheet.set(true);
+            break;
+        case KavoURLCommand::Kind::toggleDoNotDisturb:
+            toggleDoNotDisturb(command.enabled);
+            break;
+        case KavoURLCommand::Kind::openHub:
+            openWindow();
+            break;
+        case KavoURLCommand::Kind::sleepInactive:
+            sleepInactiveServices(false);
+            break;
+        case KavoURLCommand::Kind::toggleFeedDrawer:
+            settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = !s.showUnifiedFeedDrawer; });
+            persistSettings();
+            openWindow();
+            break;
+        case KavoURLCommand::Kind::lockPrivacy:
+            isPrivacyLocked.set(true);
+            break;
+    }
+}
+
+void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
+    if (auto id = VornUUID::parse(serviceIDText)) selectService(*id, true);
+    if (onOpenMainWindowRequested) onOpenMainWindowRequested();
+}
+
+void KavoWorkspaceViewModel::prepareForTermination() {
+    dockPreviewTask_.cancel();
+    dndSnoozeTask_.cancel();
+    dndSnoozeUntil.set(std::nullopt);
+    // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
+    if (aiChat_) aiChat_->stopRunning();
+    if (controlAPIServer_) controlAPIServer_->stop();
+    webPool_->cancelAndCleanupActiveDownloads();
+    dockBadgeRenderer_->reset();
+    hibernationTimer_.cancel();
+    cliDataObserver_.reset();
+    appActiveObserver_.reset();
+    if (services.get() != servicesOnDisk_) persistServices();
+    persistSettings();
+    persistFeed();
+    for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
+}
+
+void KavoWorkspaceViewModel::persistServices() {
+    if (auto saved = store_->saveServices(services.get()); !saved) {
+        logger_.error("Failed to save services: " + saved.error().message, "storage");
+        return;
+    }
+    servicesOnDisk_ = services.get();
+}
+
+}  // namespace vorn

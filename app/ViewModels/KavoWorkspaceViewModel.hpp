@@ -1,0 +1,232 @@
+#pragma once
+
+#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Controllers/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoAIChatControl.hpp"
+#include "app/ViewModels/KavoAppActivation.hpp"
+#include "app/ViewModels/KavoControlAPIServerControl.hpp"
+#include "app/ViewModels/KavoDataChangedSource.hpp"
+#include "app/ViewModels/KavoDockBadgeRendering.hpp"
+#include "app/ViewModels/KavoHumanAttentionBanner.hpp"
+#include "app/ViewModels/KavoLoginItemControl.hpp"
+#include "app/ViewModels/KavoNativeNotifier.hpp"
+#include "app/ViewModels/KavoToastMessage.hpp"
+#include "app/ViewModels/KavoUnreadSources.hpp"
+#include "app/ViewModels/Published.hpp"
+#include "core/Models/KavoNotificationItem.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoServiceRuntimeState.hpp"
+#include "core/Models/KavoSettings.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoURLCommand.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/System/Clock.hpp"
+#include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+// The application's single hub of live state and user actions: the services with their runtime
+// states, selection, settings, the feed, do-not-disturb, the transient banners, and every report
+// of the web view pool. Main thread only; each published property has its own change signal.
+class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
+
+    // The parts the view model drives. Clock and scheduler outlive it; the notifier, the
+    // observers' sources and the login item may be missing (then that part does nothing).
+    struct Dependencies {
+        std::shared_ptr<KavoPersistenceStore> store;
+        std::unique_ptr<KavoWebViewPoolInterface> webPool;
+        std::unique_ptr<KavoDockBadgeRendering> dockBadgeRenderer;
+        const Clock* clock = nullptr;
+        Scheduler* scheduler = nullptr;
+        std::shared_ptr<KavoNativeNotifier> notifier;
+        std::shared_ptr<KavoDataChangedSource> dataChangedSource;
+        std::shared_ptr<KavoAppActivation> appActivation;
+        std::shared_ptr<KavoLoginItemControl> loginItem;
+        // The application's shared logger when not given.
+        VornAppLogger* logger = nullptr;
+        // Created on first use; the composition root lets both share one agent driver.
+        std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat;
+        std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer;
+    };
+
+    explicit KavoWorkspaceViewModel(Dependencies dependencies);
+    ~KavoWorkspaceViewModel() override;
+    KavoWorkspaceViewModel(const KavoWorkspaceViewModel&) = delete;
+    KavoWorkspaceViewModel& operator=(const KavoWorkspaceViewModel&) = delete;
+
+    // Published state; views read it, connect to its signals and write the view-state properties.
+    Published<std::vector<KavoServiceInstance>> services;
+    Published<RuntimeStates> runtimeStates;
+    Published<std::optional<VornUUID>> selectedServiceID;
+    Published<std::optional<VornUUID>> secondaryServiceID;
+    Published<double> splitRatio{0.5};
+    Published<std::optional<std::string>> selectedWorkspaceGroup;
+    Published<KavoSettings> settings;
+    Published<std::vector<KavoNotificationItem>> notificationFeed;
+    Published<VornLanguage> language{VornLanguage::en};
+    Published<bool> launchAtLogin{false};
+    Published<bool> showCatalogSheet{false};
+    Published<std::optional<KavoServiceInstance>> editingService;
+    Published<bool> showSettingsSheet{false};
+    Published<std::string> settingsInitialTab{"general"};
+    Published<bool> showQuickSwitcher{false};
+    Published<bool> showFindBar{false};
+    Published<std::string> findQuery;
+    Published<bool> findCaseSensitive{false};
+    Published<std::optional<bool>> findMatchFound;
+    Published<bool> isPrivacyLocked{false};
+    Published<bool> isAppInactive{false};
+    Published<std::optional<KavoToastMessage>> toast;
+    Published<std::optional<KavoHumanAttentionBanner>> humanAttentionBanner;
+    Published<std::optional<TimePoint>> dndSnoozeUntil;
+    Published<std::optional<VornUUID>> feedFilterServiceID;
+    Published<bool> feedUnreadOnly{false};
+    Published<std::string> feedSearchQuery;
+
+    // Reports to the application, installed once after launching; an empty one is skipped.
+    std::function<void(bool hideDockIcon)> onActivationPolicyChanged;
+    std::function<void(bool showMenuBarIcon)> onMenuBarVisibilityChanged;
+    std::function<void(bool enabled)> onGlobalHotkeyPreferenceChanged;
+    std::function<void()> onOpenMainWindowRequested;
+    std::function<void(std::int64_t unreadTotal, bool doNotDisturb)> onUnreadSummaryChanged;
+
+    KavoPersistenceStore& store() { return *store_; }
+    KavoWebViewPoolInterface& webPool() { return *webPool_; }
+    KavoAIChatControl& aiChatViewModel();
+    KavoControlAPIServerControl& controlAPIServer();
+
+    // Start-up, the command-line program's changes, URL commands and shut-down.
+    void startRuntimeIfNeeded();
+    void bootInitialServices();
+    void reloadFromDiskSilently();
+    void handleURLCommand(const KavoURLCommand& command);
+    void prepareForTermination();
+    // A click on a native notification: selects and wakes its service, then asks for the window.
+    void handleNotificationActivation(const std::string& serviceIDText);
+
+    // Unread counts and badges.
+    std::int64_t totalUnreadCount() const;
+    bool totalHasActivityDot() const;
+    std::int64_t residentServiceCount() const;
+    std::int64_t sleepingServiceCount() const;
+    void syncBadgeSummaries();
+
+    // The feed, its views and the sidebar's groups.
+    std::vector<std::string> availableWorkspaceGroups() const;
+    std::vector<KavoServiceInstance> visibleSidebarServices() const;
+    std::int64_t unreadFeedCount() const;
+    std::vector<KavoNotificationItem> filteredFeedItems() const;
+    void markFeedRead(const VornUUID& serviceID);
+    void markAllFeedRead();
+    void jumpToNotification(const KavoNotificationItem& item);
+    void draftReplyWithAI(const KavoNotificationItem& item);
+    void persistFeed();
+    void previewColoredDockBadgesTemporarily();
+
+    // Toasts and the human-attention banner.
+    void showToast(const std::string& text, const std::string& symbol, bool isWarning = false,
+                   const std::optional<std::string>& actionTitle = std::nullopt,
+                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
+    void requestHumanAttention(const std::string& serviceName, const std::string& reason,
+                               const std::string& sourceAgent);
+
+    // Selection, waking and sleeping.
+    void selectService(const VornUUID& serviceID, bool wakeIfNeeded);
+    std::optional<KavoServiceInstance> selectedService() const;
+    KavoServiceRuntimeState selectedRuntimeState() const;
+    void selectAdjacentService(int offset);
+    void wakeService(const KavoServiceInstance& service);
+    void sleepService(const VornUUID& serviceID);
+    void sleepInactiveServices(bool includePinned);
+
+    // Settings, do-not-disturb and snooze.
+    void updateSettings(const std::function<void(KavoSettings&)>& change);
+    void persistSettings();
+    void persistServices();
+    void setLaunchAtLogin(bool enabled);
+    void toggleAIChatPanel();
+    void toggleDoNotDisturb(std::optional<bool> enabled);
+    void snoozeDoNotDisturb(std::int64_t minutes);
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const;
+
+    // The web view pool's reports.
+    std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface& pool,
+                                                           const VornUUID& serviceID) override;
+    void webPoolDidUpdateTitle(KavoWebViewPoolInterface& pool, const std::string& title, const std::string& url,
+                               const VornUUID& serviceID) override;
+    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface& pool, const std::string& title,
+                                          const std::string& body, const std::optional<std::string>& tag,
+                                          bool silent, const VornUUID& serviceID) override;
+    void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface& pool, int count, bool hasFlag,
+                                   const VornUUID& serviceID) override;
+    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing,
+                                      const VornUUID& serviceID) override;
+    void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
+                                  const VornUUID& serviceID) override;
+    void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
+                                    const std::string& fileName) override;
+    void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
+                                const std::string& errorMessage) override;
+    void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
+                                         const VornUUID& serviceID) override;
+
+private:
+    std::string text(const std::string& english, const std::string& turkish) const;
+    const KavoServiceInstance* findService(const VornUUID& serviceID) const;
+    KavoServiceRuntimeState stateOf(const VornUUID& serviceID) const;
+    void storeState(const VornUUID& serviceID, const KavoServiceRuntimeState& state);
+    // Runs `action` one main-loop turn later, unless the view model is gone by then.
+    void later(std::function<void()> action);
+    void putToSleep(const VornUUID& serviceID);
+    void startHibernationScheduler();
+    void evaluateAutoHibernation();
+    void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const std::string& title,
+                                            const std::string& body, bool silent);
+    bool applicationIsActive() const;
+    void observeExternalCLIChanges();
+    void observeAppFocusForPrivacyBlur();
+
+    std::shared_ptr<KavoPersistenceStore> store_;
+    std::unique_ptr<KavoWebViewPoolInterface> webPool_;
+    std::unique_ptr<KavoDockBadgeRendering> dockBadgeRenderer_;
+    const Clock& clock_;
+    Scheduler& scheduler_;
+    VornAppLogger& logger_;
+    std::shared_ptr<KavoNativeNotifier> notifier_;
+    std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
+    std::shared_ptr<KavoAppActivation> appActivation_;
+    std::shared_ptr<KavoLoginItemControl> loginItem_;
+    std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat_;
+    std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer_;
+    std::unique_ptr<KavoAIChatControl> aiChat_;
+    std::unique_ptr<KavoControlAPIServerControl> controlAPIServer_;
+
+    TimerHandle hibernationTimer_;
+    TimerHandle toastTask_;
+    TimerHandle dockPreviewTask_;
+    TimerHandle dndSnoozeTask_;
+    KavoUnreadSources unreadSources_;
+    std::unique_ptr<KavoObservation> cliDataObserver_;
+    std::unique_ptr<KavoObservation> appActiveObserver_;
+    // The service list as last read from or written to the store: shut-down writes only a list
+    // that changed since, so an unreadable file's empty stand-in is never saved.
+    std::vector<KavoServiceInstance> servicesOnDisk_;
+    // Deferred calls hold this weakly, so they do nothing once the view model is gone.
+    std::shared_ptr<KavoWorkspaceViewModel*> lifetime_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,171 @@
+#include "WorkspaceFixture.hpp"
+
+#include <limits>
+
+namespace vorn::test {
+namespace {
+
+class KavoWorkspacePageEventsTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        chat = service("Chat", 0);
+        other = service("Other", 1);
+        saveServices({chat, other});
+        KavoSettings s;
+        s.lastSelectedServiceID = other.id;  // reports below are for a service the user is not looking at
+        saveSettings(s);
+        make();
+    }
+    KavoServiceInstance chat, other;
+};
+
+// One step of a page's life and the indicator it must leave behind.
+struct Step {
+    enum Kind { titleReport, badgeReport, unreadNotification } kind;
+    std::string title;
+    int badgeCount = 0;
+    bool badgeFlag = false;
+    std::int64_t count;
+    bool dot;
+};
+
+TEST_F(KavoWorkspacePageEventsTest, BadgeBeatsTitleBeatsNotificationCount) {
+    const std::vector<std::vector<Step>> stories = {
+        // A title count stands and forgets the made-up count; a plain title then clears it.
+        {{Step::unreadNotification, "", 0, false, 1, false},
+         {Step::titleReport, "(3) Inbox", 0, false, 3, false},
+         {Step::titleReport, "Inbox", 0, false, 0, false}},
+        // A badge of 5 beats the title's 2; clearing the badge re-reads the stored title at once.
+        {{Step::badgeReport, "", 5, false, 5, false},
+         {Step::titleReport, "(2) Chat", 0, false, 5, false},
+         {Step::badgeReport, "", 0, false, 2, false}},
+        // A flag-only badge adds a dot and keeps the title's count.
+        {{Step::titleReport, "(4) Chat", 0, false, 4, false},
+         {Step::badgeReport, "", 0, true, 4, true},
+         {Step::titleReport, "Chat", 0, false, 0, true}},
+        // Any badge report forgets the made-up count, even a clearing one.
+        {{Step::unreadNotification, "", 0, false, 1, false},
+         {Step::unreadNotification, "", 0, false, 2, false},
+         {Step::badgeReport, "", 0, false, 0, false}},
+        // Notifications count while the title has none; a title count replaces and forgets them.
+        {{Step::titleReport, "Chat", 0, false, 0, false},
+         {Step::unreadNotification, "", 0, false, 1, false},
+         {Step::unreadNotification, "", 0, false, 2, false},
+         {Step::titleReport, "(7) Chat", 0, false, 7, false},
+         {Step::titleReport, "Chat", 0, false, 0, false}},
+        // With a remembered badge, a title keeps the made-up count for later.
+        {{Step::badgeReport, "", 9, false, 9, false},
+         {Step::unreadNotification, "", 0, false, 1, false},
+         {Step::titleReport, "Chat", 0, false, 9, false}},
+        // A leading dot in the title is an activity dot without a count.
+        {{Step::titleReport, "• Chat", 0, false, 0, true}},
+    };
+    for (size_t n = 0; n < stories.size(); ++n) {
+        make();  // a fresh view model and fresh sources for each story
+        for (size_t i = 0; i < stories[n].size(); ++i) {
+            const auto& step = stories[n][i];
+            if (step.kind == Step::titleReport) title(chat.id, step.title);
+            if (step.kind == Step::badgeReport) badge(chat.id, step.badgeCount, step.badgeFlag);
+            if (step.kind == Step::unreadNotification) notify(chat.id, "ping");
+            EXPECT_EQ(state(chat.id).unreadCount, step.count) << "story " << n << " step " << i;
+            EXPECT_EQ(state(chat.id).hasActivityDot, step.dot) << "story " << n << " step " << i;
+        }
+    }
+}
+
+TEST_F(KavoWorkspacePageEventsTest, BadgesAreSynchronisedOnlyWhenTheCountOrDotChanges) {
+    std::vector<std::int64_t> totals;
+    vm->onUnreadSummaryChanged = [&](std::int64_t total, bool) { totals.push_back(total); };
+    title(chat.id, "(2) Inbox");
+    title(chat.id, "(2) Inbox — Alice");  // same count: no sync
+    badge(chat.id, 2, false);             // same count again
+    title(other.id, "Other");
+    badge(chat.id, 6, false);
+    EXPECT_EQ(totals, (std::vector<std::int64_t>{2, 6}));
+    EXPECT_EQ(dock->applied.size(), 2u);
+    EXPECT_EQ(dock->applied.back().totalUnreadCount, 6);
+    EXPECT_EQ(state(chat.id).pageTitle, "(2) Inbox — Alice");
+}
+
+TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhenNoneComes) {
+    vm->wakeService(chat);
+    ASSERT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::loading);
+    title(chat.id, "Chat", "https://chat.example/a");
+    EXPECT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::awake);
+    EXPECT_EQ(state(chat.id).currentURL, "https://chat.example/a");
+    title(chat.id, "", "");
+    EXPECT_EQ(state(chat.id).pageTitle, "");
+    EXPECT_EQ(state(chat.id).currentURL, "https://chat.example/a");
+
+    vm->sleepService(chat.id);
+    title(chat.id, "Chat");
+    EXPECT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::sleeping);
+}
+
+TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags) {
+    const auto unknown = VornUUID::random();
+    vm->webPoolDidUpdateNavigationState(*pool, {true, false, true, "https://x.example/"}, unknown);
+    EXPECT_EQ(state(unknown).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_TRUE(state(unknown).canGoBack);
+    vm->webPoolDidUpdateNavigationState(*pool, {false, true, false, ""}, unknown);
+    EXPECT_EQ(state(unknown).lifecycle, KavoServiceLifecycle::awake);
+    EXPECT_EQ(state(unknown).currentURL, "https://x.example/");
+    EXPECT_TRUE(state(unknown).canGoForward);
+    EXPECT_FALSE(state(unknown).isLoading);
+    // A service that is not configured counts nowhere.
+    EXPECT_EQ(vm->residentServiceCount(), 0);
+}
+
+TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
+    const auto unknown = VornUUID::random();
+    vm->webPoolDidUpdateAudioPlaying(*pool, false, unknown);
+    EXPECT_FALSE(hasState(unknown));  // nothing to change, nothing stored
+    vm->webPoolDidUpdateAudioPlaying(*pool, true, unknown);
+    EXPECT_TRUE(state(unknown).isPlayingAudio);
+
+    vm->webPoolDidEncounterError(*pool, std::string("The server stopped answering."), chat.id);
+    EXPECT_EQ(state(chat.id).lastErrorMessage, "The server stopped answering.");
+    vm->webPoolDidEncounterError(*pool, std::nullopt, chat.id);
+    EXPECT_EQ(state(chat.id).lastErrorMessage, std::nullopt);
+    EXPECT_TRUE(dock->applied.empty());
+}
+
+TEST_F(KavoWorkspacePageEventsTest, HugeBadgesSaturateTheTotalInsteadOfOverflowing) {
+    auto third = service("Third", 2);
+    saveServices({chat, other, third});
+    make();
+    badge(chat.id, std::numeric_limits<int>::max(), false);
+    badge(other.id, std::numeric_limits<int>::max(), false);
+    auto states = vm->runtimeStates.get();
+    states[third.id].unreadCount = std::numeric_limits<std::int64_t>::max();
+    vm->runtimeStates.set(states);
+    EXPECT_EQ(vm->totalUnreadCount(), std::numeric_limits<std::int64_t>::max());
+    vm->syncBadgeSummaries();
+    EXPECT_GT(dock->applied.back().totalUnreadCount, 0);
+}
+
+TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
+    vm->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
+    ASSERT_TRUE(vm->toast.get());
+    EXPECT_EQ(vm->toast.get()->text, "Saved report.pdf to Downloads");
+    EXPECT_EQ(vm->toast.get()->actionTitle, "Reveal");
+    EXPECT_EQ(vm->toast.get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
+    EXPECT_FALSE(vm->toast.get()->isWarning);
+
+    vm->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
+    EXPECT_EQ(vm->toast.get()->text, "Download failed: No space left on device");
+    EXPECT_TRUE(vm->toast.get()->isWarning);
+    EXPECT_EQ(vm->toast.get()->symbolName, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(vm->toast.get()->actionTitle);
+}
+
+TEST_F(KavoWorkspacePageEventsTest, TotalsWalkTheConfiguredServicesOnly) {
+    title(chat.id, "(3) Chat");
+    title(other.id, "• Other");
+    title(VornUUID::random(), "(50) Gone");
+    EXPECT_EQ(vm->totalUnreadCount(), 3);
+    EXPECT_TRUE(vm->totalHasActivityDot());
+}
+
+}  // namespace
+}  // namespace vorn::test

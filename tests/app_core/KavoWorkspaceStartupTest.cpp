@@ -1,0 +1,301 @@
+#include "WorkspaceFixture.hpp"
+
+#include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
+
+#include <filesystem>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class KavoWorkspaceStartupTest : public WorkspaceFixture {};
+
+TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
+    make();
+    EXPECT_TRUE(vm->services.get().empty());
+    EXPECT_FALSE(vm->selectedServiceID.get());
+    EXPECT_TRUE(vm->notificationFeed.get().empty());
+    EXPECT_EQ(vm->settings.get(), KavoSettings{});
+    EXPECT_EQ(vm->settingsInitialTab.get(), "general");
+    EXPECT_EQ(vm->findMatchFound.get(), std::nullopt);
+    EXPECT_EQ(pool->delegate, vm.get());
+    EXPECT_EQ(vm->residentServiceCount(), 0);
+    EXPECT_EQ(vm->sleepingServiceCount(), 0);
+}
+
+TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByConstruction) {
+    auto c = service("C", 3), a = service("A", 1), b1 = service("B1", 2), b2 = service("B2", 2);
+    saveServices({c, b1, a, b2});
+    loginItem->present = true;
+    make();
+    EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B1", "B2", "C"}));
+    EXPECT_EQ(vm->selectedServiceID.get(), a.id);  // no remembered selection: the first
+    EXPECT_TRUE(vm->launchAtLogin.get());
+    EXPECT_TRUE(pool->created.empty());
+    for (const auto* s : {&a, &b1, &b2, &c}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
+    EXPECT_EQ(vm->sleepingServiceCount(), 4);  // notLoaded counts as sleeping
+    EXPECT_EQ(vm->webPoolServiceForID(*pool, c.id)->name, "C");
+    EXPECT_FALSE(vm->webPoolServiceForID(*pool, VornUUID::random()));
+}
+
+TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStillExists) {
+    auto a = service("A", 0), b = service("B", 1);
+    saveServices({a, b});
+    KavoSettings remembered;
+    remembered.lastSelectedServiceID = b.id;
+    saveSettings(remembered);
+    make();
+    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+
+    remembered.lastSelectedServiceID = VornUUID::random();
+    saveSettings(remembered);
+    make();
+    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+}
+
+TEST_F(KavoWorkspaceStartupTest, LazyStartWakesTheSelectedServiceFirstThenTheKeepAwakeOnes) {
+    auto first = service("first", 0), pinned = service("pinned", 1, true), chosen = service("chosen", 2);
+    saveServices({first, pinned, chosen});
+    KavoSettings s;
+    s.lastSelectedServiceID = chosen.id;
+    s.aiAgentControlAPIEnabled = false;
+    saveSettings(s);
+    make();
+    vm->startRuntimeIfNeeded();
+    EXPECT_EQ(pool->created, (std::vector<VornUUID>{chosen.id, pinned.id}));
+    EXPECT_EQ(state(chosen.id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_EQ(state(first.id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_EQ(serversMade, 0);  // the Control API is off: no server is even made
+    EXPECT_EQ(dock->applied.size(), 1u);
+
+    vm->startRuntimeIfNeeded();  // runs once
+    EXPECT_EQ(pool->created.size(), 2u);
+    EXPECT_EQ(dock->applied.size(), 1u);
+}
+
+TEST_F(KavoWorkspaceStartupTest, EagerStartWakesEveryServiceAndStartsTheControlAPI) {
+    auto a = service("A", 0), b = service("B", 1);
+    saveServices({a, b});
+    KavoSettings s;
+    s.lazyLoadOnLaunch = false;
+    s.aiAgentControlAPIPort = 48000;
+    saveSettings(s);
+    make();
+    std::vector<std::pair<std::int64_t, bool>> summaries;
+    vm->onUnreadSummaryChanged = [&](std::int64_t total, bool dnd) { summaries.emplace_back(total, dnd); };
+    vm->startRuntimeIfNeeded();
+    EXPECT_EQ(pool->created, (std::vector<VornUUID>{a.id, b.id}));
+    EXPECT_EQ(serverEvents, std::vector<std::string>{"start 48000"});
+    EXPECT_EQ(summaries, (std::vector<std::pair<std::int64_t, bool>>{{0, false}}));
+}
+
+TEST_F(KavoWorkspaceStartupTest, TheHibernationTimerChecksEveryMinute) {
+    auto selected = service("selected", 0), idle = service("idle", 1);
+    saveServices({selected, idle});
+    KavoSettings s;
+    s.lazyLoadOnLaunch = false;
+    s.autoHibernateMinutes = 2;
+    s.aiAgentControlAPIEnabled = false;
+    saveSettings(s);
+    make();
+    vm->startRuntimeIfNeeded();
+    scheduler.advance(119s);
+    EXPECT_TRUE(pool->hasWebView(idle.id));
+    scheduler.advance(1s);  // the firing at 120 s sees exactly the threshold
+    EXPECT_FALSE(pool->hasWebView(idle.id));
+    EXPECT_EQ(state(idle.id).lifecycle, KavoServiceLifecycle::sleeping);
+    EXPECT_TRUE(pool->hasWebView(selected.id));
+}
+
+class KavoWorkspaceReloadTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        a = service("A", 0);
+        b = service("B", 1);
+        c = service("C", 2);
+        saveServices({a, b, c});
+        KavoSettings s;
+        s.lastSelectedServiceID = b.id;
+        s.lazyLoadOnLaunch = false;
+        s.aiAgentControlAPIEnabled = false;
+        saveSettings(s);
+        make();
+        vm->startRuntimeIfNeeded();
+    }
+    KavoServiceInstance a, b, c;
+};
+
+TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRemovedServices) {
+    vm->secondaryServiceID.set(c.id);
+    auto d = service("D", 1);  // same index as B: stays after it, as in the file
+    saveServices({c, b, d});
+    dataChanged->fire();
+    EXPECT_EQ(serviceNames().size(), 3u);  // nothing happens inside the delivery itself
+    scheduler.runPending();
+    EXPECT_EQ(serviceNames(), (std::vector<std::string>{"B", "D", "C"}));
+    EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{a.id});
+    EXPECT_FALSE(hasState(a.id));
+    EXPECT_EQ(state(d.id), KavoServiceRuntimeState{});
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);  // kept as it was
+    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->secondaryServiceID.get(), c.id);
+}
+
+TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {
+    auto fresh = service("fresh", 0);
+    saveServices({fresh, c});
+    vm->reloadFromDiskSilently();
+    EXPECT_EQ(vm->selectedServiceID.get(), fresh.id);
+    EXPECT_EQ(state(fresh.id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_EQ(vm->settings.get().lastSelectedServiceID, b.id);  // not written
+
+    saveServices({});
+    vm->reloadFromDiskSilently();
+    EXPECT_FALSE(vm->selectedServiceID.get());
+    EXPECT_TRUE(vm->runtimeStates.get().empty());
+}
+
+TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
+    int callbacks = 0;
+    vm->onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
+    std::vector<bool> dndSeen;
+    vm->onUnreadSummaryChanged = [&](std::int64_t, bool dnd) { dndSeen.push_back(dnd); };
+    KavoSettings s = vm->settings.get();
+    s.doNotDisturb = true;
+    s.showMenuBarIcon = false;
+    saveSettings(s);
+    vm->reloadFromDiskSilently();
+    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_EQ(dndSeen, std::vector<bool>{true});
+    EXPECT_TRUE(dock->applied.back().doNotDisturb);
+    EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
+    ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
+    vm->reloadFromDiskSilently();
+    EXPECT_TRUE(vm->services.get().empty());
+    vm->prepareForTermination();
+    // The damaged file was kept aside by the store; the workspace wrote no empty list in its place.
+    EXPECT_FALSE(fs::exists(store->servicesFile()));
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(store->baseDirectory()))
+        keptAside |= entry.path().filename().string().rfind("services.json.unreadable-", 0) == 0;
+    EXPECT_TRUE(keptAside);
+}
+
+class KavoWorkspaceURLCommandTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        mail = service("Mail", 0);
+        mail.templateID = "gmail";
+        team = service("Team Slack", 1);
+        saveServices({mail, team});
+        make();
+        vm->onOpenMainWindowRequested = [this] {
+            windowAfter.push_back(vm->showCatalogSheet.get() ? "sheet shown" : "sheet hidden");
+        };
+    }
+    KavoServiceInstance mail, team;
+    std::vector<std::string> windowAfter;
+};
+
+TEST_F(KavoWorkspaceURLCommandTest, SelectFindsByIdNameOrTemplateThenOpensTheWindow) {
+    vm->handleURLCommand(KavoURLCommand::selectService("slack"));
+    EXPECT_EQ(vm->selectedServiceID.get(), team.id);
+    EXPECT_TRUE(pool->hasWebView(team.id));
+    vm->handleURLCommand(KavoURLCommand::selectService(UnicodeText::lowercased(mail.id.toString())));
+    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    vm->selectService(team.id, false);
+    vm->handleURLCommand(KavoURLCommand::selectService("GMAIL"));
+    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    vm->handleURLCommand(KavoURLCommand::selectService("nothing like it"));
+    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    EXPECT_EQ(windowAfter.size(), 4u);
+}
+
+TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWindowForward) {
+    vm->handleURLCommand(KavoURLCommand::lockPrivacy());
+    vm->handleURLCommand(KavoURLCommand::sleepInactive());
+    vm->handleURLCommand(KavoURLCommand::toggleDoNotDisturb(true));
+    EXPECT_TRUE(windowAfter.empty());
+    EXPECT_TRUE(vm->isPrivacyLocked.get());
+    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+
+    vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::string("slack")));
+    EXPECT_EQ(windowAfter, std::vector<std::string>{"sheet hidden"});  // the window comes first
+    EXPECT_TRUE(vm->showCatalogSheet.get());
+
+    const bool drawer = vm->settings.get().showUnifiedFeedDrawer;
+    vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
+    EXPECT_EQ(vm->settings.get().showUnifiedFeedDrawer, !drawer);
+    EXPECT_EQ(store->loadSettings().showUnifiedFeedDrawer, !drawer);
+    vm->handleURLCommand(KavoURLCommand::openHub());
+    EXPECT_EQ(windowAfter.size(), 3u);
+}
+
+TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
+    auto a = service("A", 0), b = service("B", 1);
+    saveServices({a, b});
+    KavoSettings s;
+    s.lazyLoadOnLaunch = false;
+    saveSettings(s);
+    make();
+    vm->startRuntimeIfNeeded();
+    vm->aiChatViewModel();
+    vm->snoozeDoNotDisturb(30);
+    notify(b.id, "hello");
+    vm->prepareForTermination();
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate"}));
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
+    EXPECT_EQ(aiChat->stops, 1);
+    EXPECT_FALSE(vm->dndSnoozeUntil.get());
+    EXPECT_EQ(dataChanged->live, 0);
+    EXPECT_EQ(activation->live, 0);
+    EXPECT_TRUE(pool->resident.empty());
+    // A snooze running at quit leaves do-not-disturb on, without an end.
+    EXPECT_TRUE(store->loadSettings().doNotDisturb);
+    EXPECT_EQ(store->loadNotificationFeed().size(), 1u);
+    EXPECT_EQ(store->loadServices().size(), 2u);
+    scheduler.advance(31min);  // the snooze task was cancelled
+    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_EQ(scheduler.pendingTimers(), 0u);  // the hibernation timer is gone too
+}
+
+TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheWindow) {
+    auto a = service("A", 0), b = service("B", 1);
+    saveServices({a, b});
+    make();
+    int windows = 0;
+    vm->onOpenMainWindowRequested = [&] { ++windows; };
+    ASSERT_TRUE(notifier->handler);
+    notifier->handler(b.id.toString());
+    EXPECT_NE(vm->selectedServiceID.get(), b.id);  // one main-loop turn later
+    scheduler.runPending();
+    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_TRUE(pool->hasWebView(b.id));
+    notifier->handler("not a uuid");
+    notifier->handler(VornUUID::random().toString());
+    scheduler.runPending();
+    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(windows, 3);
+}
+
+TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
+    make();
+    activation->change(false);
+    EXPECT_FALSE(vm->isAppInactive.get());
+    scheduler.runPending();
+    EXPECT_TRUE(vm->isAppInactive.get());
+    activation->change(true);
+    scheduler.runPending();
+    EXPECT_FALSE(vm->isAppInactive.get());
+    EXPECT_EQ(dock->attentionEnds, 1);
+}
+
+}  // namespace
+}  // namespace vorn::test

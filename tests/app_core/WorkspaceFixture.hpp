@@ -1,0 +1,261 @@
+#pragma once
+
+// Fakes behind the workspace's interfaces and a fixture that builds the view model on a real
+// store in a temporary folder, with a manual clock and scheduler.
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "core/Services/KavoDockBadgePlanner.hpp"
+#include "support/unit/ManualClock.hpp"
+#include "support/unit/ManualScheduler.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+class FakeWebViewPool final : public KavoWebViewPoolInterface {
+public:
+    KavoWebViewPoolDelegate* delegate = nullptr;
+    std::set<VornUUID> resident;
+    std::vector<VornUUID> created;     // every web view made, in order
+    std::vector<VornUUID> hibernated;  // every hibernate call, resident or not
+    int downloadCleanups = 0;
+    std::vector<std::string>* journal = nullptr;  // shared order of events, when a test wants one
+
+    void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
+    void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
+    bool hasWebView(const VornUUID& id) const override { return resident.count(id) > 0; }
+    std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }
+    void ensureWebView(const KavoServiceInstance& service) override {
+        if (resident.insert(service.id).second) created.push_back(service.id);
+    }
+    void hibernate(const VornUUID& id) override {
+        hibernated.push_back(id);
+        resident.erase(id);
+        note("hibernate");
+    }
+    void clearSession(const KavoServiceInstance&, std::function<void()> completion) override { completion(); }
+    void reload(const VornUUID&, bool) override {}
+    void goBack(const VornUUID&) override {}
+    void goForward(const VornUUID&) override {}
+    void loadURL(const std::string&, const VornUUID&) override {}
+    void setZoom(double, const VornUUID&) override {}
+    void setMuted(bool, const VornUUID&) override {}
+    void applyUpdatedConfiguration(const KavoServiceInstance&) override {}
+    void find(const std::string&, bool, bool, const VornUUID&, std::function<void(bool)> completion) override {
+        completion(false);
+    }
+    void clearFind(const VornUUID&) override {}
+    std::optional<std::string> currentURL(const VornUUID&) const override { return std::nullopt; }
+    std::size_t activeDownloadCount() const override { return 0; }
+    void cancelAndCleanupActiveDownloads() override {
+        ++downloadCleanups;
+        note("downloads");
+    }
+    void evaluateJavaScriptString(const std::string&, const VornUUID&, double, ScriptCompletion completion) override {
+        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
+    }
+    void captureScreenshot(const VornUUID&, double, const std::filesystem::path&, double,
+                           ScreenshotCompletion completion) override {
+        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
+    }
+
+private:
+    void note(const std::string& event) {
+        if (journal) journal->push_back(event);
+    }
+};
+
+class FakeDockBadgeRenderer final : public KavoDockBadgeRendering {
+public:
+    std::vector<KavoDockBadgePlan> applied;  // every plan handed over, equal or not
+    int resets = 0;
+    int attentionRequests = 0;
+    int attentionEnds = 0;
+    std::vector<std::string>* journal = nullptr;
+
+    void apply(const KavoDockBadgePlan& plan) override { applied.push_back(plan); }
+    void reset() override {
+        ++resets;
+        if (journal) journal->push_back("dock reset");
+    }
+    void requestAttention() override { ++attentionRequests; }
+    void endAttentionRequest() override { ++attentionEnds; }
+};
+
+class FakeNotifier final : public KavoNativeNotifier {
+public:
+    std::vector<KavoNativeNotification> posted;
+    ActivationHandler handler;
+    void post(const KavoNativeNotification& n) override { posted.push_back(n); }
+    void setActivationHandler(ActivationHandler h) override { handler = std::move(h); }
+};
+
+// Counts live observations, so a test sees when the workspace lets go of one.
+class FakeObservation final : public KavoObservation {
+public:
+    explicit FakeObservation(int& live) : live_(live) { ++live_; }
+    ~FakeObservation() override { --live_; }
+
+private:
+    int& live_;
+};
+
+class FakeDataChangedSource final : public KavoDataChangedSource {
+public:
+    int live = 0;
+    std::function<void()> handler;
+    std::unique_ptr<KavoObservation> observe(std::function<void()> h) override {
+        handler = std::move(h);
+        return std::make_unique<FakeObservation>(live);
+    }
+    void fire() {
+        if (live > 0 && handler) handler();
+    }
+};
+
+class FakeAppActivation final : public KavoAppActivation {
+public:
+    bool active = true;
+    int live = 0;
+    std::function<void(bool)> handler;
+    bool isActive() const override { return active; }
+    std::unique_ptr<KavoObservation> observe(std::function<void(bool)> h) override {
+        handler = std::move(h);
+        return std::make_unique<FakeObservation>(live);
+    }
+    void change(bool nowActive) {
+        active = nowActive;
+        if (live > 0 && handler) handler(nowActive);
+    }
+};
+
+class FakeLoginItem final : public KavoLoginItemControl {
+public:
+    bool present = false;
+    bool writable = true;
+    bool exists() const override { return present; }
+    bool setEnabled(bool enabled) override {
+        if (enabled && !writable) return false;
+        present = enabled;
+        return true;
+    }
+};
+
+class FakeAIChat final : public KavoAIChatControl {
+public:
+    bool running = false;
+    std::vector<std::string> prompts;
+    int stops = 0;
+    bool isRunning() const override { return running; }
+    void runPrompt(const std::string& prompt) override { prompts.push_back(prompt); }
+    void stopRunning() override {
+        ++stops;
+        running = false;
+    }
+};
+
+class FakeControlAPIServer final : public KavoControlAPIServerControl {
+public:
+    std::vector<std::string>& events;
+    explicit FakeControlAPIServer(std::vector<std::string>& e) : events(e) {}
+    void start(std::int64_t port) override { events.push_back("start " + std::to_string(port)); }
+    void stop() override { events.push_back("stop"); }
+};
+
+class WorkspaceFixture : public ::testing::Test {
+protected:
+    WorkspaceFixture() : store(std::make_shared<KavoPersistenceStore>(directory / "store")), scheduler(clock) {}
+
+    static KavoServiceInstance service(const std::string& name, std::int64_t orderIndex, bool keepAwake = false) {
+        KavoServiceInstance s;
+        s.id = VornUUID::random();
+        s.sessionID = VornUUID::random();
+        s.name = name;
+        s.templateID = "custom";
+        s.orderIndex = orderIndex;
+        s.keepAwake = keepAwake;
+        s.createdAt = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+        return s;
+    }
+
+    void saveServices(const std::vector<KavoServiceInstance>& list) { ASSERT_TRUE(store->saveServices(list)); }
+    void saveSettings(const KavoSettings& s) { ASSERT_TRUE(store->saveSettings(s)); }
+
+    // Builds the view model on what the store holds now.
+    void make() {
+        auto poolOwned = std::make_unique<FakeWebViewPool>();
+        auto dockOwned = std::make_unique<FakeDockBadgeRenderer>();
+        pool = poolOwned.get();
+        dock = dockOwned.get();
+        pool->journal = &journal;
+        dock->journal = &journal;
+        KavoWorkspaceViewModel::Dependencies d;
+        d.store = store;
+        d.webPool = std::move(poolOwned);
+        d.dockBadgeRenderer = std::move(dockOwned);
+        d.clock = &clock;
+        d.scheduler = &scheduler;
+        d.notifier = notifier;
+        d.dataChangedSource = dataChanged;
+        d.appActivation = activation;
+        d.loginItem = loginItem;
+        d.logger = &logger;
+        d.makeAIChat = [this] {
+            ++aiChatsMade;
+            auto chat = std::make_unique<FakeAIChat>();
+            aiChat = chat.get();
+            return chat;
+        };
+        d.makeControlAPIServer = [this] {
+            ++serversMade;
+            return std::make_unique<FakeControlAPIServer>(serverEvents);
+        };
+        vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
+    }
+
+    const KavoServiceRuntimeState& state(const VornUUID& id) const { return vm->runtimeStates.get().at(id); }
+    bool hasState(const VornUUID& id) const { return vm->runtimeStates.get().count(id) > 0; }
+    std::vector<std::string> serviceNames() const {
+        std::vector<std::string> names;
+        for (const auto& s : vm->services.get()) names.push_back(s.name);
+        return names;
+    }
+    std::string toastText() const { return vm->toast.get() ? vm->toast.get()->text : std::string(); }
+
+    // Pool reports, as the real pool makes them.
+    void title(const VornUUID& id, const std::string& text, const std::string& url = {}) {
+        vm->webPoolDidUpdateTitle(*pool, text, url, id);
+    }
+    void badge(const VornUUID& id, int count, bool flag) { vm->webPoolDidReceiveAppBadge(*pool, count, flag, id); }
+    void notify(const VornUUID& id, const std::string& t, const std::string& body = "body",
+                std::optional<std::string> tag = std::nullopt, bool silent = false) {
+        vm->webPoolDidReceiveWebNotification(*pool, t, body, tag, silent, id);
+    }
+
+    TemporaryDirectory directory{"vorn-workspace"};
+    std::shared_ptr<KavoPersistenceStore> store;
+    ManualClock clock;
+    ManualScheduler scheduler;
+    VornAppLogger logger{"VornKavo", directory / "logs"};
+    std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
+    std::shared_ptr<FakeDataChangedSource> dataChanged = std::make_shared<FakeDataChangedSource>();
+    std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();
+    std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
+    std::vector<std::string> journal;
+    std::vector<std::string> serverEvents;
+    int aiChatsMade = 0;
+    int serversMade = 0;
+    FakeAIChat* aiChat = nullptr;
+    FakeWebViewPool* pool = nullptr;
+    FakeDockBadgeRenderer* dock = nullptr;
+    std::unique_ptr<KavoWorkspaceViewModel> vm;
+};
+
+}  // namespace vorn::test
