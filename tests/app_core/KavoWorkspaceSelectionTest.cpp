@@ -1,0 +1,175 @@
+#include "WorkspaceFixture.hpp"
+
+#include <chrono>
+
+namespace vorn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class KavoWorkspaceSelectionTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        a = service("A", 0);
+        b = service("B", 1);
+        c = service("C", 2);
+        saveServices({a, b, c});
+        make();
+    }
+    KavoServiceInstance a, b, c;
+};
+
+TEST_F(KavoWorkspaceSelectionTest, SelectingAnUnknownServiceChangesNothing) {
+    const auto statesBefore = vm->runtimeStates.get();
+    vm->selectService(VornUUID::random(), true);
+    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->runtimeStates.get(), statesBefore);
+    EXPECT_FALSE(std::filesystem::exists(store->settingsFile()));
+}
+
+TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakesTheNewOne) {
+    vm->selectService(a.id, true);
+    const auto wokeA = clock.now();
+    clock.advance(5min);
+    vm->selectService(b.id, true);
+    EXPECT_EQ(state(a.id).lastActiveAt, clock.now());  // stamped at the switch
+    EXPECT_EQ(state(b.id).lastActiveAt, clock.now());
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
+    EXPECT_NE(wokeA, clock.now());
+
+    vm->sleepService(a.id);
+    const auto sleptStamp = state(a.id).lastActiveAt;
+    vm->selectService(a.id, false);
+    clock.advance(1min);
+    vm->selectService(c.id, false);  // A is asleep: its stamp stays
+    EXPECT_EQ(state(a.id).lastActiveAt, sleptStamp);
+}
+
+TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainClearsTheErrorAndReadsTheFeed) {
+    vm->selectService(a.id, true);
+    vm->webPoolDidEncounterError(*pool, std::string("offline"), a.id);
+    activation->active = false;
+    notify(a.id, "x");
+    clock.advance(1s);
+    vm->selectService(a.id, true);
+    EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::awake);  // resident already: no reload
+    EXPECT_EQ(pool->created.size(), 1u);
+    EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
+    EXPECT_FALSE(state(a.id).lastErrorMessage);
+    EXPECT_TRUE(vm->notificationFeed.get().front().isRead);
+}
+
+TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitleCounts) {
+    activation->active = false;
+    notify(b.id, "1");
+    notify(b.id, "2");
+    title(c.id, "(4) C");
+    notify(c.id, "3");
+    ASSERT_EQ(state(b.id).unreadCount, 2);
+    const auto plansBefore = dock->applied.size();
+    vm->selectService(b.id, true);
+    EXPECT_EQ(state(b.id).unreadCount, 0);
+    EXPECT_EQ(dock->applied.size(), plansBefore + 1);
+    vm->selectService(c.id, true);
+    EXPECT_EQ(state(c.id).unreadCount, 4);
+}
+
+TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
+    vm->selectService(c.id, false);
+    vm->selectAdjacentService(+1);
+    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    vm->selectAdjacentService(-1);
+    EXPECT_EQ(vm->selectedServiceID.get(), c.id);
+
+    auto grouped = service("G", 3);
+    grouped.workspaceGroup = "Home";
+    saveServices({a, b, c, grouped});
+    make();
+    vm->selectedWorkspaceGroup.set("home");
+    vm->selectAdjacentService(-1);  // the selection A is not visible: the first visible one
+    EXPECT_EQ(vm->selectedServiceID.get(), grouped.id);
+    vm->selectedWorkspaceGroup.set("nobody");
+    vm->selectAdjacentService(+1);
+    EXPECT_EQ(vm->selectedServiceID.get(), grouped.id);
+}
+
+TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
+    vm->sleepService(b.id);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_FALSE(vm->toast.get());
+
+    vm->wakeService(b);
+    vm->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
+    title(b.id, "(2) B");
+    vm->sleepService(b.id);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
+    EXPECT_FALSE(state(b.id).isPlayingAudio);
+    EXPECT_EQ(state(b.id).unreadCount, 2);
+    EXPECT_EQ(toastText(), "B put to sleep (0% CPU)");
+    vm->wakeService(b);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
+}
+
+TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOnRequest) {
+    auto selected = service("selected", 0), second = service("second", 1), pinned = service("pinned", 2, true),
+         audio = service("audio", 3), idle = service("idle", 4);
+    saveServices({selected, second, pinned, audio, idle});
+    make();
+    for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
+    vm->secondaryServiceID.set(second.id);
+    vm->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
+
+    vm->sleepInactiveServices(false);
+    EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{audio.id, idle.id}));
+    EXPECT_EQ(toastText(), "Hibernated 2 inactive service(s) to save RAM");
+    vm->sleepInactiveServices(true);
+    EXPECT_EQ(pool->hibernated.back(), pinned.id);
+    vm->sleepInactiveServices(false);
+    EXPECT_EQ(toastText(), "All inactive services are already asleep");
+    vm->language.set(VornLanguage::tr);
+    vm->sleepInactiveServices(false);
+    EXPECT_EQ(toastText(), "Pasif servislerin tamamı zaten uykuda");
+}
+
+TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreationTime) {
+    auto selected = service("selected", 0), quiet = service("quiet", 1), music = service("music", 2),
+         fresh = service("fresh", 3);
+    fresh.createdAt = clock.now() - 20min;
+    saveServices({selected, quiet, music, fresh});
+    KavoSettings s;
+    s.autoHibernateMinutes = 15;
+    s.aiAgentControlAPIEnabled = false;
+    s.lazyLoadOnLaunch = false;
+    saveSettings(s);
+    make();
+    vm->startRuntimeIfNeeded();
+    vm->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
+    // No lastActiveAt: the idle clock is the creation time, long past.
+    auto states = vm->runtimeStates.get();
+    states[fresh.id].lastActiveAt.reset();
+    vm->runtimeStates.set(states);
+
+    scheduler.advance(60s);
+    EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{fresh.id});
+    auto entries = logger.recentEntries(10);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "Auto-hibernated 1 idle service(s)");
+    EXPECT_EQ(entries[0].category, "hibernation");
+
+    scheduler.advance(13min);  // quiet has been idle 14 min
+    EXPECT_TRUE(pool->hasWebView(quiet.id));
+    scheduler.advance(60s);  // 15 min exactly
+    EXPECT_FALSE(pool->hasWebView(quiet.id));
+    EXPECT_TRUE(pool->hasWebView(music.id));
+    EXPECT_TRUE(pool->hasWebView(selected.id));
+    EXPECT_EQ(logger.recentEntries(10).size(), 2u);  // firings that slept nothing log nothing
+
+    vm->updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
+    vm->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
+    scheduler.advance(2h);
+    EXPECT_TRUE(pool->hasWebView(music.id));
+}
+
+}  // namespace
+}  // namespace vorn::test
