@@ -83,9 +83,8 @@ std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(K
     return service ? std::optional(*service) : std::nullopt;
 }
 
-// MARK: - helpers
 
-std::string KavoWorkspaceViewModel::text(const std::string& english, const std::string& turkish) const {
+std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
     return vornText(english, turkish, language.get());
 }
 
@@ -114,7 +113,6 @@ void KavoWorkspaceViewModel::later(std::function<void()> action) {
 
 bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
 
-// MARK: - start-up, observers, reload, URL commands and shut-down
 
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (hibernationTimer_.active()) return;

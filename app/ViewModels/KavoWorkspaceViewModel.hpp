@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Controllers/KavoAgentWorkspace.hpp"
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Controllers/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatControl.hpp"
@@ -39,7 +40,7 @@ namespace vorn {
 // The application's single hub of live state and user actions: the services with their runtime
 // states, selection, settings, the feed, do-not-disturb, the transient banners, and every report
 // of the web view pool. Main thread only; each published property has its own change signal.
-class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate {
+class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate, public KavoAgentWorkspace {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
@@ -119,10 +120,10 @@ public:
     void handleNotificationActivation(const std::string& serviceIDText);
 
     // Unread counts and badges.
-    std::int64_t totalUnreadCount() const;
+    long long totalUnreadCount() const override;
     bool totalHasActivityDot() const;
-    std::int64_t residentServiceCount() const;
-    std::int64_t sleepingServiceCount() const;
+    int residentServiceCount() const override;
+    int sleepingServiceCount() const override;
     void syncBadgeSummaries();
 
     // The feed, its views and the sidebar's groups.
@@ -142,16 +143,16 @@ public:
                    const std::optional<std::string>& actionTitle = std::nullopt,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
-                               const std::string& sourceAgent);
+                               const std::string& sourceAgent) override;
 
     // Selection, waking and sleeping.
-    void selectService(const VornUUID& serviceID, bool wakeIfNeeded);
+    void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
     std::optional<KavoServiceInstance> selectedService() const;
     KavoServiceRuntimeState selectedRuntimeState() const;
     void selectAdjacentService(int offset);
-    void wakeService(const KavoServiceInstance& service);
+    void wakeService(const KavoServiceInstance& service) override;
     void sleepService(const VornUUID& serviceID);
-    void sleepInactiveServices(bool includePinned);
+    void sleepInactiveServices(bool includePinned) override;
 
     // Settings, do-not-disturb and snooze.
     void updateSettings(const std::function<void(KavoSettings&)>& change);
@@ -159,9 +160,19 @@ public:
     void persistServices();
     void setLaunchAtLogin(bool enabled);
     void toggleAIChatPanel();
-    void toggleDoNotDisturb(std::optional<bool> enabled);
-    void snoozeDoNotDisturb(std::int64_t minutes);
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const;
+    void toggleDoNotDisturb(std::optional<bool> enabled) override;
+    void snoozeDoNotDisturb(int minutes) override;
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
+
+    // What the agent driver and the Control API read.
+    const std::vector<KavoServiceInstance>& currentServices() const override { return services.get(); }
+    KavoServiceRuntimeState runtimeStateFor(const VornUUID& serviceID) const override { return stateOf(serviceID); }
+    std::optional<VornUUID> currentSelectedServiceID() const override { return selectedServiceID.get(); }
+    const KavoSettings& currentSettings() const override { return settings.get(); }
+    const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return notificationFeed.get(); }
+    std::string localizedText(std::string_view english, std::string_view turkish) const override;
+    KavoWebViewPoolInterface& agentWebPool() override { return *webPool_; }
+    std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
     // The web view pool's reports.
     std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface& pool,
@@ -185,7 +196,6 @@ public:
                                          const VornUUID& serviceID) override;
 
 private:
-    std::string text(const std::string& english, const std::string& turkish) const;
     const KavoServiceInstance* findService(const VornUUID& serviceID) const;
     KavoServiceRuntimeState stateOf(const VornUUID& serviceID) const;
     void storeState(const VornUUID& serviceID, const KavoServiceRuntimeState& state);

@@ -61,7 +61,7 @@ void KavoWorkspaceViewModel::deliverNativeNotificationIfAllowed(const KavoServic
     KavoNativeNotificationGate::Situation situation{applicationIsActive(), selectedServiceID.get(),
                                                     secondaryServiceID.get(), isPrivacyLocked.get()};
     auto delivery = KavoNativeNotificationGate::decide(service, title, body, silent, settings.get(), situation,
-                                                       text("New message received", "Yeni mesaj alındı"));
+                                                       localizedText("New message received", "Yeni mesaj alındı"));
     if (!delivery) return;
     if (delivery->bounceDock) dockBadgeRenderer_->requestAttention();
     notifier_->post(delivery->notification);
@@ -131,7 +131,7 @@ void KavoWorkspaceViewModel::draftReplyWithAI(const KavoNotificationItem& item) 
     settings.modify([](KavoSettings& s) { s.rightPanelMode = KavoRightPanelMode::aiChat; });
     persistSettings();
     const std::string quoted = settings.get().hideNotificationPreviews ? "(preview hidden)" : item.body;
-    const std::string prompt = text(
+    const std::string prompt = localizedText(
         "In " + item.serviceName + ", " + item.title + " sent: \"" + quoted +
             "\". Inspect the active conversation if needed and draft a concise, polite reply into the composer "
             "without sending it.",
@@ -165,7 +165,7 @@ void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     std::int64_t total = 0;
     for (const auto& badge : badges) total += badge.count;
     dockBadgeRenderer_->apply(KavoDockBadgePlan{badges, total, false, false, settings.get().coloredDockBadges});
-    showToast(text("Showing live dock badge preview for 4 seconds…",
+    showToast(localizedText("Showing live dock badge preview for 4 seconds…",
                    "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
               "app.badge.fill");
     dockPreviewTask_ = scheduler_.after(std::chrono::seconds(4), [this] { syncBadgeSummaries(); });

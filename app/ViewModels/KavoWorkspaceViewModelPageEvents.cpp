@@ -17,9 +17,9 @@ KavoUnreadSources::TitleCount titleCount(const std::string& title) {
     return {parsed.count, parsed.hasActivityDot};
 }
 
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+long long saturatingAdd(long long a, long long b) {
+    long long sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<long long>::max() : 0;
     return sum;
 }
 
@@ -68,13 +68,13 @@ void KavoWorkspaceViewModel::webPoolDidEncounterError(KavoWebViewPoolInterface&,
 
 void KavoWorkspaceViewModel::webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path& file,
                                                         const std::string& fileName) {
-    showToast(text("Saved " + fileName + " to Downloads", fileName + " İndirilenler'e kaydedildi"),
-              "arrow.down.circle.fill", false, text("Reveal", "Göster"), file);
+    showToast(localizedText("Saved " + fileName + " to Downloads", fileName + " İndirilenler'e kaydedildi"),
+              "arrow.down.circle.fill", false, localizedText("Reveal", "Göster"), file);
 }
 
 void KavoWorkspaceViewModel::webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&,
                                                     const std::string& errorMessage) {
-    showToast(text("Download failed: " + errorMessage, "İndirme başarısız: " + errorMessage),
+    showToast(localizedText("Download failed: " + errorMessage, "İndirme başarısız: " + errorMessage),
               "exclamationmark.triangle.fill", true);
 }
 
@@ -90,8 +90,8 @@ void KavoWorkspaceViewModel::webPoolDidUpdateNavigationState(KavoWebViewPoolInte
     storeState(serviceID, state);
 }
 
-std::int64_t KavoWorkspaceViewModel::totalUnreadCount() const {
-    std::int64_t total = 0;
+long long KavoWorkspaceViewModel::totalUnreadCount() const {
+    long long total = 0;
     for (const auto& service : services.get()) total = saturatingAdd(total, stateOf(service.id).unreadCount);
     return total;
 }
@@ -102,16 +102,16 @@ bool KavoWorkspaceViewModel::totalHasActivityDot() const {
                        [&](const KavoServiceInstance& service) { return stateOf(service.id).hasActivityDot; });
 }
 
-std::int64_t KavoWorkspaceViewModel::residentServiceCount() const {
+int KavoWorkspaceViewModel::residentServiceCount() const {
     const auto& list = services.get();
-    return std::count_if(list.begin(), list.end(), [&](const KavoServiceInstance& service) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const KavoServiceInstance& service) {
         auto found = runtimeStates.get().find(service.id);
         return found != runtimeStates.get().end() && found->second.isResidentInMemory();
-    });
+    }));
 }
 
-std::int64_t KavoWorkspaceViewModel::sleepingServiceCount() const {
-    return static_cast<std::int64_t>(services.get().size()) - residentServiceCount();
+int KavoWorkspaceViewModel::sleepingServiceCount() const {
+    return static_cast<int>(services.get().size()) - residentServiceCount();
 }
 
 void KavoWorkspaceViewModel::syncBadgeSummaries() {

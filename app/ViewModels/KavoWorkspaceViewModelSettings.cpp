@@ -11,8 +11,8 @@ namespace vorn {
 namespace {
 
 constexpr std::chrono::seconds toastDuration{4};
-constexpr std::int64_t minimumSnoozeMinutes = 5;
-constexpr std::int64_t maximumSnoozeMinutes = 720;
+constexpr int minimumSnoozeMinutes = 5;
+constexpr int maximumSnoozeMinutes = 720;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
     const bool succeeded = loginItem_ && loginItem_->setEnabled(enabled);
     launchAtLogin.set(loginItem_ && loginItem_->exists());
     if (!succeeded)
-        showToast(text("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
+        showToast(localizedText("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
                   "exclamationmark.triangle.fill", true);
 }
 
@@ -85,14 +85,14 @@ void KavoWorkspaceViewModel::toggleDoNotDisturb(std::optional<bool> enabled) {
     persistSettings();
     syncBadgeSummaries();
     if (on)
-        showToast(text("Do Not Disturb ON — alerts silenced", "Rahatsız Etme AÇIK — bildirimler sessiz"),
+        showToast(localizedText("Do Not Disturb ON — alerts silenced", "Rahatsız Etme AÇIK — bildirimler sessiz"),
                   "bell.slash.fill");
     else
-        showToast(text("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
+        showToast(localizedText("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
 }
 
-void KavoWorkspaceViewModel::snoozeDoNotDisturb(std::int64_t requestedMinutes) {
-    const std::int64_t minutes = std::clamp(requestedMinutes, minimumSnoozeMinutes, maximumSnoozeMinutes);
+void KavoWorkspaceViewModel::snoozeDoNotDisturb(int requestedMinutes) {
+    const int minutes = std::clamp(requestedMinutes, minimumSnoozeMinutes, maximumSnoozeMinutes);
     dndSnoozeTask_.cancel();
     const std::chrono::minutes span(minutes);
     dndSnoozeUntil.set(clock_.now() + span);
@@ -101,7 +101,7 @@ void KavoWorkspaceViewModel::snoozeDoNotDisturb(std::int64_t requestedMinutes) {
     syncBadgeSummaries();
     const std::string count = std::to_string(minutes);
     const std::string end = dndSnoozeEndTimeFormatted().value_or(count + "m");
-    showToast(text("Do Not Disturb until " + end + " (" + count + " min)",
+    showToast(localizedText("Do Not Disturb until " + end + " (" + count + " min)",
                    end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
               "moon.stars.fill");
     // Measured on the monotonic clock, so a changed wall clock neither shortens nor stretches it.
@@ -112,7 +112,7 @@ void KavoWorkspaceViewModel::snoozeDoNotDisturb(std::int64_t requestedMinutes) {
         settings.modify([](KavoSettings& s) { s.doNotDisturb = false; });
         persistSettings();
         syncBadgeSummaries();
-        showToast(text("Focus snooze ended — notifications restored", "Odak süresi doldu — bildirimler yeniden açık"),
+        showToast(localizedText("Focus snooze ended — notifications restored", "Odak süresi doldu — bildirimler yeniden açık"),
                   "bell.badge.fill");
     });
 }
