@@ -169,21 +169,22 @@ public:
     void stop() override { events.push_back("stop"); }
 };
 
+// A configured service with fresh ids, created long ago.
+inline KavoServiceInstance service(const std::string& name, std::int64_t orderIndex, bool keepAwake = false) {
+    KavoServiceInstance s;
+    s.id = VornUUID::random();
+    s.sessionID = VornUUID::random();
+    s.name = name;
+    s.templateID = "custom";
+    s.orderIndex = orderIndex;
+    s.keepAwake = keepAwake;
+    s.createdAt = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    return s;
+}
+
 class WorkspaceFixture : public ::testing::Test {
 protected:
     WorkspaceFixture() : store(std::make_shared<KavoPersistenceStore>(directory / "store")), scheduler(clock) {}
-
-    static KavoServiceInstance service(const std::string& name, std::int64_t orderIndex, bool keepAwake = false) {
-        KavoServiceInstance s;
-        s.id = VornUUID::random();
-        s.sessionID = VornUUID::random();
-        s.name = name;
-        s.templateID = "custom";
-        s.orderIndex = orderIndex;
-        s.keepAwake = keepAwake;
-        s.createdAt = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
-        return s;
-    }
 
     void saveServices(const std::vector<KavoServiceInstance>& list) { ASSERT_TRUE(store->saveServices(list)); }
     void saveSettings(const KavoSettings& s) { ASSERT_TRUE(store->saveSettings(s)); }

@@ -1,0 +1,91 @@
+// The workspace with its real session-bus parts: native notifications through a notification
+// server on a private bus, and the command-line program's data-changed signal.
+#include "app/ViewModels/KavoSuiteDataChangedSource.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/System/GLibScheduler.hpp"
+#include "platform/KavoDesktopNotifier.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/PrivateSessionBus.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorn::test {
+namespace {
+
+class KavoWorkspaceOnTheBusTest : public ::testing::Test {
+protected:
+    std::unique_ptr<KavoWorkspaceViewModel> makeWorkspace(std::shared_ptr<KavoNativeNotifier> notifier,
+                                                          std::shared_ptr<KavoDataChangedSource> dataChanged) {
+        KavoWorkspaceViewModel::Dependencies d;
+        d.store = store;
+        auto poolOwned = std::make_unique<FakeWebViewPool>();
+        pool = poolOwned.get();
+        d.webPool = std::move(poolOwned);
+        d.dockBadgeRenderer = std::make_unique<FakeDockBadgeRenderer>();
+        d.clock = &clock;
+        d.scheduler = &scheduler;
+        d.notifier = std::move(notifier);
+        d.dataChangedSource = std::move(dataChanged);
+        d.appActivation = activation;
+        d.logger = &logger;
+        return std::make_unique<KavoWorkspaceViewModel>(std::move(d));
+    }
+
+    TemporaryDirectory directory{"vorn-workspace-bus"};
+    std::shared_ptr<KavoPersistenceStore> store =
+        std::make_shared<KavoPersistenceStore>(directory / "Quillmere" / "VornKavo");
+    SystemClock clock;
+    GLibScheduler scheduler;
+    VornAppLogger logger{"VornKavo", directory / "logs"};
+    std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();
+    FakeWebViewPool* pool = nullptr;
+};
+
+TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsService) {
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ok());
+    ASSERT_TRUE(bus.startMock("notification_daemon", "org.freedesktop.Notifications"));
+    auto first = service("First", 0), chat = service("Chat <team>", 1);
+    ASSERT_TRUE(store->saveServices({first, chat}));
+    auto vm = makeWorkspace(std::make_shared<KavoDesktopNotifier>(bus.connection()), nullptr);
+    int windows = 0;
+    vm->onOpenMainWindowRequested = [&] { ++windows; };
+    activation->active = false;
+
+    vm->webPoolDidReceiveWebNotification(*pool, "Alice", "see <this> & that", std::nullopt, false, chat.id);
+
+    // The mock server numbers its notifications from 1; wait until it has this one.
+    auto notifyCount = [&] {
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus.connection(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "org.freedesktop.DBus.Mock", "GetMethodCalls", g_variant_new("(s)", "Notify"), G_VARIANT_TYPE("(a(tav))"),
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (!reply) return gsize(0);
+        GVariant* calls = g_variant_get_child_value(reply, 0);
+        const gsize n = g_variant_n_children(calls);
+        g_variant_unref(calls);
+        g_variant_unref(reply);
+        return n;
+    };
+    ASSERT_TRUE(iterateMainContextUntil([&] { return notifyCount() == 1; }));
+    iterateMainContextFor(std::chrono::milliseconds(200));  // the Notify reply carries the id
+
+    GVariantBuilder args;
+    g_variant_builder_init(&args, G_VARIANT_TYPE("av"));
+    g_variant_builder_add(&args, "v", g_variant_new_uint32(1));
+    g_variant_builder_add(&args, "v", g_variant_new_string("default"));
+    GVariant* emitted = g_dbus_connection_call_sync(
+        bus.connection(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.DBus.Mock", "EmitSignal",
+        g_variant_new("(sssav)", "org.freedesktop.Notifications", "ActionInvoked", "us", &args), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    ASSERT_NE(emitted, nullptr);
+    g_variant_unref(emitted);
+
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID.get() == chat.id; }));
+    EXPECT_TRUE(pool->hasWebView(chat.id));
+    EXPECT_EQ(windows, 1);
+}
+
+}  // namespace
+}  // namespace vorn::test
