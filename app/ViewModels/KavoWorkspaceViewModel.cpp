@@ -31,8 +31,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       appActivation_(std::move(dependencies.appActivation)),
       loginItem_(std::move(dependencies.loginItem)),
       makeAIChat_(std::move(dependencies.makeAIChat)),
-      makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
-      lifetime_(std::make_shared<KavoWorkspaceViewModel*>(this)) {
+      makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)) {
     settings.set(store_->loadSettings());
     language.set(VornLanguage::current());
     launchAtLogin.set(loginItem_ && loginItem_->exists());
@@ -52,11 +51,10 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     else if (!services.get().empty())
         selectedServiceID.set(services.get().front().id);
 
+    // Cleared by the destructor, so the handler never outlives the view model.
     if (notifier_)
-        notifier_->setActivationHandler([weak = std::weak_ptr(lifetime_)](const std::string& serviceID) {
-            if (auto self = weak.lock()) (*self)->later([self = *self, serviceID] {
-                self->handleNotificationActivation(serviceID);
-            });
+        notifier_->setActivationHandler([this](const std::string& serviceID) {
+            later([this, serviceID] { handleNotificationActivation(serviceID); });
         });
     observeExternalCLIChanges();
     observeAppFocusForPrivacyBlur();

@@ -236,7 +236,7 @@ private:
     // that changed since, so an unreadable file's empty stand-in is never saved.
     std::vector<KavoServiceInstance> servicesOnDisk_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.
-    std::shared_ptr<KavoWorkspaceViewModel*> lifetime_;
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace vorn

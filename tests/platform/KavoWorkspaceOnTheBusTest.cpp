@@ -3,6 +3,7 @@
 #include "app/ViewModels/KavoSuiteDataChangedSource.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/System/GLibScheduler.hpp"
+#include "kit/System/VornSuiteBusSignal.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
@@ -85,6 +86,36 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
     ASSERT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID.get() == chat.id; }));
     EXPECT_TRUE(pool->hasWebView(chat.id));
     EXPECT_EQ(windows, 1);
+}
+
+TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceReload) {
+    if (!VornSuiteBusSignal::sessionBusAvailable()) GTEST_SKIP() << "scripts/test provides the session bus";
+    auto only = service("Only", 0);
+    ASSERT_TRUE(store->saveServices({only}));
+    auto vm = makeWorkspace(nullptr, std::make_shared<KavoSuiteDataChangedSource>());
+    ASSERT_FALSE(vm->settings.get().doNotDisturb);
+
+    // A round trip to the bus after subscribing: the bus has the match rule before the program posts.
+    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(session, nullptr);
+    GVariant* id = g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                               "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (id) g_variant_unref(id);
+    g_object_unref(session);
+
+    // The real program, on the same session bus, with the same store through XDG_DATA_HOME.
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
+    g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", directory.path().c_str(), TRUE);
+    GSubprocess* program = g_subprocess_launcher_spawn(launcher, nullptr, VORN_BINARY_DIR "/bin/vornkavo", "dnd",
+                                                       "on", nullptr);
+    g_object_unref(launcher);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(g_subprocess_wait_check(program, nullptr, nullptr));
+    g_object_unref(program);
+
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settings.get().doNotDisturb; }));
+    EXPECT_EQ(vm->services.get().size(), 1u);
 }
 
 }  // namespace
