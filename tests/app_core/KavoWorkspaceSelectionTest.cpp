@@ -9,14 +9,7 @@ using namespace std::chrono_literals;
 
 class KavoWorkspaceSelectionTest : public WorkspaceFixture {
 protected:
-    void SetUp() override {
-        a = service("A", 0);
-        b = service("B", 1);
-        c = service("C", 2);
-        saveServices({a, b, c});
-        make();
-    }
-    KavoServiceInstance a, b, c;
+    void SetUp() override { makeWithABC(); }
 };
 
 TEST_F(KavoWorkspaceSelectionTest, SelectingAnUnknownServiceChangesNothing) {
@@ -24,7 +17,7 @@ TEST_F(KavoWorkspaceSelectionTest, SelectingAnUnknownServiceChangesNothing) {
     vm->selectService(VornUUID::random(), true);
     EXPECT_EQ(vm->selectedServiceID.get(), a.id);
     EXPECT_EQ(vm->runtimeStates.get(), statesBefore);
-    EXPECT_FALSE(std::filesystem::exists(store->settingsFile()));
+    EXPECT_EQ(store->loadSettings().lastSelectedServiceID, std::nullopt);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakesTheNewOne) {

@@ -27,27 +27,24 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
 }
 
 TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByConstruction) {
-    auto c = service("C", 3), a = service("A", 1), b1 = service("B1", 2), b2 = service("B2", 2);
-    saveServices({c, b1, a, b2});
+    auto last = service("C", 3), first = service("A", 1), b1 = service("B1", 2), b2 = service("B2", 2);
+    saveServices({last, b1, first, b2});
     loginItem->present = true;
     make();
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B1", "B2", "C"}));
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);  // no remembered selection: the first
+    EXPECT_EQ(vm->selectedServiceID.get(), first.id);  // no remembered selection: the first
     EXPECT_TRUE(vm->launchAtLogin.get());
     EXPECT_TRUE(pool->created.empty());
-    for (const auto* s : {&a, &b1, &b2, &c}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
+    for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
     EXPECT_EQ(vm->sleepingServiceCount(), 4);  // notLoaded counts as sleeping
-    EXPECT_EQ(vm->webPoolServiceForID(*pool, c.id)->name, "C");
+    EXPECT_EQ(vm->webPoolServiceForID(*pool, last.id)->name, "C");
     EXPECT_FALSE(vm->webPoolServiceForID(*pool, VornUUID::random()));
 }
 
 TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStillExists) {
-    auto a = service("A", 0), b = service("B", 1);
-    saveServices({a, b});
     KavoSettings remembered;
     remembered.lastSelectedServiceID = b.id;
-    saveSettings(remembered);
-    make();
+    makeWithABC(remembered);
     EXPECT_EQ(vm->selectedServiceID.get(), b.id);
 
     remembered.lastSelectedServiceID = VornUUID::random();
@@ -77,17 +74,14 @@ TEST_F(KavoWorkspaceStartupTest, LazyStartWakesTheSelectedServiceFirstThenTheKee
 }
 
 TEST_F(KavoWorkspaceStartupTest, EagerStartWakesEveryServiceAndStartsTheControlAPI) {
-    auto a = service("A", 0), b = service("B", 1);
-    saveServices({a, b});
     KavoSettings s;
     s.lazyLoadOnLaunch = false;
     s.aiAgentControlAPIPort = 48000;
-    saveSettings(s);
-    make();
+    makeWithABC(s);
     std::vector<std::pair<std::int64_t, bool>> summaries;
     vm->onUnreadSummaryChanged = [&](std::int64_t total, bool dnd) { summaries.emplace_back(total, dnd); };
     vm->startRuntimeIfNeeded();
-    EXPECT_EQ(pool->created, (std::vector<VornUUID>{a.id, b.id}));
+    EXPECT_EQ(pool->created, (std::vector<VornUUID>{a.id, b.id, c.id}));
     EXPECT_EQ(serverEvents, std::vector<std::string>{"start 48000"});
     EXPECT_EQ(summaries, (std::vector<std::pair<std::int64_t, bool>>{{0, false}}));
 }
@@ -113,19 +107,13 @@ TEST_F(KavoWorkspaceStartupTest, TheHibernationTimerChecksEveryMinute) {
 class KavoWorkspaceReloadTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
-        a = service("A", 0);
-        b = service("B", 1);
-        c = service("C", 2);
-        saveServices({a, b, c});
         KavoSettings s;
         s.lastSelectedServiceID = b.id;
         s.lazyLoadOnLaunch = false;
         s.aiAgentControlAPIEnabled = false;
-        saveSettings(s);
-        make();
+        makeWithABC(s);
         vm->startRuntimeIfNeeded();
     }
-    KavoServiceInstance a, b, c;
 };
 
 TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRemovedServices) {
@@ -238,19 +226,16 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
 }
 
 TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
-    auto a = service("A", 0), b = service("B", 1);
-    saveServices({a, b});
     KavoSettings s;
     s.lazyLoadOnLaunch = false;
-    saveSettings(s);
-    make();
+    makeWithABC(s);
     vm->startRuntimeIfNeeded();
     vm->aiChatViewModel();
     vm->snoozeDoNotDisturb(30);
     notify(b.id, "hello");
     vm->prepareForTermination();
 
-    EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate", "hibernate"}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     EXPECT_EQ(aiChat->stops, 1);
     EXPECT_FALSE(vm->dndSnoozeUntil.get());
@@ -260,16 +245,14 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     // A snooze running at quit leaves do-not-disturb on, without an end.
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(store->loadNotificationFeed().size(), 1u);
-    EXPECT_EQ(store->loadServices().size(), 2u);
+    EXPECT_EQ(store->loadServices().size(), 3u);
     scheduler.advance(31min);  // the snooze task was cancelled
     EXPECT_TRUE(vm->settings.get().doNotDisturb);
     EXPECT_EQ(scheduler.pendingTimers(), 0u);  // the hibernation timer is gone too
 }
 
 TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheWindow) {
-    auto a = service("A", 0), b = service("B", 1);
-    saveServices({a, b});
-    make();
+    makeWithABC();
     int windows = 0;
     vm->onOpenMainWindowRequested = [&] { ++windows; };
     ASSERT_TRUE(notifier->handler);

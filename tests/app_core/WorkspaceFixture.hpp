@@ -187,6 +187,12 @@ protected:
     WorkspaceFixture() : store(std::make_shared<KavoPersistenceStore>(directory / "store")), scheduler(clock) {}
 
     void saveServices(const std::vector<KavoServiceInstance>& list) { ASSERT_TRUE(store->saveServices(list)); }
+    // Stores A, B and C (in that order) with the settings, then builds the view model.
+    void makeWithABC(const KavoSettings& s = {}) {
+        saveServices({a, b, c});
+        saveSettings(s);
+        make();
+    }
     void saveSettings(const KavoSettings& s) { ASSERT_TRUE(store->saveSettings(s)); }
 
     // Builds the view model on what the store holds now.
@@ -240,6 +246,7 @@ protected:
         vm->webPoolDidReceiveWebNotification(*pool, t, body, tag, silent, id);
     }
 
+    KavoServiceInstance a = service("A", 0), b = service("B", 1), c = service("C", 2);
     TemporaryDirectory directory{"vorn-workspace"};
     std::shared_ptr<KavoPersistenceStore> store;
     ManualClock clock;
