@@ -3,7 +3,7 @@
 #include <chrono>
 #include <fstream>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 namespace {
 
 using namespace std::chrono_literals;
@@ -277,4 +277,4 @@ TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessReal
 }
 
 }  // namespace
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace

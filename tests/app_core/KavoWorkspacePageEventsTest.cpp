@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 namespace {
 
 class KavoWorkspacePageEventsTest : public WorkspaceFixture {
@@ -130,18 +130,18 @@ TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
     EXPECT_TRUE(dock->applied.empty());
 }
 
-TEST_F(KavoWorkspacePageEventsTest, HugeBadgesSaturateTheTotalInsteadOfOverflowing) {
-    auto third = service("Third", 2);
-    saveServices({chat, other, third});
-    make();
+TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
     badge(chat.id, std::numeric_limits<int>::max(), false);
     badge(other.id, std::numeric_limits<int>::max(), false);
+    const std::int64_t sum = 2 * static_cast<std::int64_t>(std::numeric_limits<int>::max());
+    EXPECT_EQ(vm->totalUnreadCount(), sum);
+    EXPECT_EQ(dock->applied.back().totalUnreadCount, sum);
+
+    // Beyond the integer range the total saturates.
     auto states = vm->runtimeStates.get();
-    states[third.id].unreadCount = std::numeric_limits<std::int64_t>::max();
+    states[other.id].unreadCount = std::numeric_limits<std::int64_t>::max();
     vm->runtimeStates.set(states);
-    EXPECT_EQ(vm->totalUnreadCount(), std::numeric_limits<std::int64_t>::max());
-    vm->syncBadgeSummaries();
-    EXPECT_GT(dock->applied.back().totalUnreadCount, 0);
+    EXPECT_EQ(vm->totalUnreadCount(), std::numeric_limits<long long>::max());
 }
 
 TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
@@ -168,4 +168,4 @@ TEST_F(KavoWorkspacePageEventsTest, TotalsWalkTheConfiguredServicesOnly) {
 }
 
 }  // namespace
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace

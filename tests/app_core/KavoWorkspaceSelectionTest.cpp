@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 namespace {
 
 using namespace std::chrono_literals;
@@ -165,4 +165,4 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
 }
 
 }  // namespace
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <regex>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 namespace {
 
 using namespace std::chrono_literals;
@@ -184,4 +184,4 @@ TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays)
 }
 
 }  // namespace
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace

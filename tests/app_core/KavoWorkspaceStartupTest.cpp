@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 namespace {
 
 using namespace std::chrono_literals;
@@ -281,4 +281,4 @@ TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
 }
 
 }  // namespace
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace

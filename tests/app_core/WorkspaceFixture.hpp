@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 
 class FakeWebViewPool final : public KavoWebViewPoolInterface {
 public:
@@ -266,4 +266,4 @@ protected:
     std::unique_ptr<KavoWorkspaceViewModel> vm;
 };
 
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace

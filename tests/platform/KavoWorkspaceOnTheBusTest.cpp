@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorn::test {
+namespace vorn::test::workspace {
 namespace {
 
 class KavoWorkspaceOnTheBusTest : public ::testing::Test {
@@ -119,4 +119,4 @@ TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceR
 }
 
 }  // namespace
-}  // namespace vorn::test
+}  // namespace vorn::test::workspace
