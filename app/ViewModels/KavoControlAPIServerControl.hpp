@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace vorn {
 
 // The Control API listener as the workspace switches it.
@@ -9,7 +7,7 @@ class KavoControlAPIServerControl {
 public:
     virtual ~KavoControlAPIServerControl() = default;
     // Stops a running listener first, so a new port moves it. Failures are logged by the server.
-    virtual void start(std::int64_t port) = 0;
+    virtual void start(int port) = 0;
     virtual void stop() = 0;
 };
 

@@ -109,6 +109,11 @@ void KavoWorkspaceViewModel::later(std::function<void()> action) {
     });
 }
 
+int KavoWorkspaceViewModel::controlAPIPort() const {
+    // Settings written through updateSettings are not clamped; a port never wraps into another one.
+    return static_cast<int>(std::clamp<std::int64_t>(settings.get().aiAgentControlAPIPort, 0, 65535));
+}
+
 bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
 
 
@@ -117,7 +122,7 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     bootInitialServices();
     startHibernationScheduler();
     syncBadgeSummaries();
-    if (settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(settings.get().aiAgentControlAPIPort);
+    if (settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {

@@ -207,6 +207,7 @@ private:
     void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const std::string& title,
                                             const std::string& body, bool silent);
     bool applicationIsActive() const;
+    int controlAPIPort() const;
     void observeExternalCLIChanges();
     void observeAppFocusForPrivacyBlur();
 

@@ -46,7 +46,7 @@ void KavoWorkspaceViewModel::updateSettings(const std::function<void(KavoSetting
     if (after.aiAgentControlAPIEnabled != before.aiAgentControlAPIEnabled ||
         after.aiAgentControlAPIPort != before.aiAgentControlAPIPort) {
         if (after.aiAgentControlAPIEnabled)
-            controlAPIServer().start(after.aiAgentControlAPIPort);
+            controlAPIServer().start(controlAPIPort());
         else
             controlAPIServer().stop();
     }

@@ -165,7 +165,7 @@ class FakeControlAPIServer final : public KavoControlAPIServerControl {
 public:
     std::vector<std::string>& events;
     explicit FakeControlAPIServer(std::vector<std::string>& e) : events(e) {}
-    void start(std::int64_t port) override { events.push_back("start " + std::to_string(port)); }
+    void start(int port) override { events.push_back("start " + std::to_string(port)); }
     void stop() override { events.push_back("stop"); }
 };
 
