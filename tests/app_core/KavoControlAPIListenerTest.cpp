@@ -1,6 +1,7 @@
 #include "app/Controllers/KavoControlAPIListener.hpp"
 #include "app/Controllers/KavoHTTPResponseEncoder.hpp"
 #include "app_core/LoopbackExchange.hpp"
+#include "support/unit/MainLoopWait.hpp"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -134,7 +135,7 @@ TEST_F(KavoControlAPIListenerTest, SurvivesAPeerThatLeavesBeforeItsAnswer) {
     startListener();
     auto gone = startExchange(
         {.port = port_, .pieces = {"GET /api/services HTTP/1.1\r\n\r\n"}, .closeAfterSending = true});
-    ASSERT_TRUE(vorn::test::runMainLoopUntil([&] { return !held_.empty(); }));
+    ASSERT_TRUE(vorn::test::iterateMainContextUntil([&] { return !held_.empty(); }));
     awaitExchange(gone);
     // A large answer to a closed peer must not raise SIGPIPE.
     held_[0](vorn::KavoHTTPResponseEncoder::encodeHTTPResponse(200, {{"text", std::string(1 << 20, 'z')}}));
@@ -147,7 +148,7 @@ TEST_F(KavoControlAPIListenerTest, ClosesWithoutAnAnswerWhenTheRouterDropsTheReq
     holdAnswers_ = true;
     startListener();
     auto future = startExchange({.port = port_, .pieces = {"GET /api/services HTTP/1.1\r\n\r\n"}});
-    ASSERT_TRUE(vorn::test::runMainLoopUntil([&] { return !held_.empty(); }));
+    ASSERT_TRUE(vorn::test::iterateMainContextUntil([&] { return !held_.empty(); }));
     held_.clear();
     EXPECT_EQ(awaitExchange(future), "");
 }

@@ -1,9 +1,9 @@
 #include "app_core/LoopbackExchange.hpp"
 
 #include "kit/System/MainThread.hpp"
+#include "support/unit/MainLoopWait.hpp"
 
 #include <arpa/inet.h>
-#include <glib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,22 +60,8 @@ std::future<std::string> startExchange(LoopbackExchange exchange) {
     return future;
 }
 
-bool runMainLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    bool expired = false;
-    const guint timer = g_timeout_add(
-        static_cast<guint>(limit.count()),
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired);
-    while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-    if (!expired) g_source_remove(timer);
-    return done();
-}
-
 std::string awaitExchange(std::future<std::string>& future) {
-    runMainLoopUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    iterateMainContextUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? future.get() : "<timeout>";
 }
 

@@ -21,10 +21,6 @@ struct LoopbackExchange {
 // posts to the main loop, so a pump wakes at once.
 std::future<std::string> startExchange(LoopbackExchange exchange);
 
-// Iterates the GLib default main context until `done` holds or `limit` passes; true when done.
-bool runMainLoopUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(20));
-
 // Pumps the main loop until the exchange finishes (bounded) and returns what the server sent.
 std::string awaitExchange(std::future<std::string>& future);
 
