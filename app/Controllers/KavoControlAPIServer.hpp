@@ -2,6 +2,7 @@
 
 #include "app/Controllers/KavoControlAPIListener.hpp"
 #include "app/Controllers/KavoControlAPIRouter.hpp"
+#include "app/ViewModels/KavoControlAPIServerControl.hpp"
 
 namespace vorn {
 
@@ -9,7 +10,7 @@ class VornAppLogger;
 
 // The loopback Control API: the listener's sockets and the router on the main loop, started and
 // stopped by the workspace as the settings say. Main thread only.
-class KavoControlAPIServer {
+class KavoControlAPIServer final : public KavoControlAPIServerControl {
 public:
     // Reads or creates the token in the workspace's store directory once, here.
     KavoControlAPIServer(KavoAgentWorkspace& viewModel, KavoAgentActions& driver, KavoAgentBrowserHealth& browser,
@@ -19,8 +20,8 @@ public:
 
     // Listens on 127.0.0.1 at `port`, stopping any earlier listener first; a failure is logged
     // and leaves the server stopped. Port 0 takes a free port (tests and benchmarks).
-    void start(int port);
-    void stop();
+    void start(int port) override;
+    void stop() override;
     bool isRunning() const { return isRunning_; }
     // The port of the last successful start.
     int boundPort() const { return boundPort_; }
