@@ -32,6 +32,16 @@ TEST_F(AgentActionsInPage, AReferenceIsStaleAfterAReload) {
     EXPECT_EQ(pageText("window.events.join('|')"), "");
 }
 
+TEST_F(AgentActionsInPage, ThePageCannotForgeReferences) {
+    open("/agent-chat.html");
+    elements("all");
+    // The page plants its own map and snapshot record; the agent's world never sees them.
+    pageText("window.__vornRefMap = new Map([['@e5', document.getElementById('search')]]);"
+             "window.__vornLastSnapshot = {url: location.href, title: 'x', elements: [], lines: []}; ''");
+    EXPECT_EQ(call(Bridge::inspectTargetScript("@e5")).value("label", ""), "Send >");
+    EXPECT_TRUE(call(Bridge::snapshotScript(60, 4000, "all", true)).value("unchanged", false));
+}
+
 TEST_F(AgentActionsInPage, TextTargetsPreferAnExactMatchThenTheShortestText) {
     open("/agent-text-targets.html");
     struct Case {

@@ -54,6 +54,18 @@ TEST_F(AgentSnapshotInPage, ReachesOpenShadowRootsButNotClosedOnes) {
     EXPECT_EQ(call(Bridge::clickScript("@e2", std::nullopt)).value("clicked", ""), "Inside open");
 }
 
+TEST_F(AgentSnapshotInPage, StopsAtTheNodeLimit) {
+    std::string buttons;
+    for (int i = 1; i <= 30; ++i) buttons += "<button>B" + std::to_string(i) + "</button>";
+    server.addPage("/many.html", "<!doctype html><title>Many</title><body>" + buttons);
+    open("/many.html");
+    // 5 is raised to the floor of 10.
+    const auto result = call(Bridge::snapshotScript(5, 4000, "all", false));
+    EXPECT_EQ(result.value("nodeCount", 0), 10);
+    EXPECT_EQ(result.at("elements").back(), "@e10 [button] \"B10\"");
+    EXPECT_EQ(call(Bridge::clickScript("@e11", std::nullopt)).value("error", ""), "Target not found: @e11");
+}
+
 TEST_F(AgentSnapshotInPage, LongPageTextIsCutWithAMarker) {
     server.addPage("/long-text.html", "<!doctype html><title>Long</title><body><p>" + std::string(20000, 'w') + "</p>");
     open("/long-text.html");
@@ -88,6 +100,18 @@ TEST_F(AgentSnapshotInPage, DiffsReportOnlyWhatChanged) {
     EXPECT_EQ(changed.at("addedElements").size(), 8u);
     EXPECT_EQ(changed.at("addedElements").at(0), "@e1 [button] \"Call\"");
     EXPECT_EQ(changed.value("addedText", ""), "Call\nNew message");
+}
+
+TEST_F(AgentSnapshotInPage, NewTextOfADiffKeepsItsNewestEnd) {
+    server.addPage("/growing.html", "<!doctype html><title>Growing</title><body><p>first</p>");
+    open("/growing.html");
+    call(Bridge::snapshotScript(60, 400, "all", true));
+    pageText("for (var i = 0; i < 100; i++) { var p = document.createElement('p');"
+             " p.textContent = 'message ' + (1000 + i); document.body.append(p); } ''");
+    const auto diff = call(Bridge::snapshotScript(60, 400, "all", true));
+    const auto added = diff.value("addedText", "");
+    EXPECT_EQ(added.size(), 400u);
+    EXPECT_TRUE(added.ends_with("message 1099"));
 }
 
 TEST_F(AgentSnapshotInPage, ADiffAfterAReloadIsAFullSnapshot) {
