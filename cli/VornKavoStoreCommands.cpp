@@ -50,7 +50,7 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
 }
 
 struct AddRequest {
-    std::optional<std::string> target;
+    std::string target;
     std::optional<std::string> label;
     std::optional<bool> keepAwake;
 
@@ -64,7 +64,7 @@ struct AddRequest {
                 request.keepAwake = true;
             } else if (a == "--auto-sleep") {
                 request.keepAwake = false;
-            } else if (!a.starts_with("-") && !request.target) {
+            } else if (!a.starts_with("-") && request.target.empty()) {
                 request.target = a;
             }
         }
@@ -171,7 +171,7 @@ int VornKavoStoreCommands::handleCatalog(const std::vector<std::string>& args, b
 int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersistenceStore& store,
                                      bool notifySuite, bool json) {
     const auto request = AddRequest::parse(args);
-    if (!request.target || request.target->empty()) {
+    if (request.target.empty()) {
         VornKavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
         return VornKavoCLIMain::exitUsage;
     }
@@ -180,14 +180,14 @@ int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoP
     for (const auto& s : services) nextOrderIndex = std::max(nextOrderIndex, s.orderIndex + 1);
 
     std::optional<KavoServiceInstance> added;
-    const auto found = KavoServiceCatalog::templateFor(*request.target);
+    const auto found = KavoServiceCatalog::templateFor(request.target);
     if (found && found->id != "custom") {
         added = KavoServiceInstance::fromTemplate(*found, request.label, std::nullopt, request.keepAwake,
                                                   nextOrderIndex);
-    } else if (auto address = KavoURLPolicy::sanitizeServiceURL(*request.target)) {
+    } else if (auto address = KavoURLPolicy::sanitizeServiceURL(request.target)) {
         added = serviceForAddress(*address, request, nextOrderIndex);
     } else {
-        VornKavoCLIOutput::error("Invalid template ID or URL: '" + *request.target +
+        VornKavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
                                  "'. Run 'vornkavo catalog' to inspect built-in templates.");
         return VornKavoCLIMain::exitFailure;
     }

@@ -4,14 +4,10 @@
 
 #include <memory>
 
+#include "kit/Utilities/UnicodeText.hpp"
+
 namespace vorn {
 namespace {
-
-std::string asciiLower(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 struct ParsedAddress {
     std::string scheme;
@@ -25,7 +21,7 @@ std::optional<ParsedAddress> parseAbsolute(const std::string& urlString) {
     const char* host = g_uri_get_host(uri);
     if (!host || !*host) return std::nullopt;
     const char* scheme = g_uri_get_scheme(uri);
-    return ParsedAddress{asciiLower(scheme ? scheme : ""), asciiLower(host)};
+    return ParsedAddress{UnicodeText::lowercased(scheme ? scheme : ""), UnicodeText::lowercased(host)};
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 
 #include <memory>
 #include <set>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "app/Controllers/KavoFaviconRules.hpp"
-#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {
@@ -107,26 +105,43 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
             return;
         }
     }
-    auto candidates = KavoFaviconRules::candidateAddresses(urlString);
-    // The thread keeps the loader alive until it is done, even when its view is gone.
-    std::thread([self = shared_from_this(), host = *host, candidates = std::move(candidates), file] {
-        for (const auto& address : candidates) {
-            auto body = fetch(address);
-            if (!body) continue;
-            auto decoded = decodeAcceptable(*body);
-            if (!decoded) continue;
-            // A cache that cannot be written still shows the icon for this run.
-            (void)ensurePrivateDirectory(file.parent_path(), 0755);
-            (void)writeFileAtomically(file, *body, 0644);
-            MainThread::post([self, host, texture = decoded.release()] {
-                auto image = Glib::wrap(texture);
-                memoryCache()[host] = image;
-                self->publish(image);
-            });
-            return;
-        }
-        MainThread::post([host] { failedHosts().insert(host); });
-    }).detach();
+    // libcurl's one-time set-up is not thread-safe: do it here, on the main thread.
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) return;
+    // The search runs in GLib's worker pool and completes on the main loop; the job keeps the
+    // loader alive until then, even when its view is gone.
+    auto* job = new FetchJob{shared_from_this(), *host, KavoFaviconRules::candidateAddresses(urlString), file};
+    GTask* task = g_task_new(nullptr, nullptr, &KavoFaviconLoader::fetchFinished, job);
+    g_task_set_task_data(task, job, nullptr);
+    g_task_run_in_thread(task, &KavoFaviconLoader::fetchInWorker);
+    g_object_unref(task);
+}
+
+void KavoFaviconLoader::fetchInWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
+    auto* job = static_cast<FetchJob*>(data);
+    for (const auto& address : job->candidates) {
+        auto body = fetch(address);
+        if (!body) continue;
+        auto decoded = decodeAcceptable(*body);
+        if (!decoded) continue;
+        // A cache that cannot be written still shows the icon for this run.
+        (void)ensurePrivateDirectory(job->file.parent_path(), 0755);
+        (void)writeFileAtomically(job->file, *body, 0644);
+        job->texture = decoded.release();
+        break;
+    }
+    g_task_return_boolean(task, job->texture != nullptr);
+}
+
+void KavoFaviconLoader::fetchFinished(GObject*, GAsyncResult*, gpointer data) {
+    std::unique_ptr<FetchJob> job(static_cast<FetchJob*>(data));
+    if (!job->texture) {
+        failedHosts().insert(job->host);
+        return;
+    }
+    auto image = Glib::wrap(job->texture);
+    memoryCache()[job->host] = image;
+    job->loader->publish(image);
 }
 
 }  // namespace vorn

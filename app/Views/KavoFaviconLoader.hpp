@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <gio/gio.h>
 
 #include <gdkmm/texture.h>
 #include <sigc++/signal.h>
@@ -28,8 +31,18 @@ public:
     sigc::signal<void()>& signalImageChanged() { return imageChanged_; }
 
 private:
+    struct FetchJob {
+        std::shared_ptr<KavoFaviconLoader> loader;
+        std::string host;
+        std::vector<std::string> candidates;
+        std::filesystem::path file;
+        GdkTexture* texture = nullptr;  // the accepted icon, handed to the main loop
+    };
+
     KavoFaviconLoader() = default;
     void publish(const Glib::RefPtr<Gdk::Texture>& image);
+    static void fetchInWorker(GTask* task, gpointer source, gpointer data, GCancellable* cancellable);
+    static void fetchFinished(GObject* source, GAsyncResult* result, gpointer data);
 
     Glib::RefPtr<Gdk::Texture> image_;
     std::optional<std::string> loadedHost_;

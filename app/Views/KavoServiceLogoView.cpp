@@ -10,15 +10,10 @@
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
-
-std::string asciiLower(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 GdkRGBA rgba(const VornColor& c) {
     return {static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
@@ -40,7 +35,7 @@ KavoServiceLogoView::KavoServiceLogoView(std::string templateID, std::string url
     imageConnection_ = faviconLoader_->signalImageChanged().connect([this] { queue_draw(); });
     // Built-in logos never fetch anything; every other logo asks once, when it first appears.
     signal_map().connect([this] {
-        if (asciiLower(templateID_) == "custom" || !hasBuiltInArtwork(templateID_))
+        if (UnicodeText::lowercased(templateID_) == "custom" || !hasBuiltInArtwork(templateID_))
             faviconLoader_->loadIfNeeded(urlString_);
     });
 }
@@ -52,7 +47,7 @@ bool KavoServiceLogoView::hasBuiltInArtwork(const std::string& templateID) {
         "whatsapp", "telegram", "messenger",  "instagram", "x-dm",    "gmail",   "discord",
         "slack",    "teams",    "google-messages", "google-chat", "element", "line",    "linkedin",
         "reddit-chat", "twitch", "outlook",   "notion",    "mattermost", "rocketchat"};
-    const auto lowered = asciiLower(templateID);
+    const auto lowered = UnicodeText::lowercased(templateID);
     return std::find(ids.begin(), ids.end(), lowered) != ids.end();
 }
 

@@ -55,9 +55,11 @@ void VornGlassStyle::install() {
     installed = true;
 }
 
-void VornGlassStyle::applyOwnRules(Gtk::Widget& widget, const std::string& css) {
+void VornGlassStyle::applyOwnRules(Gtk::Widget& widget, const std::string& css) { applyOwnSheet(widget, "* {" + css + "}"); }
+
+void VornGlassStyle::applyOwnSheet(Gtk::Widget& widget, const std::string& sheet) {
     auto provider = Gtk::CssProvider::create();
-    provider->load_from_data("* {" + css + "}");
+    provider->load_from_data(sheet);
     widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
 

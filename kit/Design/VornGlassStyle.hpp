@@ -13,8 +13,10 @@ struct VornGlassStyle {
     static void install();
     // The shared style sheet's text (for inspection in tests).
     static std::string sheet();
-    // Adds `css` (rules for the selector "*") to this widget only.
+    // Adds `css` (declarations for the selector "*") to this widget only.
     static void applyOwnRules(Gtk::Widget& widget, const std::string& css);
+    // Adds a whole style sheet to this widget only ("*" is the widget, "*.name" with a class).
+    static void applyOwnSheet(Gtk::Widget& widget, const std::string& sheet);
 };
 
 }  // namespace vorn

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "kit/Localization/VornLanguage.hpp"
+
 namespace vorn {
 
 // Modifier bits of a key equivalent. `command` is the primary shortcut modifier (Ctrl here).
@@ -66,6 +68,10 @@ struct VornMenuElement {
     static VornMenuElement submenu(VornMenuTitle title, std::function<std::vector<VornMenuElement>()> items) {
         return {VornMenuSubmenu{std::move(title), std::move(items)}};
     }
+    // "Language": the system-language entry, a divider and every language; exactly one entry
+    // carries a check mark. Choosing the system entry keeps the stored preference at "system".
+    static VornMenuElement languageSubmenu(std::function<VornLanguage()> current,
+                                           std::function<void(VornLanguage)> onSelect);
 };
 
 struct VornCustomMenu {

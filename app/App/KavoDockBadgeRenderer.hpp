@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <cairomm/surface.h>
+
+#include "app/ViewModels/KavoDockBadgeRendering.hpp"
+#include "core/Services/KavoDockBadgePlanner.hpp"
+
+namespace vorn {
+
+class KavoLauncherBadge;
+
+// Shows the unread state on the dock: the launcher entry carries the count (the only badge a
+// Linux dock shows), and coloured plans are also drawn as a tile image for where one can be shown.
+class KavoDockBadgeRenderer final : public KavoDockBadgeRendering {
+public:
+    // Without a launcher entry only the tile image is kept.
+    explicit KavoDockBadgeRenderer(std::shared_ptr<KavoLauncherBadge> launcher);
+
+    void apply(const KavoDockBadgePlan& plan) override;
+    void reset() override;
+    void requestAttention() override;
+    void endAttentionRequest() override;
+
+    // The coloured tile as last drawn; empty in plain mode, after reset and for empty plans.
+    const Cairo::RefPtr<Cairo::ImageSurface>& tileImage() const { return tileImage_; }
+
+    // The count the launcher shows for a plan: nothing below 1.
+    static std::optional<std::int64_t> launcherCount(const KavoDockBadgePlan& plan);
+
+private:
+    void sendLauncher();
+
+    std::shared_ptr<KavoLauncherBadge> launcher_;
+    std::optional<KavoDockBadgePlan> lastAppliedPlan_;
+    Cairo::RefPtr<Cairo::ImageSurface> tileImage_;
+    std::optional<std::int64_t> count_;
+    bool urgent_ = false;
+};
+
+}  // namespace vorn

@@ -1,0 +1,44 @@
+#include "app/Views/KavoViewKit.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/box.h>
+
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+
+namespace vorn {
+
+Gtk::Label* KavoViewKit::label(const std::string& text, double size, int weight, const VornColor& colour) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    style(*label, fmt::format("font-size: {}px; font-weight: {}; color: {};", size, weight, colour.css()));
+    return label;
+}
+
+Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, const VornColor& colour) {
+    auto* image = Gtk::make_managed<Gtk::Image>();
+    image->set_from_icon_name(vornSymbolIconName(symbolName));
+    image->set_pixel_size(static_cast<int>(size));
+    style(*image, fmt::format("color: {};", colour.css()));
+    return image;
+}
+
+void KavoViewKit::style(Gtk::Widget& widget, const std::string& css) { VornGlassStyle::applyOwnRules(widget, css); }
+
+void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth,
+                          const VornColor& border) {
+    std::string css = fmt::format("background-color: {}; border-radius: {}px;", fill.css(), radius);
+    if (borderWidth > 0) css += fmt::format(" border: {}px solid {};", borderWidth, border.css());
+    style(widget, css);
+}
+
+Gtk::Widget* KavoViewKit::divider(bool vertical, const VornColor& colour) {
+    auto* line = Gtk::make_managed<Gtk::Box>();
+    if (vertical)
+        line->set_size_request(1, -1);
+    else
+        line->set_size_request(-1, 1);
+    style(*line, fmt::format("background-color: {};", colour.css()));
+    return line;
+}
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/widget.h>
+
+#include "kit/Design/VornColor.hpp"
+
+namespace vorn {
+
+// Small builders the main window's views share: texts and symbols at a given size, weight and
+// colour, and per-widget style rules.
+struct KavoViewKit {
+    static Gtk::Label* label(const std::string& text, double size, int weight, const VornColor& colour);
+    static Gtk::Image* symbol(const std::string& symbolName, double size, const VornColor& colour);
+    static void style(Gtk::Widget& widget, const std::string& css);
+    // A rounded fill with an optional inner rim (border width 0 for none).
+    static void surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth = 0,
+                        const VornColor& border = {});
+    // A 1-pixel line (vertical or horizontal) in `colour`.
+    static Gtk::Widget* divider(bool vertical, const VornColor& colour);
+    // The platform's separator line drawn at `opacity`.
+    static VornColor separatorColour(double opacity) { return VornColor::white(0.28 * opacity); }
+};
+
+}  // namespace vorn

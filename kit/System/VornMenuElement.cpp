@@ -1,0 +1,57 @@
+#include "kit/System/VornMenuElement.hpp"
+
+#include <map>
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+std::string vornAcceleratorName(const std::string& key, VornKeyModifiers modifiers) {
+    if (key.empty()) return {};
+    static const std::map<std::string, std::string> named{
+        {vornUpArrowKey, "Up"},        {vornDownArrowKey, "Down"},     {"+", "plus"},  {"-", "minus"},
+        {"=", "equal"},                {",", "comma"},                 {".", "period"}, {"[", "bracketleft"},
+        {"]", "bracketright"},         {"\\", "backslash"},            {"/", "slash"}, {" ", "space"},
+    };
+    std::string out;
+    if (hasModifier(modifiers, VornKeyModifiers::command) || hasModifier(modifiers, VornKeyModifiers::control))
+        out += "<Control>";
+    if (hasModifier(modifiers, VornKeyModifiers::shift)) out += "<Shift>";
+    if (hasModifier(modifiers, VornKeyModifiers::option)) out += "<Alt>";
+    const auto it = named.find(key);
+    out += it != named.end() ? it->second : key;
+    return out;
+}
+
+VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> current,
+                                                 std::function<void(VornLanguage)> onSelect) {
+    auto title = [current] { return vornText("Language", "Dil", current()); };
+    auto items = [current, onSelect] {
+        const VornLanguage shown = current();
+        const VornLanguage system = VornLanguage::systemResolved();
+        const bool followsSystem = VornLanguage::isFollowingSystem();
+        const std::string check = "\u2713 ";
+        std::vector<VornMenuElement> entries;
+        const std::string systemTitle = (followsSystem ? check : std::string()) +
+                                        vornText("System Language", "Sistem Dili", shown) + " (" +
+                                        std::string(system.nativeName()) + ")";
+        entries.push_back(item([systemTitle] { return systemTitle; }, "", VornKeyModifiers::command, {}, {}, false,
+                               [onSelect] {
+                                   VornLanguage::applyFollowSystem([onSelect] { onSelect(VornLanguage::systemResolved()); });
+                               }));
+        entries.push_back(divider());
+        for (const auto language : VornLanguage::sortedCases()) {
+            const std::string entryTitle =
+                (language == shown && !followsSystem ? check : std::string()) + language.displayName();
+            entries.push_back(item([entryTitle] { return entryTitle; }, "", VornKeyModifiers::command, {}, {}, false,
+                                   [language, onSelect] {
+                                       VornLanguage::setCurrent(language);
+                                       onSelect(language);
+                                   }));
+        }
+        return entries;
+    };
+    return submenu(std::move(title), std::move(items));
+}
+
+}  // namespace vorn

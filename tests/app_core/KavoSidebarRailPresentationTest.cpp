@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "app/Controllers/KavoSidebarRailPresentation.hpp"
+
+using namespace vorn;
+using P = KavoSidebarRailPresentation;
+
+namespace {
+
+KavoServiceRuntimeState withLifecycle(KavoServiceLifecycle lifecycle) {
+    KavoServiceRuntimeState state;
+    state.lifecycle = lifecycle;
+    return state;
+}
+
+KavoServiceInstance named(const std::string& name, bool keepAwake = false, bool muted = false) {
+    KavoServiceInstance service;
+    service.name = name;
+    service.keepAwake = keepAwake;
+    service.isMuted = muted;
+    return service;
+}
+
+}  // namespace
+
+TEST(KavoSidebarRailPresentation, StatusLabelsFollowLifecycleAndKeepAwakeInBothLanguages) {
+    using L = KavoServiceLifecycle;
+    const struct {
+        L lifecycle;
+        bool keepAwake;
+        const char* english;
+        const char* turkish;
+    } cases[] = {
+        {L::notLoaded, false, "Lazy · 0% CPU", "Hazır · %0 CPU"},
+        {L::loading, true, "Loading…", "Yükleniyor…"},
+        {L::awake, false, "Active", "Aktif"},
+        {L::awake, true, "Pinned Awake", "Canlı Sabitli"},
+        {L::sleeping, true, "Sleeping · 0% CPU", "Uykuda · %0 CPU"},
+    };
+    for (const auto& c : cases) {
+        const auto service = named("S", c.keepAwake);
+        EXPECT_EQ(P::statusLabel(withLifecycle(c.lifecycle), service, VornLanguage::en), c.english);
+        EXPECT_EQ(P::statusLabel(withLifecycle(c.lifecycle), service, VornLanguage::tr), c.turkish);
+    }
+}
+
+TEST(KavoSidebarRailPresentation, TooltipQuotesTheShortcutOnlyForTheFirstNineRows) {
+    const auto slack = named("Slack");
+    const auto awake = withLifecycle(KavoServiceLifecycle::awake);
+    EXPECT_EQ(P::tooltipText(slack, awake, 2, VornLanguage::en), "Slack (Ctrl+2) \u2014 Active");
+    EXPECT_EQ(P::tooltipText(slack, awake, 12, VornLanguage::en), "Slack \u2014 Active");
+    EXPECT_EQ(P::tooltipText(slack, KavoServiceRuntimeState{}, 9, VornLanguage::tr), "Slack (Ctrl+9) \u2014 Hazır · %0 CPU");
+    EXPECT_EQ(P::shortcutHint(3), "Ctrl+3");
+    EXPECT_FALSE(P::shortcutHint(10));
+}
+
+TEST(KavoSidebarRailPresentation, CountsMarksAndPills) {
+    EXPECT_FALSE(P::countText(0));
+    EXPECT_EQ(P::countText(1), "1");
+    EXPECT_EQ(P::countText(99), "99");
+    EXPECT_EQ(P::countText(100), "99+");
+
+    KavoServiceRuntimeState state;
+    state.hasActivityDot = true;
+    EXPECT_EQ(P::cornerMark(state), P::CornerMark::activityDot);
+    state.unreadCount = 4;
+    EXPECT_EQ(P::cornerMark(state), P::CornerMark::countPill);
+    EXPECT_EQ(P::cornerMark(KavoServiceRuntimeState{}), P::CornerMark::none);
+
+    const auto sleeping = withLifecycle(KavoServiceLifecycle::sleeping);
+    const auto awake = withLifecycle(KavoServiceLifecycle::awake);
+    EXPECT_EQ(P::lifecycleMark(sleeping, named("a", false, true)), P::LifecycleMark::muted);
+    EXPECT_EQ(P::lifecycleMark(sleeping, named("a")), P::LifecycleMark::sleeping);
+    EXPECT_EQ(P::lifecycleMark(awake, named("a", true)), P::LifecycleMark::residentKeepAwake);
+    EXPECT_EQ(P::lifecycleMark(withLifecycle(KavoServiceLifecycle::loading), named("a")), P::LifecycleMark::resident);
+    EXPECT_EQ(P::lifecycleMark(KavoServiceRuntimeState{}, named("a")), P::LifecycleMark::none);
+
+    EXPECT_EQ(P::pillStyle(0xE5E7EB, false), (P::PillStyle{false, false}));  // danger fill, white text
+    EXPECT_EQ(P::pillStyle(0xE5E7EB, true), (P::PillStyle{true, true}));    // light accent: dark text
+    EXPECT_EQ(P::pillStyle(0x5865F2, true), (P::PillStyle{true, false}));
+}
