@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "kit/Localization/CompiledTemplate.hpp"
 #include "kit/Localization/VornLocalizationPack.hpp"
@@ -144,6 +146,30 @@ TEST_F(VornLocalizationStoreTest, CanonicallyEquivalentTextsFindTheSameTranslati
     VornLocalizationStore store({high_});
     EXPECT_EQ(store.resolve(std::nullopt, "Caf\xC3\xA9", "", L::fr), "Café (fr)");
     EXPECT_EQ(store.resolve(std::nullopt, "Mon r\xC3\xA9sum\xC3\xA9", "", L::fr), "Mon résumé (fr)");
+}
+
+TEST_F(VornLocalizationStoreTest, LookupsStayWholeWhileOtherThreadsReloadAndRegister) {
+    writePack(low_, "de", {{"Open", "Öffnen"}}, {{"{0} new messages", "{0} neue Nachrichten"}});
+    writePack(high_, "de", {{"Open", "Öffnen"}});
+    VornLocalizationStore store({low_});
+    std::atomic<bool> stop = false;
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!stop) {
+                if (store.resolve(std::nullopt, "Open", "", L::de) != "Öffnen") ++wrong;
+                if (store.resolve(std::nullopt, "3 new messages", "", L::de) != "3 neue Nachrichten") ++wrong;
+            }
+        });
+    for (int i = 0; i < 200; ++i) {
+        store.reloadCatalogs();
+        store.registerSearchDirectory(i % 2 ? high_ : low_);
+        store.preloadIfNeeded(L::de);
+    }
+    stop = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(CompiledTemplateTest, CompilesOnlyIncreasingPlaceholdersWithEnoughLiteralText) {
