@@ -1,0 +1,136 @@
+#include "app/Web/KavoDownloadTracker.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <webkit/webkit.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "app/Web/KavoDownloadNaming.hpp"
+
+namespace vorn {
+
+namespace {
+
+void removeQuietly(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Moves without ever replacing an existing file; errno is kept on failure.
+bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+constexpr int maxMoveAttempts = 5;
+
+}  // namespace
+
+struct KavoDownloadTracker::Callbacks {
+    static gboolean decideDestination(WebKitDownload* download, const char* suggested, gpointer self) {
+        auto& entry = static_cast<KavoDownloadTracker*>(self)->chooseDestination(download, suggested ? suggested : "");
+        webkit_download_set_destination(download, entry.partURL.c_str());
+        return TRUE;
+    }
+    static void failed(WebKitDownload* download, GError* error, gpointer self) {
+        static_cast<KavoDownloadTracker*>(self)->fail(download, error ? error->message : "");
+    }
+    static void finished(WebKitDownload* download, gpointer self) {
+        static_cast<KavoDownloadTracker*>(self)->finish(download);
+    }
+};
+
+KavoDownloadTracker::KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder,
+                                         Completed onCompleted, Failed onFailed)
+    : downloadsFolder_(std::move(downloadsFolder)),
+      onCompleted_(std::move(onCompleted)),
+      onFailed_(std::move(onFailed)) {}
+
+KavoDownloadTracker::~KavoDownloadTracker() { cancelAndCleanup(); }
+
+void KavoDownloadTracker::track(WebKitDownload* download) {
+    if (!tracked_.insert(download).second) return;
+    g_object_ref(download);
+    g_signal_connect(download, "decide-destination", G_CALLBACK(Callbacks::decideDestination), this);
+    g_signal_connect(download, "failed", G_CALLBACK(Callbacks::failed), this);
+    g_signal_connect(download, "finished", G_CALLBACK(Callbacks::finished), this);
+}
+
+bool KavoDownloadTracker::isTaken(const std::filesystem::path& path) const {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) return true;
+    for (const auto& [download, entry] : active_)
+        if (entry.finalURL == path) return true;
+    return false;
+}
+
+const KavoActiveDownload& KavoDownloadTracker::chooseDestination(WebKitDownload* download,
+                                                                 const std::string& suggestedName) {
+    auto folder = downloadsFolder_();
+    auto destination = KavoDownloadNaming::uniqueDestination(
+        folder, KavoDownloadNaming::cleanFileName(suggestedName),
+        [this](const std::filesystem::path& path) { return isTaken(path); });
+    KavoActiveDownload entry{KavoDownloadNaming::partialFile(destination), destination,
+                             destination.filename().string()};
+    return active_.insert_or_assign(download, std::move(entry)).first->second;
+}
+
+void KavoDownloadTracker::finish(WebKitDownload* download) {
+    auto it = active_.find(download);
+    if (it == active_.end()) {
+        release(download);
+        return;
+    }
+    KavoActiveDownload entry = std::move(it->second);
+    active_.erase(it);
+    release(download);
+
+    // A file that appeared at the destination meanwhile is the user's: pick the next free name.
+    auto destination = entry.finalURL;
+    int error = 0;
+    for (int attempt = 0; attempt < maxMoveAttempts; ++attempt) {
+        if (moveWithoutReplacing(entry.partURL, destination)) {
+            auto fileName = destination.filename().string();
+            if (onCompleted_) onCompleted_(destination, fileName);
+            return;
+        }
+        error = errno;
+        if (error != EEXIST) break;
+        destination = KavoDownloadNaming::uniqueDestination(
+            destination.parent_path(), entry.fileName,
+            [this](const std::filesystem::path& path) { return isTaken(path); });
+    }
+    removeQuietly(entry.partURL);
+    if (onFailed_) onFailed_(entry.fileName, std::strerror(error));
+}
+
+void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& errorMessage) {
+    auto it = active_.find(download);
+    if (it == active_.end()) return;  // "finished" follows and releases the download
+    KavoActiveDownload entry = std::move(it->second);
+    active_.erase(it);
+    removeQuietly(entry.partURL);
+    if (onFailed_) onFailed_(entry.fileName, errorMessage);
+}
+
+void KavoDownloadTracker::cancelAndCleanup() {
+    auto active = std::exchange(active_, {});
+    for (auto* download : std::set<WebKitDownload*>(tracked_)) {
+        // Stopped first, so the engine writes nothing after the partial file is gone.
+        g_signal_handlers_disconnect_by_data(download, this);
+        webkit_download_cancel(download);
+        release(download);
+    }
+    for (auto& [download, entry] : active) removeQuietly(entry.partURL);
+}
+
+void KavoDownloadTracker::release(WebKitDownload* download) {
+    if (tracked_.erase(download) == 0) return;
+    g_signal_handlers_disconnect_by_data(download, this);
+    g_object_unref(download);
+}
+
+}  // namespace vorn

@@ -1,0 +1,138 @@
+#include "app/Web/KavoPageDialogs.hpp"
+
+#include <adwaita.h>
+#include <webkit/webkit.h>
+
+#include <string>
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* accept = "accept";
+constexpr const char* dismiss = "dismiss";
+
+std::string hostOf(const char* uri) {
+    std::string host;
+    if (!uri) return host;
+    if (GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)) {
+        if (const char* h = g_uri_get_host(parsed)) host = h;
+        g_uri_unref(parsed);
+    }
+    return host;
+}
+
+GtkWindow* windowOf(WebKitWebView* view) {
+    GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view));
+    return GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
+}
+
+AdwMessageDialog* messageDialog(WebKitWebView* view, const std::string& heading, const std::string& body) {
+    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(windowOf(view), heading.c_str(), body.c_str()));
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    return dialog;
+}
+
+void scriptDialogAnswered(AdwMessageDialog* dialog, const char* response, gpointer data) {
+    auto* scriptDialog = static_cast<WebKitScriptDialog*>(data);
+    bool accepted = g_strcmp0(response, accept) == 0;
+    switch (webkit_script_dialog_get_dialog_type(scriptDialog)) {
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+            webkit_script_dialog_confirm_set_confirmed(scriptDialog, accepted);
+            break;
+        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+            // A cancelled prompt answers nothing, whatever the field holds.
+            if (accepted) {
+                auto* entry = GTK_EDITABLE(adw_message_dialog_get_extra_child(dialog));
+                webkit_script_dialog_prompt_set_text(scriptDialog, gtk_editable_get_text(entry));
+            }
+            break;
+        case WEBKIT_SCRIPT_DIALOG_ALERT:
+            break;
+    }
+    webkit_script_dialog_close(scriptDialog);
+    webkit_script_dialog_unref(scriptDialog);
+}
+
+gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog, gpointer) {
+    std::string heading = hostOf(webkit_web_view_get_uri(view));
+    if (heading.empty()) heading = "VornKavo";
+    auto* dialog = messageDialog(view, heading, webkit_script_dialog_get_message(scriptDialog));
+    auto type = webkit_script_dialog_get_dialog_type(scriptDialog);
+    if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
+        adw_message_dialog_add_response(dialog, accept, vornText("OK", "Tamam").c_str());
+    } else {
+        auto first = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? vornText("OK", "Tamam") : vornText("Confirm", "Onayla");
+        adw_message_dialog_add_response(dialog, accept, first.c_str());
+        adw_message_dialog_add_response(dialog, dismiss, vornText("Cancel", "Vazgeç").c_str());
+        adw_message_dialog_set_close_response(dialog, dismiss);
+    }
+    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+        auto* entry = gtk_entry_new();
+        gtk_widget_set_size_request(entry, 280, 24);
+        const char* defaultText = webkit_script_dialog_prompt_get_default_text(scriptDialog);
+        gtk_editable_set_text(GTK_EDITABLE(entry), defaultText ? defaultText : "");
+        adw_message_dialog_set_extra_child(dialog, entry);
+    }
+    adw_message_dialog_set_default_response(dialog, accept);
+    g_signal_connect(dialog, "response", G_CALLBACK(scriptDialogAnswered), webkit_script_dialog_ref(scriptDialog));
+    gtk_window_present(GTK_WINDOW(dialog));
+    return TRUE;
+}
+
+std::string deviceWord(WebKitUserMediaPermissionRequest* request) {
+    bool audio = webkit_user_media_permission_is_for_audio_device(request);
+    bool video = webkit_user_media_permission_is_for_video_device(request);
+    if (audio && video) return vornText("Camera & Microphone", "Kamera ve Mikrofon");
+    if (video) return vornText("Camera", "Kamera");
+    if (audio) return vornText("Microphone", "Mikrofon");
+    return vornText("Media Device", "Medya Cihazı");
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+void permissionAnswered(AdwMessageDialog*, const char* response, gpointer data) {
+    auto* request = WEBKIT_PERMISSION_REQUEST(data);
+    if (g_strcmp0(response, accept) == 0)
+        webkit_permission_request_allow(request);
+    else
+        webkit_permission_request_deny(request);
+    g_object_unref(request);
+}
+
+gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+    if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine denies the rest
+    auto device = deviceWord(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request));
+    auto host = hostOf(webkit_web_view_get_uri(view));
+    auto* dialog = messageDialog(
+        view, vornText("Allow " + device + " Access?", device + " Erişimine İzin Verilsin mi?"),
+        vornText(host + " wants to use your " + lowerAscii(device) + " for voice notes or calls.",
+                 host + " sesli mesaj veya görüşme için " + lowerAscii(device) + " erişimi istiyor."));
+    adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver").c_str());
+    adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet").c_str());
+    adw_message_dialog_set_close_response(dialog, dismiss);
+    g_signal_connect(dialog, "response", G_CALLBACK(permissionAnswered), g_object_ref(request));
+    gtk_window_present(GTK_WINDOW(dialog));
+    return TRUE;
+}
+
+}  // namespace
+
+void KavoPageDialogs::attach(WebKitWebView* view) {
+    g_signal_connect(view, "script-dialog", G_CALLBACK(showScriptDialog), nullptr);
+    g_signal_connect(view, "permission-request", G_CALLBACK(askPermission), nullptr);
+}
+
+void KavoPageDialogs::detach(WebKitWebView* view) {
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(showScriptDialog), nullptr);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(askPermission), nullptr);
+}
+
+}  // namespace vorn

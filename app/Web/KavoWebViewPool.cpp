@@ -1,0 +1,392 @@
+#include "app/Web/KavoWebViewPool.hpp"
+#include "app/Web/KavoWebViewPoolResident.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Web/KavoAuthPopupController.hpp"
+#include "app/Web/KavoDownloadNaming.hpp"
+#include "app/Web/KavoNextTurn.hpp"
+#include "app/Web/KavoPageDialogs.hpp"
+#include "core/Models/KavoURL.hpp"
+#include "core/Services/KavoBridgeSecret.hpp"
+#include "core/Services/KavoWebBridgeScript.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* customCSSRemovalScript =
+    "var el = document.getElementById('__vornKavoCustomCSS'); if (el) { el.remove(); }";
+constexpr const char* clearSelectionScript = "window.getSelection && window.getSelection().removeAllRanges();";
+
+std::string handlerSignal() {
+    return "script-message-received::" + std::string(KavoWebBridgeScript::messageHandlerName);
+}
+
+void addUserScript(WebKitUserContentManager* manager, const std::string& source,
+                   WebKitUserScriptInjectionTime when) {
+    auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
+
+std::string uriOf(WebKitWebView* view) {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri ? uri : "";
+}
+
+void detachFromParent(GtkWidget* widget) {
+    GtkWidget* parent = gtk_widget_get_parent(widget);
+    if (!parent) return;
+    if (GTK_IS_WINDOW(parent))
+        gtk_window_set_child(GTK_WINDOW(parent), nullptr);
+    else if (GTK_IS_BOX(parent))
+        gtk_box_remove(GTK_BOX(parent), widget);
+    else if (GTK_IS_STACK(parent))
+        gtk_stack_remove(GTK_STACK(parent), widget);
+    else
+        gtk_widget_unparent(widget);
+}
+
+std::string trimmedLineBreaks(std::string text) {
+    auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    while (!text.empty() && isBreak(text.back())) text.pop_back();
+    auto first = std::find_if_not(text.begin(), text.end(), isBreak);
+    text.erase(text.begin(), first);
+    return text;
+}
+
+}  // namespace
+
+struct KavoWebViewPool::Callbacks {
+    static Resident& of(gpointer data) { return *static_cast<Resident*>(data); }
+
+    static void scriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+        gchar* json = jsc_value_to_json(value, 0);
+        if (json) of(data).pool->handleScriptMessage(of(data), json);
+        g_free(json);
+    }
+    static void titleChanged(GObject*, GParamSpec*, gpointer data) {
+        // Read one main-loop turn later, from the view's current title.
+        auto& resident = of(data);
+        auto* pool = resident.pool;
+        std::weak_ptr<bool> alive = pool->alive_;
+        KavoNextTurn::post([alive, pool, id = resident.serviceID] {
+            if (alive.lock()) pool->reportTitle(id);
+        });
+    }
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        if (event == WEBKIT_LOAD_STARTED) of(data).pool->loadStarted(of(data));
+        if (event == WEBKIT_LOAD_FINISHED) of(data).pool->loadFinished(of(data));
+    }
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, const char*, GError* error, gpointer data) {
+        // Failures after the page was committed are left to the page, as before.
+        if (event == WEBKIT_LOAD_STARTED) of(data).pool->loadFailed(of(data), error);
+        return FALSE;
+    }
+    static void webProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+        of(data).pool->webProcessTerminated(of(data));
+    }
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+        auto& resident = of(data);
+        switch (type) {
+            case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+                return resident.pool->decideNavigation(resident, decision, false);
+            case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+                return resident.pool->decideNavigation(resident, decision, true);
+            case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+                return resident.pool->decideResponse(decision);
+        }
+        return FALSE;
+    }
+    static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+        auto* popup = of(data).pool->createPopup(of(data), action);
+        return popup ? GTK_WIDGET(popup) : nullptr;
+    }
+    static void foundText(WebKitFindController*, guint, gpointer data) { findAnswered(of(data), true); }
+    static void failedToFindText(WebKitFindController*, gpointer data) { findAnswered(of(data), false); }
+    static void findAnswered(Resident& resident, bool found) {
+        if (auto completion = std::exchange(resident.pendingFind, nullptr))
+            KavoNextTurn::post([completion = std::move(completion), found] { completion(found); });
+    }
+};
+
+KavoWebViewPool::Folders KavoWebViewPool::defaultFolders(const std::filesystem::path& storeDirectory) {
+    return {storeDirectory / "WebsiteData",
+            std::filesystem::path(g_get_user_cache_dir()) / "Quillmere" / "VornKavo", {}};
+}
+
+KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger)
+    : folders_(std::move(folders)),
+      scheduler_(scheduler),
+      clock_(clock),
+      logger_(logger),
+      sessions_(folders_.websiteData, folders_.cache,
+                [this](WebKitDownload* download) { downloads_.track(download); }),
+      downloads_(
+          [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
+          [this](const std::filesystem::path& file, const std::string& fileName) {
+              logger_.info("Downloaded file: " + fileName, "download");
+              if (delegate_) delegate_->webPoolDidCompleteDownload(*this, file, fileName);
+          },
+          [this](const std::string& fileName, const std::string& message) {
+              if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, message);
+          }) {}
+
+KavoWebViewPool::~KavoWebViewPool() {
+    *alive_ = false;
+    delegate_ = nullptr;
+    for (const auto& id : residentServiceIDs()) hibernate(id);
+    popupControllers_.clear();
+}
+
+void KavoWebViewPool::setOnOpenExternalURL(std::function<void(const std::string& url)> handler) {
+    onOpenExternalURL_ = std::move(handler);
+}
+
+KavoWebViewPool::Resident* KavoWebViewPool::resident(const VornUUID& serviceID) const {
+    auto it = webViews_.find(serviceID);
+    return it == webViews_.end() ? nullptr : it->second.get();
+}
+
+KavoWebViewPool::Resident* KavoWebViewPool::residentFor(WebKitWebView* view) const {
+    auto it = serviceByWebViewID_.find(view);
+    return it == serviceByWebViewID_.end() ? nullptr : resident(it->second);
+}
+
+WebKitWebView* KavoWebViewPool::existingWebView(const VornUUID& serviceID) const {
+    auto* entry = resident(serviceID);
+    return entry ? entry->view : nullptr;
+}
+
+bool KavoWebViewPool::hasWebView(const VornUUID& serviceID) const { return resident(serviceID) != nullptr; }
+
+std::vector<VornUUID> KavoWebViewPool::residentServiceIDs() const {
+    std::vector<VornUUID> ids;
+    for (const auto& [id, entry] : webViews_) ids.push_back(id);
+    return ids;
+}
+
+std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& serviceID) {
+    if (!delegate_) return std::nullopt;
+    return delegate_->webPoolServiceForID(*this, serviceID);
+}
+
+void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
+    if (resident(service.id)) return;
+
+    auto entry = std::make_unique<Resident>();
+    entry->pool = this;
+    entry->serviceID = service.id;
+    entry->sessionID = service.sessionID;
+    entry->contentManager = webkit_user_content_manager_new();
+    if (auto secret = KavoBridgeSecret::generate()) {
+        entry->secret = *secret;
+        std::string handler(KavoWebBridgeScript::messageHandlerName);
+        webkit_user_content_manager_register_script_message_handler(entry->contentManager, handler.c_str(), nullptr);
+        g_signal_connect(entry->contentManager, handlerSignal().c_str(), G_CALLBACK(Callbacks::scriptMessage),
+                         entry.get());
+        addUserScript(entry->contentManager,
+                      KavoWebBridgeScript::documentStartScript(service.isMuted, service.preferDarkColorScheme, *secret),
+                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+    } else {
+        logger_.error("No secure random bytes for the page bridge of " + service.name, "webview");
+    }
+    if (service.customCSS)
+        if (auto css = KavoWebBridgeScript::customCSSInjectionScript(*service.customCSS))
+            addUserScript(entry->contentManager, *css, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
+
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    webkit_settings_set_enable_fullscreen(settings, TRUE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, TRUE);
+    webkit_settings_set_user_agent(settings, service.resolvedUserAgent().c_str());
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
+                                              sessions_.acquire(service.sessionID), "user-content-manager",
+                                              entry->contentManager, "settings", settings, nullptr));
+    g_object_unref(settings);
+    entry->view = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
+    webkit_web_view_set_zoom_level(view, service.zoomLevel);
+    GdkRGBA transparent{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &transparent);
+    giveSizeWhenUnplaced(view);
+
+    auto* data = entry.get();
+    g_signal_connect(view, "notify::title", G_CALLBACK(Callbacks::titleChanged), data);
+    g_signal_connect(view, "load-changed", G_CALLBACK(Callbacks::loadChanged), data);
+    g_signal_connect(view, "load-failed", G_CALLBACK(Callbacks::loadFailed), data);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(Callbacks::webProcessTerminated), data);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(Callbacks::decidePolicy), data);
+    g_signal_connect(view, "create", G_CALLBACK(Callbacks::create), data);
+    KavoPageDialogs::attach(view);
+    auto* finder = webkit_web_view_get_find_controller(view);
+    g_signal_connect(finder, "found-text", G_CALLBACK(Callbacks::foundText), data);
+    g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Callbacks::failedToFindText), data);
+
+    serviceByWebViewID_[view] = service.id;
+    webViews_[service.id] = std::move(entry);
+
+    if (auto url = KavoURL::parse(service.urlString)) webkit_web_view_load_uri(view, url->absoluteString().c_str());
+    logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+}
+
+void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
+    auto it = webViews_.find(serviceID);
+    if (it == webViews_.end()) return;
+    std::unique_ptr<Resident> entry = std::move(it->second);
+    webViews_.erase(it);
+    serviceByWebViewID_.erase(entry->view);
+
+    auto* view = entry->view;
+    g_signal_handlers_disconnect_by_data(view, entry.get());
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view), entry.get());
+    g_signal_handlers_disconnect_by_data(entry->contentManager, entry.get());
+    KavoPageDialogs::detach(view);
+    webkit_web_view_stop_loading(view);
+    std::string handler(KavoWebBridgeScript::messageHandlerName);
+    webkit_user_content_manager_unregister_script_message_handler(entry->contentManager, handler.c_str(), nullptr);
+    webkit_user_content_manager_remove_all_scripts(entry->contentManager);
+    webkit_web_view_load_html(view, "", nullptr);
+    detachFromParent(GTK_WIDGET(view));
+    // The engine may keep an idle web process for reuse; sleeping must give its memory back. A
+    // popup of the service still runs in that process, so then it stays.
+    bool popupOpen = std::any_of(popupControllers_.begin(), popupControllers_.end(),
+                                 [&](const auto& popup) { return popup->serviceID() == serviceID; });
+    if (!popupOpen) webkit_web_view_terminate_web_process(view);
+    g_object_unref(view);
+    g_object_unref(entry->contentManager);
+    sessions_.release(entry->sessionID);
+    Callbacks::findAnswered(*entry, false);
+    logger_.info("Hibernated WebKitWebView for service " + serviceID.toString() + " (RAM reclaimed)", "hibernation");
+}
+
+void KavoWebViewPool::clearSession(const KavoServiceInstance& service, std::function<void()> completion) {
+    hibernate(service.id);
+    // Sign-in windows of the service write into the session that is about to go.
+    for (auto& popup : popupControllers_)
+        if (popup->serviceID() == service.id) popup->close();
+
+    std::weak_ptr<bool> alive = alive_;
+    auto name = service.name;
+    bool othersStillUseIt = sessions_.holders(service.sessionID) > 0;
+    sessions_.removeData(service.sessionID, [this, alive, name](const std::string& failure) {
+        if (!alive.lock()) return;
+        if (failure.empty())
+            logger_.info("Cleared isolated session store for " + name, "privacy");
+        else
+            logger_.warn("Session store removal warning for " + name + ": " + failure, "privacy");
+    });
+    if (othersStillUseIt)
+        logger_.info("Session store of " + name + " is removed once its other web views close", "privacy");
+    // The caller goes on at once when other views keep the data; it is removed after them.
+    if (completion) KavoNextTurn::post(std::move(completion));
+}
+
+void KavoWebViewPool::reload(const VornUUID& serviceID, bool hard) {
+    auto* entry = resident(serviceID);
+    if (!entry) return;
+    entry->crashBudget.reset();
+    if (hard)
+        webkit_web_view_reload_bypass_cache(entry->view);
+    else
+        webkit_web_view_reload(entry->view);
+}
+
+void KavoWebViewPool::goBack(const VornUUID& serviceID) {
+    if (auto* entry = resident(serviceID)) webkit_web_view_go_back(entry->view);
+}
+
+void KavoWebViewPool::goForward(const VornUUID& serviceID) {
+    if (auto* entry = resident(serviceID)) webkit_web_view_go_forward(entry->view);
+}
+
+void KavoWebViewPool::loadURL(const std::string& url, const VornUUID& serviceID) {
+    auto* entry = resident(serviceID);
+    auto parsed = KavoURL::parse(url);
+    if (entry && parsed) webkit_web_view_load_uri(entry->view, parsed->absoluteString().c_str());
+}
+
+void KavoWebViewPool::setZoom(double zoom, const VornUUID& serviceID) {
+    if (auto* entry = resident(serviceID))
+        webkit_web_view_set_zoom_level(entry->view, KavoServiceInstance::clampedZoom(zoom));
+}
+
+void KavoWebViewPool::setMuted(bool muted, const VornUUID& serviceID) {
+    auto* entry = resident(serviceID);
+    if (!entry) return;
+    runScriptIgnoringResult(entry->view, KavoWebBridgeScript::setMutedScript(muted));
+    if (muted && delegate_) delegate_->webPoolDidUpdateAudioPlaying(*this, false, serviceID);
+}
+
+void KavoWebViewPool::applyUpdatedConfiguration(const KavoServiceInstance& service) {
+    auto* entry = resident(service.id);
+    if (!entry) return;
+    webkit_web_view_set_zoom_level(entry->view, service.zoomLevel);
+    setMuted(service.isMuted, service.id);
+    std::optional<std::string> css;
+    if (service.customCSS) css = KavoWebBridgeScript::customCSSInjectionScript(*service.customCSS);
+    runScriptIgnoringResult(entry->view, css ? *css : customCSSRemovalScript);
+
+    auto* settings = webkit_web_view_get_settings(entry->view);
+    const char* current = webkit_settings_get_user_agent(settings);
+    auto wanted = service.resolvedUserAgent();
+    if (current && wanted == current) return;
+    webkit_settings_set_user_agent(settings, wanted.c_str());
+    webkit_web_view_reload(entry->view);
+}
+
+void KavoWebViewPool::find(const std::string& query, bool caseSensitive, bool backwards, const VornUUID& serviceID,
+                           std::function<void(bool found)> completion) {
+    auto* entry = resident(serviceID);
+    auto text = trimmedLineBreaks(query);
+    if (!entry || text.empty()) {
+        if (entry) clearFind(serviceID);
+        KavoNextTurn::post([completion = std::move(completion)] { completion(false); });
+        return;
+    }
+    // A newer search answers the one still waiting.
+    Callbacks::findAnswered(*entry, false);
+    entry->pendingFind = std::move(completion);
+
+    auto* finder = webkit_web_view_get_find_controller(entry->view);
+    guint32 options = WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+    if (!caseSensitive) options |= WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
+    if (backwards) options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+    webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+}
+
+void KavoWebViewPool::clearFind(const VornUUID& serviceID) {
+    auto* entry = resident(serviceID);
+    if (!entry) return;
+    webkit_find_controller_search_finish(webkit_web_view_get_find_controller(entry->view));
+    runScriptIgnoringResult(entry->view, clearSelectionScript);
+}
+
+std::optional<std::string> KavoWebViewPool::currentURL(const VornUUID& serviceID) const {
+    auto* entry = resident(serviceID);
+    if (!entry) return std::nullopt;
+    auto uri = uriOf(entry->view);
+    if (uri.empty()) return std::nullopt;
+    return uri;
+}
+
+void KavoWebViewPool::runScriptIgnoringResult(WebKitWebView* view, const std::string& script) {
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+std::string KavoWebViewPool::localized(const std::string& en, const std::string& tr) const {
+    return vornText(en, tr);
+}
+
+}  // namespace vorn

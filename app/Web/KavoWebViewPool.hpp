@@ -1,0 +1,125 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Controllers/KavoWebViewPoolInterface.hpp"
+#include "app/Web/KavoCrashReloadBudget.hpp"
+#include "app/Web/KavoDownloadTracker.hpp"
+#include "app/Web/KavoNetworkSessionRegistry.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "kit/System/Clock.hpp"
+#include "kit/System/Scheduler.hpp"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _GError GError;
+
+namespace vorn {
+
+class KavoAuthPopupController;
+class VornAppLogger;
+
+// The only owner of the hosted pages: one WebKitWebView per resident service, each on the
+// network session of its session id, with the page bridge and the service's style sheet. It
+// decides where navigation goes, runs popups, downloads, script evaluation and screenshots, and
+// reports what the pages do to its delegate. Main thread only.
+class KavoWebViewPool final : public KavoWebViewPoolInterface {
+public:
+    struct Folders {
+        std::filesystem::path websiteData;  // <store>/WebsiteData
+        std::filesystem::path cache;        // $XDG_CACHE_HOME/Quillmere/VornKavo
+        std::filesystem::path downloads;    // empty: the user's Downloads folder
+    };
+
+    // The folders of the application's own store: website data under `storeDirectory`.
+    static Folders defaultFolders(const std::filesystem::path& storeDirectory);
+
+    KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger);
+    ~KavoWebViewPool() override;
+    KavoWebViewPool(const KavoWebViewPool&) = delete;
+    KavoWebViewPool& operator=(const KavoWebViewPool&) = delete;
+
+    // The resident web view of a service, for the views that show it; never creates one.
+    WebKitWebView* existingWebView(const VornUUID& serviceID) const;
+    std::size_t openPopupCount() const { return popupControllers_.size(); }
+    // The window titles of the open popups, oldest first.
+    std::vector<std::string> popupTitles() const;
+    // The sessions' folders, for the settings' storage view and the tests.
+    const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
+
+    // KavoWebViewPoolInterface
+    void setDelegate(KavoWebViewPoolDelegate* delegate) override { delegate_ = delegate; }
+    void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) override;
+    bool hasWebView(const VornUUID& serviceID) const override;
+    std::vector<VornUUID> residentServiceIDs() const override;
+    void ensureWebView(const KavoServiceInstance& service) override;
+    void hibernate(const VornUUID& serviceID) override;
+    void clearSession(const KavoServiceInstance& service, std::function<void()> completion) override;
+    void reload(const VornUUID& serviceID, bool hard) override;
+    void goBack(const VornUUID& serviceID) override;
+    void goForward(const VornUUID& serviceID) override;
+    void loadURL(const std::string& url, const VornUUID& serviceID) override;
+    void setZoom(double zoom, const VornUUID& serviceID) override;
+    void setMuted(bool muted, const VornUUID& serviceID) override;
+    void applyUpdatedConfiguration(const KavoServiceInstance& service) override;
+    void find(const std::string& query, bool caseSensitive, bool backwards, const VornUUID& serviceID,
+              std::function<void(bool found)> completion) override;
+    void clearFind(const VornUUID& serviceID) override;
+    std::optional<std::string> currentURL(const VornUUID& serviceID) const override;
+    std::size_t activeDownloadCount() const override { return downloads_.activeCount(); }
+    void cancelAndCleanupActiveDownloads() override { downloads_.cancelAndCleanup(); }
+    void evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID, double timeoutSeconds,
+                                  ScriptCompletion completion) override;
+    void captureScreenshot(const VornUUID& serviceID, double maxWidth,
+                           const std::filesystem::path& capturesDirectory, double timeoutSeconds,
+                           ScreenshotCompletion completion) override;
+
+private:
+    struct Resident;
+    struct Callbacks;
+
+    Resident* resident(const VornUUID& serviceID) const;
+    Resident* residentFor(WebKitWebView* view) const;
+    std::optional<KavoServiceInstance> serviceFor(const VornUUID& serviceID);
+
+    void handleScriptMessage(Resident& resident, const std::string& json);
+    void emitNavigationState(Resident& resident);
+    void reportTitle(const VornUUID& serviceID);
+    void loadStarted(Resident& resident);
+    void loadFinished(Resident& resident);
+    void loadFailed(Resident& resident, const GError* error);
+    void webProcessTerminated(Resident& resident);
+    bool decideNavigation(Resident& resident, WebKitPolicyDecision* decision, bool isNewWindow);
+    bool decideResponse(WebKitPolicyDecision* decision);
+    WebKitWebView* createPopup(Resident& opener, WebKitNavigationAction* action);
+    void popupClosed(KavoAuthPopupController* controller);
+    void openExternally(const std::string& url);
+    void runScriptIgnoringResult(WebKitWebView* view, const std::string& script);
+    static void giveSizeWhenUnplaced(WebKitWebView* view);
+    std::string localized(const std::string& en, const std::string& tr) const;
+
+    Folders folders_;
+    Scheduler& scheduler_;
+    const Clock& clock_;
+    VornAppLogger& logger_;
+    KavoWebViewPoolDelegate* delegate_ = nullptr;
+    std::function<void(const std::string&)> onOpenExternalURL_;
+    std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
+    std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;
+    std::vector<std::unique_ptr<KavoAuthPopupController>> popupControllers_;
+    KavoNetworkSessionRegistry sessions_;
+    KavoDownloadTracker downloads_;
+    // Tasks queued on the main loop check this before touching the pool.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vorn
