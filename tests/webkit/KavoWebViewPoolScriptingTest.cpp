@@ -1,0 +1,113 @@
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/Web/KavoCaptureFolder.hpp"
+#include "webkit/PoolFixture.hpp"
+
+namespace vorn::test {
+namespace {
+
+using ScriptAnswer = tl::expected<std::string, KavoWebViewPoolError>;
+using ScreenshotAnswer = tl::expected<KavoScreenshotCapture, KavoWebViewPoolError>;
+
+class KavoWebViewPoolScriptingTest : public PoolFixture {
+protected:
+    KavoWebViewPoolScriptingTest() {
+        server.addPage("/page.html", "<!doctype html><title>Page</title><body style='background:#0a0'><h1>Hi</h1>");
+    }
+
+    ScriptAnswer run(const VornUUID& id, const std::string& script, double timeout = 60) {
+        std::optional<ScriptAnswer> answer;
+        int calls = 0;
+        pool->evaluateJavaScriptString(script, id, timeout, [&](ScriptAnswer a) {
+            ++calls;
+            answer = std::move(a);
+        });
+        EXPECT_FALSE(answer.has_value()) << "the completion never runs inside the call";
+        EXPECT_TRUE(eventually([&] { return answer.has_value(); }));
+        EXPECT_EQ(calls, 1);
+        return answer.value_or(tl::unexpected(KavoWebViewPoolError{}));
+    }
+
+    ScreenshotAnswer capture(const VornUUID& id, double maxWidth) {
+        std::optional<ScreenshotAnswer> answer;
+        pool->captureScreenshot(id, maxWidth, captures(), 60, [&](ScreenshotAnswer a) { answer = std::move(a); });
+        EXPECT_TRUE(eventually([&] { return answer.has_value(); }));
+        return answer.value_or(tl::unexpected(KavoWebViewPoolError{}));
+    }
+
+    std::filesystem::path captures() const { return root / "store" / "captures"; }
+};
+
+TEST_F(KavoWebViewPoolScriptingTest, ScriptsAnswerAsText) {
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    struct Case {
+        const char* script;
+        const char* text;
+    };
+    for (const auto& c : {Case{"'plain text'", "plain text"}, Case{"6 * 7", "42"}, Case{"void 0", ""},
+                          Case{"null", ""}, Case{"({a: 1})", "{\"a\":1}"}, Case{"document.title", "Page"}}) {
+        auto answer = run(s.id, c.script);
+        ASSERT_TRUE(answer) << c.script << ": " << answer.error().message;
+        EXPECT_EQ(*answer, c.text) << c.script;
+    }
+    auto thrown = run(s.id, "throw new Error('boom')");
+    ASSERT_FALSE(thrown);
+    EXPECT_NE(thrown.error().domain, KavoWebViewPoolError::poolDomain);
+    EXPECT_NE(thrown.error().message.find("boom"), std::string::npos);
+}
+
+TEST_F(KavoWebViewPoolScriptingTest, ASleepingServiceAnswersNotFound) {
+    auto s = service("/page.html");
+    auto answer = run(s.id, "1");
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), KavoWebViewPoolError::notResident());
+    EXPECT_EQ(answer.error().code, 404);
+
+    std::optional<ScreenshotAnswer> shot;
+    pool->captureScreenshot(s.id, 800, captures(), 20, [&](ScreenshotAnswer a) { shot = std::move(a); });
+    ASSERT_TRUE(eventually([&] { return shot.has_value(); }));
+    ASSERT_FALSE(*shot);
+    EXPECT_EQ(shot->error().code, 404);
+    EXPECT_FALSE(std::filesystem::exists(captures()));
+}
+
+TEST_F(KavoWebViewPoolScriptingTest, AScriptThatNeverAnswersTimesOut) {
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    auto answer = run(s.id, "for (;;) {}", 1.5);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().code, 504);
+    EXPECT_EQ(answer.error().message,
+              "Service WebView did not respond within 1s (it may still be loading or waiting for a Linux keyring "
+              "prompt).");
+}
+
+TEST_F(KavoWebViewPoolScriptingTest, AHiddenResidentServiceIsCapturedIntoAPrivateFile) {
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    ASSERT_EQ(pool->existingWebView(s.id) != nullptr, true);
+
+    auto full = capture(s.id, 2048);
+    ASSERT_TRUE(full) << full.error().message;
+    EXPECT_EQ(full->width, 1120);
+    EXPECT_EQ(full->height, 760);
+    EXPECT_TRUE(KavoCaptureFolder::isCaptureFileName(full->file.filename().string())) << full->file;
+    struct stat info {};
+    ASSERT_EQ(::stat(full->file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream png(full->file, std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+    auto narrow = capture(s.id, 800);
+    ASSERT_TRUE(narrow) << narrow.error().message;
+    EXPECT_EQ(narrow->width, 800);
+    EXPECT_EQ(narrow->height, 543);
+}
+
+}  // namespace
+}  // namespace vorn::test

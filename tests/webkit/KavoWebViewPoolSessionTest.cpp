@@ -1,0 +1,152 @@
+#include <glib.h>
+#include <webkit/webkit.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "webkit/PoolFixture.hpp"
+
+namespace vorn::test {
+namespace {
+
+constexpr const char* plainPage = "<!doctype html><title>Plain</title><p>plain</p>";
+
+// Web processes of this test process (children, or their children under a sandbox), alive.
+std::set<int> liveWebProcesses() {
+    std::set<int> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        auto name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        auto close = line.rfind(')');
+        if (close == std::string::npos || line.find("(WebKitWebProces") == std::string::npos) continue;
+        char state = line[close + 2];
+        if (state == 'Z' || state == 'X') continue;
+        int parent = std::stoi(line.substr(close + 4));
+        int grandparent = 0;
+        std::ifstream parentStat("/proc/" + std::to_string(parent) + "/stat");
+        std::string parentLine;
+        if (std::getline(parentStat, parentLine)) {
+            auto pclose = parentLine.rfind(')');
+            if (pclose != std::string::npos) grandparent = std::stoi(parentLine.substr(pclose + 4));
+        }
+        if (parent == getpid() || grandparent == getpid()) found.insert(std::stoi(name));
+    }
+    return found;
+}
+
+class KavoWebViewPoolSessionTest : public PoolFixture {
+protected:
+    KavoWebViewPoolSessionTest() { server.addPage("/plain.html", plainPage); }
+
+    void remember(const KavoServiceInstance& s, const std::string& value) {
+        evaluate(s.id, "document.cookie = 'who=" + value + "; max-age=86400; path=/'; localStorage.setItem('who', '" +
+                           value + "'); 'ok'");
+    }
+    std::string cookie(const KavoServiceInstance& s) { return evaluate(s.id, "document.cookie"); }
+    std::string stored(const KavoServiceInstance& s) { return evaluate(s.id, "localStorage.getItem('who') || ''"); }
+};
+
+TEST_F(KavoWebViewPoolSessionTest, SessionsKeepTheirOwnCookiesAndStorageAcrossARestart) {
+    auto first = service("/plain.html");
+    auto other = service("/plain.html");
+    auto sharing = service("/plain.html", first.sessionID);
+    ASSERT_NO_FATAL_FAILURE(wake(first));
+    ASSERT_NO_FATAL_FAILURE(wake(other));
+    remember(first, "first");
+    ASSERT_NO_FATAL_FAILURE(wake(sharing));
+
+    EXPECT_EQ(cookie(other), "");
+    EXPECT_EQ(stored(other), "");
+    EXPECT_EQ(cookie(sharing), "who=first");
+    EXPECT_EQ(stored(sharing), "first");
+
+    // A new pool on the same folders is the application started again.
+    makePool();
+    ASSERT_NO_FATAL_FAILURE(wake(sharing));
+    EXPECT_TRUE(eventually([&] { return cookie(sharing) == "who=first"; }));
+    EXPECT_EQ(stored(sharing), "first");
+    EXPECT_TRUE(std::filesystem::exists(pool->sessions().dataDirectory(first.sessionID)));
+}
+
+TEST_F(KavoWebViewPoolSessionTest, ClearingASessionWaitsForItsLastViewThenEmptiesItsFolders) {
+    auto cleared = service("/plain.html");
+    auto sharing = service("/plain.html", cleared.sessionID);
+    ASSERT_NO_FATAL_FAILURE(wake(cleared));
+    ASSERT_NO_FATAL_FAILURE(wake(sharing));
+    remember(cleared, "gone");
+    auto data = pool->sessions().dataDirectory(cleared.sessionID);
+    auto cache = pool->sessions().cacheDirectory(cleared.sessionID);
+
+    bool completed = false;
+    pool->clearSession(cleared, [&] { completed = true; });
+    EXPECT_FALSE(completed) << "the completion never runs before the call returns";
+    ASSERT_TRUE(eventually([&] { return completed; }));
+    EXPECT_FALSE(pool->hasWebView(cleared.id));
+    // The other service still runs on the session: its data stays for now.
+    EXPECT_EQ(cookie(sharing), "who=gone");
+    EXPECT_TRUE(std::filesystem::exists(data));
+
+    pool->hibernate(sharing.id);
+    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(data); }));
+    EXPECT_FALSE(std::filesystem::exists(cache));
+
+    ASSERT_NO_FATAL_FAILURE(wake(cleared));
+    EXPECT_EQ(cookie(cleared), "");
+    EXPECT_EQ(stored(cleared), "");
+}
+
+TEST_F(KavoWebViewPoolSessionTest, ClearingANeverLoadedSessionStillDeletesItsData) {
+    auto s = service("/plain.html");
+    auto data = pool->sessions().dataDirectory(s.sessionID);
+    std::filesystem::create_directories(data / "localstorage");
+    std::ofstream(data / "localstorage" / "left-over") << "x";
+
+    bool completed = false;
+    pool->clearSession(s, [&] { completed = true; });
+    ASSERT_TRUE(eventually([&] { return completed; }));
+    EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+TEST_F(KavoWebViewPoolSessionTest, HibernationEndsTheWebProcessAndForgetsTheView) {
+    auto before = liveWebProcesses();
+    auto s = service("/plain.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    std::set<int> mine;
+    ASSERT_TRUE(eventually([&] {
+        mine.clear();
+        for (int pid : liveWebProcesses())
+            if (!before.count(pid)) mine.insert(pid);
+        return !mine.empty();
+    }));
+
+    pool->hibernate(s.id);
+
+    EXPECT_FALSE(pool->hasWebView(s.id));
+    EXPECT_EQ(pool->existingWebView(s.id), nullptr);
+    EXPECT_EQ(pool->currentURL(s.id), std::nullopt);
+    EXPECT_TRUE(pool->residentServiceIDs().empty());
+    EXPECT_TRUE(eventually([&] {
+        auto live = liveWebProcesses();
+        for (int pid : mine)
+            if (live.count(pid)) return false;
+        return true;
+    })) << "the web process of a sleeping service is still running";
+}
+
+TEST_F(KavoWebViewPoolSessionTest, EnsuringTwiceKeepsOneViewAndOneLoad) {
+    auto s = service("/plain.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    auto* view = pool->existingWebView(s.id);
+    pool->ensureWebView(s);
+    EXPECT_EQ(pool->existingWebView(s.id), view);
+    EXPECT_EQ(pool->residentServiceIDs().size(), 1u);
+    EXPECT_FALSE(webkit_web_view_is_loading(view)) << "a second ensure must not load the page again";
+}
+
+}  // namespace
+}  // namespace vorn::test
