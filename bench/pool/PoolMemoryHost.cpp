@@ -1,0 +1,109 @@
+// Hosts N services of one page in the web view pool for pool-memory.py, which measures it.
+// Prints "ready" once every page loaded, then obeys "sleep" (all but the first service) and
+// "quit" on standard input.
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
+#include "kit/System/GLibScheduler.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+
+namespace {
+
+using namespace vorn;
+
+class CountingDelegate final : public KavoWebViewPoolDelegate {
+public:
+    std::map<VornUUID, KavoServiceInstance> services;
+    std::set<VornUUID> loaded;
+
+    std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface&, const VornUUID& id) override {
+        auto it = services.find(id);
+        return it == services.end() ? std::nullopt : std::optional(it->second);
+    }
+    void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface&, const KavoNavigationState& state,
+                                         const VornUUID& id) override {
+        if (!state.isLoading && !state.currentURL.empty()) loaded.insert(id);
+    }
+    void webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std::string&, const std::string&, const VornUUID&) override {}
+    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string&, const std::string&,
+                                          const std::optional<std::string>&, bool, const VornUUID&) override {}
+    void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int, bool, const VornUUID&) override {}
+    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool, const VornUUID&) override {}
+    void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>&, const VornUUID&) override {}
+    void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&, const std::string&) override {}
+    void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <services> <page url> <work folder>\n", argv[0]);
+        return 2;
+    }
+    if (!gtk_init_check()) return 1;
+    int count = std::atoi(argv[1]);
+    std::string url = argv[2];
+    std::filesystem::path work = argv[3];
+
+    GLibScheduler scheduler;
+    SystemClock clock;
+    VornAppLogger logger("VornKavo", work / "logs");
+    CountingDelegate delegate;
+    KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger);
+    pool.setDelegate(&delegate);
+
+    std::vector<VornUUID> ids;
+    for (int i = 0; i < count; ++i) {
+        KavoServiceInstance service;
+        service.id = VornUUID::random();
+        service.sessionID = VornUUID::random();
+        service.name = "Bench " + std::to_string(i + 1);
+        service.urlString = url;
+        delegate.services[service.id] = service;
+        ids.push_back(service.id);
+        pool.ensureWebView(service);
+    }
+    while (delegate.loaded.size() < ids.size()) g_main_context_iteration(nullptr, TRUE);
+    std::cout << "ready" << std::endl;
+
+    GIOChannel* input = g_io_channel_unix_new(STDIN_FILENO);
+    bool quit = false;
+    struct Context {
+        KavoWebViewPool* pool;
+        std::vector<VornUUID>* ids;
+        bool* quit;
+    } context{&pool, &ids, &quit};
+    g_io_add_watch(
+        input, GIOCondition(G_IO_IN | G_IO_HUP),
+        [](GIOChannel* channel, GIOCondition, gpointer data) -> gboolean {
+            auto* c = static_cast<Context*>(data);
+            gchar* line = nullptr;
+            if (g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL) {
+                *c->quit = true;
+                return G_SOURCE_REMOVE;
+            }
+            std::string command = line ? g_strstrip(line) : "";
+            g_free(line);
+            if (command == "sleep") {
+                for (std::size_t i = 1; i < c->ids->size(); ++i) c->pool->hibernate((*c->ids)[i]);
+                std::cout << "slept" << std::endl;
+            } else if (command == "quit") {
+                *c->quit = true;
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        &context);
+    while (!quit) g_main_context_iteration(nullptr, TRUE);
+    g_io_channel_unref(input);
+    return 0;
+}
