@@ -38,9 +38,4 @@ bool KavoUnreadSources::forgetNotificationCount(const VornUUID& serviceID) {
     return syntheticNotificationUnreadCounts_.erase(serviceID) > 0;
 }
 
-void KavoUnreadSources::forgetService(const VornUUID& serviceID) {
-    appBadgeOverrides_.erase(serviceID);
-    syntheticNotificationUnreadCounts_.erase(serviceID);
-}
-
 }  // namespace vorn

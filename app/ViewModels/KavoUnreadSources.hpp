@@ -33,8 +33,6 @@ public:
     std::int64_t notificationCounted(const VornUUID& serviceID);
     // Forgets the made-up count; true when there was one.
     bool forgetNotificationCount(const VornUUID& serviceID);
-    // Forgets everything about a removed service.
-    void forgetService(const VornUUID& serviceID);
 
 private:
     struct Badge {
