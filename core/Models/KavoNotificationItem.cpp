@@ -19,19 +19,18 @@ JsonResult<KavoNotificationItem> KavoNotificationItem::fromJSON(const nlohmann::
 }
 
 nlohmann::json KavoNotificationItem::toJSON() const {
-    nlohmann::json j = {
-        {"id", id.toString()},
-        {"serviceID", serviceID.toString()},
-        {"serviceName", serviceName},
-        {"serviceAccentHex", serviceAccentHex},
-        {"serviceSymbolName", serviceSymbolName},
-        {"title", title},
-        {"body", body},
-        {"timestamp", IsoDate::format(timestamp)},
-        {"isRead", isRead},
-    };
-    if (tag) j["tag"] = *tag;
-    return j;
+    return JsonObjectBuilder()
+        .add("body", body)
+        .add("id", id.toString())
+        .add("isRead", isRead)
+        .add("serviceAccentHex", serviceAccentHex)
+        .add("serviceID", serviceID.toString())
+        .add("serviceName", serviceName)
+        .add("serviceSymbolName", serviceSymbolName)
+        .addIfPresent("tag", tag)
+        .add("timestamp", IsoDate::format(timestamp))
+        .add("title", title)
+        .build();
 }
 
 }  // namespace vorn

@@ -75,30 +75,29 @@ JsonResult<KavoServiceInstance> KavoServiceInstance::fromJSON(const nlohmann::js
 }
 
 nlohmann::json KavoServiceInstance::toJSON() const {
-    nlohmann::json j = {
-        {"id", id.toString()},
-        {"templateID", templateID},
-        {"name", name},
-        {"urlString", urlString},
-        {"sessionID", sessionID.toString()},
-        {"accentHex", accentHex},
-        {"symbolName", symbolName},
-        {"shortCode", shortCode},
-        {"category", rawValue(category)},
-        {"workspaceGroup", workspaceGroup},
-        {"keepAwake", keepAwake},
-        {"isMuted", isMuted},
-        {"notificationsEnabled", notificationsEnabled},
-        {"isEnabled", isEnabled},
-        {"zoomLevel", zoomLevel},
-        {"userAgentMode", rawValue(userAgentMode)},
-        {"preferDarkColorScheme", preferDarkColorScheme},
-        {"orderIndex", orderIndex},
-        {"createdAt", IsoDate::format(createdAt)},
-    };
-    if (customUserAgent) j["customUserAgent"] = *customUserAgent;
-    if (customCSS) j["customCSS"] = *customCSS;
-    return j;
+    return JsonObjectBuilder()
+        .add("accentHex", accentHex)
+        .add("category", rawValue(category))
+        .add("createdAt", IsoDate::format(createdAt))
+        .addIfPresent("customCSS", customCSS)
+        .addIfPresent("customUserAgent", customUserAgent)
+        .add("id", id.toString())
+        .add("isEnabled", isEnabled)
+        .add("isMuted", isMuted)
+        .add("keepAwake", keepAwake)
+        .add("name", name)
+        .add("notificationsEnabled", notificationsEnabled)
+        .add("orderIndex", orderIndex)
+        .add("preferDarkColorScheme", preferDarkColorScheme)
+        .add("sessionID", sessionID.toString())
+        .add("shortCode", shortCode)
+        .add("symbolName", symbolName)
+        .add("templateID", templateID)
+        .add("urlString", urlString)
+        .add("userAgentMode", rawValue(userAgentMode))
+        .add("workspaceGroup", workspaceGroup)
+        .add("zoomLevel", zoomLevel)
+        .build();
 }
 
 }  // namespace vorn

@@ -25,9 +25,10 @@ JsonResult<std::vector<KavoServiceInstance>> readServiceList(const nlohmann::jso
 
 template <typename Record>
 nlohmann::json jsonArray(const std::vector<Record>& records) {
-    auto array = nlohmann::json::array();
+    nlohmann::json::array_t array;
+    array.reserve(records.size());
     for (const auto& record : records) array.push_back(record.toJSON());
-    return array;
+    return nlohmann::json(std::move(array));
 }
 
 }  // namespace

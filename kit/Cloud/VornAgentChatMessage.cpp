@@ -19,12 +19,14 @@ JsonResult<VornAgentChatMessage> VornAgentChatMessage::fromJSON(const nlohmann::
 nlohmann::json VornAgentChatMessage::toJSON() const {
     auto stepList = nlohmann::json::array();
     for (const auto& step : steps) stepList.push_back(step.toJSON());
-    return {{"id", id.toString()},
-            {"role", rawValue(role)},
-            {"text", text},
-            {"steps", std::move(stepList)},
-            {"isError", isError},
-            {"timestamp", IsoDate::format(timestamp)}};
+    return JsonObjectBuilder()
+        .add("id", id.toString())
+        .add("isError", isError)
+        .add("role", rawValue(role))
+        .add("steps", std::move(stepList))
+        .add("text", text)
+        .add("timestamp", IsoDate::format(timestamp))
+        .build();
 }
 
 }  // namespace vorn

@@ -14,11 +14,13 @@ JsonResult<VornAgentStepRecord> VornAgentStepRecord::fromJSON(const nlohmann::js
 }
 
 nlohmann::json VornAgentStepRecord::toJSON() const {
-    return {{"id", id.toString()},
-            {"toolName", toolName},
-            {"summary", summary},
-            {"ok", ok},
-            {"timestamp", IsoDate::format(timestamp)}};
+    return JsonObjectBuilder()
+        .add("id", id.toString())
+        .add("ok", ok)
+        .add("summary", summary)
+        .add("timestamp", IsoDate::format(timestamp))
+        .add("toolName", toolName)
+        .build();
 }
 
 }  // namespace vorn

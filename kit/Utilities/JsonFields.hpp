@@ -217,4 +217,26 @@ private:
     std::optional<JsonError> error_;
 };
 
+// Builds a JSON object member by member. Members added in ascending key order go in at the end
+// without a search, which keeps writing long lists cheap; any order still gives the same object.
+class JsonObjectBuilder {
+public:
+    template <typename V>
+    JsonObjectBuilder& add(std::string_view key, V&& value) {
+        members_.emplace_hint(members_.end(), key, nlohmann::json(std::forward<V>(value)));
+        return *this;
+    }
+    // Leaves the key out when the value is absent.
+    template <typename V>
+    JsonObjectBuilder& addIfPresent(std::string_view key, const std::optional<V>& value) {
+        if (value) add(key, *value);
+        return *this;
+    }
+    // Hands the members over; the builder is empty afterwards.
+    nlohmann::json build() { return nlohmann::json(std::move(members_)); }
+
+private:
+    nlohmann::json::object_t members_;
+};
+
 }  // namespace vorn
