@@ -1,8 +1,21 @@
 #include "kit/Cloud/VornAIProvider.hpp"
 
 #include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Localization/VornText.hpp"
+
+#include <fmt/format.h>
 
 namespace vorn {
+
+std::string displayName(VornAIProvider provider) {
+    switch (provider) {
+        case VornAIProvider::ollamaLocal: return vornText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
+        case VornAIProvider::openAI: return vornText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
+        case VornAIProvider::quillmereCredits: break;
+    }
+    return vornText(fmt::format("Quillmere Credits ({})", VornGatewayAddress::defaultPortalHost),
+                    fmt::format("Quillmere Kredisi ({})", VornGatewayAddress::defaultPortalHost));
+}
 
 std::string defaultEndpoint(VornAIProvider provider) {
     switch (provider) {

@@ -14,6 +14,9 @@ struct EnumRawValues<VornAIProvider> {
     static constexpr std::array<std::string_view, 3> names = {"ollamaLocal", "openAI", "quillmereCredits"};
 };
 
+// The provider's name in the current interface language.
+std::string displayName(VornAIProvider provider);
+
 // The provider's chat endpoint; the gateway's follows the current address overrides at every call.
 std::string defaultEndpoint(VornAIProvider provider);
 std::string defaultModel(VornAIProvider provider);

@@ -1,5 +1,6 @@
 #include "kit/Cloud/VornGatewayAddress.hpp"
 
+#include "kit/System/VornUserDefaults.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <cstdlib>
@@ -22,7 +23,8 @@ std::string_view withoutOuterSlashes(std::string_view text) {
 }  // namespace
 
 std::string VornGatewayAddress::resolved(const std::optional<std::string>& override) {
-    for (const auto& candidate : {override, environmentValue(environmentVariable)}) {
+    for (const auto& candidate : {override, environmentValue(environmentVariable),
+                                  VornUserDefaults::standard().string(userDefaultsKey)}) {
         if (!candidate) continue;
         auto trimmed = UnicodeText::trimmed(*candidate);
         if (!trimmed.empty()) return std::string(withoutOuterSlashes(trimmed));

@@ -10,6 +10,8 @@ namespace vorn {
 class VornGatewayAddress {
 public:
     static constexpr std::string_view defaultGatewayURL = "https://api.quillmere.com";
+    // The account portal; its host names the credits provider.
+    static constexpr std::string_view defaultPortalHost = "quillmere.com";
     static constexpr std::string_view environmentVariable = "QUILLMERE_API_URL";
     static constexpr std::string_view userDefaultsKey = "com.quillmere.creditsGatewayURL";
 

@@ -1,6 +1,9 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,31 @@ TEST(VornGatewayAddress, OverrideThenEnvironmentThenBuiltIn) {
     EXPECT_EQ(VornGatewayAddress::resolved("///"), "");
     ScopedEnvironment blank("QUILLMERE_API_URL", " ");
     EXPECT_EQ(VornGatewayAddress::resolved(std::nullopt), VornGatewayAddress::defaultGatewayURL);
+}
+
+TEST(VornGatewayAddress, TheUserDefaultsTextComesAfterTheEnvironment) {
+    vorn::test::TemporaryDirectory config{"vorn-gateway"};
+    ScopedEnvironment home("XDG_CONFIG_HOME", config.path().string());
+    ScopedEnvironment env("QUILLMERE_API_URL", std::nullopt);
+    ASSERT_TRUE(vorn::VornUserDefaults::standard().set(VornGatewayAddress::userDefaultsKey, " https://defaults.example/ "));
+    EXPECT_EQ(VornGatewayAddress::resolved(std::nullopt), "https://defaults.example");
+    {
+        ScopedEnvironment set("QUILLMERE_API_URL", "https://env.example");
+        EXPECT_EQ(VornGatewayAddress::resolved(std::nullopt), "https://env.example");
+    }
+    ASSERT_TRUE(vorn::VornUserDefaults::standard().set(VornGatewayAddress::userDefaultsKey, "  "));
+    EXPECT_EQ(VornGatewayAddress::resolved(std::nullopt), VornGatewayAddress::defaultGatewayURL);
+}
+
+TEST(VornAIProvider, DisplayNameFollowsTheInterfaceLanguage) {
+    vorn::test::TemporaryDirectory config{"vorn-provider-name"};
+    ScopedEnvironment home("XDG_CONFIG_HOME", config.path().string());
+    vorn::VornLanguage::setCurrent(vorn::VornLanguage::tr);
+    EXPECT_EQ(vorn::displayName(VornAIProvider::ollamaLocal), "Yerel Ollama (%100 Çevrimdışı)");
+    EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits), "Quillmere Kredisi (quillmere.com)");
+    vorn::VornLanguage::setCurrent(vorn::VornLanguage::en);
+    EXPECT_EQ(vorn::displayName(VornAIProvider::openAI), "OpenAI-Compatible (BYO Key)");
+    EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits), "Quillmere Credits (quillmere.com)");
 }
 
 TEST(VornAIConfig, ReadingNeedsAllThreeKeysAndAKnownProvider) {
