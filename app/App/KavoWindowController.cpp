@@ -1,0 +1,144 @@
+#include "app/App/KavoWindowController.hpp"
+
+#include <adwaita.h>
+#include <gdkmm/monitor.h>
+#include <gtkmm/checkbutton.h>
+
+#include "app/Controllers/KavoWindowSizing.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "kit/Design/VornUnifiedTitlebar.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/System/VornUserDefaults.hpp"
+
+namespace vorn {
+namespace {
+
+std::optional<KavoWindowSize> monitorSize(Gtk::Window& window) {
+    auto display = window.get_display();
+    auto monitors = display->get_monitors();
+    if (monitors->get_n_items() == 0) return std::nullopt;
+    auto monitor = std::dynamic_pointer_cast<Gdk::Monitor>(monitors->get_object(0));
+    if (!monitor) return std::nullopt;
+    Gdk::Rectangle area;
+    monitor->get_geometry(area);
+    return KavoWindowSize{area.get_width(), area.get_height()};
+}
+
+}  // namespace
+
+KavoWindowController::KavoWindowController(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gtk::Application> application,
+                                           std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate)
+    : viewModel_(viewModel),
+      application_(std::move(application)),
+      makeContent_(std::move(makeContent)),
+      terminate_(std::move(terminate)) {}
+
+KavoWindowController::~KavoWindowController() = default;
+
+Gtk::ApplicationWindow& KavoWindowController::ensureWindow() {
+    if (window_) return *window_;
+    window_ = std::make_unique<Gtk::ApplicationWindow>(application_);
+    auto& window = *window_;
+    window.set_title(windowTitle);
+    window.add_css_class("vorn-window");
+    window.set_size_request(KavoWindowSizing::minimumSize.width, KavoWindowSizing::minimumSize.height);
+    window.set_hide_on_close(false);
+    vornConfigureUnifiedTitlebar(window, VornUnifiedTitlebarMode::unifiedHeader);
+    window.set_child(*makeContent_());
+    window.signal_close_request().connect([this] { return !windowShouldClose(); }, false);
+    restoreSize();
+    window.property_default_width().signal_changed().connect([this] { rememberSize(); });
+    window.property_default_height().signal_changed().connect([this] { rememberSize(); });
+    return window;
+}
+
+void KavoWindowController::restoreSize() {
+    // The desktop places windows itself, so only the size is remembered.
+    const auto saved = VornUserDefaults::standard().value(frameDefaultsKey);
+    std::optional<KavoWindowSize> size;
+    if (saved && saved->is_object() && saved->contains("width") && saved->contains("height") &&
+        (*saved)["width"].is_number_integer() && (*saved)["height"].is_number_integer())
+        size = KavoWindowSize{(*saved)["width"].get<int>(), (*saved)["height"].get<int>()};
+    if (!size || KavoWindowSizing::isStaleSavedSize(*size)) {
+        size = KavoWindowSizing::preferredInitialWindowSize(monitorSize(*window_));
+        window_->set_default_size(size->width, size->height);
+        rememberSize();
+        return;
+    }
+    window_->set_default_size(size->width, size->height);
+}
+
+void KavoWindowController::rememberSize() {
+    int width = 0, height = 0;
+    window_->get_default_size(width, height);
+    if (width <= 0 || height <= 0) return;
+    (void)VornUserDefaults::standard().set(frameDefaultsKey, {{"width", width}, {"height", height}});
+}
+
+bool KavoWindowController::windowShouldClose() {
+    const auto residentCount = viewModel_.residentServiceCount();
+    switch (viewModel_.settings.get().closeBehavior) {
+        case KavoWindowCloseBehavior::hideToMenuBar:
+            window_->set_visible(false);
+            break;
+        case KavoWindowCloseBehavior::quit:
+            terminate_();
+            break;
+        case KavoWindowCloseBehavior::ask:
+            if (residentCount > 0)
+                promptCloseChoice(residentCount);
+            else
+                window_->set_visible(false);
+            break;
+    }
+    return false;
+}
+
+void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
+    const auto language = viewModel_.language.get();
+    auto text = [language](const std::string& en, const std::string& tr) {
+        return vornText(en, tr, language);
+    };
+    const auto n = std::to_string(residentCount);
+    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(
+        GTK_WINDOW(window_->gobj()), text("Keep VornKavo running in the background?", "VornKavo arka planda çalışmaya devam etsin mi?").c_str(),
+        text(n + " service(s) are currently active to receive messages. You can hide the window to the tray or quit completely.",
+             "Şu anda " + n + " aktif servis mesajları almaya hazır. Pencereyi tepsiye gizleyebilir veya tamamen çıkabilirsiniz.")
+            .c_str()));
+    adw_message_dialog_add_response(dialog, "keep", text("Keep in Background", "Arka Planda Tut").c_str());
+    adw_message_dialog_add_response(dialog, "quit", text("Quit VornKavo", "Tamamen Çık").c_str());
+    adw_message_dialog_add_response(dialog, "cancel", text("Cancel", "Vazgeç").c_str());
+    adw_message_dialog_set_default_response(dialog, "keep");
+    adw_message_dialog_set_close_response(dialog, "cancel");
+    auto* remember = Gtk::make_managed<Gtk::CheckButton>(text("Remember my choice", "Seçimimi hatırla"));
+    adw_message_dialog_set_extra_child(dialog, GTK_WIDGET(remember->gobj()));
+
+    struct Context {
+        KavoWindowController* controller;
+        Gtk::CheckButton* remember;
+    };
+    auto* context = new Context{this, remember};
+    g_signal_connect_data(
+        dialog, "response",
+        G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer data) {
+            auto* ctx = static_cast<Context*>(data);
+            auto& controller = *ctx->controller;
+            const bool rememberChoice = ctx->remember->get_active();
+            const std::string choice = response;
+            if (choice == "keep") {
+                if (rememberChoice)
+                    controller.viewModel_.updateSettings(
+                        [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
+                controller.window_->set_visible(false);
+            } else if (choice == "quit") {
+                if (rememberChoice)
+                    controller.viewModel_.updateSettings(
+                        [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
+                controller.terminate_();
+            }
+        }),
+        context, +[](gpointer data, GClosure*) { delete static_cast<Context*>(data); }, GConnectFlags(0));
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+}  // namespace vorn

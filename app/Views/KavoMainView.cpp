@@ -1,0 +1,116 @@
+#include "app/Views/KavoMainView.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/button.h>
+#include <gtkmm/popovermenubar.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoBlurBin.hpp"
+#include "app/Views/KavoSidebarRailView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "app/Views/KavoWebStageView.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornUnifiedTitlebar.hpp"
+#include "kit/System/VornFileReveal.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+constexpr double blurRadius = 18;
+
+}  // namespace
+
+KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews,
+                           Glib::RefPtr<Gio::MenuModel> mainMenu)
+    : viewModel_(viewModel) {
+    set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
+
+    header_ = Gtk::make_managed<VornUnifiedHeaderBar>(52, 12, 8, VornColor::black(0.14));
+    if (mainMenu) header_->content().append(*Gtk::make_managed<Gtk::PopoverMenuBar>(mainMenu));
+    column_.append(*header_);
+    column_.append(*KavoViewKit::divider(false, T::borderSubtle));
+
+    rail_ = Gtk::make_managed<KavoSidebarRailView>(viewModel_);
+    stage_ = Gtk::make_managed<KavoWebStageView>(viewModel_, std::move(webViews));
+    blur_ = std::make_unique<KavoBlurBin>(*stage_);
+    row_.set_hexpand(true);
+    row_.set_vexpand(true);
+    row_.append(*rail_);
+    row_.append(*KavoViewKit::divider(true, T::borderSubtle));
+    row_.append(*blur_);
+    column_.append(row_);
+    column_.set_hexpand(true);
+    column_.set_vexpand(true);
+    column_.set_overflow(Gtk::Overflow::HIDDEN);
+    add_overlay(column_);
+    set_measure_overlay(column_, true);
+
+    connections_.push_back(viewModel_.isPrivacyLocked.signalChanged().connect([this](bool) { updateBlur(); }));
+    connections_.push_back(viewModel_.isAppInactive.signalChanged().connect([this](bool) { updateBlur(); }));
+    connections_.push_back(viewModel_.settings.signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
+    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
+    connections_.push_back(viewModel_.toast.signalChanged().connect([this](const auto&) { updateToast(); }));
+    updateBlur();
+    updateDirection();
+    updateToast();
+}
+
+KavoMainView::~KavoMainView() {
+    for (auto& connection : connections_) connection.disconnect();
+    row_.remove(*blur_);
+}
+
+bool KavoMainView::shouldBlurContent() const {
+    if (viewModel_.isPrivacyLocked.get()) return true;
+    return viewModel_.settings.get().blurWhenInactive && viewModel_.isAppInactive.get();
+}
+
+void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRadius); }
+
+void KavoMainView::updateDirection() {
+    // Only the row follows the language's direction; the title strip keeps its own layout.
+    row_.set_direction(viewModel_.language.get().isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR);
+}
+
+void KavoMainView::updateToast() {
+    if (toastLayer_) {
+        remove_overlay(*toastLayer_);
+        toastLayer_ = nullptr;
+    }
+    const auto& toast = viewModel_.toast.get();
+    if (!toast) return;
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    banner->set_halign(Gtk::Align::CENTER);
+    banner->set_valign(Gtk::Align::END);
+    banner->set_margin_bottom(18);
+    KavoViewKit::style(*banner, fmt::format("padding: 9px 14px; border-radius: 999px; background-color: {}; "
+                                            "border: 1px solid {}; box-shadow: 0 6px 14px {};",
+                                            VornColor::fromHex(0x0A2734, 0.95).css(), T::borderStrong.css(),
+                                            VornColor::black(0.35).css()));
+    banner->append(*KavoViewKit::symbol(toast->symbolName, 13, toast->isWarning ? T::warning : accent));
+    auto* message = KavoViewKit::label(toast->text, 12.5, 500, T::textPrimary);
+    message->set_wrap(true);
+    message->set_lines(2);
+    message->set_ellipsize(Pango::EllipsizeMode::END);
+    message->set_max_width_chars(70);
+    banner->append(*message);
+    if (toast->actionTitle && toast->revealFileURL) {
+        auto* action = Gtk::make_managed<Gtk::Button>(*toast->actionTitle);
+        VornGlassButtonStyle::apply(*action, true);
+        const auto file = *toast->revealFileURL;
+        action->signal_clicked().connect([this, file] {
+            VornFileReveal::showFile(file);
+            viewModel_.toast.set(std::nullopt);
+        });
+        banner->append(*action);
+    }
+    toastLayer_ = banner;
+    add_overlay(*banner);
+}
+
+}  // namespace vorn

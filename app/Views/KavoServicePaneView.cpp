@@ -1,0 +1,92 @@
+#include "app/Views/KavoServicePaneView.hpp"
+
+#include <fmt/format.h>
+#include <glibmm/main.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoStageOverlays.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+
+namespace vorn {
+
+KavoServicePaneView::KavoServicePaneView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews)
+    : viewModel_(viewModel), webViews_(std::move(webViews)) {
+    set_hexpand(true);
+    set_vexpand(true);
+    content_.set_hexpand(true);
+    content_.set_vexpand(true);
+    set_child(content_);
+    content_.append(container_);
+    loadingBar_.set_valign(Gtk::Align::START);
+    loadingBar_.set_can_target(false);
+    loadingBar_.set_pulse_step(0.08);
+    KavoViewKit::style(loadingBar_, "min-height: 2px;");
+    VornGlassStyle::applyOwnSheet(
+        loadingBar_, fmt::format("progressbar > trough, progressbar > trough > progress {{ min-height: 2px; }}"
+                                 " progressbar > trough > progress {{ background-image: none; background-color: {}; border: none; }}",
+                                 accentColor(VornProductPalette::deepCyan).css()));
+    loadingBar_.set_visible(false);
+    add_overlay(loadingBar_);
+}
+
+KavoServicePaneView::~KavoServicePaneView() { pulse_.disconnect(); }
+
+void KavoServicePaneView::setLoading(bool loading) {
+    loadingBar_.set_visible(loading);
+    if (loading && !pulse_.connected())
+        pulse_ = Glib::signal_timeout().connect([this] {
+            loadingBar_.pulse();
+            return true;
+        }, 80);
+    else if (!loading)
+        pulse_.disconnect();
+}
+
+void KavoServicePaneView::show(const KavoServiceInstance& service) {
+    const auto& states = viewModel_.runtimeStates.get();
+    const auto found = states.find(service.id);
+    const KavoServiceRuntimeState state = found != states.end() ? found->second : KavoServiceRuntimeState{};
+    GtkWidget* webView = webViews_ ? webViews_(service.id) : nullptr;
+    live_ = webView && state.isResidentInMemory();
+    const auto language = viewModel_.language.get();
+
+    if (live_) {
+        if (placeholder_) {
+            content_.remove(*placeholder_);
+            placeholder_ = nullptr;
+            placeholderKey_.reset();
+        }
+        container_.set_visible(true);
+        container_.display(webView);
+    } else {
+        container_.display(nullptr);
+        container_.set_visible(false);
+        auto key = std::make_tuple(service, state.lifecycle, language);
+        if (!placeholderKey_ || *placeholderKey_ != key) {
+            if (placeholder_) content_.remove(*placeholder_);
+            placeholder_ = KavoStageOverlays::sleepingOrLazyView(viewModel_, service, state);
+            placeholder_->set_vexpand(true);
+            content_.append(*placeholder_);
+            placeholderKey_ = std::move(key);
+        }
+    }
+    setLoading(live_ && state.isLoading);
+
+    const bool showError = live_ && state.lastErrorMessage.has_value();
+    if (!showError) {
+        if (errorCard_) remove_overlay(*errorCard_);
+        errorCard_ = nullptr;
+        errorKey_.reset();
+        return;
+    }
+    auto key = std::make_tuple(service, *state.lastErrorMessage, language);
+    if (errorKey_ && *errorKey_ == key) return;
+    if (errorCard_) remove_overlay(*errorCard_);
+    errorCard_ = KavoStageOverlays::errorOverlay(viewModel_, service, *state.lastErrorMessage);
+    add_overlay(*errorCard_);
+    errorKey_ = std::move(key);
+}
+
+}  // namespace vorn

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+
+#include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/progressbar.h>
+#include <sigc++/connection.h>
+
+#include "app/Views/KavoWebStageContainer.hpp"
+#include "app/Views/KavoWebViewLookup.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoServiceRuntimeState.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// One pane of the stage: the service's live page with its loading bar and error card, or the
+// placeholder card while the service has no live page.
+class KavoServicePaneView : public Gtk::Overlay {
+public:
+    KavoServicePaneView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews);
+    ~KavoServicePaneView() override;
+
+    // Shows this service as the view model now holds it.
+    void show(const KavoServiceInstance& service);
+    bool showsLivePage() const { return live_; }
+
+private:
+    void setLoading(bool loading);
+
+    KavoWorkspaceViewModel& viewModel_;
+    KavoWebViewLookup webViews_;
+    Gtk::Box content_{Gtk::Orientation::VERTICAL};
+    KavoWebStageContainer container_;
+    Gtk::Widget* placeholder_ = nullptr;
+    Gtk::ProgressBar loadingBar_;
+    Gtk::Widget* errorCard_ = nullptr;
+    sigc::connection pulse_;
+    bool live_ = false;
+    // What the placeholder and error card were built from, so equal states rebuild nothing.
+    std::optional<std::tuple<KavoServiceInstance, KavoServiceLifecycle, VornLanguage>> placeholderKey_;
+    std::optional<std::tuple<KavoServiceInstance, std::string, VornLanguage>> errorKey_;
+};
+
+}  // namespace vorn

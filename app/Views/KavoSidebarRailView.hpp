@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include <giomm/simpleactiongroup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+#include <sigc++/connection.h>
+
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoServiceRuntimeState.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The strip of services at the leading edge of the window: group chips, one row per service
+// (compact avatar tiles or wide rows), and the footer buttons. Clicking a row selects and wakes
+// its service; its right-click menu offers the per-service actions.
+class KavoSidebarRailView : public Gtk::Box {
+public:
+    static constexpr int compactWidth = 72;
+    static constexpr int expandedWidth = 196;
+
+    explicit KavoSidebarRailView(KavoWorkspaceViewModel& viewModel);
+    ~KavoSidebarRailView() override;
+
+    // The rows as shown, in order (for the window's own tests).
+    const std::vector<Gtk::Widget*>& rows() const { return rows_; }
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    Gtk::Widget* chipRow();
+    Gtk::Widget* serviceRow(const KavoServiceInstance& service, int shortcutIndex);
+    Gtk::Widget* compactAvatarTile(const KavoServiceInstance& service, const KavoServiceRuntimeState& state,
+                                   bool isSelected);
+    Gtk::Widget* expandedServiceRow(const KavoServiceInstance& service, const KavoServiceRuntimeState& state,
+                                    bool isSelected, int shortcutIndex);
+    Gtk::Widget* lifecycleBadgeDot(const KavoServiceRuntimeState& state, const KavoServiceInstance& service);
+    Gtk::Widget* countPill(const KavoServiceInstance& service, std::int64_t count, bool compact);
+    void attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service, const KavoServiceRuntimeState& state);
+    Gtk::Widget* footer();
+    Gtk::Widget* railFooterButton(const std::string& symbol, const std::string& label, bool accent,
+                                  std::function<void()> action);
+    std::string text(const char* english, const char* turkish) const;
+
+    KavoWorkspaceViewModel& viewModel_;
+    Gtk::ScrolledWindow scroll_;
+    Gtk::Box list_{Gtk::Orientation::VERTICAL, 8};
+    std::vector<Gtk::Widget*> rows_;
+    bool rebuildQueued_ = false;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,142 @@
+#include "app/Views/KavoStageOverlays.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/overlay.h>
+
+#include "app/Controllers/KavoPageCommands.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+std::string text(const KavoWorkspaceViewModel& vm, const std::string& en, const std::string& tr) {
+    return vornText(en, tr, vm.language.get());
+}
+
+Gtk::Button* labelledButton(const std::string& symbol, const std::string& title, bool primary) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    button->set_child(*vornMakeSymbolLabel(symbol, title));
+    if (primary)
+        VornPrimaryButtonStyle::apply(*button);
+    else
+        VornGlassButtonStyle::apply(*button, false);
+    return button;
+}
+
+}  // namespace
+
+Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm, const KavoHumanAttentionBanner& banner) {
+    auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    KavoViewKit::style(*strip, fmt::format("padding: 8px 14px; background-color: {};",
+                                           T::warning.withOpacity(0.14).css()));
+    strip->append(*KavoViewKit::symbol("hand.raised.fill", 13, T::warning));
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
+    texts->set_hexpand(true);
+    const auto title = text(vm, banner.sourceAgent + " needs your confirmation in " + banner.serviceName,
+                            banner.sourceAgent + ", " + banner.serviceName + " için onayınızı bekliyor");
+    auto* heading = KavoViewKit::label(title, 11.5, 700, T::warning);
+    heading->set_xalign(0);
+    auto* reason = KavoViewKit::label(banner.reason, 11.5, 400, T::textPrimary);
+    reason->set_xalign(0);
+    reason->set_wrap(true);
+    reason->set_lines(2);
+    reason->set_ellipsize(Pango::EllipsizeMode::END);
+    texts->append(*heading);
+    texts->append(*reason);
+    strip->append(*texts);
+    auto* done = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*done);
+    auto* doneLabel = KavoViewKit::label(text(vm, "Done", "Tamamlandı"), 11, 600, VornColor::black(1));
+    KavoViewKit::style(*doneLabel, fmt::format("padding: 5px 10px; border-radius: 999px; background-color: {};",
+                                               T::warning.css()));
+    done->set_child(*doneLabel);
+    done->set_valign(Gtk::Align::CENTER);
+    done->set_margin_start(8);
+    done->signal_clicked().connect([&vm] { vm.humanAttentionBanner.set(std::nullopt); });
+    strip->append(*done);
+    return strip;
+}
+
+Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service,
+                                             const std::string& message) {
+    auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
+    card->set_halign(Gtk::Align::CENTER);
+    card->set_valign(Gtk::Align::CENTER);
+    KavoViewKit::surface(*card, VornColor::fromHex(0x07202B, 0.95), 18, 1, T::borderStrong);
+    KavoViewKit::style(*card, "padding: 26px;");
+    card->append(*KavoViewKit::symbol("wifi.exclamationmark", 32, T::warning));
+    card->append(*KavoViewKit::label(service.name, 17, 700, T::textPrimary));
+    auto* detail = KavoViewKit::label(message, 13, 400, T::textSecondary);
+    detail->set_wrap(true);
+    detail->set_justify(Gtk::Justification::CENTER);
+    detail->set_max_width_chars(52);
+    card->append(*detail);
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    buttons->set_halign(Gtk::Align::CENTER);
+    auto* retry = labelledButton("arrow.clockwise", text(vm, "Retry", "Tekrar Dene"), true);
+    // Acts on the selected service, also when the card is shown in the second pane.
+    retry->signal_clicked().connect([&vm] { KavoPageCommands::reloadActive(vm, true); });
+    buttons->append(*retry);
+    card->append(*buttons);
+    return card;
+}
+
+Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service,
+                                                   const KavoServiceRuntimeState& state) {
+    const auto accent = VornColor::fromHex(service.accentHex, 1);
+    auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    outer->set_halign(Gtk::Align::CENTER);
+    outer->set_valign(Gtk::Align::CENTER);
+    outer->set_margin(24);
+    auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 18);
+    KavoViewKit::surface(*card, T::surface1, 20, 1, T::borderSubtle);
+    KavoViewKit::style(*card, "padding: 32px;");
+    outer->append(*card);
+
+    auto* emblem = Gtk::make_managed<Gtk::Overlay>();
+    auto* circle = Gtk::make_managed<Gtk::Box>();
+    circle->set_size_request(78, 78);
+    circle->set_halign(Gtk::Align::CENTER);
+    KavoViewKit::surface(*circle, accent.withOpacity(0.18), 39, 1.5, accent.withOpacity(0.5));
+    emblem->set_child(*circle);
+    auto* glyph = KavoViewKit::symbol(service.symbolName, 32, accent);
+    glyph->set_halign(Gtk::Align::CENTER);
+    glyph->set_valign(Gtk::Align::CENTER);
+    emblem->add_overlay(*glyph);
+    emblem->set_halign(Gtk::Align::CENTER);
+    card->append(*emblem);
+
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
+    texts->append(*KavoViewKit::label(service.name, 22, 700, T::textPrimary));
+    const auto status = state.lifecycle == KavoServiceLifecycle::sleeping
+                            ? text(vm, "Hibernated · 0% CPU · Your login session is safely preserved on disk",
+                                   "Uyku Modunda · %0 CPU · Oturumunuz diskte güvenle korunuyor")
+                            : text(vm, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
+    auto* statusLabel = KavoViewKit::label(status, 13, 400, T::textSecondary);
+    statusLabel->set_wrap(true);
+    statusLabel->set_justify(Gtk::Justification::CENTER);
+    statusLabel->set_max_width_chars(56);
+    texts->append(*statusLabel);
+    card->append(*texts);
+
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    buttons->set_halign(Gtk::Align::CENTER);
+    auto* wake = labelledButton("bolt.fill", text(vm, "Wake Up & Connect", "Uyandır ve Bağlan"), true);
+    wake->signal_clicked().connect([&vm, service] { vm.wakeService(service); });
+    auto* settings = labelledButton("slider.horizontal.3", text(vm, "Service Settings", "Servis Ayarları"), false);
+    settings->signal_clicked().connect([&vm, service] { vm.editingService.set(service); });
+    buttons->append(*wake);
+    buttons->append(*settings);
+    card->append(*buttons);
+    return outer;
+}
+
+}  // namespace vorn

@@ -1,0 +1,182 @@
+#include "app/Views/KavoWebStageView.hpp"
+
+#include <fmt/format.h>
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/gesturedrag.h>
+
+#include "app/Controllers/KavoStageLayout.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoServicePaneView.hpp"
+#include "app/Views/KavoSplitStageLayout.hpp"
+#include "app/Views/KavoStageOverlays.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "app/Views/KavoWelcomeQuickAddView.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+// The service shown in the second pane, looked up by its id.
+std::optional<KavoServiceInstance> secondaryServiceOf(const KavoWorkspaceViewModel& vm) {
+    const auto& id = vm.secondaryServiceID.get();
+    if (!id) return std::nullopt;
+    for (const auto& service : vm.services.get())
+        if (service.id == *id) return service;
+    return std::nullopt;
+}
+
+}  // namespace
+
+KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+    set_hexpand(true);
+    set_vexpand(true);
+    append(stripSlot_);
+    stack_.set_hexpand(true);
+    stack_.set_vexpand(true);
+    append(stack_);
+
+    welcomeScroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(viewModel_, welcomeState_);
+    welcomeScroll_.set_child(*welcomeView_);
+    stack_.add(welcomeScroll_, "welcome");
+
+    primaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
+    secondaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
+    secondaryColumn_.append(secondaryHeaderSlot_);
+    secondaryColumn_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    secondaryColumn_.append(*secondaryPane_);
+    divider_ = makeDivider();
+    panes_ = std::make_unique<KavoSplitStageLayout>(*primaryPane_, *divider_, secondaryColumn_,
+                                                   [this] { return viewModel_.splitRatio.get(); });
+    stack_.add(*panes_, "panes");
+
+    auto queue = [this](const auto&) { scheduleUpdate(); };
+    connections_.push_back(viewModel_.selectedServiceID.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.secondaryServiceID.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.services.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.language.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.humanAttentionBanner.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.splitRatio.signalChanged().connect([this](double) { panes_->queue_allocate(); }));
+    update();
+}
+
+KavoWebStageView::~KavoWebStageView() {
+    for (auto& connection : connections_) connection.disconnect();
+    // The layout unparents the panes it holds before they go.
+    panes_.reset();
+}
+
+Gtk::Widget* KavoWebStageView::makeDivider() {
+    auto* divider = Gtk::make_managed<Gtk::Box>();
+    divider->set_size_request(static_cast<int>(KavoStageLayout::dividerWidth), -1);
+    KavoViewKit::style(*divider, fmt::format("background-color: {};", T::borderSubtle.css()));
+    auto* grip = Gtk::make_managed<Gtk::Box>();
+    grip->set_size_request(2, 34);
+    grip->set_hexpand(true);
+    grip->set_halign(Gtk::Align::CENTER);
+    grip->set_valign(Gtk::Align::CENTER);
+    grip->set_vexpand(true);
+    KavoViewKit::surface(*grip, T::borderStrong, 1.25);
+    divider->append(*grip);
+
+    auto drag = Gtk::GestureDrag::create();
+    auto start = std::make_shared<std::pair<double, double>>();
+    drag->signal_drag_begin().connect([this, start](double, double) {
+        *start = {panes_->lastPrimaryWidth(), panes_->lastStageWidth()};
+    });
+    drag->signal_drag_update().connect([this, start](double dx, double) {
+        viewModel_.splitRatio.set(KavoStageLayout::draggedRatio(start->first, start->second, dx));
+    });
+    divider->add_controller(drag);
+    return divider;
+}
+
+void KavoWebStageView::scheduleUpdate() {
+    if (updateQueued_) return;
+    updateQueued_ = true;
+    // Before the next redraw, so busy pages never starve the update.
+    Glib::signal_idle().connect_once([this] {
+        updateQueued_ = false;
+        update();
+    }, Glib::PRIORITY_HIGH_IDLE);
+}
+
+void KavoWebStageView::updateStrip() {
+    while (auto* child = stripSlot_.get_first_child()) stripSlot_.remove(*child);
+    const auto& banner = viewModel_.humanAttentionBanner.get();
+    if (!banner) return;
+    stripSlot_.append(*KavoStageOverlays::humanAttentionStrip(viewModel_, *banner));
+    stripSlot_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.25)));
+}
+
+void KavoWebStageView::updateSecondaryHeader() {
+    const auto secondary = secondaryServiceOf(viewModel_);
+    if (!secondary) return;
+    auto key = std::make_tuple(secondary->templateID, secondary->urlString, secondary->accentHex,
+                               secondary->name + "\n" + secondary->symbolName,
+                               static_cast<int>(viewModel_.language.get().value()));
+    if (secondaryHeaderKey_ && *secondaryHeaderKey_ == key) return;
+    secondaryHeaderKey_ = std::move(key);
+    while (auto* child = secondaryHeaderSlot_.get_first_child()) secondaryHeaderSlot_.remove(*child);
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    KavoViewKit::style(*header, fmt::format("padding: 7px 12px; background-color: {};", VornColor::black(0.22).css()));
+    header->append(*Gtk::make_managed<KavoServiceLogoView>(secondary->templateID, secondary->urlString,
+                                                           secondary->accentHex, secondary->symbolName, 16, false));
+    auto* name = KavoViewKit::label(secondary->name, 12, 600, T::textPrimary);
+    name->set_ellipsize(Pango::EllipsizeMode::END);
+    header->append(*name);
+    auto* badge = KavoViewKit::label(
+        vornText("Split View", "Yan Ekran", viewModel_.language.get()), 10, 500, accent);
+    KavoViewKit::style(*badge, fmt::format("padding: 2px 6px; border-radius: 999px; background-color: {};",
+                                           accent.withOpacity(0.16).css()));
+    header->append(*badge);
+    auto* spacer = Gtk::make_managed<Gtk::Box>();
+    spacer->set_hexpand(true);
+    header->append(*spacer);
+    auto* reload = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*reload);
+    reload->set_child(*KavoViewKit::symbol("arrow.clockwise", 11.5, T::textSecondary));
+    reload->set_tooltip_text(vornText("Reload Secondary Pane", "Yan Ekranı Yenile", viewModel_.language.get()));
+    // Reloads only a resident page; never wakes the service.
+    reload->signal_clicked().connect([this] {
+        if (const auto id = viewModel_.secondaryServiceID.get(); id && viewModel_.webPool().hasWebView(*id))
+            viewModel_.webPool().reload(*id, false);
+    });
+    header->append(*reload);
+    secondaryHeaderSlot_.append(*header);
+}
+
+void KavoWebStageView::update() {
+    updateStrip();
+    const auto selected = viewModel_.selectedService();
+    if (!selected) {
+        mode_ = Mode::welcome;
+        primaryPane_->set_visible(false);
+        stack_.set_visible_child("welcome");
+        return;
+    }
+    primaryPane_->set_visible(true);
+    primaryPane_->show(*selected);
+    const auto secondary = secondaryServiceOf(viewModel_);
+    if (secondary) {
+        mode_ = Mode::split;
+        updateSecondaryHeader();
+        secondaryPane_->show(*secondary);
+    } else {
+        mode_ = Mode::single;
+    }
+    panes_->setSplit(secondary.has_value());
+    stack_.set_visible_child("panes");
+}
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
+#include <sigc++/connection.h>
+
+#include "app/Views/KavoWebViewLookup.hpp"
+#include "app/Views/KavoWelcomeQuickAddState.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+class KavoServicePaneView;
+class KavoSplitStageLayout;
+class KavoServiceLogoView;
+class KavoWelcomeQuickAddView;
+
+// The stage beside the rail: the human-attention strip above everything, then the welcome
+// screen, the selected service's pane, or the split stage of two services. It never creates web
+// views; it mounts the pool's resident ones.
+class KavoWebStageView : public Gtk::Box {
+public:
+    KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews);
+    ~KavoWebStageView() override;
+
+    enum class Mode { welcome, single, split };
+    Mode mode() const { return mode_; }
+    KavoWelcomeQuickAddView& welcomeView() { return *welcomeView_; }
+
+private:
+    void scheduleUpdate();
+    void update();
+    void updateStrip();
+    void updateSecondaryHeader();
+    Gtk::Widget* makeDivider();
+
+    KavoWorkspaceViewModel& viewModel_;
+    KavoWelcomeQuickAddState welcomeState_;
+    Gtk::Box stripSlot_{Gtk::Orientation::VERTICAL};
+    Gtk::Stack stack_;
+    Gtk::ScrolledWindow welcomeScroll_;
+    KavoWelcomeQuickAddView* welcomeView_ = nullptr;
+    std::unique_ptr<KavoServicePaneView> primaryPane_;
+    std::unique_ptr<KavoServicePaneView> secondaryPane_;
+    Gtk::Box secondaryColumn_{Gtk::Orientation::VERTICAL};
+    Gtk::Box secondaryHeaderSlot_{Gtk::Orientation::VERTICAL};
+    Gtk::Widget* divider_ = nullptr;
+    std::unique_ptr<KavoSplitStageLayout> panes_;
+    Mode mode_ = Mode::welcome;
+    bool updateQueued_ = false;
+    std::optional<std::tuple<std::string, std::string, std::uint32_t, std::string, int>> secondaryHeaderKey_;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <sigc++/connection.h>
+
+#include "core/Models/KavoServiceTemplate.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+struct KavoWelcomeQuickAddState;
+
+// What the stage shows while no service is selected: the brand, the popular templates as tiles
+// that can be ticked and added in one step, a way into the full catalog, and three feature pills.
+class KavoWelcomeQuickAddView : public Gtk::Box {
+public:
+    KavoWelcomeQuickAddView(KavoWorkspaceViewModel& viewModel, KavoWelcomeQuickAddState& state);
+    ~KavoWelcomeQuickAddView() override;
+
+    // The popular templates in list order; ids the catalog does not know are left out.
+    static std::vector<KavoServiceTemplate> templates();
+    // Pressing the add button: a warning toast with nothing ticked, else the ticked templates
+    // added in popular-list order and the ticks cleared.
+    void addSelected();
+    void toggle(const std::string& templateID);
+
+private:
+    void build();
+    void refreshSelection();
+    std::string text(const char* english, const char* turkish) const;
+
+    KavoWorkspaceViewModel& viewModel_;
+    KavoWelcomeQuickAddState& state_;
+    Gtk::Label* countLabel_ = nullptr;
+    std::vector<std::pair<std::string, Gtk::Button*>> tiles_;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn
