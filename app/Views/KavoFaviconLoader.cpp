@@ -24,6 +24,10 @@ std::set<std::string>& failedHosts() {
     static std::set<std::string> hosts;
     return hosts;
 }
+int& inFlight() {
+    static int count = 0;
+    return count;
+}
 std::filesystem::path& cacheFolder() {
     static std::filesystem::path folder =
         std::filesystem::path(g_get_user_data_dir()) / "Quillmere" / "VornKavo" / "favicons";
@@ -82,6 +86,8 @@ void KavoFaviconLoader::setCacheDirectory(std::filesystem::path directory) { cac
 
 const std::filesystem::path& KavoFaviconLoader::cacheDirectory() { return cacheFolder(); }
 
+int KavoFaviconLoader::searchesInFlight() { return inFlight(); }
+
 void KavoFaviconLoader::publish(const Glib::RefPtr<Gdk::Texture>& image) {
     image_ = image;
     imageChanged_.emit();
@@ -111,6 +117,7 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
     // The search runs in GLib's worker pool and completes on the main loop; the job keeps the
     // loader alive until then, even when its view is gone.
     auto* job = new FetchJob{shared_from_this(), *host, KavoFaviconRules::candidateAddresses(urlString), file};
+    ++inFlight();
     GTask* task = g_task_new(nullptr, nullptr, &KavoFaviconLoader::fetchFinished, job);
     g_task_set_task_data(task, job, nullptr);
     g_task_run_in_thread(task, &KavoFaviconLoader::fetchInWorker);
@@ -135,6 +142,7 @@ void KavoFaviconLoader::fetchInWorker(GTask* task, gpointer, gpointer data, GCan
 
 void KavoFaviconLoader::fetchFinished(GObject*, GAsyncResult*, gpointer data) {
     std::unique_ptr<FetchJob> job(static_cast<FetchJob*>(data));
+    --inFlight();
     if (!job->texture) {
         failedHosts().insert(job->host);
         return;

@@ -28,6 +28,9 @@ public:
     void loadIfNeeded(const std::string& urlString);
 
     const Glib::RefPtr<Gdk::Texture>& image() const { return image_; }
+    // Searches started and not yet finished, across all loaders (the application waits for
+    // none; tests wait for zero before they end).
+    static int searchesInFlight();
     sigc::signal<void()>& signalImageChanged() { return imageChanged_; }
 
 private:

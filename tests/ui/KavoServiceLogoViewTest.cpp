@@ -5,6 +5,7 @@
 #include "app/Controllers/KavoFaviconRules.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
+#include "support/unit/MainLoopWait.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 using namespace vorn;
@@ -60,6 +61,10 @@ TEST(KavoFaviconLoader, TooNarrowCachedIconIsIgnoredAndAddressesWithoutHostDoNot
 
     auto loader = KavoFaviconLoader::create();
     loader->loadIfNeeded("https://narrow.invalid/");
+    EXPECT_FALSE(loader->image());
+    // The narrow file falls through to a search, which finds nothing on an unresolvable host.
+    EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 1);
+    EXPECT_TRUE(test::iterateMainContextUntil([] { return KavoFaviconLoader::searchesInFlight() == 0; }));
     EXPECT_FALSE(loader->image());
     loader->loadIfNeeded("https://");
     loader->loadIfNeeded("globe");
