@@ -1,2 +1,3 @@
-// The application entry; the window, workspace and web views are wired here as they land.
-int main() { return 0; }
+#include "app/App/VornKavoMain.hpp"
+
+int main(int argc, char** argv) { return vorn::VornKavoMain::main(argc, argv); }

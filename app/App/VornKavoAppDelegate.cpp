@@ -1,0 +1,233 @@
+#include "app/App/VornKavoAppDelegate.hpp"
+
+#include <adwaita.h>
+#include <gio/gio.h>
+#include <glibmm/main.h>
+
+#include "app/App/KavoDockBadgeRenderer.hpp"
+#include "app/App/KavoWindowActivation.hpp"
+#include "app/App/KavoWindowController.hpp"
+#include "app/App/VornGlobalHotkeyManager.hpp"
+#include "app/Controllers/KavoAgentActionDriver.hpp"
+#include "app/Controllers/KavoControlAPIServer.hpp"
+#include "app/Controllers/KavoMainMenuModel.hpp"
+#include "app/Controllers/KavoPageAgentScriptSource.hpp"
+#include "app/Controllers/KavoSprandelHealthProbe.hpp"
+#include "app/ViewModels/KavoSuiteDataChangedSource.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFaviconLoader.hpp"
+#include "app/Views/KavoMainView.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoURLCommand.hpp"
+#include "kit/Design/VornAppMenuController.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/System/GLibScheduler.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+#include "kit/Utilities/VornAppVersion.hpp"
+#include "platform/KavoDesktopNotifier.hpp"
+#include "platform/KavoLauncherEntry.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr auto hotkeyDebounce = std::chrono::milliseconds(200);
+
+GDBusConnection* sessionBus() {
+    // Without a session bus the notifier and the launcher entry simply post nothing.
+    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+}
+
+}  // namespace
+
+VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application,
+                                         const std::filesystem::path& storeDirectory)
+    : application_(std::move(application)),
+      clock_(std::make_unique<SystemClock>()),
+      scheduler_(std::make_unique<GLibScheduler>()),
+      activation_(std::make_shared<KavoWindowActivation>()),
+      agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
+      agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()) {
+    auto store = std::make_shared<KavoPersistenceStore>(storeDirectory);
+    KavoFaviconLoader::setCacheDirectory(store->baseDirectory() / "favicons");
+    auto& logger = VornAppLogger::shared("VornKavo");
+    GDBusConnection* bus = sessionBus();
+    auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store->baseDirectory()),
+                                                  *scheduler_, *clock_, logger);
+    webPool_ = pool.get();
+
+    KavoWorkspaceViewModel::Dependencies dependencies;
+    dependencies.store = store;
+    dependencies.webPool = std::move(pool);
+    dependencies.dockBadgeRenderer =
+        std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(bus));
+    dependencies.clock = clock_.get();
+    dependencies.scheduler = scheduler_.get();
+    dependencies.notifier = std::make_shared<KavoDesktopNotifier>(bus);
+    dependencies.dataChangedSource = std::make_shared<KavoSuiteDataChangedSource>();
+    dependencies.appActivation = activation_;
+    dependencies.logger = &logger;
+    // The assistant's chat is not part of this application yet, so no chat factory is given.
+    dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
+        return std::make_unique<KavoControlAPIServer>(*viewModel_, agentDriver(), *agentBrowserHealth_, *clock_,
+                                                      logger);
+    };
+    viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
+    if (bus) g_object_unref(bus);
+}
+
+VornKavoAppDelegate::~VornKavoAppDelegate() = default;
+
+KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
+    if (!agentDriver_) agentDriver_ = std::make_unique<KavoAgentActionDriver>(*viewModel_, *agentScripts_, *scheduler_);
+    return *agentDriver_;
+}
+
+void VornKavoAppDelegate::logLaunch() {
+    const auto version = VornAppVersion::current("1.0.0", "100");
+    const char* osName = g_get_os_info(G_OS_INFO_KEY_PRETTY_NAME);
+    const std::string system = osName ? osName : "Linux";
+    VornAppLogger::shared("VornKavo")
+        .info("VornKavo " + version.detailedDisplay() + " launched (Linux " + system + ")", "lifecycle");
+    g_free(const_cast<char*>(osName));
+}
+
+void VornKavoAppDelegate::applicationDidFinishLaunching() {
+    logLaunch();
+    // No dock-icon policy and no notification permission exist here; the settings stay as they are.
+    VornGlassStyle::install();
+    windowController_ = std::make_unique<KavoWindowController>(
+        *viewModel_, application_,
+        [this]() -> Gtk::Widget* {
+            auto* pool = webPool_;
+            return Gtk::make_managed<KavoMainView>(
+                *viewModel_, [pool](const VornUUID& id) { return GTK_WIDGET(pool->existingWebView(id)); },
+                menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>());
+        },
+        [this] { requestTermination(); });
+    installMenus();
+    installViewModelCallbacks();
+    configureGlobalHotkey(viewModel_->settings.get().globalHotkeyEnabled);
+    viewModel_->startRuntimeIfNeeded();
+    openMainWindow();
+}
+
+void VornKavoAppDelegate::installMenus() {
+    auto model = KavoMainMenuModel::build(*viewModel_, [this] { openMainWindow(); });
+    VornAppMenuController::Configuration configuration;
+    configuration.appName = "VornKavo";
+    configuration.language = [this] { return viewModel_->language.get(); };
+    configuration.settingsTitle = [this] {
+        return vornText("Settings…", "Ayarlar…", viewModel_->language.get());
+    };
+    configuration.onOpenSettings = [this] {
+        openMainWindow();
+        viewModel_->showSettingsSheet.set(true);
+    };
+    configuration.fileMenuItems = std::move(model.fileItems);
+    configuration.customMenus = std::move(model.customMenus);
+    configuration.closeWindowKeyEquivalent = "w";
+    configuration.closeWindowModifiers = VornKeyModifiers::command;
+    configuration.onQuit = [this] { requestTermination(); };
+    menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
+
+    // Titles, enabling and hiding follow the state: refresh once per burst of changes.
+    auto queueRefresh = [this](const auto&) {
+        if (menuRefreshQueued_) return;
+        menuRefreshQueued_ = true;
+        Glib::signal_idle().connect_once([this] {
+            menuRefreshQueued_ = false;
+            if (menuController_) menuController_->refresh();
+        }, Glib::PRIORITY_HIGH_IDLE);
+    };
+    viewModel_->language.signalChanged().connect(queueRefresh);
+    viewModel_->services.signalChanged().connect(queueRefresh);
+    viewModel_->settings.signalChanged().connect(queueRefresh);
+    viewModel_->selectedServiceID.signalChanged().connect(queueRefresh);
+    viewModel_->runtimeStates.signalChanged().connect(queueRefresh);
+}
+
+void VornKavoAppDelegate::installViewModelCallbacks() {
+    // The application has no dock-icon policy and no tray item yet: those two callbacks stay empty.
+    viewModel_->onGlobalHotkeyPreferenceChanged = [this](bool enabled) { configureGlobalHotkey(enabled); };
+    viewModel_->onOpenMainWindowRequested = [this] { openMainWindow(); };
+}
+
+void VornKavoAppDelegate::openMainWindow() {
+    if (!windowController_) return;
+    auto& window = windowController_->ensureWindow();
+    activation_->attach(window);
+    // Presenting also restores a minimised window.
+    window.present();
+}
+
+void VornKavoAppDelegate::applicationShouldHandleReopen() { openMainWindow(); }
+
+void VornKavoAppDelegate::toggleMainWindowVisibility() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastHotkeyTrigger_ < hotkeyDebounce) return;
+    lastHotkeyTrigger_ = now;
+    auto* window = windowController_ ? windowController_->window() : nullptr;
+    if (window && window->get_visible() && window->is_active())
+        window->set_visible(false);
+    else
+        openMainWindow();
+}
+
+void VornKavoAppDelegate::configureGlobalHotkey(bool enabled) {
+    if (enabled) {
+        if (summonHotkeyID_) return;
+        if (!hotkeyManager_) hotkeyManager_ = std::make_unique<VornGlobalHotkeyManager>();
+        summonHotkeyID_ = hotkeyManager_->registerHotkey(VornGlobalHotkeyManager::summonDescriptor(),
+                                                         [this] { toggleMainWindowVisibility(); });
+        return;
+    }
+    if (summonHotkeyID_ && hotkeyManager_) hotkeyManager_->unregister(*summonHotkeyID_);
+    summonHotkeyID_.reset();
+}
+
+void VornKavoAppDelegate::openURLs(const std::vector<std::string>& urls) {
+    for (const auto& url : urls)
+        if (const auto command = KavoURLCommand::parse(url)) viewModel_->handleURLCommand(*command);
+}
+
+void VornKavoAppDelegate::requestTermination() {
+    if (terminating_) return;
+    const auto downloads = viewModel_->webPool().activeDownloadCount();
+    if (downloads == 0) {
+        terminateNow();
+        return;
+    }
+    const auto language = viewModel_->language.get();
+    auto text = [language](const std::string& en, const std::string& tr) {
+        return vornText(en, tr, language);
+    };
+    const auto n = std::to_string(downloads);
+    auto* parent = windowController_ ? windowController_->window() : nullptr;
+    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(
+        parent ? GTK_WINDOW(parent->gobj()) : nullptr, text("Download in Progress", "Devam Eden İndirme Var").c_str(),
+        text(n + " file download(s) are still in progress. Quitting now will cancel them.",
+             n + " dosya indirmesi hâlâ devam ediyor. Şimdi çıkarsanız indirme iptal edilir.")
+            .c_str()));
+    adw_message_dialog_add_response(dialog, "keep", text("Keep Downloading", "İndirmeye Devam Et").c_str());
+    adw_message_dialog_add_response(dialog, "quit", text("Quit Anyway", "Yine de Çık").c_str());
+    adw_message_dialog_set_response_appearance(dialog, "quit", ADW_RESPONSE_DESTRUCTIVE);
+    adw_message_dialog_set_close_response(dialog, "keep");
+    g_signal_connect(dialog, "response", G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer self) {
+                         if (std::string(response) == "quit") static_cast<VornKavoAppDelegate*>(self)->terminateNow();
+                     }),
+                     this);
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void VornKavoAppDelegate::terminateNow() {
+    terminating_ = true;
+    if (hotkeyManager_) hotkeyManager_->unregisterAll();
+    summonHotkeyID_.reset();
+    viewModel_->prepareForTermination();
+    application_->release();
+    application_->quit();
+}
+
+}  // namespace vorn

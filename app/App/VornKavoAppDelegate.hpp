@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/application.h>
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+class KavoWindowController;
+class KavoWindowActivation;
+class KavoWebViewPool;
+class VornAppMenuController;
+class VornGlobalHotkeyManager;
+class GLibScheduler;
+class SystemClock;
+class KavoAgentActionDriver;
+class KavoPageAgentScriptSource;
+class KavoSprandelHealthProbe;
+
+// The application's start-up, URL opening, window requests and termination. Created when the
+// primary instance starts (a second start only forwards its request), it creates the store
+// and the workspace view model, then the window controller, the menus and the hot key.
+class VornKavoAppDelegate {
+public:
+    VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application, const std::filesystem::path& storeDirectory);
+    ~VornKavoAppDelegate();
+
+    void applicationDidFinishLaunching();
+    void openURLs(const std::vector<std::string>& urls);
+    // A second start or a click on the launcher: show the window.
+    void applicationShouldHandleReopen();
+    // The quit path: a warning while downloads run, then the orderly shut-down.
+    void requestTermination();
+
+    void openMainWindow();
+    void toggleMainWindowVisibility();
+    void configureGlobalHotkey(bool enabled);
+
+    KavoWorkspaceViewModel& viewModel() { return *viewModel_; }
+    KavoWindowController* windowController() { return windowController_.get(); }
+
+private:
+    void installViewModelCallbacks();
+    void installMenus();
+    void terminateNow();
+    void logLaunch();
+    // The one agent driver, made on first use; the Control API server uses it.
+    KavoAgentActionDriver& agentDriver();
+
+    Glib::RefPtr<Gtk::Application> application_;
+    std::unique_ptr<SystemClock> clock_;
+    std::unique_ptr<GLibScheduler> scheduler_;
+    std::shared_ptr<KavoWindowActivation> activation_;
+    KavoWebViewPool* webPool_ = nullptr;  // owned by the view model
+    // Declared before the view model: the Control API server it owns uses them until it goes.
+    std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
+    std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
+    std::unique_ptr<KavoAgentActionDriver> agentDriver_;
+    std::unique_ptr<KavoWorkspaceViewModel> viewModel_;
+    std::unique_ptr<KavoWindowController> windowController_;
+    std::unique_ptr<VornAppMenuController> menuController_;
+    std::unique_ptr<VornGlobalHotkeyManager> hotkeyManager_;
+    std::optional<std::uint32_t> summonHotkeyID_;
+    std::chrono::steady_clock::time_point lastHotkeyTrigger_{};
+    bool menuRefreshQueued_ = false;
+    bool terminating_ = false;
+};
+
+}  // namespace vorn

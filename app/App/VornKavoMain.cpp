@@ -1,0 +1,67 @@
+#include "app/App/VornKavoMain.hpp"
+
+#include <adwaita.h>
+#include <giomm/simpleaction.h>
+#include <glibmm/main.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/App/KavoWindowController.hpp"
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+
+namespace vorn {
+namespace {
+
+// For the start-up benchmark: prints the wall-clock time of the window's first frame in
+// microseconds, then quits. Only when VORN_BENCH_FIRST_FRAME is set.
+void reportFirstFrameWhenAsked(VornKavoAppDelegate& delegate, const Glib::RefPtr<Gtk::Application>& application) {
+    if (!std::getenv("VORN_BENCH_FIRST_FRAME")) return;
+    auto* window = delegate.windowController() ? delegate.windowController()->window() : nullptr;
+    if (!window) return;
+    window->add_tick_callback([application](const Glib::RefPtr<Gdk::FrameClock>&) {
+        std::printf("first-frame %lld\n", static_cast<long long>(g_get_real_time()));
+        std::fflush(stdout);
+        std::_Exit(0);
+        return false;
+    });
+}
+
+}  // namespace
+
+int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
+
+int VornKavoMain::run(int argc, char** argv, Options options) {
+    auto application = Gtk::Application::create(options.applicationID, Gio::Application::Flags::HANDLES_OPEN);
+    std::unique_ptr<VornKavoAppDelegate> delegate;
+
+    application->signal_startup().connect([&] {
+        adw_init();
+        adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
+        Gtk::Window::set_default_icon_name(applicationID);
+        // A hidden window must not end the application; only the quit path releases this.
+        application->hold();
+        const auto store = options.storeDirectory.empty() ? KavoPersistenceStore::defaultBaseDirectory()
+                                                          : options.storeDirectory;
+        delegate = std::make_unique<VornKavoAppDelegate>(application, store);
+        auto summon = Gio::SimpleAction::create("summon");
+        summon->signal_activate().connect([&](const Glib::VariantBase&) { delegate->toggleMainWindowVisibility(); });
+        application->add_action(summon);
+        delegate->applicationDidFinishLaunching();
+        reportFirstFrameWhenAsked(*delegate, application);
+        if (options.afterLaunch) options.afterLaunch(*delegate);
+    });
+    application->signal_activate().connect([&] { delegate->applicationShouldHandleReopen(); });
+    application->signal_open().connect([&](const std::vector<Glib::RefPtr<Gio::File>>& files, const Glib::ustring&) {
+        std::vector<std::string> urls;
+        for (const auto& file : files) urls.push_back(file->get_uri());
+        delegate->openURLs(urls);
+    });
+    const int status = application->run(argc, argv);
+    delegate.reset();
+    return status;
+}
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vorn {
+
+class VornKavoAppDelegate;
+
+// The application's entry: one instance per user session (a second start, a `vornkavo:` link or
+// the `summon` action reach the running one), running until the user quits.
+struct VornKavoMain {
+    static constexpr const char* applicationID = "com.quillmere.vornkavo";
+
+    struct Options {
+        std::string applicationID = VornKavoMain::applicationID;
+        // Empty: the store's default directory.
+        std::filesystem::path storeDirectory;
+        // Called once launching has finished (the window is open).
+        std::function<void(VornKavoAppDelegate&)> afterLaunch;
+    };
+
+    static int main(int argc, char** argv);
+    static int run(int argc, char** argv, Options options);
+};
+
+}  // namespace vorn

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
+#include <gtkmm/snapshot.h>
+#include <gtkmm/widgetpaintable.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "app/App/KavoWindowController.hpp"
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "app/App/VornKavoMain.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFaviconLoader.hpp"
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoSidebarRailView.hpp"
+#include "app/Views/KavoWebStageView.hpp"
+#include "app/Views/KavoWelcomeQuickAddView.hpp"
+#include "core/Services/KavoControlAPIClient.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoServiceCatalog.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+#include "support/webkit/FixtureServer.hpp"
+
+using namespace vorn;
+
+namespace {
+
+// Writes what the window shows to a PNG, for a person to look at (never compared by pixels).
+void writeScreenshot(Gtk::Window& window, const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    auto paintable = Gtk::WidgetPaintable::create(window);
+    auto snapshot = Gtk::Snapshot::create();
+    const int width = window.get_width(), height = window.get_height();
+    paintable->snapshot(snapshot, width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
+    ASSERT_NE(node, nullptr);
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window.gobj()));
+    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+    EXPECT_TRUE(gdk_texture_save_to_png(texture, file.c_str()));
+    g_object_unref(texture);
+    gsk_render_node_unref(node);
+}
+
+KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
+    return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
+}
+
+// True once the window has drawn `frames` more frames since the first call: pages paint a few
+// frames after they finish loading.
+std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
+    auto drawn = std::make_shared<int>(-1);
+    return [&widget, frames, drawn] {
+        if (*drawn < 0) {
+            *drawn = 0;
+            widget.add_tick_callback([drawn, frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++*drawn < frames; });
+        }
+        widget.queue_draw();
+        return *drawn >= frames;
+    };
+}
+
+// Drives a running application through `steps`, one after the other, each polled every 50 ms
+// until it reports done; gives up after 20 s per step.
+class Script {
+public:
+    using Step = std::function<bool()>;
+    Script(std::vector<std::pair<std::string, Step>> steps, std::function<void()> finish)
+        : steps_(std::move(steps)), finish_(std::move(finish)) {}
+
+    // Logos look for favicons in the background; ending the process under a search is not tested here.
+    void waitForFaviconSearchesBeforeFinishing() {
+        steps_.emplace_back("favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; });
+    }
+
+    void start() {
+        startedAt_ = g_get_monotonic_time();
+        Glib::signal_timeout().connect([this] { return tick(); }, 50);
+    }
+    const std::string& failedStep() const { return failed_; }
+
+private:
+    bool tick() {
+        if (index_ >= steps_.size()) return false;
+        if (steps_[index_].second()) {
+            ++index_;
+            startedAt_ = g_get_monotonic_time();
+        } else if (g_get_monotonic_time() - startedAt_ > 20'000'000) {
+            failed_ = steps_[index_].first;
+            index_ = steps_.size();
+        }
+        if (index_ < steps_.size()) return true;
+        finish_();
+        return false;
+    }
+
+    std::vector<std::pair<std::string, Step>> steps_;
+    std::function<void()> finish_;
+    std::size_t index_ = 0;
+    gint64 startedAt_ = 0;
+    std::string failed_;
+};
+
+}  // namespace
+
+TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) {
+    test::TemporaryDirectory temp;
+    test::FixtureServer server;
+    server.addPage("/inbox", "<html><head><title>(3) Fixture Inbox</title></head>"
+                             "<body style='background:#f4f7fb;font:24px sans-serif'><h1>Fixture inbox</h1></body></html>");
+    server.addPage("/chat", "<html><head><title>Fixture Chat</title></head>"
+                            "<body style='background:#fff4e0;font:24px sans-serif'><h1>Fixture chat</h1></body></html>");
+    const auto storeDirectory = temp.path() / "store";
+    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    const auto chat = fixtureService("Fixture Chat", server.url("/chat"), 1);
+    KavoPersistenceStore store(storeDirectory);
+    ASSERT_TRUE(store.saveServices({mail, chat}));
+    KavoSettings settings;
+    settings.aiAgentControlAPIEnabled = false;
+    ASSERT_TRUE(store.saveSettings(settings));
+
+    VornKavoMain::Options options;
+    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
+    options.storeDirectory = storeDirectory;
+    std::unique_ptr<Script> script;
+    options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        ASSERT_NE(window, nullptr);
+        auto* root = dynamic_cast<KavoMainView*>(window->get_child());
+        ASSERT_NE(root, nullptr);
+        auto pageShown = [&vm, root](const KavoServiceInstance& service) {
+            const auto& states = vm.runtimeStates.get();
+            const auto state = states.find(service.id);
+            return vm.selectedServiceID.get() == service.id && state != states.end() &&
+                   state->second.lifecycle == KavoServiceLifecycle::awake && !state->second.isLoading &&
+                   root->stage().mode() == KavoWebStageView::Mode::single;
+        };
+        const auto artefacts = std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+        script = std::make_unique<Script>(
+            std::vector<std::pair<std::string, Script::Step>>{
+                {"window shown with one rail row per service",
+                 [window, root] { return window->get_visible() && window->get_width() > 0 && root->rail().rows().size() == 2; }},
+                {"the first service's page is live", [=] { return pageShown(mail); }},
+                {"its title reached the view model",
+                 [&vm, mail] { return vm.runtimeStates.get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
+                {"the page has painted", afterFrames(*window, 30)},
+                {"screenshot of the first page",
+                 [=] {
+                     writeScreenshot(*window, artefacts / "vornkavo-window.png");
+                     return true;
+                 }},
+                {"selecting the second service shows its page",
+                 [&vm, chat, pageShown, started = false]() mutable {
+                     if (!started) vm.selectService(chat.id, true);
+                     started = true;
+                     return pageShown(chat);
+                 }},
+                {"the second page has painted", afterFrames(*window, 30)},
+                {"screenshot of the second page",
+                 [=] {
+                     writeScreenshot(*window, artefacts / "vornkavo-window-second-service.png");
+                     return true;
+                 }},
+            },
+            [&delegate] { delegate.requestTermination(); });
+        script->waitForFaviconSearchesBeforeFinishing();
+        script->start();
+    };
+    EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->failedStep(), "");
+}
+
+TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesInPopularOrder) {
+    test::TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.aiAgentControlAPIEnabled = false;
+    ASSERT_TRUE(KavoPersistenceStore(storeDirectory).saveSettings(settings));
+
+    VornKavoMain::Options options;
+    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
+    options.storeDirectory = storeDirectory;
+    std::unique_ptr<Script> script;
+    options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto* root = dynamic_cast<KavoMainView*>(window->get_child());
+        ASSERT_NE(root, nullptr);
+        auto& welcome = root->stage().welcomeView();
+        const auto artefacts = std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+        script = std::make_unique<Script>(
+            std::vector<std::pair<std::string, Script::Step>>{
+                {"the welcome screen is shown",
+                 [window, root] {
+                     return window->get_visible() && root->stage().mode() == KavoWebStageView::Mode::welcome &&
+                            root->rail().rows().empty();
+                 }},
+                {"adding with nothing ticked only warns",
+                 [&vm, &welcome] {
+                     welcome.addSelected();
+                     return vm.services.get().empty() && vm.toast.get() && vm.toast.get()->isWarning;
+                 }},
+                {"tiles ticked in another order",
+                 [&welcome] {
+                     for (const char* id : {"gmail", "whatsapp", "slack", "telegram"}) welcome.toggle(id);
+                     welcome.toggle("telegram");  // ticked twice: unticked again
+                     return true;
+                 }},
+                {"the welcome page has painted", afterFrames(*window, 10)},
+                {"screenshot of the welcome screen",
+                 [=] {
+                     writeScreenshot(*window, artefacts / "vornkavo-welcome.png");
+                     return true;
+                 }},
+                {"adding creates the services in popular-list order and selects the first",
+                 [&vm, &welcome, root, started = false]() mutable {
+                     if (!started) welcome.addSelected();
+                     started = true;
+                     const auto& services = vm.services.get();
+                     if (services.size() != 3 || root->rail().rows().size() != 3) return false;
+                     EXPECT_EQ(services[0].name, "WhatsApp");
+                     EXPECT_EQ(services[1].name, "Slack");
+                     EXPECT_EQ(services[2].name, "Gmail");
+                     return vm.selectedServiceID.get() == services[0].id &&
+                            root->stage().mode() == KavoWebStageView::Mode::single;
+                 }},
+            },
+            [&delegate] { delegate.requestTermination(); });
+        script->waitForFaviconSearchesBeforeFinishing();
+        script->start();
+    };
+    EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->failedStep(), "");
+    // The services were saved at once.
+    EXPECT_EQ(KavoPersistenceStore(storeDirectory).loadServices().size(), 3u);
+}
+
+TEST(VornKavoApplication, TheControlAPIAnswersWhileTheWindowIsHidden) {
+    test::TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    KavoPersistenceStore store(storeDirectory);
+    ASSERT_TRUE(store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)}));
+    KavoSettings settings;
+    const int port = 20000 + getpid() % 20000;  // apart from other test processes and the default port
+    settings.aiAgentControlAPIPort = port;
+    settings.lazyLoadOnLaunch = true;
+    ASSERT_TRUE(store.saveSettings(settings));
+
+    VornKavoMain::Options options;
+    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
+    options.storeDirectory = storeDirectory;
+    std::unique_ptr<Script> script;
+    std::thread caller;
+    std::atomic<bool> answered{false};
+    std::optional<tl::expected<nlohmann::json, KavoControlAPIError>> answer;
+    options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        script = std::make_unique<Script>(
+            std::vector<std::pair<std::string, Script::Step>>{
+                {"the window is hidden",
+                 [window] {
+                     window->set_visible(false);
+                     return !window->get_visible();
+                 }},
+                {"a client asks for the services while the window is hidden",
+                 [&, started = false]() mutable {
+                     if (!started)
+                         caller = std::thread([&] {
+                             answer = KavoControlAPIClient(port, storeDirectory).requestSync("/api/services", "GET",
+                                                                                             std::nullopt, 10);
+                             answered = true;
+                         });
+                     started = true;
+                     return answered.load();
+                 }},
+            },
+            [&delegate] { delegate.requestTermination(); });
+        script->waitForFaviconSearchesBeforeFinishing();
+        script->start();
+    };
+    EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+    if (caller.joinable()) caller.join();
+    EXPECT_EQ(script->failedStep(), "");
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_TRUE(answer->has_value()) << answer->error().description;
+    EXPECT_NE(answer->value().dump().find("Fixture Mail"), std::string::npos) << answer->value().dump();
+}
