@@ -10,7 +10,7 @@
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
-#include "app/Web/KavoNextTurn.hpp"
+#include "kit/System/MainThread.hpp"
 #include "app/Web/KavoPageDialogs.hpp"
 #include "core/Models/KavoURL.hpp"
 #include "core/Services/KavoBridgeSecret.hpp"
@@ -78,7 +78,7 @@ struct KavoWebViewPool::Callbacks {
         auto& resident = of(data);
         auto* pool = resident.pool;
         std::weak_ptr<bool> alive = pool->alive_;
-        KavoNextTurn::post([alive, pool, id = resident.serviceID] {
+        MainThread::post([alive, pool, id = resident.serviceID] {
             if (alive.lock()) pool->reportTitle(id);
         });
     }
@@ -115,7 +115,7 @@ struct KavoWebViewPool::Callbacks {
     static void failedToFindText(WebKitFindController*, gpointer data) { findAnswered(of(data), false); }
     static void findAnswered(Resident& resident, bool found) {
         if (auto completion = std::exchange(resident.pendingFind, nullptr))
-            KavoNextTurn::post([completion = std::move(completion), found] { completion(found); });
+            MainThread::post([completion = std::move(completion), found] { completion(found); });
     }
 };
 
@@ -289,7 +289,7 @@ void KavoWebViewPool::clearSession(const KavoServiceInstance& service, std::func
     if (othersStillUseIt)
         logger_.info("Session store of " + name + " is removed once its other web views close", "privacy");
     // The caller goes on at once when other views keep the data; it is removed after them.
-    if (completion) KavoNextTurn::post(std::move(completion));
+    if (completion) MainThread::post(std::move(completion));
 }
 
 void KavoWebViewPool::reload(const VornUUID& serviceID, bool hard) {
@@ -351,7 +351,7 @@ void KavoWebViewPool::find(const std::string& query, bool caseSensitive, bool ba
     auto text = trimmedLineBreaks(query);
     if (!entry || text.empty()) {
         if (entry) clearFind(serviceID);
-        KavoNextTurn::post([completion = std::move(completion)] { completion(false); });
+        MainThread::post([completion = std::move(completion)] { completion(false); });
         return;
     }
     // A newer search answers the one still waiting.

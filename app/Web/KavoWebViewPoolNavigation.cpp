@@ -8,7 +8,7 @@
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoLoadFailureText.hpp"
-#include "app/Web/KavoNextTurn.hpp"
+#include "kit/System/MainThread.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoURLPolicy.hpp"
@@ -152,7 +152,7 @@ void KavoWebViewPool::popupClosed(KavoAuthPopupController* controller) {
     popupControllers_.erase(it);
     sessions_.release(closing->sessionID());
     // Its window is still inside its own close signal: let go one main-loop turn later.
-    KavoNextTurn::post([closing] {});
+    MainThread::post([closing] {});
 }
 
 void KavoWebViewPool::loadStarted(Resident& entry) {

@@ -9,7 +9,7 @@
 #include "app/Web/KavoCaptureFolder.hpp"
 #include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoSnapshotEncoder.hpp"
-#include "app/Web/KavoNextTurn.hpp"
+#include "kit/System/MainThread.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoBridgeMessageReader.hpp"
@@ -92,7 +92,7 @@ void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const 
                                                double timeoutSeconds, ScriptCompletion completion) {
     auto* entry = resident(serviceID);
     if (!entry) {
-        KavoNextTurn::post([completion = std::move(completion)] {
+        MainThread::post([completion = std::move(completion)] {
             completion(tl::unexpected(KavoWebViewPoolError::notResident()));
         });
         return;
@@ -121,7 +121,7 @@ void KavoWebViewPool::captureScreenshot(const VornUUID& serviceID, double maxWid
                                         ScreenshotCompletion completion) {
     auto* entry = resident(serviceID);
     if (!entry) {
-        KavoNextTurn::post([completion = std::move(completion)] {
+        MainThread::post([completion = std::move(completion)] {
             completion(tl::unexpected(KavoWebViewPoolError::notResident()));
         });
         return;
