@@ -17,21 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "app_core/InertWebViewPool.hpp"
+
 namespace vorn::test::workspace {
 
-class FakeWebViewPool final : public KavoWebViewPoolInterface {
+class FakeWebViewPool final : public InertWebViewPool {
 public:
     KavoWebViewPoolDelegate* delegate = nullptr;
-    std::set<VornUUID> resident;
     std::vector<VornUUID> created;     // every web view made, in order
     std::vector<VornUUID> hibernated;  // every hibernate call, resident or not
     int downloadCleanups = 0;
     std::vector<std::string>* journal = nullptr;  // shared order of events, when a test wants one
 
     void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
-    void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
-    bool hasWebView(const VornUUID& id) const override { return resident.count(id) > 0; }
-    std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }
     void ensureWebView(const KavoServiceInstance& service) override {
         if (resident.insert(service.id).second) created.push_back(service.id);
     }
@@ -40,20 +38,6 @@ public:
         resident.erase(id);
         note("hibernate");
     }
-    void clearSession(const KavoServiceInstance&, std::function<void()> completion) override { completion(); }
-    void reload(const VornUUID&, bool) override {}
-    void goBack(const VornUUID&) override {}
-    void goForward(const VornUUID&) override {}
-    void loadURL(const std::string&, const VornUUID&) override {}
-    void setZoom(double, const VornUUID&) override {}
-    void setMuted(bool, const VornUUID&) override {}
-    void applyUpdatedConfiguration(const KavoServiceInstance&) override {}
-    void find(const std::string&, bool, bool, const VornUUID&, std::function<void(bool)> completion) override {
-        completion(false);
-    }
-    void clearFind(const VornUUID&) override {}
-    std::optional<std::string> currentURL(const VornUUID&) const override { return std::nullopt; }
-    std::size_t activeDownloadCount() const override { return 0; }
     void cancelAndCleanupActiveDownloads() override {
         ++downloadCleanups;
         note("downloads");

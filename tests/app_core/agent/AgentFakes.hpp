@@ -2,7 +2,7 @@
 
 #include "app/Controllers/KavoAgentScriptSource.hpp"
 #include "app/Controllers/KavoAgentWorkspace.hpp"
-#include "app/Controllers/KavoWebViewPoolInterface.hpp"
+#include "app_core/InertWebViewPool.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -36,12 +36,11 @@ public:
 };
 
 // A pool of resident services whose pages answer through `page`, one main-loop turn later.
-class FakeWebViewPool final : public KavoWebViewPoolInterface {
+class FakeWebViewPool final : public InertWebViewPool {
 public:
     using PageResult = tl::expected<std::string, KavoWebViewPoolError>;
     explicit FakeWebViewPool(Scheduler& scheduler) : scheduler_(scheduler) {}
 
-    std::set<VornUUID> resident;
     std::vector<std::string> scriptsRun;
     std::function<PageResult(const std::string& script)> page = [](const std::string&) {
         return PageResult(R"({"ok":true})");
@@ -50,25 +49,6 @@ public:
     double lastCaptureWidth = 0;
     std::filesystem::path lastCapturesDirectory;
 
-    void setDelegate(KavoWebViewPoolDelegate*) override {}
-    void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
-    bool hasWebView(const VornUUID& id) const override { return resident.contains(id); }
-    std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }
-    void ensureWebView(const KavoServiceInstance& s) override { resident.insert(s.id); }
-    void hibernate(const VornUUID& id) override { resident.erase(id); }
-    void clearSession(const KavoServiceInstance&, std::function<void()> done) override { done(); }
-    void reload(const VornUUID&, bool) override {}
-    void goBack(const VornUUID&) override {}
-    void goForward(const VornUUID&) override {}
-    void loadURL(const std::string&, const VornUUID&) override {}
-    void setZoom(double, const VornUUID&) override {}
-    void setMuted(bool, const VornUUID&) override {}
-    void applyUpdatedConfiguration(const KavoServiceInstance&) override {}
-    void find(const std::string&, bool, bool, const VornUUID&, std::function<void(bool)> done) override { done(false); }
-    void clearFind(const VornUUID&) override {}
-    std::optional<std::string> currentURL(const VornUUID&) const override { return std::nullopt; }
-    std::size_t activeDownloadCount() const override { return 0; }
-    void cancelAndCleanupActiveDownloads() override {}
     void evaluateJavaScriptString(const std::string& script, const VornUUID& id, double timeoutSeconds,
                                   ScriptCompletion completion) override;
     void captureScreenshot(const VornUUID& id, double maxWidth, const std::filesystem::path& dir, double timeout,
