@@ -275,6 +275,26 @@ Gtk::Widget* KavoSidebarRailView::lifecycleBadgeDot(const KavoServiceRuntimeStat
 
 void KavoSidebarRailView::attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service,
                                             const KavoServiceRuntimeState& state) {
+    // The menu is built on the first right-click: most rows never show one, and building a popover
+    // for every row would slow the window's first frame.
+    auto popover = std::make_shared<Gtk::PopoverMenu*>(nullptr);
+    auto click = Gtk::GestureClick::create();
+    click->set_button(3);
+    const bool resident = state.isResidentInMemory();
+    click->signal_pressed().connect([this, &row, popover, service, resident](int, double x, double y) {
+        if (!*popover) *popover = contextMenu(row, service, resident);
+        (*popover)->set_pointing_to(Gdk::Rectangle(static_cast<int>(x), static_cast<int>(y), 1, 1));
+        (*popover)->popup();
+    });
+    row.add_controller(click);
+    // The popover is parented to the row and must leave with it.
+    row.signal_destroy().connect([popover] {
+        if (*popover) (*popover)->unparent();
+    });
+}
+
+Gtk::PopoverMenu* KavoSidebarRailView::contextMenu(Gtk::Widget& row, const KavoServiceInstance& service,
+                                                   bool resident) {
     auto actions = Gio::SimpleActionGroup::create();
     auto menu = Gio::Menu::create();
     auto first = Gio::Menu::create();
@@ -285,7 +305,7 @@ void KavoSidebarRailView::attachContextMenu(Gtk::Widget& row, const KavoServiceI
         action->signal_activate().connect([run = std::move(run)](const Glib::VariantBase&) { run(); });
         section->append(title, "row." + name);
     };
-    if (state.isResidentInMemory()) {
+    if (resident) {
         add(first, "sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [this, id] { viewModel_.sleepService(id); });
         add(first, "reload", text("Reload", "Yenile"), [this, id] {
             viewModel_.selectService(id, true);
@@ -303,15 +323,7 @@ void KavoSidebarRailView::attachContextMenu(Gtk::Widget& row, const KavoServiceI
     auto* popover = Gtk::make_managed<Gtk::PopoverMenu>(menu);
     popover->set_parent(row);
     popover->set_has_arrow(false);
-    auto click = Gtk::GestureClick::create();
-    click->set_button(3);
-    click->signal_pressed().connect([popover](int, double x, double y) {
-        popover->set_pointing_to(Gdk::Rectangle(static_cast<int>(x), static_cast<int>(y), 1, 1));
-        popover->popup();
-    });
-    row.add_controller(click);
-    // The popover is parented to the row and must leave with it.
-    row.signal_destroy().connect([popover] { popover->unparent(); });
+    return popover;
 }
 
 Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, const std::string& label, bool accent,

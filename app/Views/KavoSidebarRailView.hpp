@@ -4,6 +4,7 @@
 
 #include <giomm/simpleactiongroup.h>
 #include <gtkmm/box.h>
+#include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
@@ -40,6 +41,7 @@ private:
     Gtk::Widget* lifecycleBadgeDot(const KavoServiceRuntimeState& state, const KavoServiceInstance& service);
     Gtk::Widget* countPill(const KavoServiceInstance& service, std::int64_t count, bool compact);
     void attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service, const KavoServiceRuntimeState& state);
+    Gtk::PopoverMenu* contextMenu(Gtk::Widget& row, const KavoServiceInstance& service, bool resident);
     Gtk::Widget* footer();
     Gtk::Widget* railFooterButton(const std::string& symbol, const std::string& label, bool accent,
                                   std::function<void()> action);

@@ -44,8 +44,6 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     append(stack_);
 
     welcomeScroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
-    welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(viewModel_, welcomeState_);
-    welcomeScroll_.set_child(*welcomeView_);
     stack_.add(welcomeScroll_, "welcome");
 
     primaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
@@ -67,6 +65,15 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     connections_.push_back(viewModel_.humanAttentionBanner.signalChanged().connect(queue));
     connections_.push_back(viewModel_.splitRatio.signalChanged().connect([this](double) { panes_->queue_allocate(); }));
     update();
+}
+
+KavoWelcomeQuickAddView& KavoWebStageView::welcomeView() {
+    // Built on first need: a workspace with services never shows it, and start-up skips the work.
+    if (!welcomeView_) {
+        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(viewModel_, welcomeState_);
+        welcomeScroll_.set_child(*welcomeView_);
+    }
+    return *welcomeView_;
 }
 
 KavoWebStageView::~KavoWebStageView() {
@@ -161,6 +168,7 @@ void KavoWebStageView::update() {
     const auto selected = viewModel_.selectedService();
     if (!selected) {
         mode_ = Mode::welcome;
+        welcomeView();
         primaryPane_->set_visible(false);
         stack_.set_visible_child("welcome");
         return;

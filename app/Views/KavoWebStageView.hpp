@@ -30,7 +30,7 @@ public:
 
     enum class Mode { welcome, single, split };
     Mode mode() const { return mode_; }
-    KavoWelcomeQuickAddView& welcomeView() { return *welcomeView_; }
+    KavoWelcomeQuickAddView& welcomeView();
 
 private:
     void scheduleUpdate();
