@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <adwaita.h>
+
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
 #include <gtkmm/snapshot.h>
@@ -291,4 +293,65 @@ TEST(VornKavoApplication, TheControlAPIAnswersWhileTheWindowIsHidden) {
     ASSERT_TRUE(answer.has_value());
     ASSERT_TRUE(answer->has_value()) << answer->error().description;
     EXPECT_NE(answer->value().dump().find("Fixture Mail"), std::string::npos) << answer->value().dump();
+}
+
+TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
+    // Asking comes up because the selected service is awake; the test keeps it in the background.
+    struct Case {
+        KavoWindowCloseBehavior behavior;
+        bool quits;
+    };
+    for (const auto& c : {Case{KavoWindowCloseBehavior::hideToMenuBar, false}, Case{KavoWindowCloseBehavior::quit, true},
+                          Case{KavoWindowCloseBehavior::ask, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.behavior));
+        test::TemporaryDirectory temp;
+        const auto storeDirectory = temp.path() / "store";
+        KavoPersistenceStore store(storeDirectory);
+        ASSERT_TRUE(store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)}));
+        KavoSettings settings;
+        settings.aiAgentControlAPIEnabled = false;
+        settings.closeBehavior = c.behavior;
+        ASSERT_TRUE(store.saveSettings(settings));
+
+        VornKavoMain::Options options;
+        options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
+        options.storeDirectory = storeDirectory;
+        std::unique_ptr<Script> script;
+        bool finishedByTest = false;
+        options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+            auto* window = delegate.windowController()->window();
+            std::vector<std::pair<std::string, Script::Step>> steps{
+                {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
+                {"the window is shown", [window] { return window->get_visible(); }},
+                {"the window is closed",
+                 [window] {
+                     window->close();
+                     return true;
+                 }},
+            };
+            if (c.behavior == KavoWindowCloseBehavior::ask)
+                steps.emplace_back("the question is answered with keep in background", [] {
+                    for (auto* toplevel : Gtk::Window::list_toplevels())
+                        if (ADW_IS_MESSAGE_DIALOG(toplevel->gobj())) {
+                            adw_message_dialog_response(ADW_MESSAGE_DIALOG(toplevel->gobj()), "keep");
+                            return true;
+                        }
+                    return false;
+                });
+            if (c.quits)
+                steps.emplace_back("the application quits", [] { return false; });
+            else
+                steps.emplace_back("the window is hidden and the application runs on",
+                                   [window] { return !window->get_visible(); });
+            script = std::make_unique<Script>(std::move(steps), [&finishedByTest, &delegate] {
+                finishedByTest = true;
+                delegate.requestTermination();
+            });
+            script->start();
+        };
+        EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+        ASSERT_TRUE(script);
+        EXPECT_EQ(script->failedStep(), "");
+        EXPECT_EQ(finishedByTest, !c.quits);
+    }
 }
