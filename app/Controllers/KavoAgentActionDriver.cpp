@@ -5,6 +5,7 @@
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "core/Services/PageJsonReader.hpp"
 #include "kit/Utilities/IsoDate.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -105,13 +106,14 @@ json KavoAgentActionDriver::selectService(const std::string& query) {
 void KavoAgentActionDriver::runPageScript(const VornUUID& serviceID, const std::string& script,
                                           PageCompletion completion) {
     viewModel_.agentWebPool().evaluateJavaScriptString(
-        script, serviceID, scriptTimeoutSeconds,
+        script, serviceID, scripts_.scriptWorld(), scriptTimeoutSeconds,
         [alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)](auto result) {
             if (alive.expired()) return;
             if (!result) return completion(tl::unexpected(result.error().message));
             PageAnswer answer{std::nullopt, *result};
-            auto parsed = json::parse(*result, nullptr, false);
-            if (!parsed.is_discarded() && parsed.is_object()) answer.object = std::move(parsed);
+            // Page text cut by UTF-16 length can leave a lone surrogate escape in the answer.
+            auto parsed = PageJsonReader::parse(*result);
+            if (parsed && parsed->is_object()) answer.object = std::move(*parsed);
             completion(std::move(answer));
         });
 }

@@ -11,6 +11,10 @@ class KavoAgentScriptSource {
 public:
     virtual ~KavoAgentScriptSource() = default;
 
+    // The isolated script world every program runs in, so the page's own scripts can neither read
+    // nor forge what the programs keep between calls.
+    virtual std::string scriptWorld() const = 0;
+
     virtual std::string snapshotScript(int maxNodes, int maxTextChars, const std::string& mode, bool diff) const = 0;
     virtual std::string formatCompactSnapshot(const std::string& snapshotJSON) const = 0;
     virtual std::string extractTextScript(int maxChars) const = 0;

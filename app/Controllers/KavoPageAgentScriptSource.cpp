@@ -12,6 +12,10 @@ std::optional<std::string_view> view(const std::optional<std::string>& text) {
 
 }  // namespace
 
+std::string KavoPageAgentScriptSource::scriptWorld() const {
+    return std::string(VornWebPageAgentBridge::scriptWorldName);
+}
+
 std::string KavoPageAgentScriptSource::snapshotScript(int maxNodes, int maxTextChars, const std::string& mode,
                                                       bool diff) const {
     return VornWebPageAgentBridge::snapshotScript(maxNodes, maxTextChars, mode, diff);

@@ -7,6 +7,7 @@ namespace vorn {
 // The real page agent programs of VornWebPageAgentBridge, plus the driver's focused-composer check.
 class KavoPageAgentScriptSource final : public KavoAgentScriptSource {
 public:
+    std::string scriptWorld() const override;
     std::string snapshotScript(int maxNodes, int maxTextChars, const std::string& mode, bool diff) const override;
     std::string formatCompactSnapshot(const std::string& snapshotJSON) const override;
     std::string extractTextScript(int maxChars) const override;

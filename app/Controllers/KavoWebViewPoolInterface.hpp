@@ -69,9 +69,11 @@ public:
     virtual std::size_t activeDownloadCount() const = 0;
     virtual void cancelAndCleanupActiveDownloads() = 0;
 
-    // Runs a script in the resident page; 404 when not resident, 504 after the time-out.
+    // Runs a script in the resident page, in the named isolated script world (empty: the page's
+    // own); 404 when not resident, 504 after the time-out.
     virtual void evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID,
-                                          double timeoutSeconds, ScriptCompletion completion) = 0;
+                                          const std::string& scriptWorld, double timeoutSeconds,
+                                          ScriptCompletion completion) = 0;
     // Writes a PNG (0600) into `capturesDirectory`, keeping its 20 newest captures; 404 when not
     // resident, 409 without a rendered frame, 504 after the time-out.
     virtual void captureScreenshot(const VornUUID& serviceID, double maxWidth,

@@ -77,7 +77,8 @@ public:
     std::optional<std::string> currentURL(const VornUUID& serviceID) const override;
     std::size_t activeDownloadCount() const override { return downloads_.activeCount(); }
     void cancelAndCleanupActiveDownloads() override { downloads_.cancelAndCleanup(); }
-    void evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID, double timeoutSeconds,
+    void evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID,
+                                  const std::string& scriptWorld, double timeoutSeconds,
                                   ScriptCompletion completion) override;
     void captureScreenshot(const VornUUID& serviceID, double maxWidth,
                            const std::filesystem::path& capturesDirectory, double timeoutSeconds,

@@ -13,6 +13,7 @@
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoBridgeMessageReader.hpp"
+#include "core/Services/PageJsonReader.hpp"
 
 namespace vorn {
 
@@ -26,11 +27,16 @@ using ScreenshotResult = tl::expected<KavoScreenshotCapture, KavoWebViewPoolErro
 
 std::string scriptResultText(JSCValue* value) {
     if (!value || jsc_value_is_undefined(value) || jsc_value_is_null(value)) return "";
-    bool structured = jsc_value_is_object(value) && !jsc_value_is_function(value);
-    gchar* text = structured ? jsc_value_to_json(value, 0) : jsc_value_to_string(value);
+    const bool structured = jsc_value_is_object(value) && !jsc_value_is_function(value);
+    const bool string = jsc_value_is_string(value);
+    // Strings go through their JSON form: the engine's plain conversion stops at a lone surrogate,
+    // which page text cut by UTF-16 length can end in.
+    gchar* text = structured || string ? jsc_value_to_json(value, 0) : jsc_value_to_string(value);
     std::string result = text ? text : "";
     g_free(text);
-    return result;
+    if (!string) return result;
+    const auto decoded = PageJsonReader::parse(result);
+    return decoded && decoded->is_string() ? decoded->get<std::string>() : "";
 }
 
 KavoWebViewPoolError engineError(const GError* error) {
@@ -89,7 +95,8 @@ void KavoWebViewPool::reportTitle(const VornUUID& serviceID) {
 }
 
 void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID,
-                                               double timeoutSeconds, ScriptCompletion completion) {
+                                               const std::string& scriptWorld, double timeoutSeconds,
+                                               ScriptCompletion completion) {
     auto* entry = resident(serviceID);
     if (!entry) {
         MainThread::post([completion = std::move(completion)] {
@@ -102,7 +109,8 @@ void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const 
         [timeoutSeconds] { return ScriptResult(tl::unexpected(KavoWebViewPoolError::scriptTimedOut(timeoutSeconds))); },
         std::move(completion));
     webkit_web_view_evaluate_javascript(
-        entry->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        entry->view, script.c_str(), static_cast<gssize>(script.size()),
+        scriptWorld.empty() ? nullptr : scriptWorld.c_str(), nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<EvaluationCall> call(static_cast<EvaluationCall*>(data));
             GError* error = nullptr;

@@ -42,7 +42,8 @@ public:
         ++downloadCleanups;
         note("downloads");
     }
-    void evaluateJavaScriptString(const std::string&, const VornUUID&, double, ScriptCompletion completion) override {
+    void evaluateJavaScriptString(const std::string&, const VornUUID&, const std::string&, double,
+                                  ScriptCompletion completion) override {
         completion(tl::unexpected(KavoWebViewPoolError::notResident()));
     }
     void captureScreenshot(const VornUUID&, double, const std::filesystem::path&, double,

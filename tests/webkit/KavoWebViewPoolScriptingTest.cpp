@@ -17,10 +17,11 @@ protected:
         server.addPage("/page.html", "<!doctype html><title>Page</title><body style='background:#0a0'><h1>Hi</h1>");
     }
 
-    ScriptAnswer run(const VornUUID& id, const std::string& script, double timeout = 60) {
+    ScriptAnswer run(const VornUUID& id, const std::string& script, double timeout = 60,
+                     const std::string& world = "") {
         std::optional<ScriptAnswer> answer;
         int calls = 0;
-        pool->evaluateJavaScriptString(script, id, timeout, [&](ScriptAnswer a) {
+        pool->evaluateJavaScriptString(script, id, world, timeout, [&](ScriptAnswer a) {
             ++calls;
             answer = std::move(a);
         });
@@ -48,7 +49,9 @@ TEST_F(KavoWebViewPoolScriptingTest, ScriptsAnswerAsText) {
         const char* text;
     };
     for (const auto& c : {Case{"'plain text'", "plain text"}, Case{"6 * 7", "42"}, Case{"void 0", ""},
-                          Case{"null", ""}, Case{"({a: 1})", "{\"a\":1}"}, Case{"document.title", "Page"}}) {
+                          Case{"null", ""}, Case{"({a: 1})", "{\"a\":1}"}, Case{"document.title", "Page"},
+                          // Text cut inside a surrogate pair keeps what follows the broken half.
+                          Case{"'ok\\uD83Dmore'", "ok\xEF\xBF\xBD" "more"}, Case{"'é😀'", "é😀"}}) {
         auto answer = run(s.id, c.script);
         ASSERT_TRUE(answer) << c.script << ": " << answer.error().message;
         EXPECT_EQ(*answer, c.text) << c.script;
@@ -57,6 +60,19 @@ TEST_F(KavoWebViewPoolScriptingTest, ScriptsAnswerAsText) {
     ASSERT_FALSE(thrown);
     EXPECT_NE(thrown.error().domain, KavoWebViewPoolError::poolDomain);
     EXPECT_NE(thrown.error().message.find("boom"), std::string::npos);
+}
+
+TEST_F(KavoWebViewPoolScriptingTest, AnIsolatedWorldSharesTheDocumentButNotThePagesScripts) {
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    ASSERT_TRUE(run(s.id, "window.planted = 'page'; document.body.dataset.mark = 'seen'; 1"));
+    auto isolated = run(s.id, "typeof window.planted + ' ' + document.body.dataset.mark", 60, "agent-tests");
+    ASSERT_TRUE(isolated) << isolated.error().message;
+    EXPECT_EQ(*isolated, "undefined seen");
+    // State kept in the world lasts between calls and stays out of the page's reach.
+    ASSERT_TRUE(run(s.id, "window.kept = 7; 1", 60, "agent-tests"));
+    EXPECT_EQ(run(s.id, "String(window.kept)", 60, "agent-tests").value_or(""), "7");
+    EXPECT_EQ(run(s.id, "typeof window.kept").value_or(""), "undefined");
 }
 
 TEST_F(KavoWebViewPoolScriptingTest, ASleepingServiceAnswersNotFound) {

@@ -65,7 +65,7 @@ void PoolFixture::wake(const KavoServiceInstance& s) {
 
 std::string PoolFixture::evaluate(const VornUUID& serviceID, const std::string& script) {
     std::optional<tl::expected<std::string, KavoWebViewPoolError>> answer;
-    pool->evaluateJavaScriptString(script, serviceID, 60, [&](auto result) { answer = std::move(result); });
+    pool->evaluateJavaScriptString(script, serviceID, "", 60, [&](auto result) { answer = std::move(result); });
     EXPECT_TRUE(eventually([&] { return answer.has_value(); }));
     if (!answer || !*answer) {
         ADD_FAILURE() << "script failed: " << (answer ? answer->error().message : "no answer");

@@ -33,9 +33,11 @@ bool TaggedAgentScripts::isRiskyAction(const std::string& target, const std::opt
     return text.find("send") != std::string::npos || text.find("gönder") != std::string::npos;
 }
 
-void FakeWebViewPool::evaluateJavaScriptString(const std::string& script, const VornUUID& id, double timeoutSeconds,
+void FakeWebViewPool::evaluateJavaScriptString(const std::string& script, const VornUUID& id,
+                                               const std::string& scriptWorld, double,
                                                ScriptCompletion completion) {
     scriptsRun.push_back(script);
+    scriptWorlds.insert(scriptWorld);
     PageResult result = resident.contains(id) ? page(script) : tl::unexpected(KavoWebViewPoolError::notResident());
     scheduler_.post([completion = std::move(completion), result = std::move(result)] { completion(result); });
 }

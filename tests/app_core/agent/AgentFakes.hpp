@@ -20,6 +20,7 @@ namespace vorn::test {
 // Scripts as short tags ("click:@e1") so a test reads which page action the driver asked for.
 class TaggedAgentScripts final : public KavoAgentScriptSource {
 public:
+    std::string scriptWorld() const override { return "agent-world"; }
     std::string snapshotScript(int maxNodes, int maxTextChars, const std::string& mode, bool diff) const override;
     std::string formatCompactSnapshot(const std::string& json) const override { return "compact:" + json; }
     std::string extractTextScript(int maxChars) const override;
@@ -42,6 +43,7 @@ public:
     explicit FakeWebViewPool(Scheduler& scheduler) : scheduler_(scheduler) {}
 
     std::vector<std::string> scriptsRun;
+    std::set<std::string> scriptWorlds;
     std::function<PageResult(const std::string& script)> page = [](const std::string&) {
         return PageResult(R"({"ok":true})");
     };
@@ -49,8 +51,8 @@ public:
     double lastCaptureWidth = 0;
     std::filesystem::path lastCapturesDirectory;
 
-    void evaluateJavaScriptString(const std::string& script, const VornUUID& id, double timeoutSeconds,
-                                  ScriptCompletion completion) override;
+    void evaluateJavaScriptString(const std::string& script, const VornUUID& id, const std::string& scriptWorld,
+                                  double timeoutSeconds, ScriptCompletion completion) override;
     void captureScreenshot(const VornUUID& id, double maxWidth, const std::filesystem::path& dir, double timeout,
                            ScreenshotCompletion completion) override;
 

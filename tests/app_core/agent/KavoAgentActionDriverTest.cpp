@@ -161,6 +161,17 @@ TEST_F(KavoAgentActionDriverTest, WakesASleepingServiceAndSettlesBeforeObserving
     EXPECT_EQ(vm.calls.size(), 1u);
 }
 
+TEST_F(KavoAgentActionDriverTest, PageScriptsRunInTheirOwnWorldAndACutSurrogateStillReadsAsAnAnswer) {
+    makeResident(vm.add("Slack"));
+    pool.page = [](const std::string&) {
+        return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"text":"cut \ud83d"})");
+    };
+    EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); }),
+              (json{{"ok", true}, {"service", "Slack"}, {"text", "cut \xEF\xBF\xBD"}}));
+    answerOf([&](auto done) { driver.click("slack", "@e1", std::nullopt, done); });
+    EXPECT_EQ(pool.scriptWorlds, std::set<std::string>{"agent-world"});
+}
+
 TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers) {
     EXPECT_EQ(answerOf([&](auto d) { driver.snapshot(std::nullopt, "all", 80, 3600, false, d); })["error"],
               "No service configured in VornKavo.");
