@@ -35,12 +35,18 @@ button.vorn-plain:hover {{ background: none; }}
 .vorn-warning {{ color: {warning}; }}
 entry.vorn-glass-input, text.vorn-glass-input {{ font-size: 12.5px; background: {surface2};
   border: 1px solid {borderSubtle}; box-shadow: none; color: {textPrimary}; }}
+.vorn-toast {{ padding: 10px 16px; border-radius: 999px; background-color: rgba(0,0,0,0.84);
+  border: 1px solid {borderSubtle}; box-shadow: 0 4px 12px rgba(0,0,0,0.35); }}
+.vorn-toast label {{ font-size: 12px; font-weight: 500; color: white; }}
+.vorn-toast image.vorn-warning {{ color: {warning}; }}
+.vorn-toast image.vorn-success {{ color: {success}; }}
 )css",
                        fmt::arg("textPrimary", T::textPrimary.css()), fmt::arg("textSecondary", T::textSecondary.css()),
                        fmt::arg("textMuted", T::textMuted.css()), fmt::arg("surface1", T::surface1.css()),
                        fmt::arg("surface2", T::surface2.css()), fmt::arg("surface3", T::surface3.css()),
                        fmt::arg("borderSubtle", T::borderSubtle.css()),
                        fmt::arg("borderStrong", T::borderStrong.css()), fmt::arg("warning", T::warning.css()),
+                       fmt::arg("success", T::success.css()),
                        fmt::arg("accent", accent.css()));
 }
 

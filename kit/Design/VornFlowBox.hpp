@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include <gtkmm/widget.h>
+
+#include "kit/Design/VornFlowLayout.hpp"
+
+namespace vorn {
+
+// A container whose children run left to right in rows that wrap, each at its natural size
+// (the arithmetic of VornFlowLayout). Its height follows the width it is given.
+class VornFlowBox : public Gtk::Widget {
+public:
+    VornFlowBox(double spacing, double lineSpacing);
+    ~VornFlowBox() override;
+
+    void append(Gtk::Widget& child);
+    void remove(Gtk::Widget& child);
+
+protected:
+    Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override;
+    void size_allocate_vfunc(int width, int height, int baseline) override;
+
+private:
+    std::vector<Gtk::Widget*> visibleChildren() const;
+    static std::vector<VornSize> naturalSizes(const std::vector<Gtk::Widget*>& children);
+
+    VornFlowLayout layout_;
+};
+
+}  // namespace vorn

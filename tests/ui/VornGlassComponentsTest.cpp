@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "kit/Design/VornFlowBox.hpp"
+#include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornToastBanner.hpp"
+
+using namespace vorn;
+
+namespace {
+
+Gtk::Widget* block(int width, int height) {
+    auto* widget = Gtk::make_managed<Gtk::Box>();
+    widget->set_size_request(width, height);
+    return widget;
+}
+
+int measure(Gtk::Widget& widget, Gtk::Orientation orientation, int forSize, bool natural) {
+    int minimum = 0, naturalSize = 0, minimumBaseline = 0, naturalBaseline = 0;
+    widget.measure(orientation, forSize, minimum, naturalSize, minimumBaseline, naturalBaseline);
+    return natural ? naturalSize : minimum;
+}
+
+}  // namespace
+
+TEST(VornFlowBox, WrapsChildrenAtTheirNaturalSizeAndGrowsTallerWhenNarrow) {
+    VornFlowBox flow(8, 4);
+    std::vector<Gtk::Widget*> children{block(40, 20), block(40, 20), block(40, 30), block(40, 10), block(100, 12)};
+    for (auto* child : children) flow.append(*child);
+    children[3]->set_visible(false);  // hidden children take no room
+
+    EXPECT_EQ(measure(flow, Gtk::Orientation::HORIZONTAL, -1, false), 100);  // the widest child alone
+    EXPECT_EQ(measure(flow, Gtk::Orientation::HORIZONTAL, -1, true), 40 + 8 + 40 + 8 + 40 + 8 + 100);
+    struct Case {
+        int width;
+        int height;
+    };
+    // 136: the three small ones on one row, the wide one below; 135: the third wraps too.
+    for (const auto& c : {Case{400, 30}, Case{136, 30 + 4 + 12}, Case{135, 20 + 4 + 30 + 4 + 12}}) {
+        EXPECT_EQ(measure(flow, Gtk::Orientation::VERTICAL, c.width, true), c.height) << c.width;
+    }
+
+    flow.size_allocate(Gtk::Allocation(0, 0, 135, 66), -1);
+    const std::vector<std::array<int, 4>> expected{{0, 0, 40, 20}, {48, 0, 40, 20}, {0, 24, 40, 30}, {}, {0, 58, 100, 12}};
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i == 3) continue;
+        const auto a = children[i]->get_allocation();
+        EXPECT_EQ((std::array<int, 4>{a.get_x(), a.get_y(), a.get_width(), a.get_height()}), expected[i]) << i;
+    }
+
+    flow.remove(*children[4]);
+    EXPECT_EQ(measure(flow, Gtk::Orientation::HORIZONTAL, -1, true), 40 + 8 + 40 + 8 + 40);
+}
+
+TEST(VornToastBanner, ShowsTheMessageVerbatimBesideTheSymbolOfItsKind) {
+    for (const bool isError : {false, true}) {
+        VornToastBanner toast("50% <b>done</b> & more", isError);
+        EXPECT_TRUE(toast.has_css_class("vorn-toast"));
+        auto* image = dynamic_cast<Gtk::Image*>(toast.get_first_child());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->get_icon_name(), isError ? "dialog-warning-symbolic" : "emblem-ok-symbolic");
+        EXPECT_TRUE(image->has_css_class(isError ? "vorn-warning" : "vorn-success"));
+        auto* label = dynamic_cast<Gtk::Label*>(image->get_next_sibling());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->get_text(), "50% <b>done</b> & more");
+    }
+}
+
+TEST(VornGlassInputField, DropsTheBezelForTheGlassFill) {
+    Gtk::Entry field;
+    vornGlassInputField(field, 8, 10, 6);
+    EXPECT_FALSE(field.get_has_frame());
+    EXPECT_TRUE(field.has_css_class("vorn-glass-input"));
+}
