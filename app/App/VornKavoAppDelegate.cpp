@@ -133,19 +133,16 @@ void VornKavoAppDelegate::installMenus() {
     menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
 
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
-    auto queueRefresh = [this](const auto&) {
-        if (menuRefreshQueued_) return;
-        menuRefreshQueued_ = true;
-        Glib::signal_idle().connect_once([this] {
-            menuRefreshQueued_ = false;
-            if (menuController_) menuController_->refresh();
-        }, Glib::PRIORITY_HIGH_IDLE);
-    };
+    auto queueRefresh = [this](const auto&) { menuRefreshSoon_.request(); };
     viewModel_->language.signalChanged().connect(queueRefresh);
     viewModel_->services.signalChanged().connect(queueRefresh);
     viewModel_->settings.signalChanged().connect(queueRefresh);
     viewModel_->selectedServiceID.signalChanged().connect(queueRefresh);
     viewModel_->runtimeStates.signalChanged().connect(queueRefresh);
+}
+
+void VornKavoAppDelegate::refreshMenus() {
+    if (menuController_) menuController_->refresh();
 }
 
 void VornKavoAppDelegate::installViewModelCallbacks() {

@@ -10,6 +10,8 @@
 
 #include <gtkmm/application.h>
 
+#include "kit/System/CoalescedIdleAction.hpp"
+
 namespace vorn {
 
 class KavoWorkspaceViewModel;
@@ -49,6 +51,7 @@ public:
 private:
     void installViewModelCallbacks();
     void installMenus();
+    void refreshMenus();
     void terminateNow();
     void logLaunch();
     // The one agent driver, made on first use; the Control API server uses it.
@@ -69,7 +72,7 @@ private:
     std::unique_ptr<VornGlobalHotkeyManager> hotkeyManager_;
     std::optional<std::uint32_t> summonHotkeyID_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};
-    bool menuRefreshQueued_ = false;
+    CoalescedIdleAction menuRefreshSoon_{[this] { refreshMenus(); }};
     bool terminating_ = false;
 };
 

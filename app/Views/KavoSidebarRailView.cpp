@@ -71,15 +71,7 @@ std::string KavoSidebarRailView::text(const char* english, const char* turkish) 
     return vornText(english, turkish, viewModel_.language.get());
 }
 
-void KavoSidebarRailView::scheduleRebuild() {
-    if (rebuildQueued_) return;
-    rebuildQueued_ = true;
-    // Before the next redraw, so busy pages never starve the update.
-    Glib::signal_idle().connect_once([this] {
-        rebuildQueued_ = false;
-        rebuild();
-    }, Glib::PRIORITY_HIGH_IDLE);
-}
+void KavoSidebarRailView::scheduleRebuild() { rebuildSoon_.request(); }
 
 void KavoSidebarRailView::rebuild() {
     const bool compact = viewModel_.settings.get().compactSidebar;

@@ -10,6 +10,7 @@
 
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
+#include "kit/System/CoalescedIdleAction.hpp"
 
 namespace vorn {
 
@@ -51,7 +52,7 @@ private:
     Gtk::ScrolledWindow scroll_;
     Gtk::Box list_{Gtk::Orientation::VERTICAL, 8};
     std::vector<Gtk::Widget*> rows_;
-    bool rebuildQueued_ = false;
+    CoalescedIdleAction rebuildSoon_{[this] { rebuild(); }};
     std::vector<sigc::connection> connections_;
 };
 

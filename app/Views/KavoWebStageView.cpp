@@ -107,15 +107,7 @@ Gtk::Widget* KavoWebStageView::makeDivider() {
     return divider;
 }
 
-void KavoWebStageView::scheduleUpdate() {
-    if (updateQueued_) return;
-    updateQueued_ = true;
-    // Before the next redraw, so busy pages never starve the update.
-    Glib::signal_idle().connect_once([this] {
-        updateQueued_ = false;
-        update();
-    }, Glib::PRIORITY_HIGH_IDLE);
-}
+void KavoWebStageView::scheduleUpdate() { updateSoon_.request(); }
 
 void KavoWebStageView::updateStrip() {
     while (auto* child = stripSlot_.get_first_child()) stripSlot_.remove(*child);

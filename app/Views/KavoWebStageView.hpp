@@ -11,6 +11,7 @@
 
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "app/Views/KavoWelcomeQuickAddState.hpp"
+#include "kit/System/CoalescedIdleAction.hpp"
 
 namespace vorn {
 
@@ -52,7 +53,7 @@ private:
     Gtk::Widget* divider_ = nullptr;
     std::unique_ptr<KavoSplitStageLayout> panes_;
     Mode mode_ = Mode::welcome;
-    bool updateQueued_ = false;
+    CoalescedIdleAction updateSoon_{[this] { update(); }};
     std::optional<std::tuple<std::string, std::string, std::uint32_t, std::string, int>> secondaryHeaderKey_;
     std::vector<sigc::connection> connections_;
 };

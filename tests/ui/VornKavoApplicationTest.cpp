@@ -79,9 +79,12 @@ public:
         steps_.emplace_back("favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; });
     }
 
+    // An application that quits in the middle leaves steps pending: they must not outlive the script.
+    ~Script() { timer_.disconnect(); }
+
     void start() {
         startedAt_ = g_get_monotonic_time();
-        Glib::signal_timeout().connect([this] { return tick(); }, 50);
+        timer_ = Glib::signal_timeout().connect([this] { return tick(); }, 50);
     }
     const std::string& failedStep() const { return failed_; }
 
@@ -105,6 +108,7 @@ private:
     std::size_t index_ = 0;
     gint64 startedAt_ = 0;
     std::string failed_;
+    sigc::connection timer_;
 };
 
 }  // namespace
