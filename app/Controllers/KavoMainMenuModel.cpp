@@ -112,6 +112,14 @@ struct MenuBuilder {
     VornCustomMenu viewMenu() const {
         auto& model = vm;
         std::vector<VornMenuElement> e;
+        e.push_back(VornMenuElement::item(
+            [&model] {
+                return model.secondaryService()
+                           ? vornText("Close Side-by-Side Split View", "Yan Yana Görünümü Kapat", model.language.get())
+                           : vornText("Open Side-by-Side Split View", "Yan Yana İkili Görünümü Aç",
+                                      model.language.get());
+            },
+            "\\", M::command | M::shift, moreThanOneService(), {}, false, [&model] { model.toggleSplitView(); }));
         e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command,
                                           {}, {}, false, [&model] {
                                               model.settings.modify([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });

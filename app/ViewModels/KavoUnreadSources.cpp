@@ -38,4 +38,9 @@ bool KavoUnreadSources::forgetNotificationCount(const VornUUID& serviceID) {
     return syntheticNotificationUnreadCounts_.erase(serviceID) > 0;
 }
 
+void KavoUnreadSources::forget(const VornUUID& serviceID) {
+    appBadgeOverrides_.erase(serviceID);
+    syntheticNotificationUnreadCounts_.erase(serviceID);
+}
+
 }  // namespace vorn

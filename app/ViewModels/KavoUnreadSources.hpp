@@ -33,6 +33,8 @@ public:
     std::int64_t notificationCounted(const VornUUID& serviceID);
     // Forgets the made-up count; true when there was one.
     bool forgetNotificationCount(const VornUUID& serviceID);
+    // Forgets everything about a removed service.
+    void forget(const VornUUID& serviceID);
 
 private:
     struct Badge {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controllers/KavoAgentWorkspace.hpp"
+#include "app/Controllers/KavoServiceListAdditions.hpp"
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Controllers/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatControl.hpp"
@@ -154,6 +155,31 @@ public:
     void sleepService(const VornUUID& serviceID);
     void sleepInactiveServices(bool includePinned) override;
 
+    // Changing the service list; every change is saved at once. An unknown id does nothing.
+    void addServices(const std::vector<KavoServiceTemplate>& templates);
+    // False, changing nothing, when the address is not an http or https address with a host.
+    bool addCustomService(const KavoServiceTemplate& serviceTemplate,
+                          const KavoServiceListAdditions::CustomRequest& request);
+    void updateService(const KavoServiceInstance& service);
+    // Drops everything that belongs to the service and deletes its website data.
+    void removeService(const VornUUID& serviceID);
+    void reorderService(const VornUUID& draggedID, const VornUUID& targetID);
+    // `direction` is -1 (up) or +1 (down).
+    void moveService(const VornUUID& serviceID, int direction);
+    // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
+    void clearSession(const VornUUID& serviceID);
+    void toggleKeepAwake(const VornUUID& serviceID);
+    void toggleMute(const VornUUID& serviceID);
+    void toggleNotifications(const VornUUID& serviceID);
+
+    // Split view: a second service beside the selected one.
+    // The second pane's service; nothing while split view is closed or collapsed onto the selection.
+    std::optional<KavoServiceInstance> secondaryService() const;
+    void toggleSplitView();
+    void openInSplitView(const VornUUID& serviceID);
+    void closeSplitView();
+    void swapSplitPanes();
+
     // Settings, do-not-disturb and snooze.
     void updateSettings(const std::function<void(KavoSettings&)>& change);
     void persistSettings();
@@ -202,6 +228,12 @@ private:
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
     void putToSleep(const VornUUID& serviceID);
+    // Appends new services with fresh runtime states, saves, and selects and wakes the first.
+    void adoptNewServices(std::vector<KavoServiceInstance> added);
+    // Edits one service in place and saves the list; the edited record, or nothing when unknown.
+    std::optional<KavoServiceInstance> changeService(const VornUUID& serviceID,
+                                                     const std::function<void(KavoServiceInstance&)>& change);
+    void warnSplitViewNeedsTwoServices();
     void startHibernationScheduler();
     void evaluateAutoHibernation();
     void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const std::string& title,

@@ -5,7 +5,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 
-#include "app/Controllers/KavoServiceListAdditions.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -84,7 +83,7 @@ void KavoWelcomeQuickAddView::addSelected() {
     for (const auto& candidate : templates())
         if (selected.count(candidate.id)) chosen.push_back(candidate);
     state_.selectedTemplateIDs.set({});
-    KavoServiceListAdditions::addServices(viewModel_, chosen);
+    viewModel_.addServices(chosen);
 }
 
 void KavoWelcomeQuickAddView::build() {

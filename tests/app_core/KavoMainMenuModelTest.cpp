@@ -2,8 +2,6 @@
 
 #include "WorkspaceFixture.hpp"
 #include "app/Controllers/KavoMainMenuModel.hpp"
-#include "app/Controllers/KavoServiceListAdditions.hpp"
-#include "core/Services/KavoServiceCatalog.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -107,24 +105,27 @@ TEST_F(KavoMainMenuModelTest, SettingsTogglesAreSavedAtOnce) {
     EXPECT_EQ(windowOpened, 0);
 }
 
-TEST_F(KavoMainMenuModelTest, AddingTemplatesNumbersDuplicatesAndSelectsTheFirstNewService) {
+TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoServices) {
+    saveServices({a});
     make();
-    const auto* whatsapp = KavoServiceCatalog::templateFor("whatsapp");
-    const auto* slack = KavoServiceCatalog::templateFor("slack");
-    KavoServiceListAdditions::addServices(*vm, {});
-    EXPECT_TRUE(vm->services.get().empty());
-    EXPECT_FALSE(vm->toast.get());
+    build();
+    const auto* split = itemTitled(view(), "Open Side-by-Side Split View");
+    ASSERT_NE(split, nullptr);
+    EXPECT_FALSE(enabled(*split));
+    EXPECT_EQ(vornAcceleratorName(split->keyEquivalent, split->modifiers), "<Control><Shift>backslash");
 
-    KavoServiceListAdditions::addServices(*vm, {*whatsapp});
-    KavoServiceListAdditions::addServices(*vm, {*slack, *whatsapp, *slack});
-    EXPECT_EQ(serviceNames(), (std::vector<std::string>{"WhatsApp", "Slack", "WhatsApp 2", "Slack 2"}));
-    const auto& list = vm->services.get();
-    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
-    EXPECT_EQ(vm->selectedServiceID.get(), list[1].id);
-    EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
-    EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_EQ(toastText(), "Added 3 service(s)");
-    EXPECT_EQ(store->loadServices().size(), 4u);
+    saveServices({a, b});
+    vm->reloadFromDiskSilently();
+    EXPECT_TRUE(enabled(*split));
+    split->action();
+    EXPECT_EQ(vm->secondaryServiceID.get(), b.id);
+    EXPECT_EQ(split->title(), "Close Side-by-Side Split View");
+    vm->selectService(b.id, false);  // collapsed: nothing in the second pane
+    vm->language.set(VornLanguage::tr);
+    EXPECT_EQ(split->title(), "Yan Yana İkili Görünümü Aç");
+    split->action();
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_EQ(windowOpened, 0);
 }
 
 }  // namespace

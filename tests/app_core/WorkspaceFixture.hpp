@@ -27,6 +27,11 @@ public:
     std::vector<VornUUID> created;     // every web view made, in order
     std::vector<VornUUID> hibernated;  // every hibernate call, resident or not
     int downloadCleanups = 0;
+    std::vector<VornUUID> clearedSessions;  // session ids whose website data was asked to go
+    std::vector<std::function<void()>> pendingClears;
+    std::vector<std::pair<VornUUID, bool>> mutes;
+    std::vector<KavoServiceInstance> configured;
+    std::vector<std::pair<VornUUID, std::string>> loads;
     std::vector<std::string>* journal = nullptr;  // shared order of events, when a test wants one
 
     void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
@@ -38,6 +43,20 @@ public:
         resident.erase(id);
         note("hibernate");
     }
+    // Tears the web view down at once and holds the completion until the test finishes the clears.
+    void clearSession(const KavoServiceInstance& service, std::function<void()> completion) override {
+        hibernate(service.id);
+        clearedSessions.push_back(service.sessionID);
+        pendingClears.push_back(std::move(completion));
+    }
+    void finishClears() {
+        auto pending = std::move(pendingClears);
+        pendingClears.clear();
+        for (auto& completion : pending) completion();
+    }
+    void setMuted(bool muted, const VornUUID& id) override { mutes.emplace_back(id, muted); }
+    void applyUpdatedConfiguration(const KavoServiceInstance& service) override { configured.push_back(service); }
+    void loadURL(const std::string& url, const VornUUID& id) override { loads.emplace_back(id, url); }
     void cancelAndCleanupActiveDownloads() override {
         ++downloadCleanups;
         note("downloads");

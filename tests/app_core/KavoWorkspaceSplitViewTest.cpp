@@ -1,0 +1,141 @@
+#include "WorkspaceFixture.hpp"
+
+#include <chrono>
+
+namespace vorn::test::workspace {
+namespace {
+
+using namespace std::chrono_literals;
+
+class KavoWorkspaceSplitViewTest : public WorkspaceFixture {
+protected:
+    bool warnedAboutTwoServices() const {
+        const auto& t = vm->toast.get();
+        return t && t->isWarning && t->text == "Add at least two services to use Split View." &&
+               t->symbolName == "rectangle.split.2x1";
+    }
+    bool feedReadFor(const VornUUID& id) const {
+        for (const auto& item : vm->notificationFeed.get())
+            if (item.serviceID == id && !item.isRead) return false;
+        return true;
+    }
+    std::optional<VornUUID> shownSecondary() const {
+        const auto s = vm->secondaryService();
+        return s ? std::optional(s->id) : std::nullopt;
+    }
+};
+
+TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
+    saveServices({a});
+    make();
+    vm->toggleSplitView();
+    EXPECT_TRUE(warnedAboutTwoServices());
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+    vm->toast.set(std::nullopt);
+    vm->openInSplitView(a.id);  // the selected one, with nobody to join it
+    EXPECT_TRUE(warnedAboutTwoServices());
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+
+    saveServices({a, b});
+    vm->reloadFromDiskSilently();
+    vm->selectedServiceID.set(std::nullopt);
+    vm->toast.set(std::nullopt);
+    vm->toggleSplitView();
+    EXPECT_TRUE(warnedAboutTwoServices());
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+}
+
+TEST_F(KavoWorkspaceSplitViewTest, ToggleOpensTheFirstOtherServiceReadsItsFeedAndClosingStampsIt) {
+    makeWithABC();
+    activation->active = false;
+    notify(b.id, "b1");
+    vm->selectService(b.id, true);
+    vm->toggleSplitView();
+    EXPECT_EQ(shownSecondary(), a.id);  // the first service other than the selected one
+    vm->toggleSplitView();
+
+    notify(c.id, "c1");
+    notify(b.id, "b2");
+    vm->selectService(a.id, true);
+    vm->toggleSplitView();
+    EXPECT_EQ(shownSecondary(), b.id);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::awake);
+    EXPECT_TRUE(feedReadFor(b.id));
+    EXPECT_FALSE(feedReadFor(c.id));
+
+    clock.advance(10min);
+    vm->toggleSplitView();
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_EQ(state(b.id).lastActiveAt, clock.now());
+    EXPECT_TRUE(pool->hasWebView(b.id));  // it stays awake
+}
+
+TEST_F(KavoWorkspaceSplitViewTest, OpeningWithTheSelectedServiceBringsInTheFirstOtherWithoutReadingIt) {
+    makeWithABC();
+    activation->active = false;
+    notify(b.id, "b1");
+    notify(c.id, "c1");
+    vm->openInSplitView(a.id);
+    EXPECT_EQ(shownSecondary(), b.id);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_FALSE(feedReadFor(b.id));
+
+    vm->openInSplitView(c.id);
+    EXPECT_EQ(shownSecondary(), c.id);
+    EXPECT_TRUE(feedReadFor(c.id));
+
+    vm->openInSplitView(VornUUID::random());
+    EXPECT_EQ(shownSecondary(), c.id);
+    EXPECT_FALSE(vm->toast.get());
+}
+
+TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSelection) {
+    makeWithABC();
+    vm->swapSplitPanes();  // nothing in the second pane
+    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    EXPECT_FALSE(store->loadSettings().lastSelectedServiceID);
+
+    vm->openInSplitView(b.id);
+    const auto createdBefore = pool->created.size();
+    const auto statesBefore = vm->runtimeStates.get();
+    clock.advance(1min);
+    vm->swapSplitPanes();
+    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(shownSecondary(), a.id);
+    EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
+    EXPECT_EQ(pool->created.size(), createdBefore);
+    EXPECT_EQ(vm->runtimeStates.get(), statesBefore);  // nothing woken or stamped
+}
+
+TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitViewUntilAnotherIsSelected) {
+    makeWithABC();
+    vm->openInSplitView(b.id);
+    vm->selectService(b.id, true);
+    EXPECT_FALSE(vm->secondaryService());
+    EXPECT_EQ(vm->secondaryServiceID.get(), b.id);
+    vm->selectService(c.id, true);
+    EXPECT_EQ(shownSecondary(), b.id);
+
+    vm->selectService(b.id, true);
+    vm->toggleSplitView();  // collapsed counts as open
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->toast.get());
+}
+
+TEST_F(KavoWorkspaceSplitViewTest, TheDividerSurvivesClosingButNotARestart) {
+    makeWithABC();
+    vm->openInSplitView(b.id);
+    vm->splitRatio.set(0.64);
+    vm->closeSplitView();
+    vm->closeSplitView();  // closed already
+    vm->openInSplitView(c.id);
+    EXPECT_DOUBLE_EQ(vm->splitRatio.get(), 0.64);
+
+    vm.reset();
+    make();
+    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_DOUBLE_EQ(vm->splitRatio.get(), 0.5);
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
