@@ -5,12 +5,11 @@
 #include <gtkmm/snapshot.h>
 
 #include <algorithm>
-#include <array>
 
 #include "app/Views/KavoFaviconLoader.hpp"
+#include "app/Views/KavoServiceArtwork.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-#include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
@@ -30,25 +29,20 @@ KavoServiceLogoView::KavoServiceLogoView(std::string templateID, std::string url
       fallbackSymbol_(std::move(fallbackSymbol)),
       size_(size),
       dimmed_(dimmed),
+      builtInArtwork_(hasBuiltInArtwork(templateID_)),
       faviconLoader_(KavoFaviconLoader::create()) {
     set_overflow(Gtk::Overflow::HIDDEN);
     imageConnection_ = faviconLoader_->signalImageChanged().connect([this] { queue_draw(); });
     // Built-in logos never fetch anything; every other logo asks once, when it first appears.
     signal_map().connect([this] {
-        if (UnicodeText::lowercased(templateID_) == "custom" || !hasBuiltInArtwork(templateID_))
-            faviconLoader_->loadIfNeeded(urlString_);
+        if (!builtInArtwork_) faviconLoader_->loadIfNeeded(urlString_);
     });
 }
 
 KavoServiceLogoView::~KavoServiceLogoView() { imageConnection_.disconnect(); }
 
 bool KavoServiceLogoView::hasBuiltInArtwork(const std::string& templateID) {
-    static const std::array<std::string_view, 20> ids{
-        "whatsapp", "telegram", "messenger",  "instagram", "x-dm",    "gmail",   "discord",
-        "slack",    "teams",    "google-messages", "google-chat", "element", "line",    "linkedin",
-        "reddit-chat", "twitch", "outlook",   "notion",    "mattermost", "rocketchat"};
-    const auto lowered = UnicodeText::lowercased(templateID);
-    return std::find(ids.begin(), ids.end(), lowered) != ids.end();
+    return KavoServiceArtwork::hasArtwork(templateID);
 }
 
 void KavoServiceLogoView::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural, int& minimum_baseline,
@@ -70,7 +64,11 @@ void KavoServiceLogoView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snap
     gsk_rounded_rect_init_from_rect(&clip, &square, 0.24f * side);
     gtk_snapshot_push_rounded_clip(s, &clip);
     if (dimmed_) gtk_snapshot_push_opacity(s, 0.55);
-    snapshotFallback(snapshot, side);
+    // Drawn afresh from the size on every snapshot; GTK keeps the node while nothing changes.
+    if (builtInArtwork_)
+        KavoServiceArtwork::draw(templateID_, snapshot->append_cairo(&square), side);
+    else
+        snapshotFallback(snapshot, side);
     if (dimmed_) gtk_snapshot_pop(s);
     gtk_snapshot_pop(s);
     gtk_snapshot_restore(s);

@@ -11,8 +11,9 @@ namespace vorn {
 
 class KavoFaviconLoader;
 
-// The square logo of one service: the site's favicon (or the fallback symbol until one is had)
-// on a tint of the accent colour, clipped to a rounded square, dimmed on request.
+// The square logo of one service, clipped to a rounded square and dimmed on request: the drawn
+// artwork of a built-in template, or else the site's favicon (or the fallback symbol until one is
+// had) on a tint of the accent colour.
 class KavoServiceLogoView : public Gtk::Widget {
 public:
     KavoServiceLogoView(std::string templateID, std::string urlString, std::uint32_t accentHex,
@@ -36,6 +37,7 @@ private:
     std::string fallbackSymbol_;
     double size_;
     bool dimmed_;
+    bool builtInArtwork_;
     std::shared_ptr<KavoFaviconLoader> faviconLoader_;
     sigc::connection imageConnection_;
 };
