@@ -39,10 +39,18 @@ enum class KavoCornerStyle {
     continuous,
 };
 
+// Butt caps and miter joins unless made round.
 struct KavoArtworkStroke {
     double width = 1;  // points
     Cairo::Context::LineCap cap = Cairo::Context::LineCap::BUTT;
     Cairo::Context::LineJoin join = Cairo::Context::LineJoin::MITER;
+
+    static KavoArtworkStroke roundCaps(double width) {
+        return {width, Cairo::Context::LineCap::ROUND, Cairo::Context::LineJoin::MITER};
+    }
+    static KavoArtworkStroke roundCapsAndJoins(double width) {
+        return {width, Cairo::Context::LineCap::ROUND, Cairo::Context::LineJoin::ROUND};
+    }
 };
 
 struct KavoArtworkFont {

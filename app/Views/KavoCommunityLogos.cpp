@@ -3,13 +3,6 @@
 #include "app/Views/KavoArtworkCanvas.hpp"
 
 namespace vorn {
-namespace {
-
-using Cap = Cairo::Context::LineCap;
-using Join = Cairo::Context::LineJoin;
-
-}  // namespace
-
 void KavoCommunityLogos::instagramLogo(KavoArtworkCanvas& c) {
     const KavoArtworkStroke outline{c.length(0.078, 1.4)};
     c.addRoundedRect({0.21, 0.21, 0.58, 0.58}, c.length(0.165), KavoCornerStyle::continuous);
@@ -52,7 +45,7 @@ void KavoCommunityLogos::redditLogo(KavoArtworkCanvas& c) {
     c.moveTo({0.50, 0.36});
     c.lineTo({0.56, 0.21});
     c.lineTo({0.69, 0.24});
-    c.stroke(kavoArtworkWhite, {c.length(0.055, 1.4), Cap::ROUND, Join::ROUND});
+    c.stroke(kavoArtworkWhite, KavoArtworkStroke::roundCapsAndJoins(c.length(0.055, 1.4)));
     c.addEllipse({0.66, 0.19, 0.11, 0.11});
     c.addEllipse({0.17, 0.44, 0.15, 0.15});
     c.addEllipse({0.68, 0.44, 0.15, 0.15});
@@ -63,7 +56,7 @@ void KavoCommunityLogos::redditLogo(KavoArtworkCanvas& c) {
     c.fill(orange);
     c.moveTo({0.40, 0.66});
     c.quadTo({0.50, 0.74}, {0.60, 0.66});
-    c.stroke(orange, {c.length(0.05, 1.3), Cap::ROUND});
+    c.stroke(orange, KavoArtworkStroke::roundCaps(c.length(0.05, 1.3)));
 }
 
 void KavoCommunityLogos::twitchLogo(KavoArtworkCanvas& c) {

@@ -3,19 +3,12 @@
 #include "app/Views/KavoArtworkCanvas.hpp"
 
 namespace vorn {
-namespace {
-
-using Cap = Cairo::Context::LineCap;
-using Join = Cairo::Context::LineJoin;
-
-}  // namespace
-
 void KavoMessagingLogos::whatsAppLogo(KavoArtworkCanvas& c) {
     // The bubble ring leaves a gap at the lower left for its tail.
     c.arc({0.505, 0.49}, 0.305, 148, 115);
     c.lineTo({0.21, 0.79});
     c.closePath();
-    c.stroke(kavoArtworkWhite, {c.length(0.088, 1.5), Cap::ROUND, Join::ROUND});
+    c.stroke(kavoArtworkWhite, KavoArtworkStroke::roundCapsAndJoins(c.length(0.088, 1.5)));
 
     // The handset: earpiece at the upper left, mouthpiece at the lower right, its back towards the tail.
     c.moveTo({0.385, 0.365});
@@ -68,7 +61,7 @@ void KavoMessagingLogos::googleChatLogo(KavoArtworkCanvas& c) {
 }
 
 void KavoMessagingLogos::elementLogo(KavoArtworkCanvas& c) {
-    const KavoArtworkStroke style{c.length(0.095, 1.5), Cap::ROUND, Join::MITER};
+    const auto style = KavoArtworkStroke::roundCaps(c.length(0.095, 1.5));
     c.arc({0.46, 0.46}, 0.22, 180, 350);
     c.stroke(kavoArtworkWhite, style);
     c.arc({0.54, 0.54}, 0.22, 0, 170);
@@ -90,7 +83,7 @@ void KavoMessagingLogos::weChatLogo(KavoArtworkCanvas& c) {
 
 void KavoMessagingLogos::mattermostLogo(KavoArtworkCanvas& c) {
     c.arc({0.50, 0.52}, 0.26, -20, 245);
-    c.stroke(kavoArtworkWhite, {c.length(0.10, 1.6), Cap::ROUND, Join::MITER});
+    c.stroke(kavoArtworkWhite, KavoArtworkStroke::roundCaps(c.length(0.10, 1.6)));
     c.addEllipse({0.56, 0.22, 0.16, 0.16});
     c.fill(kavoArtworkWhite);
 }

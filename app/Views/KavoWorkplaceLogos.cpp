@@ -3,16 +3,9 @@
 #include "app/Views/KavoArtworkCanvas.hpp"
 
 namespace vorn {
-namespace {
-
-using Cap = Cairo::Context::LineCap;
-using Join = Cairo::Context::LineJoin;
-
-}  // namespace
-
 void KavoWorkplaceLogos::gmailLogo(KavoArtworkCanvas& c) {
     const double width = c.length(0.145, 1.6);
-    const KavoArtworkStroke style{width, Cap::ROUND, Join::MITER};
+    const auto style = KavoArtworkStroke::roundCaps(width);
     const auto line = [&](KavoUnitPoint from, KavoUnitPoint to, std::uint32_t colour) {
         c.moveTo(from);
         c.lineTo(to);
@@ -24,7 +17,7 @@ void KavoWorkplaceLogos::gmailLogo(KavoArtworkCanvas& c) {
     c.moveTo({0.22, 0.33});
     c.lineTo({0.50, 0.555});
     c.lineTo({0.68, 0.41});
-    c.stroke(kavoArtworkColour(0xEA4335), {width, Cap::ROUND, Join::ROUND});
+    c.stroke(kavoArtworkColour(0xEA4335), KavoArtworkStroke::roundCapsAndJoins(width));
     line({0.22, 0.33}, {0.29, 0.388}, 0xC5221F);
 }
 
