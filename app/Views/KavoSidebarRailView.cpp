@@ -8,7 +8,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/popovermenu.h>
 
-#include "app/Controllers/KavoPageCommands.hpp"
+#include "app/Controllers/KavoServiceContextMenu.hpp"
 #include "app/Controllers/KavoSidebarRailPresentation.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
@@ -289,27 +289,15 @@ Gtk::PopoverMenu* KavoSidebarRailView::contextMenu(Gtk::Widget& row, const KavoS
                                                    bool resident) {
     auto actions = Gio::SimpleActionGroup::create();
     auto menu = Gio::Menu::create();
-    auto first = Gio::Menu::create();
-    const auto id = service.id;
-    auto add = [&actions](const Glib::RefPtr<Gio::Menu>& section, const std::string& name, const std::string& title,
-                          std::function<void()> run) {
-        auto action = actions->add_action(name);
-        action->signal_activate().connect([run = std::move(run)](const Glib::VariantBase&) { run(); });
-        section->append(title, "row." + name);
-    };
-    if (resident) {
-        add(first, "sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [this, id] { viewModel_.sleepService(id); });
-        add(first, "reload", text("Reload", "Yenile"), [this, id] {
-            viewModel_.selectService(id, true);
-            KavoPageCommands::reloadActive(viewModel_, false);
-        });
-    } else {
-        add(first, "wake", text("Wake Up", "Uyandır"), [this, id] { viewModel_.selectService(id, true); });
+    for (auto& entries : KavoServiceContextMenu::build(viewModel_, service, resident)) {
+        auto section = Gio::Menu::create();
+        for (auto& entry : entries) {
+            auto action = actions->add_action(entry.actionName);
+            action->signal_activate().connect([run = std::move(entry.run)](const Glib::VariantBase&) { run(); });
+            section->append(entry.title, "row." + entry.actionName);
+        }
+        menu->append_section(section);
     }
-    menu->append_section(first);
-    auto edit = Gio::Menu::create();
-    add(edit, "edit", text("Edit Service…", "Servisi Düzenle…"), [this, service] { viewModel_.editingService.set(service); });
-    menu->append_section(edit);
     row.insert_action_group("row", actions);
 
     auto* popover = Gtk::make_managed<Gtk::PopoverMenu>(menu);

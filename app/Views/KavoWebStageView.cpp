@@ -23,13 +23,15 @@ namespace {
 
 using T = VornGlassTokens;
 
-// The service shown in the second pane, looked up by its id.
-std::optional<KavoServiceInstance> secondaryServiceOf(const KavoWorkspaceViewModel& vm) {
-    const auto& id = vm.secondaryServiceID.get();
-    if (!id) return std::nullopt;
-    for (const auto& service : vm.services.get())
-        if (service.id == *id) return service;
-    return std::nullopt;
+// A borderless icon button of the second pane's header.
+Gtk::Button* headerIconButton(const std::string& symbol, double size, const std::string& tooltip,
+                              std::function<void()> action) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*button);
+    button->set_child(*KavoViewKit::symbol(symbol, size, T::textSecondary));
+    button->set_tooltip_text(tooltip);
+    button->signal_clicked().connect(std::move(action));
+    return button;
 }
 
 }  // namespace
@@ -118,7 +120,7 @@ void KavoWebStageView::updateStrip() {
 }
 
 void KavoWebStageView::updateSecondaryHeader() {
-    const auto secondary = secondaryServiceOf(viewModel_);
+    const auto secondary = viewModel_.secondaryService();
     if (!secondary) return;
     auto key = std::make_tuple(secondary->templateID, secondary->urlString, secondary->accentHex,
                                secondary->name + "\n" + secondary->symbolName,
@@ -142,16 +144,18 @@ void KavoWebStageView::updateSecondaryHeader() {
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
     header->append(*spacer);
-    auto* reload = Gtk::make_managed<Gtk::Button>();
-    VornPlainButtonStyle::apply(*reload);
-    reload->set_child(*KavoViewKit::symbol("arrow.clockwise", 11.5, T::textSecondary));
-    reload->set_tooltip_text(vornText("Reload Secondary Pane", "Yan Ekranı Yenile", viewModel_.language.get()));
+    const auto language = viewModel_.language.get();
     // Reloads only a resident page; never wakes the service.
-    reload->signal_clicked().connect([this] {
-        if (const auto id = viewModel_.secondaryServiceID.get(); id && viewModel_.webPool().hasWebView(*id))
-            viewModel_.webPool().reload(*id, false);
-    });
-    header->append(*reload);
+    header->append(*headerIconButton(
+        "arrow.clockwise", 11.5, vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language), [this] {
+            if (const auto id = viewModel_.secondaryServiceID.get(); id && viewModel_.webPool().hasWebView(*id))
+                viewModel_.webPool().reload(*id, false);
+        }));
+    header->append(*headerIconButton("arrow.left.arrow.right", 11.5,
+                                     vornText("Swap Left & Right", "Sol ve Sağı Yer Değiştir", language),
+                                     [this] { viewModel_.swapSplitPanes(); }));
+    header->append(*headerIconButton("xmark.circle.fill", 13, vornText("Close Split View", "Yan Ekranı Kapat", language),
+                                     [this] { viewModel_.closeSplitView(); }));
     secondaryHeaderSlot_.append(*header);
 }
 
@@ -167,7 +171,7 @@ void KavoWebStageView::update() {
     }
     primaryPane_->set_visible(true);
     primaryPane_->show(*selected);
-    const auto secondary = secondaryServiceOf(viewModel_);
+    const auto secondary = viewModel_.secondaryService();
     if (secondary) {
         mode_ = Mode::split;
         updateSecondaryHeader();
