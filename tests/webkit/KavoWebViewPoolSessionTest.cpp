@@ -79,6 +79,9 @@ TEST_F(KavoWebViewPoolSessionTest, ClearingASessionWaitsForItsLastViewThenEmptie
     ASSERT_NO_FATAL_FAILURE(wake(cleared));
     ASSERT_NO_FATAL_FAILURE(wake(sharing));
     remember(cleared, "gone");
+    // The page hands its cookie to the network process on its own time; ending its web process
+    // before then would lose it, so wait until the session has it.
+    ASSERT_TRUE(eventually([&] { return cookie(sharing) == "who=gone"; }));
     auto data = pool->sessions().dataDirectory(cleared.sessionID);
     auto cache = pool->sessions().cacheDirectory(cleared.sessionID);
 
