@@ -5,6 +5,7 @@
 #include <glibmm/main.h>
 
 #include "app/App/KavoDockBadgeRenderer.hpp"
+#include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornGlobalHotkeyManager.hpp"
@@ -68,6 +69,10 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.dataChangedSource = std::make_shared<KavoSuiteDataChangedSource>();
     dependencies.appActivation = activation_;
     dependencies.logger = &logger;
+    dependencies.filePanels = std::make_shared<KavoNativeFilePanels>([this]() -> GtkWindow* {
+        auto* window = windowController_ ? windowController_->window() : nullptr;
+        return window ? GTK_WINDOW(window->gobj()) : nullptr;
+    });
     // The assistant's chat is not part of this application yet, so no chat factory is given.
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
         return std::make_unique<KavoControlAPIServer>(*viewModel_, agentDriver(), *agentBrowserHealth_, *clock_,

@@ -109,6 +109,18 @@ struct MenuBuilder {
         return VornCustomMenu(title("Services", "Servisler"), std::move(e));
     }
 
+    std::vector<VornMenuElement> fileItems() const {
+        auto& model = vm;
+        std::vector<VornMenuElement> e;
+        e.push_back(VornMenuElement::item(title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"),
+                                          "", M::command, [&model] { return !model.services.get().empty(); }, {},
+                                          false, inWindow([&model] { model.presentExportServicesPanel(); })));
+        e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
+                                          "", M::command, {}, {}, false,
+                                          inWindow([&model] { model.presentImportServicesPanel(); })));
+        return e;
+    }
+
     VornCustomMenu viewMenu() const {
         auto& model = vm;
         std::vector<VornMenuElement> e;
@@ -141,6 +153,7 @@ KavoMainMenuModel KavoMainMenuModel::build(KavoWorkspaceViewModel& viewModel, st
     // The closures refer to the view model and to copies of `openWindow`, never to the builder.
     const MenuBuilder builder{viewModel, std::move(openWindow)};
     KavoMainMenuModel model;
+    model.fileItems = builder.fileItems();
     model.customMenus.push_back(builder.servicesMenu());
     model.customMenus.push_back(builder.viewMenu());
     return model;

@@ -30,6 +30,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(std::move(dependencies.appActivation)),
       loginItem_(std::move(dependencies.loginItem)),
+      filePanels_(std::move(dependencies.filePanels)),
       makeAIChat_(std::move(dependencies.makeAIChat)),
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)) {
     settings.set(store_->loadSettings());

@@ -9,6 +9,7 @@
 #include "app/ViewModels/KavoControlAPIServerControl.hpp"
 #include "app/ViewModels/KavoDataChangedSource.hpp"
 #include "app/ViewModels/KavoDockBadgeRendering.hpp"
+#include "app/ViewModels/KavoFilePanelPresenter.hpp"
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/KavoLoginItemControl.hpp"
 #include "app/ViewModels/KavoNativeNotifier.hpp"
@@ -47,7 +48,8 @@ public:
     using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
 
     // The parts the view model drives. Clock and scheduler outlive it; the notifier, the
-    // observers' sources and the login item may be missing (then that part does nothing).
+    // observers' sources, the login item and the file panels may be missing (then that part
+    // does nothing).
     struct Dependencies {
         std::shared_ptr<KavoPersistenceStore> store;
         std::unique_ptr<KavoWebViewPoolInterface> webPool;
@@ -58,6 +60,7 @@ public:
         std::shared_ptr<KavoDataChangedSource> dataChangedSource;
         std::shared_ptr<KavoAppActivation> appActivation;
         std::shared_ptr<KavoLoginItemControl> loginItem;
+        std::shared_ptr<KavoFilePanelPresenter> filePanels;
         // The application's shared logger when not given.
         VornAppLogger* logger = nullptr;
         // Created on first use; the composition root lets both share one agent driver.
@@ -172,6 +175,10 @@ public:
     void toggleMute(const VornUUID& serviceID);
     void toggleNotifications(const VornUUID& serviceID);
 
+    // The service list as a JSON backup file: export all, or append a file's services as new ones.
+    void presentExportServicesPanel();
+    void presentImportServicesPanel();
+
     // Split view: a second service beside the selected one.
     // The second pane's service; nothing while split view is closed or collapsed onto the selection.
     std::optional<KavoServiceInstance> secondaryService() const;
@@ -228,8 +235,12 @@ private:
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
     void putToSleep(const VornUUID& serviceID);
-    // Appends new services with fresh runtime states, saves, and selects and wakes the first.
+    // Appends new services with fresh runtime states and saves the list.
+    void appendNewServices(std::vector<KavoServiceInstance> added);
+    // As appending, then selects and wakes the first new service.
     void adoptNewServices(std::vector<KavoServiceInstance> added);
+    void exportServices(const std::filesystem::path& file);
+    void importServices(const std::filesystem::path& file);
     // Edits one service in place and saves the list; the edited record, or nothing when unknown.
     std::optional<KavoServiceInstance> changeService(const VornUUID& serviceID,
                                                      const std::function<void(KavoServiceInstance&)>& change);
@@ -253,6 +264,7 @@ private:
     std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
     std::shared_ptr<KavoAppActivation> appActivation_;
     std::shared_ptr<KavoLoginItemControl> loginItem_;
+    std::shared_ptr<KavoFilePanelPresenter> filePanels_;
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat_;
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer_;
     std::unique_ptr<KavoAIChatControl> aiChat_;

@@ -8,8 +8,7 @@
 
 namespace vorn {
 
-void KavoWorkspaceViewModel::adoptNewServices(std::vector<KavoServiceInstance> added) {
-    const VornUUID first = added.front().id;
+void KavoWorkspaceViewModel::appendNewServices(std::vector<KavoServiceInstance> added) {
     runtimeStates.modify([&](RuntimeStates& states) {
         for (const auto& service : added) states[service.id] = KavoServiceRuntimeState{};
     });
@@ -17,6 +16,11 @@ void KavoWorkspaceViewModel::adoptNewServices(std::vector<KavoServiceInstance> a
         for (auto& service : added) list.push_back(std::move(service));
     });
     persistServices();
+}
+
+void KavoWorkspaceViewModel::adoptNewServices(std::vector<KavoServiceInstance> added) {
+    const VornUUID first = added.front().id;
+    appendNewServices(std::move(added));
     selectService(first, true);
 }
 

@@ -128,5 +128,36 @@ TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoService
     EXPECT_EQ(windowOpened, 0);
 }
 
+TEST_F(KavoMainMenuModelTest, FileItemsExportOnlyWithServicesAndOpenTheWindowBeforeTheirPanel) {
+    make();
+    build();
+    ASSERT_EQ(model.fileItems.size(), 2u);
+    const auto& exportItem = std::get<VornMenuItem>(model.fileItems[0].value);
+    const auto& importItem = std::get<VornMenuItem>(model.fileItems[1].value);
+    EXPECT_EQ(exportItem.title(), "Export Service List (JSON)…");
+    EXPECT_EQ(importItem.title(), "Import Service List (JSON)…");
+    EXPECT_EQ(vornAcceleratorName(exportItem.keyEquivalent, exportItem.modifiers), "");
+    EXPECT_EQ(vornAcceleratorName(importItem.keyEquivalent, importItem.modifiers), "");
+    EXPECT_FALSE(enabled(exportItem));
+    EXPECT_TRUE(enabled(importItem));
+
+    importItem.action();
+    EXPECT_EQ(windowOpened, 1);
+    ASSERT_EQ(filePanels->requests.size(), 1u);
+    EXPECT_FALSE(filePanels->requests[0].save);
+
+    saveServices({a});
+    vm->reloadFromDiskSilently();
+    EXPECT_TRUE(enabled(exportItem));
+    exportItem.action();
+    EXPECT_EQ(windowOpened, 2);
+    ASSERT_EQ(filePanels->requests.size(), 2u);
+    EXPECT_TRUE(filePanels->requests[1].save);
+
+    vm->language.set(VornLanguage::tr);
+    EXPECT_EQ(exportItem.title(), "Servis Listesini Dışa Aktar (JSON)…");
+    EXPECT_EQ(importItem.title(), "Servis Listesini İçe Aktar (JSON)…");
+}
+
 }  // namespace
 }  // namespace vorn::test::workspace

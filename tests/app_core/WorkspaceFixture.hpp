@@ -173,6 +173,32 @@ public:
     void stop() override { events.push_back("stop"); }
 };
 
+// Records each panel and holds its answer until the test gives it, as the user would.
+class FakeFilePanels final : public KavoFilePanelPresenter {
+public:
+    struct Request {
+        bool save = false;
+        std::string title;
+        std::string suggestedFileName;
+        Completion completion;
+    };
+    std::vector<Request> requests;
+
+    void presentSavePanel(const std::string& title, const std::string& suggestedFileName,
+                          Completion completion) override {
+        requests.push_back({true, title, suggestedFileName, std::move(completion)});
+    }
+    void presentOpenPanel(const std::string& title, Completion completion) override {
+        requests.push_back({false, title, {}, std::move(completion)});
+    }
+    // Answers the latest panel.
+    void answer(std::optional<std::filesystem::path> file) {
+        ASSERT_FALSE(requests.empty());
+        auto completion = std::move(requests.back().completion);
+        completion(std::move(file));
+    }
+};
+
 // A configured service with fresh ids, created long ago.
 inline KavoServiceInstance service(const std::string& name, std::int64_t orderIndex, bool keepAwake = false) {
     KavoServiceInstance s;
@@ -217,6 +243,7 @@ protected:
         d.dataChangedSource = dataChanged;
         d.appActivation = activation;
         d.loginItem = loginItem;
+        d.filePanels = filePanels;
         d.logger = &logger;
         d.makeAIChat = [this] {
             ++aiChatsMade;
@@ -260,6 +287,7 @@ protected:
     std::shared_ptr<FakeDataChangedSource> dataChanged = std::make_shared<FakeDataChangedSource>();
     std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();
     std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
+    std::shared_ptr<FakeFilePanels> filePanels = std::make_shared<FakeFilePanels>();
     std::vector<std::string> journal;
     std::vector<std::string> serverEvents;
     int aiChatsMade = 0;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include <gtk/gtk.h>
+
+#include "app/ViewModels/KavoFilePanelPresenter.hpp"
+
+namespace vorn {
+
+// The save and open panels as the desktop's native file choosers (the portal when there is one),
+// showing JSON files only and modal over the window that `parent` gives at the time of asking.
+class KavoNativeFilePanels final : public KavoFilePanelPresenter {
+public:
+    // `parent` may answer nullptr: the panel then has no parent.
+    explicit KavoNativeFilePanels(std::function<GtkWindow*()> parent);
+
+    void presentSavePanel(const std::string& title, const std::string& suggestedFileName,
+                          Completion completion) override;
+    void presentOpenPanel(const std::string& title, Completion completion) override;
+
+private:
+    void present(GtkFileChooserNative* panel, Completion completion);
+
+    std::function<GtkWindow*()> parent_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,88 @@
+// The service list as a JSON backup file: exporting every service, and importing a file's
+// services as new ones beside those already there.
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+
+#include "app/Controllers/KavoServiceListAdditions.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr const char* backupFileName = "VornKavo-Services-Backup.json";
+constexpr const char* warningSymbol = "exclamationmark.triangle.fill";
+
+// The file's services as new records; nothing when it cannot be read or is no backup.
+std::optional<std::vector<KavoServiceInstance>> readBackup(KavoPersistenceStore& store,
+                                                           const std::filesystem::path& file) {
+    const auto bytes = readWholeFile(file);
+    if (!bytes) return std::nullopt;
+    auto decoded = store.decodeServicesBackup(*bytes);
+    if (!decoded) return std::nullopt;
+    return std::move(*decoded);
+}
+
+}  // namespace
+
+void KavoWorkspaceViewModel::presentExportServicesPanel() {
+    if (services.get().empty()) {
+        showToast(localizedText("Add at least one service before exporting.",
+                                "Dışa aktarmadan önce en az bir servis ekleyin."),
+                  "info.circle.fill", true);
+        return;
+    }
+    if (!filePanels_) return;
+    filePanels_->presentSavePanel(
+        localizedText("Export VornKavo Services", "VornKavo Servis Listesini Dışa Aktar"), backupFileName,
+        [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {
+            if (weak.lock() && file) exportServices(*file);
+        });
+}
+
+void KavoWorkspaceViewModel::presentImportServicesPanel() {
+    if (!filePanels_) return;
+    filePanels_->presentOpenPanel(
+        localizedText("Import VornKavo Services", "VornKavo Servis Listesini İçe Aktar"),
+        [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {
+            if (weak.lock() && file) importServices(*file);
+        });
+}
+
+void KavoWorkspaceViewModel::exportServices(const std::filesystem::path& file) {
+    const auto& list = services.get();
+    const auto written = writeFileAtomically(file, store_->encodeServicesBackup(list));
+    if (!written) {
+        const auto& description = written.error().message;
+        showToast(localizedText("Export failed: " + description, "Dışa aktarma başarısız: " + description),
+                  warningSymbol, true);
+        return;
+    }
+    const auto n = std::to_string(list.size());
+    showToast(localizedText("Exported " + n + " service(s)", n + " servis dışa aktarıldı"),
+              "square.and.arrow.up.fill", false, localizedText("Reveal", "Göster"), file);
+}
+
+void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
+    auto imported = readBackup(*store_, file);
+    if (!imported) {
+        showToast(localizedText("Could not read backup JSON file.", "Yedek JSON dosyası okunamadı."), warningSymbol,
+                  true);
+        return;
+    }
+    if (imported->empty()) {
+        showToast(localizedText("No valid services found in this file.", "Bu dosyada geçerli servis bulunamadı."),
+                  warningSymbol, true);
+        return;
+    }
+    const auto base = KavoServiceListAdditions::nextOrderIndex(services.get());
+    for (std::size_t i = 0; i < imported->size(); ++i)
+        (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
+    const auto n = std::to_string(imported->size());
+    appendNewServices(std::move(*imported));
+    // Imported services otherwise sleep until chosen.
+    if (!selectedServiceID.get()) selectService(services.get().front().id, true);
+    showToast(localizedText("Imported " + n + " service(s) with fresh isolated sessions",
+                            n + " servis yeni izole oturumlarla içe aktarıldı"),
+              "square.and.arrow.down.fill");
+}
+
+}  // namespace vorn
