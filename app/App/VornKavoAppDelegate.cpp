@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 #include <glibmm/main.h>
 
+#include "app/App/KavoDisplayClipboard.hpp"
 #include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoWindowActivation.hpp"
@@ -14,10 +15,12 @@
 #include "app/Controllers/KavoMainMenuModel.hpp"
 #include "app/Controllers/KavoPageAgentScriptSource.hpp"
 #include "app/Controllers/KavoSprandelHealthProbe.hpp"
+#include "app/Controllers/KavoSprandelLinkHandoff.hpp"
 #include "app/ViewModels/KavoSuiteDataChangedSource.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoMainView.hpp"
+#include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
@@ -78,6 +81,9 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         return std::make_unique<KavoControlAPIServer>(*viewModel_, agentDriver(), *agentBrowserHealth_, *clock_,
                                                       logger);
     };
+    dependencies.clipboard = std::make_shared<KavoDisplayClipboard>();
+    dependencies.urlOpener = std::make_shared<KavoDesktopURLOpener>();
+    dependencies.agentBrowserLinks = std::make_shared<KavoSprandelLinkHandoff>();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
     if (bus) g_object_unref(bus);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/Controllers/KavoPageCommands.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -10,6 +9,8 @@ namespace vorn {
 namespace {
 
 using M = VornKeyModifiers;
+
+constexpr double zoomStep = 0.1;
 
 struct MenuBuilder {
     KavoWorkspaceViewModel& vm;
@@ -34,10 +35,6 @@ struct MenuBuilder {
         };
     }
 
-    static std::function<void()> reloadSelected(KavoWorkspaceViewModel& model, bool hard) {
-        return [&model, hard] { KavoPageCommands::reloadActive(model, hard); };
-    }
-
     VornCustomMenu servicesMenu() const {
         auto& model = vm;
         std::vector<VornMenuElement> e;
@@ -47,12 +44,17 @@ struct MenuBuilder {
                                           inWindow([&model] {
                                               model.showQuickSwitcher.set(!model.showQuickSwitcher.get());
                                           })));
+        e.push_back(VornMenuElement::item(title("Find in Page…", "Sayfada Ara…"), "f", M::command, serviceSelected(),
+                                          {}, false, inWindow([&model] { model.openFindBar(); })));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(title("Reload Active Service", "Aktif Servisi Yenile"), "r", M::command,
-                                          serviceSelected(), {}, false, reloadSelected(model, false)));
+                                          serviceSelected(), {}, false, [&model] { model.reloadActive(false); }));
         e.push_back(VornMenuElement::item(title("Hard Reload (Ignore Cache)", "Önbelleksiz Yenile"), "r",
                                           M::command | M::shift, serviceSelected(), {}, false,
-                                          reloadSelected(model, true)));
+                                          [&model] { model.reloadActive(true); }));
+        e.push_back(VornMenuElement::item(title("Copy Active Service Link", "Aktif Servis Linkini Kopyala"), "c",
+                                          M::command | M::shift, serviceSelected(), {}, false,
+                                          [&model] { model.copyActiveURL(); }));
         e.push_back(VornMenuElement::item(
             title("Back", "Geri"), "[", M::command, [&model] { return model.selectedRuntimeState().canGoBack; }, {},
             false, [&model] {
@@ -124,6 +126,13 @@ struct MenuBuilder {
     VornCustomMenu viewMenu() const {
         auto& model = vm;
         std::vector<VornMenuElement> e;
+        e.push_back(VornMenuElement::item(title("Zoom In", "Yakınlaştır"), "+", M::command, serviceSelected(), {},
+                                          false, [&model] { model.adjustZoomActive(zoomStep); }));
+        e.push_back(VornMenuElement::item(title("Zoom Out", "Uzaklaştır"), "-", M::command, serviceSelected(), {},
+                                          false, [&model] { model.adjustZoomActive(-zoomStep); }));
+        e.push_back(VornMenuElement::item(title("Actual Size", "Gerçek Boyut"), "0", M::command, serviceSelected(), {},
+                                          false, [&model] { model.resetZoomActive(); }));
+        e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(
             [&model] {
                 return model.secondaryService()

@@ -1,6 +1,5 @@
 #include "app/Controllers/KavoServiceContextMenu.hpp"
 
-#include "app/Controllers/KavoPageCommands.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
 namespace vorn {
@@ -16,7 +15,7 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(KavoW
         lifecycle.push_back({"sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [&vm, id] { vm.sleepService(id); }});
         lifecycle.push_back({"reload", text("Reload", "Yenile"), [&vm, id] {
                                  vm.selectService(id, true);
-                                 KavoPageCommands::reloadActive(vm, false);
+                                 vm.reloadActive(false);
                              }});
     } else {
         lifecycle.push_back({"wake", text("Wake Up", "Uyandır"), [&vm, id] { vm.selectService(id, true); }});

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/Controllers/KavoAgentBrowserHealth.hpp"
-
-#include <string>
+#include "app/Controllers/KavoSprandelClient.hpp"
 
 namespace vorn {
 
@@ -11,12 +10,12 @@ namespace vorn {
 // "ok" is true.
 class KavoSprandelHealthProbe final : public KavoAgentBrowserHealth {
 public:
-    static constexpr int defaultPort = 47891;
-    explicit KavoSprandelHealthProbe(int port = defaultPort) : port_(port) {}
+    static constexpr int defaultPort = KavoSprandelClient::defaultPort;
+    explicit KavoSprandelHealthProbe(int port = defaultPort) : client_(port) {}
     void checkHealth(std::function<void(bool running)> completion) override;
 
 private:
-    int port_;
+    KavoSprandelClient client_;
 };
 
 }  // namespace vorn

@@ -32,7 +32,10 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       loginItem_(std::move(dependencies.loginItem)),
       filePanels_(std::move(dependencies.filePanels)),
       makeAIChat_(std::move(dependencies.makeAIChat)),
-      makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)) {
+      makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
+      clipboard_(std::move(dependencies.clipboard)),
+      urlOpener_(std::move(dependencies.urlOpener)),
+      agentBrowserLinks_(std::move(dependencies.agentBrowserLinks)) {
     settings.set(store_->loadSettings());
     language.set(VornLanguage::current());
     launchAtLogin.set(loginItem_ && loginItem_->exists());
@@ -41,6 +44,10 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     notificationFeed.set(store_->loadNotificationFeed());
 
     webPool_->setDelegate(this);
+    // Cleared by the destructor; the pool hands over what it can parse at all.
+    webPool_->setOnOpenExternalURL([this](const std::string& url) {
+        if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
+    });
 
     RuntimeStates fresh;
     for (const auto& service : services.get()) fresh[service.id] = KavoServiceRuntimeState{};
@@ -64,6 +71,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
     if (notifier_) notifier_->setActivationHandler(nullptr);
     webPool_->setDelegate(nullptr);
+    webPool_->setOnOpenExternalURL(nullptr);
 }
 
 KavoAIChatControl& KavoWorkspaceViewModel::aiChatViewModel() {

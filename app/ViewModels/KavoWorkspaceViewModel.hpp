@@ -1,13 +1,16 @@
 #pragma once
 
+#include "app/Controllers/KavoAgentBrowserLinkHandoff.hpp"
 #include "app/Controllers/KavoAgentWorkspace.hpp"
 #include "app/Controllers/KavoServiceListAdditions.hpp"
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Controllers/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatControl.hpp"
 #include "app/ViewModels/KavoAppActivation.hpp"
+#include "app/ViewModels/KavoClipboardWriter.hpp"
 #include "app/ViewModels/KavoControlAPIServerControl.hpp"
 #include "app/ViewModels/KavoDataChangedSource.hpp"
+#include "app/ViewModels/KavoDefaultURLOpener.hpp"
 #include "app/ViewModels/KavoDockBadgeRendering.hpp"
 #include "app/ViewModels/KavoFilePanelPresenter.hpp"
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
@@ -20,6 +23,7 @@
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "core/Models/KavoURL.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
 #include "kit/Localization/VornLanguage.hpp"
@@ -66,6 +70,11 @@ public:
         // Created on first use; the composition root lets both share one agent driver.
         std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat;
         std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer;
+        // The page commands' way out of the application; missing, copying and opening do nothing.
+        std::shared_ptr<KavoClipboardWriter> clipboard;
+        std::shared_ptr<KavoDefaultURLOpener> urlOpener;
+        // Without it, web links go to the default handler even when the settings name the agent browser.
+        std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks;
     };
 
     explicit KavoWorkspaceViewModel(Dependencies dependencies);
@@ -197,6 +206,24 @@ public:
     void snoozeDoNotDisturb(int minutes) override;
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
 
+    // Commands on the selected service's page. Without a selected service each does nothing,
+    // except that closing the find bar still hides it.
+    void openFindBar();
+    // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
+    // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
+    void performFind(bool backwards);
+    void closeFindBar();
+    // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
+    void reloadActive(bool hard);
+    void copyActiveURL();
+    // Zoom stays within 0.5...2.0 and is saved at once.
+    void adjustZoomActive(double delta);
+    void resetZoomActive();
+    void openActiveInExternalBrowser();
+    // Also receives the links that leave a service. Web links go to the agent browser when the
+    // settings say so, falling back to the default handler when it does not take them.
+    void openExternalURL(const KavoURL& url);
+
     // What the agent driver and the Control API read.
     const std::vector<KavoServiceInstance>& currentServices() const override { return services.get(); }
     KavoServiceRuntimeState runtimeStateFor(const VornUUID& serviceID) const override { return stateOf(serviceID); }
@@ -245,6 +272,10 @@ private:
     std::optional<KavoServiceInstance> changeService(const VornUUID& serviceID,
                                                      const std::function<void(KavoServiceInstance&)>& change);
     void warnSplitViewNeedsTwoServices();
+    // Sets the selected service's zoom to `next(current)`, clamped, on the live page and on disk.
+    void changeActiveZoom(const std::function<double(double current)>& next);
+    // The selected page's address as the pool knows it, else the service's configured address.
+    std::string activeAddressText(const KavoServiceInstance& service) const;
     void startHibernationScheduler();
     void evaluateAutoHibernation();
     void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const std::string& title,
@@ -269,6 +300,9 @@ private:
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer_;
     std::unique_ptr<KavoAIChatControl> aiChat_;
     std::unique_ptr<KavoControlAPIServerControl> controlAPIServer_;
+    std::shared_ptr<KavoClipboardWriter> clipboard_;
+    std::shared_ptr<KavoDefaultURLOpener> urlOpener_;
+    std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks_;
 
     TimerHandle hibernationTimer_;
     TimerHandle toastTask_;

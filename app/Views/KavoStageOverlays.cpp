@@ -5,7 +5,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
 
-#include "app/Controllers/KavoPageCommands.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -83,7 +82,7 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const K
     buttons->set_halign(Gtk::Align::CENTER);
     auto* retry = labelledButton("arrow.clockwise", text(vm, "Retry", "Tekrar Dene"), true);
     // Acts on the selected service, also when the card is shown in the second pane.
-    retry->signal_clicked().connect([&vm] { KavoPageCommands::reloadActive(vm, true); });
+    retry->signal_clicked().connect([&vm] { vm.reloadActive(true); });
     buttons->append(*retry);
     card->append(*buttons);
     return card;

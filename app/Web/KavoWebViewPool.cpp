@@ -16,6 +16,7 @@
 #include "core/Services/KavoBridgeSecret.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -53,14 +54,6 @@ void detachFromParent(GtkWidget* widget) {
         gtk_stack_remove(GTK_STACK(parent), widget);
     else
         gtk_widget_unparent(widget);
-}
-
-std::string trimmedLineBreaks(std::string text) {
-    auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
-    while (!text.empty() && isBreak(text.back())) text.pop_back();
-    auto first = std::find_if_not(text.begin(), text.end(), isBreak);
-    text.erase(text.begin(), first);
-    return text;
 }
 
 }  // namespace
@@ -348,7 +341,7 @@ void KavoWebViewPool::applyUpdatedConfiguration(const KavoServiceInstance& servi
 void KavoWebViewPool::find(const std::string& query, bool caseSensitive, bool backwards, const VornUUID& serviceID,
                            std::function<void(bool found)> completion) {
     auto* entry = resident(serviceID);
-    auto text = trimmedLineBreaks(query);
+    const std::string text(UnicodeText::trimmedLineBreaks(query));
     if (!entry || text.empty()) {
         if (entry) clearFind(serviceID);
         MainThread::post([completion = std::move(completion)] { completion(false); });

@@ -7,6 +7,7 @@
 
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
+#include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoLoadFailureText.hpp"
 #include "kit/System/MainThread.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
@@ -34,17 +35,13 @@ ActionFacts factsOf(WebKitNavigationAction* action) {
     return facts;
 }
 
-void launchWithDesktop(const std::string& url) {
-    g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, nullptr, nullptr);
-}
-
 }  // namespace
 
 void KavoWebViewPool::openExternally(const std::string& url) {
     if (onOpenExternalURL_)
         onOpenExternalURL_(url);
     else
-        launchWithDesktop(url);
+        KavoDesktopURLOpener().openWithDefaultHandler(url);
 }
 
 bool KavoWebViewPool::decideNavigation(Resident& entry, WebKitPolicyDecision* decision, bool isNewWindow) {
@@ -109,7 +106,7 @@ WebKitWebView* KavoWebViewPool::createPopup(Resident& opener, WebKitNavigationAc
     if (facts.uri.empty()) return nullptr;
     auto service = serviceFor(opener.serviceID);
     if (!service) {
-        if (facts.userGesture) launchWithDesktop(facts.uri);
+        if (facts.userGesture) KavoDesktopURLOpener().openWithDefaultHandler(facts.uri);
         return nullptr;
     }
     switch (KavoURLPolicy::classifyNavigation(facts.uri, *service, true, facts.linkActivated && facts.userGesture)) {

@@ -142,7 +142,9 @@ std::string_view UnicodeText::graphemeSuffix(std::string_view text, std::size_t 
     return text.substr(bounds[characters - std::min(count, characters)]);
 }
 
-std::string_view UnicodeText::trimmed(std::string_view text) {
+namespace {
+
+std::string_view trimmedWhere(std::string_view text, bool (*strip)(UChar32)) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = length32(text);
     int32_t start = 0;
@@ -150,7 +152,7 @@ std::string_view UnicodeText::trimmed(std::string_view text) {
         int32_t next = start;
         UChar32 c;
         U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (c < 0 || !strip(c)) break;
         start = next;
     }
     int32_t end = length;
@@ -158,11 +160,21 @@ std::string_view UnicodeText::trimmed(std::string_view text) {
         int32_t previous = end;
         UChar32 c;
         U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (c < 0 || !strip(c)) break;
         end = previous;
     }
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
+
+bool isLineBreak(UChar32 c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+bool isWhiteSpace(UChar32 c) { return u_isUWhiteSpace(c); }
+
+}  // namespace
+
+std::string_view UnicodeText::trimmed(std::string_view text) { return trimmedWhere(text, isWhiteSpace); }
+
+std::string_view UnicodeText::trimmedLineBreaks(std::string_view text) { return trimmedWhere(text, isLineBreak); }
 
 int UnicodeText::compareLocalized(std::string_view a, std::string_view b) {
     thread_local std::unique_ptr<icu::Collator> collator = [] {

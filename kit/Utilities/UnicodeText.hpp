@@ -33,6 +33,8 @@ public:
 
     // Without Unicode white space (and line breaks) at both ends.
     static std::string_view trimmed(std::string_view text);
+    // Without line breaks (LF, VT, FF, CR, NEL, LS, PS) at both ends; spaces and tabs stay.
+    static std::string_view trimmedLineBreaks(std::string_view text);
 
     // Case-insensitive, locale-aware order in the process's default locale: <0, 0, >0.
     static int compareLocalized(std::string_view a, std::string_view b);

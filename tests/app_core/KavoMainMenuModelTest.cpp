@@ -14,6 +14,16 @@ const VornMenuItem* itemTitled(const VornCustomMenu& menu, const std::string& ti
 }
 
 bool enabled(const VornMenuItem& item) { return !item.isEnabled || item.isEnabled(); }
+
+// The first `count` elements as "title accelerator" ("-" for a divider), hidden ones too.
+std::vector<std::string> layout(const VornCustomMenu& menu, std::size_t count) {
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < count && i < menu.elements.size(); ++i) {
+        const auto* item = std::get_if<VornMenuItem>(&menu.elements[i].value);
+        shown.push_back(item ? item->title() + " " + vornAcceleratorName(item->keyEquivalent, item->modifiers) : "-");
+    }
+    return shown;
+}
 bool hidden(const VornMenuItem& item) { return item.isHidden && item.isHidden(); }
 
 class KavoMainMenuModelTest : public WorkspaceFixture {
@@ -157,6 +167,59 @@ TEST_F(KavoMainMenuModelTest, FileItemsExportOnlyWithServicesAndOpenTheWindowBef
     vm->language.set(VornLanguage::tr);
     EXPECT_EQ(exportItem.title(), "Servis Listesini Dışa Aktar (JSON)…");
     EXPECT_EQ(importItem.title(), "Servis Listesini İçe Aktar (JSON)…");
+}
+
+TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedService) {
+    makeWithABC();
+    build();
+    EXPECT_EQ(layout(services(), 10), (std::vector<std::string>{
+                                          "Add Service… <Control>n",
+                                          "Quick Switcher… <Control>k",
+                                          "Find in Page… <Control>f",
+                                          "-",
+                                          "Reload Active Service <Control>r",
+                                          "Hard Reload (Ignore Cache) <Control><Shift>r",
+                                          "Copy Active Service Link <Control><Shift>c",
+                                          "Back <Control>bracketleft",
+                                          "Forward <Control>bracketright",
+                                          "-",
+                                      }));
+    EXPECT_EQ(layout(view(), 7), (std::vector<std::string>{
+                                     "Zoom In <Control>plus",
+                                     "Zoom Out <Control>minus",
+                                     "Actual Size <Control>0",
+                                     "-",
+                                     "Open Side-by-Side Split View <Control><Shift>backslash",
+                                     "Toggle Compact Sidebar <Control>backslash",
+                                     "-",
+                                 }));
+
+    const std::vector<const VornMenuItem*> pageItems{
+        itemTitled(services(), "Find in Page…"), itemTitled(services(), "Copy Active Service Link"),
+        itemTitled(view(), "Zoom In"), itemTitled(view(), "Zoom Out"), itemTitled(view(), "Actual Size")};
+    for (const auto* item : pageItems) EXPECT_TRUE(enabled(*item)) << item->title();
+
+    pageItems[0]->action();
+    EXPECT_EQ(windowOpened, 1);
+    EXPECT_TRUE(vm->showFindBar.get());
+    pageItems[1]->action();
+    EXPECT_EQ(clipboard->copied, std::vector<std::string>{a.urlString});
+    pageItems[2]->action();
+    pageItems[2]->action();
+    EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.2);
+    pageItems[3]->action();
+    EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.1);
+    pageItems[4]->action();
+    EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.0);
+    EXPECT_EQ(windowOpened, 1);  // only the find item brings the window forward
+
+    vm->selectedServiceID.set(std::nullopt);
+    for (const auto* item : pageItems) EXPECT_FALSE(enabled(*item)) << item->title();
+    vm->language.set(VornLanguage::tr);
+    EXPECT_EQ(layout(view(), 3), (std::vector<std::string>{"Yakınlaştır <Control>plus", "Uzaklaştır <Control>minus",
+                                                           "Gerçek Boyut <Control>0"}));
+    EXPECT_EQ(pageItems[0]->title(), "Sayfada Ara…");
+    EXPECT_EQ(pageItems[1]->title(), "Aktif Servis Linkini Kopyala");
 }
 
 }  // namespace

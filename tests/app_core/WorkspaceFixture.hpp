@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,9 +33,37 @@ public:
     std::vector<std::pair<VornUUID, bool>> mutes;
     std::vector<KavoServiceInstance> configured;
     std::vector<std::pair<VornUUID, std::string>> loads;
+    std::vector<std::pair<VornUUID, bool>> reloads;  // service and hard
+    std::vector<std::pair<VornUUID, double>> zooms;
+    struct FindCall {
+        std::string query;
+        bool caseSensitive = false;
+        bool backwards = false;
+        VornUUID serviceID;
+        std::function<void(bool)> completion;  // held until the test answers
+    };
+    std::vector<FindCall> finds;
+    std::vector<VornUUID> clearedFinds;
+    std::map<VornUUID, std::string> pageAddresses;  // what currentURL answers
+    std::function<void(const std::string&)> onOpenExternalURL;
     std::vector<std::string>* journal = nullptr;  // shared order of events, when a test wants one
 
     void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
+    void setOnOpenExternalURL(std::function<void(const std::string&)> handler) override {
+        onOpenExternalURL = std::move(handler);
+    }
+    void reload(const VornUUID& id, bool hard) override { reloads.emplace_back(id, hard); }
+    void setZoom(double zoom, const VornUUID& id) override { zooms.emplace_back(id, zoom); }
+    void find(const std::string& query, bool caseSensitive, bool backwards, const VornUUID& id,
+              std::function<void(bool)> completion) override {
+        finds.push_back({query, caseSensitive, backwards, id, std::move(completion)});
+    }
+    void clearFind(const VornUUID& id) override { clearedFinds.push_back(id); }
+    std::optional<std::string> currentURL(const VornUUID& id) const override {
+        const auto found = pageAddresses.find(id);
+        if (found == pageAddresses.end() || !resident.contains(id)) return std::nullopt;
+        return found->second;
+    }
     void ensureWebView(const KavoServiceInstance& service) override {
         if (resident.insert(service.id).second) created.push_back(service.id);
     }
@@ -73,6 +102,34 @@ public:
 private:
     void note(const std::string& event) {
         if (journal) journal->push_back(event);
+    }
+};
+
+class FakeClipboard final : public KavoClipboardWriter {
+public:
+    std::vector<std::string> copied;
+    void copyPlainText(const std::string& text) override { copied.push_back(text); }
+};
+
+class FakeURLOpener final : public KavoDefaultURLOpener {
+public:
+    std::vector<std::string> opened;
+    void openWithDefaultHandler(const std::string& url) override { opened.push_back(url); }
+};
+
+// Holds each offered link until the test answers for the agent browser.
+class FakeAgentBrowserLinks final : public KavoAgentBrowserLinkHandoff {
+public:
+    struct Offer {
+        std::string url;
+        std::string agentID;
+        bool bringToFront = false;
+        std::function<void(bool)> completion;
+    };
+    std::vector<Offer> offers;
+    void openExternalLink(const std::string& url, const std::string& agentID, bool bringToFront,
+                          std::function<void(bool)> completion) override {
+        offers.push_back({url, agentID, bringToFront, std::move(completion)});
     }
 };
 
@@ -255,6 +312,9 @@ protected:
             ++serversMade;
             return std::make_unique<FakeControlAPIServer>(serverEvents);
         };
+        d.clipboard = clipboard;
+        d.urlOpener = urlOpener;
+        d.agentBrowserLinks = agentBrowserLinks;
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
     }
 
@@ -288,6 +348,9 @@ protected:
     std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();
     std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
     std::shared_ptr<FakeFilePanels> filePanels = std::make_shared<FakeFilePanels>();
+    std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<FakeURLOpener> urlOpener = std::make_shared<FakeURLOpener>();
+    std::shared_ptr<FakeAgentBrowserLinks> agentBrowserLinks = std::make_shared<FakeAgentBrowserLinks>();
     std::vector<std::string> journal;
     std::vector<std::string> serverEvents;
     int aiChatsMade = 0;

@@ -59,6 +59,12 @@ TEST(UnicodeTextTest, TrimsUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(UnicodeText::trimmed("\xE2\x80\x8B" "a"), "\xE2\x80\x8B" "a");  // zero-width space is not white space
 }
 
+TEST(UnicodeTextTest, LineBreakTrimKeepsSpacesAndTabs) {
+    EXPECT_EQ(UnicodeText::trimmedLineBreaks("\r\n  a b\t\n\xE2\x80\xA8"), "  a b\t");  // up to the line separator
+    EXPECT_EQ(UnicodeText::trimmedLineBreaks("\n\x0B\x0C\r\xC2\x85"), "");
+    EXPECT_EQ(UnicodeText::trimmedLineBreaks("a\nb"), "a\nb");
+}
+
 TEST(UnicodeTextTest, LocalizedCompareIgnoresCase) {
     EXPECT_EQ(UnicodeText::compareLocalized("arabic", "Arabic"), 0);
     EXPECT_LT(UnicodeText::compareLocalized("Catalan", "chinese"), 0);

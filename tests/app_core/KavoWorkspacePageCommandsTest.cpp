@@ -1,0 +1,244 @@
+#include "WorkspaceFixture.hpp"
+
+#include "kit/Utilities/UnicodeText.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+class KavoWorkspacePageCommandsTest : public WorkspaceFixture {
+protected:
+    // A, B and C with A selected; A's page is live unless a test puts it to sleep.
+    void makeLiveA() {
+        a.urlString = "https://a.example/inbox";
+        makeWithABC();
+        vm->wakeService(a);
+    }
+    void noSelection() { vm->selectedServiceID.set(std::nullopt); }
+    // Answers every search the pool still holds, oldest first.
+    void answerFinds(const std::vector<bool>& answers) {
+        ASSERT_EQ(pool->finds.size(), answers.size());
+        for (std::size_t i = 0; i < answers.size(); ++i) pool->finds[i].completion(answers[i]);
+    }
+    double storedZoom(const VornUUID& id) const {
+        for (const auto& s : store->loadServices())
+            if (s.id == id) return s.zoomLevel;
+        ADD_FAILURE() << "service not stored";
+        return 0;
+    }
+};
+
+TEST_F(KavoWorkspacePageCommandsTest, FindBarOpensOnlyWithASelectionAndClosingForgetsTheResultButNotTheQuery) {
+    makeLiveA();
+    vm->findQuery.set("invoice");
+    vm->performFind(false);
+    answerFinds({false});
+    ASSERT_EQ(vm->findMatchFound.get(), std::optional(false));
+
+    vm->openFindBar();
+    EXPECT_TRUE(vm->showFindBar.get());
+    EXPECT_EQ(vm->findMatchFound.get(), std::optional(false));  // opening keeps the last result
+
+    vm->closeFindBar();
+    EXPECT_FALSE(vm->showFindBar.get());
+    EXPECT_FALSE(vm->findMatchFound.get().has_value());
+    EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});  // the page's highlight goes too
+    vm->openFindBar();
+    EXPECT_EQ(vm->findQuery.get(), "invoice");
+    EXPECT_FALSE(vm->findMatchFound.get().has_value());
+
+    noSelection();
+    vm->closeFindBar();  // still hides, with no page to clear
+    EXPECT_FALSE(vm->showFindBar.get());
+    EXPECT_EQ(pool->clearedFinds.size(), 1u);
+    vm->openFindBar();
+    EXPECT_FALSE(vm->showFindBar.get());
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
+    makeLiveA();
+    vm->findCaseSensitive.set(true);
+    struct Case {
+        std::string typed;
+        std::string searched;
+    };
+    const std::vector<Case> cases{
+        {"\r\n  Hello there \n", "  Hello there "},
+        {"   ", "   "},  // spaces alone are searched for
+        {"a\nb", "a\nb"},
+    };
+    for (const auto& c : cases) {
+        vm->findQuery.set(c.typed);
+        vm->performFind(true);
+        ASSERT_FALSE(pool->finds.empty());
+        EXPECT_EQ(pool->finds.back().query, c.searched) << c.typed;
+        EXPECT_TRUE(pool->finds.back().caseSensitive);
+        EXPECT_TRUE(pool->finds.back().backwards);
+        EXPECT_EQ(pool->finds.back().serviceID, a.id);
+    }
+    EXPECT_TRUE(pool->clearedFinds.empty());
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, AnEmptyQueryClearsTheResultAndThePageSelectionWithoutSearching) {
+    makeLiveA();
+    vm->findQuery.set("x");
+    vm->performFind(false);
+    answerFinds({true});
+    EXPECT_EQ(vm->findMatchFound.get(), std::optional(true));
+
+    for (const std::string query : {"\n\r\n", ""}) {
+        vm->findQuery.set(query);
+        vm->performFind(false);
+    }
+    EXPECT_FALSE(vm->findMatchFound.get().has_value());
+    EXPECT_EQ(pool->finds.size(), 1u);
+    EXPECT_EQ(pool->clearedFinds, (std::vector<VornUUID>{a.id, a.id}));
+
+    noSelection();
+    vm->findQuery.set("x");
+    vm->performFind(false);
+    EXPECT_EQ(pool->finds.size(), 1u);
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, SearchingASleepingServiceNeverWakesItAndTheLatestAnswerIsShown) {
+    makeWithABC();  // A is selected but was never loaded
+    vm->findQuery.set("x");
+    vm->performFind(false);
+    vm->performFind(false);
+    EXPECT_TRUE(pool->created.empty());
+    EXPECT_FALSE(vm->findMatchFound.get().has_value());  // nothing until the pool answers
+    answerFinds({true, false});
+    EXPECT_EQ(vm->findMatchFound.get(), std::optional(false));
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWithout) {
+    makeLiveA();
+    vm->reloadActive(true);
+    vm->reloadActive(false);
+    EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{a.id, true}, {a.id, false}}));
+
+    vm->sleepService(a.id);
+    pool->created.clear();
+    vm->reloadActive(true);
+    EXPECT_EQ(pool->created, std::vector<VornUUID>{a.id});
+    EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_EQ(pool->reloads.size(), 2u);
+
+    noSelection();
+    vm->reloadActive(false);
+    EXPECT_EQ(pool->reloads.size(), 2u);
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfiguredOneAndSaysSo) {
+    makeLiveA();
+    pool->pageAddresses[a.id] = "https://a.example/chat/42";
+    vm->copyActiveURL();
+    EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
+    ASSERT_TRUE(vm->toast.get());
+    EXPECT_EQ(vm->toast.get()->text, "Copied A link");
+    EXPECT_EQ(vm->toast.get()->symbolName, "link");
+    EXPECT_FALSE(vm->toast.get()->isWarning);
+
+    vm->sleepService(a.id);  // no web view: the configured address
+    vm->language.set(VornLanguage::tr);
+    vm->copyActiveURL();
+    EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
+    EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
+
+    noSelection();
+    vm->toast.set(std::nullopt);
+    vm->copyActiveURL();
+    EXPECT_EQ(clipboard->copied.size(), 2u);
+    EXPECT_FALSE(vm->toast.get());
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSavedAtOnce) {
+    makeLiveA();
+    struct Case {
+        double start;
+        std::function<void()> command;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {1.9, [this] { vm->adjustZoomActive(0.1); }, 2.0},
+        {2.0, [this] { vm->adjustZoomActive(0.1); }, 2.0},
+        {0.55, [this] { vm->adjustZoomActive(-0.1); }, 0.5},
+        {1.0, [this] { vm->adjustZoomActive(0.1); }, 1.1},
+        {1.7, [this] { vm->resetZoomActive(); }, 1.0},
+    };
+    for (const auto& c : cases) {
+        vm->services.modify([&](auto& list) { list.front().zoomLevel = c.start; });
+        pool->zooms.clear();
+        c.command();
+        EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, c.expected) << c.start;
+        EXPECT_DOUBLE_EQ(storedZoom(a.id), c.expected) << c.start;
+        ASSERT_EQ(pool->zooms.size(), 1u);
+        EXPECT_EQ(pool->zooms.front().first, a.id);
+        EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);
+    }
+    EXPECT_FALSE(vm->toast.get());
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
+    makeLiveA();
+    const auto before = vm->services.get();
+    vm->selectedServiceID.set(VornUUID::random());  // an id with no service
+    vm->adjustZoomActive(0.1);
+    noSelection();
+    vm->resetZoomActive();
+    EXPECT_EQ(vm->services.get(), before);
+    EXPECT_TRUE(pool->zooms.empty());
+    EXPECT_DOUBLE_EQ(storedZoom(a.id), 1.0);
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfiguredOneElseNothing) {
+    makeLiveA();
+    pool->pageAddresses[a.id] = "https://a.example/chat/7";
+    vm->openActiveInExternalBrowser();
+    vm->sleepService(a.id);
+    vm->openActiveInExternalBrowser();
+    EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
+
+    vm->services.modify([](auto& list) { list.front().urlString = "not an address"; });
+    vm->openActiveInExternalBrowser();
+    noSelection();
+    vm->openActiveInExternalBrowser();
+    EXPECT_EQ(urlOpener->opened.size(), 2u);
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, WebLinksGoToTheAgentBrowserWhenAskedAndFallBackWhenItDeclines) {
+    KavoSettings settings;
+    settings.openExternalLinksInSprandel = true;
+    makeWithABC(settings);
+
+    vm->openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
+    EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"mailto:someone@example.com"});
+    EXPECT_TRUE(agentBrowserLinks->offers.empty());
+
+    vm->openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
+    vm->openExternalURL(*KavoURL::parse("http://plain.example/"));
+    ASSERT_EQ(agentBrowserLinks->offers.size(), 2u);
+    EXPECT_EQ(urlOpener->opened.size(), 1u);  // nothing opens while the agent browser decides
+    const auto& first = agentBrowserLinks->offers[0];
+    EXPECT_EQ(first.agentID, "vornkavo-links");
+    EXPECT_TRUE(first.bringToFront);
+    EXPECT_TRUE(UnicodeText::startsWithIgnoringCase(first.url, "https://docs.example/a"));
+
+    agentBrowserLinks->offers[0].completion(true);
+    vm.reset();  // the fallback does not need the view model
+    agentBrowserLinks->offers[1].completion(false);
+    EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"mailto:someone@example.com", "http://plain.example/"}));
+}
+
+TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroughThePoolsHook) {
+    makeWithABC();
+    ASSERT_TRUE(pool->onOpenExternalURL);
+    pool->onOpenExternalURL("https://elsewhere.example/x");
+    EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://elsewhere.example/x"});
+
+    vm->updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    pool->onOpenExternalURL("https://elsewhere.example/y");
+    EXPECT_EQ(agentBrowserLinks->offers.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
