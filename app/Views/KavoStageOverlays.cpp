@@ -81,9 +81,12 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const K
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     buttons->set_halign(Gtk::Align::CENTER);
     auto* retry = labelledButton("arrow.clockwise", text(vm, "Retry", "Tekrar Dene"), true);
-    // Acts on the selected service, also when the card is shown in the second pane.
+    // Both act on the selected service, also when the card is shown in the second pane.
     retry->signal_clicked().connect([&vm] { vm.reloadActive(true); });
     buttons->append(*retry);
+    auto* browser = labelledButton("safari", text(vm, "Open in Browser", "Tarayıcıda Aç"), false);
+    browser->signal_clicked().connect([&vm] { vm.openActiveInExternalBrowser(); });
+    buttons->append(*browser);
     card->append(*buttons);
     return card;
 }

@@ -7,6 +7,7 @@
 
 #include "app/Controllers/KavoStageLayout.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoServicePaneView.hpp"
 #include "app/Views/KavoSplitStageLayout.hpp"
@@ -54,7 +55,16 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     secondaryColumn_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
     secondaryColumn_.append(*secondaryPane_);
     divider_ = makeDivider();
-    panes_ = std::make_unique<KavoSplitStageLayout>(*primaryPane_, *divider_, secondaryColumn_,
+    primaryLayer_.set_child(*primaryPane_);
+    findBar_ = Gtk::make_managed<KavoFindBarView>(viewModel_);
+    findBarReveal_.set_child(*findBar_);
+    findBarReveal_.set_transition_type(Gtk::RevealerTransitionType::SLIDE_DOWN);
+    findBarReveal_.set_halign(Gtk::Align::END);
+    findBarReveal_.set_valign(Gtk::Align::START);
+    findBarReveal_.set_margin(12);
+    findBarReveal_.set_reveal_child(viewModel_.showFindBar.get());
+    primaryLayer_.add_overlay(findBarReveal_);
+    panes_ = std::make_unique<KavoSplitStageLayout>(primaryLayer_, *divider_, secondaryColumn_,
                                                    [this] { return viewModel_.splitRatio.get(); });
     stack_.add(*panes_, "panes");
 
@@ -65,6 +75,8 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(queue));
     connections_.push_back(viewModel_.language.signalChanged().connect(queue));
     connections_.push_back(viewModel_.humanAttentionBanner.signalChanged().connect(queue));
+    connections_.push_back(
+        viewModel_.showFindBar.signalChanged().connect([this](bool shown) { findBarReveal_.set_reveal_child(shown); }));
     connections_.push_back(viewModel_.splitRatio.signalChanged().connect([this](double) { panes_->queue_allocate(); }));
     update();
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/revealer.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 #include <sigc++/connection.h>
@@ -16,6 +18,7 @@
 namespace vorn {
 
 class KavoWorkspaceViewModel;
+class KavoFindBarView;
 class KavoServicePaneView;
 class KavoSplitStageLayout;
 class KavoServiceLogoView;
@@ -32,6 +35,8 @@ public:
     enum class Mode { welcome, single, split };
     Mode mode() const { return mode_; }
     KavoWelcomeQuickAddView& welcomeView();
+    KavoFindBarView& findBar() { return *findBar_; }
+    bool showsFindBar() const { return findBarReveal_.get_reveal_child(); }
 
 private:
     void scheduleUpdate();
@@ -47,6 +52,10 @@ private:
     Gtk::ScrolledWindow welcomeScroll_;
     KavoWelcomeQuickAddView* welcomeView_ = nullptr;
     std::unique_ptr<KavoServicePaneView> primaryPane_;
+    // The primary pane with the find bar over its top trailing corner.
+    Gtk::Overlay primaryLayer_;
+    Gtk::Revealer findBarReveal_;
+    KavoFindBarView* findBar_ = nullptr;
     std::unique_ptr<KavoServicePaneView> secondaryPane_;
     Gtk::Box secondaryColumn_{Gtk::Orientation::VERTICAL};
     Gtk::Box secondaryHeaderSlot_{Gtk::Orientation::VERTICAL};

@@ -1,0 +1,137 @@
+#include "app/Views/KavoFindBarView.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/shortcutaction.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/shortcuttrigger.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+}  // namespace
+
+KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), viewModel_(viewModel) {
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    KavoViewKit::style(*this, fmt::format("padding: 8px 12px; background-color: {}; border-radius: 11px;"
+                                          " border: 1px solid {}; box-shadow: 0 6px 14px {};",
+                                          VornColor::fromHex(0x082330, 0.96).css(), T::borderStrong.css(),
+                                          VornColor::black(0.4).css()));
+    set_halign(Gtk::Align::END);
+    set_valign(Gtk::Align::START);
+
+    append(*KavoViewKit::symbol("magnifyingglass", 12, accent));
+
+    field_.set_has_frame(false);
+    // A small natural width, so the fixed 190 points decide.
+    field_.set_width_chars(1);
+    field_.set_max_width_chars(1);
+    field_.set_size_request(190, -1);
+    KavoViewKit::style(field_, fmt::format("background: none; border: none; box-shadow: none; outline: none;"
+                                           " min-height: 0; padding: 0; font-size: 12.5px; color: {};",
+                                           T::textPrimary.css()));
+    field_.signal_changed().connect([this] { viewModel_.findQuery.set(field_.get_text().raw()); });
+    field_.signal_activate().connect([this] { viewModel_.performFind(false); });
+    append(field_);
+
+    KavoViewKit::style(noMatch_, fmt::format("font-size: 10.5px; font-weight: 500; color: {};", T::warning.css()));
+    append(noMatch_);
+
+    VornPlainButtonStyle::apply(caseToggle_);
+    VornGlassStyle::applyOwnSheet(
+        caseLabel_, fmt::format("label {{ font-size: 11px; font-weight: 700; padding: 3px 6px; border-radius: 5px;"
+                                " color: {}; background-color: {}; }}"
+                                " label.on {{ color: {}; background-color: {}; }}",
+                                T::textSecondary.css(), T::surface2.css(), VornColor::black(1).css(), accent.css()));
+    caseToggle_.set_child(caseLabel_);
+    caseToggle_.set_valign(Gtk::Align::CENTER);
+    caseToggle_.signal_clicked().connect([this] {
+        viewModel_.findCaseSensitive.set(!viewModel_.findCaseSensitive.get());
+        viewModel_.performFind(false);
+    });
+    append(caseToggle_);
+
+    iconButton("chevron.up", 11.5, true)->signal_clicked().connect([this] { viewModel_.performFind(true); });
+    iconButton("chevron.down", 11.5, true)->signal_clicked().connect([this] { viewModel_.performFind(false); });
+    iconButton("xmark", 11, false)->signal_clicked().connect([this] { viewModel_.closeFindBar(); });
+
+    // Escape anywhere in the window closes the bar, but only while it is shown; otherwise the key
+    // goes on to whoever else wants it.
+    auto escape = Gtk::ShortcutController::create();
+    escape->set_scope(Gtk::ShortcutScope::GLOBAL);
+    escape->add_shortcut(Gtk::Shortcut::create(
+        Gtk::KeyvalTrigger::create(GDK_KEY_Escape, Gdk::ModifierType()),
+        Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+            if (!viewModel_.showFindBar.get()) return false;
+            viewModel_.closeFindBar();
+            return true;
+        })));
+    add_controller(escape);
+
+    connections_.push_back(viewModel_.findQuery.signalChanged().connect([this](const std::string&) {
+        showQuery();
+        showResult();
+    }));
+    connections_.push_back(
+        viewModel_.findMatchFound.signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
+    connections_.push_back(
+        viewModel_.findCaseSensitive.signalChanged().connect([this](bool) { showCaseOption(); }));
+    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
+    showQuery();
+    showResult();
+    showCaseOption();
+    showTexts();
+}
+
+KavoFindBarView::~KavoFindBarView() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size, bool glass) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    if (glass)
+        VornGlassButtonStyle::apply(*button, false);
+    else
+        VornPlainButtonStyle::apply(*button);
+    button->set_child(*KavoViewKit::symbol(symbol, size, glass ? T::textPrimary : T::textSecondary));
+    button->set_size_request(22, 22);
+    button->set_valign(Gtk::Align::CENTER);
+    append(*button);
+    return button;
+}
+
+void KavoFindBarView::showQuery() {
+    // Typing already holds the text: setting it again would move the cursor.
+    if (field_.get_text().raw() != viewModel_.findQuery.get()) field_.set_text(viewModel_.findQuery.get());
+}
+
+void KavoFindBarView::showResult() {
+    // The untrimmed query counts: a field of line breaks alone is not empty.
+    noMatch_.set_visible(viewModel_.findMatchFound.get() == std::optional(false) && !viewModel_.findQuery.get().empty());
+}
+
+void KavoFindBarView::showCaseOption() {
+    if (viewModel_.findCaseSensitive.get())
+        caseLabel_.add_css_class("on");
+    else
+        caseLabel_.remove_css_class("on");
+}
+
+void KavoFindBarView::showTexts() {
+    const auto language = viewModel_.language.get();
+    field_.set_placeholder_text(vornText("Find in page…", "Sayfada ara…", language));
+    noMatch_.set_text(vornText("No match", "Bulunamadı", language));
+    caseToggle_.set_tooltip_text(vornText("Match Case", "Büyük/Küçük Harf Eşleştir", language));
+}
+
+}  // namespace vorn

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <sigc++/connection.h>
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The find bar over the selected page: the query field (bound both ways to the view model's
+// query), the "No match" note, the case toggle, previous and next, and close (also Escape while
+// the bar is shown). It holds no state of its own.
+class KavoFindBarView : public Gtk::Box {
+public:
+    explicit KavoFindBarView(KavoWorkspaceViewModel& viewModel);
+    ~KavoFindBarView() override;
+
+    bool showsNoMatch() const { return noMatch_.get_visible(); }
+    Gtk::Entry& field() { return field_; }
+
+private:
+    void showQuery();
+    void showResult();
+    void showCaseOption();
+    void showTexts();
+    Gtk::Button* iconButton(const std::string& symbol, double size, bool glass);
+
+    KavoWorkspaceViewModel& viewModel_;
+    Gtk::Entry field_;
+    Gtk::Label noMatch_;
+    Gtk::Button caseToggle_;
+    Gtk::Label caseLabel_{"Aa"};
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn
