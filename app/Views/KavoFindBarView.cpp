@@ -104,7 +104,7 @@ Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size,
     else
         VornPlainButtonStyle::apply(*button);
     button->set_child(*KavoViewKit::symbol(symbol, size, glass ? T::textPrimary : T::textSecondary));
-    button->set_size_request(22, 22);
+    KavoViewKit::style(*button, "padding: 0; min-width: 22px; min-height: 22px;");
     button->set_valign(Gtk::Align::CENTER);
     append(*button);
     return button;

@@ -57,13 +57,9 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     divider_ = makeDivider();
     primaryLayer_.set_child(*primaryPane_);
     findBar_ = Gtk::make_managed<KavoFindBarView>(viewModel_);
-    findBarReveal_.set_child(*findBar_);
-    findBarReveal_.set_transition_type(Gtk::RevealerTransitionType::SLIDE_DOWN);
-    findBarReveal_.set_halign(Gtk::Align::END);
-    findBarReveal_.set_valign(Gtk::Align::START);
-    findBarReveal_.set_margin(12);
-    findBarReveal_.set_reveal_child(viewModel_.showFindBar.get());
-    primaryLayer_.add_overlay(findBarReveal_);
+    findBar_->set_margin(12);
+    findBar_->set_visible(viewModel_.showFindBar.get());
+    primaryLayer_.add_overlay(*findBar_);
     panes_ = std::make_unique<KavoSplitStageLayout>(primaryLayer_, *divider_, secondaryColumn_,
                                                    [this] { return viewModel_.splitRatio.get(); });
     stack_.add(*panes_, "panes");
@@ -75,8 +71,11 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(queue));
     connections_.push_back(viewModel_.language.signalChanged().connect(queue));
     connections_.push_back(viewModel_.humanAttentionBanner.signalChanged().connect(queue));
-    connections_.push_back(
-        viewModel_.showFindBar.signalChanged().connect([this](bool shown) { findBarReveal_.set_reveal_child(shown); }));
+    connections_.push_back(viewModel_.showFindBar.signalChanged().connect([this](bool shown) {
+        findBar_->set_visible(shown);
+        // Ctrl+F then typing searches; the page keeps the focus otherwise.
+        if (shown) findBar_->field().grab_focus();
+    }));
     connections_.push_back(viewModel_.splitRatio.signalChanged().connect([this](double) { panes_->queue_allocate(); }));
     update();
 }
@@ -120,6 +119,8 @@ Gtk::Widget* KavoWebStageView::makeDivider() {
     divider->add_controller(drag);
     return divider;
 }
+
+bool KavoWebStageView::showsFindBar() const { return findBar_->get_visible(); }
 
 void KavoWebStageView::scheduleUpdate() { updateSoon_.request(); }
 

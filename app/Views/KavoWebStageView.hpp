@@ -6,7 +6,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/revealer.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 #include <sigc++/connection.h>
@@ -36,7 +35,7 @@ public:
     Mode mode() const { return mode_; }
     KavoWelcomeQuickAddView& welcomeView();
     KavoFindBarView& findBar() { return *findBar_; }
-    bool showsFindBar() const { return findBarReveal_.get_reveal_child(); }
+    bool showsFindBar() const;
 
 private:
     void scheduleUpdate();
@@ -54,7 +53,6 @@ private:
     std::unique_ptr<KavoServicePaneView> primaryPane_;
     // The primary pane with the find bar over its top trailing corner.
     Gtk::Overlay primaryLayer_;
-    Gtk::Revealer findBarReveal_;
     KavoFindBarView* findBar_ = nullptr;
     std::unique_ptr<KavoServicePaneView> secondaryPane_;
     Gtk::Box secondaryColumn_{Gtk::Orientation::VERTICAL};
