@@ -114,7 +114,10 @@ TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     const auto toastBefore = vm->toast.get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
-        EXPECT_FALSE(vm->addCustomService(catalogTemplate("custom"), {"Name", address}));
+        KavoServiceListAdditions::CustomRequest request;
+        request.name = "Name";
+        request.urlString = address;
+        EXPECT_FALSE(vm->addCustomService(catalogTemplate("custom"), request));
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(vm->selectedServiceID.get(), a.id);
