@@ -82,7 +82,9 @@ void expectValidTool(const json& tool) {
         if (property.contains("enum")) {
             for (const auto& v : property["enum"]) EXPECT_TRUE(v.is_string());
         }
-        if (property["type"] == "array") EXPECT_EQ(property.at("items"), (json{{"type", "object"}}));
+        if (property["type"] == "array") {
+            EXPECT_EQ(property.at("items"), (json{{"type", "object"}}));
+        }
     }
     if (schema.contains("required")) {
         ASSERT_TRUE(schema["required"].is_array());

@@ -196,7 +196,9 @@ TEST_F(StoreCommands, AddTargetsLabelsAndKeepAwakeFlags) {
         EXPECT_EQ(s.name, c.name) << c.args[1];
         EXPECT_EQ(s.shortCode, c.shortCode) << c.args[1];
         EXPECT_EQ(s.keepAwake, c.keepAwake) << c.args[1];
-        if (c.args[1] != "ğüz.example") EXPECT_EQ(s.urlString, c.url) << c.args[1];
+        if (c.args[1] != "ğüz.example") {
+            EXPECT_EQ(s.urlString, c.url) << c.args[1];
+        }
     }
 }
 
