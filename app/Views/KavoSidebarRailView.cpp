@@ -4,11 +4,15 @@
 #include <giomm/menu.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
+#include <gtkmm/dragsource.h>
+#include <gtkmm/droptarget.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/popovermenu.h>
+#include <gtkmm/widgetpaintable.h>
 
 #include "app/Controllers/KavoServiceContextMenu.hpp"
+#include "app/Controllers/KavoServiceDropDelegate.hpp"
 #include "app/Controllers/KavoSidebarRailPresentation.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
@@ -60,6 +64,7 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     connections_.push_back(viewModel_.settings.signalChanged().connect(queue));
     connections_.push_back(viewModel_.language.signalChanged().connect(queue));
     connections_.push_back(viewModel_.selectedWorkspaceGroup.signalChanged().connect(queue));
+    connections_.push_back(dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
     rebuild();
 }
 
@@ -84,6 +89,7 @@ void KavoSidebarRailView::rebuild() {
     }
     while (auto* child = list_.get_first_child()) list_.remove(*child);
     rows_.clear();
+    rowServiceIDs_.clear();
 
     if (!compact && !viewModel_.availableWorkspaceGroups().empty()) append(*chipRow());
     int index = 1;
@@ -91,7 +97,9 @@ void KavoSidebarRailView::rebuild() {
         auto* row = serviceRow(service, index++);
         list_.append(*row);
         rows_.push_back(row);
+        rowServiceIDs_.push_back(service.id);
     }
+    applyDragDimming();
     append(scroll_);
     auto* line = KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22));
     line->set_margin_start(10);
@@ -137,6 +145,7 @@ Gtk::Widget* KavoSidebarRailView::serviceRow(const KavoServiceInstance& service,
                           : *expandedServiceRow(service, state, isSelected, shortcutIndex));
     const auto id = service.id;
     button->signal_clicked().connect([this, id] { viewModel_.selectService(id, true); });
+    attachDragAndDrop(*button, id);
     button->set_tooltip_text(P::tooltipText(service, state, shortcutIndex, viewModel_.language.get()));
     attachContextMenu(*button, service, state);
     return button;
@@ -263,6 +272,56 @@ Gtk::Widget* KavoSidebarRailView::lifecycleBadgeDot(const KavoServiceRuntimeStat
         case P::LifecycleMark::none: return nullptr;
     }
     return nullptr;
+}
+
+void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& serviceID) {
+    auto source = Gtk::DragSource::create();
+    source->set_actions(Gdk::DragAction::MOVE);
+    source->signal_prepare().connect(
+        [state = dragState_, serviceID](double, double) {
+            state->draggingServiceID.set(serviceID);
+            Glib::Value<Glib::ustring> payload;
+            payload.init(payload.value_type());
+            payload.set(serviceID.toString());
+            return Gdk::ContentProvider::create(payload);
+        },
+        false);
+    GtkDragSource* rawSource = source->gobj();
+    source->signal_drag_begin().connect(
+        [&row, rawSource](const Glib::RefPtr<Gdk::Drag>& drag) {
+            // A still image of the row: the row itself is rebuilt as soon as the order changes.
+            auto live = Gtk::WidgetPaintable::create(row);
+            GdkPaintable* still = gdk_paintable_get_current_image(GDK_PAINTABLE(live->gobj()));
+            gtk_drag_source_set_icon(rawSource, still, 0, 0);
+            g_object_unref(still);
+            // Each live reorder rebuilds the rows, this one included; a drag source that went with
+            // its row would cancel the drag, so the drag keeps its source until it is over.
+            g_object_set_data_full(G_OBJECT(drag->gobj()), "vorn-drag-source", g_object_ref(rawSource), g_object_unref);
+        },
+        false);
+    // Also when the drag is cancelled or ends outside the rail, so no row stays dimmed.
+    source->signal_drag_end().connect(
+        [state = dragState_](const Glib::RefPtr<Gdk::Drag>&, bool) { state->draggingServiceID.set(std::nullopt); },
+        false);
+    row.add_controller(source);
+
+    auto target = Gtk::DropTarget::create(Glib::Value<Glib::ustring>::value_type(), Gdk::DragAction::MOVE);
+    auto delegate = [this, serviceID] { return KavoServiceDropDelegate{serviceID, *dragState_, viewModel_}; };
+    target->signal_enter().connect(
+        [delegate](double, double) {
+            delegate().dropEntered();
+            return Gdk::DragAction::MOVE;
+        },
+        false);
+    target->signal_motion().connect([](double, double) { return Gdk::DragAction::MOVE; }, false);
+    target->signal_drop().connect([delegate](const Glib::ValueBase&, double, double) { return delegate().performDrop(); },
+                                  false);
+    row.add_controller(target);
+}
+
+void KavoSidebarRailView::applyDragDimming() {
+    const auto& dragging = dragState_->draggingServiceID.get();
+    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->set_opacity(dragging == rowServiceIDs_[i] ? 0.48 : 1);
 }
 
 void KavoSidebarRailView::attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <giomm/simpleactiongroup.h>
@@ -8,6 +9,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
+#include "app/Controllers/KavoSidebarDragState.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
@@ -18,7 +20,8 @@ class KavoWorkspaceViewModel;
 
 // The strip of services at the leading edge of the window: group chips, one row per service
 // (compact avatar tiles or wide rows), and the footer buttons. Clicking a row selects and wakes
-// its service; its right-click menu offers the per-service actions.
+// its service; its right-click menu offers the per-service actions. Dragging a row over the
+// others reorders the services as it goes.
 class KavoSidebarRailView : public Gtk::Box {
 public:
     static constexpr int compactWidth = 72;
@@ -29,6 +32,7 @@ public:
 
     // The rows as shown, in order (for the window's own tests).
     const std::vector<Gtk::Widget*>& rows() const { return rows_; }
+    const KavoSidebarDragState& dragState() const { return *dragState_; }
 
 private:
     void scheduleRebuild();
@@ -41,6 +45,8 @@ private:
                                     bool isSelected, int shortcutIndex);
     Gtk::Widget* lifecycleBadgeDot(const KavoServiceRuntimeState& state, const KavoServiceInstance& service);
     Gtk::Widget* countPill(const KavoServiceInstance& service, std::int64_t count, bool compact);
+    void attachDragAndDrop(Gtk::Widget& row, const VornUUID& serviceID);
+    void applyDragDimming();
     void attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service, const KavoServiceRuntimeState& state);
     Gtk::PopoverMenu* contextMenu(Gtk::Widget& row, const KavoServiceInstance& service, bool resident);
     Gtk::Widget* footer();
@@ -52,6 +58,9 @@ private:
     Gtk::ScrolledWindow scroll_;
     Gtk::Box list_{Gtk::Orientation::VERTICAL, 8};
     std::vector<Gtk::Widget*> rows_;
+    std::vector<VornUUID> rowServiceIDs_;  // beside rows_
+    // Shared with the drag sources, whose drag can outlast the rail.
+    std::shared_ptr<KavoSidebarDragState> dragState_ = std::make_shared<KavoSidebarDragState>();
     CoalescedIdleAction rebuildSoon_{[this] { rebuild(); }};
     std::vector<sigc::connection> connections_;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "app/ViewModels/Published.hpp"
+#include "kit/Utilities/VornUUID.hpp"
+
+namespace vorn {
+
+// Which rail row is being dragged, shared by the rail's rows and their drop targets.
+// Set when a drag starts from a row; cleared by a drop on a row or by the end of that drag.
+class KavoSidebarDragState {
+public:
+    Published<std::optional<VornUUID>> draggingServiceID;
+};
+
+}  // namespace vorn
