@@ -1,11 +1,13 @@
 #include "app/Views/KavoMainView.hpp"
 
 #include <fmt/format.h>
+#include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/popovermenubar.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoBlurBin.hpp"
+#include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "app/Views/KavoWebStageView.hpp"
@@ -54,14 +56,17 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     connections_.push_back(viewModel_.settings.signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
     connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
     connections_.push_back(viewModel_.toast.signalChanged().connect([this](const auto&) { updateToast(); }));
+    connections_.push_back(viewModel_.showQuickSwitcher.signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
     updateBlur();
     updateDirection();
     updateToast();
+    updateQuickSwitcher();
 }
 
 KavoMainView::~KavoMainView() {
     for (auto& connection : connections_) connection.disconnect();
     row_.remove(*blur_);
+    if (quickSwitcher_) remove_overlay(*quickSwitcher_);
 }
 
 bool KavoMainView::shouldBlurContent() const {
@@ -111,6 +116,21 @@ void KavoMainView::updateToast() {
     }
     toastLayer_ = banner;
     add_overlay(*banner);
+}
+
+void KavoMainView::updateQuickSwitcher() {
+    const bool shown = viewModel_.showQuickSwitcher.get();
+    if (shown == (quickSwitcher_ != nullptr)) return;
+    if (shown) {
+        quickSwitcher_ = std::make_unique<KavoQuickSwitcherOverlay>(viewModel_);
+        add_overlay(*quickSwitcher_);
+        // Directly above the workspace, so the lock screen and the toast stay in front of it.
+        quickSwitcher_->insert_after(*this, column_);
+        return;
+    }
+    remove_overlay(*quickSwitcher_);
+    // The palette usually closes from one of its own handlers: free it once that has returned.
+    Glib::signal_idle().connect_once([closed = std::shared_ptr<KavoQuickSwitcherOverlay>(std::move(quickSwitcher_))] {});
 }
 
 }  // namespace vorn

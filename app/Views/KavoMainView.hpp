@@ -16,11 +16,13 @@ class KavoWorkspaceViewModel;
 class KavoSidebarRailView;
 class KavoWebStageView;
 class KavoBlurBin;
+class KavoQuickSwitcherOverlay;
 class VornUnifiedHeaderBar;
 
 // The main window's whole content: the ground, the title strip with the main menu, and a row of
-// the sidebar rail and the web stage; above them the toast banner. The web stage blurs while the
-// privacy lock is on, and while the application is inactive when the settings ask for it.
+// the sidebar rail and the web stage; above them the quick switcher and the toast banner. The web
+// stage blurs while the privacy lock is on, and while the application is inactive when the
+// settings ask for it.
 class KavoMainView : public Gtk::Overlay {
 public:
     KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu);
@@ -34,6 +36,7 @@ private:
     void updateBlur();
     void updateDirection();
     void updateToast();
+    void updateQuickSwitcher();
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
@@ -43,6 +46,7 @@ private:
     KavoWebStageView* stage_ = nullptr;
     std::unique_ptr<KavoBlurBin> blur_;
     Gtk::Widget* toastLayer_ = nullptr;
+    std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;
     std::vector<sigc::connection> connections_;
 };
 

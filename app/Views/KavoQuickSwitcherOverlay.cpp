@@ -1,0 +1,206 @@
+#include "app/Views/KavoQuickSwitcherOverlay.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/gestureclick.h>
+#include <gtkmm/shortcutaction.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/shortcuttrigger.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+constexpr int panelWidth = 520;
+constexpr int resultListMaxHeight = 380;
+
+VornColor tintColour(KavoQuickActionItem::Tint tint) {
+    switch (tint) {
+        case KavoQuickActionItem::Tint::warning:
+            return T::warning;
+        case KavoQuickActionItem::Tint::textPrimary:
+            return T::textPrimary;
+        case KavoQuickActionItem::Tint::accent:
+            break;
+    }
+    return accentColor(VornProductPalette::deepCyan);
+}
+
+}  // namespace
+
+KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewModel)
+    : viewModel_(viewModel), model_(viewModel) {
+    KavoViewKit::style(backdrop_, fmt::format("background-color: {};", VornColor::black(0.55).css()));
+    backdrop_.set_hexpand(true);
+    backdrop_.set_vexpand(true);
+    auto backdropClick = Gtk::GestureClick::create();
+    backdropClick->signal_released().connect([this](int, double, double) { model_.close(); });
+    backdrop_.add_controller(backdropClick);
+    set_child(backdrop_);
+
+    // Centred, with 80 points below it, so it sits 40 points above the middle of the window.
+    panel_.set_size_request(panelWidth, -1);
+    panel_.set_halign(Gtk::Align::CENTER);
+    panel_.set_valign(Gtk::Align::CENTER);
+    panel_.set_margin_bottom(80);
+    KavoViewKit::style(panel_, fmt::format("background-color: {}; border-radius: 16px; border: 1px solid {};"
+                                           " box-shadow: 0 12px 24px {};",
+                                           VornColor::fromHex(0x082330, 0.97).css(), T::borderStrong.css(),
+                                           VornColor::black(0.5).css()));
+    add_overlay(panel_);
+
+    KavoViewKit::style(searchRow_, "padding: 14px 16px;");
+    searchRow_.append(*KavoViewKit::symbol("magnifyingglass", 15, accentColor(VornProductPalette::deepCyan)));
+    searchField_.set_has_frame(false);
+    searchField_.set_hexpand(true);
+    KavoViewKit::style(searchField_,
+                       fmt::format("background: none; border: none; box-shadow: none; outline: none;"
+                                   " min-height: 0; padding: 0; font-size: 15px; color: {};",
+                                   T::textPrimary.css()));
+    searchField_.signal_changed().connect([this] { showResults(); });
+    searchField_.signal_activate().connect([this] { model_.submit(searchField_.get_text().raw()); });
+    searchRow_.append(searchField_);
+
+    VornPlainButtonStyle::apply(keyCap_);
+    auto* keyCapLabel = KavoViewKit::label("ESC", 10, 600, T::textMuted);
+    KavoViewKit::style(*keyCapLabel,
+                       fmt::format("font-family: monospace; padding: 3px 6px; border-radius: 5px;"
+                                   " background-color: {};",
+                                   T::surface2.css()));
+    keyCap_.set_child(*keyCapLabel);
+    keyCap_.set_valign(Gtk::Align::CENTER);
+    keyCap_.signal_clicked().connect([this] { model_.close(); });
+    // The key cap carries the cancel shortcut: Escape closes wherever the focus is in the window.
+    auto cancel = Gtk::ShortcutController::create();
+    cancel->set_scope(Gtk::ShortcutScope::GLOBAL);
+    cancel->add_shortcut(
+        Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape, Gdk::ModifierType()),
+                              Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                  model_.close();
+                                  return true;
+                              })));
+    keyCap_.add_controller(cancel);
+    searchRow_.append(keyCap_);
+    panel_.append(searchRow_);
+
+    panel_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.24)));
+
+    KavoViewKit::style(results_, "padding: 10px;");
+    scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller_.set_propagate_natural_height(true);
+    scroller_.set_max_content_height(resultListMaxHeight);
+    scroller_.set_child(results_);
+    panel_.append(scroller_);
+
+    // The platform does not move the focus into a newly shown field; a palette is typed into at once.
+    searchField_.signal_map().connect([this] { searchField_.grab_focus(); });
+
+    const auto redraw = [this](const auto&) {
+        showPlaceholder();
+        showResults();
+    };
+    connections_.push_back(viewModel_.services.signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.settings.signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.language.signalChanged().connect(redraw));
+    showPlaceholder();
+    showResults();
+}
+
+KavoQuickSwitcherOverlay::~KavoQuickSwitcherOverlay() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+void KavoQuickSwitcherOverlay::showPlaceholder() {
+    searchField_.set_placeholder_text(
+        vornText("Jump to a service or action…", "Servis veya eyleme geç…", viewModel_.language.get()));
+}
+
+void KavoQuickSwitcherOverlay::showResults() {
+    while (auto* child = results_.get_first_child()) results_.remove(*child);
+    const auto query = searchField_.get_text().raw();
+    const auto language = viewModel_.language.get();
+
+    if (const auto services = model_.matchingServices(query); !services.empty()) {
+        sectionHeader(vornText("SERVICES", "SERVİSLER", language));
+        for (const auto& service : services) {
+            const auto row = model_.serviceRowValues(service);
+            const auto accent = VornColor::fromHex(service.accentHex, 1);
+            const auto id = service.id;
+            switcherRow(&service, service.symbolName, accent, service.name, row.subtitle, row.badge,
+                        row.badgeStyle.fillWithAccent ? accent : T::danger,
+                        row.badgeStyle.darkText ? VornColor::black(1) : VornColor::white(1),
+                        [this, id] { model_.chooseService(id); });
+        }
+    }
+    if (auto actions = model_.matchingActions(query); !actions.empty()) {
+        sectionHeader(vornText("QUICK ACTIONS", "HIZLI EYLEMLER", language));
+        for (auto& item : actions)
+            switcherRow(nullptr, item.symbol, tintColour(item.tint), item.title, item.subtitle, std::nullopt,
+                        T::danger, VornColor::white(1), std::move(item.action));
+    }
+}
+
+void KavoQuickSwitcherOverlay::sectionHeader(const std::string& text) {
+    auto* header = KavoViewKit::label(text, 10, 700, T::textMuted);
+    header->set_halign(Gtk::Align::START);
+    header->set_margin_start(8);
+    header->set_margin_end(8);
+    header->set_margin_top(6);
+    header->set_margin_bottom(2);
+    results_.append(*header);
+}
+
+void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, const std::string& symbol,
+                                           const VornColor& color, const std::string& title,
+                                           const std::string& subtitle,
+                                           const std::optional<std::string>& badge,
+                                           const VornColor& badgeBackground, const VornColor& badgeForeground,
+                                           std::function<void()> action) {
+    auto* row = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*row);
+    row->set_hexpand(true);
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    KavoViewKit::surface(*content, T::surface1, 9);
+    KavoViewKit::style(*content, "padding: 8px 10px;");
+
+    if (service) {
+        auto* logo = Gtk::make_managed<KavoServiceLogoView>(
+            service->templateID, service->urlString, service->accentHex, service->symbolName, 22, false);
+        logo->set_valign(Gtk::Align::CENTER);
+        content->append(*logo);
+    } else {
+        auto* image = KavoViewKit::symbol(symbol, 14, color);
+        image->set_size_request(24, -1);
+        content->append(*image);
+    }
+    auto* titleLabel = KavoViewKit::label(title, 13, 500, T::textPrimary);
+    titleLabel->set_hexpand(true);
+    titleLabel->set_halign(Gtk::Align::START);
+    titleLabel->set_ellipsize(Pango::EllipsizeMode::END);
+    content->append(*titleLabel);
+    if (badge) {
+        auto* pill = KavoViewKit::label(*badge, 10.5, 700, badgeForeground);
+        pill->set_valign(Gtk::Align::CENTER);
+        KavoViewKit::style(*pill,
+                           fmt::format("padding: 1.5px 6px; border-radius: 999px; background-color: {};",
+                                       badgeBackground.css()));
+        content->append(*pill);
+    }
+    auto* subtitleLabel = KavoViewKit::label(subtitle, 11, 400, T::textMuted);
+    KavoViewKit::style(*subtitleLabel, "font-family: monospace;");
+    content->append(*subtitleLabel);
+
+    row->set_child(*content);
+    row->signal_clicked().connect(std::move(action));
+    results_.append(*row);
+}
+
+}  // namespace vorn

@@ -1,0 +1,63 @@
+#pragma once
+
+// What a user does to a widget, done without real input events (GTK 4 tests cannot send key
+// presses): clicking, pressing Escape through the widget's shortcut, and finding what to press.
+
+#include <gtk/gtk.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <string>
+
+namespace vorn::test {
+
+inline bool containsLabel(Gtk::Widget& widget, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text)
+        return true;
+    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+        if (containsLabel(*child, text)) return true;
+    return false;
+}
+
+// The button under `root` whose tooltip or label reads `text`.
+inline Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(&root);
+        button && (button->get_tooltip_text().raw() == text || containsLabel(*button, text)))
+        return button;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = buttonNamed(*child, text)) return found;
+    return nullptr;
+}
+
+// As a click does; activating an unrealized button does nothing.
+inline void click(Gtk::Button& button) {
+    g_signal_emit_by_name(button.gobj(), "clicked");
+}
+
+// Runs the widget's Escape shortcut as a key press would; whether it took the key.
+inline bool pressEscape(Gtk::Widget& widget) {
+    GListModel* controllers = gtk_widget_observe_controllers(widget.gobj());
+    bool handled = false;
+    for (guint i = 0; i < g_list_model_get_n_items(controllers) && !handled; ++i) {
+        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_SHORTCUT_CONTROLLER(controller)) {
+            auto* shortcuts = G_LIST_MODEL(controller);
+            for (guint j = 0; j < g_list_model_get_n_items(shortcuts) && !handled; ++j) {
+                auto* shortcut = static_cast<GtkShortcut*>(g_list_model_get_item(shortcuts, j));
+                auto* trigger = gtk_shortcut_get_trigger(shortcut);
+                if (GTK_IS_KEYVAL_TRIGGER(trigger) &&
+                    gtk_keyval_trigger_get_keyval(GTK_KEYVAL_TRIGGER(trigger)) == GDK_KEY_Escape &&
+                    gtk_keyval_trigger_get_modifiers(GTK_KEYVAL_TRIGGER(trigger)) == 0)
+                    handled =
+                        gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut),
+                                                     GTK_SHORTCUT_ACTION_EXCLUSIVE, widget.gobj(), nullptr);
+                g_object_unref(shortcut);
+            }
+        }
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+    return handled;
+}
+
+}  // namespace vorn::test
