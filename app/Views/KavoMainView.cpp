@@ -8,6 +8,7 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoBlurBin.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
+#include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "app/Views/KavoWebStageView.hpp"
@@ -57,6 +58,9 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
     connections_.push_back(viewModel_.toast.signalChanged().connect([this](const auto&) { updateToast(); }));
     connections_.push_back(viewModel_.showQuickSwitcher.signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
+    connections_.push_back(viewModel_.showCatalogSheet.signalChanged().connect([this](bool) { updateCatalogSheet(); }));
+    // The sheet needs the window as its parent, which exists only once the view is shown in one.
+    signal_map().connect([this] { updateCatalogSheet(); });
     updateBlur();
     updateDirection();
     updateToast();
@@ -67,6 +71,7 @@ KavoMainView::~KavoMainView() {
     for (auto& connection : connections_) connection.disconnect();
     row_.remove(*blur_);
     if (quickSwitcher_) remove_overlay(*quickSwitcher_);
+    catalogSheet_.reset();
 }
 
 bool KavoMainView::shouldBlurContent() const {
@@ -79,6 +84,20 @@ void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRad
 void KavoMainView::updateDirection() {
     // Only the row follows the language's direction; the title strip keeps its own layout.
     row_.set_direction(viewModel_.language.get().isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR);
+}
+
+void KavoMainView::updateCatalogSheet() {
+    if (viewModel_.showCatalogSheet.get() == (catalogSheet_ != nullptr)) return;
+    if (catalogSheet_) {
+        // Closing may come from inside one of the sheet's own handlers: take it down afterwards.
+        catalogSheet_->set_visible(false);
+        Glib::signal_idle().connect_once([sheet = std::shared_ptr<KavoServiceCatalogSheet>(std::move(catalogSheet_))] {});
+        return;
+    }
+    auto* window = dynamic_cast<Gtk::Window*>(get_root());
+    if (!window || !get_mapped()) return;
+    catalogSheet_ = std::make_unique<KavoServiceCatalogSheet>(viewModel_, *window);
+    catalogSheet_->present();
 }
 
 void KavoMainView::updateToast() {

@@ -17,6 +17,7 @@ class KavoSidebarRailView;
 class KavoWebStageView;
 class KavoBlurBin;
 class KavoQuickSwitcherOverlay;
+class KavoServiceCatalogSheet;
 class VornUnifiedHeaderBar;
 
 // The main window's whole content: the ground, the title strip with the main menu, and a row of
@@ -37,6 +38,7 @@ private:
     void updateDirection();
     void updateToast();
     void updateQuickSwitcher();
+    void updateCatalogSheet();
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<KavoBlurBin> blur_;
     Gtk::Widget* toastLayer_ = nullptr;
     std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;
+    std::unique_ptr<KavoServiceCatalogSheet> catalogSheet_;
     std::vector<sigc::connection> connections_;
 };
 

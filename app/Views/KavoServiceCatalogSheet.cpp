@@ -1,0 +1,460 @@
+#include "app/Views/KavoServiceCatalogSheet.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/switch.h>
+#include <gtkmm/togglebutton.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+const VornColor accent = accentColor(VornProductPalette::deepCyan);
+const VornColor dividerColour = KavoViewKit::separatorColour(0.22);
+
+VornColor templateAccent(const KavoServiceTemplate& serviceTemplate) {
+    return VornColor::fromHex(serviceTemplate.accentHex, 1);
+}
+
+void setClass(Gtk::Widget& widget, const char* name, bool on) {
+    if (on)
+        widget.add_css_class(name);
+    else
+        widget.remove_css_class(name);
+}
+
+Gtk::Label* leadingLabel(const std::string& text, double size, int weight, const VornColor& colour) {
+    auto* label = KavoViewKit::label(text, size, weight, colour);
+    label->set_xalign(0);
+    return label;
+}
+
+// A frameless text field that takes its look from the box around it.
+void makePlain(Gtk::Entry& field) {
+    field.set_has_frame(false);
+    KavoViewKit::style(field, fmt::format("background: none; border: none; box-shadow: none; outline: none; "
+                                          "color: {}; font-size: 12.5px; min-height: 0;",
+                                          T::textPrimary.css()));
+}
+
+}  // namespace
+
+KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent)
+    : viewModel_(viewModel) {
+    set_transient_for(parent);
+    set_modal(true);
+    set_decorated(false);
+    set_resizable(false);
+    set_default_size(width, height);
+    set_title(text("Add Service", "Yeni Servis Ekle"));
+
+    auto* ground = Gtk::make_managed<Gtk::Overlay>();
+    ground->set_size_request(width, height);
+    ground->set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
+    column_.append(headerHolder_);
+    column_.append(*KavoViewKit::divider(false, dividerColour));
+    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
+    body->set_vexpand(true);
+    body->append(*catalogBrowserPane());
+    configureHolder_.set_visible(false);
+    body->append(configureHolder_);
+    column_.append(*body);
+    ground->add_overlay(column_);
+    ground->set_measure_overlay(column_, true);
+    set_child(*ground);
+
+    auto shortcuts = Gtk::ShortcutController::create();
+    shortcuts->add_shortcut(Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
+                                                  Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                                      dismiss();
+                                                      return true;
+                                                  })));
+    add_controller(shortcuts);
+    signal_close_request().connect(
+        [this] {
+            dismiss();
+            return true;  // the presenter takes the window down
+        },
+        false);
+
+    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) {
+        set_title(text("Add Service", "Yeni Servis Ekle"));
+        rebuildHeader();
+        updateSearchPlaceholder();
+        rebuildChips();
+        rebuildGrid();
+        rebuildConfigurePane();
+    }));
+    connections_.push_back(viewModel_.services.signalChanged().connect([this](const auto&) { rebuildGrid(); }));
+    connections_.push_back(uiState_.searchQuery.signalChanged().connect([this](const std::string&) { rebuildGrid(); }));
+    connections_.push_back(uiState_.selectedCategory.signalChanged().connect([this](const auto&) {
+        refreshChipSelection();
+        rebuildGrid();
+    }));
+    connections_.push_back(uiState_.selectedTemplate.signalChanged().connect([this](const auto&) {
+        refreshCardSelection();
+        rebuildConfigurePane();
+    }));
+    rebuildHeader();
+    rebuildChips();
+    rebuildGrid();
+}
+
+KavoServiceCatalogSheet::~KavoServiceCatalogSheet() {
+    for (auto& connection : paneConnections_) connection.disconnect();
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+std::string KavoServiceCatalogSheet::text(const char* english, const char* turkish) const {
+    return vornText(english, turkish, viewModel_.language.get());
+}
+
+void KavoServiceCatalogSheet::dismiss() { viewModel_.showCatalogSheet.set(false); }
+
+void KavoServiceCatalogSheet::addSelected() {
+    const auto& selected = uiState_.selectedTemplate.get();
+    if (!selected) return;
+    if (viewModel_.addCustomService(*selected, uiState_.request())) {
+        dismiss();
+        return;
+    }
+    uiState_.validationError.set(text("Please enter a valid https:// or http:// web address.",
+                                      "Lütfen geçerli bir https:// veya http:// web adresi girin."));
+}
+
+void KavoServiceCatalogSheet::rebuildHeader() {
+    while (auto* child = headerHolder_.get_first_child()) headerHolder_.remove(*child);
+    headerHolder_.append(*headerBar());
+}
+
+Gtk::Widget* KavoServiceCatalogSheet::headerBar() {
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    bar->set_margin_start(20);
+    bar->set_margin_end(14);
+    bar->set_margin_top(14);
+    bar->set_margin_bottom(12);
+    auto* mark = Gtk::make_managed<VornBrandMark>(22);
+    mark->set_valign(Gtk::Align::CENTER);
+    bar->append(*mark);
+    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    titles->set_hexpand(true);
+    titles->append(*leadingLabel(text("Add Service", "Yeni Servis Ekle"), 16, 700, T::textPrimary));
+    auto* subtitle = leadingLabel(text("Each service runs in its own isolated session — add multiple accounts freely",
+                                       "Her servis kendi izole oturumunda çalışır — aynı platformdan birden fazla "
+                                       "hesap ekleyebilirsiniz"),
+                                  12, 400, T::textSecondary);
+    subtitle->set_wrap(true);
+    titles->append(*subtitle);
+    bar->append(*titles);
+    auto* close = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*close);
+    close->set_child(*KavoViewKit::symbol("xmark.circle.fill", 18, T::textSecondary));
+    close->set_valign(Gtk::Align::CENTER);
+    close->set_tooltip_text(text("Close", "Kapat"));
+    close->signal_clicked().connect([this] { dismiss(); });
+    bar->append(*close);
+    return bar;
+}
+
+Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
+    auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
+    pane->set_hexpand(true);
+    pane->set_size_request(420, -1);
+    pane->set_margin(16);
+
+    auto* search = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    KavoViewKit::surface(*search, T::surface2, 9, 1, T::borderSubtle);
+    KavoViewKit::style(*search, "padding: 7px 10px;");
+    search->append(*KavoViewKit::symbol("magnifyingglass", 13, T::textMuted));
+    makePlain(searchField_);
+    searchField_.set_hexpand(true);
+    updateSearchPlaceholder();
+    searchField_.signal_changed().connect([this] { uiState_.searchQuery.set(searchField_.get_text()); });
+    search->append(searchField_);
+    pane->append(*search);
+
+    auto* chipScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    chipScroller->set_policy(Gtk::PolicyType::EXTERNAL, Gtk::PolicyType::NEVER);
+    chipScroller->set_child(chipRow_);
+    pane->append(*chipScroller);
+
+    grid_.set_selection_mode(Gtk::SelectionMode::NONE);
+    grid_.set_homogeneous(true);
+    grid_.set_column_spacing(10);
+    grid_.set_row_spacing(10);
+    grid_.set_min_children_per_line(1);
+    grid_.set_max_children_per_line(8);
+    grid_.set_valign(Gtk::Align::START);
+    auto* gridScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    gridScroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    gridScroller->set_overlay_scrolling(false);
+    gridScroller->set_vexpand(true);
+    gridScroller->set_child(grid_);
+    pane->append(*gridScroller);
+    return pane;
+}
+
+void KavoServiceCatalogSheet::updateSearchPlaceholder() {
+    searchField_.set_placeholder_text(
+        text("Search WhatsApp, Telegram, Messenger, Slack…", "WhatsApp, Telegram, Messenger, Slack ara…"));
+}
+
+void KavoServiceCatalogSheet::rebuildChips() {
+    while (auto* child = chipRow_.get_first_child()) chipRow_.remove(*child);
+    chips_.clear();
+    using C = KavoServiceCategory;
+    chipRow_.append(*categoryChip(text("All", "Tümü"), std::nullopt));
+    chipRow_.append(*categoryChip(text("Messaging", "Mesajlaşma"), C::messaging));
+    chipRow_.append(*categoryChip(text("Team & Work", "Ekip & İş"), C::teamWork));
+    chipRow_.append(*categoryChip(text("Social DM", "Sosyal DM"), C::socialDM));
+    chipRow_.append(*categoryChip(text("Mail & Docs", "E-Posta & İş"), C::mailProductivity));
+    chipRow_.append(*categoryChip(text("Custom", "Özel"), C::custom));
+    refreshChipSelection();
+}
+
+Gtk::Button* KavoServiceCatalogSheet::categoryChip(const std::string& title,
+                                                   std::optional<KavoServiceCategory> category) {
+    auto* chip = Gtk::make_managed<Gtk::Button>(title);
+    VornPlainButtonStyle::apply(*chip);
+    VornGlassStyle::applyOwnSheet(
+        *chip, fmt::format("* {{ padding: 5px 12px; border-radius: 999px; background-color: {}; }}"
+                           " * label {{ font-size: 12px; font-weight: 500; color: {}; }}"
+                           " *.selected {{ background-color: {}; }}"
+                           " *.selected label {{ font-weight: 600; color: black; }}",
+                           T::surface2.css(), T::textSecondary.css(), accent.css()));
+    // Set also when already in force: the chip's tap always writes the category.
+    chip->signal_clicked().connect([this, category] { uiState_.selectedCategory.set(category); });
+    chips_.emplace_back(category, chip);
+    return chip;
+}
+
+void KavoServiceCatalogSheet::refreshChipSelection() {
+    for (auto& [category, chip] : chips_) setClass(*chip, "selected", uiState_.selectedCategory.get() == category);
+}
+
+void KavoServiceCatalogSheet::rebuildGrid() {
+    while (auto* child = grid_.get_first_child()) grid_.remove(*child);
+    cards_.clear();
+    for (const auto& serviceTemplate : uiState_.results()) grid_.append(*templateCard(serviceTemplate));
+    refreshCardSelection();
+}
+
+Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& serviceTemplate) {
+    const auto existing = KavoCatalogSheetState::existingCount(viewModel_.services.get(), serviceTemplate.id);
+    auto* card = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*card);
+    card->set_size_request(185, -1);
+    card->set_tooltip_text(serviceTemplate.displayName);
+    VornGlassStyle::applyOwnSheet(
+        *card, fmt::format("* {{ padding: 12px; border-radius: 12px; background-color: {}; border: 1px solid {}; }}"
+                           " *.selected {{ background-color: {}; border: 1.5px solid {}; }}",
+                           T::surface1.css(), T::borderSubtle.css(), T::surface3.css(),
+                           templateAccent(serviceTemplate).css()));
+
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* logo = Gtk::make_managed<KavoServiceLogoView>(serviceTemplate.id, serviceTemplate.defaultURL,
+                                                        serviceTemplate.accentHex, serviceTemplate.symbolName, 34, false);
+    KavoViewKit::style(*logo, fmt::format("box-shadow: 0 1px 2px {}; border-radius: 8px;", VornColor::black(0.22).css()));
+    row->append(*logo);
+    auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    names->set_valign(Gtk::Align::CENTER);
+    auto* name = leadingLabel(serviceTemplate.displayName, 13, 600, T::textPrimary);
+    name->set_ellipsize(Pango::EllipsizeMode::END);
+    names->append(*name);
+    if (existing > 0)
+        names->append(*leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language.get()), 10.5, 500,
+                                    accent));
+    row->append(*names);
+    content->append(*row);
+    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language.get()), 11, 400,
+                                 T::textSecondary);
+    summary->set_wrap(true);
+    summary->set_lines(2);
+    summary->set_ellipsize(Pango::EllipsizeMode::END);
+    summary->set_max_width_chars(1);  // wrap to the card's width rather than widen it
+    summary->set_hexpand(true);
+    content->append(*summary);
+    card->set_child(*content);
+
+    card->signal_clicked().connect(
+        [this, serviceTemplate, existing] { uiState_.pick(serviceTemplate, existing); });
+    cards_.emplace_back(serviceTemplate.id, card);
+    return card;
+}
+
+void KavoServiceCatalogSheet::refreshCardSelection() {
+    const auto& selected = uiState_.selectedTemplate.get();
+    for (auto& [id, card] : cards_) setClass(*card, "selected", selected && selected->id == id);
+}
+
+void KavoServiceCatalogSheet::rebuildConfigurePane() {
+    for (auto& connection : paneConnections_) connection.disconnect();
+    paneConnections_.clear();
+    validationBox_ = nullptr;
+    validationLabel_ = nullptr;
+    while (auto* child = configureHolder_.get_first_child()) configureHolder_.remove(*child);
+    const auto& selected = uiState_.selectedTemplate.get();
+    configureHolder_.set_visible(selected.has_value());
+    if (!selected) return;
+    configureHolder_.append(*KavoViewKit::divider(true, dividerColour));
+    configureHolder_.append(*configurePane(*selected));
+}
+
+Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& serviceTemplate) {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller->set_overlay_scrolling(false);
+    scroller->set_size_request(300, -1);
+    KavoViewKit::style(*scroller, fmt::format("background-color: {};", VornColor::black(0.16).css()));
+
+    auto* form = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
+    form->set_margin(18);
+    const auto tint = templateAccent(serviceTemplate);
+
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* tile = Gtk::make_managed<Gtk::Box>();
+    tile->set_size_request(38, 38);
+    tile->set_valign(Gtk::Align::CENTER);
+    KavoViewKit::surface(*tile, tint.withOpacity(0.24), 10);
+    auto* symbol = KavoViewKit::symbol(serviceTemplate.symbolName, 18, tint);
+    symbol->set_hexpand(true);
+    symbol->set_halign(Gtk::Align::CENTER);
+    tile->append(*symbol);
+    header->append(*tile);
+    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    titles->set_valign(Gtk::Align::CENTER);
+    auto* name = leadingLabel(serviceTemplate.displayName, 14, 700, T::textPrimary);
+    name->set_ellipsize(Pango::EllipsizeMode::END);
+    titles->append(*name);
+    titles->append(*leadingLabel(text("Isolated Session", "İzole Oturum"), 11, 500, accent));
+    header->append(*titles);
+    form->append(*header);
+
+    form->append(*labeledField(text("Display Name", "Görünen Ad"), text("e.g. Work WhatsApp", "ör. İş WhatsApp"),
+                               uiState_.customName));
+    form->append(*labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com",
+                               uiState_.customURL));
+    form->append(*labeledField(text("Group (Optional)", "Grup (İsteğe Bağlı)"), text("Personal / Work", "Kişisel / İş"),
+                               uiState_.workspaceGroup));
+
+    auto* awake = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
+    auto* awakeRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* awakeTitle = leadingLabel(text("Keep Awake (Never Auto-Sleep)", "Asla Uyutma (Canlı Tut)"), 12.5, 500,
+                                    T::textPrimary);
+    awakeTitle->set_hexpand(true);
+    awakeTitle->set_wrap(true);
+    awakeRow->append(*awakeTitle);
+    auto* keepAwake = Gtk::make_managed<Gtk::Switch>();
+    keepAwake->set_valign(Gtk::Align::CENTER);
+    keepAwake->set_active(uiState_.keepAwake.get());
+    paneConnections_.push_back(keepAwake->property_active().signal_changed().connect(
+        [this, keepAwake] { uiState_.keepAwake.set(keepAwake->get_active()); }));
+    paneConnections_.push_back(uiState_.keepAwake.signalChanged().connect([keepAwake](bool on) {
+        if (keepAwake->get_active() != on) keepAwake->set_active(on);
+    }));
+    awakeRow->append(*keepAwake);
+    awake->append(*awakeRow);
+    auto* awakeDetail = leadingLabel(text("Recommended for primary chat apps to receive instant alerts",
+                                          "Anlık bildirim almak istediğiniz ana sohbet uygulamaları için önerilir"),
+                                     11, 400, T::textMuted);
+    awakeDetail->set_wrap(true);
+    awake->append(*awakeDetail);
+    form->append(*awake);
+
+    auto* identity = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
+    identity->append(
+        *leadingLabel(text("Browser Identity", "Tarayıcı Kimliği (User-Agent)"), 11.5, 600, T::textSecondary));
+    auto* segments = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
+    segments->add_css_class("linked");
+    segments->set_homogeneous(true);
+    Gtk::ToggleButton* first = nullptr;
+    // Fixed texts in every language; the custom identity is not offered here.
+    for (const auto& [title, mode] : {std::pair{"Safari Desktop (Recommended)", KavoUserAgentMode::safariDesktop},
+                                      std::pair{"Chrome Desktop", KavoUserAgentMode::chromeDesktop}}) {
+        auto* segment = Gtk::make_managed<Gtk::ToggleButton>();
+        auto* label = KavoViewKit::label(title, 11, 500, T::textPrimary);
+        label->set_ellipsize(Pango::EllipsizeMode::END);
+        segment->set_child(*label);
+        segment->set_tooltip_text(title);
+        if (first)
+            segment->set_group(*first);
+        else
+            first = segment;
+        segment->set_active(uiState_.userAgentMode.get() == mode);
+        paneConnections_.push_back(segment->signal_toggled().connect([this, segment, mode = mode] {
+            if (segment->get_active()) uiState_.userAgentMode.set(mode);
+        }));
+        paneConnections_.push_back(uiState_.userAgentMode.signalChanged().connect(
+            [segment, mode = mode](KavoUserAgentMode now) {
+                if (now == mode && !segment->get_active()) segment->set_active(true);
+            }));
+        segments->append(*segment);
+    }
+    identity->append(*segments);
+    form->append(*identity);
+
+    validationBox_ = Gtk::make_managed<Gtk::Box>();
+    KavoViewKit::surface(*validationBox_, T::warning.withOpacity(0.14), 8);
+    KavoViewKit::style(*validationBox_, "padding: 8px;");
+    validationLabel_ = leadingLabel("", 11.5, 500, T::warning);
+    validationLabel_->set_wrap(true);
+    validationLabel_->set_hexpand(true);
+    validationBox_->append(*validationLabel_);
+    form->append(*validationBox_);
+    paneConnections_.push_back(
+        uiState_.validationError.signalChanged().connect([this](const auto&) { refreshValidationError(); }));
+    refreshValidationError();
+
+    auto* add = Gtk::make_managed<Gtk::Button>();
+    auto* addLabel = vornMakeSymbolLabel("plus.circle.fill", text("Add to VornKavo", "VornKavo'ye Ekle"));
+    addLabel->set_halign(Gtk::Align::CENTER);
+    add->set_child(*addLabel);
+    VornPrimaryButtonStyle::apply(*add);
+    add->set_margin_top(4);
+    add->signal_clicked().connect([this] { addSelected(); });
+    form->append(*add);
+
+    scroller->set_child(*form);
+    return scroller;
+}
+
+Gtk::Widget* KavoServiceCatalogSheet::labeledField(const std::string& title, const std::string& placeholder,
+                                                   Published<std::string>& text) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    box->append(*leadingLabel(title, 11.5, 600, T::textSecondary));
+    auto* field = Gtk::make_managed<Gtk::Entry>();
+    vornGlassInputField(*field, 8, 10, 7);
+    field->set_placeholder_text(placeholder);
+    field->set_text(text.get());
+    paneConnections_.push_back(field->signal_changed().connect([field, &text] { text.set(field->get_text()); }));
+    paneConnections_.push_back(text.signalChanged().connect([field](const std::string& value) {
+        if (field->get_text().raw() != value) field->set_text(value);
+    }));
+    box->append(*field);
+    return box;
+}
+
+void KavoServiceCatalogSheet::refreshValidationError() {
+    if (!validationBox_) return;
+    const auto& message = uiState_.validationError.get();
+    validationBox_->set_visible(message.has_value());
+    validationLabel_->set_text(message.value_or(""));
+}
+
+}  // namespace vorn

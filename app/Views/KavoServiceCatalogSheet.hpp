@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+#include <sigc++/connection.h>
+
+#include "app/Controllers/KavoCatalogSheetState.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The add-service sheet: a modal window over the main window with the searchable template grid
+// and, once a template is picked, the form that configures and adds it. Closing it, by its close
+// button, Escape or a successful add, clears the view model's `showCatalogSheet`; the presenter
+// then takes the window down.
+class KavoServiceCatalogSheet : public Gtk::Window {
+public:
+    static constexpr int width = 780;
+    static constexpr int height = 560;
+
+    KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent);
+    ~KavoServiceCatalogSheet() override;
+
+    // The add button: hands the form to the view model; closes on success, else shows why.
+    void addSelected();
+    void dismiss();
+
+private:
+    std::string text(const char* english, const char* turkish) const;
+
+    Gtk::Widget* headerBar();
+    Gtk::Widget* catalogBrowserPane();
+    Gtk::Button* categoryChip(const std::string& title, std::optional<KavoServiceCategory> category);
+    Gtk::Button* templateCard(const KavoServiceTemplate& serviceTemplate);
+    Gtk::Widget* configurePane(const KavoServiceTemplate& serviceTemplate);
+    Gtk::Widget* labeledField(const std::string& title, const std::string& placeholder, Published<std::string>& text);
+
+    void rebuildHeader();
+    void rebuildChips();
+    void rebuildGrid();
+    void rebuildConfigurePane();
+    void refreshChipSelection();
+    void refreshCardSelection();
+    void refreshValidationError();
+    void updateSearchPlaceholder();
+
+    KavoWorkspaceViewModel& viewModel_;
+    KavoCatalogSheetState uiState_;
+    Gtk::Box column_{Gtk::Orientation::VERTICAL};
+    Gtk::Box headerHolder_{Gtk::Orientation::VERTICAL};
+    Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 8};
+    Gtk::FlowBox grid_;
+    Gtk::Entry searchField_;
+    Gtk::Box configureHolder_{Gtk::Orientation::HORIZONTAL};
+    Gtk::Box* validationBox_ = nullptr;
+    Gtk::Label* validationLabel_ = nullptr;
+    std::vector<std::pair<std::optional<KavoServiceCategory>, Gtk::Button*>> chips_;
+    std::vector<std::pair<std::string, Gtk::Button*>> cards_;
+    std::vector<sigc::connection> connections_;
+    std::vector<sigc::connection> paneConnections_;
+};
+
+}  // namespace vorn

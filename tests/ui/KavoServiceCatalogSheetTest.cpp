@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/window.h>
+
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoServiceCatalogSheet.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+bool iterateUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    return true;
+}
+
+void collect(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& visit) {
+    visit(root);
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling()) collect(*child, visit);
+}
+
+bool showsLabel(Gtk::Widget& root, const std::string& text) {
+    bool found = false;
+    collect(root, [&](Gtk::Widget& widget) {
+        if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+            found = found || (label->get_text().raw() == text && label->is_drawable());
+    });
+    return found;
+}
+
+// The buttons whose tooltip or label reads `text`; cards carry their template's name as tooltip.
+Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
+    Gtk::Button* found = nullptr;
+    collect(root, [&](Gtk::Widget& widget) {
+        auto* button = dynamic_cast<Gtk::Button*>(&widget);
+        if (!found && button && (button->get_tooltip_text().raw() == text || button->get_label().raw() == text ||
+                                 showsLabel(*button, text)))
+            found = button;
+    });
+    return found;
+}
+
+Gtk::Entry* entryWithPlaceholder(Gtk::Widget& root, const std::string& placeholder) {
+    Gtk::Entry* found = nullptr;
+    collect(root, [&](Gtk::Widget& widget) {
+        if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget); entry && entry->get_placeholder_text().raw() == placeholder)
+            found = entry;
+    });
+    return found;
+}
+
+int cardCount(Gtk::Widget& root) {
+    int count = 0;
+    collect(root, [&](Gtk::Widget& widget) { count += dynamic_cast<Gtk::FlowBoxChild*>(&widget) != nullptr; });
+    return count;
+}
+
+void click(Gtk::Button& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
+
+// Runs the shortcut the window has for a bare Escape, as the key would; whether there was one.
+bool pressEscape(Gtk::Window& window) {
+    const auto controllers = window.observe_controllers();
+    for (guint i = 0; i < controllers->get_n_items(); ++i) {
+        const auto shortcuts = std::dynamic_pointer_cast<Gtk::ShortcutController>(controllers->get_object(i));
+        for (guint j = 0; shortcuts && j < shortcuts->get_n_items(); ++j) {
+            const auto shortcut = std::dynamic_pointer_cast<Gtk::Shortcut>(shortcuts->get_object(j));
+            const auto trigger = std::dynamic_pointer_cast<Gtk::KeyvalTrigger>(shortcut->get_trigger());
+            if (trigger && trigger->get_keyval() == GDK_KEY_Escape && trigger->get_modifiers() == Gdk::ModifierType{})
+                return gtk_shortcut_action_activate(shortcut->get_action()->gobj(), GTK_SHORTCUT_ACTION_EXCLUSIVE,
+                                                    GTK_WIDGET(window.gobj()), nullptr);
+        }
+    }
+    return false;
+}
+
+KavoServiceCatalogSheet* openSheet() {
+    for (auto* toplevel : Gtk::Window::list_toplevels())
+        if (auto* sheet = dynamic_cast<KavoServiceCatalogSheet*>(toplevel); sheet && sheet->get_visible()) return sheet;
+    return nullptr;
+}
+
+class KavoServiceCatalogSheetTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        make();
+        window.set_default_size(1100, 720);
+        window.set_child(*Gtk::make_managed<KavoMainView>(*vm, [](const VornUUID&) -> GtkWidget* { return nullptr; },
+                                                          Glib::RefPtr<Gio::MenuModel>{}));
+        window.present();
+        ASSERT_TRUE(iterateUntil([this] { return window.get_mapped(); }));
+    }
+    void TearDown() override { window.destroy(); }
+
+    KavoServiceCatalogSheet& present() {
+        vm->showCatalogSheet.set(true);
+        EXPECT_TRUE(iterateUntil([] { return openSheet() != nullptr; }));
+        return *openSheet();
+    }
+    // The sheet has gone once the flag is down and its window is no longer shown.
+    bool closes() {
+        return iterateUntil([this] { return !vm->showCatalogSheet.get() && openSheet() == nullptr; });
+    }
+
+    Gtk::Window window;
+};
+
+TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingAfterEachSuccess) {
+    auto& sheet = present();
+    ASSERT_TRUE(sheet.get_modal());
+    ASSERT_EQ(sheet.get_transient_for(), &window);
+    EXPECT_FALSE(entryWithPlaceholder(sheet, "e.g. Work WhatsApp"));  // no form before a pick
+
+    click(*buttonNamed(sheet, "WhatsApp"));
+    auto* name = entryWithPlaceholder(sheet, "e.g. Work WhatsApp");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->get_text().raw(), "WhatsApp");
+    name->set_text("Family");
+    entryWithPlaceholder(sheet, "Personal / Work")->set_text("Home");
+    click(*buttonNamed(sheet, "Add to VornKavo"));
+    ASSERT_TRUE(closes());
+    ASSERT_EQ(vm->services.get().size(), 1u);
+    EXPECT_EQ(vm->services.get()[0].name, "Family");
+    EXPECT_EQ(vm->services.get()[0].workspaceGroup, "Home");
+    EXPECT_EQ(vm->services.get()[0].templateID, "whatsapp");
+
+    // A new presentation starts blank, counts the existing account and numbers the next one.
+    auto& again = present();
+    EXPECT_FALSE(entryWithPlaceholder(again, "e.g. Work WhatsApp"));
+    EXPECT_TRUE(showsLabel(again, "1 added · +Account"));
+    click(*buttonNamed(again, "WhatsApp"));
+    EXPECT_EQ(entryWithPlaceholder(again, "e.g. Work WhatsApp")->get_text().raw(), "WhatsApp 2");
+
+    // The bare "https://" of the custom template is refused; the sheet stays with the message.
+    click(*buttonNamed(again, "Custom Web Service"));
+    EXPECT_EQ(entryWithPlaceholder(again, "e.g. Work WhatsApp")->get_text().raw(), "");
+    click(*buttonNamed(again, "Add to VornKavo"));
+    EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
+    EXPECT_TRUE(vm->showCatalogSheet.get());
+    EXPECT_EQ(vm->services.get().size(), 1u);
+
+    entryWithPlaceholder(again, "e.g. Work WhatsApp")->set_text("Helpdesk");
+    entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text("https://desk.example.org/inbox");
+    click(*buttonNamed(again, "Add to VornKavo"));
+    ASSERT_TRUE(closes());
+    ASSERT_EQ(vm->services.get().size(), 2u);
+    EXPECT_EQ(vm->services.get()[1].name, "Helpdesk");
+    EXPECT_EQ(vm->services.get()[1].urlString, "https://desk.example.org/inbox");
+    EXPECT_EQ(vm->selectedServiceID.get(), vm->services.get()[1].id);
+}
+
+TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesWithoutAdding) {
+    auto& sheet = present();
+    const int all = cardCount(sheet);
+    EXPECT_GT(all, 20);
+
+    click(*buttonNamed(sheet, "Team & Work"));
+    const int teamWork = cardCount(sheet);
+    EXPECT_LT(teamWork, all);
+    entryWithPlaceholder(sheet, "Search WhatsApp, Telegram, Messenger, Slack…")->set_text("whatsapp");
+    EXPECT_EQ(cardCount(sheet), 0);  // no team template matches, and no message either
+    click(*buttonNamed(sheet, "All"));
+    EXPECT_EQ(cardCount(sheet), 1);
+
+    // Switching the language redraws the sheet's texts at once.
+    vm->language.set(VornLanguage::tr);
+    EXPECT_TRUE(showsLabel(sheet, "Yeni Servis Ekle"));
+    EXPECT_TRUE(buttonNamed(sheet, "Tümü"));
+
+    click(*buttonNamed(sheet, "WhatsApp"));
+    ASSERT_TRUE(pressEscape(sheet));
+    ASSERT_TRUE(closes());
+    EXPECT_TRUE(vm->services.get().empty());
+
+    // The window manager's close adds nothing either.
+    gtk_window_close(present().gobj());
+    ASSERT_TRUE(closes());
+    EXPECT_TRUE(vm->services.get().empty());
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
