@@ -277,8 +277,11 @@ Gtk::Widget* KavoSidebarRailView::lifecycleBadgeDot(const KavoServiceRuntimeStat
 void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& serviceID) {
     auto source = Gtk::DragSource::create();
     source->set_actions(Gdk::DragAction::MOVE);
+    // Where the row was grabbed, so the drag icon keeps it under the pointer.
+    auto grabPoint = std::make_shared<std::pair<int, int>>();
     source->signal_prepare().connect(
-        [state = dragState_, serviceID](double, double) {
+        [state = dragState_, serviceID, grabPoint](double x, double y) {
+            *grabPoint = {static_cast<int>(x), static_cast<int>(y)};
             state->draggingServiceID.set(serviceID);
             Glib::Value<Glib::ustring> payload;
             payload.init(payload.value_type());
@@ -288,11 +291,11 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
         false);
     GtkDragSource* rawSource = source->gobj();
     source->signal_drag_begin().connect(
-        [&row, rawSource](const Glib::RefPtr<Gdk::Drag>& drag) {
+        [&row, rawSource, grabPoint](const Glib::RefPtr<Gdk::Drag>& drag) {
             // A still image of the row: the row itself is rebuilt as soon as the order changes.
             auto live = Gtk::WidgetPaintable::create(row);
             GdkPaintable* still = gdk_paintable_get_current_image(GDK_PAINTABLE(live->gobj()));
-            gtk_drag_source_set_icon(rawSource, still, 0, 0);
+            gtk_drag_source_set_icon(rawSource, still, grabPoint->first, grabPoint->second);
             g_object_unref(still);
             // Each live reorder rebuilds the rows, this one included; a drag source that went with
             // its row would cancel the drag, so the drag keeps its source until it is over.
