@@ -35,7 +35,8 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
       clipboard_(std::move(dependencies.clipboard)),
       urlOpener_(std::move(dependencies.urlOpener)),
-      agentBrowserLinks_(std::move(dependencies.agentBrowserLinks)) {
+      agentBrowserLinks_(std::move(dependencies.agentBrowserLinks)),
+      ownerAuthenticator_(std::move(dependencies.ownerAuthenticator)) {
     settings.set(store_->loadSettings());
     language.set(VornLanguage::current());
     launchAtLogin.set(loginItem_ && loginItem_->exists());

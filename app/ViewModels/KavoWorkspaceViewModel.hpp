@@ -11,6 +11,7 @@
 #include "app/ViewModels/KavoControlAPIServerControl.hpp"
 #include "app/ViewModels/KavoDataChangedSource.hpp"
 #include "app/ViewModels/KavoDefaultURLOpener.hpp"
+#include "app/ViewModels/KavoDeviceOwnerAuthenticator.hpp"
 #include "app/ViewModels/KavoDockBadgeRendering.hpp"
 #include "app/ViewModels/KavoFilePanelPresenter.hpp"
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
@@ -75,6 +76,8 @@ public:
         std::shared_ptr<KavoDefaultURLOpener> urlOpener;
         // Without it, web links go to the default handler even when the settings name the agent browser.
         std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks;
+        // Without it the privacy lock cannot be lifted: nothing unlocks unchecked.
+        std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator;
     };
 
     explicit KavoWorkspaceViewModel(Dependencies dependencies);
@@ -206,6 +209,12 @@ public:
     void snoozeDoNotDisturb(int minutes) override;
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
 
+    // The privacy lock: only a confirmed owner check lifts it; a wrong password, an error or no
+    // answer leaves it on without a message.
+    void unlockPrivacyWithBiometrics(KavoOwnerPassword password);
+    // Why the owner is asked, in the current language.
+    std::string privacyUnlockReason() const;
+
     // Commands on the selected service's page. Without a selected service each does nothing,
     // except that closing the find bar still hides it.
     void openFindBar();
@@ -303,6 +312,7 @@ private:
     std::shared_ptr<KavoClipboardWriter> clipboard_;
     std::shared_ptr<KavoDefaultURLOpener> urlOpener_;
     std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks_;
+    std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator_;
 
     TimerHandle hibernationTimer_;
     TimerHandle toastTask_;

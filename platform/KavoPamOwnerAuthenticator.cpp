@@ -1,0 +1,103 @@
+#include "platform/KavoPamOwnerAuthenticator.hpp"
+
+#include "kit/System/MainThread.hpp"
+
+#include <pwd.h>
+#include <security/pam_appl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+struct Attempt {
+    std::string serviceName;
+    KavoOwnerPassword password;
+    KavoDeviceOwnerAuthenticator::Completion completion;
+};
+
+void freeReplies(pam_response* replies, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!replies[i].resp) continue;
+        explicit_bzero(replies[i].resp, std::strlen(replies[i].resp));
+        std::free(replies[i].resp);
+    }
+    std::free(replies);
+}
+
+// The PAM conversation: hidden prompts get the password; texts the modules show need no answer;
+// a prompt for anything typed in the open cannot be answered, which fails the check.
+int answerConversation(int count, const pam_message** messages, pam_response** responses,
+                                  void* data) {
+    if (count <= 0 || count > PAM_MAX_NUM_MSG) return PAM_CONV_ERR;
+    auto* replies = static_cast<pam_response*>(std::calloc(static_cast<std::size_t>(count), sizeof(pam_response)));
+    if (!replies) return PAM_BUF_ERR;
+    const auto password = static_cast<const KavoOwnerPassword*>(data)->view();
+    for (int i = 0; i < count; ++i) {
+        switch (messages[i]->msg_style) {
+            case PAM_PROMPT_ECHO_OFF:
+                replies[i].resp = strndup(password.data(), password.size());
+                if (!replies[i].resp) {
+                    freeReplies(replies, count);
+                    return PAM_BUF_ERR;
+                }
+                break;
+            case PAM_TEXT_INFO:
+            case PAM_ERROR_MSG:
+                break;
+            default:
+                freeReplies(replies, count);
+                return PAM_CONV_ERR;
+        }
+    }
+    *responses = replies;
+    return PAM_SUCCESS;
+}
+
+std::optional<std::string> currentUserName() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
+    return std::string(found->pw_name);
+}
+
+bool checkOwnerPassword(const std::string& serviceName, const KavoOwnerPassword& password) {
+    const auto user = currentUserName();
+    if (!user) return false;
+    pam_conv conversation{answerConversation, const_cast<KavoOwnerPassword*>(&password)};
+    pam_handle_t* handle = nullptr;
+    if (pam_start(serviceName.c_str(), user->c_str(), &conversation, &handle) != PAM_SUCCESS) return false;
+    const int result = pam_authenticate(handle, PAM_SILENT);
+    pam_end(handle, result);
+    return result == PAM_SUCCESS;
+}
+
+void finish(const std::shared_ptr<Attempt>& attempt, bool authenticated) {
+    attempt->password.clear();
+    MainThread::post([attempt, authenticated] { attempt->completion(authenticated); });
+}
+
+}  // namespace
+
+KavoPamOwnerAuthenticator::KavoPamOwnerAuthenticator(std::string serviceName) : serviceName_(std::move(serviceName)) {}
+
+void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion completion) {
+    auto attempt = std::make_shared<Attempt>(Attempt{serviceName_, std::move(password), std::move(completion)});
+    try {
+        std::thread([attempt] { finish(attempt, checkOwnerPassword(attempt->serviceName, attempt->password)); })
+            .detach();
+    } catch (const std::system_error&) {
+        finish(attempt, false);
+    }
+}
+
+}  // namespace vorn

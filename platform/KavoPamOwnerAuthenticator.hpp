@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/ViewModels/KavoDeviceOwnerAuthenticator.hpp"
+
+#include <string>
+
+namespace vorn {
+
+// Checks the password of the user running the program through PAM. The service's own stack is
+// used when the system has one for it; otherwise PAM itself falls back to the default stack
+// ("other"). PAM may block (a failure delay, a helper program), so each check runs on its own
+// worker thread and the answer is posted to the main loop.
+class KavoPamOwnerAuthenticator final : public KavoDeviceOwnerAuthenticator {
+public:
+    explicit KavoPamOwnerAuthenticator(std::string serviceName = "vornkavo");
+
+    void evaluate(KavoOwnerPassword password, Completion completion) override;
+
+private:
+    std::string serviceName_;
+};
+
+}  // namespace vorn
