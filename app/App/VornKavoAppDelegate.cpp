@@ -31,6 +31,7 @@
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
+#include "platform/KavoPamOwnerAuthenticator.hpp"
 #include "platform/KavoLauncherEntry.hpp"
 
 namespace vorn {
@@ -84,6 +85,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.clipboard = std::make_shared<KavoDisplayClipboard>();
     dependencies.urlOpener = std::make_shared<KavoDesktopURLOpener>();
     dependencies.agentBrowserLinks = std::make_shared<KavoSprandelLinkHandoff>();
+    dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
     if (bus) g_object_unref(bus);
 }

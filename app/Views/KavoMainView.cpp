@@ -7,6 +7,7 @@
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoBlurBin.hpp"
+#include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
@@ -51,8 +52,14 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     column_.set_overflow(Gtk::Overflow::HIDDEN);
     add_overlay(column_);
     set_measure_overlay(column_, true);
+    // Added once here, so the toast (re-added on every change) stays in front of it.
+    privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(viewModel_);
+    add_overlay(*privacyLock_);
 
-    connections_.push_back(viewModel_.isPrivacyLocked.signalChanged().connect([this](bool) { updateBlur(); }));
+    connections_.push_back(viewModel_.isPrivacyLocked.signalChanged().connect([this](bool) {
+        updateBlur();
+        updatePrivacyLock();
+    }));
     connections_.push_back(viewModel_.isAppInactive.signalChanged().connect([this](bool) { updateBlur(); }));
     connections_.push_back(viewModel_.settings.signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
     connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
@@ -65,6 +72,7 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     updateDirection();
     updateToast();
     updateQuickSwitcher();
+    updatePrivacyLock();
 }
 
 KavoMainView::~KavoMainView() {
@@ -80,6 +88,14 @@ bool KavoMainView::shouldBlurContent() const {
 }
 
 void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRadius); }
+
+void KavoMainView::updatePrivacyLock() {
+    const bool locked = viewModel_.isPrivacyLocked.get();
+    privacyLock_->set_visible(locked);
+    // Keystrokes must not reach the hidden conversations beneath the screen.
+    column_.set_sensitive(!locked);
+    if (locked) privacyLock_->passwordField().grab_focus();
+}
 
 void KavoMainView::updateDirection() {
     // Only the row follows the language's direction; the title strip keeps its own layout.

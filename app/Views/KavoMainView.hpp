@@ -16,14 +16,15 @@ class KavoWorkspaceViewModel;
 class KavoSidebarRailView;
 class KavoWebStageView;
 class KavoBlurBin;
+class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
 class KavoServiceCatalogSheet;
 class VornUnifiedHeaderBar;
 
 // The main window's whole content: the ground, the title strip with the main menu, and a row of
-// the sidebar rail and the web stage; above them the quick switcher and the toast banner. The web
-// stage blurs while the privacy lock is on, and while the application is inactive when the
-// settings ask for it.
+// the sidebar rail and the web stage; above them the quick switcher, the privacy lock screen while
+// the lock is on, and the toast banner. The web stage blurs while the privacy lock is on, and while
+// the application is inactive when the settings ask for it.
 class KavoMainView : public Gtk::Overlay {
 public:
     KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu);
@@ -31,6 +32,7 @@ public:
 
     KavoSidebarRailView& rail() { return *rail_; }
     KavoWebStageView& stage() { return *stage_; }
+    KavoPrivacyLockView& privacyLockScreen() { return *privacyLock_; }
     bool shouldBlurContent() const;
 
 private:
@@ -39,6 +41,7 @@ private:
     void updateToast();
     void updateQuickSwitcher();
     void updateCatalogSheet();
+    void updatePrivacyLock();
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
@@ -50,6 +53,7 @@ private:
     Gtk::Widget* toastLayer_ = nullptr;
     std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;
     std::unique_ptr<KavoServiceCatalogSheet> catalogSheet_;
+    KavoPrivacyLockView* privacyLock_ = nullptr;
     std::vector<sigc::connection> connections_;
 };
 

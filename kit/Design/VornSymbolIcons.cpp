@@ -10,6 +10,7 @@ std::string vornSymbolIconName(const std::string& symbolName) {
         {"safari", "web-browser-symbolic"},
         {"plus.circle.fill", "list-add-symbolic"},
         {"lock.shield.fill", "changes-prevent-symbolic"},
+        {"touchid", "dialog-password-symbolic"},
         {"sidebar.left", "sidebar-show-symbolic"},
         {"arrow.left.to.line.compact", "go-first-symbolic"},
         {"moon.fill", "weather-clear-night-symbolic"},

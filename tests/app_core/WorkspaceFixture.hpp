@@ -269,6 +269,19 @@ inline KavoServiceInstance service(const std::string& name, std::int64_t orderIn
     return s;
 }
 
+// Holds every check until the test answers it.
+class FakeOwnerAuthenticator final : public KavoDeviceOwnerAuthenticator {
+public:
+    struct Check {
+        std::string password;
+        Completion completion;
+    };
+    std::vector<Check> checks;
+    void evaluate(KavoOwnerPassword password, Completion completion) override {
+        checks.push_back({std::string(password.view()), std::move(completion)});
+    }
+};
+
 class WorkspaceFixture : public ::testing::Test {
 protected:
     WorkspaceFixture() : store(std::make_shared<KavoPersistenceStore>(directory / "store")), scheduler(clock) {}
@@ -315,6 +328,7 @@ protected:
         d.clipboard = clipboard;
         d.urlOpener = urlOpener;
         d.agentBrowserLinks = agentBrowserLinks;
+        d.ownerAuthenticator = ownerAuthenticator;
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
     }
 
@@ -351,6 +365,7 @@ protected:
     std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
     std::shared_ptr<FakeURLOpener> urlOpener = std::make_shared<FakeURLOpener>();
     std::shared_ptr<FakeAgentBrowserLinks> agentBrowserLinks = std::make_shared<FakeAgentBrowserLinks>();
+    std::shared_ptr<FakeOwnerAuthenticator> ownerAuthenticator = std::make_shared<FakeOwnerAuthenticator>();
     std::vector<std::string> journal;
     std::vector<std::string> serverEvents;
     int aiChatsMade = 0;

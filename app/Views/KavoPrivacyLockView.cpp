@@ -1,0 +1,86 @@
+#include "app/Views/KavoPrivacyLockView.hpp"
+
+#include <fmt/format.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+void styleText(Gtk::Label& label, double size, int weight, const VornColor& colour) {
+    KavoViewKit::style(label, fmt::format("font-size: {}px; font-weight: {}; color: {};", size, weight, colour.css()));
+}
+
+}  // namespace
+
+KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
+    : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel) {
+    set_hexpand(true);
+    set_vexpand(true);
+    KavoViewKit::style(*this, fmt::format("background-color: {};", VornColor::fromHex(0x061923, 1).multipliedOpacity(0.92).css()));
+
+    auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 18);
+    card->set_halign(Gtk::Align::CENTER);
+    card->set_valign(Gtk::Align::CENTER);
+    card->set_vexpand(true);
+    KavoViewKit::surface(*card, T::surface2, 20, 1, T::borderStrong);
+    KavoViewKit::style(*card, "padding: 32px;");
+
+    auto* mark = Gtk::make_managed<VornBrandMark>(56);
+    mark->set_halign(Gtk::Align::CENTER);
+    card->append(*mark);
+    card->append(*KavoViewKit::symbol("lock.shield.fill", 28, accentColor(VornProductPalette::deepCyan)));
+    styleText(title_, 22, 700, T::textPrimary);
+    card->append(title_);
+    styleText(explanation_, 13, 400, T::textSecondary);
+    explanation_.set_wrap(true);
+    explanation_.set_justify(Gtk::Justification::CENTER);
+    // About 380 points of 13-point text: long texts grow the card in height, not in width.
+    explanation_.set_max_width_chars(50);
+    card->append(explanation_);
+
+    // gtkmm 4.8 has no wrapper for the password entry's activate signal.
+    g_signal_connect(password_.gobj(), "activate",
+                     G_CALLBACK(+[](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); }),
+                     this);
+    card->append(password_);
+
+    VornPrimaryButtonStyle::apply(unlock_);
+    unlock_.set_halign(Gtk::Align::CENTER);
+    unlock_.set_margin_top(4);
+    unlock_.signal_clicked().connect([this] { unlock(); });
+    card->append(unlock_);
+    append(*card);
+
+    languageConnection_ = viewModel_.language.signalChanged().connect([this](const VornLanguage&) { showTexts(); });
+    showTexts();
+}
+
+KavoPrivacyLockView::~KavoPrivacyLockView() { languageConnection_.disconnect(); }
+
+void KavoPrivacyLockView::showTexts() {
+    const auto language = viewModel_.language.get();
+    title_.set_text(vornText("VornKavo is Locked", "VornKavo Kilitli", language));
+    explanation_.set_text(vornText(
+        "Your chats and notifications are hidden. Authenticate with your login password to resume.",
+        "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın.", language));
+    password_.property_placeholder_text() = viewModel_.privacyUnlockReason();
+    unlock_.set_child(*vornMakeSymbolLabel("touchid", vornText("Unlock with Password", "Parola ile Kilidi Aç", language)));
+}
+
+void KavoPrivacyLockView::unlock() {
+    // Read straight from the entry's own buffer, which GTK keeps out of swap and wipes when emptied.
+    auto* editable = GTK_EDITABLE(password_.gobj());
+    viewModel_.unlockPrivacyWithBiometrics(KavoOwnerPassword(gtk_editable_get_text(editable)));
+    gtk_editable_set_text(editable, "");
+}
+
+}  // namespace vorn

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/passwordentry.h>
+#include <sigc++/connection.h>
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The screen that hides the workspace while the privacy lock is on: a nearly opaque backdrop
+// with a centred card asking for the user's login password. It keeps no state; the typed
+// password goes to the view model's unlock and the field is emptied at once.
+class KavoPrivacyLockView : public Gtk::Box {
+public:
+    explicit KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel);
+    ~KavoPrivacyLockView() override;
+
+    Gtk::PasswordEntry& passwordField() { return password_; }
+    Gtk::Button& unlockButton() { return unlock_; }
+
+private:
+    void showTexts();
+    void unlock();
+
+    KavoWorkspaceViewModel& viewModel_;
+    Gtk::Label title_;
+    Gtk::Label explanation_;
+    Gtk::PasswordEntry password_;
+    Gtk::Button unlock_;
+    sigc::connection languageConnection_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoPrivacyLockView.hpp"
+#include "app/Views/KavoWebStageView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "support/unit/MainLoopWait.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+Gtk::Label* labelReading(Gtk::Widget& widget, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text) return label;
+    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = labelReading(*child, text)) return found;
+    return nullptr;
+}
+
+bool inside(Gtk::Widget* widget, Gtk::Widget& container) {
+    return widget && (widget == &container || widget->is_ancestor(container));
+}
+
+// The widget that a click at the middle of `root` would reach.
+Gtk::Widget* widgetAtCentre(Gtk::Widget& root) {
+    GtkWidget* picked = gtk_widget_pick(root.gobj(), root.get_width() / 2.0, root.get_height() / 2.0, GTK_PICK_DEFAULT);
+    return picked ? Glib::wrap(picked) : nullptr;
+}
+
+class KavoPrivacyLockViewTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        makeWithABC();
+        view = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), nullptr);
+        window.set_default_size(900, 640);
+        window.set_child(*view);
+        window.present();
+        ASSERT_TRUE(iterateMainContextUntil([this] { return view->get_width() > 0; }));
+    }
+    void TearDown() override { window.destroy(); }
+
+    KavoPrivacyLockView& lockScreen() { return view->privacyLockScreen(); }
+    void type(const std::string& text) { gtk_editable_set_text(GTK_EDITABLE(lockScreen().passwordField().gobj()), text.c_str()); }
+    std::string typed() { return gtk_editable_get_text(GTK_EDITABLE(lockScreen().passwordField().gobj())); }
+
+    Gtk::Window window;
+    KavoMainView* view = nullptr;
+};
+
+TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcceptedPasswordRemovesIt) {
+    EXPECT_FALSE(lockScreen().get_visible());
+    EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
+
+    vm->isPrivacyLocked.set(true);
+    ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped() && lockScreen().get_width() > 0; }));
+    EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));  // clicks land on the screen, not the content
+    EXPECT_EQ(lockScreen().get_width(), view->get_width());
+    EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
+    EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
+    vm->showQuickSwitcher.set(true);  // the switcher opens beneath the screen
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
+    vm->showQuickSwitcher.set(false);
+
+    // A toast shown while locked is drawn in front of the screen.
+    vm->showToast("Saved", "checkmark.circle.fill");
+    auto* toast = labelReading(*view, "Saved");
+    ASSERT_NE(toast, nullptr);
+    bool toastAfterScreen = false;
+    for (auto* layer = lockScreen().get_next_sibling(); layer; layer = layer->get_next_sibling())
+        toastAfterScreen = toastAfterScreen || inside(toast, *layer);
+    EXPECT_TRUE(toastAfterScreen);
+
+    type("wrong horse");
+    g_signal_emit_by_name(lockScreen().unlockButton().gobj(), "clicked");
+    ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
+    EXPECT_EQ(ownerAuthenticator->checks[0].password, "wrong horse");
+    EXPECT_EQ(typed(), "");  // the field never keeps a password
+    ownerAuthenticator->checks[0].completion(false);
+    EXPECT_TRUE(lockScreen().get_visible());
+
+    type("right horse");
+    g_signal_emit_by_name(lockScreen().passwordField().gobj(), "activate");  // Enter in the field
+    ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
+    EXPECT_EQ(ownerAuthenticator->checks[1].password, "right horse");
+    ownerAuthenticator->checks[1].completion(true);
+    EXPECT_FALSE(lockScreen().get_visible());
+    EXPECT_TRUE(view->stage().is_sensitive());
+    EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
+}
+
+TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
+    vm->isPrivacyLocked.set(true);
+    EXPECT_NE(labelReading(lockScreen(), "VornKavo is Locked"), nullptr);
+    EXPECT_NE(labelReading(lockScreen(), "Unlock with Password"), nullptr);
+    EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
+              "Unlock VornKavo to view your conversations");
+
+    vm->language.set(VornLanguage::tr);
+    EXPECT_NE(labelReading(lockScreen(), "VornKavo Kilitli"), nullptr);
+    EXPECT_NE(labelReading(lockScreen(),
+                           "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın."),
+              nullptr);
+    EXPECT_NE(labelReading(lockScreen(), "Parola ile Kilidi Aç"), nullptr);
+    EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
+              "Sohbetlerinizi görüntülemek için VornKavo kilidini açın");
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
