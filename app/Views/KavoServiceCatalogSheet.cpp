@@ -197,7 +197,7 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
     grid_.set_homogeneous(true);
     grid_.set_column_spacing(10);
     grid_.set_row_spacing(10);
-    grid_.set_min_children_per_line(1);
+    grid_.set_min_children_per_line(2);  // the narrowest pane the fixed-size sheet gives holds two
     grid_.set_max_children_per_line(8);
     grid_.set_valign(Gtk::Align::START);
     auto* gridScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -332,6 +332,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     tile->set_size_request(38, 38);
     tile->set_valign(Gtk::Align::CENTER);
     KavoViewKit::surface(*tile, tint.withOpacity(0.24), 10);
+    tile->set_hexpand(false);
     auto* symbol = KavoViewKit::symbol(serviceTemplate.symbolName, 18, tint);
     symbol->set_hexpand(true);
     symbol->set_halign(Gtk::Align::CENTER);
