@@ -91,6 +91,11 @@ void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRad
 
 void KavoMainView::updatePrivacyLock() {
     const bool locked = viewModel_.isPrivacyLocked.get();
+    if (locked) {
+        // Nothing stays open above the lock: the palette would take the keys, the sheet adds services.
+        viewModel_.showQuickSwitcher.set(false);
+        viewModel_.showCatalogSheet.set(false);
+    }
     privacyLock_->set_visible(locked);
     // Keystrokes must not reach the hidden conversations beneath the screen.
     column_.set_sensitive(!locked);
@@ -103,6 +108,10 @@ void KavoMainView::updateDirection() {
 }
 
 void KavoMainView::updateCatalogSheet() {
+    if (viewModel_.showCatalogSheet.get() && viewModel_.isPrivacyLocked.get()) {
+        viewModel_.showCatalogSheet.set(false);
+        return;
+    }
     if (viewModel_.showCatalogSheet.get() == (catalogSheet_ != nullptr)) return;
     if (catalogSheet_) {
         // Closing may come from inside one of the sheet's own handlers: take it down afterwards.
@@ -154,6 +163,10 @@ void KavoMainView::updateToast() {
 }
 
 void KavoMainView::updateQuickSwitcher() {
+    if (viewModel_.showQuickSwitcher.get() && viewModel_.isPrivacyLocked.get()) {
+        viewModel_.showQuickSwitcher.set(false);
+        return;
+    }
     const bool shown = viewModel_.showQuickSwitcher.get();
     if (shown == (quickSwitcher_ != nullptr)) return;
     if (shown) {

@@ -59,10 +59,14 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_EQ(lockScreen().get_width(), view->get_width());
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
     EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
-    vm->showQuickSwitcher.set(true);  // the switcher opens beneath the screen
+    // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
+    vm->showQuickSwitcher.set(true);
+    vm->showCatalogSheet.set(true);
     iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_FALSE(vm->showQuickSwitcher.get());
+    EXPECT_FALSE(vm->showCatalogSheet.get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
-    vm->showQuickSwitcher.set(false);
+    EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
     // A toast shown while locked is drawn in front of the screen.
     vm->showToast("Saved", "checkmark.circle.fill");
@@ -89,6 +93,15 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_FALSE(lockScreen().get_visible());
     EXPECT_TRUE(view->stage().is_sensitive());
     EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
+}
+
+TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
+    vm->showQuickSwitcher.set(true);
+    ASSERT_TRUE(iterateMainContextUntil([] { return true; }));
+    vm->isPrivacyLocked.set(true);
+    EXPECT_FALSE(vm->showQuickSwitcher.get());
+    ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
+    EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 }
 
 TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
