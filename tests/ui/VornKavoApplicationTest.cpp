@@ -48,6 +48,14 @@ void writeScreenshot(Gtk::Window& window, const std::filesystem::path& file) {
     gsk_render_node_unref(node);
 }
 
+// An application of its own per test process, on the given store.
+VornKavoMain::Options optionsOn(const std::filesystem::path& storeDirectory) {
+    VornKavoMain::Options options;
+    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
+    options.storeDirectory = storeDirectory;
+    return options;
+}
+
 KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
     return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
 }
@@ -129,9 +137,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
     settings.aiAgentControlAPIEnabled = false;
     ASSERT_TRUE(store.saveSettings(settings));
 
-    VornKavoMain::Options options;
-    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
-    options.storeDirectory = storeDirectory;
+    auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
     options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -189,9 +195,7 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
     settings.aiAgentControlAPIEnabled = false;
     ASSERT_TRUE(KavoPersistenceStore(storeDirectory).saveSettings(settings));
 
-    VornKavoMain::Options options;
-    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
-    options.storeDirectory = storeDirectory;
+    auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
     options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -259,9 +263,7 @@ TEST(VornKavoApplication, TheControlAPIAnswersWhileTheWindowIsHidden) {
     settings.lazyLoadOnLaunch = true;
     ASSERT_TRUE(store.saveSettings(settings));
 
-    VornKavoMain::Options options;
-    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
-    options.storeDirectory = storeDirectory;
+    auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
     std::thread caller;
     std::atomic<bool> answered{false};
@@ -317,9 +319,7 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
         settings.closeBehavior = c.behavior;
         ASSERT_TRUE(store.saveSettings(settings));
 
-        VornKavoMain::Options options;
-        options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
-        options.storeDirectory = storeDirectory;
+        auto options = optionsOn(storeDirectory);
         std::unique_ptr<Script> script;
         bool finishedByTest = false;
         options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
