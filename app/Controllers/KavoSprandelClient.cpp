@@ -5,10 +5,10 @@
 #include <glib.h>
 
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "core/Services/CurlSupport.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -21,18 +21,6 @@ constexpr auto healthTimeout = std::chrono::milliseconds(1500);
 constexpr auto openTimeout = std::chrono::seconds(8);
 constexpr auto releaseTimeout = std::chrono::seconds(4);
 
-struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
-size_t collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
 struct Answer {
     long status = 0;
     std::string body;
@@ -41,7 +29,7 @@ struct Answer {
 // One request; nothing when no HTTP answer came back in time.
 std::optional<Answer> send(const std::string& url, const char* method, curl_slist* headers,
                            const std::string* payload, std::chrono::milliseconds timeout) {
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    CurlSupport::Easy easy(curl_easy_init());
     if (!easy) return std::nullopt;
     CURL* c = easy.get();
     Answer answer;
@@ -57,7 +45,7 @@ std::optional<Answer> send(const std::string& url, const char* method, curl_slis
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload->size()));
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, payload->c_str());
     }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CurlSupport::appendToString);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
     if (curl_easy_perform(c) != CURLE_OK) return std::nullopt;
     if (curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status) != CURLE_OK || answer.status == 0)
@@ -98,7 +86,7 @@ bool KavoSprandelClient::postAuthorized(std::string_view path, const nlohmann::j
     raw = curl_slist_append(raw, ("Authorization: Bearer " + *token).c_str());
     // The agent browser owes no 100-continue.
     raw = curl_slist_append(raw, "Expect:");
-    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
+    const CurlSupport::Headers headers(raw);
     const std::string payload = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto answer = send(fmt::format("http://127.0.0.1:{}{}{}", port_, path.starts_with('/') ? "" : "/", path),
                              "POST", headers.get(), &payload, timeout);
@@ -116,9 +104,7 @@ bool KavoSprandelClient::openExternalLink(const std::string& url, const std::str
 
 void KavoSprandelClient::inBackground(std::function<bool(const KavoSprandelClient&)> request,
                                       std::function<void(bool)> completion) const {
-    // libcurl's global set-up is not safe to race from workers; do it once, here on the main thread.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CurlSupport::ensureGlobalInit();
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(completion));
     try {
         std::thread([client = *this, request = std::move(request), answer] {

@@ -45,11 +45,7 @@ void KavoWorkspaceViewModel::updateService(const KavoServiceInstance& service) {
     const auto* found = findService(service.id);
     if (!found) return;
     const std::string oldURL = found->urlString;
-    services.modify([&](std::vector<KavoServiceInstance>& list) {
-        for (auto& existing : list)
-            if (existing.id == service.id) existing = service;
-    });
-    persistServices();
+    changeService(service.id, [&](KavoServiceInstance& existing) { existing = service; });
     webPool_->applyUpdatedConfiguration(service);
     syncBadgeSummaries();
     // A sleeping service picks the new address up when it is next woken.

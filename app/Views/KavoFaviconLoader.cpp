@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Controllers/KavoFaviconRules.hpp"
+#include "core/Services/CurlSupport.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {
@@ -57,8 +58,9 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
 
 // One candidate: the body when the answer is acceptable, nothing otherwise.
 std::optional<std::string> fetch(const std::string& address) {
-    CURL* curl = curl_easy_init();
-    if (!curl) return std::nullopt;
+    CurlSupport::Easy easy(curl_easy_init());
+    if (!easy) return std::nullopt;
+    CURL* curl = easy.get();
     std::string body;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(KavoFaviconRules::requestTimeoutSeconds));
@@ -69,7 +71,6 @@ std::optional<std::string> fetch(const std::string& address) {
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
     if (result != CURLE_OK || !KavoFaviconRules::acceptsStatus(status) ||
         !KavoFaviconRules::acceptsBodySize(body.size()))
         return std::nullopt;
@@ -111,9 +112,8 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
             return;
         }
     }
-    // libcurl's one-time set-up is not thread-safe: do it here, on the main thread.
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady) return;
+    // Before any worker: libcurl's one-time set-up must not race.
+    if (!CurlSupport::ensureGlobalInit()) return;
     // The search runs in GLib's worker pool and completes on the main loop; the job keeps the
     // loader alive until then, even when its view is gone.
     auto* job = new FetchJob{shared_from_this(), *host, KavoFaviconRules::candidateAddresses(urlString), file};

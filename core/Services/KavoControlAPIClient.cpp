@@ -2,35 +2,15 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "core/Services/CurlSupport.hpp"
 #include "core/Services/KavoControlAPIContract.hpp"
 
 namespace vorn {
 namespace {
-
-struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t appendToString(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
 
 KavoControlAPIError clientError(long code, std::string description) {
     return {std::string(KavoControlAPIClient::errorDomain), code, std::move(description)};
@@ -58,14 +38,14 @@ KavoControlAPIClient::KavoControlAPIClient(int port, std::filesystem::path baseD
 tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestSync(
     std::string_view path, std::string_view method, const std::optional<nlohmann::json>& body,
     double timeoutSeconds) const {
-    initialiseCurlOnce();
+    CurlSupport::ensureGlobalInit();
 
     std::string address = fmt::format("http://127.0.0.1:{}{}{}", port_, path.starts_with('/') ? "" : "/", path);
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    CurlSupport::Url url(curl_url());
     if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
         return tl::unexpected(clientError(400, "Invalid Control API path."));
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    CurlSupport::Easy easy(curl_easy_init());
     if (!easy) return tl::unexpected(clientError(502, std::string(notReachableDescription)));
     CURL* c = easy.get();
 
@@ -74,7 +54,7 @@ tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestS
     rawHeaders = curl_slist_append(rawHeaders, "Expect:");
     if (auto token = KavoControlAPIContract::readExistingToken(baseDir_))
         rawHeaders = curl_slist_append(rawHeaders, ("Authorization: Bearer " + *token).c_str());
-    std::unique_ptr<curl_slist, SlistDeleter> headers(rawHeaders);
+    CurlSupport::Headers headers(rawHeaders);
 
     const std::string methodText(method);
     std::optional<std::string> payload;
@@ -95,7 +75,7 @@ tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestS
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload->size()));
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, payload->c_str());
     }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendToString);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CurlSupport::appendToString);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     // The whole call, connection included, ends by the deadline of timeout + 1 s.

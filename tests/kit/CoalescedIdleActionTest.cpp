@@ -11,6 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using vorn::CoalescedIdleAction;
 using vorn::test::iterateMainContextFor;
+using vorn::test::iterateMainContextUntil;
 
 TEST(CoalescedIdleAction, RequestsBeforeItRunsBecomeOneRunAndAPendingOneDiesWithItsOwner) {
     int runs = 0;
@@ -19,12 +20,12 @@ TEST(CoalescedIdleAction, RequestsBeforeItRunsBecomeOneRunAndAPendingOneDiesWith
     action.request();
     EXPECT_TRUE(action.pending());
     EXPECT_EQ(runs, 0) << "never inside the request";
-    iterateMainContextFor(20ms);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs == 1; }));
+    iterateMainContextFor(20ms);  // and only once
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(action.pending());
     action.request();
-    iterateMainContextFor(20ms);
-    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(iterateMainContextUntil([&] { return runs == 2; }));
 
     int orphanRuns = 0;
     auto owner = std::make_unique<CoalescedIdleAction>([&] { ++orphanRuns; });

@@ -62,7 +62,6 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
     vm->showQuickSwitcher.set(true);
     vm->showCatalogSheet.set(true);
-    iterateMainContextFor(std::chrono::milliseconds(200));
     EXPECT_FALSE(vm->showQuickSwitcher.get());
     EXPECT_FALSE(vm->showCatalogSheet.get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));

@@ -56,6 +56,14 @@ VornKavoMain::Options optionsOn(const std::filesystem::path& storeDirectory) {
     return options;
 }
 
+// A script step that writes the window's screenshot and is done at once.
+std::function<bool()> screenshotStep(Gtk::Window& window, std::filesystem::path file) {
+    return [&window, file = std::move(file)] {
+        writeScreenshot(window, file);
+        return true;
+    };
+}
+
 KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
     return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
 }
@@ -162,10 +170,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
                  [&vm, mail] { return vm.runtimeStates.get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
                 {"the page has painted", afterFrames(*window, 30)},
                 {"screenshot of the first page",
-                 [=] {
-                     writeScreenshot(*window, artefacts / "vornkavo-window.png");
-                     return true;
-                 }},
+                 screenshotStep(*window, artefacts / "vornkavo-window.png")},
                 {"selecting the second service shows its page",
                  [&vm, chat, pageShown, started = false]() mutable {
                      if (!started) vm.selectService(chat.id, true);
@@ -174,10 +179,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
                  }},
                 {"the second page has painted", afterFrames(*window, 30)},
                 {"screenshot of the second page",
-                 [=] {
-                     writeScreenshot(*window, artefacts / "vornkavo-window-second-service.png");
-                     return true;
-                 }},
+                 screenshotStep(*window, artefacts / "vornkavo-window-second-service.png")},
             },
             [&delegate] { delegate.requestTermination(); });
         script->waitForFaviconSearchesBeforeFinishing();
@@ -224,10 +226,7 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
                  }},
                 {"the welcome page has painted", afterFrames(*window, 10)},
                 {"screenshot of the welcome screen",
-                 [=] {
-                     writeScreenshot(*window, artefacts / "vornkavo-welcome.png");
-                     return true;
-                 }},
+                 screenshotStep(*window, artefacts / "vornkavo-welcome.png")},
                 {"adding creates the services in popular-list order and selects the first",
                  [&vm, &welcome, root, started = false]() mutable {
                      if (!started) welcome.addSelected();

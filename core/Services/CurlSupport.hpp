@@ -1,0 +1,34 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace vorn {
+
+// What every libcurl user here shares: owning handles, a body collector, and the library's
+// one-time global set-up.
+struct CurlSupport {
+    struct EasyDeleter {
+        void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    };
+    struct SlistDeleter {
+        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    };
+    struct UrlDeleter {
+        void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    };
+    using Easy = std::unique_ptr<CURL, EasyDeleter>;
+    using Headers = std::unique_ptr<curl_slist, SlistDeleter>;
+    using Url = std::unique_ptr<CURLU, UrlDeleter>;
+
+    // libcurl's set-up races with itself across threads: call this on the main thread before a
+    // worker uses libcurl. Later calls only answer whether it succeeded.
+    static bool ensureGlobalInit();
+
+    // A CURLOPT_WRITEFUNCTION that appends the body to the std::string given as CURLOPT_WRITEDATA.
+    static std::size_t appendToString(char* data, std::size_t size, std::size_t count, void* body);
+};
+
+}  // namespace vorn
