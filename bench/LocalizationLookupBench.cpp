@@ -35,7 +35,8 @@ struct Fixture {
             plain.emplace(keys.back(), strings.at(keys.back()));
         }
         for (int i = 0; i < 50; ++i)
-            templates.emplace(fmt::format("{{0}} new messages in folder {}", i), fmt::format("{{0}} neue Nachrichten in Ordner {}", i));
+            templates.emplace(fmt::format("{{0}} new messages in folder {}", i),
+                              fmt::format("{{0}} neue Nachrichten in Ordner {}", i));
         catalog = std::make_unique<vorn::LoadedLanguageCatalog>(strings, templates);
     }
 };
@@ -83,8 +84,9 @@ void storeResolve(benchmark::State& state) {
     const auto& f = fixture();
     const auto dir = std::filesystem::temp_directory_path() / fmt::format("vorn-bench-{}", ::getpid());
     std::filesystem::create_directories(dir);
-    nlohmann::json pack{{"strings", nlohmann::json(std::map<std::string, std::string>(f.strings.begin(), f.strings.end()))},
-                        {"templates", f.templates}};
+    nlohmann::json pack{
+        {"strings", nlohmann::json(std::map<std::string, std::string>(f.strings.begin(), f.strings.end()))},
+        {"templates", f.templates}};
     (void)vorn::writeFileAtomically(dir / "de.json", pack.dump());
     vorn::VornLocalizationStore store({dir});
     store.preloadIfNeeded(vorn::VornLanguage::de);

@@ -79,7 +79,8 @@ int dispatch(const VornKavoCLIInvocation& invocation) {
     if (word == "extract") return API::handleControlAPI("/api/agent/extract", "POST", agentBody(args, false), store);
     if (word == "screenshot")
         return API::handleControlAPI("/api/agent/screenshot", "POST", agentBody(args, false), store);
-    if (word == "mcp") return VornKavoMCPServer::runStdioLoop(store, VornKavoVersion::readBundleOrRepoVersion().version);
+    if (word == "mcp")
+        return VornKavoMCPServer::runStdioLoop(store, VornKavoVersion::readBundleOrRepoVersion().version);
 
     VornKavoCLIOutput::error("Unknown command '" + word + "'. Run 'vornkavo --help' for usage.");
     return VornKavoCLIMain::exitUsage;

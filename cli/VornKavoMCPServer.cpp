@@ -80,8 +80,10 @@ bool nestsTooDeeply(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -122,18 +124,17 @@ nlohmann::json initializeResult(const std::string& serverVersion) {
             {"serverInfo", {{"name", "vornkavo"}, {"version", serverVersion}}}};
 }
 
-void handleMessage(const nlohmann::json& message, KavoPersistenceStore& store,
-                   const KavoControlAPIClient& client, const std::string& serverVersion) {
+void handleMessage(const nlohmann::json& message, KavoPersistenceStore& store, const KavoControlAPIClient& client,
+                   const std::string& serverVersion) {
     const auto idMember = message.find("id");
     if (idMember == message.end()) return;  // a notification: nothing to answer, nothing to run
     const auto& id = *idMember;
     const auto methodMember = message.find("method");
-    const std::string method = methodMember != message.end() && methodMember->is_string()
-                                   ? methodMember->get<std::string>()
-                                   : std::string();
+    const std::string method =
+        methodMember != message.end() && methodMember->is_string() ? methodMember->get<std::string>() : std::string();
     const auto paramsMember = message.find("params");
-    const auto params = paramsMember != message.end() && paramsMember->is_object() ? *paramsMember
-                                                                                   : nlohmann::json::object();
+    const auto params =
+        paramsMember != message.end() && paramsMember->is_object() ? *paramsMember : nlohmann::json::object();
 
     if (method == "initialize") {
         VornKavoMCPServer::emitResponse(id, initializeResult(serverVersion));
@@ -146,8 +147,7 @@ void handleMessage(const nlohmann::json& message, KavoPersistenceStore& store,
         const auto arguments = params.find("arguments");
         const auto outcome = VornKavoMCPTools::executeTool(
             name != params.end() && name->is_string() ? name->get<std::string>() : std::string(),
-            arguments != params.end() && arguments->is_object() ? *arguments : nlohmann::json::object(), store,
-            client);
+            arguments != params.end() && arguments->is_object() ? *arguments : nlohmann::json::object(), store, client);
         VornKavoMCPServer::emitResponse(
             id, {{"content", nlohmann::json::array({{{"type", "text"}, {"text", outcome.text}}})},
                  {"isError", !outcome.ok}});

@@ -110,19 +110,20 @@ int VornKavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) 
     const auto unread = std::count_if(feed.begin(), feed.end(), [](const auto& item) { return !item.isRead; });
     const auto summary = fmt::format("VornKavo: {} services ({} keep-awake), {} unread feed items, DND {}",
                                      services.size(), keepAwake, unread, settings.doNotDisturb ? "ON" : "OFF");
-    const auto hibernate = settings.autoHibernateMinutes < 1 ? std::string("Off")
-                                                             : fmt::format("{} min", settings.autoHibernateMinutes);
-    VornKavoCLIOutput::result(json,
-                              {{"summary", summary},
-                               {"serviceCount", services.size()},
-                               {"keepAwakeCount", keepAwake},
-                               {"unreadFeedCount", unread},
-                               {"doNotDisturb", settings.doNotDisturb},
-                               {"autoHibernateMinutes", settings.autoHibernateMinutes},
-                               {"lazyLoadOnLaunch", settings.lazyLoadOnLaunch}},
-                              {summary, "  Auto-hibernate : " + hibernate,
-                               std::string("  Lazy startup   : ") + (settings.lazyLoadOnLaunch ? "Enabled" : "Disabled"),
-                               "  Store path     : " + withoutTrailingSlash(store.baseDirectory()).string()});
+    const auto hibernate =
+        settings.autoHibernateMinutes < 1 ? std::string("Off") : fmt::format("{} min", settings.autoHibernateMinutes);
+    VornKavoCLIOutput::result(
+        json,
+        {{"summary", summary},
+         {"serviceCount", services.size()},
+         {"keepAwakeCount", keepAwake},
+         {"unreadFeedCount", unread},
+         {"doNotDisturb", settings.doNotDisturb},
+         {"autoHibernateMinutes", settings.autoHibernateMinutes},
+         {"lazyLoadOnLaunch", settings.lazyLoadOnLaunch}},
+        {summary, "  Auto-hibernate : " + hibernate,
+         std::string("  Lazy startup   : ") + (settings.lazyLoadOnLaunch ? "Enabled" : "Disabled"),
+         "  Store path     : " + withoutTrailingSlash(store.baseDirectory()).string()});
     return VornKavoCLIMain::exitSuccess;
 }
 
@@ -159,7 +160,8 @@ int VornKavoStoreCommands::handleCatalog(const std::vector<std::string>& args, b
     auto list = nlohmann::json::array();
     std::vector<std::string> lines;
     for (const auto& t : templates) {
-        list.push_back({{"id", t.id}, {"name", t.displayName}, {"category", rawValue(t.category)}, {"url", t.defaultURL}});
+        list.push_back(
+            {{"id", t.id}, {"name", t.displayName}, {"category", rawValue(t.category)}, {"url", t.defaultURL}});
         lines.push_back(fmt::format("  {:<18} {} {} {}", t.id.substr(0, 18), t.displayName, emDash, t.defaultURL));
     }
     VornKavoCLIOutput::result(
@@ -182,8 +184,8 @@ int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoP
     std::optional<KavoServiceInstance> added;
     const auto found = KavoServiceCatalog::templateFor(request.target);
     if (found && found->id != "custom") {
-        added = KavoServiceInstance::fromTemplate(*found, request.label, std::nullopt, request.keepAwake,
-                                                  nextOrderIndex);
+        added =
+            KavoServiceInstance::fromTemplate(*found, request.label, std::nullopt, request.keepAwake, nextOrderIndex);
     } else if (auto address = KavoURLPolicy::sanitizeServiceURL(request.target)) {
         added = serviceForAddress(*address, request, nextOrderIndex);
     } else {
@@ -214,8 +216,8 @@ int VornKavoStoreCommands::handleRemove(const std::vector<std::string>& args, Ka
     const auto& query = args.front();
     auto services = store.loadServices();
     const auto match = std::find_if(services.begin(), services.end(), [&](const KavoServiceInstance& s) {
-        return UnicodeText::equalsIgnoringCase(s.id.toString(), query) || UnicodeText::equalsIgnoringCase(s.name, query) ||
-               UnicodeText::equalsIgnoringCase(s.templateID, query);
+        return UnicodeText::equalsIgnoringCase(s.id.toString(), query) ||
+               UnicodeText::equalsIgnoringCase(s.name, query) || UnicodeText::equalsIgnoringCase(s.templateID, query);
     });
     if (match == services.end()) {
         VornKavoCLIOutput::error("Service '" + query + "' not found.");
@@ -254,13 +256,11 @@ int VornKavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoP
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPersistenceStore& store,
-                                      bool json) {
+int VornKavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPersistenceStore& store, bool json) {
     const bool unreadOnly = std::find(args.begin(), args.end(), "--unread") != args.end();
     std::int64_t limit = defaultFeedLimit;
     if (auto flag = std::find(args.begin(), args.end(), "--limit"); flag != args.end() && flag + 1 != args.end())
-        if (auto value = decimalInteger(*(flag + 1)))
-            limit = std::clamp<std::int64_t>(*value, 1, maximumFeedLimit);
+        if (auto value = decimalInteger(*(flag + 1))) limit = std::clamp<std::int64_t>(*value, 1, maximumFeedLimit);
 
     auto items = nlohmann::json::array();
     std::vector<std::string> lines;
@@ -273,8 +273,8 @@ int VornKavoStoreCommands::handleFeed(const std::vector<std::string>& args, Kavo
                          {"body", item.body},
                          {"isRead", item.isRead},
                          {"timestamp", IsoDate::format(item.timestamp)}});
-        lines.push_back(fmt::format("{} [{}] {}: {}", item.isRead ? " " : "\u2022", item.serviceName, item.title,
-                                    item.body));
+        lines.push_back(
+            fmt::format("{} [{}] {}: {}", item.isRead ? " " : "\u2022", item.serviceName, item.title, item.body));
     }
     const auto count = lines.size();
     if (lines.empty()) lines.push_back("Unified notification feed is empty.");

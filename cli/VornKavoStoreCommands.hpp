@@ -18,8 +18,8 @@ public:
     static int handleCatalog(const std::vector<std::string>& args, bool json);
     static int handleAdd(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
                          bool json);
-    static int handleRemove(const std::vector<std::string>& args, KavoPersistenceStore& store,
-                            bool notifySuite, bool json);
+    static int handleRemove(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
+                            bool json);
     static int handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
                          bool json);
     static int handleFeed(const std::vector<std::string>& args, KavoPersistenceStore& store, bool json);

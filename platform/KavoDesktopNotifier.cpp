@@ -42,8 +42,8 @@ std::string escapeMarkup(const std::string& text) {
     return result;
 }
 
-void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                     GVariant* parameters, gpointer data) {
+void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                     gpointer data) {
     auto state = static_cast<WeakState*>(data)->lock();
     if (!state || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
     guint32 id = 0;
@@ -72,15 +72,14 @@ void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gc
 
 guint subscribe(GDBusConnection* connection, const char* member, GDBusSignalCallback callback,
                 const std::shared_ptr<KavoDesktopNotifier::State>& state) {
-    return g_dbus_connection_signal_subscribe(
-        connection, kBusName, kInterface, member, kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, callback,
-        new WeakState(state), [](gpointer data) { delete static_cast<WeakState*>(data); });
+    return g_dbus_connection_signal_subscribe(connection, kBusName, kInterface, member, kObjectPath, nullptr,
+                                              G_DBUS_SIGNAL_FLAGS_NONE, callback, new WeakState(state),
+                                              [](gpointer data) { delete static_cast<WeakState*>(data); });
 }
 
 }  // namespace
 
-void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification,
-                                      const std::shared_ptr<State>& self) {
+void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification, const std::shared_ptr<State>& self) {
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&actions, "s", kDefaultAction);
@@ -95,8 +94,8 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
         g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
 
     const std::string body = bodyMarkup ? escapeMarkup(notification.body) : notification.body;
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, kApplicationID,
-                                         notification.title.c_str(), body.c_str(), &actions, &hints, -1);
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, kApplicationID, notification.title.c_str(),
+                                         body.c_str(), &actions, &hints, -1);
 
     struct Pending {
         WeakState state;
@@ -147,8 +146,8 @@ void KavoDesktopNotifier::post(const KavoNativeNotification& notification) {
     if (state_->capabilities == State::Capabilities::asking) return;
     state_->capabilities = State::Capabilities::asking;
     g_dbus_connection_call(
-        state_->connection, kBusName, kObjectPath, kInterface, "GetCapabilities", nullptr,
-        G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        state_->connection, kBusName, kObjectPath, kInterface, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<WeakState> weak(static_cast<WeakState*>(data));
             GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);

@@ -34,8 +34,7 @@ void freeReplies(pam_response* replies, int count) {
 
 // The PAM conversation: hidden prompts get the password; texts the modules show need no answer;
 // a prompt for anything typed in the open cannot be answered, which fails the check.
-int answerConversation(int count, const pam_message** messages, pam_response** responses,
-                                  void* data) {
+int answerConversation(int count, const pam_message** messages, pam_response** responses, void* data) {
     if (count <= 0 || count > PAM_MAX_NUM_MSG) return PAM_CONV_ERR;
     auto* replies = static_cast<pam_response*>(std::calloc(static_cast<std::size_t>(count), sizeof(pam_response)));
     if (!replies) return PAM_BUF_ERR;
@@ -93,8 +92,9 @@ KavoPamOwnerAuthenticator::KavoPamOwnerAuthenticator(std::string serviceName) : 
 void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion completion) {
     auto attempt = std::make_shared<Attempt>(Attempt{serviceName_, std::move(password), std::move(completion)});
     try {
-        std::thread([attempt] { finish(attempt, checkOwnerPassword(attempt->serviceName, attempt->password)); })
-            .detach();
+        std::thread([attempt] {
+            finish(attempt, checkOwnerPassword(attempt->serviceName, attempt->password));
+        }).detach();
     } catch (const std::system_error&) {
         finish(attempt, false);
     }

@@ -1,8 +1,8 @@
 #include "app/App/KavoDockTileCanvas.hpp"
 
+#include <pango/pangocairo.h>
 #include <pangomm/init.h>
 #include <pangomm/layout.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <numbers>

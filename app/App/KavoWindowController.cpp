@@ -26,7 +26,8 @@ std::optional<KavoWindowSize> monitorSize(Gtk::Window& window) {
 
 }  // namespace
 
-KavoWindowController::KavoWindowController(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gtk::Application> application,
+KavoWindowController::KavoWindowController(KavoWorkspaceViewModel& viewModel,
+                                           Glib::RefPtr<Gtk::Application> application,
                                            std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate)
     : viewModel_(viewModel),
       application_(std::move(application)),
@@ -96,14 +97,15 @@ bool KavoWindowController::windowShouldClose() {
 
 void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
     const auto language = viewModel_.language.get();
-    auto text = [language](const std::string& en, const std::string& tr) {
-        return vornText(en, tr, language);
-    };
+    auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
     const auto n = std::to_string(residentCount);
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(
-        GTK_WINDOW(window_->gobj()), text("Keep VornKavo running in the background?", "VornKavo arka planda çalışmaya devam etsin mi?").c_str(),
-        text(n + " service(s) are currently active to receive messages. You can hide the window to the tray or quit completely.",
-             "Şu anda " + n + " aktif servis mesajları almaya hazır. Pencereyi tepsiye gizleyebilir veya tamamen çıkabilirsiniz.")
+        GTK_WINDOW(window_->gobj()),
+        text("Keep VornKavo running in the background?", "VornKavo arka planda çalışmaya devam etsin mi?").c_str(),
+        text(n + " service(s) are currently active to receive messages. You can hide the window to the tray or quit "
+                 "completely.",
+             "Şu anda " + n +
+                 " aktif servis mesajları almaya hazır. Pencereyi tepsiye gizleyebilir veya tamamen çıkabilirsiniz.")
             .c_str()));
     adw_message_dialog_add_response(dialog, "keep", text("Keep in Background", "Arka Planda Tut").c_str());
     adw_message_dialog_add_response(dialog, "quit", text("Quit VornKavo", "Tamamen Çık").c_str());
@@ -119,8 +121,7 @@ void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
     };
     auto* context = new Context{this, remember};
     g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer data) {
+        dialog, "response", G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer data) {
             auto* ctx = static_cast<Context*>(data);
             auto& controller = *ctx->controller;
             const bool rememberChoice = ctx->remember->get_active();

@@ -1,8 +1,8 @@
 #include "app/App/VornGlobalHotkeyManager.hpp"
 
-#include <gdk/x11/gdkx.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <gdk/x11/gdkx.h>
 
 namespace vorn {
 namespace {
@@ -29,9 +29,7 @@ VornGlobalHotkeyManager::~VornGlobalHotkeyManager() {
     if (gdkDisplay_ && signalHandler_) g_signal_handler_disconnect(gdkDisplay_, signalHandler_);
 }
 
-VornHotkeyDescriptor VornGlobalHotkeyManager::summonDescriptor() {
-    return {XK_o, ControlMask | Mod1Mask | ShiftMask};
-}
+VornHotkeyDescriptor VornGlobalHotkeyManager::summonDescriptor() { return {XK_o, ControlMask | Mod1Mask | ShiftMask}; }
 
 void VornGlobalHotkeyManager::grab(const Registration& registration, bool on) {
     Display* dpy = xdisplay(gdkDisplay_);
@@ -39,8 +37,8 @@ void VornGlobalHotkeyManager::grab(const Registration& registration, bool on) {
     const Window root = DefaultRootWindow(dpy);
     for (unsigned int extra : lockVariants) {
         if (on)
-            XGrabKey(dpy, static_cast<int>(registration.keycode), registration.descriptor.modifiers | extra, root, False,
-                     GrabModeAsync, GrabModeAsync);
+            XGrabKey(dpy, static_cast<int>(registration.keycode), registration.descriptor.modifiers | extra, root,
+                     False, GrabModeAsync, GrabModeAsync);
         else
             XUngrabKey(dpy, static_cast<int>(registration.keycode), registration.descriptor.modifiers | extra, root);
     }

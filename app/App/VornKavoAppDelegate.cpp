@@ -31,8 +31,8 @@
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
-#include "platform/KavoPamOwnerAuthenticator.hpp"
 #include "platform/KavoLauncherEntry.hpp"
+#include "platform/KavoPamOwnerAuthenticator.hpp"
 
 namespace vorn {
 namespace {
@@ -58,15 +58,14 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     KavoFaviconLoader::setCacheDirectory(store->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
     GDBusConnection* bus = sessionBus();
-    auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store->baseDirectory()),
-                                                  *scheduler_, *clock_, logger);
+    auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store->baseDirectory()), *scheduler_,
+                                                  *clock_, logger);
     webPool_ = pool.get();
 
     KavoWorkspaceViewModel::Dependencies dependencies;
     dependencies.store = store;
     dependencies.webPool = std::move(pool);
-    dependencies.dockBadgeRenderer =
-        std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(bus));
+    dependencies.dockBadgeRenderer = std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(bus));
     dependencies.clock = clock_.get();
     dependencies.scheduler = scheduler_.get();
     dependencies.notifier = std::make_shared<KavoDesktopNotifier>(bus);
@@ -131,9 +130,7 @@ void VornKavoAppDelegate::installMenus() {
     VornAppMenuController::Configuration configuration;
     configuration.appName = "VornKavo";
     configuration.language = [this] { return viewModel_->language.get(); };
-    configuration.settingsTitle = [this] {
-        return vornText("Settings…", "Ayarlar…", viewModel_->language.get());
-    };
+    configuration.settingsTitle = [this] { return vornText("Settings…", "Ayarlar…", viewModel_->language.get()); };
     configuration.onOpenSettings = [this] {
         openMainWindow();
         viewModel_->showSettingsSheet.set(true);
@@ -210,9 +207,7 @@ void VornKavoAppDelegate::requestTermination() {
         return;
     }
     const auto language = viewModel_->language.get();
-    auto text = [language](const std::string& en, const std::string& tr) {
-        return vornText(en, tr, language);
-    };
+    auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
     const auto n = std::to_string(downloads);
     auto* parent = windowController_ ? windowController_->window() : nullptr;
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(

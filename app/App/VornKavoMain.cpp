@@ -43,8 +43,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         Gtk::Window::set_default_icon_name(applicationID);
         // A hidden window must not end the application; only the quit path releases this.
         application->hold();
-        const auto store = options.storeDirectory.empty() ? KavoPersistenceStore::defaultBaseDirectory()
-                                                          : options.storeDirectory;
+        const auto store =
+            options.storeDirectory.empty() ? KavoPersistenceStore::defaultBaseDirectory() : options.storeDirectory;
         delegate = std::make_unique<VornKavoAppDelegate>(application, store);
         auto summon = Gio::SimpleAction::create("summon");
         summon->signal_activate().connect([&](const Glib::VariantBase&) { delegate->toggleMainWindowVisibility(); });

@@ -26,8 +26,7 @@ public:
     static constexpr std::chrono::milliseconds settleDelay{900};
 
     // Holds all three without owning them; the workspace owns the driver and outlives it.
-    KavoAgentActionDriver(KavoAgentWorkspace& viewModel, const KavoAgentScriptSource& scripts,
-                          Scheduler& scheduler);
+    KavoAgentActionDriver(KavoAgentWorkspace& viewModel, const KavoAgentScriptSource& scripts, Scheduler& scheduler);
     KavoAgentActionDriver(const KavoAgentActionDriver&) = delete;
     KavoAgentActionDriver& operator=(const KavoAgentActionDriver&) = delete;
 

@@ -43,7 +43,8 @@ void KavoAgentActionDriver::batch(const std::optional<std::string>& serviceQuery
     if (steps.empty()) return completion(failure("Batch requires at least one step."));
     auto run = std::make_shared<BatchRun>();
     run->currentQuery = serviceQuery;
-    run->steps.assign(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(steps.size(), kMaxBatchSteps)));
+    run->steps.assign(steps.begin(),
+                      steps.begin() + static_cast<std::ptrdiff_t>(std::min(steps.size(), kMaxBatchSteps)));
     run->stopOnError = stopOnError;
     run->completion = std::move(completion);
     runBatchStep(run);
@@ -92,8 +93,7 @@ void KavoAgentActionDriver::performBatchStep(const json& step, const std::string
     if (action == "click")
         return click(query, target.value_or(""), member<std::string>(step, "label"), std::move(completion));
     if (action == "fill")
-        return fill(query, target.value_or(""), member<std::string>(step, "value").value_or(""),
-                    std::move(completion));
+        return fill(query, target.value_or(""), member<std::string>(step, "value").value_or(""), std::move(completion));
     if (action == "press") return pressKey(query, member<std::string>(step, "key").value_or(""), std::move(completion));
     if (action == "scroll")
         return scroll(query, member<std::string>(step, "direction").value_or("down"), std::move(completion));

@@ -16,11 +16,10 @@ constexpr int kScrollAmount = 520;
 
 std::string KavoAgentActionDriver::safetyGateText(const std::string& namedElement,
                                                   const std::string& serviceName) const {
-    return viewModel_.localizedText(
-        "Safety Gate: Sending messages, deleting items, or payments ('" + namedElement +
-            "') require your direct click in " + serviceName + ".",
-        "Güvenlik Kapısı: Mesaj gönderme, silme veya ödeme işlemi ('" + namedElement + "') için " + serviceName +
-            " ekranından doğrudan sizin onaylamanız gerekir.");
+    return viewModel_.localizedText("Safety Gate: Sending messages, deleting items, or payments ('" + namedElement +
+                                        "') require your direct click in " + serviceName + ".",
+                                    "Güvenlik Kapısı: Mesaj gönderme, silme veya ödeme işlemi ('" + namedElement +
+                                        "') için " + serviceName + " ekranından doğrudan sizin onaylamanız gerekir.");
 }
 
 void KavoAgentActionDriver::click(const std::optional<std::string>& serviceQuery, const std::string& target,
@@ -35,21 +34,22 @@ void KavoAgentActionDriver::click(const std::optional<std::string>& serviceQuery
     // A click never wakes a service: it would act on a page the user has not seen load.
     if (!isResident(*service)) return completion(failure(service->name + " is sleeping. Wake or select it first."));
 
-    runPageScript(service->id, scripts_.inspectTargetScript(target), [this, service = *service, target, label,
-                                                                      completion](auto inspected) {
-        std::string resolved;
-        if (inspected && inspected->object) {
-            if (const auto* text = (*inspected->object)["label"].template get_ptr<const std::string*>())
-                resolved = *text;
-        }
-        if (scripts_.isRiskyAction(target, label, resolved))
-            return completion(refusal(safetyGateText(resolved.empty() ? target : resolved, service.name)));
-        runPageScript(service.id, scripts_.clickScript(target, label), [completion](auto clicked) {
-            if (!clicked) return completion(failure(clicked.error()));
-            if (clicked->object) return completion(std::move(*clicked->object));
-            completion({{"ok", true}, {"raw", clicked->text}});
+    runPageScript(
+        service->id, scripts_.inspectTargetScript(target),
+        [this, service = *service, target, label, completion](auto inspected) {
+            std::string resolved;
+            if (inspected && inspected->object) {
+                if (const auto* text = (*inspected->object)["label"].template get_ptr<const std::string*>())
+                    resolved = *text;
+            }
+            if (scripts_.isRiskyAction(target, label, resolved))
+                return completion(refusal(safetyGateText(resolved.empty() ? target : resolved, service.name)));
+            runPageScript(service.id, scripts_.clickScript(target, label), [completion](auto clicked) {
+                if (!clicked) return completion(failure(clicked.error()));
+                if (clicked->object) return completion(std::move(*clicked->object));
+                completion({{"ok", true}, {"raw", clicked->text}});
+            });
         });
-    });
 }
 
 void KavoAgentActionDriver::fill(const std::optional<std::string>& serviceQuery, const std::string& target,
@@ -62,17 +62,17 @@ void KavoAgentActionDriver::fill(const std::optional<std::string>& serviceQuery,
     const auto service = resolveService(serviceQuery);
     if (!service) return completion(failure(kNoTargetService));
     auto script = scripts_.fillScript(target, value, viewModel_.localizedText("Draft inserted", "Taslak yazıldı"));
-    wakeAndSettle(*service, [this, service = *service, script = std::move(script),
-                             completion = std::move(completion)]() mutable {
-        runPageScript(service.id, script, [name = service.name, completion](auto filled) {
-            if (!filled) return completion(failure(filled.error()));
-            if (!filled->object) return completion({{"ok", true}, {"service", name}});
-            auto answer = std::move(*filled->object);
-            answer["service"] = name;
-            answer["note"] = "Draft inserted without sending — user can review and press Enter to send.";
-            completion(std::move(answer));
-        });
-    });
+    wakeAndSettle(*service,
+                  [this, service = *service, script = std::move(script), completion = std::move(completion)]() mutable {
+                      runPageScript(service.id, script, [name = service.name, completion](auto filled) {
+                          if (!filled) return completion(failure(filled.error()));
+                          if (!filled->object) return completion({{"ok", true}, {"service", name}});
+                          auto answer = std::move(*filled->object);
+                          answer["service"] = name;
+                          answer["note"] = "Draft inserted without sending — user can review and press Enter to send.";
+                          completion(std::move(answer));
+                      });
+                  });
 }
 
 void KavoAgentActionDriver::pressKey(const std::optional<std::string>& serviceQuery, const std::string& key,

@@ -19,17 +19,17 @@ void KavoAgentActionDriver::snapshot(const std::optional<std::string>& serviceQu
                                      int maxNodes, int maxTextChars, bool diff, Completion completion) {
     const auto service = resolveService(serviceQuery);
     if (!service) return completion(failure(kNoServiceConfigured));
-    wakeAndSettle(*service, [this, service = *service, script = scripts_.snapshotScript(maxNodes, maxTextChars,
-                                                                                        mode, diff),
-                             diff, completion = std::move(completion)]() mutable {
-        runPageScript(service.id, script, [this, name = service.name, diff, completion](auto result) {
-            if (!result) return completion(failure(result.error()));
-            completion({{"ok", true},
-                        {"service", name},
-                        {"diff", diff},
-                        {"compactText", scripts_.formatCompactSnapshot(result->text)}});
-        });
-    });
+    wakeAndSettle(*service,
+                  [this, service = *service, script = scripts_.snapshotScript(maxNodes, maxTextChars, mode, diff), diff,
+                   completion = std::move(completion)]() mutable {
+                      runPageScript(service.id, script, [this, name = service.name, diff, completion](auto result) {
+                          if (!result) return completion(failure(result.error()));
+                          completion({{"ok", true},
+                                      {"service", name},
+                                      {"diff", diff},
+                                      {"compactText", scripts_.formatCompactSnapshot(result->text)}});
+                      });
+                  });
 }
 
 void KavoAgentActionDriver::extractText(const std::optional<std::string>& serviceQuery, int maxChars,

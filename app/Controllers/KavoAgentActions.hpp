@@ -25,10 +25,8 @@ public:
 
     virtual void snapshot(const std::optional<std::string>& serviceQuery, const std::string& mode, int maxNodes,
                           int maxTextChars, bool diff, Completion completion) = 0;
-    virtual void extractText(const std::optional<std::string>& serviceQuery, int maxChars,
-                             Completion completion) = 0;
-    virtual void screenshot(const std::optional<std::string>& serviceQuery, int maxWidth,
-                            Completion completion) = 0;
+    virtual void extractText(const std::optional<std::string>& serviceQuery, int maxChars, Completion completion) = 0;
+    virtual void screenshot(const std::optional<std::string>& serviceQuery, int maxWidth, Completion completion) = 0;
 
     virtual void click(const std::optional<std::string>& serviceQuery, const std::string& target,
                        const std::optional<std::string>& label, Completion completion) = 0;

@@ -38,9 +38,8 @@ std::string KavoCatalogSheetState::suggestedName(const KavoServiceTemplate& serv
 
 std::size_t KavoCatalogSheetState::existingCount(const std::vector<KavoServiceInstance>& services,
                                                  const std::string& templateID) {
-    return static_cast<std::size_t>(std::count_if(services.begin(), services.end(), [&](const auto& service) {
-        return service.templateID == templateID;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        services.begin(), services.end(), [&](const auto& service) { return service.templateID == templateID; }));
 }
 
 std::string KavoCatalogSheetState::countLine(std::size_t existingCount, VornLanguage language) {

@@ -88,9 +88,7 @@ std::string errorAnswer(int status, const char* message) {
 
 struct KavoControlAPIListener::Shared {
     Shared(std::weak_ptr<RequestHandler> h, Limits l)
-        : handler(std::move(h)),
-          limits(l),
-          wakeFD(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+        : handler(std::move(h)), limits(l), wakeFD(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     ~Shared() {
         if (wakeFD >= 0) ::close(wakeFD);
     }
@@ -151,8 +149,7 @@ private:
     }
 
     // Routing runs on the main loop; this connection's thread waits for its answer.
-    static std::optional<std::string> route(const ParsedHTTPRequest& request,
-                                            std::weak_ptr<RequestHandler> handler) {
+    static std::optional<std::string> route(const ParsedHTTPRequest& request, std::weak_ptr<RequestHandler> handler) {
         auto promise = std::make_shared<std::promise<std::optional<std::string>>>();
         auto answered = std::make_shared<std::atomic_flag>();
         auto future = promise->get_future();
@@ -274,8 +271,7 @@ void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, i
     std::optional<Clock::time_point> backoffUntil;
     for (;;) {
         if (backoffUntil && Clock::now() >= *backoffUntil) backoffUntil.reset();
-        const bool accepting =
-            !backoffUntil && shared->activeConnections.load() < shared->limits.maxConnections;
+        const bool accepting = !backoffUntil && shared->activeConnections.load() < shared->limits.maxConnections;
         pollfd fds[2] = {{shared->wakeFD, POLLIN, 0}, {accepting ? listenFD : -1, POLLIN, 0}};
         const int timeout = backoffUntil ? pollTimeout(*backoffUntil, kDescriptorShortageBackoff) : -1;
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
@@ -284,8 +280,7 @@ void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, i
             [[maybe_unused]] auto n = ::read(shared->wakeFD, &count, sizeof count);
             if (shared->stopping) return;
         }
-        if (fds[1].revents & POLLIN &&
-            drainIncomingConnections(shared, listenFD) == AcceptOutcome::shortOfResources) {
+        if (fds[1].revents & POLLIN && drainIncomingConnections(shared, listenFD) == AcceptOutcome::shortOfResources) {
             backoffUntil = Clock::now() + kDescriptorShortageBackoff;
         }
     }

@@ -22,8 +22,7 @@ std::optional<std::string> loadToken(const std::filesystem::path& storeDirectory
 }  // namespace
 
 KavoControlAPIServer::KavoControlAPIServer(KavoAgentWorkspace& viewModel, KavoAgentActions& driver,
-                                           KavoAgentBrowserHealth& browser, const Clock& clock,
-                                           VornAppLogger& logger)
+                                           KavoAgentBrowserHealth& browser, const Clock& clock, VornAppLogger& logger)
     : logger_(logger),
       router_(viewModel, driver, loadToken(viewModel.storeDirectory(), logger), browser, clock,
               VornAppVersion::current().shortVersion),

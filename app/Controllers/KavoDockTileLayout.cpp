@@ -25,10 +25,14 @@ KavoDockTileRect KavoDockTileLayout::pillFrame(int index, double width, double t
     const double right = tileWidth - width - margin;
     const double bottom = tileHeight - pillHeight - margin;
     switch (index) {
-        case 0: return {right, margin, width, pillHeight};
-        case 1: return {right, bottom, width, pillHeight};
-        case 2: return {margin, margin, width, pillHeight};
-        default: return {margin, bottom, width, pillHeight};
+        case 0:
+            return {right, margin, width, pillHeight};
+        case 1:
+            return {right, bottom, width, pillHeight};
+        case 2:
+            return {margin, margin, width, pillHeight};
+        default:
+            return {margin, bottom, width, pillHeight};
     }
 }
 

@@ -90,8 +90,8 @@ void splitTarget(std::string_view target, ParsedHTTPRequest& request) {
     const std::string address = "http://127.0.0.1" + std::string(target);
     char* path = nullptr;
     char* query = nullptr;
-    if (!g_uri_split(address.c_str(), G_URI_FLAGS_ENCODED_QUERY, nullptr, nullptr, nullptr, nullptr, &path,
-                     &query, nullptr, nullptr)) {
+    if (!g_uri_split(address.c_str(), G_URI_FLAGS_ENCODED_QUERY, nullptr, nullptr, nullptr, nullptr, &path, &query,
+                     nullptr, nullptr)) {
         request.path = std::string(target);
         return;
     }

@@ -17,9 +17,7 @@ struct MenuBuilder {
     std::function<void()> openWindow;
 
     VornMenuTitle title(std::string en, std::string tr) const {
-        return [&vm = vm, en = std::move(en), tr = std::move(tr)] {
-            return vornText(en, tr, vm.language.get());
-        };
+        return [&vm = vm, en = std::move(en), tr = std::move(tr)] { return vornText(en, tr, vm.language.get()); };
     }
     VornMenuCheck serviceSelected() const {
         return [&vm = vm] { return vm.selectedService().has_value(); };
@@ -40,10 +38,9 @@ struct MenuBuilder {
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(title("Add Service…", "Yeni Servis Ekle…"), "n", M::command, {}, {}, false,
                                           inWindow([&model] { model.showCatalogSheet.set(true); })));
-        e.push_back(VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, {}, {}, false,
-                                          inWindow([&model] {
-                                              model.showQuickSwitcher.set(!model.showQuickSwitcher.get());
-                                          })));
+        e.push_back(
+            VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, {}, {}, false,
+                                  inWindow([&model] { model.showQuickSwitcher.set(!model.showQuickSwitcher.get()); })));
         e.push_back(VornMenuElement::item(title("Find in Page…", "Sayfada Ara…"), "f", M::command, serviceSelected(),
                                           {}, false, inWindow([&model] { model.openFindBar(); })));
         e.push_back(VornMenuElement::divider());
@@ -57,12 +54,14 @@ struct MenuBuilder {
                                           [&model] { model.copyActiveURL(); }));
         e.push_back(VornMenuElement::item(
             title("Back", "Geri"), "[", M::command, [&model] { return model.selectedRuntimeState().canGoBack; }, {},
-            false, [&model] {
+            false,
+            [&model] {
                 if (auto id = model.selectedServiceID.get()) model.webPool().goBack(*id);
             }));
         e.push_back(VornMenuElement::item(
             title("Forward", "İleri"), "]", M::command, [&model] { return model.selectedRuntimeState().canGoForward; },
-            {}, false, [&model] {
+            {}, false,
+            [&model] {
                 if (auto id = model.selectedServiceID.get()) model.webPool().goForward(*id);
             }));
         e.push_back(VornMenuElement::divider());
@@ -114,9 +113,10 @@ struct MenuBuilder {
     std::vector<VornMenuElement> fileItems() const {
         auto& model = vm;
         std::vector<VornMenuElement> e;
-        e.push_back(VornMenuElement::item(title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"),
-                                          "", M::command, [&model] { return !model.services.get().empty(); }, {},
-                                          false, inWindow([&model] { model.presentExportServicesPanel(); })));
+        e.push_back(VornMenuElement::item(
+            title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"), "", M::command,
+            [&model] { return !model.services.get().empty(); }, {}, false,
+            inWindow([&model] { model.presentExportServicesPanel(); })));
         e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
                                           "", M::command, {}, {}, false,
                                           inWindow([&model] { model.presentImportServicesPanel(); })));
@@ -141,11 +141,11 @@ struct MenuBuilder {
                                       model.language.get());
             },
             "\\", M::command | M::shift, moreThanOneService(), {}, false, [&model] { model.toggleSplitView(); }));
-        e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command,
-                                          {}, {}, false, [&model] {
-                                              model.settings.modify([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
-                                              model.persistSettings();
-                                          }));
+        e.push_back(VornMenuElement::item(
+            title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {}, {}, false, [&model] {
+                model.settings.modify([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
+                model.persistSettings();
+            }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::languageSubmenu([&model] { return model.language.get(); },
                                                      [&model](VornLanguage language) {

@@ -8,11 +8,14 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(KavoW
                                                                            const KavoServiceInstance& service,
                                                                            bool resident) {
     const auto id = service.id;
-    auto text = [&vm](std::string_view english, std::string_view turkish) { return vm.localizedText(english, turkish); };
+    auto text = [&vm](std::string_view english, std::string_view turkish) {
+        return vm.localizedText(english, turkish);
+    };
 
     Section lifecycle;
     if (resident) {
-        lifecycle.push_back({"sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [&vm, id] { vm.sleepService(id); }});
+        lifecycle.push_back(
+            {"sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [&vm, id] { vm.sleepService(id); }});
         lifecycle.push_back({"reload", text("Reload", "Yenile"), [&vm, id] {
                                  vm.selectService(id, true);
                                  vm.reloadActive(false);

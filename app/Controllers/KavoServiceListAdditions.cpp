@@ -32,7 +32,8 @@ std::vector<KavoServiceInstance> KavoServiceListAdditions::fromTemplates(
         });
         const std::string name =
             count == 0 ? serviceTemplate.displayName : serviceTemplate.displayName + " " + std::to_string(count + 1);
-        auto service = KavoServiceInstance::fromTemplate(serviceTemplate, name, std::nullopt, std::nullopt, next++, now);
+        auto service =
+            KavoServiceInstance::fromTemplate(serviceTemplate, name, std::nullopt, std::nullopt, next++, now);
         all.push_back(service);
         added.push_back(std::move(service));
     }

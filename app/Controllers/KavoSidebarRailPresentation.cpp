@@ -9,11 +9,14 @@ std::string KavoSidebarRailPresentation::statusLabel(const KavoServiceRuntimeSta
                                                      const KavoServiceInstance& service, VornLanguage language) {
     auto text = [language](const char* en, const char* tr) { return vornText(en, tr, language); };
     switch (state.lifecycle) {
-        case KavoServiceLifecycle::notLoaded: return text("Lazy · 0% CPU", "Hazır · %0 CPU");
-        case KavoServiceLifecycle::loading: return text("Loading…", "Yükleniyor…");
+        case KavoServiceLifecycle::notLoaded:
+            return text("Lazy · 0% CPU", "Hazır · %0 CPU");
+        case KavoServiceLifecycle::loading:
+            return text("Loading…", "Yükleniyor…");
         case KavoServiceLifecycle::awake:
             return service.keepAwake ? text("Pinned Awake", "Canlı Sabitli") : text("Active", "Aktif");
-        case KavoServiceLifecycle::sleeping: return text("Sleeping · 0% CPU", "Uykuda · %0 CPU");
+        case KavoServiceLifecycle::sleeping:
+            return text("Sleeping · 0% CPU", "Uykuda · %0 CPU");
     }
     return {};
 }
@@ -41,7 +44,8 @@ KavoSidebarRailPresentation::LifecycleMark KavoSidebarRailPresentation::lifecycl
     const KavoServiceRuntimeState& state, const KavoServiceInstance& service) {
     if (service.isMuted) return LifecycleMark::muted;
     if (state.lifecycle == KavoServiceLifecycle::sleeping) return LifecycleMark::sleeping;
-    if (state.isResidentInMemory()) return service.keepAwake ? LifecycleMark::residentKeepAwake : LifecycleMark::resident;
+    if (state.isResidentInMemory())
+        return service.keepAwake ? LifecycleMark::residentKeepAwake : LifecycleMark::resident;
     return LifecycleMark::none;
 }
 
@@ -52,7 +56,7 @@ KavoSidebarRailPresentation::CornerMark KavoSidebarRailPresentation::cornerMark(
 }
 
 KavoSidebarRailPresentation::PillStyle KavoSidebarRailPresentation::pillStyle(std::uint32_t accentHex,
-                                                                             bool coloredDockBadges) {
+                                                                              bool coloredDockBadges) {
     if (!coloredDockBadges) return {false, false};
     return {true, KavoDockBadgePlanner::prefersDarkText(accentHex)};
 }

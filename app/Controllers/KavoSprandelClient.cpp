@@ -27,8 +27,8 @@ struct Answer {
 };
 
 // One request; nothing when no HTTP answer came back in time.
-std::optional<Answer> send(const std::string& url, const char* method, curl_slist* headers,
-                           const std::string* payload, std::chrono::milliseconds timeout) {
+std::optional<Answer> send(const std::string& url, const char* method, curl_slist* headers, const std::string* payload,
+                           std::chrono::milliseconds timeout) {
     CurlSupport::Easy easy(curl_easy_init());
     if (!easy) return std::nullopt;
     CURL* c = easy.get();
@@ -71,8 +71,8 @@ std::optional<std::string> KavoSprandelClient::readToken() const {
 }
 
 bool KavoSprandelClient::isRunning() const {
-    const auto answer = send(fmt::format("http://127.0.0.1:{}/api/health", port_), "GET", nullptr, nullptr,
-                             healthTimeout);
+    const auto answer =
+        send(fmt::format("http://127.0.0.1:{}/api/health", port_), "GET", nullptr, nullptr, healthTimeout);
     if (!answer || answer->status != 200) return false;
     const auto json = nlohmann::json::parse(answer->body, nullptr, false);
     return json.is_object() && json.value("ok", nlohmann::json()) == true;
@@ -93,8 +93,7 @@ bool KavoSprandelClient::postAuthorized(std::string_view path, const nlohmann::j
     return answer && answer->status >= 200 && answer->status <= 299;
 }
 
-bool KavoSprandelClient::openExternalLink(const std::string& url, const std::string& agentID,
-                                          bool bringToFront) const {
+bool KavoSprandelClient::openExternalLink(const std::string& url, const std::string& agentID, bool bringToFront) const {
     if (!isRunning()) return false;
     const nlohmann::json open{{"agentId", agentID}, {"url", url}, {"focus", bringToFront}, {"aiClient", "vornkavo"}};
     if (!postAuthorized("/api/agent/open", open, openTimeout)) return false;

@@ -25,8 +25,7 @@ class KavoWebViewPoolDelegate;
 class KavoWebViewPoolInterface {
 public:
     using ScriptCompletion = std::function<void(tl::expected<std::string, KavoWebViewPoolError>)>;
-    using ScreenshotCompletion =
-        std::function<void(tl::expected<KavoScreenshotCapture, KavoWebViewPoolError>)>;
+    using ScreenshotCompletion = std::function<void(tl::expected<KavoScreenshotCapture, KavoWebViewPoolError>)>;
 
     virtual ~KavoWebViewPoolInterface() = default;
 
@@ -44,8 +43,7 @@ public:
     virtual void hibernate(const VornUUID& serviceID) = 0;
     // Hibernates the service, then deletes its session's website data once nothing uses it any
     // more. Never fails; `completion` runs when the data is gone (or the removal was logged).
-    virtual void clearSession(const KavoServiceInstance& service,
-                              std::function<void()> completion) = 0;
+    virtual void clearSession(const KavoServiceInstance& service, std::function<void()> completion) = 0;
 
     // Page commands.
     virtual void reload(const VornUUID& serviceID, bool hard) = 0;
@@ -60,8 +58,8 @@ public:
     // Re-applies zoom, mute, custom style sheet and user agent (reloading only when the agent changed).
     virtual void applyUpdatedConfiguration(const KavoServiceInstance& service) = 0;
     // Wraps around the page; `completion` gets whether a match was found (false when not resident).
-    virtual void find(const std::string& query, bool caseSensitive, bool backwards,
-                      const VornUUID& serviceID, std::function<void(bool found)> completion) = 0;
+    virtual void find(const std::string& query, bool caseSensitive, bool backwards, const VornUUID& serviceID,
+                      std::function<void(bool found)> completion) = 0;
     virtual void clearFind(const VornUUID& serviceID) = 0;
     virtual std::optional<std::string> currentURL(const VornUUID& serviceID) const = 0;
 
@@ -77,8 +75,8 @@ public:
     // Writes a PNG (0600) into `capturesDirectory`, keeping its 20 newest captures; 404 when not
     // resident, 409 without a rendered frame, 504 after the time-out.
     virtual void captureScreenshot(const VornUUID& serviceID, double maxWidth,
-                                   const std::filesystem::path& capturesDirectory,
-                                   double timeoutSeconds, ScreenshotCompletion completion) = 0;
+                                   const std::filesystem::path& capturesDirectory, double timeoutSeconds,
+                                   ScreenshotCompletion completion) = 0;
 };
 
 }  // namespace vorn

@@ -18,7 +18,8 @@ bool KavoNotificationFeedRules::isRepeat(const Feed& feed, const VornUUID& servi
 
 void KavoNotificationFeedRules::insertNewest(Feed& feed, KavoNotificationItem item, std::int64_t maxItems) {
     feed.insert(feed.begin(), std::move(item));
-    if (static_cast<std::int64_t>(feed.size()) > maxItems) feed.resize(static_cast<size_t>(std::max<std::int64_t>(maxItems, 0)));
+    if (static_cast<std::int64_t>(feed.size()) > maxItems)
+        feed.resize(static_cast<size_t>(std::max<std::int64_t>(maxItems, 0)));
 }
 
 bool KavoNotificationFeedRules::markRead(Feed& feed, const std::function<bool(const KavoNotificationItem&)>& which) {

@@ -6,8 +6,7 @@
 
 namespace vorn {
 
-std::string KavoSnoozeEndFormatter::format(std::chrono::system_clock::time_point end,
-                                           const std::string& languageCode) {
+std::string KavoSnoozeEndFormatter::format(std::chrono::system_clock::time_point end, const std::string& languageCode) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = icu::Locale::forLanguageTag(languageCode, status);
     if (U_FAILURE(status)) {

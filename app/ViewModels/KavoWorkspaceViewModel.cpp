@@ -10,10 +10,9 @@ namespace vorn {
 namespace {
 
 std::vector<KavoServiceInstance> sortedByOrderIndex(std::vector<KavoServiceInstance> services) {
-    std::stable_sort(services.begin(), services.end(),
-                     [](const KavoServiceInstance& a, const KavoServiceInstance& b) {
-                         return a.orderIndex < b.orderIndex;
-                     });
+    std::stable_sort(services.begin(), services.end(), [](const KavoServiceInstance& a, const KavoServiceInstance& b) {
+        return a.orderIndex < b.orderIndex;
+    });
     return services;
 }
 
@@ -91,7 +90,6 @@ std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(K
     return service ? std::optional(*service) : std::nullopt;
 }
 
-
 std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
     return vornText(english, turkish, language.get());
 }
@@ -125,7 +123,6 @@ int KavoWorkspaceViewModel::controlAPIPort() const {
 }
 
 bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
-
 
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (hibernationTimer_.active()) return;

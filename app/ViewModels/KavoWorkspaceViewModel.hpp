@@ -249,12 +249,11 @@ public:
     void webPoolDidUpdateTitle(KavoWebViewPoolInterface& pool, const std::string& title, const std::string& url,
                                const VornUUID& serviceID) override;
     void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface& pool, const std::string& title,
-                                          const std::string& body, const std::optional<std::string>& tag,
-                                          bool silent, const VornUUID& serviceID) override;
+                                          const std::string& body, const std::optional<std::string>& tag, bool silent,
+                                          const VornUUID& serviceID) override;
     void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface& pool, int count, bool hasFlag,
                                    const VornUUID& serviceID) override;
-    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing,
-                                      const VornUUID& serviceID) override;
+    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing, const VornUUID& serviceID) override;
     void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
                                   const VornUUID& serviceID) override;
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,

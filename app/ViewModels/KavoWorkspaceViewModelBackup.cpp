@@ -31,20 +31,19 @@ void KavoWorkspaceViewModel::presentExportServicesPanel() {
         return;
     }
     if (!filePanels_) return;
-    filePanels_->presentSavePanel(
-        localizedText("Export VornKavo Services", "VornKavo Servis Listesini Dışa Aktar"), backupFileName,
-        [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {
-            if (weak.lock() && file) exportServices(*file);
-        });
+    filePanels_->presentSavePanel(localizedText("Export VornKavo Services", "VornKavo Servis Listesini Dışa Aktar"),
+                                  backupFileName,
+                                  [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {
+                                      if (weak.lock() && file) exportServices(*file);
+                                  });
 }
 
 void KavoWorkspaceViewModel::presentImportServicesPanel() {
     if (!filePanels_) return;
-    filePanels_->presentOpenPanel(
-        localizedText("Import VornKavo Services", "VornKavo Servis Listesini İçe Aktar"),
-        [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {
-            if (weak.lock() && file) importServices(*file);
-        });
+    filePanels_->presentOpenPanel(localizedText("Import VornKavo Services", "VornKavo Servis Listesini İçe Aktar"),
+                                  [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {
+                                      if (weak.lock() && file) importServices(*file);
+                                  });
 }
 
 void KavoWorkspaceViewModel::exportServices(const std::filesystem::path& file) {
@@ -57,8 +56,8 @@ void KavoWorkspaceViewModel::exportServices(const std::filesystem::path& file) {
         return;
     }
     const auto n = std::to_string(list.size());
-    showToast(localizedText("Exported " + n + " service(s)", n + " servis dışa aktarıldı"),
-              "square.and.arrow.up.fill", false, localizedText("Reveal", "Göster"), file);
+    showToast(localizedText("Exported " + n + " service(s)", n + " servis dışa aktarıldı"), "square.and.arrow.up.fill",
+              false, localizedText("Reveal", "Göster"), file);
 }
 
 void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
@@ -74,8 +73,7 @@ void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
         return;
     }
     const auto base = KavoServiceListAdditions::nextOrderIndex(services.get());
-    for (std::size_t i = 0; i < imported->size(); ++i)
-        (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
+    for (std::size_t i = 0; i < imported->size(); ++i) (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
     const auto n = std::to_string(imported->size());
     appendNewServices(std::move(*imported));
     // Imported services otherwise sleep until chosen.

@@ -114,8 +114,8 @@ void KavoWorkspaceViewModel::markAllFeedRead() {
 
 void KavoWorkspaceViewModel::jumpToNotification(const KavoNotificationItem& item) {
     auto feed = notificationFeed.get();
-    auto found = std::find_if(feed.begin(), feed.end(),
-                              [&](const KavoNotificationItem& entry) { return entry.id == item.id; });
+    auto found =
+        std::find_if(feed.begin(), feed.end(), [&](const KavoNotificationItem& entry) { return entry.id == item.id; });
     if (found != feed.end()) {
         found->isRead = true;
         notificationFeed.set(std::move(feed));
@@ -166,7 +166,7 @@ void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     for (const auto& badge : badges) total += badge.count;
     dockBadgeRenderer_->apply(KavoDockBadgePlan{badges, total, false, false, settings.get().coloredDockBadges});
     showToast(localizedText("Showing live dock badge preview for 4 seconds…",
-                   "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
+                            "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
               "app.badge.fill");
     dockPreviewTask_ = scheduler_.after(std::chrono::seconds(4), [this] { syncBadgeSummaries(); });
 }

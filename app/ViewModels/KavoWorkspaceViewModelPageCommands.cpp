@@ -91,11 +91,10 @@ void KavoWorkspaceViewModel::openExternalURL(const KavoURL& url) {
     const bool isWebLink = scheme == "https" || scheme == "http";
     if (settings.get().openExternalLinksInSprandel && isWebLink && agentBrowserLinks_) {
         // Runs on without the view model; the opener stays alive for the fallback.
-        agentBrowserLinks_->openExternalLink(
-            url.absoluteString(), agentBrowserLinksAgentID, true,
-            [opener = urlOpener_, address = url.absoluteString()](bool taken) {
-                if (!taken && opener) opener->openWithDefaultHandler(address);
-            });
+        agentBrowserLinks_->openExternalLink(url.absoluteString(), agentBrowserLinksAgentID, true,
+                                             [opener = urlOpener_, address = url.absoluteString()](bool taken) {
+                                                 if (!taken && opener) opener->openWithDefaultHandler(address);
+                                             });
         return;
     }
     if (urlOpener_) urlOpener_->openWithDefaultHandler(url.absoluteString());

@@ -94,9 +94,8 @@ void KavoWorkspaceViewModel::sleepService(const VornUUID& serviceID) {
 }
 
 void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
-    const auto ids = KavoHibernationPolicy::inactiveResidentIDs(services.get(), runtimeStates.get(),
-                                                                selectedServiceID.get(), secondaryServiceID.get(),
-                                                                includePinned);
+    const auto ids = KavoHibernationPolicy::inactiveResidentIDs(
+        services.get(), runtimeStates.get(), selectedServiceID.get(), secondaryServiceID.get(), includePinned);
     for (const auto& id : ids) putToSleep(id);
     if (ids.empty()) {
         showToast(localizedText("All inactive services are already asleep", "Pasif servislerin tamamı zaten uykuda"),
@@ -105,7 +104,7 @@ void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
     }
     const std::string n = std::to_string(ids.size());
     showToast(localizedText("Hibernated " + n + " inactive service(s) to save RAM",
-                   n + " pasif servis bellek tasarrufu için uyutuldu"),
+                            n + " pasif servis bellek tasarrufu için uyutuldu"),
               "moon.stars.fill");
 }
 

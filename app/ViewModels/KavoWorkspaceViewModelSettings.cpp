@@ -28,8 +28,8 @@ void KavoWorkspaceViewModel::requestHumanAttention(const std::string& serviceNam
                                                    const std::string& sourceAgent) {
     const std::string trimmed(UnicodeText::trimmed(reason));
     if (trimmed.empty()) return;
-    humanAttentionBanner.set(KavoHumanAttentionBanner{VornUUID::random(), serviceName, trimmed, sourceAgent,
-                                                      clock_.now()});
+    humanAttentionBanner.set(
+        KavoHumanAttentionBanner{VornUUID::random(), serviceName, trimmed, sourceAgent, clock_.now()});
 }
 
 void KavoWorkspaceViewModel::updateSettings(const std::function<void(KavoSettings&)>& change) {
@@ -102,7 +102,7 @@ void KavoWorkspaceViewModel::snoozeDoNotDisturb(int requestedMinutes) {
     const std::string count = std::to_string(minutes);
     const std::string end = dndSnoozeEndTimeFormatted().value_or(count + "m");
     showToast(localizedText("Do Not Disturb until " + end + " (" + count + " min)",
-                   end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
+                            end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
               "moon.stars.fill");
     // Measured on the monotonic clock, so a changed wall clock neither shortens nor stretches it.
     dndSnoozeTask_ = scheduler_.after(span, [this] {
@@ -112,7 +112,8 @@ void KavoWorkspaceViewModel::snoozeDoNotDisturb(int requestedMinutes) {
         settings.modify([](KavoSettings& s) { s.doNotDisturb = false; });
         persistSettings();
         syncBadgeSummaries();
-        showToast(localizedText("Focus snooze ended — notifications restored", "Odak süresi doldu — bildirimler yeniden açık"),
+        showToast(localizedText("Focus snooze ended — notifications restored",
+                                "Odak süresi doldu — bildirimler yeniden açık"),
                   "bell.badge.fill");
     });
 }

@@ -9,8 +9,8 @@ namespace {
 // The first service in list order that is not `id`.
 const KavoServiceInstance* firstServiceOtherThan(const std::vector<KavoServiceInstance>& list,
                                                  const std::optional<VornUUID>& id) {
-    const auto other = std::find_if(list.begin(), list.end(),
-                                    [&](const KavoServiceInstance& service) { return service.id != id; });
+    const auto other =
+        std::find_if(list.begin(), list.end(), [&](const KavoServiceInstance& service) { return service.id != id; });
     return other == list.end() ? nullptr : &*other;
 }
 

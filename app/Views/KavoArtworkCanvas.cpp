@@ -22,8 +22,8 @@ constexpr double kappa = 0.44771525;
 constexpr std::array<CornerOffset, 4> circularCorner{{{1, 0}, {kappa, 0}, {0, kappa}, {0, 1}}};
 
 // The continuous corner: it leaves the edge 1.528 radii before the corner and bends gradually.
-constexpr double c0 = 1.52866483, c1 = 1.08849323, c2 = 0.86840689, c3 = 0.66993427, c4 = 0.06549600,
-                 c5 = 0.37282650, c6 = 0.17003110;
+constexpr double c0 = 1.52866483, c1 = 1.08849323, c2 = 0.86840689, c3 = 0.66993427, c4 = 0.06549600, c5 = 0.37282650,
+                 c6 = 0.17003110;
 constexpr std::array<CornerOffset, 10> continuousCorner{
     {{c0, 0}, {c1, 0}, {c2, 0}, {c3, c4}, {c5, c6}, {c6, c5}, {c4, c3}, {0, c2}, {0, c1}, {0, c0}}};
 
@@ -43,8 +43,7 @@ void setStops(const Cairo::RefPtr<Cairo::Gradient>& gradient, const std::vector<
 
 }  // namespace
 
-KavoArtworkCanvas::KavoArtworkCanvas(Cairo::RefPtr<Cairo::Context> cr, double size)
-    : cr_(std::move(cr)), size_(size) {
+KavoArtworkCanvas::KavoArtworkCanvas(Cairo::RefPtr<Cairo::Context> cr, double size) : cr_(std::move(cr)), size_(size) {
     cr_->set_fill_rule(Cairo::Context::FillRule::WINDING);
     cr_->set_miter_limit(10);
     cr_->begin_new_path();
@@ -54,32 +53,25 @@ double KavoArtworkCanvas::length(double fraction, double minimumPoints) const {
     return std::max(fraction * size_, minimumPoints);
 }
 
-void KavoArtworkCanvas::moveTo(KavoUnitPoint p) {
-    cr_->move_to(scaled(p.x), scaled(p.y));
-}
+void KavoArtworkCanvas::moveTo(KavoUnitPoint p) { cr_->move_to(scaled(p.x), scaled(p.y)); }
 
-void KavoArtworkCanvas::lineTo(KavoUnitPoint p) {
-    cr_->line_to(scaled(p.x), scaled(p.y));
-}
+void KavoArtworkCanvas::lineTo(KavoUnitPoint p) { cr_->line_to(scaled(p.x), scaled(p.y)); }
 
 void KavoArtworkCanvas::quadTo(KavoUnitPoint control, KavoUnitPoint end) {
     double startX = 0, startY = 0;
     cr_->get_current_point(startX, startY);
     const double qx = scaled(control.x), qy = scaled(control.y), ex = scaled(end.x), ey = scaled(end.y);
     // Cairo draws cubics only; this cubic traces the quadratic exactly.
-    cr_->curve_to(startX + 2.0 / 3 * (qx - startX), startY + 2.0 / 3 * (qy - startY),
-                  ex + 2.0 / 3 * (qx - ex), ey + 2.0 / 3 * (qy - ey), ex, ey);
+    cr_->curve_to(startX + 2.0 / 3 * (qx - startX), startY + 2.0 / 3 * (qy - startY), ex + 2.0 / 3 * (qx - ex),
+                  ey + 2.0 / 3 * (qy - ey), ex, ey);
 }
 
 void KavoArtworkCanvas::arc(KavoUnitPoint centre, double radius, double startDegrees, double endDegrees) {
     constexpr double toRadians = std::numbers::pi / 180;
-    cr_->arc(scaled(centre.x), scaled(centre.y), scaled(radius), startDegrees * toRadians,
-             endDegrees * toRadians);
+    cr_->arc(scaled(centre.x), scaled(centre.y), scaled(radius), startDegrees * toRadians, endDegrees * toRadians);
 }
 
-void KavoArtworkCanvas::closePath() {
-    cr_->close_path();
-}
+void KavoArtworkCanvas::closePath() { cr_->close_path(); }
 
 void KavoArtworkCanvas::addPolygon(std::initializer_list<KavoUnitPoint> points) {
     cr_->begin_new_sub_path();
@@ -108,8 +100,8 @@ void KavoArtworkCanvas::addCentredCircle(KavoUnitPoint centre, double diameterPo
 }
 
 void KavoArtworkCanvas::addRoundedRect(KavoUnitRect bounds, double radiusPoints, KavoCornerStyle style) {
-    appendRoundedRect(scaled(bounds.x), scaled(bounds.y), scaled(bounds.width), scaled(bounds.height),
-                      radiusPoints, style);
+    appendRoundedRect(scaled(bounds.x), scaled(bounds.y), scaled(bounds.width), scaled(bounds.height), radiusPoints,
+                      style);
 }
 
 void KavoArtworkCanvas::appendRoundedRect(double left, double top, double width, double height, double radius,
@@ -117,10 +109,9 @@ void KavoArtworkCanvas::appendRoundedRect(double left, double top, double width,
     const double halfShortSide = std::min(width, height) / 2;
     // A continuous corner needs 1.528 radii of straight edge on each side; a rectangle too small for
     // that gets circular corners, which at half the short side make a capsule.
-    const bool continuous =
-        style == KavoCornerStyle::continuous && continuousCorner[0].along * radius <= halfShortSide;
-    const std::span<const CornerOffset> shape = continuous ? std::span<const CornerOffset>(continuousCorner)
-                                                           : std::span<const CornerOffset>(circularCorner);
+    const bool continuous = style == KavoCornerStyle::continuous && continuousCorner[0].along * radius <= halfShortSide;
+    const std::span<const CornerOffset> shape =
+        continuous ? std::span<const CornerOffset>(continuousCorner) : std::span<const CornerOffset>(circularCorner);
     const double r = std::clamp(radius, 0.0, halfShortSide);
     const double right = left + width, bottom = top + height;
     const std::array<Corner, 4> corners{{{right, top, 1, 0, 0, 1},
@@ -179,24 +170,24 @@ void KavoArtworkCanvas::strokeInnerBorder(const VornColor& colour, double widthP
     stroke(colour, {widthPoints});
 }
 
-Cairo::RefPtr<Cairo::Pattern> KavoArtworkCanvas::linearGradient(
-    KavoUnitPoint from, KavoUnitPoint to, const std::vector<std::uint32_t>& colours) const {
+Cairo::RefPtr<Cairo::Pattern> KavoArtworkCanvas::linearGradient(KavoUnitPoint from, KavoUnitPoint to,
+                                                                const std::vector<std::uint32_t>& colours) const {
     auto gradient = Cairo::LinearGradient::create(scaled(from.x), scaled(from.y), scaled(to.x), scaled(to.y));
     setStops(gradient, colours);
     return gradient;
 }
 
-Cairo::RefPtr<Cairo::Pattern> KavoArtworkCanvas::radialGradient(
-    KavoUnitPoint centre, double startRadius, double endRadius,
-    const std::vector<std::uint32_t>& colours) const {
+Cairo::RefPtr<Cairo::Pattern> KavoArtworkCanvas::radialGradient(KavoUnitPoint centre, double startRadius,
+                                                                double endRadius,
+                                                                const std::vector<std::uint32_t>& colours) const {
     const double cx = scaled(centre.x), cy = scaled(centre.y);
     auto gradient = Cairo::RadialGradient::create(cx, cy, scaled(startRadius), cx, cy, scaled(endRadius));
     setStops(gradient, colours);
     return gradient;
 }
 
-void KavoArtworkCanvas::showCentredText(const std::string& text, const KavoArtworkFont& font,
-                                        const VornColor& colour, double raiseFraction) {
+void KavoArtworkCanvas::showCentredText(const std::string& text, const KavoArtworkFont& font, const VornColor& colour,
+                                        double raiseFraction) {
     auto layout = Pango::Layout::create(cr_);
     Pango::FontDescription description;
     description.set_family(font.family);

@@ -107,8 +107,7 @@ public:
 private:
     double scaled(double fraction) const { return fraction * size_; }
     void setColour(const VornColor& colour);
-    void appendRoundedRect(double left, double top, double width, double height, double radius,
-                           KavoCornerStyle style);
+    void appendRoundedRect(double left, double top, double width, double height, double radius, KavoCornerStyle style);
 
     Cairo::RefPtr<Cairo::Context> cr_;
     double size_;

@@ -1,7 +1,7 @@
 #include "app/Views/KavoBlurBin.hpp"
 
-#include <gtk/gtk.h>
 #include <gdkmm/frameclock.h>
+#include <gtk/gtk.h>
 #include <gtkmm/binlayout.h>
 #include <gtkmm/snapshot.h>
 

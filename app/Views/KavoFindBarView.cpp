@@ -69,13 +69,13 @@ KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
     // goes on to whoever else wants it.
     auto escape = Gtk::ShortcutController::create();
     escape->set_scope(Gtk::ShortcutScope::GLOBAL);
-    escape->add_shortcut(Gtk::Shortcut::create(
-        Gtk::KeyvalTrigger::create(GDK_KEY_Escape, Gdk::ModifierType()),
-        Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-            if (!viewModel_.showFindBar.get()) return false;
-            viewModel_.closeFindBar();
-            return true;
-        })));
+    escape->add_shortcut(
+        Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape, Gdk::ModifierType()),
+                              Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                  if (!viewModel_.showFindBar.get()) return false;
+                                  viewModel_.closeFindBar();
+                                  return true;
+                              })));
     add_controller(escape);
 
     connections_.push_back(viewModel_.findQuery.signalChanged().connect([this](const std::string&) {
@@ -84,8 +84,7 @@ KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
     }));
     connections_.push_back(
         viewModel_.findMatchFound.signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
-    connections_.push_back(
-        viewModel_.findCaseSensitive.signalChanged().connect([this](bool) { showCaseOption(); }));
+    connections_.push_back(viewModel_.findCaseSensitive.signalChanged().connect([this](bool) { showCaseOption(); }));
     connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
     showQuery();
     showResult();
@@ -117,7 +116,8 @@ void KavoFindBarView::showQuery() {
 
 void KavoFindBarView::showResult() {
     // The untrimmed query counts: a field of line breaks alone is not empty.
-    noMatch_.set_visible(viewModel_.findMatchFound.get() == std::optional(false) && !viewModel_.findQuery.get().empty());
+    noMatch_.set_visible(viewModel_.findMatchFound.get() == std::optional(false) &&
+                         !viewModel_.findQuery.get().empty());
 }
 
 void KavoFindBarView::showCaseOption() {

@@ -62,9 +62,11 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     }));
     connections_.push_back(viewModel_.isAppInactive.signalChanged().connect([this](bool) { updateBlur(); }));
     connections_.push_back(viewModel_.settings.signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
-    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
+    connections_.push_back(
+        viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
     connections_.push_back(viewModel_.toast.signalChanged().connect([this](const auto&) { updateToast(); }));
-    connections_.push_back(viewModel_.showQuickSwitcher.signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
+    connections_.push_back(
+        viewModel_.showQuickSwitcher.signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
     connections_.push_back(viewModel_.showCatalogSheet.signalChanged().connect([this](bool) { updateCatalogSheet(); }));
     // The sheet needs the window as its parent, which exists only once the view is shown in one.
     signal_map().connect([this] { updateCatalogSheet(); });
@@ -116,7 +118,8 @@ void KavoMainView::updateCatalogSheet() {
     if (catalogSheet_) {
         // Closing may come from inside one of the sheet's own handlers: take it down afterwards.
         catalogSheet_->set_visible(false);
-        Glib::signal_idle().connect_once([sheet = std::shared_ptr<KavoServiceCatalogSheet>(std::move(catalogSheet_))] {});
+        Glib::signal_idle().connect_once(
+            [sheet = std::shared_ptr<KavoServiceCatalogSheet>(std::move(catalogSheet_))] {});
         return;
     }
     auto* window = dynamic_cast<Gtk::Window*>(get_root());
@@ -178,7 +181,8 @@ void KavoMainView::updateQuickSwitcher() {
     }
     remove_overlay(*quickSwitcher_);
     // The palette usually closes from one of its own handlers: free it once that has returned.
-    Glib::signal_idle().connect_once([closed = std::shared_ptr<KavoQuickSwitcherOverlay>(std::move(quickSwitcher_))] {});
+    Glib::signal_idle().connect_once(
+        [closed = std::shared_ptr<KavoQuickSwitcherOverlay>(std::move(quickSwitcher_))] {});
 }
 
 }  // namespace vorn

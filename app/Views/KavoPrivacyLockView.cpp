@@ -25,7 +25,8 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
     : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel) {
     set_hexpand(true);
     set_vexpand(true);
-    KavoViewKit::style(*this, fmt::format("background-color: {};", VornColor::fromHex(0x061923, 1).multipliedOpacity(0.92).css()));
+    KavoViewKit::style(
+        *this, fmt::format("background-color: {};", VornColor::fromHex(0x061923, 1).multipliedOpacity(0.92).css()));
 
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 18);
     card->set_halign(Gtk::Align::CENTER);
@@ -48,9 +49,9 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
     card->append(explanation_);
 
     // gtkmm 4.8 has no wrapper for the password entry's activate signal.
-    g_signal_connect(password_.gobj(), "activate",
-                     G_CALLBACK(+[](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); }),
-                     this);
+    g_signal_connect(
+        password_.gobj(), "activate",
+        G_CALLBACK(+[](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); }), this);
     card->append(password_);
 
     VornPrimaryButtonStyle::apply(unlock_);
@@ -73,7 +74,8 @@ void KavoPrivacyLockView::showTexts() {
         "Your chats and notifications are hidden. Authenticate with your login password to resume.",
         "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın.", language));
     password_.property_placeholder_text() = viewModel_.privacyUnlockReason();
-    unlock_.set_child(*vornMakeSymbolLabel("touchid", vornText("Unlock with Password", "Parola ile Kilidi Aç", language)));
+    unlock_.set_child(
+        *vornMakeSymbolLabel("touchid", vornText("Unlock with Password", "Parola ile Kilidi Aç", language)));
 }
 
 void KavoPrivacyLockView::unlock() {

@@ -60,20 +60,18 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
     searchRow_.append(*KavoViewKit::symbol("magnifyingglass", 15, accentColor(VornProductPalette::deepCyan)));
     searchField_.set_has_frame(false);
     searchField_.set_hexpand(true);
-    KavoViewKit::style(searchField_,
-                       fmt::format("background: none; border: none; box-shadow: none; outline: none;"
-                                   " min-height: 0; padding: 0; font-size: 15px; color: {};",
-                                   T::textPrimary.css()));
+    KavoViewKit::style(searchField_, fmt::format("background: none; border: none; box-shadow: none; outline: none;"
+                                                 " min-height: 0; padding: 0; font-size: 15px; color: {};",
+                                                 T::textPrimary.css()));
     searchField_.signal_changed().connect([this] { showResults(); });
     searchField_.signal_activate().connect([this] { model_.submit(searchField_.get_text().raw()); });
     searchRow_.append(searchField_);
 
     VornPlainButtonStyle::apply(keyCap_);
     auto* keyCapLabel = KavoViewKit::label("ESC", 10, 600, T::textMuted);
-    KavoViewKit::style(*keyCapLabel,
-                       fmt::format("font-family: monospace; padding: 3px 6px; border-radius: 5px;"
-                                   " background-color: {};",
-                                   T::surface2.css()));
+    KavoViewKit::style(*keyCapLabel, fmt::format("font-family: monospace; padding: 3px 6px; border-radius: 5px;"
+                                                 " background-color: {};",
+                                                 T::surface2.css()));
     keyCap_.set_child(*keyCapLabel);
     keyCap_.set_valign(Gtk::Align::CENTER);
     keyCap_.signal_clicked().connect([this] { model_.close(); });
@@ -143,8 +141,8 @@ void KavoQuickSwitcherOverlay::showResults() {
     if (auto actions = model_.matchingActions(query); !actions.empty()) {
         sectionHeader(vornText("QUICK ACTIONS", "HIZLI EYLEMLER", language));
         for (auto& item : actions)
-            switcherRow(nullptr, item.symbol, tintColour(item.tint), item.title, item.subtitle, std::nullopt,
-                        T::danger, VornColor::white(1), std::move(item.action));
+            switcherRow(nullptr, item.symbol, tintColour(item.tint), item.title, item.subtitle, std::nullopt, T::danger,
+                        VornColor::white(1), std::move(item.action));
     }
 }
 
@@ -160,8 +158,7 @@ void KavoQuickSwitcherOverlay::sectionHeader(const std::string& text) {
 
 void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, const std::string& symbol,
                                            const VornColor& color, const std::string& title,
-                                           const std::string& subtitle,
-                                           const std::optional<std::string>& badge,
+                                           const std::string& subtitle, const std::optional<std::string>& badge,
                                            const VornColor& badgeBackground, const VornColor& badgeForeground,
                                            std::function<void()> action) {
     auto* row = Gtk::make_managed<Gtk::Button>();
@@ -172,8 +169,8 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
     KavoViewKit::style(*content, "padding: 8px 10px;");
 
     if (service) {
-        auto* logo = Gtk::make_managed<KavoServiceLogoView>(
-            service->templateID, service->urlString, service->accentHex, service->symbolName, 22, false);
+        auto* logo = Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString, service->accentHex,
+                                                            service->symbolName, 22, false);
         logo->set_valign(Gtk::Align::CENTER);
         content->append(*logo);
     } else {
@@ -189,9 +186,8 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
     if (badge) {
         auto* pill = KavoViewKit::label(*badge, 10.5, 700, badgeForeground);
         pill->set_valign(Gtk::Align::CENTER);
-        KavoViewKit::style(*pill,
-                           fmt::format("padding: 1.5px 6px; border-radius: 999px; background-color: {};",
-                                       badgeBackground.css()));
+        KavoViewKit::style(*pill, fmt::format("padding: 1.5px 6px; border-radius: 999px; background-color: {};",
+                                              badgeBackground.css()));
         content->append(*pill);
     }
     auto* subtitleLabel = KavoViewKit::label(subtitle, 11, 400, T::textMuted);

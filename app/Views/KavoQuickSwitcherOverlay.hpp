@@ -35,9 +35,8 @@ private:
     void showResults();
     void sectionHeader(const std::string& text);
     void switcherRow(const KavoServiceInstance* service, const std::string& symbol, const VornColor& color,
-                     const std::string& title, const std::string& subtitle,
-                     const std::optional<std::string>& badge, const VornColor& badgeBackground,
-                     const VornColor& badgeForeground, std::function<void()> action);
+                     const std::string& title, const std::string& subtitle, const std::optional<std::string>& badge,
+                     const VornColor& badgeBackground, const VornColor& badgeForeground, std::function<void()> action);
 
     KavoWorkspaceViewModel& viewModel_;
     KavoQuickSwitcherModel model_;

@@ -49,8 +49,8 @@ struct Artwork {
     void (*foreground)(KavoArtworkCanvas&);
 };
 
-constexpr KavoUnitPoint top{0.5, 0}, bottom{0.5, 1}, topLeading{0, 0}, bottomTrailing{1, 1},
-    bottomLeading{0, 1}, topTrailing{1, 0};
+constexpr KavoUnitPoint top{0.5, 0}, bottom{0.5, 1}, topLeading{0, 0}, bottomTrailing{1, 1}, bottomLeading{0, 1},
+    topTrailing{1, 0};
 
 const std::vector<Artwork>& allArtwork() {
     using M = KavoMessagingLogos;
@@ -81,8 +81,7 @@ const std::vector<Artwork>& allArtwork() {
         {"reddit-chat", SolidBackground{0xFF4500}, {}, C::redditLogo},
         {"twitch", SolidBackground{0x9146FF}, {}, C::twitchLogo},
         {"outlook", LinearBackground{top, bottom, {0x28A8EA, 0x0078D4}}, {}, W::outlookLogo},
-        {"notion", SolidBackground{0xFFFFFF}, Border{0.06, 1.2, kavoArtworkColour(0x1F2937, 0.35)},
-         W::notionLogo},
+        {"notion", SolidBackground{0xFFFFFF}, Border{0.06, 1.2, kavoArtworkColour(0x1F2937, 0.35)}, W::notionLogo},
         {"mattermost", SolidBackground{0x0058CC}, {}, M::mattermostLogo},
         {"rocketchat", SolidBackground{0xF5455C}, {}, M::rocketChatLogo},
     };
@@ -92,8 +91,8 @@ const std::vector<Artwork>& allArtwork() {
 const Artwork* artworkFor(const std::string& templateID) {
     const auto lowered = UnicodeText::lowercased(templateID);
     const auto& artwork = allArtwork();
-    const auto found = std::find_if(artwork.begin(), artwork.end(),
-                                    [&](const Artwork& a) { return a.templateID == lowered; });
+    const auto found =
+        std::find_if(artwork.begin(), artwork.end(), [&](const Artwork& a) { return a.templateID == lowered; });
     return found == artwork.end() ? nullptr : &*found;
 }
 
@@ -116,12 +115,9 @@ Cairo::RefPtr<Cairo::Pattern> pattern(const KavoArtworkCanvas& canvas, const Bac
 
 }  // namespace
 
-bool KavoServiceArtwork::hasArtwork(const std::string& templateID) {
-    return artworkFor(templateID) != nullptr;
-}
+bool KavoServiceArtwork::hasArtwork(const std::string& templateID) { return artworkFor(templateID) != nullptr; }
 
-bool KavoServiceArtwork::draw(const std::string& templateID, const Cairo::RefPtr<Cairo::Context>& cr,
-                              double size) {
+bool KavoServiceArtwork::draw(const std::string& templateID, const Cairo::RefPtr<Cairo::Context>& cr, double size) {
     const Artwork* artwork = artworkFor(templateID);
     if (!artwork) return false;
     cr->save();

@@ -79,11 +79,12 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewMod
     set_child(*ground);
 
     auto shortcuts = Gtk::ShortcutController::create();
-    shortcuts->add_shortcut(Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
-                                                  Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-                                                      dismiss();
-                                                      return true;
-                                                  })));
+    shortcuts->add_shortcut(
+        Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
+                              Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                  dismiss();
+                                  return true;
+                              })));
     add_controller(shortcuts);
     signal_close_request().connect(
         [this] {
@@ -231,12 +232,12 @@ Gtk::Button* KavoServiceCatalogSheet::categoryChip(const std::string& title,
                                                    std::optional<KavoServiceCategory> category) {
     auto* chip = Gtk::make_managed<Gtk::Button>(title);
     VornPlainButtonStyle::apply(*chip);
-    VornGlassStyle::applyOwnSheet(
-        *chip, fmt::format("* {{ padding: 5px 12px; border-radius: 999px; background-color: {}; }}"
-                           " * label {{ font-size: 12px; font-weight: 500; color: {}; }}"
-                           " *.selected {{ background-color: {}; }}"
-                           " *.selected label {{ font-weight: 600; color: black; }}",
-                           T::surface2.css(), T::textSecondary.css(), accent.css()));
+    VornGlassStyle::applyOwnSheet(*chip,
+                                  fmt::format("* {{ padding: 5px 12px; border-radius: 999px; background-color: {}; }}"
+                                              " * label {{ font-size: 12px; font-weight: 500; color: {}; }}"
+                                              " *.selected {{ background-color: {}; }}"
+                                              " *.selected label {{ font-weight: 600; color: black; }}",
+                                              T::surface2.css(), T::textSecondary.css(), accent.css()));
     // Set also when already in force: the chip's tap always writes the category.
     chip->signal_clicked().connect([this, category] { uiState_.selectedCategory.set(category); });
     chips_.emplace_back(category, chip);
@@ -268,9 +269,11 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
 
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    auto* logo = Gtk::make_managed<KavoServiceLogoView>(serviceTemplate.id, serviceTemplate.defaultURL,
-                                                        serviceTemplate.accentHex, serviceTemplate.symbolName, 34, false);
-    KavoViewKit::style(*logo, fmt::format("box-shadow: 0 1px 2px {}; border-radius: 8px;", VornColor::black(0.22).css()));
+    auto* logo =
+        Gtk::make_managed<KavoServiceLogoView>(serviceTemplate.id, serviceTemplate.defaultURL,
+                                               serviceTemplate.accentHex, serviceTemplate.symbolName, 34, false);
+    KavoViewKit::style(*logo,
+                       fmt::format("box-shadow: 0 1px 2px {}; border-radius: 8px;", VornColor::black(0.22).css()));
     row->append(*logo);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     names->set_valign(Gtk::Align::CENTER);
@@ -278,8 +281,8 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
     if (existing > 0)
-        names->append(*leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language.get()), 10.5, 500,
-                                    accent));
+        names->append(
+            *leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language.get()), 10.5, 500, accent));
     row->append(*names);
     content->append(*row);
     auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language.get()), 11, 400,
@@ -292,8 +295,7 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     content->append(*summary);
     card->set_child(*content);
 
-    card->signal_clicked().connect(
-        [this, serviceTemplate, existing] { uiState_.pick(serviceTemplate, existing); });
+    card->signal_clicked().connect([this, serviceTemplate, existing] { uiState_.pick(serviceTemplate, existing); });
     cards_.emplace_back(serviceTemplate.id, card);
     return card;
 }
@@ -349,15 +351,15 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
 
     form->append(*labeledField(text("Display Name", "Görünen Ad"), text("e.g. Work WhatsApp", "ör. İş WhatsApp"),
                                uiState_.customName));
-    form->append(*labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com",
-                               uiState_.customURL));
+    form->append(
+        *labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com", uiState_.customURL));
     form->append(*labeledField(text("Group (Optional)", "Grup (İsteğe Bağlı)"), text("Personal / Work", "Kişisel / İş"),
                                uiState_.workspaceGroup));
 
     auto* awake = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
     auto* awakeRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* awakeTitle = leadingLabel(text("Keep Awake (Never Auto-Sleep)", "Asla Uyutma (Canlı Tut)"), 12.5, 500,
-                                    T::textPrimary);
+    auto* awakeTitle =
+        leadingLabel(text("Keep Awake (Never Auto-Sleep)", "Asla Uyutma (Canlı Tut)"), 12.5, 500, T::textPrimary);
     awakeTitle->set_hexpand(true);
     awakeTitle->set_wrap(true);
     awakeRow->append(*awakeTitle);
@@ -401,8 +403,8 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
         paneConnections_.push_back(segment->signal_toggled().connect([this, segment, mode = mode] {
             if (segment->get_active()) uiState_.userAgentMode.set(mode);
         }));
-        paneConnections_.push_back(uiState_.userAgentMode.signalChanged().connect(
-            [segment, mode = mode](KavoUserAgentMode now) {
+        paneConnections_.push_back(
+            uiState_.userAgentMode.signalChanged().connect([segment, mode = mode](KavoUserAgentMode now) {
                 if (now == mode && !segment->get_active()) segment->set_active(true);
             }));
         segments->append(*segment);

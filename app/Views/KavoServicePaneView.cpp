@@ -24,9 +24,11 @@ KavoServicePaneView::KavoServicePaneView(KavoWorkspaceViewModel& viewModel, Kavo
     loadingBar_.set_pulse_step(0.08);
     KavoViewKit::style(loadingBar_, "min-height: 2px;");
     VornGlassStyle::applyOwnSheet(
-        loadingBar_, fmt::format("progressbar > trough, progressbar > trough > progress {{ min-height: 2px; }}"
-                                 " progressbar > trough > progress {{ background-image: none; background-color: {}; border: none; }}",
-                                 accentColor(VornProductPalette::deepCyan).css()));
+        loadingBar_,
+        fmt::format(
+            "progressbar > trough, progressbar > trough > progress {{ min-height: 2px; }}"
+            " progressbar > trough > progress {{ background-image: none; background-color: {}; border: none; }}",
+            accentColor(VornProductPalette::deepCyan).css()));
     loadingBar_.set_visible(false);
     add_overlay(loadingBar_);
 }
@@ -36,10 +38,12 @@ KavoServicePaneView::~KavoServicePaneView() { pulse_.disconnect(); }
 void KavoServicePaneView::setLoading(bool loading) {
     loadingBar_.set_visible(loading);
     if (loading && !pulse_.connected())
-        pulse_ = Glib::signal_timeout().connect([this] {
-            loadingBar_.pulse();
-            return true;
-        }, 80);
+        pulse_ = Glib::signal_timeout().connect(
+            [this] {
+                loadingBar_.pulse();
+                return true;
+            },
+            80);
     else if (!loading)
         pulse_.disconnect();
 }

@@ -64,7 +64,8 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     connections_.push_back(viewModel_.settings.signalChanged().connect(queue));
     connections_.push_back(viewModel_.language.signalChanged().connect(queue));
     connections_.push_back(viewModel_.selectedWorkspaceGroup.signalChanged().connect(queue));
-    connections_.push_back(dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
+    connections_.push_back(
+        dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
     rebuild();
 }
 
@@ -120,7 +121,8 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
         const bool selected = viewModel_.selectedWorkspaceGroup.get() == group;
         auto* button = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*button);
-        auto* label = KavoViewKit::label(title, 10.5, selected ? 600 : 500, selected ? VornColor::black(1) : T::textSecondary);
+        auto* label =
+            KavoViewKit::label(title, 10.5, selected ? 600 : 500, selected ? VornColor::black(1) : T::textSecondary);
         KavoViewKit::style(*label, fmt::format("padding: 3.5px 8px; border-radius: 999px; background-color: {};",
                                                (selected ? cyan : T::surface2).css()));
         button->set_child(*label);
@@ -175,7 +177,8 @@ Gtk::Widget* KavoSidebarRailView::compactAvatarTile(const KavoServiceInstance& s
     avatar->set_halign(Gtk::Align::CENTER);
     auto* frame = Gtk::make_managed<Gtk::Box>();
     frame->set_size_request(44, 44);
-    const auto fill = isSelected ? accent.withOpacity(0.22) : VornColor::white(state.isResidentInMemory() ? 0.06 : 0.025);
+    const auto fill =
+        isSelected ? accent.withOpacity(0.22) : VornColor::white(state.isResidentInMemory() ? 0.06 : 0.025);
     KavoViewKit::surface(*frame, fill, 13, isSelected ? 2 : 1, isSelected ? accent : T::borderSubtle);
     avatar->set_child(*frame);
     auto* logo = Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
@@ -204,7 +207,8 @@ Gtk::Widget* KavoSidebarRailView::compactAvatarTile(const KavoServiceInstance& s
             tile->add_overlay(*activity);
             break;
         }
-        case P::CornerMark::none: break;
+        case P::CornerMark::none:
+            break;
     }
     return tile;
 }
@@ -234,7 +238,8 @@ Gtk::Widget* KavoSidebarRailView::expandedServiceRow(const KavoServiceInstance& 
     auto* name = KavoViewKit::label(service.name, 12.5, isSelected ? 600 : 500, T::textPrimary);
     name->set_xalign(0);
     name->set_ellipsize(Pango::EllipsizeMode::END);
-    auto* status = KavoViewKit::label(P::statusLabel(state, service, viewModel_.language.get()), 10.5, 400, T::textMuted);
+    auto* status =
+        KavoViewKit::label(P::statusLabel(state, service, viewModel_.language.get()), 10.5, 400, T::textMuted);
     status->set_xalign(0);
     status->set_ellipsize(Pango::EllipsizeMode::END);
     texts->append(*name);
@@ -242,8 +247,12 @@ Gtk::Widget* KavoSidebarRailView::expandedServiceRow(const KavoServiceInstance& 
     row->append(*texts);
 
     switch (P::cornerMark(state)) {
-        case P::CornerMark::countPill: row->append(*countPill(service, state.unreadCount, false)); break;
-        case P::CornerMark::activityDot: row->append(*dot(8, accent, 0)); break;
+        case P::CornerMark::countPill:
+            row->append(*countPill(service, state.unreadCount, false));
+            break;
+        case P::CornerMark::activityDot:
+            row->append(*dot(8, accent, 0));
+            break;
         case P::CornerMark::none:
             if (const auto hint = P::shortcutHint(shortcutIndex)) {
                 auto* label = KavoViewKit::label(*hint, 10, 400, T::textMuted.multipliedOpacity(0.65));
@@ -264,12 +273,16 @@ Gtk::Widget* KavoSidebarRailView::lifecycleBadgeDot(const KavoServiceRuntimeStat
         return image;
     };
     switch (P::lifecycleMark(state, service)) {
-        case P::LifecycleMark::muted: return symbolMark("speaker.slash.fill", 7.5, VornColor::black(1), T::warning);
+        case P::LifecycleMark::muted:
+            return symbolMark("speaker.slash.fill", 7.5, VornColor::black(1), T::warning);
         case P::LifecycleMark::sleeping:
             return symbolMark("moon.fill", 7, VornColor::white(1), VornColor::fromHex(0x3B5B8C, 1));
-        case P::LifecycleMark::residentKeepAwake: return dot(8.5, T::warning, 1.5);
-        case P::LifecycleMark::resident: return dot(8.5, T::success, 1.5);
-        case P::LifecycleMark::none: return nullptr;
+        case P::LifecycleMark::residentKeepAwake:
+            return dot(8.5, T::warning, 1.5);
+        case P::LifecycleMark::resident:
+            return dot(8.5, T::success, 1.5);
+        case P::LifecycleMark::none:
+            return nullptr;
     }
     return nullptr;
 }
@@ -317,8 +330,8 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
         },
         false);
     target->signal_motion().connect([](double, double) { return Gdk::DragAction::MOVE; }, false);
-    target->signal_drop().connect([delegate](const Glib::ValueBase&, double, double) { return delegate().performDrop(); },
-                                  false);
+    target->signal_drop().connect(
+        [delegate](const Glib::ValueBase&, double, double) { return delegate().performDrop(); }, false);
     row.add_controller(target);
 }
 
@@ -404,9 +417,11 @@ Gtk::Widget* KavoSidebarRailView::footer() {
                                   [this] { viewModel_.isPrivacyLocked.set(true); }));
     const bool compact = viewModel_.settings.get().compactSidebar;
     box->append(*railFooterButton(compact ? "sidebar.left" : "arrow.left.to.line.compact",
-                                  compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false, [this] {
-                                      viewModel_.settings.modify(
-                                          [](KavoSettings& settings) { settings.compactSidebar = !settings.compactSidebar; });
+                                  compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false,
+                                  [this] {
+                                      viewModel_.settings.modify([](KavoSettings& settings) {
+                                          settings.compactSidebar = !settings.compactSidebar;
+                                      });
                                       viewModel_.persistSettings();
                                   }));
     return box;

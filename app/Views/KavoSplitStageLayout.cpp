@@ -32,7 +32,9 @@ void KavoSplitStageLayout::setSplit(bool split) {
     queue_allocate();
 }
 
-Gtk::SizeRequestMode KavoSplitStageLayout::get_request_mode_vfunc() const { return Gtk::SizeRequestMode::CONSTANT_SIZE; }
+Gtk::SizeRequestMode KavoSplitStageLayout::get_request_mode_vfunc() const {
+    return Gtk::SizeRequestMode::CONSTANT_SIZE;
+}
 
 void KavoSplitStageLayout::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
                                          int& minimum_baseline, int& natural_baseline) const {

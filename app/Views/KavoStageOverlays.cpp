@@ -32,10 +32,11 @@ Gtk::Button* labelledButton(const std::string& symbol, const std::string& title,
 
 }  // namespace
 
-Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm, const KavoHumanAttentionBanner& banner) {
+Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm,
+                                                    const KavoHumanAttentionBanner& banner) {
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    KavoViewKit::style(*strip, fmt::format("padding: 8px 14px; background-color: {};",
-                                           T::warning.withOpacity(0.14).css()));
+    KavoViewKit::style(*strip,
+                       fmt::format("padding: 8px 14px; background-color: {};", T::warning.withOpacity(0.14).css()));
     strip->append(*KavoViewKit::symbol("hand.raised.fill", 13, T::warning));
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
     texts->set_hexpand(true);
@@ -54,8 +55,8 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm, 
     auto* done = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*done);
     auto* doneLabel = KavoViewKit::label(text(vm, "Done", "Tamamlandı"), 11, 600, VornColor::black(1));
-    KavoViewKit::style(*doneLabel, fmt::format("padding: 5px 10px; border-radius: 999px; background-color: {};",
-                                               T::warning.css()));
+    KavoViewKit::style(*doneLabel,
+                       fmt::format("padding: 5px 10px; border-radius: 999px; background-color: {};", T::warning.css()));
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
     done->set_margin_start(8);
@@ -118,10 +119,11 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoWorkspaceViewModel& vm, c
 
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     texts->append(*KavoViewKit::label(service.name, 22, 700, T::textPrimary));
-    const auto status = state.lifecycle == KavoServiceLifecycle::sleeping
-                            ? text(vm, "Hibernated · 0% CPU · Your login session is safely preserved on disk",
-                                   "Uyku Modunda · %0 CPU · Oturumunuz diskte güvenle korunuyor")
-                            : text(vm, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
+    const auto status =
+        state.lifecycle == KavoServiceLifecycle::sleeping
+            ? text(vm, "Hibernated · 0% CPU · Your login session is safely preserved on disk",
+                   "Uyku Modunda · %0 CPU · Oturumunuz diskte güvenle korunuyor")
+            : text(vm, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
     auto* statusLabel = KavoViewKit::label(status, 13, 400, T::textSecondary);
     statusLabel->set_wrap(true);
     statusLabel->set_justify(Gtk::Justification::CENTER);

@@ -61,7 +61,7 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     findBar_->set_visible(viewModel_.showFindBar.get());
     primaryLayer_.add_overlay(*findBar_);
     panes_ = std::make_unique<KavoSplitStageLayout>(primaryLayer_, *divider_, secondaryColumn_,
-                                                   [this] { return viewModel_.splitRatio.get(); });
+                                                    [this] { return viewModel_.splitRatio.get(); });
     stack_.add(*panes_, "panes");
 
     auto queue = [this](const auto&) { scheduleUpdate(); };
@@ -149,8 +149,7 @@ void KavoWebStageView::updateSecondaryHeader() {
     auto* name = KavoViewKit::label(secondary->name, 12, 600, T::textPrimary);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     header->append(*name);
-    auto* badge = KavoViewKit::label(
-        vornText("Split View", "Yan Ekran", viewModel_.language.get()), 10, 500, accent);
+    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language.get()), 10, 500, accent);
     KavoViewKit::style(*badge, fmt::format("padding: 2px 6px; border-radius: 999px; background-color: {};",
                                            accent.withOpacity(0.16).css()));
     header->append(*badge);
@@ -167,7 +166,8 @@ void KavoWebStageView::updateSecondaryHeader() {
     header->append(*headerIconButton("arrow.left.arrow.right", 11.5,
                                      vornText("Swap Left & Right", "Sol ve Sağı Yer Değiştir", language),
                                      [this] { viewModel_.swapSplitPanes(); }));
-    header->append(*headerIconButton("xmark.circle.fill", 13, vornText("Close Split View", "Yan Ekranı Kapat", language),
+    header->append(*headerIconButton("xmark.circle.fill", 13,
+                                     vornText("Close Split View", "Yan Ekranı Kapat", language),
                                      [this] { viewModel_.closeSplitView(); }));
     secondaryHeaderSlot_.append(*header);
 }

@@ -92,7 +92,8 @@ void KavoWelcomeQuickAddView::build() {
     auto* mark = Gtk::make_managed<VornBrandMark>(56);
     mark->set_halign(Gtk::Align::CENTER);
     header->append(*mark);
-    header->append(*KavoViewKit::label(text("Welcome to VornKavo", "VornKavo'ye Hoş Geldiniz"), 26, 700, T::textPrimary));
+    header->append(
+        *KavoViewKit::label(text("Welcome to VornKavo", "VornKavo'ye Hoş Geldiniz"), 26, 700, T::textPrimary));
     auto* subtitle = KavoViewKit::label(
         text("Unify WhatsApp, Telegram, Messenger, Discord, Slack & more in one ultra-light native WebKit hub — zero "
              "Electron, isolated multi-account sessions, and smart 0% CPU hibernation.",
@@ -136,9 +137,9 @@ void KavoWelcomeQuickAddView::build() {
         auto* name = KavoViewKit::label(serviceTemplate.displayName, 12.5, 600, T::textPrimary);
         name->set_xalign(0);
         name->set_ellipsize(Pango::EllipsizeMode::END);
-        auto* awake = KavoViewKit::label(serviceTemplate.recommendedKeepAwake ? text("Keep Awake", "Canlı")
-                                                                             : text("Auto-Sleep", "Oto-Uyku"),
-                                         10, 400, T::textMuted);
+        auto* awake = KavoViewKit::label(
+            serviceTemplate.recommendedKeepAwake ? text("Keep Awake", "Canlı") : text("Auto-Sleep", "Oto-Uyku"), 10,
+            400, T::textMuted);
         awake->set_xalign(0);
         names->append(*name);
         names->append(*awake);
@@ -149,9 +150,10 @@ void KavoWelcomeQuickAddView::build() {
         row->append(*markImage);
         tile->set_child(*row);
         VornGlassStyle::applyOwnSheet(
-            *tile, fmt::format("* {{ padding: 10px; border-radius: 11px; background-color: {}; border: 1.2px solid {}; }}"
-                               " *.ticked {{ background-color: {}; border-color: {}; }}",
-                               T::surface1.css(), T::borderSubtle.css(), T::surface3.css(), accent.withOpacity(0.8).css()));
+            *tile,
+            fmt::format("* {{ padding: 10px; border-radius: 11px; background-color: {}; border: 1.2px solid {}; }}"
+                        " *.ticked {{ background-color: {}; border-color: {}; }}",
+                        T::surface1.css(), T::borderSubtle.css(), T::surface3.css(), accent.withOpacity(0.8).css()));
         const auto id = serviceTemplate.id;
         tile->signal_clicked().connect([this, id] { toggle(id); });
         grid->append(*tile);

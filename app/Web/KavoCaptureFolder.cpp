@@ -26,8 +26,8 @@ KavoWebViewPoolError fileError(const FileError& error) {
 
 std::string KavoCaptureFolder::newFileName(std::chrono::system_clock::time_point now) {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    return std::string(prefix) + std::to_string(seconds) + "-" +
-           VornUUID::random().toString().substr(0, tagLength) + std::string(suffix);
+    return std::string(prefix) + std::to_string(seconds) + "-" + VornUUID::random().toString().substr(0, tagLength) +
+           std::string(suffix);
 }
 
 bool KavoCaptureFolder::isCaptureFileName(std::string_view name) {

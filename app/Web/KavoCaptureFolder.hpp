@@ -23,8 +23,9 @@ public:
     static bool isCaptureFileName(std::string_view name);
 
     // Creates the folder (0700) and writes `png` atomically as a new 0600 capture file.
-    static tl::expected<std::filesystem::path, KavoWebViewPoolError> write(
-        const std::filesystem::path& folder, std::string_view png, std::chrono::system_clock::time_point now);
+    static tl::expected<std::filesystem::path, KavoWebViewPoolError> write(const std::filesystem::path& folder,
+                                                                           std::string_view png,
+                                                                           std::chrono::system_clock::time_point now);
     // Removes all but the `keptCaptures` most recently modified capture files; errors are ignored.
     static void prune(const std::filesystem::path& folder);
 };

@@ -20,9 +20,8 @@ public:
     // `name` in `folder`, or "base (n).ext" for the first n in 2...999 that is free; after that
     // "base-xxxxxx.ext" with six characters of a new UUID. `isTaken` says whether a path is in use
     // (a file on disk or a destination another download already holds).
-    static std::filesystem::path uniqueDestination(
-        const std::filesystem::path& folder, const std::string& name,
-        const std::function<bool(const std::filesystem::path&)>& isTaken);
+    static std::filesystem::path uniqueDestination(const std::filesystem::path& folder, const std::string& name,
+                                                   const std::function<bool(const std::filesystem::path&)>& isTaken);
     // "." + destination name + "." + eight characters of a new UUID + ".part", beside it.
     static std::filesystem::path partialFile(const std::filesystem::path& destination);
 };

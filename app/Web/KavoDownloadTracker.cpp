@@ -43,8 +43,8 @@ struct KavoDownloadTracker::Callbacks {
     }
 };
 
-KavoDownloadTracker::KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder,
-                                         Completed onCompleted, Failed onFailed)
+KavoDownloadTracker::KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted,
+                                         Failed onFailed)
     : downloadsFolder_(std::move(downloadsFolder)),
       onCompleted_(std::move(onCompleted)),
       onFailed_(std::move(onFailed)) {}
@@ -70,9 +70,9 @@ bool KavoDownloadTracker::isTaken(const std::filesystem::path& path) const {
 const KavoActiveDownload& KavoDownloadTracker::chooseDestination(WebKitDownload* download,
                                                                  const std::string& suggestedName) {
     auto folder = downloadsFolder_();
-    auto destination = KavoDownloadNaming::uniqueDestination(
-        folder, KavoDownloadNaming::cleanFileName(suggestedName),
-        [this](const std::filesystem::path& path) { return isTaken(path); });
+    auto destination =
+        KavoDownloadNaming::uniqueDestination(folder, KavoDownloadNaming::cleanFileName(suggestedName),
+                                              [this](const std::filesystem::path& path) { return isTaken(path); });
     KavoActiveDownload entry{KavoDownloadNaming::partialFile(destination), destination,
                              destination.filename().string()};
     return active_.insert_or_assign(download, std::move(entry)).first->second;
@@ -99,9 +99,9 @@ void KavoDownloadTracker::finish(WebKitDownload* download) {
         }
         error = errno;
         if (error != EEXIST) break;
-        destination = KavoDownloadNaming::uniqueDestination(
-            destination.parent_path(), entry.fileName,
-            [this](const std::filesystem::path& path) { return isTaken(path); });
+        destination =
+            KavoDownloadNaming::uniqueDestination(destination.parent_path(), entry.fileName,
+                                                  [this](const std::filesystem::path& path) { return isTaken(path); });
     }
     removeQuietly(entry.partURL);
     if (onFailed_) onFailed_(entry.fileName, std::strerror(error));

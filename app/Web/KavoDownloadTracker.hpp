@@ -20,8 +20,7 @@ public:
     using Completed = std::function<void(const std::filesystem::path& file, const std::string& fileName)>;
     using Failed = std::function<void(const std::string& fileName, const std::string& errorMessage)>;
 
-    KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted,
-                        Failed onFailed);
+    KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted, Failed onFailed);
     ~KavoDownloadTracker();
     KavoDownloadTracker(const KavoDownloadTracker&) = delete;
     KavoDownloadTracker& operator=(const KavoDownloadTracker&) = delete;

@@ -27,8 +27,7 @@ Kind kindOf(const GError* error) {
                 return Kind::other;
         }
     }
-    if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_TRANSPORT)
-        return Kind::offline;
+    if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_TRANSPORT) return Kind::offline;
     return Kind::other;
 }
 

@@ -111,10 +111,10 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
     if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine denies the rest
     auto device = deviceWord(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request));
     auto host = hostOf(webkit_web_view_get_uri(view));
-    auto* dialog = messageDialog(
-        view, vornText("Allow " + device + " Access?", device + " Erişimine İzin Verilsin mi?"),
-        vornText(host + " wants to use your " + lowerAscii(device) + " for voice notes or calls.",
-                 host + " sesli mesaj veya görüşme için " + lowerAscii(device) + " erişimi istiyor."));
+    auto* dialog =
+        messageDialog(view, vornText("Allow " + device + " Access?", device + " Erişimine İzin Verilsin mi?"),
+                      vornText(host + " wants to use your " + lowerAscii(device) + " for voice notes or calls.",
+                               host + " sesli mesaj veya görüşme için " + lowerAscii(device) + " erişimi istiyor."));
     adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver").c_str());
     adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet").c_str());
     adw_message_dialog_set_close_response(dialog, dismiss);

@@ -10,12 +10,12 @@
 #include "app/Controllers/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
-#include "kit/System/MainThread.hpp"
 #include "app/Web/KavoPageDialogs.hpp"
 #include "core/Models/KavoURL.hpp"
 #include "core/Services/KavoBridgeSecret.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
@@ -31,8 +31,7 @@ std::string handlerSignal() {
     return "script-message-received::" + std::string(KavoWebBridgeScript::messageHandlerName);
 }
 
-void addUserScript(WebKitUserContentManager* manager, const std::string& source,
-                   WebKitUserScriptInjectionTime when) {
+void addUserScript(WebKitUserContentManager* manager, const std::string& source, WebKitUserScriptInjectionTime when) {
     auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, when, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
@@ -113,8 +112,8 @@ struct KavoWebViewPool::Callbacks {
 };
 
 KavoWebViewPool::Folders KavoWebViewPool::defaultFolders(const std::filesystem::path& storeDirectory) {
-    return {storeDirectory / "WebsiteData",
-            std::filesystem::path(g_get_user_cache_dir()) / "Quillmere" / "VornKavo", {}};
+    return {
+        storeDirectory / "WebsiteData", std::filesystem::path(g_get_user_cache_dir()) / "Quillmere" / "VornKavo", {}};
 }
 
 KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger)
@@ -122,8 +121,7 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
       scheduler_(scheduler),
       clock_(clock),
       logger_(logger),
-      sessions_(folders_.websiteData, folders_.cache,
-                [this](WebKitDownload* download) { downloads_.track(download); }),
+      sessions_(folders_.websiteData, folders_.cache, [this](WebKitDownload* download) { downloads_.track(download); }),
       downloads_(
           [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
           [this](const std::filesystem::path& file, const std::string& fileName) {
@@ -204,9 +202,9 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
     webkit_settings_set_enable_developer_extras(settings, TRUE);
     webkit_settings_set_user_agent(settings, service.resolvedUserAgent().c_str());
 
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
-                                              sessions_.acquire(service.sessionID), "user-content-manager",
-                                              entry->contentManager, "settings", settings, nullptr));
+    auto* view =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", sessions_.acquire(service.sessionID),
+                                     "user-content-manager", entry->contentManager, "settings", settings, nullptr));
     g_object_unref(settings);
     entry->view = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
     webkit_web_view_set_zoom_level(view, service.zoomLevel);
@@ -378,8 +376,6 @@ void KavoWebViewPool::runScriptIgnoringResult(WebKitWebView* view, const std::st
                                         nullptr, nullptr, nullptr);
 }
 
-std::string KavoWebViewPool::localized(const std::string& en, const std::string& tr) const {
-    return vornText(en, tr);
-}
+std::string KavoWebViewPool::localized(const std::string& en, const std::string& tr) const { return vornText(en, tr); }
 
 }  // namespace vorn

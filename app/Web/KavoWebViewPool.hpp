@@ -77,12 +77,10 @@ public:
     std::optional<std::string> currentURL(const VornUUID& serviceID) const override;
     std::size_t activeDownloadCount() const override { return downloads_.activeCount(); }
     void cancelAndCleanupActiveDownloads() override { downloads_.cancelAndCleanup(); }
-    void evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID,
-                                  const std::string& scriptWorld, double timeoutSeconds,
-                                  ScriptCompletion completion) override;
-    void captureScreenshot(const VornUUID& serviceID, double maxWidth,
-                           const std::filesystem::path& capturesDirectory, double timeoutSeconds,
-                           ScreenshotCompletion completion) override;
+    void evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID, const std::string& scriptWorld,
+                                  double timeoutSeconds, ScriptCompletion completion) override;
+    void captureScreenshot(const VornUUID& serviceID, double maxWidth, const std::filesystem::path& capturesDirectory,
+                           double timeoutSeconds, ScreenshotCompletion completion) override;
 
 private:
     struct Resident;

@@ -9,10 +9,10 @@
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoLoadFailureText.hpp"
-#include "kit/System/MainThread.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoURLPolicy.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -123,11 +123,11 @@ WebKitWebView* KavoWebViewPool::createPopup(Resident& opener, WebKitNavigationAc
     auto* popupView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener.view, nullptr));
     sessions_.acquire(opener.sessionID);
     std::weak_ptr<bool> alive = alive_;
-    auto controller = std::make_unique<KavoAuthPopupController>(
-        opener.serviceID, opener.sessionID, popupView, service->name + popupTitleSuffix,
-        [this, alive](KavoAuthPopupController* closed) {
-            if (alive.lock()) popupClosed(closed);
-        });
+    auto controller = std::make_unique<KavoAuthPopupController>(opener.serviceID, opener.sessionID, popupView,
+                                                                service->name + popupTitleSuffix,
+                                                                [this, alive](KavoAuthPopupController* closed) {
+                                                                    if (alive.lock()) popupClosed(closed);
+                                                                });
     popupControllers_.push_back(std::move(controller));
     return popupView;
 }

@@ -9,11 +9,11 @@
 #include "app/Web/KavoCaptureFolder.hpp"
 #include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoSnapshotEncoder.hpp"
-#include "kit/System/MainThread.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoBridgeMessageReader.hpp"
 #include "core/Services/PageJsonReader.hpp"
+#include "kit/System/MainThread.hpp"
 
 namespace vorn {
 
@@ -99,9 +99,8 @@ void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const 
                                                ScriptCompletion completion) {
     auto* entry = resident(serviceID);
     if (!entry) {
-        MainThread::post([completion = std::move(completion)] {
-            completion(tl::unexpected(KavoWebViewPoolError::notResident()));
-        });
+        MainThread::post(
+            [completion = std::move(completion)] { completion(tl::unexpected(KavoWebViewPoolError::notResident())); });
         return;
     }
     auto race = KavoOneShot<ScriptResult>::start(
@@ -115,8 +114,8 @@ void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const 
             std::unique_ptr<EvaluationCall> call(static_cast<EvaluationCall*>(data));
             GError* error = nullptr;
             JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            ScriptResult answer = error ? ScriptResult(tl::unexpected(engineError(error)))
-                                        : ScriptResult(scriptResultText(value));
+            ScriptResult answer =
+                error ? ScriptResult(tl::unexpected(engineError(error))) : ScriptResult(scriptResultText(value));
             g_clear_error(&error);
             if (value) g_object_unref(value);
             call->race->finish(std::move(answer));
@@ -129,9 +128,8 @@ void KavoWebViewPool::captureScreenshot(const VornUUID& serviceID, double maxWid
                                         ScreenshotCompletion completion) {
     auto* entry = resident(serviceID);
     if (!entry) {
-        MainThread::post([completion = std::move(completion)] {
-            completion(tl::unexpected(KavoWebViewPoolError::notResident()));
-        });
+        MainThread::post(
+            [completion = std::move(completion)] { completion(tl::unexpected(KavoWebViewPoolError::notResident())); });
         return;
     }
     giveSizeWhenUnplaced(entry->view);

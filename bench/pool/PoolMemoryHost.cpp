@@ -33,13 +33,16 @@ public:
                                          const VornUUID& id) override {
         if (!state.isLoading && !state.currentURL.empty()) loaded.insert(id);
     }
-    void webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std::string&, const std::string&, const VornUUID&) override {}
+    void webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std::string&, const std::string&,
+                               const VornUUID&) override {}
     void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string&, const std::string&,
                                           const std::optional<std::string>&, bool, const VornUUID&) override {}
     void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int, bool, const VornUUID&) override {}
     void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool, const VornUUID&) override {}
-    void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>&, const VornUUID&) override {}
-    void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&, const std::string&) override {}
+    void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>&,
+                                  const VornUUID&) override {}
+    void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,
+                                    const std::string&) override {}
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}
 };
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    auto application = Gtk::Application::create("com.quillmere.vornkavo.bench.bare", Gio::Application::Flags::NON_UNIQUE);
+    auto application =
+        Gtk::Application::create("com.quillmere.vornkavo.bench.bare", Gio::Application::Flags::NON_UNIQUE);
     std::unique_ptr<Gtk::Window> window;
     application->signal_activate().connect([&] {
         window = std::make_unique<Gtk::Window>();

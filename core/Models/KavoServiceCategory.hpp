@@ -9,8 +9,8 @@ enum class KavoServiceCategory { messaging, teamWork, socialDM, mailProductivity
 
 template <>
 struct EnumRawValues<KavoServiceCategory> {
-    static constexpr std::array<std::string_view, 5> names = {"messaging", "teamWork", "socialDM",
-                                                              "mailProductivity", "custom"};
+    static constexpr std::array<std::string_view, 5> names = {"messaging", "teamWork", "socialDM", "mailProductivity",
+                                                              "custom"};
 };
 
 }  // namespace vorn

@@ -52,9 +52,8 @@ struct KavoServiceInstance {
     // A new service of the template's kind; blank custom texts fall back to the template's.
     static KavoServiceInstance fromTemplate(const KavoServiceTemplate& serviceTemplate,
                                             const std::optional<std::string>& customName,
-                                            const std::optional<std::string>& customURL,
-                                            std::optional<bool> keepAwake, std::int64_t orderIndex,
-                                            TimePoint now = std::chrono::system_clock::now());
+                                            const std::optional<std::string>& customURL, std::optional<bool> keepAwake,
+                                            std::int64_t orderIndex, TimePoint now = std::chrono::system_clock::now());
 
     std::optional<KavoURL> resolvedURL() const { return KavoURL::parse(urlString); }
     std::string resolvedUserAgent() const { return vorn::resolvedUserAgent(userAgentMode, customUserAgent); }

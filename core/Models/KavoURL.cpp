@@ -13,9 +13,18 @@ bool hasForbiddenCharacter(std::string_view text) {
         auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7F) return true;
         switch (c) {
-            case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
+            case '"':
+            case '<':
+            case '>':
+            case '\\':
+            case '^':
+            case '`':
+            case '{':
+            case '|':
+            case '}':
                 return true;
-            default: break;
+            default:
+                break;
         }
     }
     return false;

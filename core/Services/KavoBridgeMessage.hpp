@@ -33,7 +33,7 @@ struct KavoBridgeNotificationMessage {
     bool operator==(const KavoBridgeNotificationMessage&) const = default;
 };
 
-using KavoBridgeMessage = std::variant<KavoBridgeTitleMessage, KavoBridgeAppBadgeMessage,
-                                       KavoBridgeAudioStateMessage, KavoBridgeNotificationMessage>;
+using KavoBridgeMessage = std::variant<KavoBridgeTitleMessage, KavoBridgeAppBadgeMessage, KavoBridgeAudioStateMessage,
+                                       KavoBridgeNotificationMessage>;
 
 }  // namespace vorn

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <sys/random.h>
 #include <array>
 #include <cerrno>
-#include <sys/random.h>
 
 namespace vorn {
 

@@ -86,8 +86,8 @@ tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestS
         return tl::unexpected(clientError(502, std::string(notReachableDescription)));
     if (result != CURLE_OK) {
         std::string description = errorText[0] ? errorText : curl_easy_strerror(result);
-        return tl::unexpected(KavoControlAPIError{std::string(transportErrorDomain), static_cast<long>(result),
-                                                  std::move(description)});
+        return tl::unexpected(
+            KavoControlAPIError{std::string(transportErrorDomain), static_cast<long>(result), std::move(description)});
     }
 
     long status = 0;
@@ -95,8 +95,8 @@ tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestS
     auto answer = answerObject(received);
     if (status >= 200 && status <= 299) return answer;
     auto error = answer.find("error");
-    std::string description = error != answer.end() && error->is_string() ? error->get<std::string>()
-                                                                            : fmt::format("HTTP {}", status);
+    std::string description =
+        error != answer.end() && error->is_string() ? error->get<std::string>() : fmt::format("HTTP {}", status);
     return tl::unexpected(clientError(status, std::move(description)));
 }
 

@@ -31,8 +31,8 @@ public:
     // Waits at most timeoutSeconds + 1 s. A 2xx answer gives its JSON object (an empty object when
     // the body is not one); any other status, a transport error or no answer gives the error.
     tl::expected<nlohmann::json, KavoControlAPIError> requestSync(std::string_view path, std::string_view method,
-                                                                   const std::optional<nlohmann::json>& body,
-                                                                   double timeoutSeconds) const;
+                                                                  const std::optional<nlohmann::json>& body,
+                                                                  double timeoutSeconds) const;
 
     int port() const { return port_; }
     const std::filesystem::path& baseDir() const { return baseDir_; }

@@ -33,8 +33,7 @@ std::optional<std::string> KavoControlAPIContract::readExistingToken(const std::
     return std::string(token);
 }
 
-tl::expected<std::string, std::string> KavoControlAPIContract::loadOrCreateToken(
-    const std::filesystem::path& baseDir) {
+tl::expected<std::string, std::string> KavoControlAPIContract::loadOrCreateToken(const std::filesystem::path& baseDir) {
     if (auto existing = readExistingToken(baseDir)) return *existing;
 
     // No weaker fallback: a guessable token would open the loopback API to every local process.

@@ -17,13 +17,18 @@ std::string pillLabel(std::int64_t count) {
 }
 
 KavoDockBadgeItem servicePill(const Entry& e) {
-    return {e.service->id, e.service->name, pillLabel(e.count), e.service->accentHex, e.count,
-            e.count == 0 && e.dot, false};
+    return {e.service->id, e.service->name, pillLabel(e.count), e.service->accentHex, e.count, e.count == 0 && e.dot,
+            false};
 }
 
 KavoDockBadgeItem overflowPill(std::int64_t sum) {
-    return {std::nullopt, "Other", sum < 100 ? "+" + std::to_string(sum) : "+99",
-            KavoDockBadgePlanner::overflowCyanHex, sum, false, true};
+    return {std::nullopt,
+            "Other",
+            sum < 100 ? "+" + std::to_string(sum) : "+99",
+            KavoDockBadgePlanner::overflowCyanHex,
+            sum,
+            false,
+            true};
 }
 
 }  // namespace
@@ -64,7 +69,8 @@ KavoDockBadgePlan KavoDockBadgePlanner::plan(const std::vector<KavoServiceInstan
     for (std::size_t i = 0; i < pills; ++i) plan.badges.push_back(servicePill(entries[i]));
     if (pills < entries.size()) {
         std::int64_t sum = 0;
-        for (std::size_t i = pills; i < entries.size(); ++i) sum += std::max<std::int64_t>(entries[i].count, entries[i].dot ? 1 : 0);
+        for (std::size_t i = pills; i < entries.size(); ++i)
+            sum += std::max<std::int64_t>(entries[i].count, entries[i].dot ? 1 : 0);
         plan.badges.push_back(overflowPill(sum));
     }
     return plan;

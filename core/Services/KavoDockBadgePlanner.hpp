@@ -18,8 +18,8 @@ public:
     // Up to `maxSlots` pills (clamped to 1...4); beyond that the rest are summed into one
     // overflow pill, which then takes the last slot.
     static KavoDockBadgePlan plan(const std::vector<KavoServiceInstance>& services,
-                                  const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates,
-                                  bool doNotDisturb, bool coloredPerServiceBadges, int maxSlots);
+                                  const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates, bool doNotDisturb,
+                                  bool coloredPerServiceBadges, int maxSlots);
 
     // Whether a label on this 0xRRGGBB colour reads better dark than light.
     static bool prefersDarkText(std::uint32_t colorHex);

@@ -21,7 +21,8 @@ std::vector<VornUUID> KavoHibernationPolicy::candidatesForAutoHibernation(
     const std::optional<VornUUID>& activeServiceID, const std::optional<VornUUID>& secondaryVisibleServiceID,
     std::int64_t autoHibernateMinutes, Clock::time_point now) {
     // A threshold beyond what the clock can measure is one that no idle time reaches.
-    constexpr std::int64_t maxMinutes = std::chrono::duration_cast<std::chrono::minutes>(Clock::duration::max()).count();
+    constexpr std::int64_t maxMinutes =
+        std::chrono::duration_cast<std::chrono::minutes>(Clock::duration::max()).count();
     if (autoHibernateMinutes <= 0 || autoHibernateMinutes > maxMinutes) return {};
     const auto threshold = std::chrono::duration_cast<Clock::duration>(std::chrono::minutes(autoHibernateMinutes));
 
@@ -37,11 +38,10 @@ std::vector<VornUUID> KavoHibernationPolicy::candidatesForAutoHibernation(
     return ids;
 }
 
-std::vector<VornUUID> KavoHibernationPolicy::inactiveResidentIDs(const std::vector<KavoServiceInstance>& services,
-                                                                 const States& runtimeStates,
-                                                                 const std::optional<VornUUID>& activeServiceID,
-                                                                 const std::optional<VornUUID>& secondaryVisibleServiceID,
-                                                                 bool includePinned) {
+std::vector<VornUUID> KavoHibernationPolicy::inactiveResidentIDs(
+    const std::vector<KavoServiceInstance>& services, const States& runtimeStates,
+    const std::optional<VornUUID>& activeServiceID, const std::optional<VornUUID>& secondaryVisibleServiceID,
+    bool includePinned) {
     std::vector<VornUUID> ids;
     for (const auto& service : services) {
         if (isShown(service.id, activeServiceID, secondaryVisibleServiceID)) continue;

@@ -6,10 +6,10 @@
 #include "kit/Utilities/PrettyJson.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace vorn {
@@ -79,9 +79,9 @@ void KavoPersistenceStore::keepAside(const std::filesystem::path& file, const st
                         aside.filename().string() + " and started afresh",
                     logCategory);
     } else {
-        logger.warn(file.filename().string() + " could not be read (" + reason + ") nor kept aside: " +
-                        std::strerror(errno),
-                    logCategory);
+        logger.warn(
+            file.filename().string() + " could not be read (" + reason + ") nor kept aside: " + std::strerror(errno),
+            logCategory);
     }
 }
 
@@ -126,12 +126,13 @@ tl::expected<void, FileError> KavoPersistenceStore::saveSettings(const KavoSetti
     return write(settingsFile(), settings.toJSON());
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::saveNotificationFeed(const std::vector<KavoNotificationItem>& feed) {
+tl::expected<void, FileError> KavoPersistenceStore::saveNotificationFeed(
+    const std::vector<KavoNotificationItem>& feed) {
     return write(feedFile(), jsonArray(feed));
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::saveAIChatHistory(
-    const std::vector<VornAgentChatMessage>& messages, int maxMessages) {
+tl::expected<void, FileError> KavoPersistenceStore::saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages,
+                                                                      int maxMessages) {
     auto keep = std::min(messages.size(), static_cast<std::size_t>(std::max(1, maxMessages)));
     std::vector<VornAgentChatMessage> last(messages.end() - static_cast<std::ptrdiff_t>(keep), messages.end());
     return write(aiChatHistoryFile(), jsonArray(last));
@@ -156,7 +157,9 @@ JsonResult<KavoPersistenceStore::ServiceBackupEnvelope> KavoPersistenceStore::Se
 }
 
 nlohmann::json KavoPersistenceStore::ServiceBackupEnvelope::toJSON() const {
-    return {{"schemaVersion", schemaVersion}, {"exportedAt", IsoDate::format(exportedAt)}, {"services", jsonArray(services)}};
+    return {{"schemaVersion", schemaVersion},
+            {"exportedAt", IsoDate::format(exportedAt)},
+            {"services", jsonArray(services)}};
 }
 
 std::string KavoPersistenceStore::encodeServicesBackup(const std::vector<KavoServiceInstance>& services) {

@@ -49,8 +49,7 @@ public:
     tl::expected<void, FileError> saveSettings(const KavoSettings& settings);
     tl::expected<void, FileError> saveNotificationFeed(const std::vector<KavoNotificationItem>& feed);
     // Keeps the last max(1, maxMessages) messages.
-    tl::expected<void, FileError> saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages,
-                                                    int maxMessages);
+    tl::expected<void, FileError> saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages, int maxMessages);
     // Removes the chat history file; a missing file is no error and nothing is reported.
     void clearAIChatHistory();
 

@@ -118,7 +118,8 @@ std::optional<KavoURLCommand> KavoURLCommand::parse(std::string_view url) {
     if (host == "add") return openAddCatalog(parts.pathArgument ? parts.pathArgument : queryValue(parts, "template"));
     if (host == "sleep" || host == "hibernate" || host == "sleep-inactive") return sleepInactive();
     if (host == "dnd" || host == "mute-all") {
-        return toggleDoNotDisturb(doNotDisturbWord(parts.pathArgument ? parts.pathArgument : queryValue(parts, "state")));
+        return toggleDoNotDisturb(
+            doNotDisturbWord(parts.pathArgument ? parts.pathArgument : queryValue(parts, "state")));
     }
     if (host == "feed" || host == "notifications") return toggleFeedDrawer();
     if (host == "lock") return lockPrivacy();

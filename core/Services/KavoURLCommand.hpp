@@ -9,7 +9,15 @@ namespace vorn {
 // A parsed link of the application's own "vornkavo" scheme; the workspace executes it.
 // A tagged union: `kind` selects the case and only that case's payload is set.
 struct KavoURLCommand {
-    enum class Kind { selectService, openAddCatalog, toggleDoNotDisturb, openHub, sleepInactive, toggleFeedDrawer, lockPrivacy };
+    enum class Kind {
+        selectService,
+        openAddCatalog,
+        toggleDoNotDisturb,
+        openHub,
+        sleepInactive,
+        toggleFeedDrawer,
+        lockPrivacy
+    };
 
     Kind kind = Kind::openHub;
     std::string query;                      // selectService: never empty

@@ -17,12 +17,24 @@ constexpr std::array<std::string_view, 3> externalSchemes = {"mailto", "tel", "f
 // anywhere in the address, one ending with "." is a host prefix, any other names a host and its
 // subdomains.
 constexpr std::array<std::string_view, 19> authProviderDomains = {
-    "accounts.google.com",   "accounts.youtube.com",          "appleid.apple.com",
-    "login.microsoftonline.com", "login.live.com",            "login.windows.net",
-    "auth0.com",             "okta.com",                      "onelogin.com",
-    "github.com/login",      "facebook.com",                  "m.facebook.com",
-    "auth.meta.com",         "accountscenter.meta.com",       "accountscenter.instagram.com",
-    "oauth.telegram.org",    "slack.com",                     "discord.com",
+    "accounts.google.com",
+    "accounts.youtube.com",
+    "appleid.apple.com",
+    "login.microsoftonline.com",
+    "login.live.com",
+    "login.windows.net",
+    "auth0.com",
+    "okta.com",
+    "onelogin.com",
+    "github.com/login",
+    "facebook.com",
+    "m.facebook.com",
+    "auth.meta.com",
+    "accountscenter.meta.com",
+    "accountscenter.instagram.com",
+    "oauth.telegram.org",
+    "slack.com",
+    "discord.com",
     "sso.",
 };
 
@@ -65,9 +77,8 @@ std::string extractBaseDomain(std::string_view host) {
 }
 
 bool matchesAnyDomain(std::string_view host, const std::vector<std::string>& allowedDomains) {
-    return std::any_of(allowedDomains.begin(), allowedDomains.end(), [&](const std::string& domain) {
-        return !domain.empty() && isHostOrSubdomain(host, domain);
-    });
+    return std::any_of(allowedDomains.begin(), allowedDomains.end(),
+                       [&](const std::string& domain) { return !domain.empty() && isHostOrSubdomain(host, domain); });
 }
 
 }  // namespace

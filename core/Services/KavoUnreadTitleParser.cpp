@@ -19,7 +19,8 @@ struct Patterns {
         R"((?i)\b([0-9]{1,4})\s+(?:new\s+messages?|notifications?|unread|yeni\s+mesaj|okunmamış|yeni\s+bildirim|bildirim(?:ler)?)\b)");
     std::optional<UnicodeRegex> parenthesizedAnywhere =
         UnicodeRegex::compile(R"((?:^|\s)[\(\[]\s*([0-9][0-9,\.]{0,5})\+?\s*[\)\]](?:\s|$))");
-    std::optional<UnicodeRegex> leadingActivityDot = UnicodeRegex::compile("^\\s*([•●\\*🔴🟢🔵🟣🟠]+)\\s+");
+    std::optional<UnicodeRegex> leadingActivityDot =
+        UnicodeRegex::compile("^\\s*([•●\\*🔴🟢🔵🟣🟠]+)\\s+");
 };
 
 const Patterns& patterns() {

@@ -129,7 +129,8 @@ std::string VornWebPageAgentBridge::extractTextScript(int maxChars) {
 }
 
 std::string VornWebPageAgentBridge::inspectTargetScript(std::string_view target) {
-    return program({js::agent_target_js(), js::agent_inspect_js()}, "vornAgentInspect(" + jsonStringLiteral(target) + ")");
+    return program({js::agent_target_js(), js::agent_inspect_js()},
+                   "vornAgentInspect(" + jsonStringLiteral(target) + ")");
 }
 
 std::string VornWebPageAgentBridge::clickScript(std::string_view target, std::optional<std::string_view> label) {
@@ -155,8 +156,8 @@ std::string VornWebPageAgentBridge::scrollScript(std::string_view direction, int
 
 bool VornWebPageAgentBridge::isRiskyAction(std::string_view target, std::optional<std::string_view> label,
                                            std::optional<std::string_view> resolvedElementText) {
-    const std::string joined =
-        std::string(target) + " " + std::string(label.value_or("")) + " " + std::string(resolvedElementText.value_or(""));
+    const std::string joined = std::string(target) + " " + std::string(label.value_or("")) + " " +
+                               std::string(resolvedElementText.value_or(""));
     const std::string probe(UnicodeText::trimmed(UnicodeText::lowercased(joined)));
     if (probe.empty()) return false;
     if (std::any_of(sendButtonMarkers.begin(), sendButtonMarkers.end(),

@@ -18,10 +18,10 @@ public:
     static constexpr std::string_view scriptWorldName = "vornkavo-agent";
 
     static constexpr std::array<std::string_view, 27> riskyButtonPatterns = {
-        "send",     "gönder",     "gonder",  "reply",   "yanıtla", "pay",     "öde",
-        "ode",      "checkout",   "buy",     "satın al", "satin al", "purchase", "order",
-        "sipariş",  "delete",     "sil",     "remove",  "kaldır",  "kaldir",  "block",
-        "engelle",  "report",     "şikayet", "transfer", "confirm payment", "onayla ve öde"};
+        "send",    "gönder",   "gonder",  "reply",    "yanıtla",         "pay",          "öde",
+        "ode",     "checkout", "buy",     "satın al", "satin al",        "purchase",     "order",
+        "sipariş", "delete",   "sil",     "remove",   "kaldır",          "kaldir",       "block",
+        "engelle", "report",   "şikayet", "transfer", "confirm payment", "onayla ve öde"};
     static constexpr std::array<std::string_view, 6> sendButtonMarkers = {
         "data-testid=\"send\"",  "data-icon=\"send\"", "aria-label=\"send\"",
         "aria-label=\"gönder\"", "send-button",        "message-send"};

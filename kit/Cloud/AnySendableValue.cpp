@@ -141,11 +141,14 @@ nlohmann::json AnySendableValue::toFoundation() const {
 
 AnySendableValue AnySendableValue::fromFoundation(const nlohmann::json& node) {
     switch (node.type()) {
-        case nlohmann::json::value_t::string: return string(node.get<std::string>());
-        case nlohmann::json::value_t::boolean: return boolean(node.get<bool>());
+        case nlohmann::json::value_t::string:
+            return string(node.get<std::string>());
+        case nlohmann::json::value_t::boolean:
+            return boolean(node.get<bool>());
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return number(node.get<double>());
+        case nlohmann::json::value_t::number_float:
+            return number(node.get<double>());
         case nlohmann::json::value_t::array: {
             Array elements;
             elements.reserve(node.size());
@@ -157,7 +160,8 @@ AnySendableValue AnySendableValue::fromFoundation(const nlohmann::json& node) {
             for (const auto& [key, member] : node.items()) members.insert_or_assign(key, fromFoundation(member));
             return object(std::move(members));
         }
-        default: return null();
+        default:
+            return null();
     }
 }
 

@@ -9,9 +9,12 @@ namespace vorn {
 
 std::string displayName(VornAIProvider provider) {
     switch (provider) {
-        case VornAIProvider::ollamaLocal: return vornText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
-        case VornAIProvider::openAI: return vornText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
-        case VornAIProvider::quillmereCredits: break;
+        case VornAIProvider::ollamaLocal:
+            return vornText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
+        case VornAIProvider::openAI:
+            return vornText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
+        case VornAIProvider::quillmereCredits:
+            break;
     }
     return vornText(fmt::format("Quillmere Credits ({})", VornGatewayAddress::defaultPortalHost),
                     fmt::format("Quillmere Kredisi ({})", VornGatewayAddress::defaultPortalHost));
@@ -19,18 +22,24 @@ std::string displayName(VornAIProvider provider) {
 
 std::string defaultEndpoint(VornAIProvider provider) {
     switch (provider) {
-        case VornAIProvider::ollamaLocal: return "http://127.0.0.1:11434/api/chat";
-        case VornAIProvider::openAI: return "https://api.openai.com/v1/chat/completions";
-        case VornAIProvider::quillmereCredits: break;
+        case VornAIProvider::ollamaLocal:
+            return "http://127.0.0.1:11434/api/chat";
+        case VornAIProvider::openAI:
+            return "https://api.openai.com/v1/chat/completions";
+        case VornAIProvider::quillmereCredits:
+            break;
     }
     return VornGatewayAddress::resolved(std::nullopt) + "/v1/ai/chat/completions";
 }
 
 std::string defaultModel(VornAIProvider provider) {
     switch (provider) {
-        case VornAIProvider::ollamaLocal: return "llama3.2";
-        case VornAIProvider::openAI: return "gpt-4o-mini";
-        case VornAIProvider::quillmereCredits: break;
+        case VornAIProvider::ollamaLocal:
+            return "llama3.2";
+        case VornAIProvider::openAI:
+            return "gpt-4o-mini";
+        case VornAIProvider::quillmereCredits:
+            break;
     }
     return "quillmere-auto";
 }

@@ -23,8 +23,8 @@ std::string_view withoutOuterSlashes(std::string_view text) {
 }  // namespace
 
 std::string VornGatewayAddress::resolved(const std::optional<std::string>& override) {
-    for (const auto& candidate : {override, environmentValue(environmentVariable),
-                                  VornUserDefaults::standard().string(userDefaultsKey)}) {
+    for (const auto& candidate :
+         {override, environmentValue(environmentVariable), VornUserDefaults::standard().string(userDefaultsKey)}) {
         if (!candidate) continue;
         auto trimmed = UnicodeText::trimmed(*candidate);
         if (!trimmed.empty()) return std::string(withoutOuterSlashes(trimmed));

@@ -69,7 +69,8 @@ void VornAppMenuController::refresh() {
     if (!configuration_.fileMenuItems.empty())
         mainMenu_->append_submenu(text("File", "Dosya"), buildMenu(configuration_.fileMenuItems));
     mainMenu_->append_submenu(text("Edit", "Düzen"), editMenu());
-    for (const auto& menu : configuration_.customMenus) mainMenu_->append_submenu(menu.title(), buildMenu(menu.elements));
+    for (const auto& menu : configuration_.customMenus)
+        mainMenu_->append_submenu(menu.title(), buildMenu(menu.elements));
     mainMenu_->append_submenu(text("Window", "Pencere"), windowMenu());
 }
 
@@ -155,25 +156,33 @@ Glib::RefPtr<Gio::Menu> VornAppMenuController::applicationMenu() {
     auto menu = Gio::Menu::create();
     if (configuration_.onOpenSettings) {
         auto settings = Gio::Menu::create();
-        const auto title = configuration_.settingsTitle ? configuration_.settingsTitle() : text("Settings…", "Ayarlar…");
-        appendBound(settings, VornMenuItem{[title] { return title; }, ",", VornKeyModifiers::command, {}, {}, false,
+        const auto title =
+            configuration_.settingsTitle ? configuration_.settingsTitle() : text("Settings…", "Ayarlar…");
+        appendBound(settings, VornMenuItem{[title] { return title; },
+                                           ",",
+                                           VornKeyModifiers::command,
+                                           {},
+                                           {},
+                                           false,
                                            configuration_.onOpenSettings});
         menu->append_section(settings);
     }
     auto windows = Gio::Menu::create();
     const auto& app = configuration_.appName;
-    appendStandard(windows, text(("Hide " + app).c_str(), (app + " Uygulamasını Gizle").c_str()), "<Control>h",
-                   [this] {
-                       if (auto* window = application_->get_active_window()) window->set_visible(false);
-                   },
-                   true);
+    appendStandard(
+        windows, text(("Hide " + app).c_str(), (app + " Uygulamasını Gizle").c_str()), "<Control>h",
+        [this] {
+            if (auto* window = application_->get_active_window()) window->set_visible(false);
+        },
+        true);
     menu->append_section(windows);
     auto quit = Gio::Menu::create();
-    appendStandard(quit, text(("Quit " + app).c_str(), (app + " Uygulamasından Çık").c_str()), "<Control>q",
-                   [this] {
-                       if (configuration_.onQuit) configuration_.onQuit();
-                   },
-                   true);
+    appendStandard(
+        quit, text(("Quit " + app).c_str(), (app + " Uygulamasından Çık").c_str()), "<Control>q",
+        [this] {
+            if (configuration_.onQuit) configuration_.onQuit();
+        },
+        true);
     menu->append_section(quit);
     return menu;
 }
@@ -198,8 +207,8 @@ Glib::RefPtr<Gio::Menu> VornAppMenuController::editMenu() {
                    command("text.redo", overrides ? overrides->redo : nullptr), false);
     menu->append_section(history);
     auto clipboard = Gio::Menu::create();
-    appendStandard(clipboard, text("Cut", "Kes"), "<Control>x", command("clipboard.cut", overrides ? overrides->cut : nullptr),
-                   false);
+    appendStandard(clipboard, text("Cut", "Kes"), "<Control>x",
+                   command("clipboard.cut", overrides ? overrides->cut : nullptr), false);
     appendStandard(clipboard, text("Copy", "Kopyala"), "<Control>c",
                    command("clipboard.copy", overrides ? overrides->copy : nullptr), false);
     appendStandard(clipboard, text("Paste", "Yapıştır"), "<Control>v",
@@ -215,24 +224,27 @@ Glib::RefPtr<Gio::Menu> VornAppMenuController::editMenu() {
 Glib::RefPtr<Gio::Menu> VornAppMenuController::windowMenu() {
     auto menu = Gio::Menu::create();
     auto window = Gio::Menu::create();
-    appendStandard(window, text("Minimize", "Küçült"), "<Control>m",
-                   [this] {
-                       if (auto* w = application_->get_active_window()) w->minimize();
-                   },
-                   true);
-    appendStandard(window, text("Close Window", "Pencereyi Kapat"),
-                   vornAcceleratorName(configuration_.closeWindowKeyEquivalent, configuration_.closeWindowModifiers),
-                   [this] {
-                       if (auto* w = application_->get_active_window()) w->close();
-                   },
-                   true);
+    appendStandard(
+        window, text("Minimize", "Küçült"), "<Control>m",
+        [this] {
+            if (auto* w = application_->get_active_window()) w->minimize();
+        },
+        true);
+    appendStandard(
+        window, text("Close Window", "Pencereyi Kapat"),
+        vornAcceleratorName(configuration_.closeWindowKeyEquivalent, configuration_.closeWindowModifiers),
+        [this] {
+            if (auto* w = application_->get_active_window()) w->close();
+        },
+        true);
     menu->append_section(window);
     auto front = Gio::Menu::create();
-    appendStandard(front, text("Bring All to Front", "Tümünü Öne Getir"), "",
-                   [this] {
-                       for (auto* w : application_->get_windows()) w->present();
-                   },
-                   false);
+    appendStandard(
+        front, text("Bring All to Front", "Tümünü Öne Getir"), "",
+        [this] {
+            for (auto* w : application_->get_windows()) w->present();
+        },
+        false);
     menu->append_section(front);
     return menu;
 }

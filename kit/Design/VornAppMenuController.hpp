@@ -10,8 +10,8 @@
 #include <giomm/simpleaction.h>
 #include <gtkmm/application.h>
 
-#include "kit/System/VornMenuElement.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/System/VornMenuElement.hpp"
 
 namespace vorn {
 

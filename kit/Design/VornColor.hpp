@@ -14,9 +14,8 @@ struct VornColor {
 
     // Bits 16-23 red, 8-15 green, 0-7 blue; the top byte is ignored.
     static constexpr VornColor fromHex(std::uint32_t hex, double opacity) {
-        return {static_cast<double>((hex >> 16) & 0xFF) / 255.0,
-                static_cast<double>((hex >> 8) & 0xFF) / 255.0, static_cast<double>(hex & 0xFF) / 255.0,
-                opacity};
+        return {static_cast<double>((hex >> 16) & 0xFF) / 255.0, static_cast<double>((hex >> 8) & 0xFF) / 255.0,
+                static_cast<double>(hex & 0xFF) / 255.0, opacity};
     }
     static constexpr VornColor white(double opacity) { return {1, 1, 1, opacity}; }
     static constexpr VornColor black(double opacity) { return {0, 0, 0, opacity}; }

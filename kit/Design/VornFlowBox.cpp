@@ -51,7 +51,8 @@ void VornFlowBox::measure_vfunc(Gtk::Orientation orientation, int forSize, int& 
     if (orientation == Gtk::Orientation::HORIZONTAL) {
         // Narrowest: one child per row; natural: everything on one row.
         minimum = static_cast<int>(std::ceil(widest));
-        natural = std::max(minimum, static_cast<int>(std::ceil(layout_.sizeThatFits(VornFlowLayout::unlimited, sizes).width)));
+        natural = std::max(minimum,
+                           static_cast<int>(std::ceil(layout_.sizeThatFits(VornFlowLayout::unlimited, sizes).width)));
         return;
     }
     const double width = forSize >= 0 ? std::max<double>(forSize, widest) : widest;
@@ -63,10 +64,10 @@ void VornFlowBox::size_allocate_vfunc(int width, int, int) {
     const auto sizes = naturalSizes(children);
     const auto origins = layout_.place(0, 0, width, sizes);
     for (std::size_t i = 0; i < children.size(); ++i)
-        children[i]->size_allocate(Gtk::Allocation(static_cast<int>(std::lround(origins[i].x)),
-                                                   static_cast<int>(std::lround(origins[i].y)),
-                                                   static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height)),
-                                   -1);
+        children[i]->size_allocate(
+            Gtk::Allocation(static_cast<int>(std::lround(origins[i].x)), static_cast<int>(std::lround(origins[i].y)),
+                            static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height)),
+            -1);
 }
 
 }  // namespace vorn

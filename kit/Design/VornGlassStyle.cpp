@@ -44,9 +44,8 @@ entry.vorn-glass-input, text.vorn-glass-input {{ font-size: 12.5px; background: 
                        fmt::arg("textPrimary", T::textPrimary.css()), fmt::arg("textSecondary", T::textSecondary.css()),
                        fmt::arg("textMuted", T::textMuted.css()), fmt::arg("surface1", T::surface1.css()),
                        fmt::arg("surface2", T::surface2.css()), fmt::arg("surface3", T::surface3.css()),
-                       fmt::arg("borderSubtle", T::borderSubtle.css()),
-                       fmt::arg("borderStrong", T::borderStrong.css()), fmt::arg("warning", T::warning.css()),
-                       fmt::arg("success", T::success.css()),
+                       fmt::arg("borderSubtle", T::borderSubtle.css()), fmt::arg("borderStrong", T::borderStrong.css()),
+                       fmt::arg("warning", T::warning.css()), fmt::arg("success", T::success.css()),
                        fmt::arg("accent", accent.css()));
 }
 
@@ -61,7 +60,9 @@ void VornGlassStyle::install() {
     installed = true;
 }
 
-void VornGlassStyle::applyOwnRules(Gtk::Widget& widget, const std::string& css) { applyOwnSheet(widget, "* {" + css + "}"); }
+void VornGlassStyle::applyOwnRules(Gtk::Widget& widget, const std::string& css) {
+    applyOwnSheet(widget, "* {" + css + "}");
+}
 
 void VornGlassStyle::applyOwnSheet(Gtk::Widget& widget, const std::string& sheet) {
     auto provider = Gtk::CssProvider::create();

@@ -21,8 +21,8 @@ struct VornUnifiedTitlebarMetrics {
 
     // From raw measurements of the buttons; zero or negative values fall back to the defaults.
     static VornUnifiedTitlebarMetrics calculate(double trafficLightMaxX, double trafficLightCenterY,
-                                                double trafficLightBottomY, bool isFullScreen,
-                                                double fullscreenLeading, double gap, double sidebarVerticalGap);
+                                                double trafficLightBottomY, bool isFullScreen, double fullscreenLeading,
+                                                double gap, double sidebarVerticalGap);
 
     friend bool operator==(const VornUnifiedTitlebarMetrics&, const VornUnifiedTitlebarMetrics&) = default;
 };

@@ -13,7 +13,8 @@ std::string placeholder(std::size_t n) { return "{" + std::to_string(n) + "}"; }
 class CharacterEdges {
 public:
     explicit CharacterEdges(std::string_view text) {
-        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\r'; }))
+        if (std::any_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\r'; }))
             boundaries_ = UnicodeText::graphemeBoundaries(text);
     }
     bool isEdge(std::size_t offset) const {

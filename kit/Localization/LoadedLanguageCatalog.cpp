@@ -38,7 +38,8 @@ LoadedLanguageCatalog::LoadedLanguageCatalog(const StringMap& strings,
 }
 
 const std::shared_ptr<const LoadedLanguageCatalog>& LoadedLanguageCatalog::empty() {
-    static const auto* none = new std::shared_ptr<const LoadedLanguageCatalog>(std::make_shared<LoadedLanguageCatalog>());
+    static const auto* none =
+        new std::shared_ptr<const LoadedLanguageCatalog>(std::make_shared<LoadedLanguageCatalog>());
     return *none;
 }
 

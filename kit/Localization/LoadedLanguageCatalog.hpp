@@ -24,7 +24,8 @@ using StringMap = std::unordered_map<std::string, std::string, TransparentString
 // first or last two or three characters of their English text, most literal text first.
 class LoadedLanguageCatalog {
 public:
-    using TemplateBuckets = std::unordered_map<std::string, std::vector<CompiledTemplate>, TransparentStringHash, std::equal_to<>>;
+    using TemplateBuckets =
+        std::unordered_map<std::string, std::vector<CompiledTemplate>, TransparentStringHash, std::equal_to<>>;
 
     LoadedLanguageCatalog() = default;
     LoadedLanguageCatalog(const StringMap& strings, const std::map<std::string, std::string>& templates);

@@ -111,11 +111,16 @@ bool VornLanguage::isRTL() const { return value_ == ar || value_ == fa || value_
 
 std::string VornLanguage::shortCode() const {
     switch (value_) {
-    case ptBR: return "PT";
-    case ptPT: return "PT-PT";
-    case zhHans: return "ZH";
-    case zhHant: return "ZH-TW";
-    default: return UnicodeText::uppercased(rawValue());
+        case ptBR:
+            return "PT";
+        case ptPT:
+            return "PT-PT";
+        case zhHans:
+            return "ZH";
+        case zhHant:
+            return "ZH-TW";
+        default:
+            return UnicodeText::uppercased(rawValue());
     }
 }
 
@@ -128,7 +133,8 @@ std::optional<VornLanguage> VornLanguage::fallbackParent() const {
 const std::array<VornLanguage, 37>& VornLanguage::allCases() {
     static constexpr auto cases = []<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<VornLanguage, 37>{VornLanguage(static_cast<Case>(I))...};
-    }(std::make_index_sequence<37>());
+    }
+    (std::make_index_sequence<37>());
     return cases;
 }
 

@@ -33,7 +33,8 @@ std::optional<VornLocalizationPack> VornLocalizationPack::fromJson(const nlohman
     pack.nativeName = fields.value<std::string>("nativeName", "");
     pack.englishName = fields.value<std::string>("englishName", "");
     pack.isRTL = fields.value<bool>("isRTL", false);
-    pack.strings = fields.optionalObject<std::map<std::string, std::string>>("strings", readTextMap).value_or(pack.strings);
+    pack.strings =
+        fields.optionalObject<std::map<std::string, std::string>>("strings", readTextMap).value_or(pack.strings);
     pack.templates =
         fields.optionalObject<std::map<std::string, std::string>>("templates", readTextMap).value_or(pack.templates);
     if (!fields.ok()) return std::nullopt;

@@ -26,7 +26,8 @@ void mergeDirectory(const std::filesystem::path& directory, std::string_view cod
     const auto text = readWholeFile(directory / (std::string(code) + ".json"));
     if (!text) return;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (auto pack = VornLocalizationPack::fromJson(json); pack && (!pack->strings.empty() || !pack->templates.empty())) {
+    if (auto pack = VornLocalizationPack::fromJson(json);
+        pack && (!pack->strings.empty() || !pack->templates.empty())) {
         copyNonEmpty(pack->strings, strings);
         copyNonEmpty(pack->templates, templates);
     } else if (auto flat = VornLocalizationPack::flatMapFromJson(json)) {
@@ -126,7 +127,8 @@ void VornLocalizationStore::registerSearchDirectory(const std::filesystem::path&
 
 tl::expected<void, FileError> VornLocalizationStore::loadJSONPack(const std::filesystem::path& file) {
     if (UnicodeText::lowercased(file.extension().string()) == ".lzfse")
-        return tl::unexpected(FileError{file, ENOTSUP, "cannot read " + file.string() + ": LZFSE is not supported here"});
+        return tl::unexpected(
+            FileError{file, ENOTSUP, "cannot read " + file.string() + ": LZFSE is not supported here"});
     auto text = readWholeFile(file);
     if (!text) return tl::unexpected(text.error());
     const auto json = nlohmann::json::parse(*text, nullptr, false);

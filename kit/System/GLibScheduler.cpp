@@ -29,7 +29,13 @@ guint addTimer(Scheduler::Duration d, std::function<void()> fn, bool repeating) 
 
 TimerHandle GLibScheduler::after(Duration delay, std::function<void()> fn) {
     auto fired = std::make_shared<bool>(false);
-    guint id = addTimer(delay, [fn = std::move(fn), fired] { *fired = true; fn(); }, false);
+    guint id = addTimer(
+        delay,
+        [fn = std::move(fn), fired] {
+            *fired = true;
+            fn();
+        },
+        false);
     return TimerHandle([id, fired] {
         if (!*fired) g_source_remove(id);
     });

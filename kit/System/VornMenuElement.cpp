@@ -9,9 +9,12 @@ namespace vorn {
 std::string vornAcceleratorName(const std::string& key, VornKeyModifiers modifiers) {
     if (key.empty()) return {};
     static const std::map<std::string, std::string> named{
-        {vornUpArrowKey, "Up"},        {vornDownArrowKey, "Down"},     {"+", "plus"},  {"-", "minus"},
-        {"=", "equal"},                {",", "comma"},                 {".", "period"}, {"[", "bracketleft"},
-        {"]", "bracketright"},         {"\\", "backslash"},            {"/", "slash"}, {" ", "space"},
+        {vornUpArrowKey, "Up"}, {vornDownArrowKey, "Down"},
+        {"+", "plus"},          {"-", "minus"},
+        {"=", "equal"},         {",", "comma"},
+        {".", "period"},        {"[", "bracketleft"},
+        {"]", "bracketright"},  {"\\", "backslash"},
+        {"/", "slash"},         {" ", "space"},
     };
     std::string out;
     if (hasModifier(modifiers, VornKeyModifiers::command) || hasModifier(modifiers, VornKeyModifiers::control))
@@ -35,10 +38,9 @@ VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> c
         const std::string systemTitle = (followsSystem ? check : std::string()) +
                                         vornText("System Language", "Sistem Dili", shown) + " (" +
                                         std::string(system.nativeName()) + ")";
-        entries.push_back(item([systemTitle] { return systemTitle; }, "", VornKeyModifiers::command, {}, {}, false,
-                               [onSelect] {
-                                   VornLanguage::applyFollowSystem([onSelect] { onSelect(VornLanguage::systemResolved()); });
-                               }));
+        entries.push_back(item(
+            [systemTitle] { return systemTitle; }, "", VornKeyModifiers::command, {}, {}, false,
+            [onSelect] { VornLanguage::applyFollowSystem([onSelect] { onSelect(VornLanguage::systemResolved()); }); }));
         entries.push_back(divider());
         for (const auto language : VornLanguage::sortedCases()) {
             const std::string entryTitle =

@@ -29,9 +29,8 @@ GObjectPtr<GDBusConnection> sessionBus() {
 std::optional<std::string> ownedBusName(GDBusConnection* connection, VornSuiteApp app) {
     if (!connection) return std::nullopt;
     GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "ListNames", nullptr,
-                                                  G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-                                                  nullptr);
+                                                  "org.freedesktop.DBus", "ListNames", nullptr, G_VARIANT_TYPE("(as)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
     if (!reply) return std::nullopt;
     std::optional<std::string> found;
     const auto wanted = bundleIdentifier(app);
@@ -49,8 +48,7 @@ bool processOfThisUserNamed(std::string_view wanted) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const auto pid = entry.path().filename().string();
-        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         struct stat st {};
         if (::stat(entry.path().c_str(), &st) != 0 || st.st_uid != ::getuid()) continue;
         auto comm = readWholeFile(entry.path() / "comm");
@@ -87,8 +85,8 @@ bool VornSuiteAppPresence::launch(VornSuiteApp app) {
     auto connection = sessionBus();
     if (auto name = ownedBusName(connection.get(), app)) {
         g_dbus_connection_call(connection.get(), name->c_str(), applicationObjectPath(*name).c_str(),
-                               "org.freedesktop.Application", "Activate", g_variant_new("(a{sv})", nullptr),
-                               nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+                               "org.freedesktop.Application", "Activate", g_variant_new("(a{sv})", nullptr), nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
         g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
         return true;
     }

@@ -63,7 +63,8 @@ std::optional<std::string> VornUserDefaults::string(std::string_view key) const 
 
 tl::expected<void, FileError> VornUserDefaults::writeLocked(const nlohmann::json& values) {
     if (auto made = ensurePrivateDirectory(file_.parent_path()); !made) return made;
-    auto written = writeFileAtomically(file_, values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    auto written =
+        writeFileAtomically(file_, values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     loadedStamp_.reset();
     return written;
 }

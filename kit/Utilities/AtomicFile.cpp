@@ -1,10 +1,10 @@
 #include "kit/Utilities/AtomicFile.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace vorn {
@@ -48,8 +48,8 @@ void syncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-tl::expected<void, FileError> writeFileAtomically(const std::filesystem::path& target,
-                                                  std::string_view bytes, unsigned mode) {
+tl::expected<void, FileError> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                                  unsigned mode) {
     const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     // mkstemp creates the file 0600, so the contents are never readable by others.

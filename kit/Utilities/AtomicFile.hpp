@@ -17,15 +17,13 @@ struct FileError {
 // Replaces `target` with `bytes` so that readers and crashes see either the old or the new
 // file, never a torn one: a temporary file created with `mode` in the same folder, written,
 // flushed to disk, then renamed over the target (and the folder synced).
-tl::expected<void, FileError> writeFileAtomically(const std::filesystem::path& target,
-                                                  std::string_view bytes,
+tl::expected<void, FileError> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                                   unsigned mode = 0600);
 
 // Reads a whole file; a missing file is an error with code ENOENT.
 tl::expected<std::string, FileError> readWholeFile(const std::filesystem::path& path);
 
 // Creates `dir` and missing parents; the last component gets `mode`.
-tl::expected<void, FileError> ensurePrivateDirectory(const std::filesystem::path& dir,
-                                                     unsigned mode = 0700);
+tl::expected<void, FileError> ensurePrivateDirectory(const std::filesystem::path& dir, unsigned mode = 0700);
 
 }  // namespace vorn

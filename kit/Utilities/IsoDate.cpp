@@ -23,8 +23,7 @@ Parts split(IsoDate::TimePoint t) {
 std::string dateAndTime(const Parts& p, std::string_view dateSep, std::string_view timeSep) {
     return fmt::format("{:04}{}{:02}{}{:02}T{:02}{}{:02}{}{:02}", static_cast<int>(p.date.year()), dateSep,
                        static_cast<unsigned>(p.date.month()), dateSep, static_cast<unsigned>(p.date.day()),
-                       p.time.hours().count(), timeSep, p.time.minutes().count(), timeSep,
-                       p.time.seconds().count());
+                       p.time.hours().count(), timeSep, p.time.minutes().count(), timeSep, p.time.seconds().count());
 }
 
 bool readDigits(std::string_view& s, std::size_t count, int& out) {
@@ -55,9 +54,9 @@ std::string IsoDate::formatCompact(TimePoint t) { return dateAndTime(split(t), "
 
 std::optional<IsoDate::TimePoint> IsoDate::parse(std::string_view s) {
     int y, mo, d, h, mi, sec;
-    if (!readDigits(s, 4, y) || !expect(s, '-') || !readDigits(s, 2, mo) || !expect(s, '-') ||
-        !readDigits(s, 2, d) || !(expect(s, 'T') || expect(s, 't')) || !readDigits(s, 2, h) ||
-        !expect(s, ':') || !readDigits(s, 2, mi) || !expect(s, ':') || !readDigits(s, 2, sec))
+    if (!readDigits(s, 4, y) || !expect(s, '-') || !readDigits(s, 2, mo) || !expect(s, '-') || !readDigits(s, 2, d) ||
+        !(expect(s, 'T') || expect(s, 't')) || !readDigits(s, 2, h) || !expect(s, ':') || !readDigits(s, 2, mi) ||
+        !expect(s, ':') || !readDigits(s, 2, sec))
         return std::nullopt;
     auto date = year_month_day(year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d)));
     if (!date.ok() || h > 23 || mi > 59 || sec > 60) return std::nullopt;

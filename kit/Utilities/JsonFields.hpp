@@ -32,7 +32,9 @@ template <typename E>
 struct EnumRawValues;
 
 template <typename E>
-concept RawEnum = std::is_enum_v<E> && requires { EnumRawValues<E>::names; };
+concept RawEnum = std::is_enum_v<E> && requires {
+    EnumRawValues<E>::names;
+};
 
 template <RawEnum E>
 constexpr std::string_view rawValue(E value) {

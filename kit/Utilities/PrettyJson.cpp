@@ -16,7 +16,8 @@ std::size_t validSequenceLength(std::string_view s) {
     std::size_t length;
     unsigned char lo = 0x80, hi = 0xBF;
     if (b0 < 0x80) return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) length = 2;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        length = 2;
     else if (b0 >= 0xE0 && b0 <= 0xEF) {
         length = 3;
         if (b0 == 0xE0) lo = 0xA0;
@@ -41,14 +42,30 @@ public:
 
     void write(const nlohmann::json& v, int depth) {
         switch (v.type()) {
-            case nlohmann::json::value_t::object: writeObject(v, depth); break;
-            case nlohmann::json::value_t::array: writeArray(v, depth); break;
-            case nlohmann::json::value_t::string: writeString(*v.get_ptr<const std::string*>()); break;
-            case nlohmann::json::value_t::boolean: out_ += v.get<bool>() ? "true" : "false"; break;
-            case nlohmann::json::value_t::number_integer: writeInteger(v.get<std::int64_t>()); break;
-            case nlohmann::json::value_t::number_unsigned: writeInteger(v.get<std::uint64_t>()); break;
-            case nlohmann::json::value_t::number_float: writeDouble(v.get<double>()); break;
-            default: out_ += "null"; break;
+            case nlohmann::json::value_t::object:
+                writeObject(v, depth);
+                break;
+            case nlohmann::json::value_t::array:
+                writeArray(v, depth);
+                break;
+            case nlohmann::json::value_t::string:
+                writeString(*v.get_ptr<const std::string*>());
+                break;
+            case nlohmann::json::value_t::boolean:
+                out_ += v.get<bool>() ? "true" : "false";
+                break;
+            case nlohmann::json::value_t::number_integer:
+                writeInteger(v.get<std::int64_t>());
+                break;
+            case nlohmann::json::value_t::number_unsigned:
+                writeInteger(v.get<std::uint64_t>());
+                break;
+            case nlohmann::json::value_t::number_float:
+                writeDouble(v.get<double>());
+                break;
+            default:
+                out_ += "null";
+                break;
         }
     }
 
@@ -110,14 +127,30 @@ private:
                 continue;
             }
             switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '/': out_ += "\\/"; break;
-                case '\b': out_ += "\\b"; break;
-                case '\f': out_ += "\\f"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
+                case '"':
+                    out_ += "\\\"";
+                    break;
+                case '\\':
+                    out_ += "\\\\";
+                    break;
+                case '/':
+                    out_ += "\\/";
+                    break;
+                case '\b':
+                    out_ += "\\b";
+                    break;
+                case '\f':
+                    out_ += "\\f";
+                    break;
+                case '\n':
+                    out_ += "\\n";
+                    break;
+                case '\r':
+                    out_ += "\\r";
+                    break;
+                case '\t':
+                    out_ += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         out_ += "\\u00";

@@ -43,7 +43,8 @@ std::string mapCase(std::string_view text, Map map) {
 icu::BreakIterator* characterBreaks() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         return U_SUCCESS(status) ? std::move(it) : nullptr;
     }();
     return iterator.get();
@@ -82,9 +83,7 @@ std::string UnicodeText::caseFolded(std::string_view text) {
     });
 }
 
-bool UnicodeText::equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return caseFolded(a) == caseFolded(b);
-}
+bool UnicodeText::equalsIgnoringCase(std::string_view a, std::string_view b) { return caseFolded(a) == caseFolded(b); }
 
 bool UnicodeText::containsIgnoringCase(std::string_view haystack, std::string_view needle) {
     return caseFolded(haystack).find(caseFolded(needle)) != std::string::npos;
@@ -192,8 +191,8 @@ int UnicodeText::compareLocalized(std::string_view a, std::string_view b) {
         return fa < fb ? -1 : (fa == fb ? 0 : 1);
     }
     UErrorCode status = U_ZERO_ERROR;
-    const auto result = collator->compareUTF8(icu::StringPiece(a.data(), length32(a)),
-                                              icu::StringPiece(b.data(), length32(b)), status);
+    const auto result =
+        collator->compareUTF8(icu::StringPiece(a.data(), length32(a)), icu::StringPiece(b.data(), length32(b)), status);
     return static_cast<int>(result);
 }
 

@@ -80,10 +80,13 @@ bool fileExists(const std::filesystem::path& path) {
 
 int syslogPriority(VornLogLevel level) {
     switch (level) {
-    case VornLogLevel::debug: return LOG_DEBUG;
-    case VornLogLevel::info: return LOG_INFO;
-    case VornLogLevel::warn:
-    case VornLogLevel::error: return LOG_ERR;
+        case VornLogLevel::debug:
+            return LOG_DEBUG;
+        case VornLogLevel::info:
+            return LOG_INFO;
+        case VornLogLevel::warn:
+        case VornLogLevel::error:
+            return LOG_ERR;
     }
     return LOG_INFO;
 }
@@ -96,10 +99,9 @@ VornAppLogger& VornAppLogger::shared(std::string_view appName, VersionProvider v
     auto it = r.loggers.find(appName);
     if (it == r.loggers.end()) {
         it = r.loggers
-                 .emplace(std::string(appName), std::make_unique<VornAppLogger>(std::string(appName), std::nullopt,
-                                                                                defaultMaxFileBytes,
-                                                                                defaultMaxRotatedFiles,
-                                                                                std::move(versionProvider)))
+                 .emplace(std::string(appName),
+                          std::make_unique<VornAppLogger>(std::string(appName), std::nullopt, defaultMaxFileBytes,
+                                                          defaultMaxRotatedFiles, std::move(versionProvider)))
                  .first;
     }
     return *it->second;
@@ -113,9 +115,8 @@ VornAppLogger::VornAppLogger(std::string appName, std::optional<std::filesystem:
       maxFileBytes_(std::max<std::uint64_t>(maxFileBytes, 4096)),
       maxRotatedFiles_(std::max(maxRotatedFiles, 1)),
       subsystem_("com.quillmere." + slug(appName_)),
-      versionProvider_(versionProvider ? std::move(versionProvider) : VersionProvider([] {
-          return VornAppVersion::current("1.0.0", "100");
-      })) {}
+      versionProvider_(versionProvider ? std::move(versionProvider)
+                                       : VersionProvider([] { return VornAppVersion::current("1.0.0", "100"); })) {}
 
 std::string VornAppLogger::slug(std::string_view appName) {
     std::string out = UnicodeText::lowercased(appName);
@@ -162,7 +163,8 @@ void VornAppLogger::log(VornLogLevel level, std::string_view category, std::stri
             failure = written.error().message;
         }
     }
-    if (!failure.empty()) std::fprintf(stderr, "[VornAppLogger:%s] write failed: %s\n", appName_.c_str(), failure.c_str());
+    if (!failure.empty())
+        std::fprintf(stderr, "[VornAppLogger:%s] write failed: %s\n", appName_.c_str(), failure.c_str());
 }
 
 void VornAppLogger::rotateIfNeededLocked() {

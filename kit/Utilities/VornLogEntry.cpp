@@ -7,7 +7,7 @@
 namespace vorn {
 
 std::string VornLogEntry::toJsonLine() const {
-    const nlohmann::json object{{"build", build},       {"category", category}, {"id", id},
+    const nlohmann::json object{{"build", build},           {"category", category}, {"id", id},
                                 {"level", rawValue(level)}, {"message", message},   {"timestamp", timestamp},
                                 {"version", version}};
     // Invalid UTF-8 in a message is replaced rather than losing the line.

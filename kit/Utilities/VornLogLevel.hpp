@@ -9,25 +9,33 @@ namespace vorn {
 // Severity order is declaration order: debug < info < warn < error.
 enum class VornLogLevel { debug, info, warn, error };
 
-inline constexpr std::array<VornLogLevel, 4> allLogLevels{VornLogLevel::debug, VornLogLevel::info,
-                                                          VornLogLevel::warn, VornLogLevel::error};
+inline constexpr std::array<VornLogLevel, 4> allLogLevels{VornLogLevel::debug, VornLogLevel::info, VornLogLevel::warn,
+                                                          VornLogLevel::error};
 
 constexpr std::string_view rawValue(VornLogLevel level) {
     switch (level) {
-    case VornLogLevel::debug: return "debug";
-    case VornLogLevel::info: return "info";
-    case VornLogLevel::warn: return "warn";
-    case VornLogLevel::error: return "error";
+        case VornLogLevel::debug:
+            return "debug";
+        case VornLogLevel::info:
+            return "info";
+        case VornLogLevel::warn:
+            return "warn";
+        case VornLogLevel::error:
+            return "error";
     }
     return "debug";
 }
 
 constexpr std::string_view label(VornLogLevel level) {
     switch (level) {
-    case VornLogLevel::debug: return "DEBUG";
-    case VornLogLevel::info: return "INFO";
-    case VornLogLevel::warn: return "WARN";
-    case VornLogLevel::error: return "ERROR";
+        case VornLogLevel::debug:
+            return "DEBUG";
+        case VornLogLevel::info:
+            return "INFO";
+        case VornLogLevel::warn:
+            return "WARN";
+        case VornLogLevel::error:
+            return "ERROR";
     }
     return "DEBUG";
 }

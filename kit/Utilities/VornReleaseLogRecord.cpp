@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include "kit/Utilities/JsonFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -70,11 +69,11 @@ std::optional<VornReleaseLogRecord> VornReleaseLogRecord::fromJson(const nlohman
 }
 
 nlohmann::json VornReleaseLogRecord::toJson() const {
-    return nlohmann::json{{"timestamp", timestamp}, {"app", app},           {"fromVersion", fromVersion},
-                          {"toVersion", toVersion}, {"fromBuild", fromBuild}, {"toBuild", toBuild},
-                          {"bumpKind", bumpKind},   {"section", section},   {"summary", summary},
-                          {"details", details},     {"summary_i18n", summaryI18n}, {"details_i18n", detailsI18n},
-                          {"gitCommit", gitCommit}};
+    return nlohmann::json{
+        {"timestamp", timestamp}, {"app", app},         {"fromVersion", fromVersion},  {"toVersion", toVersion},
+        {"fromBuild", fromBuild}, {"toBuild", toBuild}, {"bumpKind", bumpKind},        {"section", section},
+        {"summary", summary},     {"details", details}, {"summary_i18n", summaryI18n}, {"details_i18n", detailsI18n},
+        {"gitCommit", gitCommit}};
 }
 
 std::string VornReleaseLogRecord::id() const {

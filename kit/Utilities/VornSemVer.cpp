@@ -65,10 +65,14 @@ tl::expected<VornSemVer, VornSemVerError> VornSemVer::parse(std::string_view tex
 
 VornSemVer VornSemVer::bumped(VornVersionBumpKind kind) const {
     switch (kind) {
-    case VornVersionBumpKind::build: return VornSemVer(major_, minor_, patch_);
-    case VornVersionBumpKind::patch: return VornSemVer(major_, minor_, increased(patch_));
-    case VornVersionBumpKind::minor: return VornSemVer(major_, increased(minor_), 0);
-    case VornVersionBumpKind::major: return VornSemVer(increased(major_), 0, 0);
+        case VornVersionBumpKind::build:
+            return VornSemVer(major_, minor_, patch_);
+        case VornVersionBumpKind::patch:
+            return VornSemVer(major_, minor_, increased(patch_));
+        case VornVersionBumpKind::minor:
+            return VornSemVer(major_, increased(minor_), 0);
+        case VornVersionBumpKind::major:
+            return VornSemVer(increased(major_), 0, 0);
     }
     return *this;
 }
@@ -77,11 +81,11 @@ tl::expected<void, VornSemVerError> VornSemVer::validateTransition(const VornSem
                                                                    VornVersionBumpKind kind) {
     if (to < from) return tl::unexpected(VornSemVerError::downgradeNotAllowed(from.description(), to.description()));
     if (to == from.bumped(kind)) return {};
-    const bool multiStep = atLeastTwoAbove(to.major_, from.major_) ||
-                           (to.major_ == from.major_ && atLeastTwoAbove(to.minor_, from.minor_)) ||
-                           (to.major_ == from.major_ && to.minor_ == from.minor_ && atLeastTwoAbove(to.patch_, from.patch_));
-    if (multiStep)
-        return tl::unexpected(VornSemVerError::multiStepJumpBlocked(from.description(), to.description()));
+    const bool multiStep =
+        atLeastTwoAbove(to.major_, from.major_) ||
+        (to.major_ == from.major_ && atLeastTwoAbove(to.minor_, from.minor_)) ||
+        (to.major_ == from.major_ && to.minor_ == from.minor_ && atLeastTwoAbove(to.patch_, from.patch_));
+    if (multiStep) return tl::unexpected(VornSemVerError::multiStepJumpBlocked(from.description(), to.description()));
     return tl::unexpected(VornSemVerError::unexpectedBumpKind(kind, from.description(), to.description()));
 }
 
@@ -102,14 +106,16 @@ std::optional<VornSemVer> VornSemVer::fromJson(const nlohmann::json& json) {
 
 std::string VornSemVerError::description() const {
     switch (kind) {
-    case Kind::invalidFormat:
-        return fmt::format("Invalid SemVer 2.0.0 string: '{}' (expected MAJOR.MINOR.PATCH).", input);
-    case Kind::downgradeNotAllowed: return fmt::format("Version downgrade blocked: {} -> {}.", from, to);
-    case Kind::multiStepJumpBlocked:
-        return fmt::format("Multi-step version jump blocked by Quillmere policy: {} -> {}. Only +1 increments are permitted.",
-                           from, to);
-    case Kind::unexpectedBumpKind:
-        return fmt::format("Transition {} -> {} does not match requested '{}' bump.", from, to, rawValue(expected));
+        case Kind::invalidFormat:
+            return fmt::format("Invalid SemVer 2.0.0 string: '{}' (expected MAJOR.MINOR.PATCH).", input);
+        case Kind::downgradeNotAllowed:
+            return fmt::format("Version downgrade blocked: {} -> {}.", from, to);
+        case Kind::multiStepJumpBlocked:
+            return fmt::format(
+                "Multi-step version jump blocked by Quillmere policy: {} -> {}. Only +1 increments are permitted.",
+                from, to);
+        case Kind::unexpectedBumpKind:
+            return fmt::format("Transition {} -> {} does not match requested '{}' bump.", from, to, rawValue(expected));
     }
     return {};
 }

@@ -1,9 +1,9 @@
 #include "kit/Utilities/VornUUID.hpp"
 
+#include <sys/random.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/random.h>
 
 namespace vorn {
 

@@ -13,10 +13,14 @@ inline constexpr std::array<VornVersionBumpKind, 4> allVersionBumpKinds{
 
 constexpr std::string_view rawValue(VornVersionBumpKind kind) {
     switch (kind) {
-    case VornVersionBumpKind::build: return "build";
-    case VornVersionBumpKind::patch: return "patch";
-    case VornVersionBumpKind::minor: return "minor";
-    case VornVersionBumpKind::major: return "major";
+        case VornVersionBumpKind::build:
+            return "build";
+        case VornVersionBumpKind::patch:
+            return "patch";
+        case VornVersionBumpKind::minor:
+            return "minor";
+        case VornVersionBumpKind::major:
+            return "major";
     }
     return "build";
 }

@@ -24,8 +24,12 @@ TEST(KavoCatalogSheetState, SuggestedNameFollowsTheCountNotTheFreeNumbers) {
         std::size_t existing;
         const char* expected;
     } cases[] = {
-        {"whatsapp", 0, "WhatsApp"},  {"whatsapp", 1, "WhatsApp 2"}, {"whatsapp", 2, "WhatsApp 3"},
-        {"teams", 9, "Microsoft Teams 10"}, {"custom", 0, ""}, {"custom", 4, ""},
+        {"whatsapp", 0, "WhatsApp"},
+        {"whatsapp", 1, "WhatsApp 2"},
+        {"whatsapp", 2, "WhatsApp 3"},
+        {"teams", 9, "Microsoft Teams 10"},
+        {"custom", 0, ""},
+        {"custom", 4, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KavoCatalogSheetState::suggestedName(catalogTemplate(c.templateID), c.existing), c.expected)

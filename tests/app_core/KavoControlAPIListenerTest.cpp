@@ -133,8 +133,8 @@ TEST_F(KavoControlAPIListenerTest, BoundsTheWholeRequestForATricklingClient) {
 TEST_F(KavoControlAPIListenerTest, SurvivesAPeerThatLeavesBeforeItsAnswer) {
     holdAnswers_ = true;
     startListener();
-    auto gone = startExchange(
-        {.port = port_, .pieces = {"GET /api/services HTTP/1.1\r\n\r\n"}, .closeAfterSending = true});
+    auto gone =
+        startExchange({.port = port_, .pieces = {"GET /api/services HTTP/1.1\r\n\r\n"}, .closeAfterSending = true});
     ASSERT_TRUE(vorn::test::iterateMainContextUntil([&] { return !held_.empty(); }));
     awaitExchange(gone);
     // A large answer to a closed peer must not raise SIGPIPE.

@@ -32,8 +32,8 @@ public:
     Answer selectService(const std::string& q) override { return record("select '" + q + "'"); }
     void snapshot(const std::optional<std::string>& q, const std::string& mode, int nodes, int chars, bool diff,
                   Completion done) override {
-        done(record("snapshot " + describe(q) + " " + mode + " " + std::to_string(nodes) + " " +
-                    std::to_string(chars) + (diff ? " diff" : "")));
+        done(record("snapshot " + describe(q) + " " + mode + " " + std::to_string(nodes) + " " + std::to_string(chars) +
+                    (diff ? " diff" : "")));
     }
     void extractText(const std::optional<std::string>& q, int maxChars, Completion done) override {
         done(record("extract " + describe(q) + " " + std::to_string(maxChars)));
@@ -83,9 +83,8 @@ public:
 class KavoControlAPIServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = fs::temp_directory_path() /
-                ("vorn-api-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        store = fs::temp_directory_path() / ("vorn-api-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(store);
         vm.store = store;
         vm.add("Slack", "slack");
@@ -133,8 +132,8 @@ TEST_F(KavoControlAPIServerTest, MakesAPrivateTokenAndChecksItBeforeLookingUpThe
     EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{48}")));
 
     const json unauthorized = {{"ok", false}, {"error", "Unauthorized: invalid VornKavo Control API token"}};
-    for (const auto& header : {std::string(""), "bearer " + token, "Bearer  " + token, "Bearer " + token + "x",
-                               "Token " + token}) {
+    for (const auto& header :
+         {std::string(""), "bearer " + token, "Bearer  " + token, "Bearer " + token + "x", "Token " + token}) {
         SCOPED_TRACE(header);
         EXPECT_EQ(call("GET", "/api/services", "", header), std::make_pair(401, unauthorized));
         EXPECT_EQ(call("GET", "/api/nowhere", "", header).first, 401);
@@ -153,9 +152,13 @@ TEST_F(KavoControlAPIServerTest, MakesAPrivateTokenAndChecksItBeforeLookingUpThe
 TEST_F(KavoControlAPIServerTest, AnswersHealthWithoutATokenAndAsksTheBrowserOncePerFiveSeconds) {
     const auto [status, health] = call("GET", "/api/health", "", "nothing");
     EXPECT_EQ(status, 200);
-    EXPECT_EQ(health, (json{{"ok", true}, {"app", "VornKavo"}, {"version", vorn::VornAppVersion::current().shortVersion},
-                            {"port", server->boundPort()}, {"permissionMode", "interactiveApproved"},
-                            {"serviceCount", 1}, {"sprandelConnected", true}}));
+    EXPECT_EQ(health, (json{{"ok", true},
+                            {"app", "VornKavo"},
+                            {"version", vorn::VornAppVersion::current().shortVersion},
+                            {"port", server->boundPort()},
+                            {"permissionMode", "interactiveApproved"},
+                            {"serviceCount", 1},
+                            {"sprandelConnected", true}}));
     clock.advance(5s);
     call("GET", "/api/health");
     EXPECT_EQ(browser.checks, 1);
@@ -170,11 +173,11 @@ TEST_F(KavoControlAPIServerTest, MapsEachRoutesAnswerToItsStatus) {
         int ok, failed, needsPerson;
     };
     const Row rows[] = {
-        {"/api/service/select", 200, 404, 404},   {"/api/agent/snapshot", 200, 400, 400},
-        {"/api/agent/extract", 200, 400, 400},    {"/api/agent/click", 200, 400, 403},
-        {"/api/agent/fill", 200, 400, 403},       {"/api/agent/press", 200, 400, 403},
-        {"/api/agent/scroll", 200, 400, 400},     {"/api/agent/screenshot", 200, 400, 400},
-        {"/api/agent/batch", 200, 400, 400},      {"/api/agent/request-human", 200, 200, 200},
+        {"/api/service/select", 200, 404, 404}, {"/api/agent/snapshot", 200, 400, 400},
+        {"/api/agent/extract", 200, 400, 400},  {"/api/agent/click", 200, 400, 403},
+        {"/api/agent/fill", 200, 400, 403},     {"/api/agent/press", 200, 400, 403},
+        {"/api/agent/scroll", 200, 400, 400},   {"/api/agent/screenshot", 200, 400, 400},
+        {"/api/agent/batch", 200, 400, 400},    {"/api/agent/request-human", 200, 200, 200},
     };
     const json failed = {{"ok", false}, {"error", "x"}};
     const json needsPerson = {{"ok", false}, {"error", "y"}, {"requiresHuman", true}};

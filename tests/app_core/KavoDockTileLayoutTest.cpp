@@ -9,8 +9,8 @@ TEST(KavoDockTileLayout, PillWidthIsACircleForShortLabelsAndCappedForLongOnes) {
     const auto many = KavoDockTileLayout::forBadgeCount(3);
     EXPECT_EQ(one.pillHeight, 31);
     EXPECT_EQ(many.pillHeight, 27);
-    EXPECT_EQ(one.pillWidth(9.2, 1), 31);    // "•" or a digit: as wide as high
-    EXPECT_EQ(one.pillWidth(21.3, 2), 34);   // ceil(21.3 + 12)
+    EXPECT_EQ(one.pillWidth(9.2, 1), 31);   // "•" or a digit: as wide as high
+    EXPECT_EQ(one.pillWidth(21.3, 2), 34);  // ceil(21.3 + 12)
     EXPECT_EQ(one.pillWidth(70, 3), 52);
     EXPECT_EQ(many.pillWidth(70, 3), 46);
     EXPECT_EQ(one.labelFontSize(3), 14.5);

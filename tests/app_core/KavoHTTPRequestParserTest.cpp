@@ -31,17 +31,14 @@ TEST(KavoHTTPRequestParserTest, FramesRequestsByTheTable) {
         {"plain get", "GET /api/health HTTP/1.1\r\nHost: x\r\n\r\n",
          request("GET", "/api/health", {}, {{"host", "x"}})},
         {"lower-case method", "get /api/services HTTP/1.1\r\n\r\n", request("GET", "/api/services")},
-        {"header names lower-cased, values trimmed",
-         "POST /a HTTP/1.1\r\nAUTHORIZATION: \t Bearer abc \t\r\n\r\n",
+        {"header names lower-cased, values trimmed", "POST /a HTTP/1.1\r\nAUTHORIZATION: \t Bearer abc \t\r\n\r\n",
          request("POST", "/a", {}, {{"authorization", "Bearer abc"}})},
         {"later header wins", "GET /a HTTP/1.1\r\nX: 1\r\nx: 2\r\n\r\n", request("GET", "/a", {}, {{"x", "2"}})},
         {"line without colon skipped", "GET /a HTTP/1.1\r\ngarbage\r\nA: b:c\r\n\r\n",
          request("GET", "/a", {}, {{"a", "b:c"}})},
-        {"body of declared length, extra ignored",
-         "POST /a HTTP/1.1\r\nContent-Length: 4\r\n\r\nbodyEXTRA",
+        {"body of declared length, extra ignored", "POST /a HTTP/1.1\r\nContent-Length: 4\r\n\r\nbodyEXTRA",
          request("POST", "/a", {}, {{"content-length", "4"}}, "body")},
-        {"no content-length: bytes after the head ignored", "POST /a HTTP/1.1\r\n\r\n{\"x\":1}",
-         request("POST", "/a")},
+        {"no content-length: bytes after the head ignored", "POST /a HTTP/1.1\r\n\r\n{\"x\":1}", request("POST", "/a")},
         {"content-length not an integer", "POST /a HTTP/1.1\r\nContent-Length: 4x\r\n\r\nbody",
          request("POST", "/a", {}, {{"content-length", "4x"}})},
         {"negative content-length", "POST /a HTTP/1.1\r\nContent-Length: -3\r\n\r\nbody",
@@ -79,25 +76,26 @@ TEST(KavoHTTPRequestParserTest, CompletesOnlyOnceTheBodyArrives) {
 }
 
 TEST(KavoHTTPResponseEncoderTest, WritesExactlyTheFixedHeadersAndASortedCompactBody) {
-    const auto bytes = KavoHTTPResponseEncoder::encodeHTTPResponse(
-        403, {{"requiresHuman", true}, {"ok", false}, {"error", "Gönder"}});
+    const auto bytes =
+        KavoHTTPResponseEncoder::encodeHTTPResponse(403, {{"requiresHuman", true}, {"ok", false}, {"error", "Gönder"}});
     const std::string body = R"({"error":"Gönder","ok":false,"requiresHuman":true})";
     EXPECT_EQ(bytes,
               "HTTP/1.1 403 Forbidden\r\n"
               "Content-Type: application/json; charset=utf-8\r\n"
-              "Content-Length: " + std::to_string(body.size()) + "\r\n"
-              "Connection: close\r\n"
-              "Cache-Control: no-store\r\n"
-              "\r\n" + body);
+              "Content-Length: " +
+                  std::to_string(body.size()) +
+                  "\r\n"
+                  "Connection: close\r\n"
+                  "Cache-Control: no-store\r\n"
+                  "\r\n" +
+                  body);
 }
 
 TEST(KavoHTTPResponseEncoderTest, NamesEachStatusAndFallsBackToAnEmptyObject) {
-    const std::pair<int, std::string> phrases[] = {{200, "OK"},          {400, "Bad Request"},
-                                                   {401, "Unauthorized"}, {403, "Forbidden"},
-                                                   {404, "Not Found"},    {413, "Payload Too Large"},
+    const std::pair<int, std::string> phrases[] = {{200, "OK"},        {400, "Bad Request"}, {401, "Unauthorized"},
+                                                   {403, "Forbidden"}, {404, "Not Found"},   {413, "Payload Too Large"},
                                                    {502, "Error"}};
-    for (const auto& [status, phrase] : phrases)
-        EXPECT_EQ(KavoHTTPResponseEncoder::reasonPhrase(status), phrase);
+    for (const auto& [status, phrase] : phrases) EXPECT_EQ(KavoHTTPResponseEncoder::reasonPhrase(status), phrase);
 
     const auto bytes = KavoHTTPResponseEncoder::encodeHTTPResponse(404, {{"error", "Route not found: \xff"}});
     EXPECT_TRUE(bytes.starts_with("HTTP/1.1 404 Not Found\r\n"));

@@ -29,8 +29,10 @@ protected:
     KavoNativeNotificationGate::Situation situation(bool active, bool selected, bool secondary, bool locked) const {
         KavoNativeNotificationGate::Situation s;
         s.applicationActive = active;
-        if (selected) s.selectedServiceID = service.id;
-        else s.selectedServiceID = vorn::VornUUID::random();
+        if (selected)
+            s.selectedServiceID = service.id;
+        else
+            s.selectedServiceID = vorn::VornUUID::random();
         if (secondary) s.secondaryServiceID = service.id;
         s.privacyLocked = locked;
         return s;

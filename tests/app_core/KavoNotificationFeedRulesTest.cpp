@@ -32,9 +32,8 @@ TEST(KavoNotificationFeedRulesTest, RepeatsAreTheNewestSameTagItemOfTheServiceWi
     const auto a = VornUUID::random(), b = VornUUID::random();
     const auto t0 = std::chrono::system_clock::time_point(1'800'000'000s);
     // Newest first: the older m1 item of `a` must not be looked at.
-    const std::vector<KavoNotificationItem> feed{item(b, "x", "", false, "m1", t0),
-                                                 item(a, "y", "", false, "m1", t0 - 10s),
-                                                 item(a, "z", "", false, "m1", t0)};
+    const std::vector<KavoNotificationItem> feed{
+        item(b, "x", "", false, "m1", t0), item(a, "y", "", false, "m1", t0 - 10s), item(a, "z", "", false, "m1", t0)};
     // Only the first a/m1 item in feed order counts, and it is 11 s old.
     EXPECT_FALSE(KavoNotificationFeedRules::isRepeat(feed, a, "m1", t0 + 1s));
     EXPECT_TRUE(KavoNotificationFeedRules::isRepeat(feed, a, "m1", t0 - 9s));

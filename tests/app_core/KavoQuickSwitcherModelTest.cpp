@@ -7,8 +7,8 @@
 namespace vorn::test::workspace {
 namespace {
 
-KavoServiceInstance configured(const std::string& name, const std::string& templateID,
-                               const std::string& group, std::int64_t orderIndex) {
+KavoServiceInstance configured(const std::string& name, const std::string& templateID, const std::string& group,
+                               std::int64_t orderIndex) {
     auto s = service(name, orderIndex);
     s.templateID = templateID;
     s.workspaceGroup = group;
@@ -187,8 +187,7 @@ TEST_F(KavoQuickSwitcherModelTest, TheAssistantActionOpensThePanelOnTheAssistant
     onFeed.rightPanelMode = KavoRightPanelMode::feed;
     makeWithMessengers(onFeed);
     int settingsChanges = 0;
-    sigc::connection counting =
-        vm->settings.signalChanged().connect([&](const KavoSettings&) { ++settingsChanges; });
+    sigc::connection counting = vm->settings.signalChanged().connect([&](const KavoSettings&) { ++settingsChanges; });
 
     for (int run = 0; run < 2; ++run) {  // the second run finds it open on the assistant: it stays open
         action("ai-chat").action();
@@ -257,8 +256,7 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     EXPECT_EQ(switcher->serviceRowValues(family).subtitle, "Sleeping · click to wake");
 
     vm->settings.modify([](KavoSettings& s) { s.coloredDockBadges = false; });
-    EXPECT_EQ(switcher->serviceRowValues(whatsApp).badgeStyle,
-              (KavoSidebarRailPresentation::PillStyle{false, false}));
+    EXPECT_EQ(switcher->serviceRowValues(whatsApp).badgeStyle, (KavoSidebarRailPresentation::PillStyle{false, false}));
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(KavoSidebarRailPresentation, TooltipQuotesTheShortcutOnlyForTheFirstNineRow
     const auto awake = withLifecycle(KavoServiceLifecycle::awake);
     EXPECT_EQ(P::tooltipText(slack, awake, 2, VornLanguage::en), "Slack (Ctrl+2) \u2014 Active");
     EXPECT_EQ(P::tooltipText(slack, awake, 12, VornLanguage::en), "Slack \u2014 Active");
-    EXPECT_EQ(P::tooltipText(slack, KavoServiceRuntimeState{}, 9, VornLanguage::tr), "Slack (Ctrl+9) \u2014 Hazır · %0 CPU");
+    EXPECT_EQ(P::tooltipText(slack, KavoServiceRuntimeState{}, 9, VornLanguage::tr),
+              "Slack (Ctrl+9) \u2014 Hazır · %0 CPU");
     EXPECT_EQ(P::shortcutHint(3), "Ctrl+3");
     EXPECT_FALSE(P::shortcutHint(10));
 }
@@ -76,6 +77,6 @@ TEST(KavoSidebarRailPresentation, CountsMarksAndPills) {
     EXPECT_EQ(P::lifecycleMark(KavoServiceRuntimeState{}, named("a")), P::LifecycleMark::none);
 
     EXPECT_EQ(P::pillStyle(0xE5E7EB, false), (P::PillStyle{false, false}));  // danger fill, white text
-    EXPECT_EQ(P::pillStyle(0xE5E7EB, true), (P::PillStyle{true, true}));    // light accent: dark text
+    EXPECT_EQ(P::pillStyle(0xE5E7EB, true), (P::PillStyle{true, true}));     // light accent: dark text
     EXPECT_EQ(P::pillStyle(0x5865F2, true), (P::PillStyle{true, false}));
 }

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(KavoSprandelClientTest, ATakenLinkIsOpenedWithTheTrimmedTokenThenReleased) {
     EXPECT_TRUE(openLink());
-    EXPECT_EQ(paths(), (std::vector<std::string>{"GET /api/health", "POST /api/agent/open", "POST /api/agent/release"}));
+    EXPECT_EQ(paths(),
+              (std::vector<std::string>{"GET /api/health", "POST /api/agent/open", "POST /api/agent/release"}));
     const auto requests = server.requests();
     EXPECT_FALSE(requests[0].hasHeader("authorization"));
     for (std::size_t i = 1; i < requests.size(); ++i) {
@@ -67,10 +68,14 @@ TEST_F(KavoSprandelClientTest, HealthNeedsStatus200AndABooleanOk) {
         bool running;
     };
     const std::vector<Case> cases{
-        {200, R"({"ok":true})", true},         {200, R"({"ok":true,"version":3})", true},
-        {204, "", false},                      {200, R"({"ok":false})", false},
-        {200, R"({"ok":"true"})", false},      {200, R"({"version":"2"})", false},
-        {200, "not json", false},              {200, R"([true])", false},
+        {200, R"({"ok":true})", true},
+        {200, R"({"ok":true,"version":3})", true},
+        {204, "", false},
+        {200, R"({"ok":false})", false},
+        {200, R"({"ok":"true"})", false},
+        {200, R"({"version":"2"})", false},
+        {200, "not json", false},
+        {200, R"([true])", false},
         {503, R"({"ok":true})", false},
     };
     for (const auto& c : cases) {

@@ -159,10 +159,8 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         double expected;
     };
     const std::vector<Case> cases{
-        {1.9, [this] { vm->adjustZoomActive(0.1); }, 2.0},
-        {2.0, [this] { vm->adjustZoomActive(0.1); }, 2.0},
-        {0.55, [this] { vm->adjustZoomActive(-0.1); }, 0.5},
-        {1.0, [this] { vm->adjustZoomActive(0.1); }, 1.1},
+        {1.9, [this] { vm->adjustZoomActive(0.1); }, 2.0},   {2.0, [this] { vm->adjustZoomActive(0.1); }, 2.0},
+        {0.55, [this] { vm->adjustZoomActive(-0.1); }, 0.5}, {1.0, [this] { vm->adjustZoomActive(0.1); }, 1.1},
         {1.7, [this] { vm->resetZoomActive(); }, 1.0},
     };
     for (const auto& c : cases) {

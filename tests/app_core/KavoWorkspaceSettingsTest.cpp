@@ -82,8 +82,7 @@ TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
     vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
     vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
     vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 4'294'967'296 + 80; });  // never port 80
-    EXPECT_EQ(serverEvents,
-              (std::vector<std::string>{"stop", "stop", "start 50000", "start 50001", "start 65535"}));
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"stop", "stop", "start 50000", "start 50001", "start 65535"}));
     EXPECT_EQ(serversMade, 1);
 }
 

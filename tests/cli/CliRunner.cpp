@@ -40,9 +40,8 @@ CliResult CliRunner::run(const std::vector<std::string>& args, const std::string
 CliResult CliRunner::runBinary(const std::filesystem::path& program, const std::vector<std::string>& args,
                                const std::string& input) const {
     std::unique_ptr<GSubprocessLauncher, decltype(&g_object_unref)> launcher(
-        g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE |
-                                                                G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                                                G_SUBPROCESS_FLAGS_STDERR_PIPE)),
+        g_subprocess_launcher_new(static_cast<GSubprocessFlags>(
+            G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE)),
         g_object_unref);
     for (const auto& [name, value] : env_) {
         if (value)

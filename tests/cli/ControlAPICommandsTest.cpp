@@ -9,11 +9,11 @@
 #include "support/unit/RecordingHttpServer.hpp"
 
 using namespace vorn;
+using nlohmann::json;
 using vorn::test::CliRunner;
 using vorn::test::FakeApplication;
 using vorn::test::RecordingHttpServer;
 using vorn::test::StoreFixture;
-using nlohmann::json;
 
 namespace {
 
@@ -68,13 +68,21 @@ TEST_F(ControlAPICommands, BodiesOfTheAgentCommands) {
         json body;
         std::string out;
     } cases[] = {
-        {{"snapshot", "--service"}, "/api/agent/snapshot", json::object(),
+        {{"snapshot", "--service"},
+         "/api/agent/snapshot",
+         json::object(),
          "{\n  \"compactText\" : \"\",\n  \"ok\" : true\n}\n"},
-        {{"extract", "--service", "Mail", "--diff"}, "/api/agent/extract", {{"service", "Mail"}},
+        {{"extract", "--service", "Mail", "--diff"},
+         "/api/agent/extract",
+         {{"service", "Mail"}},
          "{\n  \"ok\" : true,\n  \"service\" : \"Mail\",\n  \"text\" : \"hi\"\n}\n"},
-        {{"extract", "--json"}, "/api/agent/extract", json::object(),
+        {{"extract", "--json"},
+         "/api/agent/extract",
+         json::object(),
          "{\n  \"ok\" : true,\n  \"service\" : \"Mail\",\n  \"text\" : \"hi\"\n}\n"},
-        {{"SCREENSHOT", "--service", "WhatsApp"}, "/api/agent/screenshot", {{"service", "WhatsApp"}},
+        {{"SCREENSHOT", "--service", "WhatsApp"},
+         "/api/agent/screenshot",
+         {{"service", "WhatsApp"}},
          "{\n  \"ok\" : true,\n  \"path\" : \"\\/tmp\\/x.png\"\n}\n"},
     };
     for (const auto& c : cases) {
@@ -89,7 +97,8 @@ TEST_F(ControlAPICommands, BodiesOfTheAgentCommands) {
 
 TEST_F(ControlAPICommands, ShortTokenIsNotSentAndTheRefusalIsReported) {
     ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "token", "too-short\n"));
-    app_.answer("/api/agent/extract", {401, R"({"ok":false,"error":"Unauthorized: invalid VornKavo Control API token"})"});
+    app_.answer("/api/agent/extract",
+                {401, R"({"ok":false,"error":"Unauthorized: invalid VornKavo Control API token"})"});
     auto r = cli_.runOnStore({"extract"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");

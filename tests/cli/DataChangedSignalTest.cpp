@@ -15,7 +15,6 @@ namespace {
 
 class DataChangedSignal : public ::testing::Test {
 protected:
-
     // Posts a marker after the program ran; once the marker is heard, every earlier post of the
     // program has been heard too (the bus keeps each sender's order and the program flushed).
     int heardAfter(const std::function<void()> action) {

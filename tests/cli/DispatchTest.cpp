@@ -89,7 +89,9 @@ protected:
         std::filesystem::copy_file(CliRunner::binary(), program());
     }
     std::filesystem::path program() const { return root_.path() / "bin" / "vornkavo"; }
-    void installed(const std::string& text) { ASSERT_TRUE(vorn::writeFileAtomically(root_ / "share/vornkavo/VERSION", text)); }
+    void installed(const std::string& text) {
+        ASSERT_TRUE(vorn::writeFileAtomically(root_ / "share/vornkavo/VERSION", text));
+    }
     std::string versionLine() {
         CliRunner cli;
         cli.setWorkingDirectory(root_ / "work");

@@ -11,11 +11,11 @@
 #include "support/unit/RecordingHttpServer.hpp"
 
 using namespace vorn;
+using nlohmann::json;
 using vorn::test::CliRunner;
 using vorn::test::FakeApplication;
 using vorn::test::RecordingHttpServer;
 using vorn::test::StoreFixture;
-using nlohmann::json;
 
 namespace {
 
@@ -110,10 +110,14 @@ protected:
 
 TEST_F(MCPServer, HandshakeMethodsAndUnknownMethods) {
     const auto answers = session(
-        request(1, "initialize",
-                {{"protocolVersion", "2024-11-05"}, {"capabilities", json::object()}, {"clientInfo", {{"name", "t"}}}}) +
-        R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n" +
-        request("a", "ping") + request(nullptr, "ping") + request(4, "Ping") + R"({"jsonrpc":"2.0","id":5})" "\n" +
+        request(
+            1, "initialize",
+            {{"protocolVersion", "2024-11-05"}, {"capabilities", json::object()}, {"clientInfo", {{"name", "t"}}}}) +
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
+        "\n" +
+        request("a", "ping") + request(nullptr, "ping") + request(4, "Ping") +
+        R"({"jsonrpc":"2.0","id":5})"
+        "\n" +
         request(6, "tools/call") + "\r\n");
     ASSERT_EQ(answers.size(), 6u);
 
@@ -135,11 +139,11 @@ TEST_F(MCPServer, ToolListHasFourteenValidToolsInOrder) {
     const auto answers = session(request(1, "tools/list"));
     ASSERT_EQ(answers.size(), 1u);
     const auto& tools = answers[0]["result"]["tools"];
-    const std::vector<std::string> names = {
-        "vornkavo_services", "vornkavo_feed",    "vornkavo_select_service", "vornkavo_snapshot",
-        "vornkavo_extract",  "vornkavo_click",   "vornkavo_fill",           "vornkavo_press",
-        "vornkavo_scroll",   "vornkavo_screenshot", "vornkavo_batch",       "vornkavo_request_human",
-        "vornkavo_sleep_inactive", "vornkavo_dnd"};
+    const std::vector<std::string> names = {"vornkavo_services",       "vornkavo_feed",    "vornkavo_select_service",
+                                            "vornkavo_snapshot",       "vornkavo_extract", "vornkavo_click",
+                                            "vornkavo_fill",           "vornkavo_press",   "vornkavo_scroll",
+                                            "vornkavo_screenshot",     "vornkavo_batch",   "vornkavo_request_human",
+                                            "vornkavo_sleep_inactive", "vornkavo_dnd"};
     ASSERT_EQ(tools.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(tools[i]["name"], names[i]);
@@ -159,11 +163,16 @@ TEST_F(MCPServer, ToolListHasFourteenValidToolsInOrder) {
 
 TEST_F(MCPServer, ForwardingToolsPostTheirArgumentsUnchanged) {
     const std::vector<std::pair<std::string, std::string>> routes = {
-        {"vornkavo_select_service", "/api/service/select"}, {"vornkavo_snapshot", "/api/agent/snapshot"},
-        {"vornkavo_extract", "/api/agent/extract"},         {"vornkavo_click", "/api/agent/click"},
-        {"vornkavo_fill", "/api/agent/fill"},               {"vornkavo_press", "/api/agent/press"},
-        {"vornkavo_scroll", "/api/agent/scroll"},           {"vornkavo_screenshot", "/api/agent/screenshot"},
-        {"vornkavo_batch", "/api/agent/batch"},             {"vornkavo_request_human", "/api/agent/request-human"},
+        {"vornkavo_select_service", "/api/service/select"},
+        {"vornkavo_snapshot", "/api/agent/snapshot"},
+        {"vornkavo_extract", "/api/agent/extract"},
+        {"vornkavo_click", "/api/agent/click"},
+        {"vornkavo_fill", "/api/agent/fill"},
+        {"vornkavo_press", "/api/agent/press"},
+        {"vornkavo_scroll", "/api/agent/scroll"},
+        {"vornkavo_screenshot", "/api/agent/screenshot"},
+        {"vornkavo_batch", "/api/agent/batch"},
+        {"vornkavo_request_human", "/api/agent/request-human"},
         {"vornkavo_sleep_inactive", "/api/service/sleep-inactive"}};
     std::string input;
     for (std::size_t i = 0; i < routes.size(); ++i)
@@ -180,8 +189,9 @@ TEST_F(MCPServer, ForwardingToolsPostTheirArgumentsUnchanged) {
         EXPECT_EQ(requests[i].method, "POST");
         EXPECT_EQ(requests[i].target, routes[i].second);
         EXPECT_EQ(requests[i].headers.at("authorization"), "Bearer " + token);
-        EXPECT_EQ(json::parse(requests[i].body),
-                  (json{{"service", "Slack"}, {"n", i}, {"steps", {{{"action", "wait"}, {"ms", 5}}}}, {"odd", nullptr}}));
+        EXPECT_EQ(
+            json::parse(requests[i].body),
+            (json{{"service", "Slack"}, {"n", i}, {"steps", {{{"action", "wait"}, {"ms", 5}}}}, {"odd", nullptr}}));
     }
 }
 
@@ -192,10 +202,10 @@ TEST_F(MCPServer, AnswerTextsOfForwardedCalls) {
     app_.answer("/api/service/select", {200, R"({"ok":true,"service":"Slack"})"});
     app_.answer("/api/agent/click", {403, R"({"ok":false,"error":"Send actions need a person","requiresHuman":true})"});
     app_.answer("/api/agent/press", {502, "not json"});
-    const auto answers = session(call(1, "vornkavo_snapshot") + call(2, "vornkavo_extract") +
-                                 call(3, "vornkavo_scroll", {{"direction", "up"}}) + call(4, "vornkavo_select_service") +
-                                 call(5, "vornkavo_click", {{"target", "@e1"}}) + call(6, "vornkavo_press") +
-                                 call(7, "Vornkavo_click"));
+    const auto answers =
+        session(call(1, "vornkavo_snapshot") + call(2, "vornkavo_extract") +
+                call(3, "vornkavo_scroll", {{"direction", "up"}}) + call(4, "vornkavo_select_service") +
+                call(5, "vornkavo_click", {{"target", "@e1"}}) + call(6, "vornkavo_press") + call(7, "Vornkavo_click"));
     ASSERT_EQ(answers.size(), 7u);
     EXPECT_EQ(toolOutcome(answers[0]), std::make_pair(true, std::string("@e1 Send")));
     EXPECT_EQ(toolOutcome(answers[1]), std::make_pair(true, std::string("Hello there")));
@@ -210,7 +220,8 @@ TEST_F(MCPServer, AnswerTextsOfForwardedCalls) {
 TEST_F(MCPServer, ServicesComeLiveOrFromTheStoreWhenTheApplicationIsClosed) {
     app_.answer("/api/services", {200, R"({"appRunning":true,"services":[]})"});
     auto live = session(call(1, "vornkavo_services"));
-    EXPECT_EQ(toolOutcome(live[0]), std::make_pair(true, std::string("{\n  \"appRunning\" : true,\n  \"services\" : []\n}")));
+    EXPECT_EQ(toolOutcome(live[0]),
+              std::make_pair(true, std::string("{\n  \"appRunning\" : true,\n  \"services\" : []\n}")));
     EXPECT_EQ(app_.requests().back().method, "GET");
 
     auto later = StoreFixture::service("Later", "slack", 4, false);
@@ -220,14 +231,21 @@ TEST_F(MCPServer, ServicesComeLiveOrFromTheStoreWhenTheApplicationIsClosed) {
     auto closed = session(call(2, "vornkavo_services"));
     const auto [ok, text] = toolOutcome(closed[0]);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(json::parse(text),
-              (json{{"ok", true},
-                    {"appRunning", false},
-                    {"services",
-                     {{{"id", first.id.toString()}, {"name", "First"}, {"templateID", "whatsapp"},
-                       {"url", "https://whatsapp.example.com/"}, {"keepAwake", true}, {"lifecycle", "app_closed"}},
-                      {{"id", later.id.toString()}, {"name", "Later"}, {"templateID", "slack"},
-                       {"url", "https://slack.example.com/"}, {"keepAwake", false}, {"lifecycle", "app_closed"}}}}}));
+    EXPECT_EQ(json::parse(text), (json{{"ok", true},
+                                       {"appRunning", false},
+                                       {"services",
+                                        {{{"id", first.id.toString()},
+                                          {"name", "First"},
+                                          {"templateID", "whatsapp"},
+                                          {"url", "https://whatsapp.example.com/"},
+                                          {"keepAwake", true},
+                                          {"lifecycle", "app_closed"}},
+                                         {{"id", later.id.toString()},
+                                          {"name", "Later"},
+                                          {"templateID", "slack"},
+                                          {"url", "https://slack.example.com/"},
+                                          {"keepAwake", false},
+                                          {"lifecycle", "app_closed"}}}}}));
 }
 
 TEST_F(MCPServer, FeedToolReadsTheStoreWithFiltersAndLimits) {
@@ -237,20 +255,27 @@ TEST_F(MCPServer, FeedToolReadsTheStoreWithFiltersAndLimits) {
     for (int i = 0; i < 120; ++i) items.push_back(StoreFixture::item("Teams", "t", "b", false));
     store_.feed(items);
 
-    const auto answers = session(call(1, "vornkavo_feed", {{"service", " whats "}, {"limit", 5}}) +
-                                 call(2, "vornkavo_feed", {{"unreadOnly", true}, {"limit", 2}}) +
-                                 call(3, "vornkavo_feed", {{"limit", 0}}) + call(4, "vornkavo_feed", {{"limit", 1000}}) +
-                                 call(5, "vornkavo_feed", {{"limit", "5"}}) + call(6, "vornkavo_feed"));
+    const auto answers =
+        session(call(1, "vornkavo_feed", {{"service", " whats "}, {"limit", 5}}) +
+                call(2, "vornkavo_feed", {{"unreadOnly", true}, {"limit", 2}}) +
+                call(3, "vornkavo_feed", {{"limit", 0}}) + call(4, "vornkavo_feed", {{"limit", 1000}}) +
+                call(5, "vornkavo_feed", {{"limit", "5"}}) + call(6, "vornkavo_feed"));
     ASSERT_EQ(answers.size(), 6u);
     auto feed = [&](std::size_t i) { return json::parse(toolOutcome(answers[i]).second); };
 
     EXPECT_EQ(feed(0), (json{{"ok", true},
                              {"count", 2},
                              {"items",
-                              {{{"service", "WhatsApp"}, {"title", "Ayşe"}, {"body", "Selam"}, {"isRead", false},
+                              {{{"service", "WhatsApp"},
+                                {"title", "Ayşe"},
+                                {"body", "Selam"},
+                                {"isRead", false},
                                 {"timestamp", "2026-03-01T09:30:00Z"}},
-                               {{"service", "WHATSAPP Business"}, {"title", "Order"}, {"body", "shipped"},
-                                {"isRead", true}, {"timestamp", "2026-03-01T09:30:00Z"}}}}}));
+                               {{"service", "WHATSAPP Business"},
+                                {"title", "Order"},
+                                {"body", "shipped"},
+                                {"isRead", true},
+                                {"timestamp", "2026-03-01T09:30:00Z"}}}}}));
     EXPECT_EQ(feed(1)["items"][1]["service"], "Teams");
     EXPECT_EQ(feed(2)["count"], 1);
     EXPECT_EQ(feed(3)["count"], 100);
@@ -299,9 +324,9 @@ TEST_F(MCPServer, BadInputNeverCrashesNorTouchesTheStore) {
 
     std::string input;
     input += "\n   \n[1,2]\n[{\"id\":1,\"method\":\"ping\"}]\n{broken\n42\n\"text\"\nnull\n";
-    input += "{\"id\":2,\"method\":\"ping\",\"x\":\"\xff\xfe\"}\n";      // invalid UTF-8
+    input += "{\"id\":2,\"method\":\"ping\",\"x\":\"\xff\xfe\"}\n";                                     // invalid UTF-8
     input += "{\"id\":3,\"method\":\"ping\",\"pad\":\"" + std::string(9 * 1024 * 1024, 'a') + "\"}\n";  // huge
-    input += std::string(200000, '[') + std::string(200000, ']') + "\n";    // deep
+    input += std::string(200000, '[') + std::string(200000, ']') + "\n";                                // deep
     input += "{\"id\":" + std::string(300, '[') + std::string(300, ']') + ",\"method\":\"ping\"}\n";
     input += request(10, "resources/list");
     input += request(11, "tools/call", {{"name", 5}, {"arguments", "x"}});

@@ -8,9 +8,9 @@
 #include "kit/Utilities/AtomicFile.hpp"
 
 using namespace vorn;
+using nlohmann::json;
 using vorn::test::CliRunner;
 using vorn::test::StoreFixture;
-using nlohmann::json;
 
 namespace {
 
@@ -39,10 +39,12 @@ protected:
 TEST_F(StoreCommands, EmptyStoreReportsZerosAndEmptyLists) {
     auto status = cli_.runOnStore({"status"});
     EXPECT_EQ(status.exitCode, 0);
-    EXPECT_EQ(status.out, "VornKavo: 0 services (0 keep-awake), 0 unread feed items, DND OFF\n"
-                          "  Auto-hibernate : 15 min\n"
-                          "  Lazy startup   : Enabled\n"
-                          "  Store path     : " + cli_.storeDir().string() + "\n");
+    EXPECT_EQ(status.out,
+              "VornKavo: 0 services (0 keep-awake), 0 unread feed items, DND OFF\n"
+              "  Auto-hibernate : 15 min\n"
+              "  Lazy startup   : Enabled\n"
+              "  Store path     : " +
+                  cli_.storeDir().string() + "\n");
     EXPECT_EQ(cli_.runOnStore({"list"}).out, "No services configured yet. Add one with: vornkavo add whatsapp\n");
     EXPECT_EQ(cli_.runOnStore({"feed"}).out, "Unified notification feed is empty.\n");
     EXPECT_EQ(runJSON({"list", "--json"}), (json{{"summary", "0 configured service(s)"}, {"services", json::array()}}));
@@ -68,14 +70,13 @@ TEST_F(StoreCommands, StatusCountsAndSettingsLines) {
     EXPECT_EQ(status[1], "  Auto-hibernate : Off");
     EXPECT_EQ(status[2], "  Lazy startup   : Disabled");
 
-    EXPECT_EQ(runJSON({"status", "--json"}),
-              (json{{"summary", status[0]},
-                    {"serviceCount", 3},
-                    {"keepAwakeCount", 1},
-                    {"unreadFeedCount", 2},
-                    {"doNotDisturb", true},
-                    {"autoHibernateMinutes", 0},
-                    {"lazyLoadOnLaunch", false}}));
+    EXPECT_EQ(runJSON({"status", "--json"}), (json{{"summary", status[0]},
+                                                   {"serviceCount", 3},
+                                                   {"keepAwakeCount", 1},
+                                                   {"unreadFeedCount", 2},
+                                                   {"doNotDisturb", true},
+                                                   {"autoHibernateMinutes", 0},
+                                                   {"lazyLoadOnLaunch", false}}));
 }
 
 TEST_F(StoreCommands, JsonOutputIsPrettyWithSortedKeys) {
@@ -130,9 +131,9 @@ TEST_F(StoreCommands, CatalogListsTemplatesOfACategoryByItsExactName) {
     EXPECT_EQ(all["summary"], std::to_string(templates.size()) + " catalog template(s)");
     ASSERT_EQ(all["templates"].size(), templates.size());
     EXPECT_EQ(all["templates"][0], (json{{"id", templates[0].id},
-                                        {"name", templates[0].displayName},
-                                        {"category", rawValue(templates[0].category)},
-                                        {"url", templates[0].defaultURL}}));
+                                         {"name", templates[0].displayName},
+                                         {"category", rawValue(templates[0].category)},
+                                         {"url", templates[0].defaultURL}}));
 }
 
 TEST_F(StoreCommands, AddFromTemplateUsesItsDefaultsAndTrimsTheLabel) {
@@ -211,9 +212,11 @@ TEST_F(StoreCommands, AddAndRemoveErrorsWithExitCodes) {
         {{"add"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
         {{"add", "--keep-awake"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
         {{"add", "--name"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
-        {{"add", "not a url"}, 1,
+        {{"add", "not a url"},
+         1,
          "Invalid template ID or URL: 'not a url'. Run 'vornkavo catalog' to inspect built-in templates.\n"},
-        {{"add", "ftp://files.example.org"}, 1,
+        {{"add", "ftp://files.example.org"},
+         1,
          "Invalid template ID or URL: 'ftp://files.example.org'. Run 'vornkavo catalog' to inspect built-in "
          "templates.\n"},
         {{"remove"}, 2, "Usage: vornkavo remove <uuid|name>\n"},
@@ -272,10 +275,9 @@ TEST_F(StoreCommands, DndWords) {
         std::vector<std::string> words;
         bool after;
     } cases[] = {
-        {false, {"on"}, true},       {true, {"OFF"}, false},     {false, {"1"}, true},
-        {true, {"0"}, false},        {false, {"True"}, true},    {true, {"false"}, false},
-        {false, {"yes"}, true},      {true, {"toggle"}, false},  {true, {}, false},
-        {false, {}, true},           {true, {"on", "off"}, true},
+        {false, {"on"}, true},   {true, {"OFF"}, false},   {false, {"1"}, true},        {true, {"0"}, false},
+        {false, {"True"}, true}, {true, {"false"}, false}, {false, {"yes"}, true},      {true, {"toggle"}, false},
+        {true, {}, false},       {false, {}, true},        {true, {"on", "off"}, true},
     };
     for (const auto& c : cases) {
         KavoSettings settings;

@@ -31,8 +31,8 @@ KavoServiceInstance StoreFixture::service(const std::string& name, const std::st
     return s;
 }
 
-KavoNotificationItem StoreFixture::item(const std::string& service, const std::string& title,
-                                        const std::string& body, bool isRead, const std::string& isoTime) {
+KavoNotificationItem StoreFixture::item(const std::string& service, const std::string& title, const std::string& body,
+                                        bool isRead, const std::string& isoTime) {
     KavoNotificationItem i;
     i.id = VornUUID::random();
     i.serviceID = VornUUID::random();
@@ -59,7 +59,9 @@ void StoreFixture::feed(const std::vector<KavoNotificationItem>& items) const {
     mustSave(store.saveNotificationFeed(items));
 }
 
-std::vector<KavoServiceInstance> StoreFixture::loadServices() const { return KavoPersistenceStore(dir_).loadServices(); }
+std::vector<KavoServiceInstance> StoreFixture::loadServices() const {
+    return KavoPersistenceStore(dir_).loadServices();
+}
 
 KavoSettings StoreFixture::loadSettings() const { return KavoPersistenceStore(dir_).loadSettings(); }
 
@@ -67,7 +69,8 @@ std::map<std::string, std::string> StoreFixture::snapshot() const {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
-        if (entry.is_regular_file()) files[entry.path().lexically_relative(dir_).string()] = *readWholeFile(entry.path());
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(dir_).string()] = *readWholeFile(entry.path());
     return files;
 }
 

@@ -16,8 +16,8 @@ class StoreFixture {
 public:
     explicit StoreFixture(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-    static KavoServiceInstance service(const std::string& name, const std::string& templateID,
-                                       std::int64_t orderIndex, bool keepAwake = false, bool muted = false);
+    static KavoServiceInstance service(const std::string& name, const std::string& templateID, std::int64_t orderIndex,
+                                       bool keepAwake = false, bool muted = false);
     static KavoNotificationItem item(const std::string& service, const std::string& title, const std::string& body,
                                      bool isRead, const std::string& isoTime = "2026-03-01T09:30:00Z");
 

@@ -54,8 +54,9 @@ TEST(KavoBridgeMessageReader, ReadsBadgeCountsAsBoundedWholeNumbers) {
         json count;
         int expected;
     };
-    const Case cases[] = {{7, 7},      {7.9, 7},         {-3, 0},       {-0.5, 0},        {"5", 0},
-                          {nullptr, 0}, {1e300, 9999},    {123456, 9999}, {18446744073709551615u, 9999}};
+    const Case cases[] = {{7, 7},        {7.9, 7},       {-3, 0},
+                          {-0.5, 0},     {"5", 0},       {nullptr, 0},
+                          {1e300, 9999}, {123456, 9999}, {18446744073709551615u, 9999}};
     for (const auto& c : cases) {
         const auto m = readWithSecret({{"type", "appBadge"}, {"count", c.count}, {"hasFlag", true}});
         EXPECT_EQ(m, KavoBridgeMessage(KavoBridgeAppBadgeMessage{c.expected, true})) << c.count.dump();
@@ -100,7 +101,8 @@ TEST(KavoBridgeSecret, IsFreshHexEachTime) {
 }
 
 TEST(KavoWebBridgeScript, BuildsTheSmallScriptsAsText) {
-    EXPECT_EQ(KavoWebBridgeScript::setMutedScript(true), "window.__vornKavoSetMuted && window.__vornKavoSetMuted(true);");
+    EXPECT_EQ(KavoWebBridgeScript::setMutedScript(true),
+              "window.__vornKavoSetMuted && window.__vornKavoSetMuted(true);");
     EXPECT_EQ(KavoWebBridgeScript::setMutedScript(false),
               "window.__vornKavoSetMuted && window.__vornKavoSetMuted(false);");
     EXPECT_FALSE(KavoWebBridgeScript::customCSSInjectionScript(" \n\t \n"));

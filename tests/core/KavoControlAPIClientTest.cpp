@@ -8,9 +8,9 @@
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
+using nlohmann::json;
 using vorn::KavoControlAPIClient;
 using vorn::test::RecordingHttpServer;
-using nlohmann::json;
 
 namespace {
 
@@ -87,9 +87,18 @@ TEST_F(KavoControlAPIClientTest, AnswersMapToResultsAndErrors) {
         {200, "[1,2]", true, 0, "", json::object()},
         {200, "", true, 0, "", json::object()},
         {204, "not json", true, 0, "", json::object()},
-        {404, R"({"ok":false,"error":"Route not found: GET /api/dnd"})", false, 404, "Route not found: GET /api/dnd", {}},
-        {401, R"({"ok":false,"error":"Unauthorized: invalid VornKavo Control API token"})", false, 401,
-         "Unauthorized: invalid VornKavo Control API token", {}},
+        {404,
+         R"({"ok":false,"error":"Route not found: GET /api/dnd"})",
+         false,
+         404,
+         "Route not found: GET /api/dnd",
+         {}},
+        {401,
+         R"({"ok":false,"error":"Unauthorized: invalid VornKavo Control API token"})",
+         false,
+         401,
+         "Unauthorized: invalid VornKavo Control API token",
+         {}},
         {500, "", false, 500, "HTTP 500", {}},
         {403, R"({"error":7})", false, 403, "HTTP 403", {}},
     };

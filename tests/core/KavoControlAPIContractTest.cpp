@@ -16,9 +16,7 @@ unsigned modeOf(const std::filesystem::path& p) {
     return st.st_mode & 07777;
 }
 
-bool isLowerHex(const std::string& s) {
-    return s.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
+bool isLowerHex(const std::string& s) { return s.find_first_not_of("0123456789abcdef") == std::string::npos; }
 
 }  // namespace
 

@@ -113,8 +113,10 @@ TEST_F(DockPlan, EqualInputsGiveEqualPlans) {
 }
 
 TEST(KavoDockBadgePlanner, DarkTextOnLightColours) {
-    for (const std::uint32_t light : {0xFFFFFFu, 0xF59E0Bu, 0x38E8FFu}) EXPECT_TRUE(KavoDockBadgePlanner::prefersDarkText(light));
-    for (const std::uint32_t dark : {0x000000u, 0x5865F2u, 0xEA4335u}) EXPECT_FALSE(KavoDockBadgePlanner::prefersDarkText(dark));
+    for (const std::uint32_t light : {0xFFFFFFu, 0xF59E0Bu, 0x38E8FFu})
+        EXPECT_TRUE(KavoDockBadgePlanner::prefersDarkText(light));
+    for (const std::uint32_t dark : {0x000000u, 0x5865F2u, 0xEA4335u})
+        EXPECT_FALSE(KavoDockBadgePlanner::prefersDarkText(dark));
 }
 
 TEST(KavoAccentSwatch, TwelveNamedColoursInOrder) {

@@ -50,8 +50,10 @@ TEST(KavoNotificationItem, ReadsStrictlyAndRoundTrips) {
     };
     for (const auto& c : cases) {
         auto j = storedItem;
-        if (c.value.is_discarded()) j.erase(c.key);
-        else j[c.key] = c.value;
+        if (c.value.is_discarded())
+            j.erase(c.key);
+        else
+            j[c.key] = c.value;
         EXPECT_EQ(bool(KavoNotificationItem::fromJSON(j)), c.reads) << c.key;
     }
 }

@@ -260,8 +260,7 @@ TEST_F(KavoPersistenceStoreTest, BackupImportCases) {
          std::vector<std::string>{"kept"}},
         {"[" + refused + "]", std::vector<std::string>{}},
         {R"({"schemaVersion": 1, "services": [)" + good + "]}", std::nullopt},
-        {R"({"schemaVersion": 1, "exportedAt": "2026-01-01T00:00:00Z", "services": [{"keepAwake": 1}]})",
-         std::nullopt},
+        {R"({"schemaVersion": 1, "exportedAt": "2026-01-01T00:00:00Z", "services": [{"keepAwake": 1}]})", std::nullopt},
         {"not json", std::nullopt},
         {"{}", std::nullopt},
     };

@@ -1,5 +1,5 @@
-#include "core/Services/KavoServiceCatalog.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
+#include "core/Services/KavoServiceCatalog.hpp"
 #include "core/Services/KavoURLPolicy.hpp"
 
 #include <gtest/gtest.h>

@@ -54,11 +54,11 @@ TEST(KavoServiceInstance, PresentValuesAreTakenOrFailTheRecord) {
         json value;
         bool reads;
     } cases[] = {
-        {"zoomLevel", 5, true},        {"zoomLevel", "1", false},    {"keepAwake", "true", false},
-        {"category", "socialDM", true}, {"category", "SocialDM", false}, {"userAgentMode", "firefox", false},
-        {"orderIndex", -3, true},      {"orderIndex", 1.5, false},   {"accentHex", -1, false},
-        {"accentHex", 4294967296, false}, {"id", "nope", false},      {"createdAt", "yesterday", false},
-        {"customCSS", 3, false},       {"name", json::array(), false},
+        {"zoomLevel", 5, true},           {"zoomLevel", "1", false},       {"keepAwake", "true", false},
+        {"category", "socialDM", true},   {"category", "SocialDM", false}, {"userAgentMode", "firefox", false},
+        {"orderIndex", -3, true},         {"orderIndex", 1.5, false},      {"accentHex", -1, false},
+        {"accentHex", 4294967296, false}, {"id", "nope", false},           {"createdAt", "yesterday", false},
+        {"customCSS", 3, false},          {"name", json::array(), false},
     };
     for (const auto& c : cases) {
         auto read = KavoServiceInstance::fromJSON(json{{c.key, c.value}});

@@ -103,8 +103,8 @@ TEST(KavoURLPolicy, RecognisesAttachments) {
         std::optional<std::string_view> header;
         bool attachment;
     } cases[] = {
-        {"Attachment; filename=a.pdf", true}, {"ATTACHMENT", true}, {"inline; attachment", true},
-        {"inline", false}, {"inline;attachment", false}, {"", false}, {std::nullopt, false},
+        {"Attachment; filename=a.pdf", true}, {"ATTACHMENT", true}, {"inline; attachment", true}, {"inline", false},
+        {"inline;attachment", false},         {"", false},          {std::nullopt, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KavoURLPolicy::isAttachmentDisposition(c.header), c.attachment) << c.header.value_or("(none)");

@@ -16,7 +16,10 @@ TEST(JsonStringLiteral, NoCallerTextCanEndTheLiteralEarly) {
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"back\\slash", "\"back\\\\slash\""},
         {"two\nlines\r", "\"two\\nlines\\r\""},
-        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "\"a\\u2028b\\u2029c\""},
+        {"a\xE2\x80\xA8"
+         "b\xE2\x80\xA9"
+         "c",
+         "\"a\\u2028b\\u2029c\""},
         {"</script><!--", "\"\\u003c/script>\\u003c!--\""},
         {"", "\"\""},
         {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
@@ -38,7 +41,9 @@ TEST(PageJsonReader, ReplacesBrokenSurrogateHalvesInsteadOfFailing) {
         {R"({"title":"ab\ud83d"})", "ab\xEF\xBF\xBD"},
         {R"({"title":"\ude00x"})", "\xEF\xBF\xBDx"},
         {R"({"title":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
-        {R"({"title":"\ud83d\u0041"})", "\xEF\xBF\xBD" "A"},
+        {R"({"title":"\ud83d\u0041"})",
+         "\xEF\xBF\xBD"
+         "A"},
         {R"({"title":"\\ud83d"})", "\\ud83d"},
         {"{\"title\":\"raw \xED\xA0\xBD half\"}", "raw \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD half"},
     };

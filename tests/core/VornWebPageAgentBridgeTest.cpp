@@ -10,8 +10,10 @@ using Bridge = VornWebPageAgentBridge;
 bool has(const std::string& program, const std::string& part) { return program.find(part) != std::string::npos; }
 
 TEST(VornWebPageAgentBridge, ProgramsClampTheirNumbers) {
-    EXPECT_TRUE(has(Bridge::snapshotScript(5, 100, "all", false), "return vornAgentSnapshot(10, 400, \"all\", false);"));
-    EXPECT_TRUE(has(Bridge::snapshotScript(500, 50000, "FORMS", true), "vornAgentSnapshot(200, 16000, \"FORMS\", true)"));
+    EXPECT_TRUE(
+        has(Bridge::snapshotScript(5, 100, "all", false), "return vornAgentSnapshot(10, 400, \"all\", false);"));
+    EXPECT_TRUE(
+        has(Bridge::snapshotScript(500, 50000, "FORMS", true), "vornAgentSnapshot(200, 16000, \"FORMS\", true)"));
     EXPECT_TRUE(has(Bridge::extractTextScript(100), "vornAgentExtract(500)"));
     EXPECT_TRUE(has(Bridge::extractTextScript(50000), "vornAgentExtract(20000)"));
     EXPECT_TRUE(has(Bridge::scrollScript("Up", 10), "vornAgentScroll(\"up\", 80)"));
@@ -21,7 +23,10 @@ TEST(VornWebPageAgentBridge, ProgramsClampTheirNumbers) {
 TEST(VornWebPageAgentBridge, CallerTextEntersOnlyAsStringLiterals) {
     const std::string target = "\"); alert(1); (\"";
     EXPECT_TRUE(has(Bridge::clickScript(target, std::nullopt), "vornAgentClick(\"\\\"); alert(1); (\\\"\", \"\")"));
-    EXPECT_TRUE(has(Bridge::fillScript("#x", "a\xE2\x80\xA8" "b</script>", std::nullopt),
+    EXPECT_TRUE(has(Bridge::fillScript("#x",
+                                       "a\xE2\x80\xA8"
+                                       "b</script>",
+                                       std::nullopt),
                     "vornAgentFill(\"#x\", \"a\\u2028b\\u003c/script>\", \"Draft\")"));
     EXPECT_TRUE(has(Bridge::pressKeyScript("Enter\\"), "vornAgentPressKey(\"Enter\\\\\")"));
     EXPECT_TRUE(has(Bridge::inspectTargetScript("@e1"), "vornAgentInspect(\"@e1\")"));
@@ -39,9 +44,10 @@ TEST(VornWebPageAgentBridge, CompactTextOfAFullSnapshot) {
 TEST(VornWebPageAgentBridge, CompactTextOfADiff) {
     EXPECT_EQ(Bridge::formatCompactSnapshot(R"({"isDiff":true,"unchanged":true,"title":"T","url":"u"})"),
               "PAGE (DIFF \xC2\xB7 UNCHANGED): T | u\nNo changes since previous snapshot.");
-    EXPECT_EQ(Bridge::formatCompactSnapshot(R"({"isDiff":true,"unchanged":false,"title":"T","url":"u","nodeCount":4,)"
-                                            R"("addedElements":["@e4 [a] \"New\""],"removedCount":2,"addedText":"a\nb"})"),
-              "PAGE (DIFF): T | u [total refs: 4, +1/-2]\nNEW REFS (1):\n@e4 [a] \"New\"\nNEW CONTENT:\na\nb");
+    EXPECT_EQ(
+        Bridge::formatCompactSnapshot(R"({"isDiff":true,"unchanged":false,"title":"T","url":"u","nodeCount":4,)"
+                                      R"("addedElements":["@e4 [a] \"New\""],"removedCount":2,"addedText":"a\nb"})"),
+        "PAGE (DIFF): T | u [total refs: 4, +1/-2]\nNEW REFS (1):\n@e4 [a] \"New\"\nNEW CONTENT:\na\nb");
     // Without a node count the total is the number of added elements.
     EXPECT_EQ(Bridge::formatCompactSnapshot(R"({"isDiff":true,"title":"T","url":"u","addedElements":["x","y"]})"),
               "PAGE (DIFF): T | u [total refs: 2, +2/-0]\nNEW REFS (2):\nx\ny");
@@ -80,8 +86,14 @@ TEST(VornWebPageAgentBridge, RiskyActionGuard) {
         {"@e3", std::nullopt, "Sohbeti sil", true},
         {"@e3", std::nullopt, "Mesaj\xC4\xB1 yan\xC4\xB1tla", true},
         {"@e3", std::nullopt, "Sat\xC4\xB1n al", true},
-        {"@e3", std::nullopt, "Onayla ve \xC3\xB6" "de", true},
-        {"@e3", std::nullopt, "\xC5\x9E" "ikayet et", true},
+        {"@e3", std::nullopt,
+         "Onayla ve \xC3\xB6"
+         "de",
+         true},
+        {"@e3", std::nullopt,
+         "\xC5\x9E"
+         "ikayet et",
+         true},
         {"@e3", std::nullopt, "Silence", false},
         {"button.message-send-icon", std::nullopt, std::nullopt, true},
         {"@e5", "Open chat", "Ada Lovelace", false},

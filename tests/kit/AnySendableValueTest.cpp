@@ -72,7 +72,8 @@ TEST(AnySendableValue, ConvertsPlainJsonKeepingBooleansApartFromNumbers) {
     EXPECT_NE(V::fromFoundation(json(1)), V::boolean(true));
     EXPECT_EQ(V::fromFoundation(json(0)).intValue(), 0);
     EXPECT_EQ(V::fromFoundation(value.toFoundation()), value);
-    EXPECT_EQ(value.toFoundation().dump(), R"({"a":true,"b":3.0,"c":2.5,"d":"x","e":null,"f":[1.0,"y"],"g":{"h":false}})");
+    EXPECT_EQ(value.toFoundation().dump(),
+              R"({"a":true,"b":3.0,"c":2.5,"d":"x","e":null,"f":[1.0,"y"],"g":{"h":false}})");
 }
 
 TEST(AnySendableValue, EqualityFollowsCaseAndIeeeComparison) {
@@ -84,7 +85,8 @@ TEST(AnySendableValue, EqualityFollowsCaseAndIeeeComparison) {
 }
 
 TEST(AnySendableValue, KeyedFormRoundTripsAndRejectsAmbiguity) {
-    auto value = V::object({{"list", V::array({V::number(1.5), V::null(), V::string("s")})}, {"ok", V::boolean(false)}});
+    auto value =
+        V::object({{"list", V::array({V::number(1.5), V::null(), V::string("s")})}, {"ok", V::boolean(false)}});
     EXPECT_EQ(V::fromKeyedJSON(value.toKeyedJSON()), value);
     EXPECT_EQ(V::null().toKeyedJSON(), json::parse(R"({"null": {}})"));
     EXPECT_EQ(V::string("a").toKeyedJSON(), json::parse(R"({"string": {"_0": "a"}})"));
@@ -100,8 +102,8 @@ TEST(AnySendableValue, KeyedFormRoundTripsAndRejectsAmbiguity) {
 }
 
 TEST(VornAgentToolDefinition, BuildsTheChatCompletionsToolElement) {
-    vorn::VornAgentToolDefinition tool{"list_services", "Lists the services",
-                                       {{"type", V::string("object")}, {"properties", V::object({})}}};
+    vorn::VornAgentToolDefinition tool{
+        "list_services", "Lists the services", {{"type", V::string("object")}, {"properties", V::object({})}}};
     EXPECT_EQ(tool.toOpenAIDictionary(), json::parse(R"({"type": "function", "function": {"name": "list_services",
         "description": "Lists the services", "parameters": {"type": "object", "properties": {}}}})"));
     EXPECT_EQ(vorn::VornAgentToolDefinition{}.toOpenAIDictionary()["function"]["parameters"], json::object());

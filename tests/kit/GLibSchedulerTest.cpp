@@ -31,7 +31,9 @@ TEST(GLibSchedulerTest, CancelledAndDroppedTimersNeverFire) {
     auto handle = scheduler.after(20ms, [&] { ++cancelled; });
     handle.cancel();
     EXPECT_FALSE(handle.active());
-    { auto gone = scheduler.after(20ms, [&] { ++dropped; }); }
+    {
+        auto gone = scheduler.after(20ms, [&] { ++dropped; });
+    }
     auto later = scheduler.after(60ms, [&] { ++witness; });
     ASSERT_TRUE(iterateMainContextUntil([&] { return witness == 1; }));
     EXPECT_EQ(cancelled, 0);
@@ -65,7 +67,12 @@ TEST(GLibSchedulerTest, WorkerPostsRunOnTheMainLoopThread) {
     std::thread::id ranOn;
     bool ran = false;
     // The main loop is idle while the worker posts, so nothing may run the call on the worker.
-    std::thread worker([&] { vorn::MainThread::post([&] { ranOn = std::this_thread::get_id(); ran = true; }); });
+    std::thread worker([&] {
+        vorn::MainThread::post([&] {
+            ranOn = std::this_thread::get_id();
+            ran = true;
+        });
+    });
     worker.join();
     ASSERT_TRUE(iterateMainContextUntil([&] { return ran; }));
     EXPECT_EQ(ranOn, mainThread);

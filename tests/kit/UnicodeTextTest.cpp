@@ -37,16 +37,20 @@ TEST(UnicodeTextTest, CountsUserPerceivedCharacters) {
     const Case cases[] = {
         {"", 0},
         {"abc", 3},
-        {"a\r\nb", 3},                                                   // CR LF is one character
-        {"Cafe\xCC\x81", 4},                                             // combining mark
+        {"a\r\nb", 3},                                                                    // CR LF is one character
+        {"Cafe\xCC\x81", 4},                                                              // combining mark
         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},  // family emoji
-        {"\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7!", 2},                        // flag, then "!"
+        {"\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7!", 2},                                         // flag, then "!"
         {"日本語", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(UnicodeText::graphemeCount(c.text), c.count) << c.text;
 
-    const std::string flagged = "\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7" "abc";
-    EXPECT_EQ(UnicodeText::graphemePrefix(flagged, 2), "\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7" "a");
+    const std::string flagged =
+        "\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7"
+        "abc";
+    EXPECT_EQ(UnicodeText::graphemePrefix(flagged, 2),
+              "\xF0\x9F\x87\xB9\xF0\x9F\x87\xB7"
+              "a");
     EXPECT_EQ(UnicodeText::graphemeSuffix(flagged, 3), "abc");
     EXPECT_EQ(UnicodeText::graphemePrefix("ab", 5), "ab");
     EXPECT_EQ(UnicodeText::graphemeSuffix("", 2), "");
@@ -54,9 +58,13 @@ TEST(UnicodeTextTest, CountsUserPerceivedCharacters) {
 
 TEST(UnicodeTextTest, TrimsUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(UnicodeText::trimmed(" \t\n de \r\n"), "de");
-    EXPECT_EQ(UnicodeText::trimmed("\xC2\xA0\xE3\x80\x80x y\xE2\x80\xA8"), "x y");  // no-break, ideographic, line separator
+    EXPECT_EQ(UnicodeText::trimmed("\xC2\xA0\xE3\x80\x80x y\xE2\x80\xA8"),
+              "x y");  // no-break, ideographic, line separator
     EXPECT_EQ(UnicodeText::trimmed("   "), "");
-    EXPECT_EQ(UnicodeText::trimmed("\xE2\x80\x8B" "a"), "\xE2\x80\x8B" "a");  // zero-width space is not white space
+    EXPECT_EQ(UnicodeText::trimmed("\xE2\x80\x8B"
+                                   "a"),
+              "\xE2\x80\x8B"
+              "a");  // zero-width space is not white space
 }
 
 TEST(UnicodeTextTest, LineBreakTrimKeepsSpacesAndTabs) {

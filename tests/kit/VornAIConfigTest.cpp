@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 using nlohmann::json;
 using vorn::VornAIConfig;
 using vorn::VornAIProvider;
@@ -56,7 +55,8 @@ TEST(VornGatewayAddress, TheUserDefaultsTextComesAfterTheEnvironment) {
     vorn::test::TemporaryDirectory config{"vorn-gateway"};
     ScopedEnvironment home("XDG_CONFIG_HOME", config.path().string());
     ScopedEnvironment env("QUILLMERE_API_URL", std::nullopt);
-    ASSERT_TRUE(vorn::VornUserDefaults::standard().set(VornGatewayAddress::userDefaultsKey, " https://defaults.example/ "));
+    ASSERT_TRUE(
+        vorn::VornUserDefaults::standard().set(VornGatewayAddress::userDefaultsKey, " https://defaults.example/ "));
     EXPECT_EQ(VornGatewayAddress::resolved(std::nullopt), "https://defaults.example");
     {
         ScopedEnvironment set("QUILLMERE_API_URL", "https://env.example");
@@ -80,8 +80,8 @@ TEST(VornAIProvider, DisplayNameFollowsTheInterfaceLanguage) {
 TEST(VornAIConfig, ReadingNeedsAllThreeKeysAndAKnownProvider) {
     auto config = VornAIConfig::make(VornAIProvider::openAI, "https://llm.example/v1/chat/completions", "m");
     auto j = config.toJSON();
-    EXPECT_EQ(j, (json{{"provider", "openAI"}, {"endpointURL", "https://llm.example/v1/chat/completions"},
-                       {"model", "m"}}));
+    EXPECT_EQ(
+        j, (json{{"provider", "openAI"}, {"endpointURL", "https://llm.example/v1/chat/completions"}, {"model", "m"}}));
     EXPECT_EQ(VornAIConfig::fromJSON(j), config);
     auto extra = j;
     extra["temperature"] = 1;

@@ -9,12 +9,19 @@ using namespace std::chrono;
 
 namespace {
 
-const json stepJson = {{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"toolName", "snapshot"},
-                       {"summary", "Read the page"}, {"ok", true}, {"timestamp", "2026-01-01T10:00:00Z"}};
+const json stepJson = {{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+                       {"toolName", "snapshot"},
+                       {"summary", "Read the page"},
+                       {"ok", true},
+                       {"timestamp", "2026-01-01T10:00:00Z"}};
 
 json messageJson() {
-    return {{"id", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"}, {"role", "assistant"}, {"text", "Done"},
-            {"steps", json{stepJson}}, {"isError", false}, {"timestamp", "2026-01-01T10:00:01Z"}};
+    return {{"id", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
+            {"role", "assistant"},
+            {"text", "Done"},
+            {"steps", json{stepJson}},
+            {"isError", false},
+            {"timestamp", "2026-01-01T10:00:01Z"}};
 }
 
 TEST(VornAgentChatMessage, EncodesEveryMemberAndReadsBack) {
@@ -56,8 +63,10 @@ TEST(VornAgentChatMessage, DecodingNeedsEveryMemberAndAKnownRole) {
     };
     for (const auto& c : cases) {
         auto j = messageJson();
-        if (c.value.is_discarded()) j.erase(c.key);
-        else j[c.key] = c.value;
+        if (c.value.is_discarded())
+            j.erase(c.key);
+        else
+            j[c.key] = c.value;
         EXPECT_EQ(bool(VornAgentChatMessage::fromJSON(j)), c.reads) << c.key << " " << c.value.dump();
     }
     auto withoutSummary = messageJson();

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "kit/Utilities/AtomicFile.hpp"
-#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/FileMode.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 namespace fs = std::filesystem;
@@ -133,7 +133,8 @@ TEST_F(VornAppLoggerTest, ReadsBackNewestFirstSkippingDamagedAndLowerLines) {
         << "not json\n"
         << R"({"build":"1","category":"c","id":"x","level":"fatal","message":"m","timestamp":"t","version":"v"})"
         << "\n"
-        << R"({"build":"1","category":"c","id":"x","level":"info","message":"m","timestamp":"t"})" << "\n"
+        << R"({"build":"1","category":"c","id":"x","level":"info","message":"m","timestamp":"t"})"
+        << "\n"
         << "\n";
     logger_.warn("w1", "c");
     logger_.debug("d2", "c");
@@ -148,9 +149,9 @@ TEST_F(VornAppLoggerTest, ReadsBackNewestFirstSkippingDamagedAndLowerLines) {
     EXPECT_EQ(names(logger_.recentEntries(10, VornLogLevel::error)), std::vector<std::string>{});
 
     const auto entries = logger_.recentEntries(2, VornLogLevel::info);
-    EXPECT_EQ(logger_.exportPlainText(2, VornLogLevel::info),
-              "[" + entries[1].timestamp + "] [INFO] [v2.3.4#57] [c] i1\n[" + entries[0].timestamp +
-                  "] [WARN] [v2.3.4#57] [c] w1");
+    EXPECT_EQ(logger_.exportPlainText(2, VornLogLevel::info), "[" + entries[1].timestamp +
+                                                                  "] [INFO] [v2.3.4#57] [c] i1\n[" +
+                                                                  entries[0].timestamp + "] [WARN] [v2.3.4#57] [c] w1");
 }
 
 TEST_F(VornAppLoggerTest, EmptyOrMissingLogReadsAsNothing) {

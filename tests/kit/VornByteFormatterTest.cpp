@@ -28,24 +28,30 @@ protected:
 
 TEST_P(VornByteFormatterTest, FormatsByteCounts) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0 B"},           {-5, "0 B"},           {999, "999 B"},        {1'000, "1.0 KB"},
-        {1'536, "1.5 KB"},    {999'999, "1000.0 KB"}, {1'000'000, "1.0 MB"}, {1'500'000'000, "1.50 GB"},
-        {2'000'000'000'000, "2.00 TB"}, {INT64_MAX, "9223372.04 TB"},
+        {0, "0 B"},
+        {-5, "0 B"},
+        {999, "999 B"},
+        {1'000, "1.0 KB"},
+        {1'536, "1.5 KB"},
+        {999'999, "1000.0 KB"},
+        {1'000'000, "1.0 MB"},
+        {1'500'000'000, "1.50 GB"},
+        {2'000'000'000'000, "2.00 TB"},
+        {INT64_MAX, "9223372.04 TB"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(VornByteFormatter::format(bytes), text) << bytes;
 }
 
 TEST_P(VornByteFormatterTest, FormatsRatesAndDurations) {
     const std::pair<double, const char*> rates[] = {
-        {-3, "0 B/s"},          {NAN, "0 B/s"},           {999.5, "1000 B/s"}, {0.4, "0 B/s"},
-        {1'000, "1.0 KB/s"},    {2'500'000, "2.5 MB/s"},  {3e9, "3.00 GB/s"},
+        {-3, "0 B/s"},       {NAN, "0 B/s"},          {999.5, "1000 B/s"}, {0.4, "0 B/s"},
+        {1'000, "1.0 KB/s"}, {2'500'000, "2.5 MB/s"}, {3e9, "3.00 GB/s"},
     };
     for (const auto& [rate, text] : rates) EXPECT_EQ(VornByteFormatter::formatRate(rate), text) << rate;
 
     const std::pair<double, const char*> durations[] = {
-        {0, "00:00"},       {59.5, "01:00"},         {3599.4, "59:59"}, {3599.5, "1:00:00"},
-        {3'725, "1:02:05"}, {100'000, "27:46:40"},   {-10, "00:00"},    {NAN, "00:00"},
-        {INFINITY, "00:00"},
+        {0, "00:00"},          {59.5, "01:00"}, {3599.4, "59:59"}, {3599.5, "1:00:00"}, {3'725, "1:02:05"},
+        {100'000, "27:46:40"}, {-10, "00:00"},  {NAN, "00:00"},    {INFINITY, "00:00"},
     };
     for (const auto& [seconds, text] : durations)
         EXPECT_EQ(VornByteFormatter::formatDuration(seconds), text) << seconds;
@@ -110,7 +116,8 @@ TEST(VornChecksumTest, StreamsSha256AndFingerprintsTheEnds) {
     EXPECT_EQ(VornChecksum::partialFingerprint(write("small", small), 100).value(), expected);
     // Between k and 2k bytes the samples overlap and both are fed.
     const std::string seven = "abcdefg";
-    const auto overlapped = VornChecksum::sha256(write("fed2", std::string("\x07\0\0\0\0\0\0\0", 8) + "abcde" + "cdefg"));
+    const auto overlapped =
+        VornChecksum::sha256(write("fed2", std::string("\x07\0\0\0\0\0\0\0", 8) + "abcde" + "cdefg"));
     EXPECT_EQ(VornChecksum::partialFingerprint(write("seven", seven), 5).value(), overlapped.value());
 
     const auto missing = VornChecksum::sha256(temp / "missing");

@@ -38,13 +38,34 @@ TEST(VornLanguageMatchTest, MapsTagsToLanguages) {
         std::optional<L> expected;
     };
     const Case cases[] = {
-        {"EN", L::en},          {"zh_hant", L::zhHant},    {"pt_BR", L::ptBR},       {"zh-Hant-TW", L::zhHant},
-        {"zh_HK", L::zhHant},   {"zh-MO", L::zhHant},      {"zh", L::zhHans},        {"zh-CN", L::zhHans},
-        {"zh-Hans", L::zhHans}, {"zh-Hans-HK", L::zhHant}, {"pt", L::ptBR},          {"pt-AO", L::ptBR},
-        {"pt_pt", L::ptPT},     {"no", L::nb},             {"nn-NO", L::nb},         {"nb-NO", L::nb},
-        {"iw-IL", L::he},       {"in-ID", L::id},          {"en_US_POSIX", L::en},   {" de-AT\n", L::de},
-        {"fr-CA", L::fr},       {"-ja-", L::ja},           {"sr-Latn-RS", std::nullopt}, {"fil", std::nullopt},
-        {"", std::nullopt},     {" \t ", std::nullopt},    {"zhx", std::nullopt},    {"nob", std::nullopt},
+        {"EN", L::en},
+        {"zh_hant", L::zhHant},
+        {"pt_BR", L::ptBR},
+        {"zh-Hant-TW", L::zhHant},
+        {"zh_HK", L::zhHant},
+        {"zh-MO", L::zhHant},
+        {"zh", L::zhHans},
+        {"zh-CN", L::zhHans},
+        {"zh-Hans", L::zhHans},
+        {"zh-Hans-HK", L::zhHant},
+        {"pt", L::ptBR},
+        {"pt-AO", L::ptBR},
+        {"pt_pt", L::ptPT},
+        {"no", L::nb},
+        {"nn-NO", L::nb},
+        {"nb-NO", L::nb},
+        {"iw-IL", L::he},
+        {"in-ID", L::id},
+        {"en_US_POSIX", L::en},
+        {" de-AT\n", L::de},
+        {"fr-CA", L::fr},
+        {"-ja-", L::ja},
+        {"sr-Latn-RS", std::nullopt},
+        {"fil", std::nullopt},
+        {"", std::nullopt},
+        {" \t ", std::nullopt},
+        {"zhx", std::nullopt},
+        {"nob", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(VornLanguage::match(c.tag), c.expected) << "'" << c.tag << "'";
 }
@@ -75,8 +96,8 @@ TEST(VornLanguageMembersTest, NamesCodesAndDirections) {
     EXPECT_TRUE(VornLanguage(L::he).isRTL());
 
     const auto sorted = VornLanguage::sortedCases();
-    const std::vector<std::string_view> start{"Arabic", "Azerbaijani", "Bulgarian", "Catalan",
-                                              "Chinese (Simplified)", "Chinese (Traditional)", "Croatian"};
+    const std::vector<std::string_view> start{
+        "Arabic", "Azerbaijani", "Bulgarian", "Catalan", "Chinese (Simplified)", "Chinese (Traditional)", "Croatian"};
     for (std::size_t i = 0; i < start.size(); ++i) EXPECT_EQ(sorted[i].englishName(), start[i]);
 }
 
@@ -122,7 +143,7 @@ TEST_F(VornLanguageTest, DecodingNeverFails) {
         L expected;
     };
     const Case cases[] = {
-        {"pt_BR", L::ptBR}, {"system", L::ja}, {"", L::ja},    {42, L::ja},
+        {"pt_BR", L::ptBR}, {"system", L::ja},      {"", L::ja},     {42, L::ja},
         {nullptr, L::ja},   {"zh-Hant", L::zhHant}, {" sv ", L::sv}, {"klingon", L::ja},
     };
     for (const auto& c : cases) EXPECT_EQ(VornLanguage::decode(c.value), c.expected) << c.value.dump();

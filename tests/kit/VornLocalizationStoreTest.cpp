@@ -115,7 +115,7 @@ TEST_F(VornLocalizationStoreTest, UnreadableCatalogsAreSkippedAndFlatMapsRead) {
     EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::nl), "Openen");
     EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::sv), "Öppna");
     EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::fi), "Avaa");
-    EXPECT_EQ(store.resolve(std::nullopt, "code", "", L::fi), "fi");  // a pack-less flat map keeps every entry
+    EXPECT_EQ(store.resolve(std::nullopt, "code", "", L::fi), "fi");    // a pack-less flat map keeps every entry
     EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::da), "Open");  // neither a pack nor a flat map
     EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::it), "Open");
     EXPECT_TRUE(store.catalog(L::it)->isEmpty());
@@ -217,12 +217,15 @@ TEST(CompiledTemplateTest, AppliesWithShortestCapturesBeforeEachMiddleLiteral) {
         {"Sent {0} to {1}", "{1} <- {0}", "Sent  to b", std::nullopt},
         {"Sent {0} to {1}", "{1} <- {0}", "Sent a to ", std::nullopt},
         {"x{0}{1}y", "{0}{1}", "xaby", std::nullopt},
-        {"ab{0}ba", "[{0}]", "aba", std::nullopt},  // literals overlap
+        {"ab{0}ba", "[{0}]", "aba", std::nullopt},   // literals overlap
         {"{0} x {1}", "{1}-{0}", "{1} x B", "B-B"},  // a capture holding {1} is replaced again
         {"{0} of {1}", "{0}/{1}/{2}", "3 of 4", "3/4/{2}"},
         {"{0} ünread", "{0} ungelesen", "7 u\xCC\x88nread", std::nullopt},  // callers pass NFC text
         {"{0} \xF0\x9F\x87\xB9\xF0\x9F\x87\xB7", "flag {0}", "go \xF0\x9F\x87\xB9\xF0\x9F\x87\xB7", "flag go"},
-        {"ab{0}", "[{0}]", "ab\xCC\x81" "cd", std::nullopt},  // "b" + combining acute: the literal ends inside a character
+        {"ab{0}", "[{0}]",
+         "ab\xCC\x81"
+         "cd",
+         std::nullopt},  // "b" + combining acute: the literal ends inside a character
         {"{0} b {1}", "{0}|{1}", "x b\xCC\x81 y b z", "x b\xCC\x81 y|z"},
     };
     for (const auto& c : cases) {
@@ -234,20 +237,18 @@ TEST(CompiledTemplateTest, AppliesWithShortestCapturesBeforeEachMiddleLiteral) {
 
 TEST(LoadedLanguageCatalogTest, ExactBeatsTemplatesAndMoreLiteralTextIsTriedFirst) {
     const std::map<std::string, std::string> templates{
-        {"Sent {0}", "gesendet: {0}"},
-        {"Sent {0} to {1}", "{0} an {1} gesendet"},
-        {"{0} wow!!", "{0} toll!!"},
-        {"{0} unread", ""},
+        {"Sent {0}", "gesendet: {0}"}, {"Sent {0} to {1}", "{0} an {1} gesendet"},
+        {"{0} wow!!", "{0} toll!!"},   {"{0} unread", ""},
         {"ab{0}", "kurz {0}"},
     };
-    const LoadedLanguageCatalog catalog(vorn::StringMap{{"Sent 3 to Ann", "exakt"}, {"ok", "okay"}, {"key.x", "by key"}},
-                                        templates);
+    const LoadedLanguageCatalog catalog(
+        vorn::StringMap{{"Sent 3 to Ann", "exakt"}, {"ok", "okay"}, {"key.x", "by key"}}, templates);
     EXPECT_EQ(catalog.lookup(std::nullopt, "Sent 3 to Ann"), "exakt");
     EXPECT_EQ(catalog.lookup(std::nullopt, "Sent 4 to Bo"), "4 an Bo gesendet");
     EXPECT_EQ(catalog.lookup(std::nullopt, "Sent 4"), "gesendet: 4");
-    EXPECT_EQ(catalog.lookup(std::nullopt, "so wow!!"), "so toll!!");  // filed by its end
+    EXPECT_EQ(catalog.lookup(std::nullopt, "so wow!!"), "so toll!!");   // filed by its end
     EXPECT_EQ(catalog.lookup(std::nullopt, "5 unread"), std::nullopt);  // empty target dropped
-    EXPECT_EQ(catalog.lookup(std::nullopt, "abc"), "kurz c");  // filed under its two-character literal
+    EXPECT_EQ(catalog.lookup(std::nullopt, "abc"), "kurz c");           // filed under its two-character literal
     EXPECT_EQ(catalog.lookup(std::nullopt, "ok"), "okay");
     EXPECT_EQ(catalog.lookup(std::nullopt, "ab"), std::nullopt);  // under 3 characters: exact only
     EXPECT_EQ(catalog.lookup("key.x", "whatever"), "by key");

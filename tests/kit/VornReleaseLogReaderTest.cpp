@@ -61,9 +61,9 @@ TEST_F(VornReleaseLogReaderTest, MissingKeysTakeDefaultsAndEncodingWritesAllThir
     EXPECT_TRUE(json.contains("summary_i18n") && json.contains("details_i18n"));
     EXPECT_EQ(VornReleaseLogRecord::fromJson(json), r);
 
-    for (const char* bad : {R"({"details":"x"})", R"({"details":[1]})", R"({"summary_i18n":{"de":1}})",
-                            R"({"details_i18n":{"de":"x"}})", R"({"fromBuild":1.5})",
-                            R"({"toBuild":18446744073709551615})"})
+    for (const char* bad :
+         {R"({"details":"x"})", R"({"details":[1]})", R"({"summary_i18n":{"de":1}})", R"({"details_i18n":{"de":"x"}})",
+          R"({"fromBuild":1.5})", R"({"toBuild":18446744073709551615})"})
         EXPECT_FALSE(VornReleaseLogRecord::fromJson(nlohmann::json::parse(bad))) << bad;
 }
 

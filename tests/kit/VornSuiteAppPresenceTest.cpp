@@ -21,7 +21,8 @@ class SuiteAppPresence : public ::testing::Test {
 protected:
     void installBrevik(const std::string& exec) {
         std::filesystem::create_directories(data_ / "applications");
-        ASSERT_TRUE(writeFileAtomically(entry(), "[Desktop Entry]\nType=Application\nName=Brevik\nExec=" + exec + "\n"));
+        ASSERT_TRUE(
+            writeFileAtomically(entry(), "[Desktop Entry]\nType=Application\nName=Brevik\nExec=" + exec + "\n"));
     }
     std::filesystem::path entry() const { return data_ / "applications/com.quillmere.brevik.desktop"; }
 
@@ -66,13 +67,14 @@ TEST_F(SuiteAppPresence, RunningAppOnTheBusIsActivated) {
             ++*static_cast<int*>(data);
             g_dbus_method_invocation_return_value(invocation, nullptr);
         },
-        nullptr, nullptr, {}};
-    guint object = g_dbus_connection_register_object(connection, "/com/quillmere/BREVIK", node->interfaces[0],
-                                                     &vtable, &activations, nullptr, nullptr);
-    GVariant* owned = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "RequestName",
-                                                  g_variant_new("(su)", "com.quillmere.BREVIK", 0u), nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        nullptr,
+        nullptr,
+        {}};
+    guint object = g_dbus_connection_register_object(connection, "/com/quillmere/BREVIK", node->interfaces[0], &vtable,
+                                                     &activations, nullptr, nullptr);
+    GVariant* owned = g_dbus_connection_call_sync(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "com.quillmere.BREVIK", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     ASSERT_NE(owned, nullptr);
     g_variant_unref(owned);
 

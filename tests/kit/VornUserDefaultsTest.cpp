@@ -6,8 +6,8 @@
 
 #include "kit/System/VornNotificationCenter.hpp"
 #include "kit/System/VornSupportFolders.hpp"
-#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/FileMode.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 namespace fs = std::filesystem;

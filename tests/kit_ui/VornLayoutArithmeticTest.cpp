@@ -36,4 +36,3 @@ TEST(VornUnifiedTitlebarMetrics, CalculateFallsBackAndRoundsUp) {
     EXPECT_EQ(VornUnifiedTitlebarMetrics::calculate(70.5, 20, 27, true, 16, 14, 14),
               (VornUnifiedTitlebarMetrics{16, 26, 0, 16, true}));
 }
-

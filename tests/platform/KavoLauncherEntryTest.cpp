@@ -36,9 +36,9 @@ TEST(KavoLauncherEntryTest, UpdatesCarryCountVisibilityAndUrgencyForTheDesktopFi
     vorn::test::PrivateSessionBus bus;
     ASSERT_TRUE(bus.ok());
     std::vector<Update> updates;
-    guint subscription = g_dbus_connection_signal_subscribe(
-        bus.connection(), nullptr, "com.canonical.Unity.LauncherEntry", "Update", nullptr, nullptr,
-        G_DBUS_SIGNAL_FLAGS_NONE, onUpdate, &updates, nullptr);
+    guint subscription =
+        g_dbus_connection_signal_subscribe(bus.connection(), nullptr, "com.canonical.Unity.LauncherEntry", "Update",
+                                           nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onUpdate, &updates, nullptr);
     GDBusConnection* appConnection = bus.newConnection();
     ASSERT_NE(appConnection, nullptr);
     {

@@ -33,8 +33,7 @@ protected:
         g_subprocess_launcher_setenv(launcher, "PAM_WRAPPER_SERVICE_DIR", (directory / "services").c_str(), TRUE);
         const std::string program = VORN_BINARY_DIR "/bin/vorn_owner_password_probe";
         GError* error = nullptr;
-        GSubprocess* process =
-            g_subprocess_launcher_spawn(launcher, &error, program.c_str(), service.c_str(), nullptr);
+        GSubprocess* process = g_subprocess_launcher_spawn(launcher, &error, program.c_str(), service.c_str(), nullptr);
         g_object_unref(launcher);
         if (!process) {
             ADD_FAILURE() << error->message;

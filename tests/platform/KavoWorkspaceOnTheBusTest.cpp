@@ -98,17 +98,17 @@ TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceR
     // A round trip to the bus after subscribing: the bus has the match rule before the program posts.
     GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     ASSERT_NE(session, nullptr);
-    GVariant* id = g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                               "org.freedesktop.DBus", "GetId", nullptr, nullptr,
-                                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    GVariant* id =
+        g_dbus_connection_call_sync(session, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (id) g_variant_unref(id);
     g_object_unref(session);
 
     // The real program, on the same session bus, with the same store through XDG_DATA_HOME.
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
     g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", directory.path().c_str(), TRUE);
-    GSubprocess* program = g_subprocess_launcher_spawn(launcher, nullptr, VORN_BINARY_DIR "/bin/vornkavo", "dnd",
-                                                       "on", nullptr);
+    GSubprocess* program =
+        g_subprocess_launcher_spawn(launcher, nullptr, VORN_BINARY_DIR "/bin/vornkavo", "dnd", "on", nullptr);
     g_object_unref(launcher);
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(g_subprocess_wait_check(program, nullptr, nullptr));

@@ -55,8 +55,9 @@ public:
 }  // namespace
 
 TEST(KavoDockTileCanvas, FourPillsTakeTheCornersInTheirAccentColours) {
-    const auto image = KavoDockTileCanvas::render(colouredPlan(
-        {badge("7", 0xFF0000), badge("3", 0x00C000), badge("2", 0x0000FF), badge("+5", 0x38E8FF), badge("9", 0xFFFF00)}));
+    const auto image =
+        KavoDockTileCanvas::render(colouredPlan({badge("7", 0xFF0000), badge("3", 0x00C000), badge("2", 0x0000FF),
+                                                 badge("+5", 0x38E8FF), badge("9", 0xFFFF00)}));
     keep(image, "dock-tile-four-pills.png");
     ASSERT_EQ(image->get_width(), 128);
     // Sampled a few pixels inside each pill's left end: past the rim, short of the label.
@@ -87,8 +88,8 @@ TEST(KavoDockTileCanvas, OneBadgeIsALargerCircleAndDoNotDisturbAloneShowsTheSeal
     EXPECT_GT(rim.r, 200);
     EXPECT_GT(rim.g, 200);
     const auto sealBody = sample(seal, 97, 107);  // left of the moon
-    EXPECT_NEAR(sealBody.r, 36, 25);  // 0.14 of 255
-    EXPECT_NEAR(sealBody.b, 71, 25);  // 0.28 of 255
+    EXPECT_NEAR(sealBody.r, 36, 25);              // 0.14 of 255
+    EXPECT_NEAR(sealBody.b, 71, 25);              // 0.28 of 255
 }
 
 TEST(KavoDockBadgeRenderer, SendsTheCountOnceAndKeepsTheTileOnlyForColouredPlans) {

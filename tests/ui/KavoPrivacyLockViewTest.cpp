@@ -42,7 +42,9 @@ protected:
     void TearDown() override { window.destroy(); }
 
     KavoPrivacyLockView& lockScreen() { return view->privacyLockScreen(); }
-    void type(const std::string& text) { gtk_editable_set_text(GTK_EDITABLE(lockScreen().passwordField().gobj()), text.c_str()); }
+    void type(const std::string& text) {
+        gtk_editable_set_text(GTK_EDITABLE(lockScreen().passwordField().gobj()), text.c_str());
+    }
     std::string typed() { return gtk_editable_get_text(GTK_EDITABLE(lockScreen().passwordField().gobj())); }
 
     Gtk::Window window;
@@ -112,9 +114,10 @@ TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
 
     vm->language.set(VornLanguage::tr);
     EXPECT_NE(labelReading(lockScreen(), "VornKavo Kilitli"), nullptr);
-    EXPECT_NE(labelReading(lockScreen(),
-                           "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın."),
-              nullptr);
+    EXPECT_NE(
+        labelReading(lockScreen(),
+                     "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın."),
+        nullptr);
     EXPECT_NE(labelReading(lockScreen(), "Parola ile Kilidi Aç"), nullptr);
     EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
               "Sohbetlerinizi görüntülemek için VornKavo kilidini açın");

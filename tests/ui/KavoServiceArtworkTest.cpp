@@ -51,8 +51,7 @@ Pixel sample(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) {
 }
 
 bool near(const Pixel& p, const Rgb& c, double tolerance) {
-    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-           std::abs(p.b - c.b) <= tolerance;
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> blank(int size) {
@@ -186,8 +185,7 @@ const std::vector<LogoCase>& logoCases() {
           {0.75, 0.60, over(white, 0.92, mix(0x28A8EA, 0x0078D4, 0.6)), "sheet"},
           {0.711, 0.398, rgb(0x0078D4), "flap"}}},
         {"notion",
-         {{0.50, 0.005, over(rgb(0x1F2937), 0.35, white), "border"},
-          {0.50, 0.10, white, "inside the border"}}},
+         {{0.50, 0.005, over(rgb(0x1F2937), 0.35, white), "border"}, {0.50, 0.10, white, "inside the border"}}},
         {"mattermost",
          {{0.05, 0.05, rgb(0x0058CC), "background"},
           {0.50, 0.52, rgb(0x0058CC), "inside the ring"},
@@ -206,8 +204,7 @@ const std::vector<LogoCase>& logoCases() {
 
 // Area covered by `colour` over a white ground inside a box, in square pixels; partly covered
 // pixels count by how much of the colour they show.
-double inkArea(const Cairo::RefPtr<Cairo::ImageSurface>& image, std::uint32_t colour, int x0, int y0, int x1,
-               int y1) {
+double inkArea(const Cairo::RefPtr<Cairo::ImageSurface>& image, std::uint32_t colour, int x0, int y0, int x1, int y1) {
     const double ink = rgb(colour).g;
     double area = 0;
     for (int y = y0; y < y1; ++y)
@@ -227,9 +224,8 @@ TEST(KavoServiceArtwork, EveryLogoShowsItsColoursWhereItsShapesAre) {
             const auto p = sample(image, x, y);
             EXPECT_EQ(p.a, 255) << logo.templateID << ": " << probe.what;
             EXPECT_TRUE(near(p, probe.colour, 14))
-                << logo.templateID << ": " << probe.what << " at (" << x << ", " << y << ") is " << p.r << ","
-                << p.g << "," << p.b << ", expected " << probe.colour.r << "," << probe.colour.g << ","
-                << probe.colour.b;
+                << logo.templateID << ": " << probe.what << " at (" << x << ", " << y << ") is " << p.r << "," << p.g
+                << "," << p.b << ", expected " << probe.colour.r << "," << probe.colour.g << "," << probe.colour.b;
         }
     }
 }
@@ -267,19 +263,16 @@ TEST(KavoServiceArtwork, SmallLogosKeepTheMinimumDotSizeAndLargeOnesScale) {
     for (const auto& c : cases) {
         const auto image = render("rocketchat", c.size);
         // A box inside the white bubble that holds the three dots whole.
-        const double area =
-            inkArea(image, 0xF5455C, c.size / 4, c.size * 3 / 8, c.size * 3 / 4, c.size * 5 / 8);
+        const double area = inkArea(image, 0xF5455C, c.size / 4, c.size * 3 / 8, c.size * 3 / 4, c.size * 5 / 8);
         const double expected = 3 * std::numbers::pi * c.diameter * c.diameter / 4;
         EXPECT_NEAR(area, expected, 0.08 * expected) << "at " << c.size << " points";
     }
 }
 
 TEST(KavoServiceArtwork, IdentifiersMatchInAnyCaseAndOthersDrawNothing) {
-    for (const auto& [lower, mixed] :
-         {std::pair{"whatsapp", "WhatsApp"}, {"line", "LINE"}, {"x-dm", "X-DM"}}) {
+    for (const auto& [lower, mixed] : {std::pair{"whatsapp", "WhatsApp"}, {"line", "LINE"}, {"x-dm", "X-DM"}}) {
         const auto a = render(lower, 32), b = render(mixed, 32);
-        EXPECT_EQ(std::memcmp(a->get_data(), b->get_data(), static_cast<std::size_t>(a->get_stride()) * 32),
-                  0)
+        EXPECT_EQ(std::memcmp(a->get_data(), b->get_data(), static_cast<std::size_t>(a->get_stride()) * 32), 0)
             << mixed;
     }
     for (const char* id : {"custom", "", "whatsapp ", "wechat"}) {
@@ -288,9 +281,7 @@ TEST(KavoServiceArtwork, IdentifiersMatchInAnyCaseAndOthersDrawNothing) {
         EXPECT_FALSE(KavoServiceArtwork::draw(id, Cairo::Context::create(image), 32)) << id;
         image->flush();
         const auto* data = image->get_data();
-        EXPECT_TRUE(std::all_of(data, data + image->get_stride() * 32, [](unsigned char v) {
-            return v == 0;
-        })) << id;
+        EXPECT_TRUE(std::all_of(data, data + image->get_stride() * 32, [](unsigned char v) { return v == 0; })) << id;
     }
 }
 

@@ -46,8 +46,9 @@ Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
     Gtk::Button* found = nullptr;
     collect(root, [&](Gtk::Widget& widget) {
         auto* button = dynamic_cast<Gtk::Button*>(&widget);
-        if (!found && button && (button->get_tooltip_text().raw() == text || button->get_label().raw() == text ||
-                                 showsLabel(*button, text)))
+        if (!found && button &&
+            (button->get_tooltip_text().raw() == text || button->get_label().raw() == text ||
+             showsLabel(*button, text)))
             found = button;
     });
     return found;
@@ -56,7 +57,8 @@ Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
 Gtk::Entry* entryWithPlaceholder(Gtk::Widget& root, const std::string& placeholder) {
     Gtk::Entry* found = nullptr;
     collect(root, [&](Gtk::Widget& widget) {
-        if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget); entry && entry->get_placeholder_text().raw() == placeholder)
+        if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget);
+            entry && entry->get_placeholder_text().raw() == placeholder)
             found = entry;
     });
     return found;
@@ -97,8 +99,8 @@ protected:
     void SetUp() override {
         make();
         window.set_default_size(1100, 720);
-        window.set_child(*Gtk::make_managed<KavoMainView>(*vm, [](const VornUUID&) -> GtkWidget* { return nullptr; },
-                                                          Glib::RefPtr<Gio::MenuModel>{}));
+        window.set_child(*Gtk::make_managed<KavoMainView>(
+            *vm, [](const VornUUID&) -> GtkWidget* { return nullptr; }, Glib::RefPtr<Gio::MenuModel>{}));
         window.present();
         ASSERT_TRUE(iterateUntil([this] { return window.get_mapped(); }));
     }

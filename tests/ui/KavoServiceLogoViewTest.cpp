@@ -35,8 +35,7 @@ Cairo::RefPtr<Cairo::ImageSurface> renderWidget(Gtk::Widget& widget) {
     auto snapshot = Gtk::Snapshot::create();
     Gtk::WidgetPaintable::create(widget)->snapshot(snapshot, widget.get_width(), widget.get_height());
     GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
-    auto image =
-        Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, widget.get_width(), widget.get_height());
+    auto image = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, widget.get_width(), widget.get_height());
     if (node) {
         gsk_render_node_draw(node, Cairo::Context::create(image)->cobj());
         gsk_render_node_unref(node);
@@ -65,7 +64,8 @@ Pixel logoPixel(const Cairo::RefPtr<Cairo::ImageSurface>& image, int logoSize, i
 TEST(KavoServiceLogoView, BuiltInArtworkIsTheTwentyTemplatesInAnyCase) {
     for (const char* id : {"whatsapp", "WhatsApp", "WHATSAPP", "line", "x-dm", "rocketchat", "google-messages"})
         EXPECT_TRUE(KavoServiceLogoView::hasBuiltInArtwork(id)) << id;
-    for (const char* id : {"custom", "", "matrix", "whatsapp "}) EXPECT_FALSE(KavoServiceLogoView::hasBuiltInArtwork(id)) << id;
+    for (const char* id : {"custom", "", "matrix", "whatsapp "})
+        EXPECT_FALSE(KavoServiceLogoView::hasBuiltInArtwork(id)) << id;
 }
 
 TEST(KavoFaviconLoader, DiskCacheShowsAtOnceAndTheMemoryCacheServesEveryLaterLoader) {
@@ -116,8 +116,7 @@ TEST(KavoServiceLogoView, BuiltInTemplatesShowTheirDrawingAndNeverLoadAFavicon) 
     writePng(KavoFaviconRules::cacheFile(cache, "custom.example.test"), 32, 32);
 
     constexpr int size = 64;
-    KavoServiceLogoView whatsApp("WhatsApp", "https://artwork.example.test/", 0x25D366, "message", size,
-                                 false);
+    KavoServiceLogoView whatsApp("WhatsApp", "https://artwork.example.test/", 0x25D366, "message", size, false);
     KavoServiceLogoView dimmed("whatsapp", "https://artwork.example.test/", 0x25D366, "message", size, true);
     KavoServiceLogoView custom("custom", "https://custom.example.test/", 0xFF0000, "globe", size, false);
     Gtk::Box row(Gtk::Orientation::HORIZONTAL);
@@ -128,8 +127,7 @@ TEST(KavoServiceLogoView, BuiltInTemplatesShowTheirDrawingAndNeverLoadAFavicon) 
     window.set_child(row);
     window.present();
     ASSERT_TRUE(test::iterateMainContextUntil([&] {
-        return whatsApp.get_mapped() && dimmed.get_mapped() && custom.get_mapped() &&
-               custom.get_width() >= size;
+        return whatsApp.get_mapped() && dimmed.get_mapped() && custom.get_mapped() && custom.get_width() >= size;
     }));
 
     // The drawing's gradient at the top edge, inside the rounded clip; the clip cuts the corner.

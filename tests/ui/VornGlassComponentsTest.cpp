@@ -44,7 +44,8 @@ TEST(VornFlowBox, WrapsChildrenAtTheirNaturalSizeAndGrowsTallerWhenNarrow) {
     }
 
     flow.size_allocate(Gtk::Allocation(0, 0, 135, 66), -1);
-    const std::vector<std::array<int, 4>> expected{{0, 0, 40, 20}, {48, 0, 40, 20}, {0, 24, 40, 30}, {}, {0, 58, 100, 12}};
+    const std::vector<std::array<int, 4>> expected{
+        {0, 0, 40, 20}, {48, 0, 40, 20}, {0, 24, 40, 30}, {}, {0, 58, 100, 12}};
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (i == 3) continue;
         const auto a = children[i]->get_allocation();

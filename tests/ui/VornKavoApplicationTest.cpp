@@ -75,7 +75,8 @@ std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
     return [&widget, frames, drawn] {
         if (*drawn < 0) {
             *drawn = 0;
-            widget.add_tick_callback([drawn, frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++*drawn < frames; });
+            widget.add_tick_callback(
+                [drawn, frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++*drawn < frames; });
         }
         widget.queue_draw();
         return *drawn >= frames;
@@ -132,10 +133,12 @@ private:
 TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) {
     test::TemporaryDirectory temp;
     test::FixtureServer server;
-    server.addPage("/inbox", "<html><head><title>(3) Fixture Inbox</title></head>"
-                             "<body style='background:#f4f7fb;font:24px sans-serif'><h1>Fixture inbox</h1></body></html>");
-    server.addPage("/chat", "<html><head><title>Fixture Chat</title></head>"
-                            "<body style='background:#fff4e0;font:24px sans-serif'><h1>Fixture chat</h1></body></html>");
+    server.addPage("/inbox",
+                   "<html><head><title>(3) Fixture Inbox</title></head>"
+                   "<body style='background:#f4f7fb;font:24px sans-serif'><h1>Fixture inbox</h1></body></html>");
+    server.addPage("/chat",
+                   "<html><head><title>Fixture Chat</title></head>"
+                   "<body style='background:#fff4e0;font:24px sans-serif'><h1>Fixture chat</h1></body></html>");
     const auto storeDirectory = temp.path() / "store";
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
     const auto chat = fixtureService("Fixture Chat", server.url("/chat"), 1);
@@ -164,13 +167,14 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
         script = std::make_unique<Script>(
             std::vector<std::pair<std::string, Script::Step>>{
                 {"window shown with one rail row per service",
-                 [window, root] { return window->get_visible() && window->get_width() > 0 && root->rail().rows().size() == 2; }},
+                 [window, root] {
+                     return window->get_visible() && window->get_width() > 0 && root->rail().rows().size() == 2;
+                 }},
                 {"the first service's page is live", [=] { return pageShown(mail); }},
                 {"its title reached the view model",
                  [&vm, mail] { return vm.runtimeStates.get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
                 {"the page has painted", afterFrames(*window, 30)},
-                {"screenshot of the first page",
-                 screenshotStep(*window, artefacts / "vornkavo-window.png")},
+                {"screenshot of the first page", screenshotStep(*window, artefacts / "vornkavo-window.png")},
                 {"selecting the second service shows its page",
                  [&vm, chat, pageShown, started = false]() mutable {
                      if (!started) vm.selectService(chat.id, true);
@@ -225,8 +229,7 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
                      return true;
                  }},
                 {"the welcome page has painted", afterFrames(*window, 10)},
-                {"screenshot of the welcome screen",
-                 screenshotStep(*window, artefacts / "vornkavo-welcome.png")},
+                {"screenshot of the welcome screen", screenshotStep(*window, artefacts / "vornkavo-welcome.png")},
                 {"adding creates the services in popular-list order and selects the first",
                  [&vm, &welcome, root, started = false]() mutable {
                      if (!started) welcome.addSelected();
@@ -280,8 +283,8 @@ TEST(VornKavoApplication, TheControlAPIAnswersWhileTheWindowIsHidden) {
                  [&, started = false]() mutable {
                      if (!started)
                          caller = std::thread([&] {
-                             answer = KavoControlAPIClient(port, storeDirectory).requestSync("/api/services", "GET",
-                                                                                             std::nullopt, 10);
+                             answer = KavoControlAPIClient(port, storeDirectory)
+                                          .requestSync("/api/services", "GET", std::nullopt, 10);
                              answered = true;
                          });
                      started = true;
@@ -306,8 +309,8 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
         KavoWindowCloseBehavior behavior;
         bool quits;
     };
-    for (const auto& c : {Case{KavoWindowCloseBehavior::hideToMenuBar, false}, Case{KavoWindowCloseBehavior::quit, true},
-                          Case{KavoWindowCloseBehavior::ask, false}}) {
+    for (const auto& c : {Case{KavoWindowCloseBehavior::hideToMenuBar, false},
+                          Case{KavoWindowCloseBehavior::quit, true}, Case{KavoWindowCloseBehavior::ask, false}}) {
         SCOPED_TRACE(static_cast<int>(c.behavior));
         test::TemporaryDirectory temp;
         const auto storeDirectory = temp.path() / "store";

@@ -12,8 +12,7 @@
 namespace vorn::test {
 
 inline bool containsLabel(Gtk::Widget& widget, const std::string& text) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text)
-        return true;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text) return true;
     for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
         if (containsLabel(*child, text)) return true;
     return false;
@@ -30,9 +29,7 @@ inline Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
 }
 
 // As a click does; activating an unrealized button does nothing.
-inline void click(Gtk::Button& button) {
-    g_signal_emit_by_name(button.gobj(), "clicked");
-}
+inline void click(Gtk::Button& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
 
 // Runs the widget's Escape shortcut as a key press would; whether it took the key.
 inline bool pressEscape(Gtk::Widget& widget) {
@@ -48,9 +45,8 @@ inline bool pressEscape(Gtk::Widget& widget) {
                 if (GTK_IS_KEYVAL_TRIGGER(trigger) &&
                     gtk_keyval_trigger_get_keyval(GTK_KEYVAL_TRIGGER(trigger)) == GDK_KEY_Escape &&
                     gtk_keyval_trigger_get_modifiers(GTK_KEYVAL_TRIGGER(trigger)) == 0)
-                    handled =
-                        gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut),
-                                                     GTK_SHORTCUT_ACTION_EXCLUSIVE, widget.gobj(), nullptr);
+                    handled = gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut),
+                                                           GTK_SHORTCUT_ACTION_EXCLUSIVE, widget.gobj(), nullptr);
                 g_object_unref(shortcut);
             }
         }

@@ -43,10 +43,11 @@ protected:
 
     // The ring fades within two seconds, so the page records each ring's text as it appears.
     void recordHighlightRings() {
-        pageText("window.rings = []; new MutationObserver(function (changes) { changes.forEach(function (c) {"
-                 "  c.addedNodes.forEach(function (n) { if (n.id === '__vornAgentHighlightRing') {"
-                 "    window.rings.push(n.textContent + ' ' + n.style.position + ' ' + n.style.zIndex); } }); });"
-                 "}).observe(document.body, {childList: true}); ''");
+        pageText(
+            "window.rings = []; new MutationObserver(function (changes) { changes.forEach(function (c) {"
+            "  c.addedNodes.forEach(function (n) { if (n.id === '__vornAgentHighlightRing') {"
+            "    window.rings.push(n.textContent + ' ' + n.style.position + ' ' + n.style.zIndex); } }); });"
+            "}).observe(document.body, {childList: true}); ''");
     }
 
     FixtureServer server;

@@ -2,9 +2,9 @@
 
 #include "core/Services/KavoBridgeMessageReader.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
+#include "support/unit/MainLoopWait.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "support/webkit/WebTestHost.hpp"
-#include "support/unit/MainLoopWait.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +60,12 @@ protected:
     // Waits for an accepted title message with this title; the page's own clock is the only
     // one that matters for its debounce, so tests use titles as markers.
     bool waitForTitle(std::string_view title) {
-        return iterateMainContextUntil(
-            [&] {
-                for (const auto& m : accepted<KavoBridgeTitleMessage>()) {
-                    if (m.title == title) return true;
-                }
-                return false;
-            });
+        return iterateMainContextUntil([&] {
+            for (const auto& m : accepted<KavoBridgeTitleMessage>()) {
+                if (m.title == title) return true;
+            }
+            return false;
+        });
     }
 
     FixtureServer server;

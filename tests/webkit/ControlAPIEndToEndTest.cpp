@@ -42,9 +42,7 @@ public:
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed_; }
     long long totalUnreadCount() const override { return 0; }
     int residentServiceCount() const override { return static_cast<int>(pool_.residentServiceIDs().size()); }
-    int sleepingServiceCount() const override {
-        return static_cast<int>(services.size()) - residentServiceCount();
-    }
+    int sleepingServiceCount() const override { return static_cast<int>(services.size()) - residentServiceCount(); }
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return std::nullopt; }
     std::string localizedText(std::string_view en, std::string_view) const override { return std::string(en); }
     void selectService(const VornUUID& id, bool wake) override {
@@ -136,7 +134,8 @@ protected:
     // Calls MCP tools in one session; gives each call's result object, in order.
     std::vector<json> callTools(const std::vector<std::pair<std::string, json>>& calls) {
         std::string input =
-            R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})" "\n";
+            R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2024-11-05"}})"
+            "\n";
         for (size_t i = 0; i < calls.size(); ++i)
             input += json{{"jsonrpc", "2.0"},
                           {"id", i + 1},
@@ -202,7 +201,8 @@ TEST_F(ControlAPIEndToEnd, ActsOnThePageThroughMCPToolsAndRefusesToSend) {
         {"vornkavo_click", {{"target", "text=Send"}}},
         {"vornkavo_scroll", {{"direction", "bottom"}}},
         {"vornkavo_batch",
-         {{"steps", json::array({{{"action", "click"}, {"target", "text=Open chat"}}, {{"action", "wait"}, {"ms", 50}}})}}},
+         {{"steps",
+           json::array({{{"action", "click"}, {"target", "text=Open chat"}}, {{"action", "wait"}, {"ms", 50}}})}}},
         {"vornkavo_request_human", {{"reason", "Please confirm the reply"}}},
     });
     ASSERT_EQ(results.size(), 8u);

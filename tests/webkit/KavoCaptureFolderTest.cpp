@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -21,8 +21,8 @@ protected:
 
     void touch(const std::string& name, int ageSeconds) {
         std::ofstream(folder / name) << name;
-        std::filesystem::last_write_time(folder / name,
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+        std::filesystem::last_write_time(
+            folder / name, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
     }
 
     std::set<std::string> names() const {
@@ -39,18 +39,19 @@ TEST_F(KavoCaptureFolderTest, RecognisesOnlyItsOwnFileNames) {
         const char* name;
         bool own;
     };
-    for (const auto& c : {Case{"kavo-1765600000-A1B2C3.png", true}, Case{"kavo-1-000000.png", true},
-                          Case{"kavo-1765600000-a1b2c3.png", false}, Case{"kavo-1765600000-A1B2C.png", false},
-                          Case{"kavo--A1B2C3.png", false}, Case{"kavo-12x-A1B2C3.png", false},
-                          Case{"holiday.png", false}, Case{"kavo-1765600000-A1B2C3.png.bak", false},
-                          Case{".kavo-1765600000-A1B2C3.png", false}})
+    for (const auto& c :
+         {Case{"kavo-1765600000-A1B2C3.png", true}, Case{"kavo-1-000000.png", true},
+          Case{"kavo-1765600000-a1b2c3.png", false}, Case{"kavo-1765600000-A1B2C.png", false},
+          Case{"kavo--A1B2C3.png", false}, Case{"kavo-12x-A1B2C3.png", false}, Case{"holiday.png", false},
+          Case{"kavo-1765600000-A1B2C3.png.bak", false}, Case{".kavo-1765600000-A1B2C3.png", false}})
         EXPECT_EQ(KavoCaptureFolder::isCaptureFileName(c.name), c.own) << c.name;
     EXPECT_TRUE(KavoCaptureFolder::isCaptureFileName(
         KavoCaptureFolder::newFileName(std::chrono::system_clock::from_time_t(1765600000))));
 }
 
 TEST_F(KavoCaptureFolderTest, PruningKeepsTheNewestCapturesAndNothingElseIsTouched) {
-    for (int i = 0; i < 25; ++i) touch("kavo-" + std::to_string(1000 + i) + "-AAAAA" + char('A' + i % 6) + ".png", 100 - i);
+    for (int i = 0; i < 25; ++i)
+        touch("kavo-" + std::to_string(1000 + i) + "-AAAAA" + char('A' + i % 6) + ".png", 100 - i);
     touch("holiday.png", 5000);
     touch(".hidden.png", 5000);
 
@@ -60,7 +61,8 @@ TEST_F(KavoCaptureFolderTest, PruningKeepsTheNewestCapturesAndNothingElseIsTouch
     EXPECT_EQ(left.size(), 22u);
     EXPECT_TRUE(left.count("holiday.png"));
     EXPECT_TRUE(left.count(".hidden.png"));
-    for (int i = 0; i < 5; ++i) EXPECT_FALSE(left.count("kavo-" + std::to_string(1000 + i) + "-AAAAA" + char('A' + i % 6) + ".png"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(left.count("kavo-" + std::to_string(1000 + i) + "-AAAAA" + char('A' + i % 6) + ".png"));
 }
 
 TEST_F(KavoCaptureFolderTest, WritesPrivateFilesIntoAFolderItMakes) {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
@@ -14,9 +14,10 @@ TEST(KavoDownloadNamingTest, SuggestedNamesAreCleaned) {
         const char* suggested;
         const char* clean;
     };
-    for (const auto& c : {Case{"report.pdf", "report.pdf"}, Case{"a/b.txt", "b.txt"}, Case{"  spaced.txt \n", "spaced.txt"},
-                          Case{"   ", "VornKavo-Download"}, Case{"", "VornKavo-Download"}, Case{"..", "VornKavo-Download"},
-                          Case{"dir/", "dir"}, Case{"/", "_"}})
+    for (const auto& c :
+         {Case{"report.pdf", "report.pdf"}, Case{"a/b.txt", "b.txt"}, Case{"  spaced.txt \n", "spaced.txt"},
+          Case{"   ", "VornKavo-Download"}, Case{"", "VornKavo-Download"}, Case{"..", "VornKavo-Download"},
+          Case{"dir/", "dir"}, Case{"/", "_"}})
         EXPECT_EQ(KavoDownloadNaming::cleanFileName(c.suggested), c.clean) << '"' << c.suggested << '"';
 }
 
@@ -38,7 +39,9 @@ TEST(KavoDownloadNamingTest, TakenNamesGetTheFirstFreeNumber) {
 
 TEST(KavoDownloadNamingTest, AfterNineHundredNinetyNineNamesAUniqueTagIsUsed) {
     std::filesystem::path folder = "/downloads";
-    auto everyNumberTaken = [](const std::filesystem::path& p) { return p.filename().string().find('(') != std::string::npos || p.filename() == "name.zip"; };
+    auto everyNumberTaken = [](const std::filesystem::path& p) {
+        return p.filename().string().find('(') != std::string::npos || p.filename() == "name.zip";
+    };
     auto name = KavoDownloadNaming::uniqueDestination(folder, "name.zip", everyNumberTaken).filename().string();
     ASSERT_EQ(name.size(), std::string("name-XXXXXX.zip").size()) << name;
     EXPECT_TRUE(name.starts_with("name-"));

@@ -18,14 +18,14 @@ TEST(KavoLoadFailureTextTest, ErrorDomainsMapOntoTheReadableTexts) {
         int code;
         std::string text;
     };
-    for (const auto& c : {Case{G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, insecure},
-                          Case{G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE, offline},
-                          Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, offline},
-                          Case{G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, unreachable},
-                          Case{G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, unreachable},
-                          Case{G_IO_ERROR, G_IO_ERROR_TIMED_OUT, slow},
-                          Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, other},
-                          Case{WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, other}}) {
+    for (const auto& c :
+         {Case{G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, insecure},
+          Case{G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE, offline},
+          Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, offline},
+          Case{G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, unreachable},
+          Case{G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, unreachable}, Case{G_IO_ERROR, G_IO_ERROR_TIMED_OUT, slow},
+          Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, other},
+          Case{WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, other}}) {
         GError* error = g_error_new_literal(c.domain, c.code, "x");
         auto text = KavoLoadFailureText::forError(error);
         EXPECT_EQ(text.en, c.text) << g_quark_to_string(c.domain) << " " << c.code;

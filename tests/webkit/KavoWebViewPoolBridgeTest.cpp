@@ -10,8 +10,9 @@ namespace {
 class KavoWebViewPoolBridgeTest : public PoolFixture {
 protected:
     KavoWebViewPoolBridgeTest() {
-        server.addPage("/one.html", "<!doctype html><title>One</title><p>a needle in a haystack</p>"
-                                    "<a id='next' href='/two.html'>next</a>");
+        server.addPage("/one.html",
+                       "<!doctype html><title>One</title><p>a needle in a haystack</p>"
+                       "<a id='next' href='/two.html'>next</a>");
         server.addPage("/two.html", "<!doctype html><title>Two</title><p>second page</p>");
     }
 
@@ -63,9 +64,9 @@ TEST_F(KavoWebViewPoolBridgeTest, NavigationStateFollowsThePageHistory) {
     const auto& first = delegate.navigations.back().state;
     EXPECT_FALSE(first.canGoBack);
     EXPECT_EQ(first.currentURL, server.url("/one.html"));
-    EXPECT_TRUE(std::any_of(delegate.navigations.begin(), delegate.navigations.end(),
-                            [](const auto& n) { return n.state.isLoading; }))
-        << "a load start is reported while loading";
+    EXPECT_TRUE(std::any_of(delegate.navigations.begin(), delegate.navigations.end(), [](const auto& n) {
+        return n.state.isLoading;
+    })) << "a load start is reported while loading";
 
     delegate.navigations.clear();
     pool->loadURL(server.url("/two.html"), s.id);
@@ -116,9 +117,8 @@ TEST_F(KavoWebViewPoolBridgeTest, UpdatedStyleSheetAppliesLiveAndOnlyAgentChange
     s.customCSS = "p { color: rgb(1, 2, 3); }";
     s.zoomLevel = 1.5;
     pool->applyUpdatedConfiguration(s);
-    EXPECT_TRUE(eventually([&] {
-        return evaluate(s.id, "getComputedStyle(document.querySelector('p')).color") == "rgb(1, 2, 3)";
-    }));
+    EXPECT_TRUE(eventually(
+        [&] { return evaluate(s.id, "getComputedStyle(document.querySelector('p')).color") == "rgb(1, 2, 3)"; }));
     s.customCSS = std::nullopt;
     pool->applyUpdatedConfiguration(s);
     EXPECT_EQ(evaluate(s.id, "String(!!document.getElementById('__vornKavoCustomCSS'))"), "false");

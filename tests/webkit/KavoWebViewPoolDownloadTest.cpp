@@ -57,8 +57,8 @@ private:
         soup_message_headers_replace(headers, "Content-Type", "application/octet-stream");
         soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
         // Enough bytes that the engine passes the response on before the rest arrives.
-        soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY,
-                                 firstPart().data(), firstPart().size());
+        soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, firstPart().data(),
+                                 firstPart().size());
         static_cast<AttachmentServer*>(self)->held_.push_back(SOUP_SERVER_MESSAGE(g_object_ref(message)));
     }
 
@@ -76,7 +76,8 @@ std::string contents(const std::filesystem::path& file) {
 
 std::set<std::string> namesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -146,8 +147,7 @@ TEST_F(KavoWebViewPoolDownloadTest, QuittingDuringADownloadLeavesNoPartialFile) 
     pool->cancelAndCleanupActiveDownloads();
 
     EXPECT_EQ(pool->activeDownloadCount(), 0u);
-    EXPECT_TRUE(eventually([&] { return namesIn(folders.downloads).empty(); }))
-        << listing(folders.downloads);
+    EXPECT_TRUE(eventually([&] { return namesIn(folders.downloads).empty(); })) << listing(folders.downloads);
     EXPECT_TRUE(delegate.downloads.empty());
 }
 

@@ -14,17 +14,21 @@ protected:
         foreign = "http://localhost:" + std::to_string(server.port());
         server.addPage("/links.html",
                        "<!doctype html><title>Links</title>"
-                       "<a id='external' target='_blank' href='" + foreign + "/elsewhere.html'>out</a>"
-                       "<a id='signin' target='_blank' href='/signin.html'>sign in</a>");
+                       "<a id='external' target='_blank' href='" +
+                           foreign +
+                           "/elsewhere.html'>out</a>"
+                           "<a id='signin' target='_blank' href='/signin.html'>sign in</a>");
         server.addPage("/signin.html", "<!doctype html><title>Sign in</title><p>sign in</p>");
         server.addPage("/elsewhere.html", "<!doctype html><title>Elsewhere</title>");
         // A frame from another host that tries to leave on its own, without the user.
-        server.addPage("/restless-frame.html",
-                       "<!doctype html><a id='away' href='" + foreign + "/elsewhere.html'>away</a><script>"
-                       "document.getElementById('away').click();"
-                       "window.open('" + foreign + "/elsewhere.html');"
-                       "parent.postMessage('tried', '*');"
-                       "</script>");
+        server.addPage("/restless-frame.html", "<!doctype html><a id='away' href='" + foreign +
+                                                   "/elsewhere.html'>away</a><script>"
+                                                   "document.getElementById('away').click();"
+                                                   "window.open('" +
+                                                   foreign +
+                                                   "/elsewhere.html');"
+                                                   "parent.postMessage('tried', '*');"
+                                                   "</script>");
         server.addPage("/host.html", "<!doctype html><title>Host</title><iframe src='" + foreign +
                                          "/restless-frame.html'></iframe>"
                                          "<script>addEventListener('message', () => { window.tried = true; });"

@@ -48,10 +48,13 @@ TEST_F(KavoWebViewPoolScriptingTest, ScriptsAnswerAsText) {
         const char* script;
         const char* text;
     };
-    for (const auto& c : {Case{"'plain text'", "plain text"}, Case{"6 * 7", "42"}, Case{"void 0", ""},
-                          Case{"null", ""}, Case{"({a: 1})", "{\"a\":1}"}, Case{"document.title", "Page"},
+    for (const auto& c : {Case{"'plain text'", "plain text"}, Case{"6 * 7", "42"}, Case{"void 0", ""}, Case{"null", ""},
+                          Case{"({a: 1})", "{\"a\":1}"}, Case{"document.title", "Page"},
                           // Text cut inside a surrogate pair keeps what follows the broken half.
-                          Case{"'ok\\uD83Dmore'", "ok\xEF\xBF\xBD" "more"}, Case{"'é😀'", "é😀"}}) {
+                          Case{"'ok\\uD83Dmore'",
+                               "ok\xEF\xBF\xBD"
+                               "more"},
+                          Case{"'é😀'", "é😀"}}) {
         auto answer = run(s.id, c.script);
         ASSERT_TRUE(answer) << c.script << ": " << answer.error().message;
         EXPECT_EQ(*answer, c.text) << c.script;

@@ -17,8 +17,9 @@ TEST_F(AgentActionsInPage, ClickResolvesReferencesAndShowsTheRing) {
     EXPECT_EQ(pageText("window.events.join('|')"), "send clicked");
     call(Bridge::clickScript("#send", "Sending the draft now, as asked and then some more"));
     // One ring at a time, the badge cut to 36 characters.
-    EXPECT_EQ(pageText("document.querySelectorAll('#__vornAgentHighlightRing').length < 2 ? window.rings.join('|') : ''"),
-              "AI \xC2\xB7 Send fixed 2147483647|AI \xC2\xB7 Sending the draft now, as asked and  fixed 2147483647");
+    EXPECT_EQ(
+        pageText("document.querySelectorAll('#__vornAgentHighlightRing').length < 2 ? window.rings.join('|') : ''"),
+        "AI \xC2\xB7 Send fixed 2147483647|AI \xC2\xB7 Sending the draft now, as asked and  fixed 2147483647");
 }
 
 TEST_F(AgentActionsInPage, AReferenceIsStaleAfterAReload) {
@@ -36,8 +37,9 @@ TEST_F(AgentActionsInPage, ThePageCannotForgeReferences) {
     open("/agent-chat.html");
     elements("all");
     // The page plants its own map and snapshot record; the agent's world never sees them.
-    pageText("window.__vornRefMap = new Map([['@e5', document.getElementById('search')]]);"
-             "window.__vornLastSnapshot = {url: location.href, title: 'x', elements: [], lines: []}; ''");
+    pageText(
+        "window.__vornRefMap = new Map([['@e5', document.getElementById('search')]]);"
+        "window.__vornLastSnapshot = {url: location.href, title: 'x', elements: [], lines: []}; ''");
     EXPECT_EQ(call(Bridge::inspectTargetScript("@e5")).value("label", ""), "Send >");
     EXPECT_TRUE(call(Bridge::snapshotScript(60, 4000, "all", true)).value("unchanged", false));
 }
@@ -60,7 +62,8 @@ TEST_F(AgentActionsInPage, TextTargetsPreferAnExactMatchThenTheShortestText) {
     };
     for (const auto& c : cases) {
         const auto found = call(Bridge::inspectTargetScript(c.target));
-        EXPECT_EQ(found, (nlohmann::json{{"ok", true}, {"found", true}, {"tag", c.tag}, {"label", c.label}})) << c.target;
+        EXPECT_EQ(found, (nlohmann::json{{"ok", true}, {"found", true}, {"tag", c.tag}, {"label", c.label}}))
+            << c.target;
     }
     for (const char* missing : {"text=nothing like it", "@e9", "[unclosed", ""}) {
         EXPECT_EQ(call(Bridge::inspectTargetScript(missing)).value("found", true), false) << missing;

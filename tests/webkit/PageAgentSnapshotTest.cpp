@@ -21,7 +21,8 @@ TEST_F(AgentSnapshotInPage, ListsVisibleInteractiveElementsWithReferences) {
         "@e9 [input:password] \"Empty password\"",
         "@e10 [input]",
         "@e11 [textarea]",
-        "@e12 [select] \"Language\" val=\"T\xC3\xBCrk\xC3\xA7" "e\"",
+        "@e12 [select] \"Language\" val=\"T\xC3\xBCrk\xC3\xA7"
+        "e\"",
         "@e13 [button] \"Archive\" (disabled)",
         "@e14 [button] \"Mute\" (disabled)",
         "@e15 [textbox]",
@@ -42,7 +43,7 @@ TEST_F(AgentSnapshotInPage, ListsVisibleInteractiveElementsWithReferences) {
 TEST_F(AgentSnapshotInPage, ModesChooseTheCandidates) {
     open("/agent-elements.html");
     EXPECT_EQ(elements("links"), std::vector<std::string>{"@e1 [a] \"Docs\""});
-    EXPECT_EQ(elements("forms").size(), 9u);  // the inputs, textarea, select and the two text boxes
+    EXPECT_EQ(elements("forms").size(), 9u);     // the inputs, textarea, select and the two text boxes
     EXPECT_EQ(elements("BUTTONS").size(), 20u);  // an unknown spelling lists everything
     EXPECT_EQ(elements("buttons").size(), 9u);
 }
@@ -81,9 +82,9 @@ TEST_F(AgentSnapshotInPage, DiffsReportOnlyWhatChanged) {
 
     const auto same = call(Bridge::snapshotScript(60, 4000, "all", true));
     EXPECT_TRUE(same.value("unchanged", false));
-    EXPECT_EQ(Bridge::formatCompactSnapshot(same.dump()),
-              "PAGE (DIFF \xC2\xB7 UNCHANGED): Chat with Ada | " + server.url("/agent-chat.html") +
-                  "\nNo changes since previous snapshot.");
+    EXPECT_EQ(Bridge::formatCompactSnapshot(same.dump()), "PAGE (DIFF \xC2\xB7 UNCHANGED): Chat with Ada | " +
+                                                              server.url("/agent-chat.html") +
+                                                              "\nNo changes since previous snapshot.");
 
     pageText("document.title = 'Chat with Ada (1)'; ''");
     const auto retitled = call(Bridge::snapshotScript(60, 4000, "all", true));
@@ -91,8 +92,9 @@ TEST_F(AgentSnapshotInPage, DiffsReportOnlyWhatChanged) {
     EXPECT_EQ(Bridge::formatCompactSnapshot(retitled.dump()),
               "PAGE (DIFF): Chat with Ada (1) | " + server.url("/agent-chat.html") + " [total refs: 7, +0/-0]");
 
-    pageText("var b = document.createElement('button'); b.textContent = 'Call'; document.body.prepend(b);"
-             "var p = document.createElement('p'); p.textContent = 'New message'; document.body.append(p); ''");
+    pageText(
+        "var b = document.createElement('button'); b.textContent = 'Call'; document.body.prepend(b);"
+        "var p = document.createElement('p'); p.textContent = 'New message'; document.body.append(p); ''");
     const auto changed = call(Bridge::snapshotScript(60, 4000, "all", true));
     EXPECT_FALSE(changed.value("unchanged", true));
     // Every element moved one place down, so each old line is gone and comes back renumbered.
@@ -106,8 +108,9 @@ TEST_F(AgentSnapshotInPage, NewTextOfADiffKeepsItsNewestEnd) {
     server.addPage("/growing.html", "<!doctype html><title>Growing</title><body><p>first</p>");
     open("/growing.html");
     call(Bridge::snapshotScript(60, 400, "all", true));
-    pageText("for (var i = 0; i < 100; i++) { var p = document.createElement('p');"
-             " p.textContent = 'message ' + (1000 + i); document.body.append(p); } ''");
+    pageText(
+        "for (var i = 0; i < 100; i++) { var p = document.createElement('p');"
+        " p.textContent = 'message ' + (1000 + i); document.body.append(p); } ''");
     const auto diff = call(Bridge::snapshotScript(60, 400, "all", true));
     const auto added = diff.value("addedText", "");
     EXPECT_EQ(added.size(), 400u);

@@ -66,8 +66,8 @@ TEST_F(BridgeScriptInPage, BadgePolyfillFollowsItsTable) {
         {"navigator.clearAppBadge()", 0, false},
     };
     for (const auto& c : cases) run(std::string(c.call) + ";");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return accepted<KavoBridgeAppBadgeMessage>().size() == std::size(cases); },
-                          WebTestHost::timeout));
+    ASSERT_TRUE(iterateMainContextUntil(
+        [&] { return accepted<KavoBridgeAppBadgeMessage>().size() == std::size(cases); }, WebTestHost::timeout));
     const auto badges = accepted<KavoBridgeAppBadgeMessage>();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(badges[i].count, cases[i].count) << cases[i].call;
@@ -175,8 +175,9 @@ TEST_F(BridgeScriptInPage, ASecondRunInTheSameDocumentInstallsNothing) {
 TEST_F(BridgeScriptInPage, CustomCssIsCarriedVerbatimIntoOneStyleElement) {
     install();
     loadPage("/bridge.html");
-    const std::string css = "body::before { content: \"it's \\\"q\\\" \\\\ </style><script>alert(1)</script>\"; }\n"
-                            "/* line\xE2\x80\xA8separator */ p { color: red; }";
+    const std::string css =
+        "body::before { content: \"it's \\\"q\\\" \\\\ </style><script>alert(1)</script>\"; }\n"
+        "/* line\xE2\x80\xA8separator */ p { color: red; }";
     const auto script = KavoWebBridgeScript::customCSSInjectionScript("  \n" + css + "\n\t ");
     ASSERT_TRUE(script);
     run(*script);
@@ -191,12 +192,11 @@ TEST_F(BridgeScriptInPage, MessagesFromAnEmbeddedFrameAreDropped) {
     FixtureServer thirdParty;
     loadPage("/framed.html?frame=" + thirdParty.url("/forger.html"));
     // The handler is reachable from the frame: both forged posts reach the host and are read.
-    ASSERT_TRUE(iterateMainContextUntil(
-        [&] {
-            std::size_t forged = 0;
-            for (const auto& m : host.messages()) forged += m.json.find("Forged") != std::string::npos;
-            return forged == 2;
-        }));
+    ASSERT_TRUE(iterateMainContextUntil([&] {
+        std::size_t forged = 0;
+        for (const auto& m : host.messages()) forged += m.json.find("Forged") != std::string::npos;
+        return forged == 2;
+    }));
     ASSERT_TRUE(waitForTitle("Framed"));
     EXPECT_TRUE(accepted<KavoBridgeNotificationMessage>().empty());
     // The page itself cannot read the secret from anything the script left behind.

@@ -31,14 +31,40 @@ inline bool eventually(const std::function<bool()>& done) { return iterateMainCo
 // Records every report of the pool; it answers the pool's service lookups from `services`.
 class RecordingPoolDelegate final : public KavoWebViewPoolDelegate {
 public:
-    struct Title { std::string title, url; VornUUID serviceID; };
-    struct Notification { std::string title, body; std::optional<std::string> tag; bool silent; VornUUID serviceID; };
-    struct Badge { int count; bool hasFlag; VornUUID serviceID; };
-    struct Audio { bool playing; VornUUID serviceID; };
-    struct Error { std::optional<std::string> message; VornUUID serviceID; };
-    struct Download { std::filesystem::path file; std::string fileName; };
-    struct FailedDownload { std::string fileName, message; };
-    struct Navigation { KavoNavigationState state; VornUUID serviceID; };
+    struct Title {
+        std::string title, url;
+        VornUUID serviceID;
+    };
+    struct Notification {
+        std::string title, body;
+        std::optional<std::string> tag;
+        bool silent;
+        VornUUID serviceID;
+    };
+    struct Badge {
+        int count;
+        bool hasFlag;
+        VornUUID serviceID;
+    };
+    struct Audio {
+        bool playing;
+        VornUUID serviceID;
+    };
+    struct Error {
+        std::optional<std::string> message;
+        VornUUID serviceID;
+    };
+    struct Download {
+        std::filesystem::path file;
+        std::string fileName;
+    };
+    struct FailedDownload {
+        std::string fileName, message;
+    };
+    struct Navigation {
+        KavoNavigationState state;
+        VornUUID serviceID;
+    };
 
     std::map<VornUUID, KavoServiceInstance> services;
     std::vector<Title> titles;
@@ -58,9 +84,9 @@ public:
                                const VornUUID& id) override {
         titles.push_back({title, url, id});
     }
-    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string& title,
-                                          const std::string& body, const std::optional<std::string>& tag,
-                                          bool silent, const VornUUID& id) override {
+    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string& title, const std::string& body,
+                                          const std::optional<std::string>& tag, bool silent,
+                                          const VornUUID& id) override {
         notifications.push_back({title, body, tag, silent, id});
     }
     void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int count, bool hasFlag, const VornUUID& id) override {

@@ -34,16 +34,15 @@ bool TaggedAgentScripts::isRiskyAction(const std::string& target, const std::opt
 }
 
 void FakeWebViewPool::evaluateJavaScriptString(const std::string& script, const VornUUID& id,
-                                               const std::string& scriptWorld, double,
-                                               ScriptCompletion completion) {
+                                               const std::string& scriptWorld, double, ScriptCompletion completion) {
     scriptsRun.push_back(script);
     scriptWorlds.insert(scriptWorld);
     PageResult result = resident.contains(id) ? page(script) : tl::unexpected(KavoWebViewPoolError::notResident());
     scheduler_.post([completion = std::move(completion), result = std::move(result)] { completion(result); });
 }
 
-void FakeWebViewPool::captureScreenshot(const VornUUID& id, double maxWidth, const std::filesystem::path& dir,
-                                        double, ScreenshotCompletion completion) {
+void FakeWebViewPool::captureScreenshot(const VornUUID& id, double maxWidth, const std::filesystem::path& dir, double,
+                                        ScreenshotCompletion completion) {
     lastCaptureWidth = maxWidth;
     lastCapturesDirectory = dir;
     auto result = resident.contains(id) ? nextCapture : tl::unexpected(KavoWebViewPoolError::notResident());

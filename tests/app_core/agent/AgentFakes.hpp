@@ -85,9 +85,7 @@ public:
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed; }
     long long totalUnreadCount() const override;
     int residentServiceCount() const override;
-    int sleepingServiceCount() const override {
-        return static_cast<int>(services.size()) - residentServiceCount();
-    }
+    int sleepingServiceCount() const override { return static_cast<int>(services.size()) - residentServiceCount(); }
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return snoozeEnd; }
     std::string localizedText(std::string_view en, std::string_view tr) const override {
         return std::string(turkish ? tr : en);

@@ -6,8 +6,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-using vorn::KavoAIPermissionMode;
 using vorn::KavoAgentActionDriver;
+using vorn::KavoAIPermissionMode;
 using vorn::KavoServiceLifecycle;
 using vorn::KavoWebViewPoolError;
 using vorn::VornUUID;
@@ -35,7 +35,6 @@ protected:
     }
     void setMode(KavoAIPermissionMode mode) { vm.settings.aiPermissionMode = mode; }
     void makeResident(const vorn::KavoServiceInstance& s) { pool.resident.insert(s.id); }
-
 };
 
 TEST_F(KavoAgentActionDriverTest, ResolvesQueriesInListOrderWithoutFallingBackForANonBlankQuery) {
@@ -50,8 +49,8 @@ TEST_F(KavoAgentActionDriverTest, ResolvesQueriesInListOrderWithoutFallingBackFo
         {std::nullopt, second},
         {"", second},
         {"  \t\n", second},
-        {"SLACK", slack},          // template id ignoring case, before a later name match
-        {"mail", mail},            // name contains
+        {"SLACK", slack},  // template id ignoring case, before a later name match
+        {"mail", mail},    // name contains
         {"two", second},
         {[&] {
              std::string lower = slack.toString();
@@ -90,10 +89,18 @@ TEST_F(KavoAgentActionDriverTest, SummarisesServicesWithDefaultStateForServicesN
     EXPECT_EQ(payload["residentCount"], 1);
     EXPECT_EQ(payload["appRunning"], true);
     const auto& first = payload["services"][0];
-    EXPECT_EQ(first, (json{{"id", a.id.toString()}, {"templateID", "slack"}, {"name", "Slack"},
-                           {"url", "https://slack.example/"}, {"accentHex", "#0A0B0C"}, {"workspaceGroup", ""},
-                           {"keepAwake", true}, {"isMuted", false}, {"lifecycle", "notLoaded"}, {"unreadCount", 0},
-                           {"hasActivityDot", false}, {"isSelected", false}}));
+    EXPECT_EQ(first, (json{{"id", a.id.toString()},
+                           {"templateID", "slack"},
+                           {"name", "Slack"},
+                           {"url", "https://slack.example/"},
+                           {"accentHex", "#0A0B0C"},
+                           {"workspaceGroup", ""},
+                           {"keepAwake", true},
+                           {"isMuted", false},
+                           {"lifecycle", "notLoaded"},
+                           {"unreadCount", 0},
+                           {"hasActivityDot", false},
+                           {"isSelected", false}}));
     EXPECT_EQ(payload["services"][1]["url"], "https://mail.example/inbox");
     EXPECT_EQ(payload["services"][1]["isSelected"], true);
     EXPECT_EQ(payload["services"][1]["lifecycle"], "awake");
@@ -138,7 +145,9 @@ TEST_F(KavoAgentActionDriverTest, SelectsAndWakesOrNamesTheQueryUntrimmed) {
 
 TEST_F(KavoAgentActionDriverTest, WakesASleepingServiceAndSettlesBeforeObservingIt) {
     vm.add("Slack");
-    pool.page = [](const std::string& script) { return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"title":"T","text":"hi"})"); };
+    pool.page = [](const std::string& script) {
+        return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"title":"T","text":"hi"})");
+    };
     std::optional<json> answer;
     driver.snapshot("slack", "menus", 5, 100, true, [&](json a) { answer = std::move(a); });
     scheduler.runPending();
@@ -149,14 +158,18 @@ TEST_F(KavoAgentActionDriverTest, WakesASleepingServiceAndSettlesBeforeObserving
     scheduler.runPending();
     ASSERT_TRUE(answer);
     EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"snapshot:menus:5:100:diff"});
-    EXPECT_EQ(*answer, (json{{"ok", true}, {"service", "Slack"}, {"diff", true},
+    EXPECT_EQ(*answer, (json{{"ok", true},
+                             {"service", "Slack"},
+                             {"diff", true},
                              {"compactText", R"(compact:{"ok":true,"title":"T","text":"hi"})"}}));
 
     // Resident now: no second wake, no wait; a plain-text answer is carried as text.
     pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult("just text"); };
     EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); }),
               (json{{"ok", true}, {"service", "Slack"}, {"text", "just text"}}));
-    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"text":"x","service":"page"})"); };
+    pool.page = [](const std::string&) {
+        return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"text":"x","service":"page"})");
+    };
     EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); })["service"], "Slack");
     EXPECT_EQ(vm.calls.size(), 1u);
 }
@@ -175,16 +188,20 @@ TEST_F(KavoAgentActionDriverTest, PageScriptsRunInTheirOwnWorldAndACutSurrogateS
 TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers) {
     EXPECT_EQ(answerOf([&](auto d) { driver.snapshot(std::nullopt, "all", 80, 3600, false, d); })["error"],
               "No service configured in VornKavo.");
-    EXPECT_EQ(answerOf([&](auto d) { driver.extractText("x", 6000, d); })["error"], "No service configured in VornKavo.");
+    EXPECT_EQ(answerOf([&](auto d) { driver.extractText("x", 6000, d); })["error"],
+              "No service configured in VornKavo.");
     EXPECT_EQ(answerOf([&](auto d) { driver.screenshot(std::nullopt, 1024, d); })["error"], "No target service found.");
 
     const auto& s = vm.add("Slack");
     makeResident(s);
-    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult(tl::unexpected(KavoWebViewPoolError::scriptTimedOut(12))); };
+    pool.page = [](const std::string&) {
+        return vorn::test::FakeWebViewPool::PageResult(tl::unexpected(KavoWebViewPoolError::scriptTimedOut(12)));
+    };
     EXPECT_EQ(answerOf([&](auto d) { driver.snapshot(std::nullopt, "all", 80, 3600, false, d); }),
               (json{{"ok", false},
-                    {"error", "Service WebView did not respond within 12s (it may still be loading or waiting for a "
-                              "Linux keyring prompt)."}}));
+                    {"error",
+                     "Service WebView did not respond within 12s (it may still be loading or waiting for a "
+                     "Linux keyring prompt)."}}));
 }
 
 TEST_F(KavoAgentActionDriverTest, CapturesScreenshotsIntoTheStoreWithTheWidthClamped) {
@@ -192,8 +209,11 @@ TEST_F(KavoAgentActionDriverTest, CapturesScreenshotsIntoTheStoreWithTheWidthCla
     makeResident(s);
     pool.nextCapture = vorn::KavoScreenshotCapture{"/tmp/vorn-store/captures/kavo-1.png", 640, 480};
     EXPECT_EQ(answerOf([&](auto d) { driver.screenshot("slack", 0, d); }),
-              (json{{"ok", true}, {"service", "Slack"}, {"path", "/tmp/vorn-store/captures/kavo-1.png"},
-                    {"width", 640}, {"height", 480}}));
+              (json{{"ok", true},
+                    {"service", "Slack"},
+                    {"path", "/tmp/vorn-store/captures/kavo-1.png"},
+                    {"width", 640},
+                    {"height", 480}}));
     EXPECT_EQ(pool.lastCaptureWidth, 320);
     EXPECT_EQ(pool.lastCapturesDirectory, std::filesystem::path("/tmp/vorn-store/captures"));
     answerOf([&](auto d) { driver.screenshot("slack", 5000, d); });

@@ -72,8 +72,8 @@ TEST_F(KavoAgentBatchTest, KeepsFifteenStepsClampsWaitsAndStopsOnAnAnswerWithout
     for (int i = 0; i < 16; ++i) steps.push_back({{"action", "wait"}, {"ms", 10}});
     EXPECT_EQ(runBatch(steps, true)["totalSteps"], 15);
 
-    const json waits = {{{"action", "wait"}, {"ms", 60000}}, {{"action", "wait"}, {"ms", "12"}},
-                        {{"action", "wait"}, {"ms", 10}}};
+    const json waits = {
+        {{"action", "wait"}, {"ms", 60000}}, {{"action", "wait"}, {"ms", "12"}}, {{"action", "wait"}, {"ms", 10}}};
     std::optional<json> answer;
     driver.batch(std::nullopt, std::vector<json>(waits.begin(), waits.end()), true, [&](json a) { answer = a; });
     scheduler.advance(5549ms);

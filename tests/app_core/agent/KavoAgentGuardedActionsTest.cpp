@@ -67,8 +67,9 @@ TEST_F(KavoAgentGuardedActionsTest, TheSafetyGateRefusesSendingInEveryModeThatCl
                   (json{{"ok", false}, {"requiresHuman", true}, {"error", kSafetyGateSend}}));
         // Nothing resolved on the page: the refusal names the target.
         const auto byText = answerOf([&](auto d) { driver.click("slack", "text=Gönder", std::nullopt, d); });
-        EXPECT_EQ(byText["error"], "Safety Gate: Sending messages, deleting items, or payments ('text=Gönder') "
-                                   "require your direct click in Slack.");
+        EXPECT_EQ(byText["error"],
+                  "Safety Gate: Sending messages, deleting items, or payments ('text=Gönder') "
+                  "require your direct click in Slack.");
         EXPECT_EQ(answerOf([&](auto d) { driver.click(std::nullopt, "#go", "Send", d); })["requiresHuman"], true);
         EXPECT_EQ(pool.scriptsRun, (std::vector<std::string>{"inspect:@e7", "inspect:text=Gönder", "inspect:#go"}));
     }
@@ -113,7 +114,8 @@ TEST_F(KavoAgentGuardedActionsTest, FillTypesWithoutSendingAndWakesASleepingServ
                              {"service", "Slack"},
                              {"note", "Draft inserted without sending — user can review and press Enter to send."}}));
     answers["fill::x:Draft inserted"] = PageResult("");
-    EXPECT_EQ(answerOf([&](auto d) { driver.fill(std::nullopt, "", "x", d); }), (json{{"ok", true}, {"service", "Slack"}}));
+    EXPECT_EQ(answerOf([&](auto d) { driver.fill(std::nullopt, "", "x", d); }),
+              (json{{"ok", true}, {"service", "Slack"}}));
 }
 
 TEST_F(KavoAgentGuardedActionsTest, EnterNeverSendsADraftOrAComposerMessage) {
@@ -129,15 +131,17 @@ TEST_F(KavoAgentGuardedActionsTest, EnterNeverSendsADraftOrAComposerMessage) {
     setMode(KavoAIPermissionMode::interactiveApproved);
     answers["composer?"] = PageResult(R"({"ok":true,"composer":false})");
     answers["press:Enter"] = PageResult("");
-    EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, "Enter", d); }), (json{{"ok", true}, {"key", "Enter"}}));
+    EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, "Enter", d); }),
+              (json{{"ok", true}, {"key", "Enter"}}));
 
     answers["composer?"] = PageResult(R"({"ok":true,"composer":true})");
     pool.scriptsRun.clear();
     EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, "enter", d); }),
               (json{{"ok", false},
                     {"requiresHuman", true},
-                    {"error", "Safety Gate: Sending messages, deleting items, or payments ('enter') require your "
-                              "direct click in Slack."}}));
+                    {"error",
+                     "Safety Gate: Sending messages, deleting items, or payments ('enter') require your "
+                     "direct click in Slack."}}));
     EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"composer?"});
 }
 

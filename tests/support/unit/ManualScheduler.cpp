@@ -4,8 +4,8 @@ namespace vorn::test {
 
 TimerHandle ManualScheduler::add(Duration delay, Duration interval, std::function<void()> fn) {
     uint64_t id = nextId_++;
-    timers_[id] = Timer{clock_.monotonicNow() + delay, interval,
-                        std::make_shared<std::function<void()>>(std::move(fn))};
+    timers_[id] =
+        Timer{clock_.monotonicNow() + delay, interval, std::make_shared<std::function<void()>>(std::move(fn))};
     return TimerHandle([this, id] { timers_.erase(id); });
 }
 
@@ -20,8 +20,8 @@ TimerHandle ManualScheduler::every(Duration interval, std::function<void()> fn) 
 void ManualScheduler::post(std::function<void()> fn) {
     // Posted calls are never cancelled, so they get no handle.
     uint64_t id = nextId_++;
-    timers_[id] = Timer{clock_.monotonicNow(), Duration::zero(),
-                        std::make_shared<std::function<void()>>(std::move(fn))};
+    timers_[id] =
+        Timer{clock_.monotonicNow(), Duration::zero(), std::make_shared<std::function<void()>>(std::move(fn))};
 }
 
 void ManualScheduler::advance(Duration d) {
@@ -32,7 +32,8 @@ void ManualScheduler::advance(Duration d) {
             if (it->second.due <= end && (next == timers_.end() || it->second.due < next->second.due)) next = it;
         if (next == timers_.end()) break;
         const auto due = next->second.due;
-        if (due > clock_.monotonicNow()) clock_.advance(std::chrono::duration_cast<Duration>(due - clock_.monotonicNow()));
+        if (due > clock_.monotonicNow())
+            clock_.advance(std::chrono::duration_cast<Duration>(due - clock_.monotonicNow()));
         auto fn = next->second.fn;
         if (next->second.interval > Duration::zero())
             next->second.due += next->second.interval;

@@ -32,11 +32,10 @@ std::string PrivateSessionBus::address() const {
 GDBusConnection* PrivateSessionBus::newConnection() const {
     const std::string bus = address();
     if (bus.empty()) return nullptr;
-    return g_dbus_connection_new_for_address_sync(
-        bus.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
+    return g_dbus_connection_new_for_address_sync(bus.c_str(),
+                                                  GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                  nullptr, nullptr, nullptr);
 }
 
 bool PrivateSessionBus::nameHasOwner(const std::string& name) {

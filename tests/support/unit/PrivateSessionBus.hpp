@@ -25,8 +25,7 @@ public:
     GDBusConnection* newConnection() const;
 
     // Starts python-dbusmock with a template and waits until `busName` is owned.
-    bool startMock(const std::string& templateName, const std::string& busName,
-                   const std::string& parametersJSON = {});
+    bool startMock(const std::string& templateName, const std::string& busName, const std::string& parametersJSON = {});
 
 private:
     bool nameHasOwner(const std::string& name);

@@ -28,12 +28,18 @@ std::string trimmed(const std::string& s) {
 
 const char* reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        default: return "Error";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        default:
+            return "Error";
     }
 }
 
@@ -137,9 +143,10 @@ void RecordingHttpServer::handle(int client) {
             return;
         }
     }
-    std::string answer = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
-                         "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
-                         std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+    std::string answer =
+        "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
+        "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(response.body.size()) +
+        "\r\nConnection: close\r\n\r\n" + response.body;
     std::string_view rest = answer;
     while (!rest.empty()) {
         ssize_t n = ::send(client, rest.data(), rest.size(), MSG_NOSIGNAL);

@@ -54,7 +54,6 @@ std::string FixtureServer::url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
-
 void FixtureServer::respond(SoupServerMessage* msg, const std::string& path) {
     soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control", "no-store");
     if (const auto page = pages_.find(path); page != pages_.end()) {
@@ -79,8 +78,7 @@ void FixtureServer::respond(SoupServerMessage* msg, const std::string& path) {
     body << in.rdbuf();
     const std::string data = body.str();
     soup_server_message_set_status(msg, 200, nullptr);
-    soup_server_message_set_response(msg, contentTypeFor(relative).c_str(), SOUP_MEMORY_COPY, data.data(),
-                                     data.size());
+    soup_server_message_set_response(msg, contentTypeFor(relative).c_str(), SOUP_MEMORY_COPY, data.data(), data.size());
 }
 
 }  // namespace vorn::test

@@ -1,7 +1,7 @@
 #include "support/webkit/WebTestHost.hpp"
 
-#include "support/unit/MainLoopWait.hpp"
 #include "core/Services/PageJsonReader.hpp"
+#include "support/unit/MainLoopWait.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -28,8 +28,8 @@ struct WebTestHost::Callbacks {
 WebTestHost::WebTestHost() {
     session_ = webkit_network_session_new_ephemeral();
     contentManager_ = webkit_user_content_manager_new();
-    webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_,
-                                            "user-content-manager", contentManager_, nullptr));
+    webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_, "user-content-manager",
+                                            contentManager_, nullptr));
     g_object_ref_sink(webView_);
     g_signal_connect(webView_, "load-changed", G_CALLBACK(&Callbacks::onLoadChanged), this);
     g_signal_connect(webView_, "load-failed", G_CALLBACK(&Callbacks::onLoadFailed), this);
@@ -55,11 +55,10 @@ void WebTestHost::addUserScript(std::string_view source, InjectAt at, Frames fra
         frames == Frames::allFrames ? WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES : WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
     const auto injectTime = at == InjectAt::documentStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
                                                           : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
-    WebKitUserScript* script =
-        world.empty()
-            ? webkit_user_script_new(text.c_str(), injectFrames, injectTime, nullptr, nullptr)
-            : webkit_user_script_new_for_world(text.c_str(), injectFrames, injectTime, worldName.c_str(), nullptr,
-                                               nullptr);
+    WebKitUserScript* script = world.empty()
+                                   ? webkit_user_script_new(text.c_str(), injectFrames, injectTime, nullptr, nullptr)
+                                   : webkit_user_script_new_for_world(text.c_str(), injectFrames, injectTime,
+                                                                      worldName.c_str(), nullptr, nullptr);
     webkit_user_content_manager_add_script(contentManager_, script);
     webkit_user_script_unref(script);
 }
@@ -77,7 +76,8 @@ tl::expected<void, std::string> WebTestHost::load(std::string_view url) {
     loadFinished_ = false;
     loadError_.clear();
     webkit_web_view_load_uri(webView_, std::string(url).c_str());
-    if (!iterateMainContextUntil([this] { return loadFinished_; }, timeout)) return tl::unexpected("timed out loading " + std::string(url));
+    if (!iterateMainContextUntil([this] { return loadFinished_; }, timeout))
+        return tl::unexpected("timed out loading " + std::string(url));
     if (!loadError_.empty()) return tl::unexpected(loadError_);
     return {};
 }
