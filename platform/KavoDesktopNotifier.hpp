@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoNativeNotifier.hpp"
+#include "app/Interfaces/KavoNativeNotifier.hpp"
 
 #include <gio/gio.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoLauncherBadge.hpp"
+#include "app/Interfaces/KavoLauncherBadge.hpp"
 
 #include <gio/gio.h>
 

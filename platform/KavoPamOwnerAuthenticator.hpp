@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoDeviceOwnerAuthenticator.hpp"
+#include "app/Interfaces/KavoDeviceOwnerAuthenticator.hpp"
 
 #include <string>
 

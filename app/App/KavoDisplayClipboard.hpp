@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoClipboardWriter.hpp"
+#include "app/Interfaces/KavoClipboardWriter.hpp"
 
 namespace vorn {
 

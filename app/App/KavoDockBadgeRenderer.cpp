@@ -1,7 +1,7 @@
 #include "app/App/KavoDockBadgeRenderer.hpp"
 
 #include "app/App/KavoDockTileCanvas.hpp"
-#include "app/ViewModels/KavoLauncherBadge.hpp"
+#include "app/Interfaces/KavoLauncherBadge.hpp"
 
 namespace vorn {
 

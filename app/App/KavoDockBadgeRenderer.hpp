@@ -6,7 +6,7 @@
 
 #include <cairomm/surface.h>
 
-#include "app/ViewModels/KavoDockBadgeRendering.hpp"
+#include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 
 namespace vorn {

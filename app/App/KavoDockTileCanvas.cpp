@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "app/App/KavoAppIconArt.hpp"
-#include "app/Controllers/KavoDockTileLayout.hpp"
+#include "app/Layout/KavoDockTileLayout.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 #include "kit/Design/VornColor.hpp"
 

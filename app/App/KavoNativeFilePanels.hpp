@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/ViewModels/KavoFilePanelPresenter.hpp"
+#include "app/Interfaces/KavoFilePanelPresenter.hpp"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include <gtkmm/window.h>
 #include <sigc++/connection.h>
 
-#include "app/ViewModels/KavoAppActivation.hpp"
+#include "app/Interfaces/KavoAppActivation.hpp"
 
 namespace vorn {
 

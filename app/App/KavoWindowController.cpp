@@ -4,7 +4,7 @@
 #include <gdkmm/monitor.h>
 #include <gtkmm/checkbutton.h>
 
-#include "app/Controllers/KavoWindowSizing.hpp"
+#include "app/Layout/KavoWindowSizing.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"

@@ -4,20 +4,19 @@
 #include <gio/gio.h>
 #include <glibmm/main.h>
 
+#include "app/Agent/KavoAgentActionDriver.hpp"
+#include "app/Agent/KavoPageAgentScriptSource.hpp"
+#include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
+#include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
 #include "app/App/KavoDisplayClipboard.hpp"
 #include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornGlobalHotkeyManager.hpp"
-#include "app/Controllers/KavoAgentActionDriver.hpp"
-#include "app/Controllers/KavoControlAPIServer.hpp"
-#include "app/Controllers/KavoMainMenuModel.hpp"
-#include "app/Controllers/KavoPageAgentScriptSource.hpp"
-#include "app/Controllers/KavoSprandelHealthProbe.hpp"
-#include "app/Controllers/KavoSprandelLinkHandoff.hpp"
-#include "app/ViewModels/KavoSuiteDataChangedSource.hpp"
+#include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewState/KavoMainMenuModel.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
@@ -33,6 +32,7 @@
 #include "platform/KavoDesktopNotifier.hpp"
 #include "platform/KavoLauncherEntry.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
+#include "platform/KavoSuiteDataChangedSource.hpp"
 
 namespace vorn {
 namespace {

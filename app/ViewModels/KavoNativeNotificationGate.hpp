@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoNativeNotifier.hpp"
+#include "app/Interfaces/KavoNativeNotifier.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "kit/Utilities/VornUUID.hpp"

@@ -2,7 +2,7 @@
 // services as new ones beside those already there.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
-#include "app/Controllers/KavoServiceListAdditions.hpp"
+#include "core/Services/KavoServiceListAdditions.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {

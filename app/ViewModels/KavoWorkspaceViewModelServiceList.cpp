@@ -2,7 +2,7 @@
 // data and the per-service switches.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
-#include "app/Controllers/KavoServiceListOrdering.hpp"
+#include "core/Services/KavoServiceListOrdering.hpp"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Controllers/KavoFaviconRules.hpp"
+#include "app/ViewState/KavoFaviconRules.hpp"
 #include "core/Services/CurlSupport.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 

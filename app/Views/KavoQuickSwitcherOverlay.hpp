@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controllers/KavoQuickSwitcherModel.hpp"
+#include "app/ViewState/KavoQuickSwitcherModel.hpp"
 #include "kit/Design/VornColor.hpp"
 
 namespace vorn {

@@ -13,7 +13,7 @@
 #include <gtkmm/window.h>
 #include <sigc++/connection.h>
 
-#include "app/Controllers/KavoCatalogSheetState.hpp"
+#include "app/ViewState/KavoCatalogSheetState.hpp"
 
 namespace vorn {
 

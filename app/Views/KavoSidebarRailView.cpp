@@ -11,10 +11,10 @@
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/widgetpaintable.h>
 
-#include "app/Controllers/KavoServiceContextMenu.hpp"
-#include "app/Controllers/KavoServiceDropDelegate.hpp"
-#include "app/Controllers/KavoSidebarRailPresentation.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewState/KavoServiceContextMenu.hpp"
+#include "app/ViewState/KavoServiceDropDelegate.hpp"
+#include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"

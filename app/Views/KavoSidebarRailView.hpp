@@ -9,7 +9,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
-#include "app/Controllers/KavoSidebarDragState.hpp"
+#include "app/ViewState/KavoSidebarDragState.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"

@@ -1,6 +1,6 @@
 #include "app/Views/KavoSplitStageLayout.hpp"
 
-#include "app/Controllers/KavoStageLayout.hpp"
+#include "app/Layout/KavoStageLayout.hpp"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/gesturedrag.h>
 
-#include "app/Controllers/KavoStageLayout.hpp"
+#include "app/Layout/KavoStageLayout.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"

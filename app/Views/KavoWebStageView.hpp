@@ -10,8 +10,8 @@
 #include <gtkmm/stack.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewState/KavoWelcomeQuickAddState.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
-#include "app/Views/KavoWelcomeQuickAddState.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 
 namespace vorn {

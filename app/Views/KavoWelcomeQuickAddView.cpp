@@ -6,9 +6,9 @@
 #include <gtkmm/image.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewState/KavoWelcomeQuickAddState.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "app/Views/KavoWelcomeQuickAddState.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"

@@ -8,7 +8,7 @@
 
 #include <tl/expected.hpp>
 
-#include "app/Controllers/KavoWebViewPoolError.hpp"
+#include "app/Interfaces/KavoWebViewPoolError.hpp"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoDefaultURLOpener.hpp"
+#include "app/Interfaces/KavoDefaultURLOpener.hpp"
 
 namespace vorn {
 

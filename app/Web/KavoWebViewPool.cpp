@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
 #include "app/Web/KavoPageDialogs.hpp"

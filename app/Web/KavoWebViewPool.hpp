@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Controllers/KavoWebViewPoolInterface.hpp"
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/Web/KavoCrashReloadBudget.hpp"
 #include "app/Web/KavoDownloadTracker.hpp"
 #include "app/Web/KavoNetworkSessionRegistry.hpp"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoLoadFailureText.hpp"

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoCaptureFolder.hpp"
 #include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoSnapshotEncoder.hpp"

@@ -1,8 +1,8 @@
 // The real Control API server and agent driver on a fake workspace with three services, for
 // measuring the listener from outside. Prints "port=<n> token=<t>" and serves until SIGTERM.
-#include "app/Controllers/KavoAgentActionDriver.hpp"
-#include "app/Controllers/KavoControlAPIServer.hpp"
-#include "app/Controllers/KavoSprandelHealthProbe.hpp"
+#include "app/Agent/KavoAgentActionDriver.hpp"
+#include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
+#include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "app_core/agent/AgentFakes.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/AtomicFile.hpp"

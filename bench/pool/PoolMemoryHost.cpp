@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"

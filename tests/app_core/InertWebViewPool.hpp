@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/Controllers/KavoWebViewPoolInterface.hpp"
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 
 namespace vorn::test {

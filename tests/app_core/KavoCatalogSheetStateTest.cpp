@@ -1,4 +1,4 @@
-#include "app/Controllers/KavoCatalogSheetState.hpp"
+#include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/Controllers/KavoControlAPIListener.hpp"
-#include "app/Controllers/KavoHTTPResponseEncoder.hpp"
+#include "app/ControlAPI/KavoControlAPIListener.hpp"
+#include "app/ControlAPI/KavoHTTPResponseEncoder.hpp"
 #include "app_core/LoopbackExchange.hpp"
 #include "support/unit/MainLoopWait.hpp"
 

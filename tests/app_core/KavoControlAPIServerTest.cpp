@@ -1,4 +1,4 @@
-#include "app/Controllers/KavoControlAPIServer.hpp"
+#include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "app_core/LoopbackExchange.hpp"
 #include "app_core/agent/AgentFakes.hpp"
 #include "kit/Utilities/AtomicFile.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Controllers/KavoDockTileLayout.hpp"
+#include "app/Layout/KavoDockTileLayout.hpp"
 
 using namespace vorn;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Controllers/KavoFaviconRules.hpp"
+#include "app/ViewState/KavoFaviconRules.hpp"
 
 using namespace vorn;
 

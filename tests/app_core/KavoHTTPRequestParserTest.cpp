@@ -1,5 +1,5 @@
-#include "app/Controllers/KavoHTTPRequestParser.hpp"
-#include "app/Controllers/KavoHTTPResponseEncoder.hpp"
+#include "app/ControlAPI/KavoHTTPRequestParser.hpp"
+#include "app/ControlAPI/KavoHTTPResponseEncoder.hpp"
 
 #include <gtest/gtest.h>
 

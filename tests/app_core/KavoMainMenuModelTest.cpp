@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkspaceFixture.hpp"
-#include "app/Controllers/KavoMainMenuModel.hpp"
+#include "app/ViewState/KavoMainMenuModel.hpp"
 
 namespace vorn::test::workspace {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Controllers/KavoQuickSwitcherModel.hpp"
+#include "app/ViewState/KavoQuickSwitcherModel.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 

@@ -1,5 +1,5 @@
 #include "WorkspaceFixture.hpp"
-#include "app/Controllers/KavoServiceContextMenu.hpp"
+#include "app/ViewState/KavoServiceContextMenu.hpp"
 
 namespace vorn::test::workspace {
 namespace {

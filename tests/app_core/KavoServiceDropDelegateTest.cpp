@@ -1,4 +1,4 @@
-#include "app/Controllers/KavoServiceDropDelegate.hpp"
+#include "app/ViewState/KavoServiceDropDelegate.hpp"
 
 #include "app_core/WorkspaceFixture.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Controllers/KavoSidebarRailPresentation.hpp"
+#include "app/ViewState/KavoSidebarRailPresentation.hpp"
 
 using namespace vorn;
 using P = KavoSidebarRailPresentation;

@@ -1,12 +1,12 @@
-#include "app/Controllers/KavoSprandelClient.hpp"
+#include "app/AgentBrowser/KavoSprandelClient.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 
-#include "app/Controllers/KavoSprandelHealthProbe.hpp"
-#include "app/Controllers/KavoSprandelLinkHandoff.hpp"
+#include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
+#include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"

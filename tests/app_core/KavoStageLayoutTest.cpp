@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Controllers/KavoStageLayout.hpp"
+#include "app/Layout/KavoStageLayout.hpp"
 
 using namespace vorn;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Controllers/KavoWindowSizing.hpp"
+#include "app/Layout/KavoWindowSizing.hpp"
 
 using namespace vorn;
 

@@ -1,6 +1,6 @@
 #include "WorkspaceFixture.hpp"
-#include "app/Controllers/KavoServiceListOrdering.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
+#include "core/Services/KavoServiceListOrdering.hpp"
 
 #include <chrono>
 

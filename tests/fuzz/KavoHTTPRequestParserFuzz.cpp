@@ -1,5 +1,5 @@
 // libFuzzer target: the request parser sees raw bytes from any local process.
-#include "app/Controllers/KavoHTTPRequestParser.hpp"
+#include "app/ControlAPI/KavoHTTPRequestParser.hpp"
 
 #include <cstdint>
 #include <cstdlib>

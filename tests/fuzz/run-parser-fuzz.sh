@@ -5,8 +5,8 @@ set -euo pipefail
 src=$1 out=$2 seconds=${3:-30}
 command -v clang++ >/dev/null || { echo "clang++ not found"; exit 77; }
 mkdir -p "$out/corpus"
-sources=("$src/tests/fuzz/KavoHTTPRequestParserFuzz.cpp" "$src/app/Controllers/KavoHTTPRequestParser.cpp"
-         "$src/app/Controllers/KavoHTTPRequestParser.hpp" "$src/app/Controllers/ParsedHTTPRequest.hpp")
+sources=("$src/tests/fuzz/KavoHTTPRequestParserFuzz.cpp" "$src/app/ControlAPI/KavoHTTPRequestParser.cpp"
+         "$src/app/ControlAPI/KavoHTTPRequestParser.hpp" "$src/app/ControlAPI/ParsedHTTPRequest.hpp")
 stale=0
 for f in "${sources[@]}"; do [[ -x "$out/parser-fuzz" && ! "$f" -nt "$out/parser-fuzz" ]] || stale=1; done
 if (( stale )); then

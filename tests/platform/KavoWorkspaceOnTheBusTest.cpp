@@ -1,10 +1,10 @@
 // The workspace with its real session-bus parts: native notifications through a notification
 // server on a private bus, and the command-line program's data-changed signal.
-#include "app/ViewModels/KavoSuiteDataChangedSource.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/System/VornSuiteBusSignal.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
+#include "platform/KavoSuiteDataChangedSource.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 

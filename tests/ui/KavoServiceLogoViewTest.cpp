@@ -8,7 +8,7 @@
 #include <gtkmm/widgetpaintable.h>
 #include <gtkmm/window.h>
 
-#include "app/Controllers/KavoFaviconRules.hpp"
+#include "app/ViewState/KavoFaviconRules.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "support/unit/MainLoopWait.hpp"

@@ -1,10 +1,10 @@
 // The command-line program against the real Control API server, agent driver and page agent
 // programs, acting on a real web view that shows a fixture chat.
-#include "app/Controllers/KavoAgentActionDriver.hpp"
-#include "app/Controllers/KavoAgentWorkspace.hpp"
-#include "app/Controllers/KavoControlAPIServer.hpp"
-#include "app/Controllers/KavoPageAgentScriptSource.hpp"
-#include "app/Controllers/KavoSprandelHealthProbe.hpp"
+#include "app/Agent/KavoAgentActionDriver.hpp"
+#include "app/Agent/KavoAgentWorkspace.hpp"
+#include "app/Agent/KavoPageAgentScriptSource.hpp"
+#include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
+#include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"

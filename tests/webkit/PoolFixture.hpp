@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controllers/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/Clock.hpp"

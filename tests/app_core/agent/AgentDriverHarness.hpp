@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Controllers/KavoAgentActionDriver.hpp"
+#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app_core/agent/AgentFakes.hpp"
 #include "support/unit/ManualScheduler.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Controllers/KavoAgentScriptSource.hpp"
-#include "app/Controllers/KavoAgentWorkspace.hpp"
+#include "app/Agent/KavoAgentScriptSource.hpp"
+#include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app_core/InertWebViewPool.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"

@@ -1,0 +1,151 @@
+#include "app/Agent/KavoAgentActionDriver.hpp"
+
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "core/Models/KavoNotificationItem.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoServiceRuntimeState.hpp"
+#include "core/Models/KavoSettings.hpp"
+#include "core/Services/PageJsonReader.hpp"
+#include "kit/Utilities/IsoDate.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace vorn {
+
+using nlohmann::json;
+
+KavoAgentActionDriver::KavoAgentActionDriver(KavoAgentWorkspace& viewModel, const KavoAgentScriptSource& scripts,
+                                             Scheduler& scheduler)
+    : viewModel_(viewModel), scripts_(scripts), scheduler_(scheduler) {}
+
+std::optional<KavoServiceInstance> KavoAgentActionDriver::resolveService(
+    const std::optional<std::string>& query) const {
+    const auto& services = viewModel_.currentServices();
+    const auto trimmed = query ? UnicodeText::trimmed(*query) : std::string_view{};
+    if (trimmed.empty()) {
+        if (auto selected = selectedService()) return selected;
+        if (!services.empty()) return services.front();
+        return std::nullopt;
+    }
+    const auto asID = VornUUID::parse(trimmed);
+    for (const auto& service : services) {
+        if ((asID && service.id == *asID) || UnicodeText::equalsIgnoringCase(service.templateID, trimmed) ||
+            UnicodeText::containsIgnoringCase(service.name, trimmed))
+            return service;
+    }
+    return std::nullopt;
+}
+
+std::optional<KavoServiceInstance> KavoAgentActionDriver::selectedService() const {
+    const auto selected = viewModel_.currentSelectedServiceID();
+    if (!selected) return std::nullopt;
+    const auto& services = viewModel_.currentServices();
+    const auto it = std::find_if(services.begin(), services.end(), [&](const auto& s) { return s.id == *selected; });
+    return it == services.end() ? std::nullopt : std::optional(*it);
+}
+
+json KavoAgentActionDriver::servicesPayload() const {
+    const auto selected = viewModel_.currentSelectedServiceID();
+    json services = json::array();
+    for (const auto& service : viewModel_.currentServices()) {
+        const auto state = viewModel_.runtimeStateFor(service.id);
+        services.push_back({
+            {"id", service.id.toString()},
+            {"templateID", service.templateID},
+            {"name", service.name},
+            {"url", state.currentURL.empty() ? service.urlString : state.currentURL},
+            {"accentHex", fmt::format("#{:06X}", service.accentHex)},
+            {"workspaceGroup", service.workspaceGroup},
+            {"keepAwake", service.keepAwake},
+            {"isMuted", service.isMuted},
+            {"lifecycle", rawValue(state.lifecycle)},
+            {"unreadCount", state.unreadCount},
+            {"hasActivityDot", state.hasActivityDot},
+            {"isSelected", selected && *selected == service.id},
+        });
+    }
+    return {{"ok", true},
+            {"appRunning", true},
+            {"permissionMode", rawValue(viewModel_.currentSettings().aiPermissionMode)},
+            {"totalUnreadCount", viewModel_.totalUnreadCount()},
+            {"residentCount", viewModel_.residentServiceCount()},
+            {"services", std::move(services)}};
+}
+
+json KavoAgentActionDriver::feedPayload(const std::optional<std::string>& serviceQuery, bool unreadOnly,
+                                        int limit) const {
+    const auto query = serviceQuery ? UnicodeText::trimmed(*serviceQuery) : std::string_view{};
+    const auto maxItems = static_cast<size_t>(std::clamp(limit, 1, 100));
+    const bool hideBodies = viewModel_.currentSettings().hideNotificationPreviews;
+    json items = json::array();
+    for (const auto& item : viewModel_.currentNotificationFeed()) {
+        if (items.size() >= maxItems) break;
+        if (unreadOnly && item.isRead) continue;
+        if (!query.empty() && !UnicodeText::containsIgnoringCase(item.serviceName, query)) continue;
+        items.push_back({{"id", item.id.toString()},
+                         {"service", item.serviceName},
+                         {"title", item.title},
+                         {"body", hideBodies ? std::string("(hidden by privacy mode)") : item.body},
+                         {"isRead", item.isRead},
+                         {"timestamp", IsoDate::format(item.timestamp)}});
+    }
+    const auto count = items.size();
+    return {{"ok", true}, {"count", count}, {"items", std::move(items)}};
+}
+
+json KavoAgentActionDriver::selectService(const std::string& query) {
+    const auto service = resolveService(query);
+    if (!service) return failure("Service not found: " + query);
+    viewModel_.selectService(service->id, true);
+    return {{"ok", true}, {"selected", service->name}, {"id", service->id.toString()}};
+}
+
+void KavoAgentActionDriver::runPageScript(const VornUUID& serviceID, const std::string& script,
+                                          PageCompletion completion) {
+    viewModel_.agentWebPool().evaluateJavaScriptString(
+        script, serviceID, scripts_.scriptWorld(), scriptTimeoutSeconds,
+        [alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)](auto result) {
+            if (alive.expired()) return;
+            if (!result) return completion(tl::unexpected(result.error().message));
+            PageAnswer answer{std::nullopt, *result};
+            // Page text cut by UTF-16 length can leave a lone surrogate escape in the answer.
+            auto parsed = PageJsonReader::parse(*result);
+            if (parsed && parsed->is_object()) answer.object = std::move(*parsed);
+            completion(std::move(answer));
+        });
+}
+
+bool KavoAgentActionDriver::isResident(const KavoServiceInstance& service) {
+    return viewModel_.agentWebPool().hasWebView(service.id);
+}
+
+void KavoAgentActionDriver::wakeAndSettle(const KavoServiceInstance& service, std::function<void()> then) {
+    if (isResident(service)) return then();
+    viewModel_.wakeService(service);
+    after(settleDelay, std::move(then));
+}
+
+void KavoAgentActionDriver::after(std::chrono::milliseconds delay, std::function<void()> fn) {
+    const auto id = nextTimerID_++;
+    // The handle lives in the map until it fires; destroying the driver cancels what is pending.
+    timers_.emplace(id, scheduler_.after(delay, [this, id, fn = std::move(fn)] {
+        auto keep = std::move(timers_.at(id));
+        timers_.erase(id);
+        fn();
+    }));
+}
+
+KavoAIPermissionMode KavoAgentActionDriver::permissionMode() const {
+    return viewModel_.currentSettings().aiPermissionMode;
+}
+
+json KavoAgentActionDriver::failure(const std::string& error) { return {{"ok", false}, {"error", error}}; }
+
+json KavoAgentActionDriver::refusal(const std::string& error) const {
+    return {{"ok", false}, {"requiresHuman", true}, {"error", error}};
+}
+
+}  // namespace vorn

@@ -1,0 +1,289 @@
+#include "app/ControlAPI/KavoControlAPIListener.hpp"
+
+#include "app/ControlAPI/KavoHTTPRequestParser.hpp"
+#include "app/ControlAPI/KavoHTTPResponseEncoder.hpp"
+#include "kit/System/MainThread.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <future>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kBacklog = 32;
+constexpr milliseconds kDescriptorShortageBackoff{100};
+constexpr size_t kMaxDrainBytes = 4 * 1024 * 1024;
+
+int pollTimeout(Clock::time_point deadline, milliseconds cap) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp(left, milliseconds(0), cap).count());
+}
+
+bool waitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR) continue;
+        return r > 0;
+    }
+}
+
+// MSG_NOSIGNAL: a peer that went away must not kill the application with SIGPIPE.
+void writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n > 0) {
+            data.remove_prefix(static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // the rest of the answer is dropped
+        }
+    }
+}
+
+// Closing with unread bytes in the receive queue sends a reset that can destroy the answer
+// before the client reads it (a 413 in particular): finish writing, then drain briefly.
+void finishConnection(int fd, milliseconds drainTimeout) {
+    ::shutdown(fd, SHUT_WR);
+    const auto deadline = Clock::now() + drainTimeout;
+    char sink[4096];
+    size_t drained = 0;
+    while (drained < kMaxDrainBytes && waitReadable(fd, pollTimeout(deadline, drainTimeout))) {
+        const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        drained += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+void setTimeouts(int fd, milliseconds timeout) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+    tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+std::string errorAnswer(int status, const char* message) {
+    return KavoHTTPResponseEncoder::encodeHTTPResponse(status, {{"ok", false}, {"error", message}});
+}
+
+}  // namespace
+
+struct KavoControlAPIListener::Shared {
+    Shared(std::weak_ptr<RequestHandler> h, Limits l)
+        : handler(std::move(h)), limits(l), wakeFD(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Shared() {
+        if (wakeFD >= 0) ::close(wakeFD);
+    }
+
+    void wakeAcceptor() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(wakeFD, &one, sizeof one);
+    }
+
+    // The listener owns the handler: once it is gone, a request still on its way to the main
+    // loop is closed without an answer.
+    const std::weak_ptr<RequestHandler> handler;
+    const Limits limits;
+    const int wakeFD;
+    std::atomic<bool> stopping{false};
+    std::atomic<size_t> activeConnections{0};
+};
+
+namespace {
+
+class ConnectionJob {
+public:
+    using Limits = KavoControlAPIListener::Limits;
+    using RequestHandler = KavoControlAPIListener::RequestHandler;
+    using Responder = KavoControlAPIListener::Responder;
+
+    static void run(int fd, const Limits& limits, std::weak_ptr<RequestHandler> handler) {
+        std::string received;
+        const auto request = readRequest(fd, limits, received);
+        if (received.size() > limits.maxRequestBytes) {
+            writeAll(fd, errorAnswer(413, "Payload too large"));
+        } else if (!request) {
+            if (!received.empty()) writeAll(fd, errorAnswer(400, "Malformed HTTP request"));
+        } else if (auto answer = route(*request, std::move(handler))) {
+            writeAll(fd, *answer);
+        }
+        finishConnection(fd, limits.drainTimeout);
+    }
+
+private:
+    static std::optional<ParsedHTTPRequest> readRequest(int fd, const Limits& limits, std::string& received) {
+        const auto deadline = Clock::now() + limits.requestDeadline;
+        std::vector<char> chunk(limits.readChunk);
+        while (received.size() <= limits.maxRequestBytes) {
+            const int timeout = pollTimeout(deadline, limits.ioTimeout);
+            if (timeout <= 0 || !waitReadable(fd, timeout)) return std::nullopt;
+            const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
+            if (n > 0) {
+                received.append(chunk.data(), static_cast<size_t>(n));
+                if (auto request = KavoHTTPRequestParser::tryParseHTTPRequest(received)) return request;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Routing runs on the main loop; this connection's thread waits for its answer.
+    static std::optional<std::string> route(const ParsedHTTPRequest& request, std::weak_ptr<RequestHandler> handler) {
+        auto promise = std::make_shared<std::promise<std::optional<std::string>>>();
+        auto answered = std::make_shared<std::atomic_flag>();
+        auto future = promise->get_future();
+        Responder respond = [promise, answered](std::optional<std::string> answer) {
+            if (!answered->test_and_set()) promise->set_value(std::move(answer));
+        };
+        MainThread::post([handler = std::move(handler), request, respond]() mutable {
+            const auto live = handler.lock();
+            if (!live) return respond(std::nullopt);
+            try {
+                (*live)(std::move(request), respond);
+            } catch (...) {
+                respond(std::nullopt);
+            }
+        });
+        respond = nullptr;
+        promise.reset();
+        try {
+            return future.get();
+        } catch (const std::future_error&) {
+            return std::nullopt;  // every responder was dropped unanswered
+        }
+    }
+};
+
+}  // namespace
+
+KavoControlAPIListener::KavoControlAPIListener(RequestHandler handler)
+    : KavoControlAPIListener(std::move(handler), Limits{}) {}
+
+KavoControlAPIListener::KavoControlAPIListener(RequestHandler handler, Limits limits)
+    : handler_(std::make_shared<RequestHandler>(std::move(handler))),
+      shared_(std::make_shared<Shared>(handler_, limits)) {}
+
+KavoControlAPIListener::~KavoControlAPIListener() { stop(); }
+
+tl::expected<void, KavoControlAPIListener::StartError> KavoControlAPIListener::start(int port) {
+    stop();
+    using Stage = StartError::Stage;
+    if (shared_->wakeFD < 0) return tl::unexpected(StartError{Stage::thread, EMFILE});
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return tl::unexpected(StartError{Stage::socket, errno});
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(std::clamp(port, 0, 65535)));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return tl::unexpected(StartError{Stage::bind, code});
+    }
+    if (::listen(fd, kBacklog) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return tl::unexpected(StartError{Stage::listen, code});
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+
+    shared_->stopping = false;
+    try {
+        acceptor_ = std::thread([shared = shared_, fd] { acceptLoop(shared, fd); });
+    } catch (const std::system_error& e) {
+        ::close(fd);
+        return tl::unexpected(StartError{Stage::thread, e.code().value()});
+    }
+    listenFD_ = fd;
+    localPort_ = ntohs(address.sin_port);
+    return {};
+}
+
+void KavoControlAPIListener::stop() {
+    if (!acceptor_.joinable()) return;
+    shared_->stopping = true;
+    shared_->wakeAcceptor();
+    acceptor_.join();
+    ::close(listenFD_);
+    listenFD_ = -1;
+}
+
+void KavoControlAPIListener::serveConnection(std::shared_ptr<Shared> shared, int fd) {
+    ConnectionJob::run(fd, shared->limits, shared->handler);
+    if (shared->activeConnections.fetch_sub(1) >= shared->limits.maxConnections) shared->wakeAcceptor();
+}
+
+// Accepts until no connection is pending or the connection cap is reached.
+KavoControlAPIListener::AcceptOutcome KavoControlAPIListener::drainIncomingConnections(
+    const std::shared_ptr<Shared>& shared, int listenFD) {
+    while (shared->activeConnections.load() < shared->limits.maxConnections) {
+        const int fd = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                return AcceptOutcome::shortOfResources;
+            return AcceptOutcome::drained;
+        }
+        setTimeouts(fd, shared->limits.ioTimeout);
+        shared->activeConnections.fetch_add(1);
+        try {
+            std::thread(serveConnection, shared, fd).detach();
+        } catch (const std::system_error&) {
+            shared->activeConnections.fetch_sub(1);
+            ::close(fd);
+            return AcceptOutcome::shortOfResources;
+        }
+    }
+    return AcceptOutcome::drained;
+}
+
+// The pending connection stays queued while descriptors or threads are short, so the listening
+// socket stays readable: back off instead of polling it again at once.
+void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, int listenFD) {
+    std::optional<Clock::time_point> backoffUntil;
+    for (;;) {
+        if (backoffUntil && Clock::now() >= *backoffUntil) backoffUntil.reset();
+        const bool accepting = !backoffUntil && shared->activeConnections.load() < shared->limits.maxConnections;
+        pollfd fds[2] = {{shared->wakeFD, POLLIN, 0}, {accepting ? listenFD : -1, POLLIN, 0}};
+        const int timeout = backoffUntil ? pollTimeout(*backoffUntil, kDescriptorShortageBackoff) : -1;
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
+        if (fds[0].revents & POLLIN) {
+            uint64_t count = 0;
+            [[maybe_unused]] auto n = ::read(shared->wakeFD, &count, sizeof count);
+            if (shared->stopping) return;
+        }
+        if (fds[1].revents & POLLIN && drainIncomingConnections(shared, listenFD) == AcceptOutcome::shortOfResources) {
+            backoffUntil = Clock::now() + kDescriptorShortageBackoff;
+        }
+    }
+}
+
+}  // namespace vorn

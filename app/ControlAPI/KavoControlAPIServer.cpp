@@ -1,0 +1,69 @@
+#include "app/ControlAPI/KavoControlAPIServer.hpp"
+
+#include "app/ControlAPI/KavoHTTPResponseEncoder.hpp"
+#include "core/Services/KavoControlAPIContract.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+#include "kit/Utilities/VornAppVersion.hpp"
+
+#include <fmt/format.h>
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kCategory = "agent-api";
+
+std::optional<std::string> loadToken(const std::filesystem::path& storeDirectory, VornAppLogger& logger) {
+    auto token = KavoControlAPIContract::loadOrCreateToken(storeDirectory);
+    if (token) return *token;
+    logger.error("Control API token could not be created: " + token.error(), kCategory);
+    return std::nullopt;
+}
+
+}  // namespace
+
+KavoControlAPIServer::KavoControlAPIServer(KavoAgentWorkspace& viewModel, KavoAgentActions& driver,
+                                           KavoAgentBrowserHealth& browser, const Clock& clock, VornAppLogger& logger)
+    : logger_(logger),
+      router_(viewModel, driver, loadToken(viewModel.storeDirectory(), logger), browser, clock,
+              VornAppVersion::current().shortVersion),
+      listener_([this](ParsedHTTPRequest request, KavoControlAPIListener::Responder respond) {
+          router_.routeRequest(request, [respond = std::move(respond)](int status, nlohmann::json payload) {
+              respond(KavoHTTPResponseEncoder::encodeHTTPResponse(status, payload));
+          });
+      }),
+      boundPort_(KavoControlAPIContract::defaultPort) {}
+
+void KavoControlAPIServer::start(int port) {
+    stop();
+    const auto started = listener_.start(port);
+    if (!started) {
+        using Stage = KavoControlAPIListener::StartError::Stage;
+        const int code = started.error().code;
+        switch (started.error().stage) {
+            case Stage::socket:
+                logger_.warn(fmt::format("Failed to create Control API socket (errno {})", code), kCategory);
+                break;
+            case Stage::bind:
+                logger_.warn(fmt::format("Control API failed to bind 127.0.0.1:{} (errno {})", port, code), kCategory);
+                break;
+            case Stage::listen:
+                logger_.warn(fmt::format("Control API listen failed on port {} (errno {})", port, code), kCategory);
+                break;
+            case Stage::thread:
+                logger_.warn(fmt::format("Control API could not start its acceptor (errno {})", code), kCategory);
+                break;
+        }
+        return;
+    }
+    boundPort_ = listener_.localPort();
+    router_.setBoundPort(boundPort_);
+    isRunning_ = true;
+    logger_.info(fmt::format("Control API listening on 127.0.0.1:{} (poll)", boundPort_), kCategory);
+}
+
+void KavoControlAPIServer::stop() {
+    listener_.stop();
+    isRunning_ = false;
+}
+
+}  // namespace vorn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/Interfaces/KavoNavigationState.hpp"
+#include "kit/Utilities/VornUUID.hpp"
+
+namespace vorn {
+
+struct KavoServiceInstance;
+class KavoWebViewPoolInterface;
+
+// What the web view pool reports about its pages. Called on the main thread, the pool first,
+// and only while a delegate is set.
+class KavoWebViewPoolDelegate {
+public:
+    virtual ~KavoWebViewPoolDelegate() = default;
+
+    // The configured service with that id, or nothing.
+    virtual std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface& pool,
+                                                                   const VornUUID& serviceID) = 0;
+    // `url` is empty when the page has no address.
+    virtual void webPoolDidUpdateTitle(KavoWebViewPoolInterface& pool, const std::string& title, const std::string& url,
+                                       const VornUUID& serviceID) = 0;
+    virtual void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface& pool, const std::string& title,
+                                                  const std::string& body, const std::optional<std::string>& tag,
+                                                  bool silent, const VornUUID& serviceID) = 0;
+    // `count` is never negative.
+    virtual void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface& pool, int count, bool hasFlag,
+                                           const VornUUID& serviceID) = 0;
+    virtual void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing,
+                                              const VornUUID& serviceID) = 0;
+    // Nothing when a page load starts (clears the error), the readable failure text when it fails.
+    virtual void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
+                                          const VornUUID& serviceID) = 0;
+    virtual void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
+                                            const std::string& fileName) = 0;
+    virtual void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
+                                        const std::string& errorMessage) = 0;
+    virtual void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
+                                                 const VornUUID& serviceID) = 0;
+};
+
+}  // namespace vorn

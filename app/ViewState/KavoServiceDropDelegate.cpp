@@ -1,0 +1,19 @@
+#include "app/ViewState/KavoServiceDropDelegate.hpp"
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+
+namespace vorn {
+
+void KavoServiceDropDelegate::dropEntered() const {
+    // No dragged row: the drag began elsewhere, for example text from another application.
+    const auto dragged = dragState.draggingServiceID.get();
+    if (!dragged || *dragged == targetID) return;
+    viewModel.reorderService(*dragged, targetID);
+}
+
+bool KavoServiceDropDelegate::performDrop() const {
+    dragState.draggingServiceID.set(std::nullopt);
+    return true;
+}
+
+}  // namespace vorn

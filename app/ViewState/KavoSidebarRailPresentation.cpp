@@ -1,0 +1,64 @@
+#include "app/ViewState/KavoSidebarRailPresentation.hpp"
+
+#include "core/Services/KavoDockBadgePlanner.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+std::string KavoSidebarRailPresentation::statusLabel(const KavoServiceRuntimeState& state,
+                                                     const KavoServiceInstance& service, VornLanguage language) {
+    auto text = [language](const char* en, const char* tr) { return vornText(en, tr, language); };
+    switch (state.lifecycle) {
+        case KavoServiceLifecycle::notLoaded:
+            return text("Lazy · 0% CPU", "Hazır · %0 CPU");
+        case KavoServiceLifecycle::loading:
+            return text("Loading…", "Yükleniyor…");
+        case KavoServiceLifecycle::awake:
+            return service.keepAwake ? text("Pinned Awake", "Canlı Sabitli") : text("Active", "Aktif");
+        case KavoServiceLifecycle::sleeping:
+            return text("Sleeping · 0% CPU", "Uykuda · %0 CPU");
+    }
+    return {};
+}
+
+std::optional<std::string> KavoSidebarRailPresentation::shortcutHint(int shortcutIndex) {
+    if (shortcutIndex < 1 || shortcutIndex > lastShortcutIndex) return std::nullopt;
+    return "Ctrl+" + std::to_string(shortcutIndex);
+}
+
+std::string KavoSidebarRailPresentation::tooltipText(const KavoServiceInstance& service,
+                                                     const KavoServiceRuntimeState& state, int shortcutIndex,
+                                                     VornLanguage language) {
+    std::string text = service.name;
+    if (const auto hint = shortcutHint(shortcutIndex)) text += " (" + *hint + ")";
+    return text + " \u2014 " + statusLabel(state, service, language);
+}
+
+std::optional<std::string> KavoSidebarRailPresentation::countText(std::int64_t unreadCount) {
+    if (unreadCount < 1) return std::nullopt;
+    if (unreadCount >= 100) return "99+";
+    return std::to_string(unreadCount);
+}
+
+KavoSidebarRailPresentation::LifecycleMark KavoSidebarRailPresentation::lifecycleMark(
+    const KavoServiceRuntimeState& state, const KavoServiceInstance& service) {
+    if (service.isMuted) return LifecycleMark::muted;
+    if (state.lifecycle == KavoServiceLifecycle::sleeping) return LifecycleMark::sleeping;
+    if (state.isResidentInMemory())
+        return service.keepAwake ? LifecycleMark::residentKeepAwake : LifecycleMark::resident;
+    return LifecycleMark::none;
+}
+
+KavoSidebarRailPresentation::CornerMark KavoSidebarRailPresentation::cornerMark(const KavoServiceRuntimeState& state) {
+    if (state.unreadCount >= 1) return CornerMark::countPill;
+    if (state.hasActivityDot) return CornerMark::activityDot;
+    return CornerMark::none;
+}
+
+KavoSidebarRailPresentation::PillStyle KavoSidebarRailPresentation::pillStyle(std::uint32_t accentHex,
+                                                                              bool coloredDockBadges) {
+    if (!coloredDockBadges) return {false, false};
+    return {true, KavoDockBadgePlanner::prefersDarkText(accentHex)};
+}
+
+}  // namespace vorn
