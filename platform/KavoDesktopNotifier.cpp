@@ -8,11 +8,11 @@
 namespace vorn {
 namespace {
 
-constexpr const char* kBusName = "org.freedesktop.Notifications";
-constexpr const char* kObjectPath = "/org/freedesktop/Notifications";
-constexpr const char* kInterface = "org.freedesktop.Notifications";
-constexpr const char* kDefaultAction = "default";
-constexpr const char* kApplicationID = "com.quillmere.vornkavo";
+constexpr const char* busName = "org.freedesktop.Notifications";
+constexpr const char* objectPath = "/org/freedesktop/Notifications";
+constexpr const char* interfaceName = "org.freedesktop.Notifications";
+constexpr const char* defaultAction = "default";
+constexpr const char* applicationID = "com.quillmere.vornkavo";
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*,
     const gchar* action = nullptr;
     g_variant_get(parameters, "(u&s)", &id, &action);
     auto found = state->serviceByNotificationID.find(id);
-    if (found == state->serviceByNotificationID.end() || std::string(action) != kDefaultAction) return;
+    if (found == state->serviceByNotificationID.end() || std::string(action) != defaultAction) return;
     const std::string serviceID = found->second;
     state->serviceByNotificationID.erase(found);
     if (!state->activationHandler) return;
@@ -72,7 +72,7 @@ void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gc
 
 guint subscribe(GDBusConnection* connection, const char* member, GDBusSignalCallback callback,
                 const std::shared_ptr<KavoDesktopNotifier::State>& state) {
-    return g_dbus_connection_signal_subscribe(connection, kBusName, kInterface, member, kObjectPath, nullptr,
+    return g_dbus_connection_signal_subscribe(connection, busName, interfaceName, member, objectPath, nullptr,
                                               G_DBUS_SIGNAL_FLAGS_NONE, callback, new WeakState(state),
                                               [](gpointer data) { delete static_cast<WeakState*>(data); });
 }
@@ -82,19 +82,19 @@ guint subscribe(GDBusConnection* connection, const char* member, GDBusSignalCall
 void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification, const std::shared_ptr<State>& self) {
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
-    g_variant_builder_add(&actions, "s", kDefaultAction);
+    g_variant_builder_add(&actions, "s", defaultAction);
     g_variant_builder_add(&actions, "s", "");
 
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(kApplicationID));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(applicationID));
     if (notification.playsSound)
         g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string("message-new-instant"));
     else
         g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
 
     const std::string body = bodyMarkup ? escapeMarkup(notification.body) : notification.body;
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, kApplicationID, notification.title.c_str(),
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, applicationID, notification.title.c_str(),
                                          body.c_str(), &actions, &hints, -1);
 
     struct Pending {
@@ -102,7 +102,7 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
         std::string serviceID;
     };
     g_dbus_connection_call(
-        connection, kBusName, kObjectPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"),
+        connection, busName, objectPath, interfaceName, "Notify", parameters, G_VARIANT_TYPE("(u)"),
         G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
@@ -146,7 +146,7 @@ void KavoDesktopNotifier::post(const KavoNativeNotification& notification) {
     if (state_->capabilities == State::Capabilities::asking) return;
     state_->capabilities = State::Capabilities::asking;
     g_dbus_connection_call(
-        state_->connection, kBusName, kObjectPath, kInterface, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
+        state_->connection, busName, objectPath, interfaceName, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
         G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<WeakState> weak(static_cast<WeakState*>(data));

@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxBatchSteps = 15;
+constexpr size_t maxBatchSteps = 15;
 
 // A member of another JSON type than asked counts as absent.
 template <typename T>
@@ -44,7 +44,7 @@ void KavoAgentActionDriver::batch(const std::optional<std::string>& serviceQuery
     auto run = std::make_shared<BatchRun>();
     run->currentQuery = serviceQuery;
     run->steps.assign(steps.begin(),
-                      steps.begin() + static_cast<std::ptrdiff_t>(std::min(steps.size(), kMaxBatchSteps)));
+                      steps.begin() + static_cast<std::ptrdiff_t>(std::min(steps.size(), maxBatchSteps)));
     run->stopOnError = stopOnError;
     run->completion = std::move(completion);
     runBatchStep(run);

@@ -10,8 +10,8 @@ namespace vorn {
 using nlohmann::json;
 
 namespace {
-constexpr const char* kNoTargetService = "No target service found.";
-constexpr int kScrollAmount = 520;
+constexpr const char* noTargetService = "No target service found.";
+constexpr int scrollAmount = 520;
 }  // namespace
 
 std::string KavoAgentActionDriver::safetyGateText(const std::string& namedElement,
@@ -30,7 +30,7 @@ void KavoAgentActionDriver::click(const std::optional<std::string>& serviceQuery
             "AI şu an Sadece Oku modunda. Ayarlar → AI Asistan bölümünden Taslak Yaz veya Etkileşimli moda "
             "geçebilirsiniz.")));
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoTargetService));
+    if (!service) return completion(failure(noTargetService));
     // A click never wakes a service: it would act on a page the user has not seen load.
     if (!isResident(*service)) return completion(failure(service->name + " is sleeping. Wake or select it first."));
 
@@ -60,7 +60,7 @@ void KavoAgentActionDriver::fill(const std::optional<std::string>& serviceQuery,
             "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI Asistan bölümünden Taslak "
             "Yaz modunu seçin.")));
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoTargetService));
+    if (!service) return completion(failure(noTargetService));
     auto script = scripts_.fillScript(target, value, viewModel_.localizedText("Draft inserted", "Taslak yazıldı"));
     wakeAndSettle(*service,
                   [this, service = *service, script = std::move(script), completion = std::move(completion)]() mutable {
@@ -88,7 +88,7 @@ void KavoAgentActionDriver::pressKey(const std::optional<std::string>& serviceQu
             "Taslak Modu Güvenlik Kapısı: AI taslağınızı yazdı ancak otomatik göndermek için Enter'a basmaz. "
             "Kontrol edip kendiniz gönderebilirsiniz.")));
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoTargetService));
+    if (!service) return completion(failure(noTargetService));
     if (!isEnter) return pressResolvedKey(*service, trimmedKey, std::move(completion));
 
     // Enter in a message composer sends the message: the same gate as a click on Send.
@@ -114,9 +114,9 @@ void KavoAgentActionDriver::pressResolvedKey(const KavoServiceInstance& service,
 void KavoAgentActionDriver::scroll(const std::optional<std::string>& serviceQuery, const std::string& direction,
                                    Completion completion) {
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoTargetService));
+    if (!service) return completion(failure(noTargetService));
     if (!isResident(*service)) return completion(failure(service->name + " is sleeping."));
-    runPageScript(service->id, scripts_.scrollScript(direction, kScrollAmount), [direction, completion](auto done) {
+    runPageScript(service->id, scripts_.scrollScript(direction, scrollAmount), [direction, completion](auto done) {
         if (!done) return completion(failure(done.error()));
         if (done->object) return completion(std::move(*done->object));
         completion({{"ok", true}, {"direction", direction}});

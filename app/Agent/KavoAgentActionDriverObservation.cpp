@@ -11,14 +11,14 @@ namespace vorn {
 using nlohmann::json;
 
 namespace {
-constexpr const char* kNoServiceConfigured = "No service configured in VornKavo.";
-constexpr const char* kNoTargetService = "No target service found.";
+constexpr const char* noServiceConfigured = "No service configured in VornKavo.";
+constexpr const char* noTargetService = "No target service found.";
 }  // namespace
 
 void KavoAgentActionDriver::snapshot(const std::optional<std::string>& serviceQuery, const std::string& mode,
                                      int maxNodes, int maxTextChars, bool diff, Completion completion) {
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoServiceConfigured));
+    if (!service) return completion(failure(noServiceConfigured));
     wakeAndSettle(*service,
                   [this, service = *service, script = scripts_.snapshotScript(maxNodes, maxTextChars, mode, diff), diff,
                    completion = std::move(completion)]() mutable {
@@ -35,7 +35,7 @@ void KavoAgentActionDriver::snapshot(const std::optional<std::string>& serviceQu
 void KavoAgentActionDriver::extractText(const std::optional<std::string>& serviceQuery, int maxChars,
                                         Completion completion) {
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoServiceConfigured));
+    if (!service) return completion(failure(noServiceConfigured));
     wakeAndSettle(*service, [this, service = *service, script = scripts_.extractTextScript(maxChars),
                              completion = std::move(completion)]() mutable {
         runPageScript(service.id, script, [name = service.name, completion](auto result) {
@@ -51,7 +51,7 @@ void KavoAgentActionDriver::extractText(const std::optional<std::string>& servic
 void KavoAgentActionDriver::screenshot(const std::optional<std::string>& serviceQuery, int maxWidth,
                                        Completion completion) {
     const auto service = resolveService(serviceQuery);
-    if (!service) return completion(failure(kNoTargetService));
+    if (!service) return completion(failure(noTargetService));
     const double width = std::clamp(maxWidth, 320, 2048);
     wakeAndSettle(*service, [this, service = *service, width, completion = std::move(completion)]() mutable {
         viewModel_.agentWebPool().captureScreenshot(

@@ -24,9 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int kBacklog = 32;
-constexpr milliseconds kDescriptorShortageBackoff{100};
-constexpr size_t kMaxDrainBytes = 4 * 1024 * 1024;
+constexpr int backlog = 32;
+constexpr milliseconds descriptorShortageBackoff{100};
+constexpr size_t maxDrainBytes = 4 * 1024 * 1024;
 
 int pollTimeout(Clock::time_point deadline, milliseconds cap) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
@@ -63,7 +63,7 @@ void finishConnection(int fd, milliseconds drainTimeout) {
     const auto deadline = Clock::now() + drainTimeout;
     char sink[4096];
     size_t drained = 0;
-    while (drained < kMaxDrainBytes && waitReadable(fd, pollTimeout(deadline, drainTimeout))) {
+    while (drained < maxDrainBytes && waitReadable(fd, pollTimeout(deadline, drainTimeout))) {
         const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -205,7 +205,7 @@ tl::expected<void, KavoControlAPIListener::StartError> KavoControlAPIListener::s
         ::close(fd);
         return tl::unexpected(StartError{Stage::bind, code});
     }
-    if (::listen(fd, kBacklog) != 0) {
+    if (::listen(fd, backlog) != 0) {
         const int code = errno;
         ::close(fd);
         return tl::unexpected(StartError{Stage::listen, code});
@@ -273,7 +273,7 @@ void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, i
         if (backoffUntil && Clock::now() >= *backoffUntil) backoffUntil.reset();
         const bool accepting = !backoffUntil && shared->activeConnections.load() < shared->limits.maxConnections;
         pollfd fds[2] = {{shared->wakeFD, POLLIN, 0}, {accepting ? listenFD : -1, POLLIN, 0}};
-        const int timeout = backoffUntil ? pollTimeout(*backoffUntil, kDescriptorShortageBackoff) : -1;
+        const int timeout = backoffUntil ? pollTimeout(*backoffUntil, descriptorShortageBackoff) : -1;
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) {
             uint64_t count = 0;
@@ -281,7 +281,7 @@ void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, i
             if (shared->stopping) return;
         }
         if (fds[1].revents & POLLIN && drainIncomingConnections(shared, listenFD) == AcceptOutcome::shortOfResources) {
-            backoffUntil = Clock::now() + kDescriptorShortageBackoff;
+            backoffUntil = Clock::now() + descriptorShortageBackoff;
         }
     }
 }

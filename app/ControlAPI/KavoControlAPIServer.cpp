@@ -10,12 +10,12 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kCategory = "agent-api";
+constexpr std::string_view logCategory = "agent-api";
 
 std::optional<std::string> loadToken(const std::filesystem::path& storeDirectory, VornAppLogger& logger) {
     auto token = KavoControlAPIContract::loadOrCreateToken(storeDirectory);
     if (token) return *token;
-    logger.error("Control API token could not be created: " + token.error(), kCategory);
+    logger.error("Control API token could not be created: " + token.error(), logCategory);
     return std::nullopt;
 }
 
@@ -41,16 +41,17 @@ void KavoControlAPIServer::start(int port) {
         const int code = started.error().code;
         switch (started.error().stage) {
             case Stage::socket:
-                logger_.warn(fmt::format("Failed to create Control API socket (errno {})", code), kCategory);
+                logger_.warn(fmt::format("Failed to create Control API socket (errno {})", code), logCategory);
                 break;
             case Stage::bind:
-                logger_.warn(fmt::format("Control API failed to bind 127.0.0.1:{} (errno {})", port, code), kCategory);
+                logger_.warn(fmt::format("Control API failed to bind 127.0.0.1:{} (errno {})", port, code),
+                             logCategory);
                 break;
             case Stage::listen:
-                logger_.warn(fmt::format("Control API listen failed on port {} (errno {})", port, code), kCategory);
+                logger_.warn(fmt::format("Control API listen failed on port {} (errno {})", port, code), logCategory);
                 break;
             case Stage::thread:
-                logger_.warn(fmt::format("Control API could not start its acceptor (errno {})", code), kCategory);
+                logger_.warn(fmt::format("Control API could not start its acceptor (errno {})", code), logCategory);
                 break;
         }
         return;
@@ -58,7 +59,7 @@ void KavoControlAPIServer::start(int port) {
     boundPort_ = listener_.localPort();
     router_.setBoundPort(boundPort_);
     isRunning_ = true;
-    logger_.info(fmt::format("Control API listening on 127.0.0.1:{} (poll)", boundPort_), kCategory);
+    logger_.info(fmt::format("Control API listening on 127.0.0.1:{} (poll)", boundPort_), logCategory);
 }
 
 void KavoControlAPIServer::stop() {

@@ -9,7 +9,7 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kHeadTerminator = "\r\n\r\n";
+constexpr std::string_view headTerminator = "\r\n\r\n";
 
 using GCharPtr = std::unique_ptr<char, decltype(&g_free)>;
 
@@ -103,7 +103,7 @@ void splitTarget(std::string_view target, ParsedHTTPRequest& request) {
 }  // namespace
 
 std::optional<ParsedHTTPRequest> KavoHTTPRequestParser::tryParseHTTPRequest(std::string_view received) {
-    const auto headEnd = received.find(kHeadTerminator);
+    const auto headEnd = received.find(headTerminator);
     if (headEnd == std::string_view::npos) return std::nullopt;
     const auto head = received.substr(0, headEnd);
     if (!g_utf8_validate_len(head.data(), static_cast<gssize>(head.size()), nullptr)) return std::nullopt;
@@ -128,7 +128,7 @@ std::optional<ParsedHTTPRequest> KavoHTTPRequestParser::tryParseHTTPRequest(std:
                                          std::string(trimSpacesAndTabs(line.substr(colon + 1))));
     }
 
-    const auto body = received.substr(headEnd + kHeadTerminator.size());
+    const auto body = received.substr(headEnd + headTerminator.size());
     const auto declared = declaredContentLength(request.headers);
     if (declared > 0) {
         if (static_cast<uint64_t>(declared) > body.size()) return std::nullopt;

@@ -23,7 +23,7 @@ using vorn::test::LoopbackExchange;
 using vorn::test::startExchange;
 using vorn::test::statusOf;
 
-constexpr size_t kLimit = 524288;
+constexpr size_t requestLimit = 524288;
 
 std::string okAnswer(const ParsedHTTPRequest& r) {
     return vorn::KavoHTTPResponseEncoder::encodeHTTPResponse(
@@ -92,17 +92,17 @@ TEST_F(KavoControlAPIListenerTest, WaitsForABodySplitOverSeveralReads) {
 
 TEST_F(KavoControlAPIListenerTest, ServesExactlyTheLimitAndRefusesOneByteMoreWithA413TheClientReceives) {
     startListener();
-    const auto atLimit = exchange({requestOfSize(kLimit)});
+    const auto atLimit = exchange({requestOfSize(requestLimit)});
     EXPECT_EQ(statusOf(atLimit), 200);
     ASSERT_EQ(routed_.size(), 1u);
 
-    const auto overLimit = exchange({requestOfSize(kLimit + 1)});
+    const auto overLimit = exchange({requestOfSize(requestLimit + 1)});
     EXPECT_EQ(statusOf(overLimit), 413);
     EXPECT_EQ(bodyOf(overLimit), R"({"error":"Payload too large","ok":false})");
     EXPECT_EQ(routed_.size(), 1u);
 
     // A client that keeps sending far past the limit still reads its 413 rather than a reset.
-    const auto flood = exchange({requestOfSize(kLimit + 1) + std::string(3 * kLimit, 'y')});
+    const auto flood = exchange({requestOfSize(requestLimit + 1) + std::string(3 * requestLimit, 'y')});
     EXPECT_EQ(statusOf(flood), 413);
 }
 

@@ -14,7 +14,7 @@ namespace {
 using vorn::test::iterateMainContextFor;
 using vorn::test::iterateMainContextUntil;
 
-constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr const char* notificationsPath = "/org/freedesktop/Notifications";
 
 struct ReceivedNotify {
     std::string summary;
@@ -44,9 +44,10 @@ protected:
 
     // The Notify calls the mock server recorded, oldest first.
     std::vector<GVariant*> notifyCalls() {
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus_.connection(), "org.freedesktop.Notifications", kPath, "org.freedesktop.DBus.Mock", "GetMethodCalls",
-            g_variant_new("(s)", "Notify"), G_VARIANT_TYPE("(a(tav))"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus_.connection(), "org.freedesktop.Notifications", notificationsPath,
+                                        "org.freedesktop.DBus.Mock", "GetMethodCalls", g_variant_new("(s)", "Notify"),
+                                        G_VARIANT_TYPE("(a(tav))"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         std::vector<GVariant*> calls;
         if (!reply) return calls;
         GVariant* list = g_variant_get_child_value(reply, 0);
@@ -103,9 +104,9 @@ protected:
         std::string inner(signature + 1, std::string(signature).size() - 2);
         g_variant_unref(g_variant_ref_sink(arguments));
         GVariant* reply = g_dbus_connection_call_sync(
-            bus_.connection(), "org.freedesktop.Notifications", kPath, "org.freedesktop.DBus.Mock", "EmitSignal",
-            g_variant_new("(sssav)", "org.freedesktop.Notifications", member, inner.c_str(), &args), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+            bus_.connection(), "org.freedesktop.Notifications", notificationsPath, "org.freedesktop.DBus.Mock",
+            "EmitSignal", g_variant_new("(sssav)", "org.freedesktop.Notifications", member, inner.c_str(), &args),
+            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         ASSERT_NE(reply, nullptr);
         g_variant_unref(reply);
     }

@@ -10,7 +10,7 @@ using vorn::KavoAIPermissionMode;
 using vorn::KavoWebViewPoolError;
 using PageResult = vorn::test::FakeWebViewPool::PageResult;
 
-const std::string kSafetyGateSend =
+const std::string safetyGateSend =
     "Safety Gate: Sending messages, deleting items, or payments ('Send message') require your direct click in Slack.";
 
 // A resident Slack page whose scripts answer from a table keyed by the script's tag.
@@ -64,7 +64,7 @@ TEST_F(KavoAgentGuardedActionsTest, TheSafetyGateRefusesSendingInEveryModeThatCl
         setMode(mode);
         pool.scriptsRun.clear();
         EXPECT_EQ(answerOf([&](auto d) { driver.click(std::nullopt, "@e7", std::nullopt, d); }),
-                  (json{{"ok", false}, {"requiresHuman", true}, {"error", kSafetyGateSend}}));
+                  (json{{"ok", false}, {"requiresHuman", true}, {"error", safetyGateSend}}));
         // Nothing resolved on the page: the refusal names the target.
         const auto byText = answerOf([&](auto d) { driver.click("slack", "text=Gönder", std::nullopt, d); });
         EXPECT_EQ(byText["error"],
