@@ -10,7 +10,9 @@
 #include "cli/VornKavoCLIOutput.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
-#include "core/Services/KavoURLPolicy.hpp"
+#include "core/Services/KavoServiceListAdditions.hpp"
+#include "core/Services/KavoServiceListOrdering.hpp"
+#include "core/Services/KavoServiceLookup.hpp"
 #include "kit/System/VornSuiteCLIBridge.hpp"
 #include "kit/Utilities/IsoDate.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -23,12 +25,6 @@ constexpr std::string_view emDash = "\u2014";
 // The application reloads its store when told; a named store directory is nobody else's.
 void announceChange(bool notifySuite) {
     if (notifySuite) VornSuiteCLIBridge::postDataChanged(VornSuiteApp::vornKavo);
-}
-
-std::vector<KavoServiceInstance> byOrderIndex(std::vector<KavoServiceInstance> services) {
-    std::stable_sort(services.begin(), services.end(),
-                     [](const auto& a, const auto& b) { return a.orderIndex < b.orderIndex; });
-    return services;
 }
 
 std::filesystem::path withoutTrailingSlash(const std::filesystem::path& directory) {
@@ -49,55 +45,21 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
     return value;
 }
 
-struct AddRequest {
-    std::string target;
-    std::optional<std::string> label;
-    std::optional<bool> keepAwake;
-
-    static AddRequest parse(const std::vector<std::string>& args) {
-        AddRequest request;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const auto& a = args[i];
-            if (a == "--name" && i + 1 < args.size()) {
-                request.label = args[++i];
-            } else if (a == "--keep-awake") {
-                request.keepAwake = true;
-            } else if (a == "--auto-sleep") {
-                request.keepAwake = false;
-            } else if (!a.starts_with("-") && request.target.empty()) {
-                request.target = a;
-            }
+KavoServiceListAdditions::CommandLineRequest parseAddRequest(const std::vector<std::string>& args) {
+    KavoServiceListAdditions::CommandLineRequest request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (a == "--name" && i + 1 < args.size()) {
+            request.label = args[++i];
+        } else if (a == "--keep-awake") {
+            request.keepAwake = true;
+        } else if (a == "--auto-sleep") {
+            request.keepAwake = false;
+        } else if (!a.starts_with("-") && request.target.empty()) {
+            request.target = a;
         }
-        return request;
     }
-};
-
-KavoServiceInstance serviceForAddress(const KavoURL& address, const AddRequest& request, std::int64_t orderIndex) {
-    KavoServiceInstance service;
-    service.id = VornUUID::random();
-    service.sessionID = VornUUID::random();
-    service.templateID = "custom";
-    const auto& host = address.host();
-    service.name = request.label ? *request.label : (host && !host->empty() ? *host : std::string("Web Service"));
-    service.urlString = address.absoluteString();
-    service.accentHex = 0x38E8FF;
-    service.symbolName = "globe";
-    const auto initials = UnicodeText::uppercased(UnicodeText::graphemePrefix(service.name, 2));
-    service.shortCode = initials.empty() ? std::string("WB") : initials;
-    service.category = KavoServiceCategory::custom;
-    service.workspaceGroup.clear();
-    service.keepAwake = request.keepAwake.value_or(false);
-    service.isMuted = false;
-    service.notificationsEnabled = true;
-    service.isEnabled = true;
-    service.zoomLevel = 1.0;
-    service.userAgentMode = KavoUserAgentMode::safariDesktop;
-    service.customUserAgent.reset();
-    service.customCSS.reset();
-    service.preferDarkColorScheme = false;
-    service.orderIndex = orderIndex;
-    service.createdAt = std::chrono::system_clock::now();
-    return service;
+    return request;
 }
 
 }  // namespace
@@ -128,7 +90,7 @@ int VornKavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) 
 }
 
 int VornKavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
-    const auto services = byOrderIndex(store.loadServices());
+    const auto services = KavoServiceListOrdering::sortedByOrderIndex(store.loadServices());
     auto list = nlohmann::json::array();
     std::vector<std::string> lines;
     for (const auto& s : services) {
@@ -172,23 +134,14 @@ int VornKavoStoreCommands::handleCatalog(const std::vector<std::string>& args, b
 
 int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersistenceStore& store,
                                      bool notifySuite, bool json) {
-    const auto request = AddRequest::parse(args);
+    const auto request = parseAddRequest(args);
     if (request.target.empty()) {
         VornKavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
         return VornKavoCLIMain::exitUsage;
     }
     auto services = store.loadServices();
-    std::int64_t nextOrderIndex = 0;
-    for (const auto& s : services) nextOrderIndex = std::max(nextOrderIndex, s.orderIndex + 1);
-
-    std::optional<KavoServiceInstance> added;
-    const auto found = KavoServiceCatalog::templateFor(request.target);
-    if (found && found->id != "custom") {
-        added =
-            KavoServiceInstance::fromTemplate(*found, request.label, std::nullopt, request.keepAwake, nextOrderIndex);
-    } else if (auto address = KavoURLPolicy::sanitizeServiceURL(request.target)) {
-        added = serviceForAddress(*address, request, nextOrderIndex);
-    } else {
+    const auto added = KavoServiceListAdditions::fromCommandLine(services, request, std::chrono::system_clock::now());
+    if (!added) {
         VornKavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
                                  "'. Run 'vornkavo catalog' to inspect built-in templates.");
         return VornKavoCLIMain::exitFailure;
@@ -215,16 +168,13 @@ int VornKavoStoreCommands::handleRemove(const std::vector<std::string>& args, Ka
     }
     const auto& query = args.front();
     auto services = store.loadServices();
-    const auto match = std::find_if(services.begin(), services.end(), [&](const KavoServiceInstance& s) {
-        return UnicodeText::equalsIgnoringCase(s.id.toString(), query) ||
-               UnicodeText::equalsIgnoringCase(s.name, query) || UnicodeText::equalsIgnoringCase(s.templateID, query);
-    });
-    if (match == services.end()) {
+    const auto* match = KavoServiceLookup::namedExactly(services, query);
+    if (!match) {
         VornKavoCLIOutput::error("Service '" + query + "' not found.");
         return VornKavoCLIMain::exitFailure;
     }
     const auto removed = *match;
-    services.erase(match);
+    services.erase(services.begin() + (match - services.data()));
     if (auto saved = store.saveServices(services); !saved) {
         VornKavoCLIOutput::error("Failed to remove service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;

@@ -5,6 +5,7 @@
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "core/Services/KavoServiceLookup.hpp"
 #include "core/Services/PageJsonReader.hpp"
 #include "kit/Utilities/IsoDate.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -30,21 +31,15 @@ std::optional<KavoServiceInstance> KavoAgentActionDriver::resolveService(
         if (!services.empty()) return services.front();
         return std::nullopt;
     }
-    const auto asID = VornUUID::parse(trimmed);
-    for (const auto& service : services) {
-        if ((asID && service.id == *asID) || UnicodeText::equalsIgnoringCase(service.templateID, trimmed) ||
-            UnicodeText::containsIgnoringCase(service.name, trimmed))
-            return service;
-    }
-    return std::nullopt;
+    const auto* found = KavoServiceLookup::matching(services, trimmed);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 std::optional<KavoServiceInstance> KavoAgentActionDriver::selectedService() const {
     const auto selected = viewModel_.currentSelectedServiceID();
     if (!selected) return std::nullopt;
-    const auto& services = viewModel_.currentServices();
-    const auto it = std::find_if(services.begin(), services.end(), [&](const auto& s) { return s.id == *selected; });
-    return it == services.end() ? std::nullopt : std::optional(*it);
+    const auto* found = KavoServiceLookup::withID(viewModel_.currentServices(), *selected);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 json KavoAgentActionDriver::servicesPayload() const {

@@ -1,22 +1,13 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
+#include "core/Services/KavoServiceListOrdering.hpp"
+#include "core/Services/KavoServiceLookup.hpp"
 #include "kit/Localization/VornText.hpp"
-#include "kit/Utilities/UnicodeText.hpp"
 
 #include <algorithm>
 #include <set>
 
 namespace vorn {
-namespace {
-
-std::vector<KavoServiceInstance> sortedByOrderIndex(std::vector<KavoServiceInstance> services) {
-    std::stable_sort(services.begin(), services.end(), [](const KavoServiceInstance& a, const KavoServiceInstance& b) {
-        return a.orderIndex < b.orderIndex;
-    });
-    return services;
-}
-
-}  // namespace
 
 KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     : store_(std::move(dependencies.store)),
@@ -39,7 +30,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     settings.set(store_->loadSettings());
     language.set(VornLanguage::current());
     launchAtLogin.set(loginItem_ && loginItem_->exists());
-    services.set(sortedByOrderIndex(store_->loadServices()));
+    services.set(KavoServiceListOrdering::sortedByOrderIndex(store_->loadServices()));
     servicesOnDisk_ = services.get();
     notificationFeed.set(store_->loadNotificationFeed());
 
@@ -95,10 +86,7 @@ std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std:
 }
 
 const KavoServiceInstance* KavoWorkspaceViewModel::findService(const VornUUID& serviceID) const {
-    const auto& list = services.get();
-    auto found = std::find_if(list.begin(), list.end(),
-                              [&](const KavoServiceInstance& service) { return service.id == serviceID; });
-    return found == list.end() ? nullptr : &*found;
+    return KavoServiceLookup::withID(services.get(), serviceID);
 }
 
 KavoServiceRuntimeState KavoWorkspaceViewModel::stateOf(const VornUUID& serviceID) const {
@@ -159,7 +147,7 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
 }
 
 void KavoWorkspaceViewModel::reloadFromDiskSilently() {
-    auto loaded = sortedByOrderIndex(store_->loadServices());
+    auto loaded = KavoServiceListOrdering::sortedByOrderIndex(store_->loadServices());
     servicesOnDisk_ = loaded;
     auto loadedSettings = store_->loadSettings();
     std::set<VornUUID> loadedIDs;
@@ -187,15 +175,8 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     };
     switch (command.kind) {
         case KavoURLCommand::Kind::selectService: {
-            const std::string& query = command.query;
-            for (const auto& service : services.get()) {
-                if (UnicodeText::equalsIgnoringCase(service.id.toString(), query) ||
-                    UnicodeText::containsIgnoringCase(service.name, query) ||
-                    UnicodeText::equalsIgnoringCase(service.templateID, query)) {
-                    selectService(service.id, true);
-                    break;
-                }
-            }
+            if (const auto* found = KavoServiceLookup::matching(services.get(), command.query))
+                selectService(found->id, true);
             openWindow();
             break;
         }

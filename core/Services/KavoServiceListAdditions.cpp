@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Services/KavoServiceCatalog.hpp"
 #include "core/Services/KavoURLPolicy.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -10,6 +11,46 @@ namespace {
 
 constexpr std::string_view customTemplateID = "custom";
 constexpr std::string_view fallbackShortCode = "WB";
+
+// The name of a service at an address when nobody gave one.
+std::string hostOrDisplayName(const KavoURL& url, const KavoServiceTemplate& serviceTemplate) {
+    return url.host().value_or(serviceTemplate.displayName);
+}
+
+// What the person adding chose beside the template and the address.
+struct Choices {
+    std::string name;
+    bool keepAwake = false;
+    KavoUserAgentMode userAgentMode = KavoUserAgentMode::safariDesktop;
+    std::string workspaceGroup;
+};
+
+// A service of the template's kind at a checked address; the custom template's short code comes
+// from the name. Not muted, notifications on, zoom 1.0, no custom agent, style sheet or dark preference.
+KavoServiceInstance atAddress(const std::vector<KavoServiceInstance>& existing,
+                              const KavoServiceTemplate& serviceTemplate, const KavoURL& url, Choices chosen,
+                              std::chrono::system_clock::time_point now) {
+    std::string shortCode = serviceTemplate.id == customTemplateID
+                                ? UnicodeText::uppercased(UnicodeText::graphemePrefix(chosen.name, 2))
+                                : serviceTemplate.shortCode;
+    if (shortCode.empty()) shortCode = fallbackShortCode;
+    KavoServiceInstance service;
+    service.id = VornUUID::random();
+    service.templateID = serviceTemplate.id;
+    service.name = std::move(chosen.name);
+    service.urlString = url.absoluteString();
+    service.sessionID = VornUUID::random();
+    service.accentHex = serviceTemplate.accentHex;
+    service.symbolName = serviceTemplate.symbolName;
+    service.shortCode = std::move(shortCode);
+    service.category = serviceTemplate.category;
+    service.workspaceGroup = std::move(chosen.workspaceGroup);
+    service.keepAwake = chosen.keepAwake;
+    service.userAgentMode = chosen.userAgentMode;
+    service.orderIndex = KavoServiceListAdditions::nextOrderIndex(existing);
+    service.createdAt = now;
+    return service;
+}
 
 }  // namespace
 
@@ -46,29 +87,26 @@ std::optional<KavoServiceInstance> KavoServiceListAdditions::customService(
     const auto url = KavoURLPolicy::sanitizeServiceURL(request.urlString);
     if (!url) return std::nullopt;
     std::string name(UnicodeText::trimmed(request.name));
-    if (name.empty()) name = url->host().value_or(serviceTemplate.displayName);
-    std::string shortCode = serviceTemplate.id == customTemplateID
-                                ? UnicodeText::uppercased(UnicodeText::graphemePrefix(name, 2))
-                                : serviceTemplate.shortCode;
-    if (shortCode.empty()) shortCode = fallbackShortCode;
+    if (name.empty()) name = hostOrDisplayName(*url, serviceTemplate);
+    return atAddress(existing, serviceTemplate, *url,
+                     {std::move(name), request.keepAwake, request.userAgentMode,
+                      std::string(UnicodeText::trimmed(request.workspaceGroup))},
+                     now);
+}
 
-    // Not muted, notifications on, zoom 1.0, no custom agent, style sheet or dark preference.
-    KavoServiceInstance service;
-    service.id = VornUUID::random();
-    service.templateID = serviceTemplate.id;
-    service.name = std::move(name);
-    service.urlString = url->absoluteString();
-    service.sessionID = VornUUID::random();
-    service.accentHex = serviceTemplate.accentHex;
-    service.symbolName = serviceTemplate.symbolName;
-    service.shortCode = std::move(shortCode);
-    service.category = serviceTemplate.category;
-    service.workspaceGroup = std::string(UnicodeText::trimmed(request.workspaceGroup));
-    service.keepAwake = request.keepAwake;
-    service.userAgentMode = request.userAgentMode;
-    service.orderIndex = nextOrderIndex(existing);
-    service.createdAt = now;
-    return service;
+std::optional<KavoServiceInstance> KavoServiceListAdditions::fromCommandLine(
+    const std::vector<KavoServiceInstance>& existing, const CommandLineRequest& request, TimePoint now) {
+    const auto* found = KavoServiceCatalog::templateFor(request.target);
+    if (found && found->id != customTemplateID)
+        return KavoServiceInstance::fromTemplate(*found, request.label, std::nullopt, request.keepAwake,
+                                                 nextOrderIndex(existing), now);
+    const auto url = KavoURLPolicy::sanitizeServiceURL(request.target);
+    const auto* custom = KavoServiceCatalog::templateFor(customTemplateID);
+    if (!url || !custom) return std::nullopt;
+    return atAddress(existing, *custom, *url,
+                     {request.label.value_or(hostOrDisplayName(*url, *custom)), request.keepAwake.value_or(false),
+                      custom->defaultUserAgentMode, ""},
+                     now);
 }
 
 }  // namespace vorn

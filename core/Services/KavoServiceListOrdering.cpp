@@ -21,6 +21,14 @@ std::vector<KavoServiceInstance> renumbered(std::vector<KavoServiceInstance> ser
 
 }  // namespace
 
+std::vector<KavoServiceInstance> KavoServiceListOrdering::sortedByOrderIndex(
+    std::vector<KavoServiceInstance> services) {
+    std::stable_sort(services.begin(), services.end(), [](const KavoServiceInstance& a, const KavoServiceInstance& b) {
+        return a.orderIndex < b.orderIndex;
+    });
+    return services;
+}
+
 std::optional<std::vector<KavoServiceInstance>> KavoServiceListOrdering::reordered(
     std::vector<KavoServiceInstance> services, const VornUUID& draggedID, const VornUUID& targetID) {
     if (draggedID == targetID) return std::nullopt;

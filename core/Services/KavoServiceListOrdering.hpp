@@ -7,9 +7,12 @@
 
 namespace vorn {
 
-// Reordering the service list by drag and by one step. Both renumber every service to its
-// position (0, 1, 2, ...); nothing when the move is not possible.
+// The order of the service list: as stored, and reordered by drag and by one step.
 struct KavoServiceListOrdering {
+    // Ascending by order index; services with equal indexes keep their stored order.
+    static std::vector<KavoServiceInstance> sortedByOrderIndex(std::vector<KavoServiceInstance> services);
+    // Reordering renumbers every service to its position (0, 1, 2, ...); nothing when the move
+    // is not possible.
     // The dragged service takes the target's position: after it when dragged downwards, before it
     // when dragged upwards.
     static std::optional<std::vector<KavoServiceInstance>> reordered(std::vector<KavoServiceInstance> services,
