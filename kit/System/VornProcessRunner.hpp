@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include "kit/System/VornProcessCancellation.hpp"
+#include "kit/System/VornProcessError.hpp"
+#include "kit/System/VornProcessResult.hpp"
+
+namespace vorn {
+
+struct VornProcessRun {
+    std::filesystem::path executable;
+    std::vector<std::string> arguments;  // without the program name
+    // Absent: the caller's.
+    std::optional<std::filesystem::path> workingDirectory;
+    // Laid over the caller's environment; absent: the child inherits it unchanged.
+    std::optional<std::map<std::string, std::string>> environment;
+    // False keeps only the last 32768 bytes of standard output (standard error is always cut so).
+    bool captureFullStdout = false;
+    std::shared_ptr<VornProcessCancellation> cancellation;
+    // Chunks of both streams as they arrive, on the running thread; a chunk that is not valid
+    // UTF-8 on its own is captured but not reported.
+    std::function<void(std::string_view)> onOutput;
+    // After SIGTERM, how long a child may take before it is killed.
+    std::chrono::milliseconds terminationGrace = std::chrono::seconds(5);
+};
+
+// Runs another program to its end with an argument vector (never through a shell), standard input
+// on /dev/null, and both output pipes read as they fill, so a child that writes much to one of
+// them never blocks. Blocks the calling thread; may run on any thread.
+class VornProcessRunner {
+public:
+    static constexpr std::size_t tailLimit = 32768;
+
+    // A non-zero exit is a result, not an error. Errors: `cancelled` (the token was cancelled
+    // before or during the run; the output is dropped) and `launchFailed` (missing program, not
+    // executable, bad working directory).
+    static tl::expected<VornProcessResult, VornProcessError> run(const VornProcessRun& run);
+};
+
+}  // namespace vorn

@@ -1,0 +1,110 @@
+#include "app/App/VornGlobalHotkeyManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <memory>
+#include <vector>
+
+#include "support/unit/MainLoopWait.hpp"
+
+using namespace vorn;
+using D = VornHotkeyDescriptor;
+
+namespace {
+
+// A second X client that types through the XTEST extension, as a person at the keyboard would.
+class Keyboard {
+public:
+    Keyboard() : display_(XOpenDisplay(nullptr), &XCloseDisplay) {}
+    bool ok() const {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return display_ && XTestQueryExtension(display_.get(), &event, &error, &major, &minor);
+    }
+    void press(const std::vector<KeySym>& chord) {
+        for (KeySym key : chord) send(key, True);
+        for (auto it = chord.rbegin(); it != chord.rend(); ++it) send(*it, False);
+        XSync(display_.get(), False);
+    }
+    // Holds `key` with `modifiers` on the root window, so nobody else may grab it.
+    void grab(KeySym key, unsigned int modifiers) {
+        XGrabKey(display_.get(), XKeysymToKeycode(display_.get(), key), modifiers, DefaultRootWindow(display_.get()),
+                 False, GrabModeAsync, GrabModeAsync);
+        XSync(display_.get(), False);
+    }
+
+private:
+    void send(KeySym key, Bool down) {
+        XTestFakeKeyEvent(display_.get(), XKeysymToKeycode(display_.get(), key), down, CurrentTime);
+    }
+    std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
+};
+
+const std::vector<KeySym> summonChord{XK_Control_L, XK_Alt_L, XK_Shift_L, XK_o};
+
+class GlobalHotkeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!keyboard_.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
+    }
+    // Gives a press that must not arrive its chance to arrive.
+    void settle() { test::iterateMainContextFor(std::chrono::milliseconds(300)); }
+
+    Keyboard keyboard_;
+};
+
+TEST_F(GlobalHotkeyTest, PressingTheCombinationRunsItsActionUntilItIsUnregistered) {
+    VornGlobalHotkeyManager manager;
+    int summoned = 0, other = 0;
+    const auto id = manager.registerHotkey(VornGlobalHotkeyManager::summonDescriptor(), [&] { ++summoned; });
+    ASSERT_EQ(id, 1u);
+    ASSERT_EQ(manager.registerHotkey({0x23, D::cmdShiftFlag}, [&] { ++other; }), 2u);  // Super+Shift+P
+
+    keyboard_.press(summonChord);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return summoned == 1; }));
+    keyboard_.press({XK_Super_L, XK_Shift_L, XK_p});
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return other == 1; }));
+
+    manager.unregister(*id);
+    manager.unregister(99);  // unknown ids are ignored
+    keyboard_.press(summonChord);
+    keyboard_.press({XK_Super_L, XK_Shift_L, XK_p});
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return other == 2; }));
+    EXPECT_EQ(summoned, 1);
+}
+
+TEST_F(GlobalHotkeyTest, ARefusedCombinationUsesUpItsIdAndLaterOnesGoOn) {
+    keyboard_.grab(XK_k, ControlMask | Mod1Mask);  // another program holds Ctrl+Alt+K
+    VornGlobalHotkeyManager manager;
+    EXPECT_FALSE(manager.registerHotkey({0x28, D::controlFlag | D::optionFlag}, [] {}));
+    EXPECT_FALSE(manager.registerHotkey({0xFFFF, D::controlFlag}, [] {}));  // no such key
+    int summoned = 0;
+    EXPECT_EQ(manager.registerHotkey(VornGlobalHotkeyManager::summonDescriptor(), [&] { ++summoned; }), 3u);
+    keyboard_.press(summonChord);
+    EXPECT_TRUE(test::iterateMainContextUntil([&] { return summoned == 1; }));
+}
+
+TEST_F(GlobalHotkeyTest, TheSameCombinationTwiceKeepsBothAndAllCanBeRemoved) {
+    VornGlobalHotkeyManager manager;
+    int first = 0, second = 0;
+    const auto a = manager.registerHotkey(VornGlobalHotkeyManager::summonDescriptor(), [&] { ++first; });
+    const auto b = manager.registerHotkey(VornGlobalHotkeyManager::summonDescriptor(), [&] { ++second; });
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+
+    manager.unregister(*a);  // the other registration still holds the key
+    keyboard_.press(summonChord);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return second == 1; }));
+    EXPECT_EQ(first, 0);
+
+    manager.unregisterAll();
+    keyboard_.press(summonChord);
+    settle();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(manager.registerHotkey(VornGlobalHotkeyManager::summonDescriptor(), [] {}), 3u);
+}
+
+}  // namespace
