@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace vorn {
@@ -10,6 +11,8 @@ class MainThread {
 public:
     // Queues `fn` to run on a later iteration of the default main context; safe from any thread.
     static void post(std::function<void()> fn);
+    // Queues `fn` to run once after `delay`; it cannot be called off.
+    static void postAfter(std::chrono::milliseconds delay, std::function<void()> fn);
     // True on the thread that owns the default main context.
     static bool isCurrent();
 };

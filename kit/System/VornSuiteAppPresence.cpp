@@ -76,6 +76,17 @@ std::optional<std::filesystem::path> VornSuiteAppPresence::installedURL(VornSuit
     return path;
 }
 
+std::optional<std::filesystem::path> VornSuiteAppPresence::installedProgram(VornSuiteApp app) {
+    const auto desktopID = bundleIdentifier(app) + ".desktop";
+    GDesktopAppInfo* info = g_desktop_app_info_new(desktopID.c_str());
+    if (!info) return std::nullopt;
+    std::optional<std::filesystem::path> program;
+    if (const char* executable = g_app_info_get_executable(G_APP_INFO(info)); executable && *executable)
+        program = executable;
+    g_object_unref(info);
+    return program;
+}
+
 bool VornSuiteAppPresence::isRunning(VornSuiteApp app) {
     auto connection = sessionBus();
     return ownedBusName(connection.get(), app).has_value() || processOfThisUserNamed(rawValue(app));
@@ -90,6 +101,10 @@ bool VornSuiteAppPresence::launch(VornSuiteApp app) {
         g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
         return true;
     }
+    return start(app);
+}
+
+bool VornSuiteAppPresence::start(VornSuiteApp app) {
     const auto desktopID = bundleIdentifier(app) + ".desktop";
     GDesktopAppInfo* info = g_desktop_app_info_new(desktopID.c_str());
     if (!info) return false;
