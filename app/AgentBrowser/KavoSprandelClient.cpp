@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/Services/CurlSupport.hpp"
+#include "kit/System/CurlSupport.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/UnicodeText.hpp"

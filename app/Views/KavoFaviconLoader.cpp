@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ViewState/KavoFaviconRules.hpp"
-#include "core/Services/CurlSupport.hpp"
+#include "kit/System/CurlSupport.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {

@@ -6,8 +6,8 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
-#include "core/Services/CurlSupport.hpp"
 #include "core/Services/KavoControlAPIContract.hpp"
+#include "kit/System/CurlSupport.hpp"
 
 namespace vorn {
 namespace {

@@ -30,14 +30,26 @@ const char* reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 304:
+            return "Not Modified";
         case 400:
             return "Bad Request";
         case 401:
             return "Unauthorized";
+        case 402:
+            return "Payment Required";
         case 403:
             return "Forbidden";
         case 404:
             return "Not Found";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
         default:
             return "Error";
     }
@@ -143,15 +155,30 @@ void RecordingHttpServer::handle(int client) {
             return;
         }
     }
-    std::string answer =
-        "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
-        "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(response.body.size()) +
-        "\r\nConnection: close\r\n\r\n" + response.body;
-    std::string_view rest = answer;
-    while (!rest.empty()) {
-        ssize_t n = ::send(client, rest.data(), rest.size(), MSG_NOSIGNAL);
-        if (n <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(n));
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
+    bool typed = false;
+    for (const auto& [name, value] : response.headers) {
+        typed = typed || lowerAscii(name) == "content-type";
+        head += name + ": " + value + "\r\n";
+    }
+    if (!typed) head += "Content-Type: application/json; charset=utf-8\r\n";
+    if (response.pieces.empty()) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    const auto sendAll = [client](std::string_view rest) {
+        while (!rest.empty()) {
+            ssize_t n = ::send(client, rest.data(), rest.size(), MSG_NOSIGNAL);
+            if (n <= 0) return;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+    };
+    if (response.pieces.empty()) {
+        sendAll(head + response.body);
+    } else {
+        sendAll(head);
+        for (std::size_t i = 0; i < response.pieces.size(); ++i) {
+            if (response.beforePiece) response.beforePiece(i);
+            sendAll(response.pieces[i]);
+        }
     }
     ::close(client);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vorn::test {
@@ -25,6 +26,12 @@ public:
         int status = 200;
         std::string body = "{}";
         bool neverAnswer = false;  // keep the connection open without a word
+        // Extra head lines; a Content-Type among them replaces the JSON one.
+        std::vector<std::pair<std::string, std::string>> headers{};
+        // When given, the body goes out in these pieces, one send each, without a length: the
+        // connection closes after the last. `beforePiece` runs on the server thread before each.
+        std::vector<std::string> pieces{};
+        std::function<void(std::size_t index)> beforePiece{};
     };
     using Handler = std::function<Response(const Request&)>;
 

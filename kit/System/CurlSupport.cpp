@@ -1,4 +1,4 @@
-#include "core/Services/CurlSupport.hpp"
+#include "kit/System/CurlSupport.hpp"
 
 #include <string>
 

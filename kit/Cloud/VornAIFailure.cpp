@@ -1,0 +1,19 @@
+#include "kit/Cloud/VornAIFailure.hpp"
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+bool VornAIFailure::isCancelled() const {
+    if (std::holds_alternative<Cancelled>(value_)) return true;
+    const auto* transport = transportError();
+    return transport && transport->kind == VornTransportError::Kind::cancelled;
+}
+
+std::string VornAIFailure::localizedDescription(VornLanguage language) const {
+    if (const auto* client = clientError()) return client->localizedDescription(language);
+    if (const auto* transport = transportError()) return transport->localizedDescription(language);
+    return vornText("The request was cancelled.", "İstek iptal edildi.", language);
+}
+
+}  // namespace vorn

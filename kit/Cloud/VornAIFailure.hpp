@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kit/Cloud/VornAIClientError.hpp"
+#include "kit/System/VornTransportError.hpp"
+
+#include <variant>
+
+namespace vorn {
+
+// Why an AI request or an agent loop ended without an answer: the back end's or the client's
+// error, the transport's, or the caller's cancellation.
+class VornAIFailure {
+public:
+    struct Cancelled {
+        bool operator==(const Cancelled&) const = default;
+    };
+
+    VornAIFailure(VornAIClientError error) : value_(std::move(error)) {}
+    VornAIFailure(VornTransportError error) : value_(std::move(error)) {}
+    static VornAIFailure cancelled() { return VornAIFailure(Cancelled{}); }
+
+    const VornAIClientError* clientError() const { return std::get_if<VornAIClientError>(&value_); }
+    const VornTransportError* transportError() const { return std::get_if<VornTransportError>(&value_); }
+    // The caller's cancellation, also when it reached the transfer in flight.
+    bool isCancelled() const;
+
+    bool operator==(const VornAIFailure&) const = default;
+    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+
+private:
+    explicit VornAIFailure(Cancelled marker) : value_(marker) {}
+    std::variant<VornAIClientError, VornTransportError, Cancelled> value_;
+};
+
+}  // namespace vorn

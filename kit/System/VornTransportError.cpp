@@ -1,0 +1,26 @@
+#include "kit/System/VornTransportError.hpp"
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+std::string VornTransportError::localizedDescription(VornLanguage language) const {
+    switch (kind) {
+        case Kind::cannotFindHost:
+            return vornText("The server's address could not be found: ", "Sunucunun adresi bulunamadı: ", language) +
+                   detail;
+        case Kind::cannotConnect:
+            return vornText("Could not connect to the server: ", "Sunucuya bağlanılamadı: ", language) + detail;
+        case Kind::timedOut:
+            return vornText("The request timed out.", "İstek zaman aşımına uğradı.", language);
+        case Kind::cancelled:
+            return vornText("The request was cancelled.", "İstek iptal edildi.", language);
+        case Kind::responseTooLarge:
+            return vornText("The server's answer was too large.", "Sunucunun yanıtı çok büyük.", language);
+        case Kind::failed:
+            break;
+    }
+    return vornText("The request failed: ", "İstek başarısız oldu: ", language) + detail;
+}
+
+}  // namespace vorn

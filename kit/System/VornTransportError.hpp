@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kit/Localization/VornLanguage.hpp"
+
+#include <string>
+
+namespace vorn {
+
+// Why an HTTP exchange brought no answer: the connection, the time limit, the caller's
+// cancellation, an answer over its size limit, or another failure of the transfer.
+struct VornTransportError {
+    enum class Kind { cannotFindHost, cannotConnect, timedOut, cancelled, responseTooLarge, failed };
+
+    Kind kind = Kind::failed;
+    std::string detail;  // libcurl's own words, shown untranslated
+
+    bool operator==(const VornTransportError&) const = default;
+    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+};
+
+}  // namespace vorn
