@@ -1,0 +1,125 @@
+// The main thread's time per user-visible event on the real workspace view model and its real
+// store in a temporary folder: selecting a service, and a page notification arriving with a full
+// feed. Whatever the store does on the caller's thread counts; work it hands elsewhere does not.
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app_core/InertWebViewPool.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "support/unit/ManualClock.hpp"
+#include "support/unit/ManualScheduler.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+constexpr int serviceCount = 12;
+
+class SilentDockBadge final : public KavoDockBadgeRendering {
+public:
+    void apply(const KavoDockBadgePlan&) override {}
+    void reset() override {}
+    void requestAttention() override {}
+    void endAttentionRequest() override {}
+};
+
+// The pages never answer: the events measured here reach no page.
+class HeadlessPool final : public test::InertWebViewPool {
+public:
+    void evaluateJavaScriptString(const std::string&, const VornUUID&, const std::string&, double,
+                                  ScriptCompletion completion) override {
+        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
+    }
+    void captureScreenshot(const VornUUID&, double, const std::filesystem::path&, double,
+                           ScreenshotCompletion completion) override {
+        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
+    }
+};
+
+// A store holding `serviceCount` services and a feed at its default limit, all read, and the
+// view model built on it, as after a while of ordinary use.
+class Workspace {
+public:
+    Workspace() {
+        std::vector<KavoServiceInstance> list;
+        for (int i = 0; i < serviceCount; ++i) {
+            KavoServiceInstance s;
+            s.id = VornUUID::random();
+            s.sessionID = VornUUID::random();
+            s.name = "Service " + std::to_string(i);
+            s.templateID = "custom";
+            s.urlString = "https://web" + std::to_string(i) + ".example.com/";
+            s.orderIndex = i;
+            list.push_back(s);
+            ids.push_back(s.id);
+        }
+        const KavoSettings settings;
+        std::vector<KavoNotificationItem> feed;
+        for (int i = 0; i < settings.maxFeedItems; ++i) {
+            KavoNotificationItem item;
+            item.id = VornUUID::random();
+            item.serviceID = ids[static_cast<std::size_t>(i % serviceCount)];
+            item.serviceName = "Service " + std::to_string(i % serviceCount);
+            item.title = "Sender " + std::to_string(i);
+            item.body = "A message body of ordinary length, with a link https://example.com/x/" + std::to_string(i);
+            item.timestamp = clock.now();
+            item.isRead = true;
+            feed.push_back(std::move(item));
+        }
+        (void)store->saveServices(list);
+        (void)store->saveSettings(settings);
+        (void)store->saveNotificationFeed(feed);
+
+        auto webPool = std::make_unique<HeadlessPool>();
+        pool = webPool.get();
+        KavoWorkspaceViewModel::Dependencies d;
+        d.store = store;
+        d.webPool = std::move(webPool);
+        d.dockBadgeRenderer = std::make_unique<SilentDockBadge>();
+        d.clock = &clock;
+        d.scheduler = &scheduler;
+        d.logger = &logger;
+        vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
+    }
+
+    test::TemporaryDirectory directory{"vorn-bench-workspace"};
+    test::ManualClock clock;
+    test::ManualScheduler scheduler{clock};
+    VornAppLogger logger{"VornKavo", directory / "logs"};
+    std::shared_ptr<KavoPersistenceStore> store = std::make_shared<KavoPersistenceStore>(directory / "store");
+    std::vector<VornUUID> ids;
+    HeadlessPool* pool = nullptr;
+    std::unique_ptr<KavoWorkspaceViewModel> vm;
+};
+
+// A click on another service in the sidebar: the selection and its settings change.
+void SelectService(benchmark::State& state) {
+    Workspace w;
+    std::size_t next = 1;
+    for (auto _ : state) {
+        w.vm->selectService(w.ids[next], true);
+        w.scheduler.runPending();
+        next = (next + 1) % w.ids.size();
+    }
+}
+
+// A page notification from a service in the background: the feed gains an item and drops its oldest.
+void ReceivePageNotification(benchmark::State& state) {
+    Workspace w;
+    const auto& background = w.ids.back();
+    for (auto _ : state) {
+        w.vm->webPoolDidReceiveWebNotification(*w.pool, "Sender", "A new message", std::nullopt, false, background);
+        w.scheduler.runPending();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(SelectService)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReceivePageNotification)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
