@@ -1,7 +1,7 @@
 // Load and save of a 1,000-service list and a 1,000-item feed through the store, beside a plain
 // nlohmann parse and dump of the same bytes. Target: the store within 2x of the plain pair.
-// A save also flushes the file to disk; PlainDumpAndWrite* adds the same atomic write to the plain
-// dump, so the two halves of a save's cost can be told apart.
+// A save here is waited for until its file is on disk (the store's flush); PlainDumpAndWrite* adds
+// the same atomic write to the plain dump, so the two halves of a save's cost can be told apart.
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
@@ -57,8 +57,9 @@ struct Fixture {
     std::string servicesBytes, feedBytes;
 
     Fixture() {
-        (void)store.saveServices(services);
-        (void)store.saveNotificationFeed(feed);
+        store.saveServices(services);
+        store.saveNotificationFeed(feed);
+        (void)store.flush();
         servicesBytes = readWholeFile(store.servicesFile()).value();
         feedBytes = readWholeFile(store.feedFile()).value();
     }
@@ -80,7 +81,10 @@ void PlainParseServices(benchmark::State& state) {
 }
 void StoreSaveServices(benchmark::State& state) {
     auto& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(f.store.saveServices(f.services));
+    for (auto _ : state) {
+        f.store.saveServices(f.services);
+        benchmark::DoNotOptimize(f.store.flush());
+    }
 }
 void PlainDumpServices(benchmark::State& state) {
     auto tree = nlohmann::json::parse(fixture().servicesBytes);
@@ -101,7 +105,10 @@ void PlainParseFeed(benchmark::State& state) {
 }
 void StoreSaveFeed(benchmark::State& state) {
     auto& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(f.store.saveNotificationFeed(f.feed));
+    for (auto _ : state) {
+        f.store.saveNotificationFeed(f.feed);
+        benchmark::DoNotOptimize(f.store.flush());
+    }
 }
 void PlainDumpFeed(benchmark::State& state) {
     auto tree = nlohmann::json::parse(fixture().feedBytes);

@@ -210,8 +210,10 @@ VornKavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceSt
     if (stored) {
         auto settings = store.loadSettings();
         settings.doNotDisturb = *stored;
-        // The application may be closed; the forward below reports that, the store keeps the wish.
-        (void)store.saveSettings(settings);
+        // The application may be closed; the forward below reports that, the store keeps the wish,
+        // on disk before the application hears of it. A failed write is in the log.
+        store.saveSettings(settings);
+        (void)store.flush();
     }
     return VornKavoMCPTools::proxyPost(client, "/api/dnd", args);
 }

@@ -148,7 +148,8 @@ int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoP
     }
 
     services.push_back(*added);
-    if (auto saved = store.saveServices(services); !saved) {
+    store.saveServices(services);
+    if (auto saved = store.flush(); !saved) {
         VornKavoCLIOutput::error("Failed to save service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
@@ -175,7 +176,8 @@ int VornKavoStoreCommands::handleRemove(const std::vector<std::string>& args, Ka
     }
     const auto removed = *match;
     services.erase(services.begin() + (match - services.data()));
-    if (auto saved = store.saveServices(services); !saved) {
+    store.saveServices(services);
+    if (auto saved = store.flush(); !saved) {
         VornKavoCLIOutput::error("Failed to remove service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
@@ -196,7 +198,8 @@ int VornKavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoP
     else
         settings.doNotDisturb = !settings.doNotDisturb;
 
-    if (auto saved = store.saveSettings(settings); !saved) {
+    store.saveSettings(settings);
+    if (auto saved = store.flush(); !saved) {
         VornKavoCLIOutput::error("Failed to update settings: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }

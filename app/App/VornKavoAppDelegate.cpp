@@ -54,9 +54,9 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       activation_(std::make_shared<KavoWindowActivation>()),
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
       agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()) {
-    auto store = std::make_shared<KavoPersistenceStore>(storeDirectory);
-    KavoFaviconLoader::setCacheDirectory(store->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
+    auto store = std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, logger);
+    KavoFaviconLoader::setCacheDirectory(store->baseDirectory() / "favicons");
     GDBusConnection* bus = sessionBus();
     auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store->baseDirectory()), *scheduler_,
                                                   *clock_, logger);

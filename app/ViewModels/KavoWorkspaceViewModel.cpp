@@ -147,6 +147,8 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
 }
 
 void KavoWorkspaceViewModel::reloadFromDiskSilently() {
+    // The other program's files win over changes of ours that have not reached the disk yet.
+    store_->discardUnwrittenServicesAndSettings();
     auto loaded = KavoServiceListOrdering::sortedByOrderIndex(store_->loadServices());
     servicesOnDisk_ = loaded;
     auto loadedSettings = store_->loadSettings();
@@ -224,14 +226,13 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     if (services.get() != servicesOnDisk_) persistServices();
     persistSettings();
     persistFeed();
+    // A failed write has been logged by the store; nothing more can be done for it now.
+    (void)store_->flush();
     for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
 }
 
 void KavoWorkspaceViewModel::persistServices() {
-    if (auto saved = store_->saveServices(services.get()); !saved) {
-        logger_.error("Failed to save services: " + saved.error().message, "storage");
-        return;
-    }
+    store_->saveServices(services.get());
     servicesOnDisk_ = services.get();
 }
 

@@ -320,7 +320,7 @@ private:
     KavoUnreadSources unreadSources_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;
-    // The service list as last read from or written to the store: shut-down writes only a list
+    // The service list as last read from or handed to the store: shut-down writes only a list
     // that changed since, so an unreadable file's empty stand-in is never saved.
     std::vector<KavoServiceInstance> servicesOnDisk_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.

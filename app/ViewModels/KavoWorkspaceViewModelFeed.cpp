@@ -143,10 +143,7 @@ void KavoWorkspaceViewModel::draftReplyWithAI(const KavoNotificationItem& item) 
     chat.runPrompt(prompt);
 }
 
-void KavoWorkspaceViewModel::persistFeed() {
-    if (auto saved = store_->saveNotificationFeed(notificationFeed.get()); !saved)
-        logger_.error("Failed to save notification feed: " + saved.error().message, "storage");
-}
+void KavoWorkspaceViewModel::persistFeed() { store_->saveNotificationFeed(notificationFeed.get()); }
 
 void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     dockPreviewTask_.cancel();

@@ -53,10 +53,7 @@ void KavoWorkspaceViewModel::updateSettings(const std::function<void(KavoSetting
     syncBadgeSummaries();
 }
 
-void KavoWorkspaceViewModel::persistSettings() {
-    if (auto saved = store_->saveSettings(settings.get()); !saved)
-        logger_.error("Failed to save settings: " + saved.error().message, "storage");
-}
+void KavoWorkspaceViewModel::persistSettings() { store_->saveSettings(settings.get()); }
 
 void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
     const bool succeeded = loginItem_ && loginItem_->setEnabled(enabled);

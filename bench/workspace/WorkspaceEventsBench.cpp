@@ -1,6 +1,7 @@
 // The main thread's time per user-visible event on the real workspace view model and its real
 // store in a temporary folder: selecting a service, and a page notification arriving with a full
-// feed. Whatever the store does on the caller's thread counts; work it hands elsewhere does not.
+// feed. Whatever the store does on the caller's thread counts; the writes its worker thread makes
+// do not.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app_core/InertWebViewPool.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -90,7 +91,8 @@ public:
     test::ManualClock clock;
     test::ManualScheduler scheduler{clock};
     VornAppLogger logger{"VornKavo", directory / "logs"};
-    std::shared_ptr<KavoPersistenceStore> store = std::make_shared<KavoPersistenceStore>(directory / "store");
+    std::shared_ptr<KavoPersistenceStore> store =
+        std::make_shared<KavoPersistenceStore>(directory / "store", clock, logger);
     std::vector<VornUUID> ids;
     HeadlessPool* pool = nullptr;
     std::unique_ptr<KavoWorkspaceViewModel> vm;

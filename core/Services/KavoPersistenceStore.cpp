@@ -31,6 +31,11 @@ nlohmann::json jsonArray(const std::vector<Record>& records) {
     return nlohmann::json(std::move(array));
 }
 
+const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
 }  // namespace
 
 std::filesystem::path KavoPersistenceStore::defaultBaseDirectory() {
@@ -38,32 +43,46 @@ std::filesystem::path KavoPersistenceStore::defaultBaseDirectory() {
 }
 
 KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory)
-    : baseDirectory_(std::move(baseDirectory)) {}
+    : KavoPersistenceStore(std::move(baseDirectory), systemClock(), VornAppLogger::shared("VornKavo")) {}
+
+KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory, const Clock& clock,
+                                           VornAppLogger& logger, std::chrono::milliseconds coalescingInterval)
+    : baseDirectory_(std::move(baseDirectory)),
+      clock_(clock),
+      logger_(logger),
+      writer_(coalescingInterval,
+              [this](const std::filesystem::path& file, const FileError& error) { logFailedWrite(file, error); }) {}
+
+KavoPersistenceStore::~KavoPersistenceStore() = default;
 
 template <typename T, typename Reader>
 T KavoPersistenceStore::load(const std::filesystem::path& file, T fallback, Reader&& read) {
-    std::lock_guard lock(mutex_);
-    auto bytes = readWholeFile(file);
-    if (!bytes) {
-        if (bytes.error().code != ENOENT) keepAside(file, bytes.error().message);
-        return fallback;
-    }
+    std::lock_guard lock(loadMutex_);
+    // A save not written yet is what the file is about to hold; it is never kept aside.
+    const auto pending = writer_.pendingChange(file);
+    if (pending && pending->removesFile()) return fallback;
+    auto bytes = pending ? tl::expected<std::string, FileError>(pending->content()) : readWholeFile(file);
+    auto fail = [&](const std::string& reason) {
+        if (!pending) keepAside(file, reason);
+        return std::move(fallback);
+    };
+    if (!bytes) return bytes.error().code == ENOENT ? std::move(fallback) : fail(bytes.error().message);
     auto parsed = JsonFields::parse(*bytes);
-    if (!parsed) {
-        keepAside(file, parsed.error().message);
-        return fallback;
-    }
+    if (!parsed) return fail(parsed.error().message);
     auto value = read(*parsed);
-    if (!value) {
-        keepAside(file, value.error().message);
-        return fallback;
-    }
+    if (!value) return fail(value.error().message);
     return std::move(*value);
+}
+
+template <typename Value, typename Encoder>
+void KavoPersistenceStore::save(const std::filesystem::path& file, Value value, Encoder encode) {
+    // The writer encodes from this copy, never from the caller's state.
+    writer_.replace(file, [value = std::move(value), encode] { return prettyJSON(encode(value)); });
 }
 
 void KavoPersistenceStore::keepAside(const std::filesystem::path& file, const std::string& reason) {
     auto stem = file;
-    stem += ".unreadable-" + IsoDate::formatCompact(std::chrono::system_clock::now());
+    stem += ".unreadable-" + IsoDate::formatCompact(clock_.now());
     // Never replace an earlier kept copy: a second failure within the same second gets a suffix.
     auto aside = stem;
     int result = -1;
@@ -73,24 +92,24 @@ void KavoPersistenceStore::keepAside(const std::filesystem::path& file, const st
         aside = stem;
         aside += "-" + std::to_string(n);
     }
-    auto& logger = VornAppLogger::shared("VornKavo");
     if (result == 0) {
-        logger.warn(file.filename().string() + " could not be read (" + reason + "); kept as " +
-                        aside.filename().string() + " and started afresh",
-                    logCategory);
+        logger_.warn(file.filename().string() + " could not be read (" + reason + "); kept as " +
+                         aside.filename().string() + " and started afresh",
+                     logCategory);
     } else {
-        logger.warn(
+        logger_.warn(
             file.filename().string() + " could not be read (" + reason + ") nor kept aside: " + std::strerror(errno),
             logCategory);
     }
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::write(const std::filesystem::path& file,
-                                                          const nlohmann::json& value) {
-    auto bytes = prettyJSON(value);
-    std::lock_guard lock(mutex_);
-    if (auto made = ensurePrivateDirectory(baseDirectory_); !made) return made;
-    return writeFileAtomically(file, bytes, 0600);
+void KavoPersistenceStore::logFailedWrite(const std::filesystem::path& file, const FileError& error) {
+    const auto what = file == servicesFile()        ? "services"
+                      : file == settingsFile()      ? "settings"
+                      : file == feedFile()          ? "notification feed"
+                      : file == aiChatHistoryFile() ? "AI chat history"
+                                                    : file.filename().string();
+    logger_.error("Failed to save " + what + ": " + error.message, logCategory);
 }
 
 std::vector<KavoServiceInstance> KavoPersistenceStore::loadServices() {
@@ -118,30 +137,31 @@ std::vector<VornAgentChatMessage> KavoPersistenceStore::loadAIChatHistory() {
     });
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::saveServices(const std::vector<KavoServiceInstance>& services) {
-    return write(servicesFile(), jsonArray(services));
+void KavoPersistenceStore::saveServices(const std::vector<KavoServiceInstance>& services) {
+    save(servicesFile(), services, [](const auto& list) { return jsonArray(list); });
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::saveSettings(const KavoSettings& settings) {
-    return write(settingsFile(), settings.toJSON());
+void KavoPersistenceStore::saveSettings(const KavoSettings& settings) {
+    save(settingsFile(), settings, [](const KavoSettings& s) { return s.toJSON(); });
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::saveNotificationFeed(
-    const std::vector<KavoNotificationItem>& feed) {
-    return write(feedFile(), jsonArray(feed));
+void KavoPersistenceStore::saveNotificationFeed(const std::vector<KavoNotificationItem>& feed) {
+    save(feedFile(), feed, [](const auto& list) { return jsonArray(list); });
 }
 
-tl::expected<void, FileError> KavoPersistenceStore::saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages,
-                                                                      int maxMessages) {
+void KavoPersistenceStore::saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages, int maxMessages) {
     auto keep = std::min(messages.size(), static_cast<std::size_t>(std::max(1, maxMessages)));
     std::vector<VornAgentChatMessage> last(messages.end() - static_cast<std::ptrdiff_t>(keep), messages.end());
-    return write(aiChatHistoryFile(), jsonArray(last));
+    save(aiChatHistoryFile(), std::move(last), [](const auto& list) { return jsonArray(list); });
 }
 
-void KavoPersistenceStore::clearAIChatHistory() {
-    std::lock_guard lock(mutex_);
-    std::error_code ignored;
-    std::filesystem::remove(aiChatHistoryFile(), ignored);
+void KavoPersistenceStore::clearAIChatHistory() { writer_.remove(aiChatHistoryFile()); }
+
+tl::expected<void, FileError> KavoPersistenceStore::flush() { return writer_.flush(); }
+
+void KavoPersistenceStore::discardUnwrittenServicesAndSettings() {
+    writer_.discard(servicesFile());
+    writer_.discard(settingsFile());
 }
 
 JsonResult<KavoPersistenceStore::ServiceBackupEnvelope> KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(
@@ -163,12 +183,10 @@ nlohmann::json KavoPersistenceStore::ServiceBackupEnvelope::toJSON() const {
 }
 
 std::string KavoPersistenceStore::encodeServicesBackup(const std::vector<KavoServiceInstance>& services) {
-    std::lock_guard lock(mutex_);
-    return prettyJSON(ServiceBackupEnvelope{1, std::chrono::system_clock::now(), services}.toJSON());
+    return prettyJSON(ServiceBackupEnvelope{1, clock_.now(), services}.toJSON());
 }
 
 JsonResult<std::vector<KavoServiceInstance>> KavoPersistenceStore::decodeServicesBackup(std::string_view bytes) {
-    std::lock_guard lock(mutex_);
     auto parsed = JsonFields::parse(bytes);
     if (!parsed) return tl::unexpected(parsed.error());
     auto services = ServiceBackupEnvelope::fromJSON(*parsed).map([](ServiceBackupEnvelope e) { return e.services; });
@@ -184,7 +202,7 @@ JsonResult<std::vector<KavoServiceInstance>> KavoPersistenceStore::decodeService
         service.urlString = url->absoluteString();
         service.sessionID = VornUUID::random();
         service.zoomLevel = KavoServiceInstance::clampedZoom(service.zoomLevel);
-        service.createdAt = std::chrono::system_clock::now();
+        service.createdAt = clock_.now();
         imported.push_back(std::move(service));
     }
     return imported;

@@ -4,9 +4,12 @@
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "kit/Cloud/VornAgentChatMessage.hpp"
+#include "kit/System/Clock.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/CoalescingFileWriter.hpp"
 #include "kit/Utilities/JsonFields.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -17,12 +20,19 @@
 
 namespace vorn {
 
+class VornAppLogger;
+
 // Reads and writes the store directory that the application and the command-line program share.
-// Nothing is cached: every load reads the file, every save replaces the whole file atomically
-// (0600). Loaders never fail; a file that exists but cannot be read is first renamed to
-// "<name>.unreadable-<UTC time>" and logged, so no later save can overwrite the user's data.
+// A save copies its value and returns at once; the store's one writer thread replaces the whole
+// file atomically (0600) within the coalescing interval, the latest save of a file winning. A
+// failed write is logged and leaves the old file. Loads read synchronously and see every save,
+// written yet or not. Loaders never fail; a file that exists but cannot be read is first renamed
+// to "<name>.unreadable-<UTC time>" and logged, so no later save can overwrite the user's data.
 class KavoPersistenceStore {
 public:
+    // Gathers a burst of clicks or page notifications into one write; a crash loses at most this.
+    static constexpr std::chrono::milliseconds defaultCoalescingInterval{250};
+
     static constexpr std::string_view servicesFileName = "services.json";
     static constexpr std::string_view settingsFileName = "settings.json";
     static constexpr std::string_view feedFileName = "notification-feed.json";
@@ -31,8 +41,14 @@ public:
     // The store directory: $XDG_DATA_HOME/Quillmere/VornKavo. Nothing is created.
     static std::filesystem::path defaultBaseDirectory();
 
-    // Touches no file.
+    // Touches no file. The clock stamps kept-aside files, backups and imported services; the
+    // logger hears of failed writes. Both outlive the store; without them, the system clock and
+    // the application's shared logger.
     explicit KavoPersistenceStore(std::filesystem::path baseDirectory);
+    KavoPersistenceStore(std::filesystem::path baseDirectory, const Clock& clock, VornAppLogger& logger,
+                         std::chrono::milliseconds coalescingInterval = defaultCoalescingInterval);
+    // Writes every save still waiting.
+    ~KavoPersistenceStore();
 
     const std::filesystem::path& baseDirectory() const { return baseDirectory_; }
     std::filesystem::path servicesFile() const { return baseDirectory_ / servicesFileName; }
@@ -45,13 +61,21 @@ public:
     std::vector<KavoNotificationItem> loadNotificationFeed();  // newest first, as saved
     std::vector<VornAgentChatMessage> loadAIChatHistory();     // oldest first
 
-    tl::expected<void, FileError> saveServices(const std::vector<KavoServiceInstance>& services);
-    tl::expected<void, FileError> saveSettings(const KavoSettings& settings);
-    tl::expected<void, FileError> saveNotificationFeed(const std::vector<KavoNotificationItem>& feed);
+    void saveServices(const std::vector<KavoServiceInstance>& services);
+    void saveSettings(const KavoSettings& settings);
+    void saveNotificationFeed(const std::vector<KavoNotificationItem>& feed);
     // Keeps the last max(1, maxMessages) messages.
-    tl::expected<void, FileError> saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages, int maxMessages);
+    void saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages, int maxMessages);
     // Removes the chat history file; a missing file is no error and nothing is reported.
     void clearAIChatHistory();
+
+    // Writes every earlier save now and waits until it is on disk: at shut-down, before telling
+    // other programs of a change, and in tests. The first write that failed since the previous
+    // flush (already logged), if any.
+    tl::expected<void, FileError> flush();
+    // Another program changed the services or the settings: this store's unwritten saves of them
+    // are dropped, so loads read that program's files and nothing overwrites them.
+    void discardUnwrittenServicesAndSettings();
 
     // A service list backup: its JSON form is {"exportedAt", "schemaVersion", "services"}.
     struct ServiceBackupEnvelope {
@@ -73,12 +97,18 @@ public:
 private:
     template <typename T, typename Reader>
     T load(const std::filesystem::path& file, T fallback, Reader&& read);
-    tl::expected<void, FileError> write(const std::filesystem::path& file, const nlohmann::json& value);
+    template <typename Value, typename Encoder>
+    void save(const std::filesystem::path& file, Value value, Encoder encode);
     void keepAside(const std::filesystem::path& file, const std::string& reason);
+    void logFailedWrite(const std::filesystem::path& file, const FileError& error);
 
     const std::filesystem::path baseDirectory_;
-    // Operations of one store run one at a time, as on a serial queue.
-    std::mutex mutex_;
+    const Clock& clock_;
+    VornAppLogger& logger_;
+    // Loads run one at a time, so two never keep the same file aside.
+    std::mutex loadMutex_;
+    // Last: it writes what is waiting before anything it reports to goes.
+    CoalescingFileWriter writer_;
 };
 
 }  // namespace vorn

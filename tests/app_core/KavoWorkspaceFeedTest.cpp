@@ -98,7 +98,7 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
         EXPECT_EQ(state(target.id).unreadCount, c.read ? 0 : 1) << c.name;
         EXPECT_EQ(notifier->posted.size(), c.posted ? 1u : 0u) << c.name;
         notifier->posted.clear();
-        ASSERT_TRUE(store->saveNotificationFeed({}));
+        store->saveNotificationFeed({});
     }
 }
 
@@ -124,6 +124,7 @@ TEST_F(KavoWorkspaceFeedTest, TheFeedIsTrimmedToItsLimitAndFailedSavesAreLogged)
     { std::ofstream blocker(store->baseDirectory()); }
     notify(mail.id, "kept in memory");
     EXPECT_EQ(vm->notificationFeed.get().front().title, "kept in memory");
+    EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(5);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front().category, "storage");
@@ -166,11 +167,14 @@ TEST_F(KavoWorkspaceFeedTest, MarkingReadSavesOnlyWhenSomethingChanged) {
     activation->active = false;
     notify(mail.id, "m");
     notify(chat.id, "c");
+    ASSERT_TRUE(store->flush());
     std::filesystem::remove(store->feedFile());
     vm->markFeedRead(VornUUID::random());
+    ASSERT_TRUE(store->flush());
     EXPECT_FALSE(std::filesystem::exists(store->feedFile()));
     vm->markFeedRead(mail.id);
     EXPECT_EQ(vm->unreadFeedCount(), 1);
+    ASSERT_TRUE(store->flush());
     EXPECT_TRUE(std::filesystem::exists(store->feedFile()));
     vm->markAllFeedRead();
     EXPECT_EQ(vm->unreadFeedCount(), 0);

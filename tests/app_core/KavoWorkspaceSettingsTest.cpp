@@ -61,6 +61,7 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndAlway
     vm->updateSettings([](KavoSettings&) {});
     EXPECT_TRUE(callbacks.empty());
     EXPECT_EQ(summaries.size(), 1u);
+    ASSERT_TRUE(store->flush());
     EXPECT_TRUE(std::filesystem::exists(store->settingsFile()));
     EXPECT_EQ(serversMade, 0);
 
@@ -179,6 +180,7 @@ TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays)
     vm->updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
     EXPECT_TRUE(vm->settings.get().hideDockIcon);
     EXPECT_EQ(callbacks, std::vector<std::string>{"dock 1"});
+    EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(1);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].message.rfind("Failed to save settings: ", 0), 0u);

@@ -162,6 +162,27 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
     EXPECT_EQ(callbacks, 0);
 }
 
+// The other program read the files before our latest changes reached them: its files win, and
+// our unwritten changes never overwrite them.
+TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
+    vm->selectService(c.id, false);
+    vm->moveService(c.id, -1);
+    auto theirs = vm->settings.get();
+    theirs.lastSelectedServiceID = b.id;
+    theirs.doNotDisturb = true;
+    KavoPersistenceStore other(store->baseDirectory(), clock, logger);
+    other.saveSettings(theirs);
+    other.saveServices({a, b, c, service("D", 3)});
+    ASSERT_TRUE(other.flush());
+
+    vm->reloadFromDiskSilently();
+    EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(other.loadSettings(), theirs);
+    EXPECT_EQ(other.loadServices().size(), 4u);
+}
+
 TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
     ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
     vm->reloadFromDiskSilently();
@@ -242,10 +263,11 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());
-    // A snooze running at quit leaves do-not-disturb on, without an end.
-    EXPECT_TRUE(store->loadSettings().doNotDisturb);
-    EXPECT_EQ(store->loadNotificationFeed().size(), 1u);
-    EXPECT_EQ(store->loadServices().size(), 3u);
+    // A snooze running at quit leaves do-not-disturb on, without an end; all of it is on disk.
+    KavoPersistenceStore disk(store->baseDirectory(), clock, logger);
+    EXPECT_TRUE(disk.loadSettings().doNotDisturb);
+    EXPECT_EQ(disk.loadNotificationFeed().size(), 1u);
+    EXPECT_EQ(disk.loadServices().size(), 3u);
     scheduler.advance(31min);  // the snooze task was cancelled
     EXPECT_TRUE(vm->settings.get().doNotDisturb);
     EXPECT_EQ(scheduler.pendingTimers(), 0u);  // the hibernation timer is gone too

@@ -284,16 +284,23 @@ public:
 
 class WorkspaceFixture : public ::testing::Test {
 protected:
-    WorkspaceFixture() : store(std::make_shared<KavoPersistenceStore>(directory / "store")), scheduler(clock) {}
+    WorkspaceFixture() : scheduler(clock) {}
 
-    void saveServices(const std::vector<KavoServiceInstance>& list) { ASSERT_TRUE(store->saveServices(list)); }
+    // The fixture's own saves reach the disk at once, as another program's would.
+    void saveServices(const std::vector<KavoServiceInstance>& list) {
+        store->saveServices(list);
+        ASSERT_TRUE(store->flush());
+    }
     // Stores A, B and C (in that order) with the settings, then builds the view model.
     void makeWithABC(const KavoSettings& s = {}) {
         saveServices({a, b, c});
         saveSettings(s);
         make();
     }
-    void saveSettings(const KavoSettings& s) { ASSERT_TRUE(store->saveSettings(s)); }
+    void saveSettings(const KavoSettings& s) {
+        store->saveSettings(s);
+        ASSERT_TRUE(store->flush());
+    }
 
     // Builds the view model on what the store holds now.
     void make() {
@@ -353,10 +360,12 @@ protected:
 
     KavoServiceInstance a = service("A", 0), b = service("B", 1), c = service("C", 2);
     TemporaryDirectory directory{"vorn-workspace"};
-    std::shared_ptr<KavoPersistenceStore> store;
     ManualClock clock;
     ManualScheduler scheduler;
     VornAppLogger logger{"VornKavo", directory / "logs"};
+    // Writes only when flushed, so a test that expects the disk to be current says so.
+    std::shared_ptr<KavoPersistenceStore> store =
+        std::make_shared<KavoPersistenceStore>(directory / "store", clock, logger, std::chrono::hours(1));
     std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
     std::shared_ptr<FakeDataChangedSource> dataChanged = std::make_shared<FakeDataChangedSource>();
     std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();

@@ -4,6 +4,7 @@
 #include "kit/System/VornSuiteBusSignal.hpp"
 #include "kit/System/VornSuiteCLIBridge.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -52,6 +53,17 @@ TEST_F(DataChangedSignal, NamedStoreReadsAndFailuresAnnounceNothing) {
                   EXPECT_EQ(cli_.run({"list"}).exitCode, 0);
                   EXPECT_EQ(cli_.run({"add", "not a url"}).exitCode, 1);
                   EXPECT_EQ(cli_.run({"rm", "missing"}).exitCode, 1);
+              }),
+              0);
+}
+
+// The announcement waits for the file: a change that could not be written is not announced.
+TEST_F(DataChangedSignal, AChangeThatNeverReachedTheDiskIsNotAnnounced) {
+    std::filesystem::create_directories(cli_.defaultStoreDir().parent_path());
+    ASSERT_TRUE(writeFileAtomically(cli_.defaultStoreDir(), "a file where the store's folder belongs"));
+    EXPECT_EQ(heardAfter([&] {
+                  EXPECT_EQ(cli_.run({"add", "chat.example.org"}).exitCode, 1);
+                  EXPECT_EQ(cli_.run({"dnd", "on"}).exitCode, 1);
               }),
               0);
 }

@@ -12,7 +12,8 @@ void setPort(const std::filesystem::path& storeDir, int port) {
     KavoPersistenceStore store(storeDir);
     auto settings = store.loadSettings();
     settings.aiAgentControlAPIPort = port;
-    if (!store.saveSettings(settings)) throw std::runtime_error("cannot write the fixture settings");
+    store.saveSettings(settings);
+    if (!store.flush()) throw std::runtime_error("cannot write the fixture settings");
 }
 
 }  // namespace

@@ -46,17 +46,20 @@ KavoNotificationItem StoreFixture::item(const std::string& service, const std::s
 
 void StoreFixture::services(const std::vector<KavoServiceInstance>& list) const {
     KavoPersistenceStore store(dir_);
-    mustSave(store.saveServices(list));
+    store.saveServices(list);
+    mustSave(store.flush());
 }
 
 void StoreFixture::settings(const KavoSettings& settings) const {
     KavoPersistenceStore store(dir_);
-    mustSave(store.saveSettings(settings));
+    store.saveSettings(settings);
+    mustSave(store.flush());
 }
 
 void StoreFixture::feed(const std::vector<KavoNotificationItem>& items) const {
     KavoPersistenceStore store(dir_);
-    mustSave(store.saveNotificationFeed(items));
+    store.saveNotificationFeed(items);
+    mustSave(store.flush());
 }
 
 std::vector<KavoServiceInstance> StoreFixture::loadServices() const {

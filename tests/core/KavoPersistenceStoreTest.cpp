@@ -1,8 +1,12 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/IsoDate.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+#include "support/unit/ManualClock.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,11 +62,36 @@ VornAgentChatMessage message(int n) {
     return m;
 }
 
+// Files may grow to `bytes` at most while it lives; a longer write fails with EFBIG, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// The store writes only when flushed (or when it goes), so each test says when it expects the disk.
 class KavoPersistenceStoreTest : public ::testing::Test {
 protected:
+    KavoPersistenceStore storeOn(const fs::path& base) { return {base, clock_, logger_, hours(1)}; }
+
     vorn::test::TemporaryDirectory temp_{"vorn-store"};
     fs::path base_ = temp_.path() / "Quillmere" / "VornKavo";
-    KavoPersistenceStore store_{base_};
+    vorn::test::ManualClock clock_;
+    vorn::VornAppLogger logger_{"VornKavo", temp_.path() / "logs"};
+    KavoPersistenceStore store_{base_, clock_, logger_, hours(1)};
 };
 
 TEST_F(KavoPersistenceStoreTest, AMissingDirectoryLoadsFallbacksAndTheFirstSaveCreatesItPrivately) {
@@ -74,14 +103,16 @@ TEST_F(KavoPersistenceStoreTest, AMissingDirectoryLoadsFallbacksAndTheFirstSaveC
     EXPECT_FALSE(fs::exists(base_));
 
     std::vector services = {service("alpha", 0), service("beta", 1)};
-    ASSERT_TRUE(store_.saveServices(services));
+    store_.saveServices(services);
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(modeOf(base_), 0700u);
     EXPECT_EQ(modeOf(store_.servicesFile()), 0600u);
     EXPECT_EQ(store_.loadServices(), services);
 
     ::chmod(store_.servicesFile().c_str(), 0644);
     services.pop_back();
-    ASSERT_TRUE(store_.saveServices(services));
+    store_.saveServices(services);
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(modeOf(store_.servicesFile()), 0600u);  // private again after a replace
     EXPECT_EQ(store_.loadServices(), services);
     EXPECT_EQ(entriesOf(base_), std::vector<std::string>{"services.json"});  // no temporary file left
@@ -91,7 +122,8 @@ TEST_F(KavoPersistenceStoreTest, EveryFileRoundTrips) {
     vorn::KavoSettings settings;
     settings.doNotDisturb = true;
     settings.lastSelectedServiceID = vorn::VornUUID::random();
-    ASSERT_TRUE(store_.saveSettings(settings));
+    store_.saveSettings(settings);
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(store_.loadSettings(), settings);
 
     vorn::KavoNotificationItem item;
@@ -101,14 +133,17 @@ TEST_F(KavoPersistenceStoreTest, EveryFileRoundTrips) {
     item.body = "see https://x.example/a";
     item.tag = "t";
     item.timestamp = floor<seconds>(system_clock::now());
-    ASSERT_TRUE(store_.saveNotificationFeed({item, item}));
+    store_.saveNotificationFeed({item, item});
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(store_.loadNotificationFeed(), (std::vector{item, item}));
 
     auto withSteps = message(1);
     withSteps.steps.push_back({vorn::VornUUID::random(), "snapshot", "Read the page", true, withSteps.timestamp});
-    ASSERT_TRUE(store_.saveAIChatHistory({message(0), withSteps}, 40));
+    store_.saveAIChatHistory({message(0), withSteps}, 40);
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(store_.loadAIChatHistory().back(), withSteps);
     store_.clearAIChatHistory();
+    ASSERT_TRUE(store_.flush());
     EXPECT_FALSE(fs::exists(store_.aiChatHistoryFile()));
 }
 
@@ -117,7 +152,8 @@ TEST_F(KavoPersistenceStoreTest, WritesSortedPrettyJsonWithEscapedSlashes) {
     s.id = *vorn::VornUUID::parse("6f9619ff-8b86-d011-b42d-00c04fc964ff");
     s.sessionID = *vorn::VornUUID::parse("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
     s.createdAt = sys_days(year(2026) / 2 / 3) + hours(4) + minutes(5) + seconds(6);
-    ASSERT_TRUE(store_.saveServices({s}));
+    store_.saveServices({s});
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(*vorn::readWholeFile(store_.servicesFile()), R"([
   {
     "accentHex" : 3729663,
@@ -176,10 +212,11 @@ TEST_F(KavoPersistenceStoreTest, AnUnreadableFileIsKeptAsideBeforeAnythingOverwr
         EXPECT_TRUE(c.loadsFallback(store_));
         auto names = entriesOf(base_);
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0].rfind(c.file + ".unreadable-", 0), 0u) << names[0];
+        EXPECT_EQ(names[0], c.file + ".unreadable-" + vorn::IsoDate::formatCompact(clock_.now()));
         EXPECT_EQ(*vorn::readWholeFile(base_ / names[0]), c.text);
 
-        ASSERT_TRUE(store_.saveServices({service("new", 0)}));
+        store_.saveServices({service("new", 0)});
+        ASSERT_TRUE(store_.flush());
         EXPECT_EQ(*vorn::readWholeFile(base_ / names[0]), c.text);
     }
 }
@@ -192,30 +229,94 @@ TEST_F(KavoPersistenceStoreTest, ChatHistoryKeepsTheLastMessages) {
         std::size_t kept;
     } cases[] = {{40, 40}, {45, 45}, {100, 45}, {1, 1}, {0, 1}, {-3, 1}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(store_.saveAIChatHistory(many, c.maxMessages));
+        store_.saveAIChatHistory(many, c.maxMessages);
+        ASSERT_TRUE(store_.flush());
         auto loaded = store_.loadAIChatHistory();
         ASSERT_EQ(loaded.size(), c.kept) << c.maxMessages;
         EXPECT_EQ(loaded.back(), many.back());
         EXPECT_EQ(loaded.front(), many[many.size() - c.kept]);
     }
-    ASSERT_TRUE(store_.saveAIChatHistory({}, 40));
+    store_.saveAIChatHistory({}, 40);
+    ASSERT_TRUE(store_.flush());
     EXPECT_EQ(*vorn::readWholeFile(store_.aiChatHistoryFile()), "[]");
 }
 
-TEST_F(KavoPersistenceStoreTest, AFailedSaveReportsTheErrorAndKeepsTheOldFile) {
-    ASSERT_TRUE(store_.saveServices({service("alpha", 0)}));
-    auto before = *vorn::readWholeFile(store_.servicesFile());
-    fs::remove(store_.feedFile());
-    fs::create_directory(store_.feedFile());  // a folder where the file belongs
-    EXPECT_FALSE(store_.saveNotificationFeed({}));
-    EXPECT_EQ(*vorn::readWholeFile(store_.servicesFile()), before);
+TEST_F(KavoPersistenceStoreTest, LoadsSeeSavesBeforeTheyReachTheDisk) {
+    std::vector services = {service("alpha", 0)};
+    store_.saveServices(services);
+    store_.saveAIChatHistory({message(0)}, 40);
+    EXPECT_FALSE(fs::exists(base_));
+    EXPECT_EQ(store_.loadServices(), services);
+    EXPECT_EQ(store_.loadAIChatHistory().size(), 1u);
 
+    services.push_back(service("beta", 1));
+    store_.saveServices(services);
+    store_.clearAIChatHistory();
+    EXPECT_EQ(store_.loadServices(), services);
+    EXPECT_TRUE(store_.loadAIChatHistory().empty());
+
+    ASSERT_TRUE(store_.flush());
+    EXPECT_EQ(storeOn(base_).loadServices(), services);
+    EXPECT_EQ(entriesOf(base_), std::vector<std::string>{"services.json"});
+}
+
+// Saves handed over while the writer is busy writing earlier ones: the last one ends on disk,
+// and every load in between sees the save just made.
+TEST_F(KavoPersistenceStoreTest, AnOlderSaveNeverOverwritesANewerOne) {
+    KavoPersistenceStore busy(base_, clock_, logger_, milliseconds(1));
+    std::vector<KavoServiceInstance> list;
+    for (int i = 0; i < 200; ++i) {
+        list.push_back(service("s" + std::to_string(i), i));
+        busy.saveServices(list);
+        ASSERT_EQ(busy.loadServices().size(), list.size());
+    }
+    ASSERT_TRUE(busy.flush());
+    EXPECT_EQ(storeOn(base_).loadServices(), list);
+}
+
+TEST_F(KavoPersistenceStoreTest, AStoreThatGoesWritesWhatIsWaiting) {
+    vorn::KavoSettings settings;
+    settings.doNotDisturb = true;
+    storeOn(base_).saveSettings(settings);
+    EXPECT_EQ(storeOn(base_).loadSettings(), settings);
+}
+
+TEST_F(KavoPersistenceStoreTest, AFailedWriteIsLoggedOnceAndLeavesTheOldFile) {
+    store_.saveServices({service("alpha", 0)});
+    ASSERT_TRUE(store_.flush());
+    const auto before = *vorn::readWholeFile(store_.servicesFile());
+    std::vector<KavoServiceInstance> many;
+    for (int i = 0; i < 100; ++i) many.push_back(service("service" + std::to_string(i), i));
+    {
+        FileSizeLimit limit(16384);  // the old file and the log fit, the new list does not
+        store_.saveServices(many);
+        store_.saveServices(many);
+        const auto result = store_.flush();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, EFBIG);
+    }
+    EXPECT_EQ(*vorn::readWholeFile(store_.servicesFile()), before);
+    EXPECT_EQ(entriesOf(base_), std::vector<std::string>{"services.json"});  // no temporary file left
+    const auto entries = logger_.recentEntries(10);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].level, vorn::VornLogLevel::error);
+    EXPECT_EQ(entries[0].category, "storage");
+    EXPECT_EQ(entries[0].message.rfind("Failed to save services: cannot write ", 0), 0u) << entries[0].message;
+    EXPECT_TRUE(store_.flush());  // reported once
+
+    // A folder where the file belongs, and a file where the store's folder belongs.
+    fs::create_directory(store_.feedFile());
+    store_.saveNotificationFeed({});
+    EXPECT_FALSE(store_.flush());
     vorn::test::TemporaryDirectory other{"vorn-store-file"};
     writeText(other / "blocker", "x");
-    KavoPersistenceStore blocked(other / "blocker" / "VornKavo");
-    auto result = blocked.saveSettings({});
+    auto blocked = storeOn(other / "blocker" / "VornKavo");
+    blocked.saveSettings({});
+    const auto result = blocked.flush();
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find("blocker"), std::string::npos);
+    EXPECT_EQ(*vorn::readWholeFile(store_.servicesFile()), before);
+    EXPECT_EQ(logger_.recentEntries(10).size(), 3u);
 }
 
 TEST_F(KavoPersistenceStoreTest, BackupEnvelopeRoundTripsIntoNewServices) {
@@ -227,11 +328,12 @@ TEST_F(KavoPersistenceStoreTest, BackupEnvelopeRoundTripsIntoNewServices) {
     auto bytes = store_.encodeServicesBackup({a, b});
     auto envelope = json::parse(bytes);
     EXPECT_EQ(envelope["schemaVersion"], 1);
+    EXPECT_EQ(envelope["exportedAt"], vorn::IsoDate::format(clock_.now()));
     EXPECT_LT(bytes.find("\"exportedAt\""), bytes.find("\"schemaVersion\""));
     EXPECT_LT(bytes.find("\"schemaVersion\""), bytes.find("\"services\""));
     EXPECT_FALSE(fs::exists(base_));  // nothing written
 
-    auto before = system_clock::now();
+    clock_.advance(hours(2));
     auto imported = store_.decodeServicesBackup(bytes);
     ASSERT_TRUE(imported) << imported.error().message;
     ASSERT_EQ(imported->size(), 2u);
@@ -240,7 +342,7 @@ TEST_F(KavoPersistenceStoreTest, BackupEnvelopeRoundTripsIntoNewServices) {
         auto copy = (*imported)[i];
         EXPECT_NE(copy.id, original.id);
         EXPECT_NE(copy.sessionID, original.sessionID);
-        EXPECT_GE(copy.createdAt, before);
+        EXPECT_EQ(copy.createdAt, clock_.now());
         copy.id = original.id;
         copy.sessionID = original.sessionID;
         copy.createdAt = original.createdAt;
@@ -290,10 +392,12 @@ TEST_F(KavoPersistenceStoreTest, ConcurrentSavesFromTwoProcessesNeverShowATornFi
         lists[0].push_back(service("first" + std::to_string(i), i));
         lists[1].push_back(service("second" + std::to_string(i), i));
     }
-    ASSERT_TRUE(store_.saveServices(lists[0]));
+    store_.saveServices(lists[0]);
+    ASSERT_TRUE(store_.flush());
     std::string expected[2];
     for (int k = 0; k < 2; ++k) {
-        ASSERT_TRUE(store_.saveServices(lists[k]));
+        store_.saveServices(lists[k]);
+        ASSERT_TRUE(store_.flush());
         expected[k] = *vorn::readWholeFile(store_.servicesFile());
     }
 
@@ -302,9 +406,11 @@ TEST_F(KavoPersistenceStoreTest, ConcurrentSavesFromTwoProcessesNeverShowATornFi
         writers[k] = ::fork();
         ASSERT_GE(writers[k], 0);
         if (writers[k] == 0) {
-            KavoPersistenceStore own(base_);
-            for (int round = 0; round < 150; ++round)
-                if (!own.saveServices(lists[k])) ::_exit(1);
+            auto own = storeOn(base_);
+            for (int round = 0; round < 150; ++round) {
+                own.saveServices(lists[k]);
+                if (!own.flush()) ::_exit(1);
+            }
             ::_exit(0);
         }
     }

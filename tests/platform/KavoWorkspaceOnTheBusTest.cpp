@@ -47,7 +47,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
     ASSERT_TRUE(bus.ok());
     ASSERT_TRUE(bus.startMock("notification_daemon", "org.freedesktop.Notifications"));
     auto first = service("First", 0), chat = service("Chat <team>", 1);
-    ASSERT_TRUE(store->saveServices({first, chat}));
+    store->saveServices({first, chat});
     auto vm = makeWorkspace(std::make_shared<KavoDesktopNotifier>(bus.connection()), nullptr);
     int windows = 0;
     vm->onOpenMainWindowRequested = [&] { ++windows; };
@@ -91,7 +91,8 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
 TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceReload) {
     if (!VornSuiteBusSignal::sessionBusAvailable()) GTEST_SKIP() << "scripts/test provides the session bus";
     auto only = service("Only", 0);
-    ASSERT_TRUE(store->saveServices({only}));
+    store->saveServices({only});
+    ASSERT_TRUE(store->flush());
     auto vm = makeWorkspace(nullptr, std::make_shared<KavoSuiteDataChangedSource>());
     ASSERT_FALSE(vm->settings.get().doNotDisturb);
 

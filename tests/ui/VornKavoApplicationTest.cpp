@@ -143,10 +143,11 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
     const auto chat = fixtureService("Fixture Chat", server.url("/chat"), 1);
     KavoPersistenceStore store(storeDirectory);
-    ASSERT_TRUE(store.saveServices({mail, chat}));
+    store.saveServices({mail, chat});
     KavoSettings settings;
     settings.aiAgentControlAPIEnabled = false;
-    ASSERT_TRUE(store.saveSettings(settings));
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
 
     auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
@@ -199,7 +200,9 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
     const auto storeDirectory = temp.path() / "store";
     KavoSettings settings;
     settings.aiAgentControlAPIEnabled = false;
-    ASSERT_TRUE(KavoPersistenceStore(storeDirectory).saveSettings(settings));
+    KavoPersistenceStore store(storeDirectory);
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
 
     auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
@@ -258,12 +261,13 @@ TEST(VornKavoApplication, TheControlAPIAnswersWhileTheWindowIsHidden) {
     test::TemporaryDirectory temp;
     const auto storeDirectory = temp.path() / "store";
     KavoPersistenceStore store(storeDirectory);
-    ASSERT_TRUE(store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)}));
+    store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)});
     KavoSettings settings;
     const int port = 20000 + getpid() % 20000;  // apart from other test processes and the default port
     settings.aiAgentControlAPIPort = port;
     settings.lazyLoadOnLaunch = true;
-    ASSERT_TRUE(store.saveSettings(settings));
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
 
     auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
@@ -315,11 +319,12 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
         test::TemporaryDirectory temp;
         const auto storeDirectory = temp.path() / "store";
         KavoPersistenceStore store(storeDirectory);
-        ASSERT_TRUE(store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)}));
+        store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)});
         KavoSettings settings;
         settings.aiAgentControlAPIEnabled = false;
         settings.closeBehavior = c.behavior;
-        ASSERT_TRUE(store.saveSettings(settings));
+        store.saveSettings(settings);
+        ASSERT_TRUE(store.flush());
 
         auto options = optionsOn(storeDirectory);
         std::unique_ptr<Script> script;

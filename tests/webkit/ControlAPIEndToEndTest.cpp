@@ -90,7 +90,9 @@ protected:
         // The command-line program takes the port from the settings and the token from its file.
         KavoSettings settings;
         settings.aiAgentControlAPIPort = server.boundPort();
-        ASSERT_TRUE(KavoPersistenceStore(store()).saveSettings(settings));
+        KavoPersistenceStore written(store());
+        written.saveSettings(settings);
+        ASSERT_TRUE(written.flush());
     }
 
     std::filesystem::path store() const { return root / "store"; }

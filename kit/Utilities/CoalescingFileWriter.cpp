@@ -1,0 +1,123 @@
+#include "kit/Utilities/CoalescingFileWriter.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+namespace vorn {
+
+CoalescingFileWriter::CoalescingFileWriter(std::chrono::milliseconds delay, FailureHandler onFailure)
+    : delay_(delay), onFailure_(std::move(onFailure)) {}
+
+CoalescingFileWriter::~CoalescingFileWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+}
+
+void CoalescingFileWriter::replace(const std::filesystem::path& file, Content content) {
+    hand(file, Change{std::move(content)});
+}
+
+void CoalescingFileWriter::remove(const std::filesystem::path& file) { hand(file, Change{}); }
+
+void CoalescingFileWriter::hand(const std::filesystem::path& file, Change change) {
+    auto shared = std::make_shared<const Change>(std::move(change));
+    std::lock_guard lock(mutex_);
+    ++sequence_;
+    auto [entry, added] = waiting_.try_emplace(file);
+    entry->second.change = std::move(shared);
+    if (added) {
+        // Later changes ride along: the deadline stays where the first unwritten change set it.
+        entry->second.firstSequence = sequence_;
+        entry->second.due = std::chrono::steady_clock::now() + delay_;
+        wake_.notify_one();
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+}
+
+void CoalescingFileWriter::discard(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    if (waiting_.erase(file) > 0) progress_.notify_all();
+}
+
+std::shared_ptr<const CoalescingFileWriter::Change> CoalescingFileWriter::pendingChange(
+    const std::filesystem::path& file) const {
+    std::lock_guard lock(mutex_);
+    if (auto found = waiting_.find(file); found != waiting_.end()) return found->second.change;
+    if (writing_ && writing_->file == file) return writing_->entry.change;
+    return nullptr;
+}
+
+tl::expected<void, FileError> CoalescingFileWriter::flush() {
+    std::unique_lock lock(mutex_);
+    const auto through = sequence_;
+    flushThrough_ = through;
+    wake_.notify_one();
+    progress_.wait(lock, [&] { return settledThrough(through); });
+    if (auto failure = std::exchange(failureSinceFlush_, std::nullopt)) return tl::unexpected(std::move(*failure));
+    return {};
+}
+
+bool CoalescingFileWriter::settledThrough(std::uint64_t sequence) const {
+    if (writing_ && writing_->entry.firstSequence <= sequence) return false;
+    return std::none_of(waiting_.begin(), waiting_.end(),
+                        [&](const auto& waiting) { return waiting.second.firstSequence <= sequence; });
+}
+
+void CoalescingFileWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (waiting_.empty()) {
+            if (stopping_) return;
+            wake_.wait(lock);
+            continue;
+        }
+        // The oldest change is also the first due.
+        auto next = std::min_element(waiting_.begin(), waiting_.end(), [](const auto& a, const auto& b) {
+            return a.second.firstSequence < b.second.firstSequence;
+        });
+        const bool now = stopping_ || next->second.firstSequence <= flushThrough_;
+        if (!now && std::chrono::steady_clock::now() < next->second.due) {
+            wake_.wait_until(lock, next->second.due);
+            continue;
+        }
+        writing_ = InFlight{next->first, std::move(next->second)};
+        waiting_.erase(next);
+        const auto file = writing_->file;
+        const auto change = writing_->entry.change;
+        lock.unlock();
+        auto written = apply(file, *change);
+        // Reported before any flush returns, so a flush's caller finds the failure already logged.
+        if (!written && onFailure_) onFailure_(file, written.error());
+        lock.lock();
+        if (!written && !failureSinceFlush_) failureSinceFlush_ = written.error();
+        writing_.reset();
+        progress_.notify_all();
+    }
+}
+
+tl::expected<void, FileError> CoalescingFileWriter::apply(const std::filesystem::path& file, const Change& change) {
+    // Nothing may escape the worker thread: a failure to make the bytes is a failed write.
+    try {
+        if (change.removesFile()) {
+            if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+                return tl::unexpected(
+                    FileError{file, errno, "cannot remove " + file.string() + ": " + std::strerror(errno)});
+            return {};
+        }
+        if (auto made = ensurePrivateDirectory(file.parent_path()); !made) return made;
+        return writeFileAtomically(file, change.content(), 0600);
+    } catch (const std::exception& e) {
+        return tl::unexpected(FileError{file, 0, "cannot write " + file.string() + ": " + e.what()});
+    }
+}
+
+}  // namespace vorn

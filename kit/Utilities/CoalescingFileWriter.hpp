@@ -1,0 +1,83 @@
+#pragma once
+
+#include "kit/Utilities/AtomicFile.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <tl/expected.hpp>
+
+namespace vorn {
+
+// Writes files on one worker thread, so callers never wait for the disk. Changes of one file
+// coalesce: the latest wins, and it is written at most `delay` after the file's first unwritten
+// change, so a crash loses at most that much. One worker writes one file at a time, so an older
+// change never lands after a newer one. Files are replaced atomically (0600) in a folder made
+// private (0700); a failed write leaves the old file and is reported once through `onFailure`.
+class CoalescingFileWriter {
+public:
+    // Makes a file's bytes on the worker, from a copy the caller handed over; it reads nothing else.
+    using Content = std::function<std::string()>;
+    struct Change {
+        Content content;  // empty: the file is removed
+        bool removesFile() const { return !content; }
+    };
+    // Called on the worker thread.
+    using FailureHandler = std::function<void(const std::filesystem::path& file, const FileError& error)>;
+
+    CoalescingFileWriter(std::chrono::milliseconds delay, FailureHandler onFailure);
+    // Writes every change still waiting, then stops the worker.
+    ~CoalescingFileWriter();
+    CoalescingFileWriter(const CoalescingFileWriter&) = delete;
+    CoalescingFileWriter& operator=(const CoalescingFileWriter&) = delete;
+
+    void replace(const std::filesystem::path& file, Content content);
+    void remove(const std::filesystem::path& file);
+    // Drops the file's change that is still waiting; a write already under way completes.
+    void discard(const std::filesystem::path& file);
+    // The file's newest change that may not be on disk yet; nothing when the disk has the latest.
+    std::shared_ptr<const Change> pendingChange(const std::filesystem::path& file) const;
+    // Writes every change handed over before the call now and waits for them. The first write
+    // that failed since the previous flush, if any.
+    tl::expected<void, FileError> flush();
+
+private:
+    struct Entry {
+        std::shared_ptr<const Change> change;
+        std::uint64_t firstSequence = 0;  // the oldest change this entry still owes the disk
+        std::chrono::steady_clock::time_point due;
+    };
+    struct InFlight {
+        std::filesystem::path file;
+        Entry entry;
+    };
+
+    void hand(const std::filesystem::path& file, Change change);
+    void run();
+    bool settledThrough(std::uint64_t sequence) const;
+    static tl::expected<void, FileError> apply(const std::filesystem::path& file, const Change& change);
+
+    const std::chrono::milliseconds delay_;
+    const FailureHandler onFailure_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;      // the worker waits here
+    std::condition_variable progress_;  // flushes wait here
+    std::map<std::filesystem::path, Entry> waiting_;
+    std::optional<InFlight> writing_;
+    std::uint64_t sequence_ = 0;
+    std::uint64_t flushThrough_ = 0;
+    std::optional<FileError> failureSinceFlush_;
+    bool stopping_ = false;
+    std::thread worker_;  // started by the first change
+};
+
+}  // namespace vorn
