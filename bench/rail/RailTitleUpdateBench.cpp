@@ -16,32 +16,12 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app_core/InertWebViewPool.hpp"
+#include "app_core/SilentDockBadgeRenderer.hpp"
 #include "kit/System/GLibScheduler.hpp"
 
 namespace {
 
 constexpr int serviceCount = 50;
-
-class SilentDockBadges final : public vorn::KavoDockBadgeRendering {
-public:
-    void apply(const vorn::KavoDockBadgePlan&) override {}
-    void reset() override {}
-    void requestAttention() override {}
-    void endAttentionRequest() override {}
-};
-
-// Pages are never asked anything here.
-class QuietWebViewPool final : public vorn::test::InertWebViewPool {
-public:
-    void evaluateJavaScriptString(const std::string&, const vorn::VornUUID&, const std::string&, double,
-                                  ScriptCompletion completion) override {
-        completion(tl::unexpected(vorn::KavoWebViewPoolError::notResident()));
-    }
-    void captureScreenshot(const vorn::VornUUID&, double, const std::filesystem::path&, double,
-                           ScreenshotCompletion completion) override {
-        completion(tl::unexpected(vorn::KavoWebViewPoolError::notResident()));
-    }
-};
 
 void drainMainLoop() {
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
@@ -52,7 +32,7 @@ struct Workspace {
     vorn::SystemClock clock;
     vorn::GLibScheduler scheduler;
     std::unique_ptr<vorn::VornAppLogger> logger;
-    QuietWebViewPool* pool = nullptr;
+    vorn::test::InertWebViewPool* pool = nullptr;
     std::unique_ptr<vorn::KavoWorkspaceViewModel> viewModel;
     std::vector<vorn::VornUUID> ids;
 
@@ -69,13 +49,13 @@ struct Workspace {
             services.push_back(service);
             ids.push_back(service.id);
         }
-        (void)store->saveServices(services);
-        auto ownedPool = std::make_unique<QuietWebViewPool>();
+        store->saveServices(services);
+        auto ownedPool = std::make_unique<vorn::test::InertWebViewPool>();
         pool = ownedPool.get();
         vorn::KavoWorkspaceViewModel::Dependencies dependencies;
         dependencies.store = store;
         dependencies.webPool = std::move(ownedPool);
-        dependencies.dockBadgeRenderer = std::make_unique<SilentDockBadges>();
+        dependencies.dockBadgeRenderer = std::make_unique<vorn::test::SilentDockBadgeRenderer>();
         dependencies.clock = &clock;
         dependencies.scheduler = &scheduler;
         dependencies.logger = logger.get();

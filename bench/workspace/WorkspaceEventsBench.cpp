@@ -4,6 +4,7 @@
 // do not.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app_core/InertWebViewPool.hpp"
+#include "app_core/SilentDockBadgeRenderer.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "support/unit/ManualClock.hpp"
 #include "support/unit/ManualScheduler.hpp"
@@ -19,27 +20,6 @@ using namespace vorn;
 namespace {
 
 constexpr int serviceCount = 12;
-
-class SilentDockBadge final : public KavoDockBadgeRendering {
-public:
-    void apply(const KavoDockBadgePlan&) override {}
-    void reset() override {}
-    void requestAttention() override {}
-    void endAttentionRequest() override {}
-};
-
-// The pages never answer: the events measured here reach no page.
-class HeadlessPool final : public test::InertWebViewPool {
-public:
-    void evaluateJavaScriptString(const std::string&, const VornUUID&, const std::string&, double,
-                                  ScriptCompletion completion) override {
-        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
-    }
-    void captureScreenshot(const VornUUID&, double, const std::filesystem::path&, double,
-                           ScreenshotCompletion completion) override {
-        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
-    }
-};
 
 // A store holding `serviceCount` services and a feed at its default limit, all read, and the
 // view model built on it, as after a while of ordinary use.
@@ -75,12 +55,12 @@ public:
         (void)store->saveSettings(settings);
         (void)store->saveNotificationFeed(feed);
 
-        auto webPool = std::make_unique<HeadlessPool>();
+        auto webPool = std::make_unique<test::InertWebViewPool>();
         pool = webPool.get();
         KavoWorkspaceViewModel::Dependencies d;
         d.store = store;
         d.webPool = std::move(webPool);
-        d.dockBadgeRenderer = std::make_unique<SilentDockBadge>();
+        d.dockBadgeRenderer = std::make_unique<test::SilentDockBadgeRenderer>();
         d.clock = &clock;
         d.scheduler = &scheduler;
         d.logger = &logger;
@@ -94,7 +74,7 @@ public:
     std::shared_ptr<KavoPersistenceStore> store =
         std::make_shared<KavoPersistenceStore>(directory / "store", clock, logger);
     std::vector<VornUUID> ids;
-    HeadlessPool* pool = nullptr;
+    test::InertWebViewPool* pool = nullptr;
     std::unique_ptr<KavoWorkspaceViewModel> vm;
 };
 

@@ -7,7 +7,8 @@
 
 namespace vorn::test {
 
-// A pool that keeps a set of resident services and does nothing else; fakes override what they record.
+// A pool that keeps a set of resident services and does nothing else: no page ever answers a
+// script or a screenshot. Fakes override what they record.
 class InertWebViewPool : public KavoWebViewPoolInterface {
 public:
     std::set<VornUUID> resident;
@@ -31,6 +32,14 @@ public:
     std::optional<std::string> currentURL(const VornUUID&) const override { return std::nullopt; }
     std::size_t activeDownloadCount() const override { return 0; }
     void cancelAndCleanupActiveDownloads() override {}
+    void evaluateJavaScriptString(const std::string&, const VornUUID&, const std::string&, double,
+                                  ScriptCompletion completion) override {
+        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
+    }
+    void captureScreenshot(const VornUUID&, double, const std::filesystem::path&, double,
+                           ScreenshotCompletion completion) override {
+        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
+    }
 };
 
 }  // namespace vorn::test

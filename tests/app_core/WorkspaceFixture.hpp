@@ -90,14 +90,6 @@ public:
         ++downloadCleanups;
         note("downloads");
     }
-    void evaluateJavaScriptString(const std::string&, const VornUUID&, const std::string&, double,
-                                  ScriptCompletion completion) override {
-        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
-    }
-    void captureScreenshot(const VornUUID&, double, const std::filesystem::path&, double,
-                           ScreenshotCompletion completion) override {
-        completion(tl::unexpected(KavoWebViewPoolError::notResident()));
-    }
 
 private:
     void note(const std::string& event) {
