@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
 namespace {
 
@@ -53,12 +55,7 @@ void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*,
     if (found == state->serviceByNotificationID.end() || std::string(action) != defaultAction) return;
     const std::string serviceID = found->second;
     state->serviceByNotificationID.erase(found);
-    if (!state->activationHandler) return;
-    try {
-        state->activationHandler(serviceID);
-    } catch (...) {
-        // Nothing may unwind through the GDBus dispatcher.
-    }
+    if (state->activationHandler) state->activationHandler(serviceID);
 }
 
 void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -69,6 +66,51 @@ void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gc
     g_variant_get(parameters, "(uu)", &id, &reason);
     state->serviceByNotificationID.erase(id);
 }
+
+struct PendingNotification {
+    WeakState state;
+    std::string serviceID;
+};
+
+void onNotifyAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingNotification> pending(static_cast<PendingNotification*>(data));
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+    if (!reply) return;  // no server, or it refused: nothing is shown and nothing is said
+    guint32 id = 0;
+    g_variant_get(reply, "(u)", &id);
+    g_variant_unref(reply);
+    if (auto state = pending->state.lock()) state->serviceByNotificationID[id] = pending->serviceID;
+}
+
+void onCapabilitiesAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+    using Capabilities = KavoDesktopNotifier::State::Capabilities;
+    std::unique_ptr<WeakState> weak(static_cast<WeakState*>(data));
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+    auto state = weak->lock();
+    if (!state || !state->connection) {
+        if (reply) g_variant_unref(reply);
+        return;
+    }
+    const bool answered = reply != nullptr;
+    state->bodyMarkup = false;
+    if (answered) {
+        GVariantIter* iter = nullptr;
+        const gchar* capability = nullptr;
+        g_variant_get(reply, "(as)", &iter);
+        while (g_variant_iter_loop(iter, "&s", &capability))
+            if (std::string(capability) == "body-markup") state->bodyMarkup = true;
+        g_variant_iter_free(iter);
+        g_variant_unref(reply);
+    }
+    // Without an answer the next notification asks again.
+    state->capabilities = answered ? Capabilities::known : Capabilities::unknown;
+    auto waiting = std::exchange(state->waitingForCapabilities, {});
+    for (const auto& notification : waiting) state->send(notification, state);
+}
+
+// Every answer and signal of the notification server reaches us through GDBus's C frames.
+template <auto callback>
+constexpr auto busCallback = ExceptionBarrier::guarded<"notifications-bus", callback>;
 
 guint subscribe(GDBusConnection* connection, const char* member, GDBusSignalCallback callback,
                 const std::shared_ptr<KavoDesktopNotifier::State>& state) {
@@ -97,30 +139,17 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
     GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, applicationID, notification.title.c_str(),
                                          body.c_str(), &actions, &hints, -1);
 
-    struct Pending {
-        WeakState state;
-        std::string serviceID;
-    };
-    g_dbus_connection_call(
-        connection, busName, objectPath, interfaceName, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-            if (!reply) return;  // no server, or it refused: nothing is shown and nothing is said
-            guint32 id = 0;
-            g_variant_get(reply, "(u)", &id);
-            g_variant_unref(reply);
-            if (auto state = pending->state.lock()) state->serviceByNotificationID[id] = pending->serviceID;
-        },
-        new Pending{self, notification.serviceID});
+    g_dbus_connection_call(connection, busName, objectPath, interfaceName, "Notify", parameters, G_VARIANT_TYPE("(u)"),
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, busCallback<&onNotifyAnswered>,
+                           new PendingNotification{self, notification.serviceID});
 }
 
 KavoDesktopNotifier::KavoDesktopNotifier(GDBusConnection* connection) : state_(std::make_shared<State>()) {
     if (!connection) return;
     state_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
-    state_->actionSubscription = subscribe(connection, "ActionInvoked", onActionInvoked, state_);
-    state_->closedSubscription = subscribe(connection, "NotificationClosed", onNotificationClosed, state_);
+    state_->actionSubscription = subscribe(connection, "ActionInvoked", busCallback<&onActionInvoked>, state_);
+    state_->closedSubscription =
+        subscribe(connection, "NotificationClosed", busCallback<&onNotificationClosed>, state_);
 }
 
 KavoDesktopNotifier::~KavoDesktopNotifier() {
@@ -145,34 +174,9 @@ void KavoDesktopNotifier::post(const KavoNativeNotification& notification) {
     state_->waitingForCapabilities.push_back(notification);
     if (state_->capabilities == State::Capabilities::asking) return;
     state_->capabilities = State::Capabilities::asking;
-    g_dbus_connection_call(
-        state_->connection, busName, objectPath, interfaceName, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<WeakState> weak(static_cast<WeakState*>(data));
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-            auto state = weak->lock();
-            if (!state || !state->connection) {
-                if (reply) g_variant_unref(reply);
-                return;
-            }
-            const bool answered = reply != nullptr;
-            state->bodyMarkup = false;
-            if (answered) {
-                GVariantIter* iter = nullptr;
-                const gchar* capability = nullptr;
-                g_variant_get(reply, "(as)", &iter);
-                while (g_variant_iter_loop(iter, "&s", &capability))
-                    if (std::string(capability) == "body-markup") state->bodyMarkup = true;
-                g_variant_iter_free(iter);
-                g_variant_unref(reply);
-            }
-            // Without an answer the next notification asks again.
-            state->capabilities = answered ? State::Capabilities::known : State::Capabilities::unknown;
-            auto waiting = std::exchange(state->waitingForCapabilities, {});
-            for (const auto& notification : waiting) state->send(notification, state);
-        },
-        new WeakState(state_));
+    g_dbus_connection_call(state_->connection, busName, objectPath, interfaceName, "GetCapabilities", nullptr,
+                           G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                           busCallback<&onCapabilitiesAnswered>, new WeakState(state_));
 }
 
 }  // namespace vorn

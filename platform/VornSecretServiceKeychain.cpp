@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
 namespace {
 
@@ -41,6 +43,50 @@ std::unique_ptr<Completion> unbox(gpointer data) {
     return std::unique_ptr<Completion>(static_cast<Completion*>(data));
 }
 
+void onStored(GObject*, GAsyncResult* result, gpointer data) {
+    const auto done = unbox<VornSecretServiceKeychain::SaveCompletion>(data);
+    GError* error = nullptr;
+    if (secret_service_store_finish(nullptr, result, &error)) {
+        (*done)({});
+        return;
+    }
+    VornKeychainError failure;
+    if (error) {
+        failure = {g_quark_to_string(error->domain), error->code, error->message};
+        g_error_free(error);
+    }
+    (*done)(tl::unexpected(std::move(failure)));
+}
+
+void onLookedUp(GObject*, GAsyncResult* result, gpointer data) {
+    const auto done = unbox<VornSecretServiceKeychain::LoadCompletion>(data);
+    GError* error = nullptr;
+    SecretValue* value = secret_service_lookup_finish(nullptr, result, &error);
+    if (error) g_error_free(error);
+    if (!value) {
+        (*done)(std::nullopt);
+        return;
+    }
+    // Bytes that are not text read as no secret.
+    const gchar* text = secret_value_get_text(value);
+    std::optional<std::string> secret;
+    if (text) secret = std::string(text);
+    secret_value_unref(value);
+    (*done)(std::move(secret));
+}
+
+void onCleared(GObject*, GAsyncResult* result, gpointer data) {
+    const auto done = unbox<std::function<void()>>(data);
+    GError* error = nullptr;
+    secret_service_clear_finish(nullptr, result, &error);
+    if (error) g_error_free(error);
+    (*done)();
+}
+
+// The Secret Service answers through libsecret's C frames.
+template <auto callback>
+constexpr auto keyringCallback = ExceptionBarrier::guarded<"keyring", callback>;
+
 }  // namespace
 
 void VornSecretServiceKeychain::save(const std::string& secret, const std::string& service, const std::string& account,
@@ -49,61 +95,21 @@ void VornSecretServiceKeychain::save(const std::string& secret, const std::strin
     SecretValue* value = secret_value_new(secret.c_str(), static_cast<gssize>(secret.size()), "text/plain");
     // The Secret Service's CreateItem with replace: a matching item is updated in one step. (The
     // service-level calls, because secret_password_store keeps a reference to the bus connection.)
-    secret_service_store(
-        nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr, label.c_str(), value, nullptr,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            const auto done = unbox<SaveCompletion>(data);
-            GError* error = nullptr;
-            if (secret_service_store_finish(nullptr, result, &error)) {
-                (*done)({});
-                return;
-            }
-            VornKeychainError failure;
-            if (error) {
-                failure = {g_quark_to_string(error->domain), error->code, error->message};
-                g_error_free(error);
-            }
-            (*done)(tl::unexpected(std::move(failure)));
-        },
-        box(std::move(completion)));
+    secret_service_store(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr, label.c_str(),
+                         value, nullptr, keyringCallback<&onStored>, box(std::move(completion)));
     secret_value_unref(value);
 }
 
 void VornSecretServiceKeychain::load(const std::string& service, const std::string& account,
                                      LoadCompletion completion) {
-    secret_service_lookup(
-        nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            const auto done = unbox<LoadCompletion>(data);
-            GError* error = nullptr;
-            SecretValue* value = secret_service_lookup_finish(nullptr, result, &error);
-            if (error) g_error_free(error);
-            if (!value) {
-                (*done)(std::nullopt);
-                return;
-            }
-            // Bytes that are not text read as no secret.
-            const gchar* text = secret_value_get_text(value);
-            std::optional<std::string> secret;
-            if (text) secret = std::string(text);
-            secret_value_unref(value);
-            (*done)(std::move(secret));
-        },
-        box(std::move(completion)));
+    secret_service_lookup(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
+                          keyringCallback<&onLookedUp>, box(std::move(completion)));
 }
 
 void VornSecretServiceKeychain::remove(const std::string& service, const std::string& account,
                                        std::function<void()> completion) {
-    secret_service_clear(
-        nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            const auto done = unbox<std::function<void()>>(data);
-            GError* error = nullptr;
-            secret_service_clear_finish(nullptr, result, &error);
-            if (error) g_error_free(error);
-            (*done)();
-        },
-        box(std::move(completion)));
+    secret_service_clear(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
+                         keyringCallback<&onCleared>, box(std::move(completion)));
 }
 
 }  // namespace vorn

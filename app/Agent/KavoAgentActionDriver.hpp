@@ -25,7 +25,8 @@ public:
     static constexpr double scriptTimeoutSeconds = 12;
     static constexpr std::chrono::milliseconds settleDelay{900};
 
-    // Holds all three without owning them; the workspace owns the driver and outlives it.
+    // Holds all three without owning them. Its owner releases it after the workspace, whose Control
+    // API server calls the driver until that server goes.
     KavoAgentActionDriver(KavoAgentWorkspace& viewModel, const KavoAgentScriptSource& scripts, Scheduler& scheduler);
     KavoAgentActionDriver(const KavoAgentActionDriver&) = delete;
     KavoAgentActionDriver& operator=(const KavoAgentActionDriver&) = delete;

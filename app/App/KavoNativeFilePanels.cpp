@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
 namespace {
 
@@ -56,7 +58,7 @@ void KavoNativeFilePanels::present(GtkFileChooserNative* panel, Completion compl
     g_object_unref(json);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), TRUE);
     auto* pending = new PendingPanel{panel, std::move(completion)};
-    g_signal_connect(panel, "response", G_CALLBACK(onResponse), pending);
+    g_signal_connect(panel, "response", G_CALLBACK((ExceptionBarrier::guarded<"file-panel", &onResponse>)), pending);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
 }
 

@@ -8,6 +8,7 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 
 namespace vorn {
@@ -121,23 +122,25 @@ void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
     };
     auto* context = new Context{this, remember};
     g_signal_connect_data(
-        dialog, "response", G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer data) {
-            auto* ctx = static_cast<Context*>(data);
-            auto& controller = *ctx->controller;
-            const bool rememberChoice = ctx->remember->get_active();
-            const std::string choice = response;
-            if (choice == "keep") {
-                if (rememberChoice)
-                    controller.viewModel_.updateSettings(
-                        [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
-                controller.window_->set_visible(false);
-            } else if (choice == "quit") {
-                if (rememberChoice)
-                    controller.viewModel_.updateSettings(
-                        [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
-                controller.terminate_();
-            }
-        }),
+        dialog, "response",
+        G_CALLBACK(ExceptionBarrier::guardedLambda<"window-dialog">(
+            [](AdwMessageDialog*, const char* response, gpointer data) {
+                auto* ctx = static_cast<Context*>(data);
+                auto& controller = *ctx->controller;
+                const bool rememberChoice = ctx->remember->get_active();
+                const std::string choice = response;
+                if (choice == "keep") {
+                    if (rememberChoice)
+                        controller.viewModel_.updateSettings(
+                            [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
+                    controller.window_->set_visible(false);
+                } else if (choice == "quit") {
+                    if (rememberChoice)
+                        controller.viewModel_.updateSettings(
+                            [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
+                    controller.terminate_();
+                }
+            })),
         context, +[](gpointer data, GClosure*) { delete static_cast<Context*>(data); }, GConnectFlags(0));
     gtk_window_present(GTK_WINDOW(dialog));
 }

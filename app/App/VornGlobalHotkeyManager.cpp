@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
 
 namespace vorn {
@@ -65,7 +66,9 @@ VornGlobalHotkeyManager::VornGlobalHotkeyManager() {
     GdkDisplay* display = gdk_display_get_default();
     if (display && GDK_IS_X11_DISPLAY(display)) {
         gdkDisplay_ = display;
-        signalHandler_ = g_signal_connect(display, "xevent", G_CALLBACK(&VornGlobalHotkeyManager::handleXEvent), this);
+        signalHandler_ = g_signal_connect(
+            display, "xevent",
+            G_CALLBACK((ExceptionBarrier::guarded<"hotkey", &VornGlobalHotkeyManager::handleXEvent>)), this);
     }
 }
 

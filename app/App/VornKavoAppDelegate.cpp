@@ -26,6 +26,8 @@
 #include "kit/Design/VornAppMenuController.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/CoalescedIdleAction.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
@@ -52,18 +54,19 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       clock_(std::make_unique<SystemClock>()),
       scheduler_(std::make_unique<GLibScheduler>()),
       activation_(std::make_shared<KavoWindowActivation>()),
+      store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
-      agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()) {
+      agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()),
+      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
+    KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
-    auto store = std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, logger);
-    KavoFaviconLoader::setCacheDirectory(store->baseDirectory() / "favicons");
     GDBusConnection* bus = sessionBus();
-    auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store->baseDirectory()), *scheduler_,
+    auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store_->baseDirectory()), *scheduler_,
                                                   *clock_, logger);
     webPool_ = pool.get();
 
     KavoWorkspaceViewModel::Dependencies dependencies;
-    dependencies.store = store;
+    dependencies.store = store_;
     dependencies.webPool = std::move(pool);
     dependencies.dockBadgeRenderer = std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(bus));
     dependencies.clock = clock_.get();
@@ -89,7 +92,33 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     if (bus) g_object_unref(bus);
 }
 
-VornKavoAppDelegate::~VornKavoAppDelegate() = default;
+VornKavoAppDelegate::~VornKavoAppDelegate() { tearDown(); }
+
+// Each part goes while everything it calls is still there: first what brings input in, then what
+// shows the models, then the models, then what they all run on.
+void VornKavoAppDelegate::tearDown() {
+    // The hot key and the queued menu refresh call into the window and the menus.
+    menuRefreshSoon_.reset();
+    summonHotkeyID_.reset();
+    hotkeyManager_.reset();
+    // Menu actions and the window's views call into the view model; the views show the pool's pages.
+    menuController_.reset();
+    windowController_.reset();
+    // The view model owns the pool and the Control API server, which calls the agent parts below.
+    webPool_ = nullptr;
+    viewModel_.reset();
+    // The view model was the last part that saves: the store's pending writes reach the disk
+    // here, before the store goes (a failed write is logged by the store).
+    if (store_) (void)store_->flush();
+    store_.reset();
+    agentDriver_.reset();
+    agentBrowserHealth_.reset();
+    agentScripts_.reset();
+    // Everything above schedules on these or asks them the time.
+    activation_.reset();
+    scheduler_.reset();
+    clock_.reset();
+}
 
 KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
     if (!agentDriver_) agentDriver_ = std::make_unique<KavoAgentActionDriver>(*viewModel_, *agentScripts_, *scheduler_);
@@ -143,7 +172,7 @@ void VornKavoAppDelegate::installMenus() {
     menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
 
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
-    auto queueRefresh = [this](const auto&) { menuRefreshSoon_.request(); };
+    auto queueRefresh = [this](const auto&) { menuRefreshSoon_->request(); };
     viewModel_->language.signalChanged().connect(queueRefresh);
     viewModel_->services.signalChanged().connect(queueRefresh);
     viewModel_->settings.signalChanged().connect(queueRefresh);
@@ -219,9 +248,12 @@ void VornKavoAppDelegate::requestTermination() {
     adw_message_dialog_add_response(dialog, "quit", text("Quit Anyway", "Yine de Çık").c_str());
     adw_message_dialog_set_response_appearance(dialog, "quit", ADW_RESPONSE_DESTRUCTIVE);
     adw_message_dialog_set_close_response(dialog, "keep");
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](AdwMessageDialog*, const char* response, gpointer self) {
-                         if (std::string(response) == "quit") static_cast<VornKavoAppDelegate*>(self)->terminateNow();
-                     }),
+    g_signal_connect(dialog, "response",
+                     G_CALLBACK(ExceptionBarrier::guardedLambda<"quit-dialog">(
+                         [](AdwMessageDialog*, const char* response, gpointer self) {
+                             if (std::string(response) == "quit")
+                                 static_cast<VornKavoAppDelegate*>(self)->terminateNow();
+                         })),
                      this);
     gtk_window_present(GTK_WINDOW(dialog));
 }

@@ -10,8 +10,6 @@
 
 #include <gtkmm/application.h>
 
-#include "kit/System/CoalescedIdleAction.hpp"
-
 namespace vorn {
 
 class KavoWorkspaceViewModel;
@@ -25,6 +23,8 @@ class SystemClock;
 class KavoAgentActionDriver;
 class KavoPageAgentScriptSource;
 class KavoSprandelHealthProbe;
+class KavoPersistenceStore;
+class CoalescedIdleAction;
 
 // The application's start-up, URL opening, window requests and termination. Created when the
 // primary instance starts (a second start only forwards its request), it creates the store
@@ -49,6 +49,8 @@ public:
     KavoWindowController* windowController() { return windowController_.get(); }
 
 private:
+    // Releases the parts in an order stated in code, never left to the members' declaration order.
+    void tearDown();
     void installViewModelCallbacks();
     void installMenus();
     void refreshMenus();
@@ -62,7 +64,7 @@ private:
     std::unique_ptr<GLibScheduler> scheduler_;
     std::shared_ptr<KavoWindowActivation> activation_;
     KavoWebViewPool* webPool_ = nullptr;  // owned by the view model
-    // Declared before the view model: the Control API server it owns uses them until it goes.
+    std::shared_ptr<KavoPersistenceStore> store_;
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
     std::unique_ptr<KavoAgentActionDriver> agentDriver_;
@@ -72,7 +74,7 @@ private:
     std::unique_ptr<VornGlobalHotkeyManager> hotkeyManager_;
     std::optional<std::uint32_t> summonHotkeyID_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};
-    CoalescedIdleAction menuRefreshSoon_{[this] { refreshMenus(); }};
+    std::unique_ptr<CoalescedIdleAction> menuRefreshSoon_;
     bool terminating_ = false;
 };
 

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/App/KavoSlotExceptionLogging.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
 namespace {
@@ -34,6 +37,10 @@ void reportFirstFrameWhenAsked(VornKavoAppDelegate& delegate, const Glib::RefPtr
 int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
+    // Before the loop runs: whatever a callback throws is logged in the application's log, and the
+    // loop goes on.
+    ExceptionBarrier::setLogger(&VornAppLogger::shared("VornKavo"));
+    KavoSlotExceptionLogging::install();
     auto application = Gtk::Application::create(options.applicationID, Gio::Application::Flags::HANDLES_OPEN);
     std::unique_ptr<VornKavoAppDelegate> delegate;
 
@@ -60,6 +67,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         delegate->openURLs(urls);
     });
     const int status = application->run(argc, argv);
+    // The delegate goes before the application, which still holds the window, the menus and the
+    // actions that the delegate's parts hand it.
     delegate.reset();
     return status;
 }

@@ -11,6 +11,7 @@
 
 #include "app/ViewState/KavoFaviconRules.hpp"
 #include "kit/System/CurlSupport.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {
@@ -118,7 +119,8 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
     // loader alive until then, even when its view is gone.
     auto* job = new FetchJob{shared_from_this(), *host, KavoFaviconRules::candidateAddresses(urlString), file};
     ++inFlight();
-    GTask* task = g_task_new(nullptr, nullptr, &KavoFaviconLoader::fetchFinished, job);
+    GTask* task =
+        g_task_new(nullptr, nullptr, ExceptionBarrier::guarded<"favicon", &KavoFaviconLoader::fetchFinished>, job);
     g_task_set_task_data(task, job, nullptr);
     g_task_run_in_thread(task, &KavoFaviconLoader::fetchInWorker);
     g_object_unref(task);

@@ -9,6 +9,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
 namespace {
@@ -49,9 +50,10 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
     card->append(explanation_);
 
     // gtkmm 4.8 has no wrapper for the password entry's activate signal.
-    g_signal_connect(
-        password_.gobj(), "activate",
-        G_CALLBACK(+[](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); }), this);
+    g_signal_connect(password_.gobj(), "activate",
+                     G_CALLBACK(ExceptionBarrier::guardedLambda<"lock-view">(
+                         [](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); })),
+                     this);
     card->append(password_);
 
     VornPrimaryButtonStyle::apply(unlock_);

@@ -5,7 +5,16 @@
 
 #include <utility>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
+
+namespace {
+
+template <auto callback>
+constexpr auto popupSignal = ExceptionBarrier::guarded<"popup-signal", callback>;
+
+}  // namespace
 
 struct KavoAuthPopupController::Callbacks {
     static void readyToShow(WebKitWebView*, gpointer self) {
@@ -31,9 +40,9 @@ KavoAuthPopupController::KavoAuthPopupController(VornUUID serviceID, VornUUID se
     gtk_window_set_default_size(window_, width, height);
     gtk_window_set_resizable(window_, TRUE);
     gtk_window_set_child(window_, GTK_WIDGET(webView_));
-    g_signal_connect(webView_, "ready-to-show", G_CALLBACK(Callbacks::readyToShow), this);
-    g_signal_connect(webView_, "close", G_CALLBACK(Callbacks::pageClosed), this);
-    g_signal_connect(window_, "close-request", G_CALLBACK(Callbacks::closeRequest), this);
+    g_signal_connect(webView_, "ready-to-show", G_CALLBACK(popupSignal<&Callbacks::readyToShow>), this);
+    g_signal_connect(webView_, "close", G_CALLBACK(popupSignal<&Callbacks::pageClosed>), this);
+    g_signal_connect(window_, "close-request", G_CALLBACK(popupSignal<&Callbacks::closeRequest>), this);
 }
 
 KavoAuthPopupController::~KavoAuthPopupController() {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/Web/KavoDownloadNaming.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
 
@@ -26,6 +27,9 @@ bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesyst
 }
 
 constexpr int maxMoveAttempts = 5;
+
+template <auto callback>
+constexpr auto downloadSignal = ExceptionBarrier::guarded<"download-signal", callback>;
 
 }  // namespace
 
@@ -54,9 +58,9 @@ KavoDownloadTracker::~KavoDownloadTracker() { cancelAndCleanup(); }
 void KavoDownloadTracker::track(WebKitDownload* download) {
     if (!tracked_.insert(download).second) return;
     g_object_ref(download);
-    g_signal_connect(download, "decide-destination", G_CALLBACK(Callbacks::decideDestination), this);
-    g_signal_connect(download, "failed", G_CALLBACK(Callbacks::failed), this);
-    g_signal_connect(download, "finished", G_CALLBACK(Callbacks::finished), this);
+    g_signal_connect(download, "decide-destination", G_CALLBACK(downloadSignal<&Callbacks::decideDestination>), this);
+    g_signal_connect(download, "failed", G_CALLBACK(downloadSignal<&Callbacks::failed>), this);
+    g_signal_connect(download, "finished", G_CALLBACK(downloadSignal<&Callbacks::finished>), this);
 }
 
 bool KavoDownloadTracker::isTaken(const std::filesystem::path& path) const {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {
@@ -84,7 +85,8 @@ WebKitNetworkSession* KavoNetworkSessionRegistry::acquire(const VornUUID& sessio
         webkit_cookie_manager_set_persistent_storage(webkit_network_session_get_cookie_manager(entry.session),
                                                      (data / "cookies.sqlite").c_str(),
                                                      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-        g_signal_connect(entry.session, "download-started", G_CALLBACK(Callbacks::downloadStarted), this);
+        g_signal_connect(entry.session, "download-started",
+                         G_CALLBACK((ExceptionBarrier::guarded<"session-signal", &Callbacks::downloadStarted>)), this);
     }
     ++entry.holders;
     return entry.session;
@@ -124,7 +126,8 @@ void KavoNetworkSessionRegistry::removeNow(const VornUUID& sessionID, std::vecto
     forget(it->second);
     entries_.erase(it);
     auto* manager = webkit_network_session_get_website_data_manager(removal->session);
-    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, Callbacks::dataCleared, removal);
+    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+                                      ExceptionBarrier::guarded<"session-signal", &Callbacks::dataCleared>, removal);
 }
 
 void KavoNetworkSessionRegistry::forget(Entry& entry) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr const char* accept = "accept";
 constexpr const char* dismiss = "dismiss";
+
+template <auto callback>
+constexpr auto dialogSignal = ExceptionBarrier::guarded<"page-dialog", callback>;
 
 std::string hostOf(const char* uri) {
     std::string host;
@@ -78,7 +82,8 @@ gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog,
         adw_message_dialog_set_extra_child(dialog, entry);
     }
     adw_message_dialog_set_default_response(dialog, accept);
-    g_signal_connect(dialog, "response", G_CALLBACK(scriptDialogAnswered), webkit_script_dialog_ref(scriptDialog));
+    g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&scriptDialogAnswered>),
+                     webkit_script_dialog_ref(scriptDialog));
     gtk_window_present(GTK_WINDOW(dialog));
     return TRUE;
 }
@@ -118,7 +123,7 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
     adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver").c_str());
     adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet").c_str());
     adw_message_dialog_set_close_response(dialog, dismiss);
-    g_signal_connect(dialog, "response", G_CALLBACK(permissionAnswered), g_object_ref(request));
+    g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&permissionAnswered>), g_object_ref(request));
     gtk_window_present(GTK_WINDOW(dialog));
     return TRUE;
 }
@@ -126,13 +131,13 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
 }  // namespace
 
 void KavoPageDialogs::attach(WebKitWebView* view) {
-    g_signal_connect(view, "script-dialog", G_CALLBACK(showScriptDialog), nullptr);
-    g_signal_connect(view, "permission-request", G_CALLBACK(askPermission), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(dialogSignal<&showScriptDialog>), nullptr);
+    g_signal_connect(view, "permission-request", G_CALLBACK(dialogSignal<&askPermission>), nullptr);
 }
 
 void KavoPageDialogs::detach(WebKitWebView* view) {
-    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(showScriptDialog), nullptr);
-    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(askPermission), nullptr);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&showScriptDialog>), nullptr);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&askPermission>), nullptr);
 }
 
 }  // namespace vorn

@@ -15,6 +15,7 @@
 #include "core/Services/KavoBridgeSecret.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
@@ -26,6 +27,10 @@ namespace {
 constexpr const char* customCSSRemovalScript =
     "var el = document.getElementById('__vornKavoCustomCSS'); if (el) { el.remove(); }";
 constexpr const char* clearSelectionScript = "window.getSelection && window.getSelection().removeAllRanges();";
+
+// The engine's signals reach the pool through C frames.
+template <auto callback>
+constexpr auto viewSignal = ExceptionBarrier::guarded<"webview-signal", callback>;
 
 std::string handlerSignal() {
     return "script-message-received::" + std::string(KavoWebBridgeScript::messageHandlerName);
@@ -183,8 +188,8 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
         entry->secret = *secret;
         std::string handler(KavoWebBridgeScript::messageHandlerName);
         webkit_user_content_manager_register_script_message_handler(entry->contentManager, handler.c_str(), nullptr);
-        g_signal_connect(entry->contentManager, handlerSignal().c_str(), G_CALLBACK(Callbacks::scriptMessage),
-                         entry.get());
+        g_signal_connect(entry->contentManager, handlerSignal().c_str(),
+                         G_CALLBACK(viewSignal<&Callbacks::scriptMessage>), entry.get());
         addUserScript(entry->contentManager,
                       KavoWebBridgeScript::documentStartScript(service.isMuted, service.preferDarkColorScheme, *secret),
                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
@@ -213,16 +218,16 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
     giveSizeWhenUnplaced(view);
 
     auto* data = entry.get();
-    g_signal_connect(view, "notify::title", G_CALLBACK(Callbacks::titleChanged), data);
-    g_signal_connect(view, "load-changed", G_CALLBACK(Callbacks::loadChanged), data);
-    g_signal_connect(view, "load-failed", G_CALLBACK(Callbacks::loadFailed), data);
-    g_signal_connect(view, "web-process-terminated", G_CALLBACK(Callbacks::webProcessTerminated), data);
-    g_signal_connect(view, "decide-policy", G_CALLBACK(Callbacks::decidePolicy), data);
-    g_signal_connect(view, "create", G_CALLBACK(Callbacks::create), data);
+    g_signal_connect(view, "notify::title", G_CALLBACK(viewSignal<&Callbacks::titleChanged>), data);
+    g_signal_connect(view, "load-changed", G_CALLBACK(viewSignal<&Callbacks::loadChanged>), data);
+    g_signal_connect(view, "load-failed", G_CALLBACK(viewSignal<&Callbacks::loadFailed>), data);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(viewSignal<&Callbacks::webProcessTerminated>), data);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(viewSignal<&Callbacks::decidePolicy>), data);
+    g_signal_connect(view, "create", G_CALLBACK(viewSignal<&Callbacks::create>), data);
     KavoPageDialogs::attach(view);
     auto* finder = webkit_web_view_get_find_controller(view);
-    g_signal_connect(finder, "found-text", G_CALLBACK(Callbacks::foundText), data);
-    g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(Callbacks::failedToFindText), data);
+    g_signal_connect(finder, "found-text", G_CALLBACK(viewSignal<&Callbacks::foundText>), data);
+    g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(viewSignal<&Callbacks::failedToFindText>), data);
 
     serviceByWebViewID_[view] = service.id;
     webViews_[service.id] = std::move(entry);
@@ -237,6 +242,8 @@ void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
     std::unique_ptr<Resident> entry = std::move(it->second);
     webViews_.erase(it);
     serviceByWebViewID_.erase(entry->view);
+    // Before the page goes: the engine answers what it still holds with failures as it tears down.
+    entry->abandonEngineCalls();
 
     auto* view = entry->view;
     g_signal_handlers_disconnect_by_data(view, entry.get());

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Web/KavoCrashReloadBudget.hpp"
+#include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -20,6 +24,17 @@ struct KavoWebViewPool::Resident {
     bool loadFailed = false;
     KavoCrashReloadBudget crashBudget;
     std::function<void(bool)> pendingFind;
+    // Script evaluations and snapshots the engine may still work on; abandoned when the view goes.
+    std::vector<std::weak_ptr<KavoAbandonable>> engineCalls;
+
+    void trackEngineCall(const std::shared_ptr<KavoAbandonable>& call) {
+        std::erase_if(engineCalls, [](const auto& weak) { return weak.expired(); });
+        engineCalls.push_back(call);
+    }
+    void abandonEngineCalls() {
+        for (const auto& weak : std::exchange(engineCalls, {}))
+            if (auto call = weak.lock()) call->abandon();
+    }
 };
 
 }  // namespace vorn

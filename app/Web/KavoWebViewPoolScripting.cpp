@@ -13,6 +13,7 @@
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoBridgeMessageReader.hpp"
 #include "core/Services/PageJsonReader.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
 
 namespace vorn {
@@ -53,6 +54,42 @@ struct SnapshotCall {
     std::filesystem::path folder;
     std::chrono::system_clock::time_point now;
 };
+
+void evaluationAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<EvaluationCall> call(static_cast<EvaluationCall*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    ScriptResult answer =
+        error ? ScriptResult(tl::unexpected(engineError(error))) : ScriptResult(scriptResultText(value));
+    g_clear_error(&error);
+    if (value) g_object_unref(value);
+    call->race->finish(std::move(answer));
+}
+
+void snapshotAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
+    GError* error = nullptr;
+    GdkTexture* texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    // A decided race cancelled the engine's work: nothing is written for it.
+    if (call->race->finished()) {
+        g_clear_error(&error);
+        g_clear_object(&texture);
+        return;
+    }
+    ScreenshotResult answer = tl::unexpected(KavoWebViewPoolError::noRenderedFrame());
+    if (error) {
+        answer = tl::unexpected(engineError(error));
+    } else if (auto image = KavoSnapshotEncoder::encode(texture, call->maxWidth)) {
+        answer =
+            KavoCaptureFolder::write(call->folder, image->png, call->now).map([&](const std::filesystem::path& file) {
+                KavoCaptureFolder::prune(call->folder);
+                return KavoScreenshotCapture{file, image->width, image->height};
+            });
+    }
+    g_clear_error(&error);
+    g_clear_object(&texture);
+    call->race->finish(std::move(answer));
+}
 
 }  // namespace
 
@@ -104,23 +141,14 @@ void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const 
         return;
     }
     auto race = KavoOneShot<ScriptResult>::start(
-        scheduler_, timeoutSeconds,
-        [timeoutSeconds] { return ScriptResult(tl::unexpected(KavoWebViewPoolError::scriptTimedOut(timeoutSeconds))); },
-        std::move(completion));
-    webkit_web_view_evaluate_javascript(
-        entry->view, script.c_str(), static_cast<gssize>(script.size()),
-        scriptWorld.empty() ? nullptr : scriptWorld.c_str(), nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<EvaluationCall> call(static_cast<EvaluationCall*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            ScriptResult answer =
-                error ? ScriptResult(tl::unexpected(engineError(error))) : ScriptResult(scriptResultText(value));
-            g_clear_error(&error);
-            if (value) g_object_unref(value);
-            call->race->finish(std::move(answer));
-        },
-        new EvaluationCall{std::move(race)});
+        scheduler_, timeoutSeconds, tl::unexpected(KavoWebViewPoolError::scriptTimedOut(timeoutSeconds)),
+        tl::unexpected(KavoWebViewPoolError::notResident()), std::move(completion));
+    entry->trackEngineCall(race);
+    auto* cancellable = race->cancellable();
+    webkit_web_view_evaluate_javascript(entry->view, script.c_str(), static_cast<gssize>(script.size()),
+                                        scriptWorld.empty() ? nullptr : scriptWorld.c_str(), nullptr, cancellable,
+                                        ExceptionBarrier::guarded<"webview-async", &evaluationAnswered>,
+                                        new EvaluationCall{std::move(race)});
 }
 
 void KavoWebViewPool::captureScreenshot(const VornUUID& serviceID, double maxWidth,
@@ -134,37 +162,13 @@ void KavoWebViewPool::captureScreenshot(const VornUUID& serviceID, double maxWid
     }
     giveSizeWhenUnplaced(entry->view);
     auto race = KavoOneShot<ScreenshotResult>::start(
-        scheduler_, timeoutSeconds,
-        [timeoutSeconds] {
-            return ScreenshotResult(tl::unexpected(KavoWebViewPoolError::screenshotTimedOut(timeoutSeconds)));
-        },
-        std::move(completion));
-    webkit_web_view_get_snapshot(
-        entry->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
-            GError* error = nullptr;
-            GdkTexture* texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            if (call->race->finished()) {
-                g_clear_error(&error);
-                g_clear_object(&texture);
-                return;
-            }
-            ScreenshotResult answer = tl::unexpected(KavoWebViewPoolError::noRenderedFrame());
-            if (error) {
-                answer = tl::unexpected(engineError(error));
-            } else if (auto image = KavoSnapshotEncoder::encode(texture, call->maxWidth)) {
-                answer = KavoCaptureFolder::write(call->folder, image->png, call->now)
-                             .map([&](const std::filesystem::path& file) {
-                                 KavoCaptureFolder::prune(call->folder);
-                                 return KavoScreenshotCapture{file, image->width, image->height};
-                             });
-            }
-            g_clear_error(&error);
-            g_clear_object(&texture);
-            call->race->finish(std::move(answer));
-        },
-        new SnapshotCall{std::move(race), maxWidth, capturesDirectory, clock_.now()});
+        scheduler_, timeoutSeconds, tl::unexpected(KavoWebViewPoolError::screenshotTimedOut(timeoutSeconds)),
+        tl::unexpected(KavoWebViewPoolError::notResident()), std::move(completion));
+    entry->trackEngineCall(race);
+    auto* cancellable = race->cancellable();
+    webkit_web_view_get_snapshot(entry->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable,
+                                 ExceptionBarrier::guarded<"webview-async", &snapshotAnswered>,
+                                 new SnapshotCall{std::move(race), maxWidth, capturesDirectory, clock_.now()});
 }
 
 }  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
 
 CoalescedIdleAction::CoalescedIdleAction(std::function<void()> action) : action_(std::move(action)) {}
@@ -18,7 +20,7 @@ void CoalescedIdleAction::request() {
         [](gpointer data) -> gboolean {
             auto* self = static_cast<CoalescedIdleAction*>(data);
             self->sourceID_ = 0;
-            self->action_();
+            ExceptionBarrier::run("idle-action", self->action_);
             return G_SOURCE_REMOVE;
         },
         this, nullptr);

@@ -1,5 +1,6 @@
 #include "kit/System/GLibScheduler.hpp"
 
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
 
 #include <glib.h>
@@ -19,7 +20,8 @@ guint addTimer(Scheduler::Duration d, std::function<void()> fn, bool repeating) 
         [](gpointer data) -> gboolean {
             auto* s = static_cast<TimerState*>(data);
             bool again = s->repeating;
-            s->fn();
+            // A repeating timer keeps its schedule after a callback that threw.
+            ExceptionBarrier::run("scheduler", s->fn);
             return again ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
         },
         state, [](gpointer data) { delete static_cast<TimerState*>(data); });

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
 namespace {
 
@@ -44,7 +46,8 @@ void VornFileReveal::showFile(const std::filesystem::path& file) {
     const gchar* uris[] = {uri.c_str(), nullptr};
     g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, onShowItemsAnswered, new std::string(folder));
+                           G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                           ExceptionBarrier::guarded<"file-reveal", &onShowItemsAnswered>, new std::string(folder));
     g_object_unref(bus);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gio/gio.h>
 
+#include "kit/System/ExceptionBarrier.hpp"
+
 namespace vorn {
 namespace {
 
@@ -22,11 +24,7 @@ struct Listener {
 };
 
 void deliver(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer data) {
-    // No exception may unwind through GDBus.
-    try {
-        static_cast<Listener*>(data)->handler();
-    } catch (...) {
-    }
+    static_cast<Listener*>(data)->handler();
 }
 
 }  // namespace
@@ -73,8 +71,9 @@ VornSuiteBusSignal::Observation VornSuiteBusSignal::observe(std::string_view not
     auto registration = std::make_unique<Observation::Registration>();
     registration->connection = connection;
     registration->subscription = g_dbus_connection_signal_subscribe(
-        connection, nullptr, interfaceName, memberName, nullptr, name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE, deliver,
-        new Listener{std::move(handler)}, [](gpointer data) { delete static_cast<Listener*>(data); });
+        connection, nullptr, interfaceName, memberName, nullptr, name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
+        ExceptionBarrier::guarded<"suite-bus", &deliver>, new Listener{std::move(handler)},
+        [](gpointer data) { delete static_cast<Listener*>(data); });
     return Observation(std::move(registration));
 }
 

@@ -1,3 +1,4 @@
+#include <glib-object.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -102,6 +103,69 @@ TEST_F(KavoWebViewPoolScriptingTest, AScriptThatNeverAnswersTimesOut) {
     EXPECT_EQ(answer.error().message,
               "Service WebView did not respond within 1s (it may still be loading or waiting for a Linux keyring "
               "prompt).");
+}
+
+TEST_F(KavoWebViewPoolScriptingTest, AnAnswerThatComesAfterTheTimeOutIsDropped) {
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+    std::vector<ScriptAnswer> answers;
+    pool->evaluateJavaScriptString("const end = Date.now() + 2500; while (Date.now() < end) {} 'late'", s.id, "", 1,
+                                   [&](ScriptAnswer a) { answers.push_back(std::move(a)); });
+    ASSERT_TRUE(eventually([&] { return !answers.empty(); }));
+    ASSERT_FALSE(answers[0]);
+    EXPECT_EQ(answers[0].error().code, 504);
+    // The page answers in order: once the next script has answered, the late one has come and gone.
+    EXPECT_EQ(run(s.id, "'next'").value_or(""), "next");
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(KavoWebViewPoolScriptingTest, CallsThePageCannotFinishAnswerNotResidentOnceAndWriteNothing) {
+    struct Case {
+        const char* name;
+        bool screenshot;
+        bool tearDownPool;  // else the service is hibernated
+    };
+    for (const auto& c :
+         {Case{"script, hibernated", false, false}, Case{"script, pool torn down", false, true},
+          Case{"screenshot, hibernated", true, false}, Case{"screenshot, pool torn down", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (!pool) makePool();
+        auto s = service("/page.html");
+        ASSERT_NO_FATAL_FAILURE(wake(s));
+        GWeakRef view;
+        g_weak_ref_init(&view, pool->existingWebView(s.id));
+
+        std::vector<KavoWebViewPoolError> errors;
+        int successes = 0;
+        auto record = [&](const auto& answer) {
+            if (answer)
+                ++successes;
+            else
+                errors.push_back(answer.error());
+        };
+        if (c.screenshot)
+            pool->captureScreenshot(s.id, 800, captures(), 60, record);
+        else
+            pool->evaluateJavaScriptString("for (;;) {}", s.id, "", 60, record);
+        if (c.tearDownPool)
+            pool.reset();
+        else
+            pool->hibernate(s.id);
+
+        ASSERT_TRUE(eventually([&] { return !errors.empty(); }));
+        EXPECT_EQ(errors[0], KavoWebViewPoolError::notResident()) << errors[0].message;
+        // The view goes once the engine has answered every call it held; nothing more arrives.
+        EXPECT_TRUE(eventually([&] {
+            GObject* alive = static_cast<GObject*>(g_weak_ref_get(&view));
+            if (alive) g_object_unref(alive);
+            return alive == nullptr;
+        }));
+        g_weak_ref_clear(&view);
+        iterateMainContextFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(successes, 0);
+        EXPECT_FALSE(std::filesystem::exists(captures())) << "no capture is written for an abandoned screenshot";
+    }
 }
 
 TEST_F(KavoWebViewPoolScriptingTest, AHiddenResidentServiceIsCapturedIntoAPrivateFile) {
