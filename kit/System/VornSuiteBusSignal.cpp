@@ -20,11 +20,31 @@ GDBusConnection* sessionBus() {
 }
 
 struct Listener {
-    std::function<void()> handler;
+    std::function<void(std::optional<std::string>)> handler;
 };
 
-void deliver(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer data) {
-    static_cast<Listener*>(data)->handler();
+void deliver(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+             gpointer data) {
+    std::optional<std::string> object;
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) {
+        const gchar* text = nullptr;
+        g_variant_get_child(parameters, 1, "&s", &text);
+        object = text;
+    }
+    static_cast<Listener*>(data)->handler(std::move(object));
+}
+
+void emit(GVariant* parameters) {
+    GDBusConnection* connection = sessionBus();
+    if (!connection) {
+        g_variant_unref(g_variant_ref_sink(parameters));
+        return;
+    }
+    g_dbus_connection_emit_signal(connection, nullptr, VornSuiteBusSignal::objectPath,
+                                  VornSuiteBusSignal::interfaceName, VornSuiteBusSignal::memberName, parameters,
+                                  nullptr);
+    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+    g_object_unref(connection);
 }
 
 }  // namespace
@@ -54,17 +74,22 @@ bool VornSuiteBusSignal::sessionBusAvailable() {
 }
 
 void VornSuiteBusSignal::post(std::string_view notificationName) {
-    GDBusConnection* connection = sessionBus();
-    if (!connection) return;
     const std::string name(notificationName);
-    g_dbus_connection_emit_signal(connection, nullptr, objectPath, interfaceName, memberName,
-                                  g_variant_new("(s)", name.c_str()), nullptr);
-    g_dbus_connection_flush_sync(connection, nullptr, nullptr);
-    g_object_unref(connection);
+    emit(g_variant_new("(s)", name.c_str()));
+}
+
+void VornSuiteBusSignal::post(std::string_view notificationName, std::string_view object) {
+    const std::string name(notificationName), text(object);
+    emit(g_variant_new("(ss)", name.c_str(), text.c_str()));
 }
 
 VornSuiteBusSignal::Observation VornSuiteBusSignal::observe(std::string_view notificationName,
                                                             std::function<void()> handler) {
+    return observeWithObject(notificationName, [handler = std::move(handler)](auto) { handler(); });
+}
+
+VornSuiteBusSignal::Observation VornSuiteBusSignal::observeWithObject(
+    std::string_view notificationName, std::function<void(std::optional<std::string>)> handler) {
     GDBusConnection* connection = sessionBus();
     if (!connection) return Observation();
     const std::string name(notificationName);

@@ -32,6 +32,10 @@ std::optional<VornSuitePID> JsonValueReader<VornSuitePID>::read(const nlohmann::
     return VornSuitePID{static_cast<std::int32_t>(*whole)};
 }
 
+JsonResult<std::int32_t> vornReadPID(const nlohmann::json& value, const std::string& where) {
+    return JsonFields::readValue<VornSuitePID>(value, where).map([](VornSuitePID pid) { return pid.value; });
+}
+
 bool vornIsPIDAlive(std::int32_t pid) {
     if (pid <= 0) return false;
     return ::kill(pid, 0) == 0 || errno == EPERM;

@@ -47,6 +47,9 @@ struct JsonValueReader<VornSuiteApp> {
     static std::optional<VornSuiteApp> read(const nlohmann::json& v) { return suiteAppFromJSON(v); }
 };
 
+// A list element that is a process id.
+JsonResult<std::int32_t> vornReadPID(const nlohmann::json& value, const std::string& where);
+
 // The live-status freshness rule: `timestamp` at most `maxAgeSeconds` away from `now` in either
 // direction, a positive sender id, and a sender that is alive.
 bool vornLiveRecordIsFresh(std::chrono::system_clock::time_point timestamp, std::int32_t senderPID,

@@ -2,6 +2,8 @@
 //   listen <base folder> <App> [own-name]  picks up the app's commands (one line each) until
 //                                           standard input closes; "ready" once it listens
 //   enqueue <base folder> <App> <kind>      leaves one command for the app and announces it
+//   publish-brevik <telemetry folder>       publishes a Brevik status of its own, says its process
+//                                           id and waits until standard input closes
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "kit/System/VornSuiteBusSignal.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
+#include "kit/System/VornSuiteTelemetryBus.hpp"
 
 using namespace vorn;
 
@@ -37,9 +40,9 @@ int listen(const VornSuiteCommandBus& bus, VornSuiteApp app, bool ownName) {
         say(std::string(rawValue(envelope.kind)) + " " + envelope.payload.value_or("-"));
     });
     // A round trip to the bus: once it answers, the name and the signal match are in place.
-    GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "GetId", nullptr, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    GVariant* reply =
+        g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (reply) g_variant_unref(reply);
     say("ready");
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
@@ -60,7 +63,24 @@ int listen(const VornSuiteCommandBus& bus, VornSuiteApp app, bool ownName) {
 
 }  // namespace
 
+void waitForTheEndOfInput() {
+    char buffer[64];
+    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "publish-brevik") == 0) {
+        BrevikLiveStatus status;
+        status.timestamp = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+        status.senderPID = ::getpid();
+        status.pressureLevel = "normal";
+        if (!VornSuiteTelemetryBus(std::filesystem::path(argv[2])).publishBrevikStatus(status, false))
+            return fail("cannot write the status");
+        say(std::to_string(::getpid()));
+        waitForTheEndOfInput();
+        return 0;
+    }
     if (argc < 4) return fail("usage: listen|enqueue <base folder> <App> ...");
     const std::string mode = argv[1];
     const VornSuiteCommandBus bus{std::filesystem::path(argv[2])};

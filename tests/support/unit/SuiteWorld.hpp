@@ -100,11 +100,13 @@ public:
         return read.line;
     }
 
-    // Closes its input, which tells a listening peer to end, and collects what else it said.
+    // Closes its input, which tells a listening peer to end, collects what else it said and waits
+    // until the process is gone.
     std::vector<std::string> finish() {
         g_output_stream_close(g_subprocess_get_stdin_pipe(process_), nullptr, nullptr);
         std::vector<std::string> rest;
         while (auto line = nextLine()) rest.push_back(*line);
+        g_subprocess_wait(process_, nullptr, nullptr);
         return rest;
     }
 
