@@ -36,7 +36,7 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
     KavoViewKit::surface(*card, T::surface2, 20, 1, T::borderStrong);
     KavoViewKit::style(*card, "padding: 32px;");
 
-    auto* mark = Gtk::make_managed<VornBrandMark>(56);
+    auto* mark = Gtk::make_managed<VornBrandMark>(56, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_halign(Gtk::Align::CENTER);
     card->append(*mark);
     card->append(*KavoViewKit::symbol("lock.shield.fill", 28, accentColor(VornProductPalette::deepCyan)));

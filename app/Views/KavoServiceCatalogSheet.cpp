@@ -149,7 +149,7 @@ Gtk::Widget* KavoServiceCatalogSheet::headerBar() {
     bar->set_margin_end(14);
     bar->set_margin_top(14);
     bar->set_margin_bottom(12);
-    auto* mark = Gtk::make_managed<VornBrandMark>(22);
+    auto* mark = Gtk::make_managed<VornBrandMark>(22, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_valign(Gtk::Align::CENTER);
     bar->append(*mark);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);

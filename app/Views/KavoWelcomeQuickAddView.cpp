@@ -89,7 +89,7 @@ void KavoWelcomeQuickAddView::addSelected() {
 void KavoWelcomeQuickAddView::build() {
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     header->set_halign(Gtk::Align::CENTER);
-    auto* mark = Gtk::make_managed<VornBrandMark>(56);
+    auto* mark = Gtk::make_managed<VornBrandMark>(56, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_halign(Gtk::Align::CENTER);
     header->append(*mark);
     header->append(

@@ -1,14 +1,25 @@
 #include "kit/Design/VornBrandMark.hpp"
 
+#include "kit/Design/Emblems/VornAppEmblem.hpp"
 #include "kit/Design/VornBrandMarkGeometry.hpp"
 #include "kit/Design/VornColor.hpp"
 
 namespace vorn {
 
-VornBrandMark::VornBrandMark(int size) {
+std::optional<VornAppIdentity> VornBrandMarkStyle::emblem() const {
+    if (current_) return VornAppIdentityLookup::current();
+    return app_;
+}
+
+VornBrandMark::VornBrandMark(int size, VornBrandMarkStyle style) : style_(style), size_(size) {
     set_content_width(size);
     set_content_height(size);
-    set_draw_func([](const Cairo::RefPtr<Cairo::Context>& cr, int w, int h) { draw(cr, w, h); });
+    set_draw_func([this](const Cairo::RefPtr<Cairo::Context>& cr, int w, int h) {
+        if (const auto app = style_.emblem())
+            VornAppEmblem::paint(cr, *app, size_, w, h);
+        else
+            draw(cr, w, h);
+    });
 }
 
 void VornBrandMark::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
