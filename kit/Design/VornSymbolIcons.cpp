@@ -63,6 +63,17 @@ std::string vornSymbolIconName(const std::string& symbolName) {
         {"envelope.fill", "mail-unread-symbolic"},
         {"tray.full.fill", "mail-inbox-symbolic"},
         {"doc.text.fill", "x-office-document-symbolic"},
+        {"sun.max.fill", "weather-clear-symbolic"},
+        {"externaldrive.badge.timemachine", "drive-harddisk-symbolic"},
+        {"xmark.octagon.fill", "process-stop-symbolic"},
+        {"scope", "find-location-symbolic"},
+        {"bolt.circle.fill", "system-run-symbolic"},
+        {"chart.bar.xaxis", "x-office-spreadsheet-symbolic"},
+        {"rectangle.inset.topright.filled", "video-single-display-symbolic"},
+        {"thermometer.medium", "power-profile-balanced-symbolic"},
+        {"square.grid.2x2.fill", "view-app-grid-symbolic"},
+        {"checkmark.seal.fill", "emblem-ok-symbolic"},
+        {"memorychip", "drive-harddisk-solidstate-symbolic"},
     };
     const auto it = icons.find(symbolName);
     return it != icons.end() ? it->second : "web-browser-symbolic";

@@ -26,27 +26,13 @@
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
+using vorn::test::afterFrames;
+using vorn::test::writeScreenshot;
 
 namespace {
-
-// Writes what the window shows to a PNG, for a person to look at (never compared by pixels).
-void writeScreenshot(Gtk::Window& window, const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
-    auto paintable = Gtk::WidgetPaintable::create(window);
-    auto snapshot = Gtk::Snapshot::create();
-    const int width = window.get_width(), height = window.get_height();
-    paintable->snapshot(snapshot, width, height);
-    GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
-    ASSERT_NE(node, nullptr);
-    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window.gobj()));
-    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
-    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
-    EXPECT_TRUE(gdk_texture_save_to_png(texture, file.c_str()));
-    g_object_unref(texture);
-    gsk_render_node_unref(node);
-}
 
 // An application of its own per test process, on the given store.
 VornKavoMain::Options optionsOn(const std::filesystem::path& storeDirectory) {
@@ -66,21 +52,6 @@ std::function<bool()> screenshotStep(Gtk::Window& window, std::filesystem::path 
 
 KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
     return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
-}
-
-// True once the window has drawn `frames` more frames since the first call: pages paint a few
-// frames after they finish loading.
-std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
-    auto drawn = std::make_shared<int>(-1);
-    return [&widget, frames, drawn] {
-        if (*drawn < 0) {
-            *drawn = 0;
-            widget.add_tick_callback(
-                [drawn, frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++*drawn < frames; });
-        }
-        widget.queue_draw();
-        return *drawn >= frames;
-    };
 }
 
 // Drives a running application through `steps`, one after the other, each polled every 50 ms

@@ -25,12 +25,20 @@ public:
     std::filesystem::path path(const std::string& name) const { return root_ / name; }
     std::filesystem::path home() const { return root_ / "home"; }
 
-    // A sibling's desktop entry whose program is `program`; GLib notices a new entry through its
-    // folder monitor, so this waits until the entry is seen.
-    void install(VornSuiteApp app, const std::string& program) const {
-        std::ofstream(root_ / "data/applications" / (bundleIdentifier(app) + ".desktop"))
-            << "[Desktop Entry]\nType=Application\nName=" << rawValue(app) << "\nExec=" << program << "\n";
-        iterateMainContextUntil([app] { return VornSuiteAppPresence::isInstalled(app); });
+    // A sibling's desktop entry whose command line is `command`; GLib notices entries through its
+    // folder monitor, so this waits until the entry is seen as written.
+    void install(VornSuiteApp app, const std::string& command) const {
+        std::ofstream(entry(app)) << "[Desktop Entry]\nType=Application\nName=" << rawValue(app) << "\nExec=" << command
+                                  << "\n";
+        const auto program = command.substr(0, command.find(' '));
+        iterateMainContextUntil([app, program] {
+            const auto seen = VornSuiteAppPresence::installedProgram(app);
+            return seen && seen->string() == program;
+        });
+    }
+    void uninstall(VornSuiteApp app) const {
+        std::filesystem::remove(entry(app));
+        iterateMainContextUntil([app] { return !VornSuiteAppPresence::isInstalled(app); });
     }
 
     // An executable shell script.
@@ -45,9 +53,14 @@ public:
     }
 
 private:
+    std::filesystem::path entry(VornSuiteApp app) const {
+        return root_ / "data/applications" / (bundleIdentifier(app) + ".desktop");
+    }
+
     TemporaryDirectory root_{"vorn-suite"};
     ScopedEnvironment dataHome_{"XDG_DATA_HOME", (root_.path() / "data").string()};
-    ScopedEnvironment dataDirs_{"XDG_DATA_DIRS", (root_.path() / "system").string()};
+    // The system's own folders stay (icon themes live there); no suite app is installed in them.
+    ScopedEnvironment dataDirs_{"XDG_DATA_DIRS", (root_.path() / "system").string() + ":/usr/local/share:/usr/share"};
     ScopedEnvironment home_{"HOME", (root_.path() / "home").string()};
 };
 

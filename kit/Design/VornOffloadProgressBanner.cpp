@@ -1,0 +1,184 @@
+#include "kit/Design/VornOffloadProgressBanner.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include "kit/Design/VornAdaptiveGrid.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleBar.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/VornByteFormatter.hpp"
+
+namespace vorn {
+namespace {
+
+// The compact form's size first, the regular one's second.
+struct Sizes {
+    double rowSpacing, paddingX, paddingY, radius, seal, badge, title, bytes, percent, cancel, bar, detail;
+    int detailLines;
+};
+constexpr Sizes compactSizes{6, 10, 8, 10, 12, 9, 11, 9.5, 10.5, 9.5, 5, 9.5, 2};
+constexpr Sizes regularSizes{8, 14, 10, 11, 14, 9.5, 12.5, 10.5, 11.5, 10.5, 7, 10.5, 1};
+
+Gtk::Label* styledLabel(const std::string& text, const VornColor& colour, const std::string& font) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    VornGlassStyle::applyOwnRules(*label, fmt::format("color: {}; {}", colour.css(), font));
+    return label;
+}
+
+}  // namespace
+
+VornColor VornOffloadProgressBanner::accentColor(const BrevikOffloadLiveProgress& progress) {
+    if (progress.isCompletedSummary) return VornGlassTokens::success;
+    if (progress.livePressure == "critical") return VornGlassTokens::danger;
+    if (progress.livePressure == "warning") return VornGlassTokens::warning;
+    return VornColor::fromHex(0xA98BFF, 1);
+}
+
+std::int64_t VornOffloadProgressBanner::percentage(double fractionCompleted) {
+    const double percent = std::round(fractionCompleted * 100);
+    if (!std::isfinite(percent) || std::abs(percent) > 9e18) return 0;
+    return static_cast<std::int64_t>(percent);
+}
+
+VornOffloadProgressBanner::StepState VornOffloadProgressBanner::stepState(const BrevikOffloadLiveProgress& progress,
+                                                                          int step) {
+    const bool done = progress.isCompletedSummary || step < progress.stepIndex;
+    const bool active = progress.isRunning && step == progress.stepIndex;
+    if (done) return active ? StepState::doneWhileActive : StepState::done;
+    return active ? StepState::active : StepState::pending;
+}
+
+VornOffloadProgressBanner::VornOffloadProgressBanner(const BrevikOffloadLiveProgress& progress, VornLanguage language,
+                                                     bool compact, std::function<void()> onCancel,
+                                                     std::function<void()> onDismiss)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, static_cast<int>((compact ? compactSizes : regularSizes).rowSpacing)) {
+    const auto& s = compact ? compactSizes : regularSizes;
+    const auto accent = accentColor(progress);
+    add_css_class("vorn-offload-banner");
+    VornGlassStyle::applyOwnRules(*this, fmt::format("padding: {}px {}px; border-radius: {}px; background-color: {}; "
+                                                     "border: 1px solid {};",
+                                                     s.paddingY, s.paddingX, s.radius, accent.withOpacity(0.12).css(),
+                                                     accent.withOpacity(0.4).css()));
+    append(*header(progress, language, compact, std::move(onCancel), std::move(onDismiss)));
+    append(*Gtk::make_managed<VornCapsuleBar>(
+        progress.fractionCompleted,
+        VornCapsuleBar::Look{s.bar, VornColor::white(0.1), accent.withOpacity(0.75), accent, 6}));
+    const auto detail = vornText(progress.detailEN, progress.detailTR, language);
+    if (!detail.empty()) {
+        auto* line =
+            styledLabel(detail, VornGlassTokens::textSecondary, VornCapsuleLabel::fontRules(s.detail, 400, true));
+        line->set_halign(Gtk::Align::START);
+        line->set_xalign(0);
+        line->set_wrap(true);
+        line->set_lines(s.detailLines);
+        line->set_ellipsize(Pango::EllipsizeMode::END);
+        append(*line);
+    }
+    if (!compact) append(*stepPills(progress, language));
+}
+
+Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& progress, VornLanguage language,
+                                               bool compact, std::function<void()> onCancel,
+                                               std::function<void()> onDismiss) {
+    const auto& s = compact ? compactSizes : regularSizes;
+    const auto accent = accentColor(progress);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    if (progress.isRunning) {
+        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
+        spinner->start();
+        row->append(*spinner);
+    } else {
+        auto* seal = Gtk::make_managed<Gtk::Image>();
+        seal->set_from_icon_name(vornSymbolIconName("checkmark.seal.fill"));
+        seal->set_pixel_size(static_cast<int>(s.seal));
+        VornGlassStyle::applyOwnRules(*seal, fmt::format("color: {};", VornGlassTokens::success.css()));
+        row->append(*seal);
+    }
+    const auto steps = std::to_string(progress.stepIndex) + "/" + std::to_string(progress.totalSteps);
+    const auto badge = progress.isCompletedSummary ? vornText("DONE", "TAMAMLANDI", language)
+                                                   : vornText("STEP " + steps, "ADIM " + steps, language);
+    row->append(*Gtk::make_managed<VornCapsuleLabel>(
+        badge, VornCapsuleLabel::Look{accent, accent.withOpacity(0.24), s.badge, 700, true, 6, 2}));
+    auto* title = styledLabel(vornText(progress.phaseTitleEN, progress.phaseTitleTR, language),
+                              VornGlassTokens::textPrimary, VornCapsuleLabel::fontRules(s.title, 600, false));
+    title->set_single_line_mode(true);
+    title->set_ellipsize(Pango::EllipsizeMode::END);
+    title->set_hexpand(true);
+    title->set_halign(Gtk::Align::START);
+    title->set_margin_end(4);
+    row->append(*title);
+    if (progress.isRunning && progress.targetBytes > 0)
+        row->append(*styledLabel(VornByteFormatter::format(progress.allocatedBytes) + " / " +
+                                     VornByteFormatter::format(progress.targetBytes),
+                                 VornGlassTokens::textSecondary, VornCapsuleLabel::fontRules(s.bytes, 600, true)));
+    row->append(*styledLabel(std::to_string(percentage(progress.fractionCompleted)) + "%", accent,
+                             VornCapsuleLabel::fontRules(s.percent, 700, true)));
+    if (progress.isRunning && onCancel) {
+        auto* cancel = Gtk::make_managed<Gtk::Button>(vornText("Cancel", "İptal", language));
+        VornGlassButtonStyle::apply(*cancel, false);
+        VornGlassStyle::applyOwnRules(*cancel, VornCapsuleLabel::fontRules(s.cancel, 600, false));
+        cancel->signal_clicked().connect(std::move(onCancel));
+        row->append(*cancel);
+    } else if (!progress.isRunning && onDismiss) {
+        auto* dismiss = Gtk::make_managed<Gtk::Button>();
+        VornPlainButtonStyle::apply(*dismiss);
+        auto* mark = Gtk::make_managed<Gtk::Image>();
+        mark->set_from_icon_name(vornSymbolIconName("xmark"));
+        mark->set_pixel_size(10);
+        VornGlassStyle::applyOwnRules(*mark, fmt::format("color: {};", VornGlassTokens::textMuted.css()));
+        dismiss->set_child(*mark);
+        dismiss->signal_clicked().connect(std::move(onDismiss));
+        row->append(*dismiss);
+    }
+    return row;
+}
+
+Gtk::Widget* VornOffloadProgressBanner::stepPills(const BrevikOffloadLiveProgress& progress, VornLanguage language) {
+    const std::pair<const char*, const char*> titles[] = {{"1. Measure RAM", "1. Bellek Ölçümü"},
+                                                          {"2. Freeze Idle Apps", "2. Pasifleri Dondur"},
+                                                          {"3. Swap Wave", "3. Swap Dalgası"},
+                                                          {"4. Release & Verify", "4. İade & Sonuç"}};
+    auto* grid = Gtk::make_managed<VornAdaptiveGrid>(135, 6, 6);
+    const auto accent = accentColor(progress);
+    for (int step = 1; step <= 4; ++step) {
+        const auto state = stepState(progress, step);
+        const bool done = state == StepState::done || state == StepState::doneWhileActive;
+        const bool active = state == StepState::active || state == StepState::doneWhileActive;
+        const auto colour = done ? VornGlassTokens::success : active ? accent : VornGlassTokens::textMuted;
+        const double fill = active ? 0.22 : done ? 0.14 : 0.06;
+        auto* pill = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
+        VornGlassStyle::applyOwnRules(*pill, fmt::format("color: {}; background-color: {}; border-radius: 999px; "
+                                                         "padding: 3px 7px;",
+                                                         colour.css(), colour.withOpacity(fill).css()));
+        auto* icon = Gtk::make_managed<Gtk::Image>();
+        icon->set_from_icon_name(vornSymbolIconName(done     ? "checkmark.circle.fill"
+                                                    : active ? "bolt.circle.fill"
+                                                             : "circle"));
+        icon->set_pixel_size(10);
+        auto* title =
+            Gtk::make_managed<Gtk::Label>(vornText(titles[step - 1].first, titles[step - 1].second, language));
+        title->set_single_line_mode(true);
+        VornGlassStyle::applyOwnRules(*title, VornCapsuleLabel::fontRules(9.5, done || active ? 600 : 400, false));
+        auto* centred = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
+        centred->set_hexpand(true);
+        centred->set_halign(Gtk::Align::CENTER);
+        centred->append(*icon);
+        centred->append(*title);
+        pill->append(*centred);
+        grid->append(*pill);
+    }
+    return grid;
+}
+
+}  // namespace vorn

@@ -1,0 +1,114 @@
+#include "kit/Design/VornSuiteQuickActionsStrip.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/System/VornSuiteCommandBus.hpp"
+
+namespace vorn {
+namespace {
+
+Gtk::Image* symbol(const std::string& name, double size) {
+    auto* image = Gtk::make_managed<Gtk::Image>();
+    image->set_from_icon_name(vornSymbolIconName(name));
+    image->set_pixel_size(static_cast<int>(size + 0.5));
+    return image;
+}
+
+}  // namespace
+
+VornSuiteQuickActionsStrip::VornSuiteQuickActionsStrip(VornSuiteApp currentApp,
+                                                       std::optional<VornVirtualMemorySummary> vmSummary,
+                                                       std::optional<SkarnLiveStatus> skarnStatus,
+                                                       VornLanguage language, bool compact, Feedback onFeedback)
+    : currentApp_(currentApp), language_(language), compact_(compact), onFeedback_(std::move(onFeedback)) {
+    add_css_class("vorn-suite-actions");
+    set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::NEVER);
+    // As wide as its chips where there is room; scrolling only where there is not.
+    set_propagate_natural_width(true);
+    set_overlay_scrolling(true);
+    set_has_frame(false);
+    const auto actions = VornSuiteQuickActions::chips(currentApp, vmSummary, skarnStatus, language, compact);
+    if (actions.empty()) {
+        set_visible(false);
+        return;
+    }
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, compact ? 6 : 8);
+    row->set_valign(Gtk::Align::CENTER);
+    if (compact) {
+        VornGlassStyle::applyOwnRules(*row, "padding: 0 2px;");
+    } else {
+        VornGlassStyle::applyOwnRules(*row, "padding: 7px 14px;");
+        VornGlassStyle::applyOwnRules(*this, fmt::format("background-color: {};", VornGlassTokens::surface1.css()));
+        auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+        header->set_margin_end(2);
+        auto* icon = symbol("square.grid.2x2.fill", 10);
+        auto* title = Gtk::make_managed<Gtk::Label>(vornText("Suite Actions", "Suite Hızlı İşlemler", language));
+        for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{icon, title}) {
+            VornGlassStyle::applyOwnRules(*part, fmt::format("color: {}; {}", VornGlassTokens::textMuted.css(),
+                                                             VornCapsuleLabel::fontRules(10.5, 700, false)));
+            header->append(*part);
+        }
+        row->append(*header);
+    }
+    for (const auto& action : actions) row->append(*makeChip(action));
+    set_child(*row);
+}
+
+Gtk::Widget* VornSuiteQuickActionsStrip::makeChip(const VornSuiteQuickAction& action) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*button);
+    button->set_tooltip_text(action.helpText);
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    auto* icon = symbol(action.symbolName, compact_ ? 9.5 : 10.5);
+    auto* title = Gtk::make_managed<Gtk::Label>(action.title);
+    title->set_single_line_mode(true);
+    content->append(*icon);
+    content->append(*title);
+    const auto foreground = action.emphasized ? VornColor::white(1) : action.tint;
+    VornGlassStyle::applyOwnRules(*title, VornCapsuleLabel::fontRules(compact_ ? 10 : 11, 600, false));
+    VornGlassStyle::applyOwnRules(
+        *content, fmt::format("color: {}; padding: {}px {}px; border-radius: 999px; background-color: {}; "
+                              "border: 1px solid {};",
+                              foreground.css(), compact_ ? 4 : 5, compact_ ? 8 : 10,
+                              action.tint.withOpacity(action.emphasized ? 0.30 : 0.14).css(),
+                              action.tint.withOpacity(action.emphasized ? 0.65 : 0.32).css()));
+    button->set_child(*content);
+    button->signal_clicked().connect([this, action] { trigger(action); });
+    return button;
+}
+
+void VornSuiteQuickActionsStrip::trigger(const VornSuiteQuickAction& action) {
+    const auto& bus = VornSuiteCommandBus::shared();
+    const auto language = language_;
+    const auto success = vornText(action.successEN, action.successTR, language);
+    if (isHeadlessFeature(action.kind)) {
+        // The answer goes to the callback of the moment of the tap, even if the strip is gone by then.
+        bus.execute(action.kind, currentApp_, action.target, std::nullopt, std::nullopt, std::nullopt, false, false, {},
+                    45, [feedback = onFeedback_, success, language, target = action.target](VornSuiteCommandResult r) {
+                        if (!feedback) return;
+                        if (!r.summary.empty()) return feedback(r.summary);
+                        const std::string raw(rawValue(target));
+                        feedback(r.succeeded
+                                     ? success
+                                     : vornText(raw + " CLI is unavailable", raw + " CLI bulunamadı", language));
+                    });
+        return;
+    }
+    const bool delivered =
+        bus.send(action.kind, currentApp_, action.target, std::nullopt, std::nullopt, std::nullopt, true, true);
+    if (!onFeedback_) return;
+    const std::string raw(rawValue(action.target));
+    onFeedback_(delivered ? success : vornText(raw + " is not installed", raw + " kurulu değil", language));
+}
+
+}  // namespace vorn

@@ -1,0 +1,241 @@
+#include "kit/Design/VornVirtualMemoryGaugeCard.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "kit/Design/VornAdaptiveGrid.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleBar.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornFlowBox.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSuiteQuickActions.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/System/VornSuiteAppPresence.hpp"
+#include "kit/System/VornSuiteCommandBus.hpp"
+#include "kit/Utilities/VornByteFormatter.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr VornColor violet = VornColor::fromHex(0xA98BFF, 1);
+constexpr VornColor cyan = VornColor::fromHex(0x38E8FF, 1);
+constexpr VornColor mint = VornColor::fromHex(0x47E6C1, 1);
+
+std::string size(std::int64_t bytes) { return VornByteFormatter::format(bytes); }
+std::string pct(double percent) { return std::to_string(std::lround(percent)); }
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double fontSize, int weight, bool mono) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    label->set_single_line_mode(true);
+    VornGlassStyle::applyOwnRules(
+        *label, fmt::format("color: {}; {}", colour.css(), VornCapsuleLabel::fontRules(fontSize, weight, mono)));
+    return label;
+}
+
+Gtk::Widget* gauge(const std::string& title, const std::string& value, double fraction, const VornColor& tint) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* name = textLabel(title, VornGlassTokens::textSecondary, 10, 700, false);
+    // A narrow column wraps the title rather than cut it.
+    name->set_single_line_mode(false);
+    name->set_wrap(true);
+    name->set_xalign(0);
+    name->set_hexpand(true);
+    name->set_halign(Gtk::Align::FILL);
+    row->append(*name);
+    row->append(*textLabel(value, VornGlassTokens::textPrimary, 10.5, 600, true));
+    box->append(*row);
+    box->append(*Gtk::make_managed<VornCapsuleBar>(
+        fraction, VornCapsuleBar::Look{6, VornColor::white(0.08), tint, tint.withOpacity(0.55), 4}));
+    return box;
+}
+
+Gtk::Widget* statPill(const VornVirtualMemoryGaugeCard::Figure& figure) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    VornGlassStyle::applyOwnRules(*box, fmt::format("padding: 7px 9px; border-radius: 8px; background-color: {};",
+                                                    VornGlassTokens::surface1.css()));
+    auto* label = textLabel(figure.label, VornGlassTokens::textMuted, 9.5, 400, false);
+    auto* value = textLabel(figure.value, figure.tint, 10.5, 700, true);
+    for (auto* line : {label, value}) {
+        line->set_halign(Gtk::Align::START);
+        line->set_ellipsize(Pango::EllipsizeMode::END);
+        box->append(*line);
+    }
+    if (figure.detail && !figure.detail->empty()) {
+        auto* detail = textLabel(*figure.detail, VornGlassTokens::textSecondary, 9, 400, true);
+        detail->set_halign(Gtk::Align::START);
+        detail->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+        box->append(*detail);
+    }
+    return box;
+}
+
+}  // namespace
+
+VornColor VornVirtualMemoryGaugeCard::statusColor(const VornVirtualMemorySummary& summary) {
+    if (summary.pressureLevel == "critical") return VornGlassTokens::danger;
+    if (summary.isBrevikVirtualExpansionActive()) return violet;
+    if (summary.swapUsedBytes < 1) return VornGlassTokens::success;
+    return cyan;
+}
+
+std::string VornVirtualMemoryGaugeCard::virtualGaugeText(const VornVirtualMemorySummary& summary,
+                                                         VornLanguage language) {
+    if (summary.totalVirtualAllocatedBytes() < 1) return vornText("0 B (Standby)", "0 B (Boşta)", language);
+    return size(summary.totalVirtualUsedBytes()) + " / " + size(summary.totalVirtualAllocatedBytes()) + " (" +
+           pct(summary.virtualUsedPercent()) + "%)";
+}
+
+std::vector<VornVirtualMemoryGaugeCard::Figure> VornVirtualMemoryGaugeCard::figures(const VornVirtualMemorySummary& s,
+                                                                                    VornLanguage language) {
+    const auto t = [language](const char* en, const char* tr) { return vornText(en, tr, language); };
+    const auto off = t("Off", "Kapalı");
+    const auto names = [](const std::vector<std::string>& list) -> std::optional<std::string> {
+        if (list.empty()) return std::nullopt;
+        return joined(list);
+    };
+    const std::string swapName = "Linux Swap";
+    Figure swap{s.swapFileCount < 1 ? swapName : swapName + " (" + std::to_string(s.swapFileCount) + ")",
+                size(s.swapUsedBytes) + " / " + size(s.swapTotalBytes),
+                s.swapTotalBytes >= 1
+                    ? std::optional(pct(s.swapUsedPercent()) + "% • " + (s.swapEncrypted ? "AES-XTS" : "Plain"))
+                    : std::nullopt,
+                s.swapUsedBytes < 1 ? VornGlassTokens::textSecondary : cyan};
+    Figure pools{
+        t("mmap Disk Pools", "Disk Bellek Havuzu"),
+        s.activeDiskPoolCount < 1 ? off : size(s.diskPoolActualDiskBytes) + " / " + size(s.diskPoolVirtualBytes),
+        names(s.diskPoolNames), s.activeDiskPoolCount < 1 ? VornGlassTokens::textMuted : violet};
+    Figure images{
+        t("Virtual Sparse Disk", "Sanal Seyrek Disk"),
+        s.mountedSparseDiskCount < 1 ? off : size(s.sparseDiskActualBytes) + " / " + size(s.sparseDiskVirtualBytes),
+        names(s.sparseDiskNames), s.mountedSparseDiskCount < 1 ? VornGlassTokens::textMuted : mint};
+    std::optional<std::string> ramDetail = names(s.ramDiskNames);
+    if (s.reclaimedFromFrozenBytes >= 1) ramDetail = "↓ " + size(s.reclaimedFromFrozenBytes);
+    Figure ram{
+        t("RAM-Disk / Frozen", "RAM-Disk / Donuk"),
+        s.mountedRAMDiskCount < 1 ? std::to_string(s.frozenAppCount) + " " + t("frozen", "donuk")
+                                  : size(s.ramDiskTotalBytes),
+        ramDetail,
+        s.mountedRAMDiskCount > 0 || s.frozenAppCount > 0 ? VornGlassTokens::warning : VornGlassTokens::textMuted};
+    return {swap, pools, images, ram};
+}
+
+VornVirtualMemoryGaugeCard::VornVirtualMemoryGaugeCard(const VornVirtualMemorySummary& summary, VornLanguage language,
+                                                       VornColor accentColor, VornSuiteApp sourceApp,
+                                                       Feedback onFeedback)
+    : VornGlassCard(14, 13, Gtk::Orientation::VERTICAL, 10), sourceApp_(sourceApp), onFeedback_(std::move(onFeedback)) {
+    add_css_class("vorn-memory-card");
+    append(*header(summary, language));
+
+    auto* gauges = Gtk::make_managed<VornAdaptiveGrid>(260, 14, 10);
+    gauges->append(*gauge(vornText("Physical RAM", "Fiziksel RAM", language),
+                          size(summary.physicalUsedBytes) + " / " + size(summary.physicalTotalBytes) + " (" +
+                              pct(summary.physicalUsedPercent()) + "%)",
+                          summary.physicalUsedPercent() / 100, accentColor));
+    gauges->append(*gauge(vornText("Virtual RAM Area (Swap + Brevik)", "Sanal RAM Alanı (Swap + Brevik)", language),
+                          virtualGaugeText(summary, language), summary.virtualUsedPercent() / 100,
+                          statusColor(summary)));
+    append(*gauges);
+
+    auto* pills = Gtk::make_managed<VornAdaptiveGrid>(155, 8, 8);
+    for (const auto& figure : figures(summary, language)) pills->append(*statPill(figure));
+    append(*pills);
+}
+
+Gtk::Widget* VornVirtualMemoryGaugeCard::header(const VornVirtualMemorySummary& summary, VornLanguage language) {
+    const auto status = statusColor(summary);
+    auto* badges = Gtk::make_managed<VornFlowBox>(7, 5);
+    auto* title = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name(vornSymbolIconName("externaldrive.badge.timemachine"));
+    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", status.css()));
+    title->append(*icon);
+    title->append(*textLabel(vornText("Virtual Memory & Brevik Pools", "Sanal Bellek & Brevik Havuzları", language),
+                             VornGlassTokens::textPrimary, 13, 700, false));
+    badges->append(*title);
+    const bool active = summary.isAnyVirtualMemoryActive();
+    badges->append(*Gtk::make_managed<VornCapsuleLabel>(
+        active ? vornText("ACTIVE", "AÇIK", language) : vornText("STANDBY", "HAZIR", language),
+        VornCapsuleLabel::Look{status, status.withOpacity(0.22), 9.5, 700, true, 7, 2}));
+    if (summary.isBrevikRunning)
+        badges->append(*Gtk::make_managed<VornCapsuleLabel>(
+            "Brevik Live", VornCapsuleLabel::Look{VornGlassTokens::success, VornGlassTokens::success.withOpacity(0.18),
+                                                  9.5, 600, false, 6, 2}));
+    if (summary.totalVirtualAllocatedBytes() >= 1) {
+        const auto effective = size(summary.totalEffectiveMemoryCapacityBytes());
+        badges->append(*Gtk::make_managed<VornCapsuleLabel>(
+            vornText("Effective: " + effective, "Efektif: " + effective, language),
+            VornCapsuleLabel::Look{VornGlassTokens::textSecondary, VornGlassTokens::surface2, 9.5, 600, true, 6, 2}));
+    }
+    // Side by side when the width allows, the buttons below the badges otherwise.
+    auto* row = Gtk::make_managed<VornFlowBox>(8, 8);
+    row->append(*badges);
+    if (auto* buttons = actionButtons(summary, language)) row->append(*buttons);
+    return row;
+}
+
+Gtk::Widget* VornVirtualMemoryGaugeCard::actionButtons(const VornVirtualMemorySummary& summary, VornLanguage language) {
+    if (!VornSuiteQuickActions::siblingAvailable(VornSuiteApp::brevik)) return nullptr;
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    row->set_valign(Gtk::Align::CENTER);
+    auto button = [&](const std::string& symbol, const std::string& title, bool isActive) {
+        auto* b = Gtk::make_managed<Gtk::Button>();
+        b->set_child(*vornMakeSymbolLabel(symbol, title));
+        VornGlassButtonStyle::apply(*b, isActive);
+        VornGlassStyle::applyOwnRules(*b, VornCapsuleLabel::fontRules(10, 700, false));
+        row->append(*b);
+        return b;
+    };
+    button("bolt.fill", vornText("Smart Offload", "Akıllı RAM Aç", language), true)
+        ->signal_clicked()
+        .connect([this, language] {
+            runInBackground(VornSuiteCommandKind::brevikSmartOffload, "Completed Brevik Smart RAM Offload",
+                            "Brevik Akıllı RAM Açma tamamlandı", language);
+        });
+    if (summary.frozenAppCount >= 1) {
+        const auto count = std::to_string(summary.frozenAppCount);
+        button("sun.max.fill", vornText("Thaw (" + count + ")", "Uyandır (" + count + ")", language), false)
+            ->signal_clicked()
+            .connect([this, language] {
+                runInBackground(VornSuiteCommandKind::brevikThawAll, "Thawed all frozen apps via Brevik CLI",
+                                "Brevik CLI ile donuk uygulamalar uyandırıldı", language);
+            });
+    }
+    if (VornSuiteAppPresence::isInstalled(VornSuiteApp::brevik))
+        button("externaldrive.badge.timemachine", vornText("Disk Lab", "Disk Lab", language), false)
+            ->signal_clicked()
+            .connect([source = sourceApp_] {
+                VornSuiteCommandBus::shared().send(VornSuiteCommandKind::brevikOpenDiskLab, source,
+                                                   VornSuiteApp::brevik, std::nullopt, std::nullopt, std::nullopt, true,
+                                                   true);
+            });
+    return row;
+}
+
+void VornVirtualMemoryGaugeCard::runInBackground(VornSuiteCommandKind kind, const std::string& doneEN,
+                                                 const std::string& doneTR, VornLanguage language) {
+    // The answer goes to the callback of the moment of the click, even if the card is gone by then.
+    VornSuiteCommandBus::shared().execute(
+        kind, sourceApp_, VornSuiteApp::brevik, std::nullopt, std::nullopt, std::nullopt, false, false, {}, 45,
+        [feedback = onFeedback_, done = vornText(doneEN, doneTR, language)](VornSuiteCommandResult result) {
+            if (!feedback) return;
+            if (result.succeeded && result.summary.empty()) return feedback(done);
+            feedback(result.summary);
+        });
+}
+
+}  // namespace vorn

@@ -1,0 +1,73 @@
+#include "kit/Design/VornVirtualMemoryHeaderPill.hpp"
+
+#include <numbers>
+
+#include <fmt/format.h>
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/System/VornSuiteAppPresence.hpp"
+
+namespace vorn {
+
+VornColor VornVirtualMemoryHeaderPill::tint(const VornVirtualMemorySummary& summary) {
+    if (summary.pressureLevel == "critical") return VornGlassTokens::danger;
+    if (summary.isBrevikVirtualExpansionActive()) return VornColor::fromHex(0xA98BFF, 1);
+    if (summary.pressureLevel == "warning") return VornGlassTokens::warning;
+    return VornColor::fromHex(0x38E8FF, 1);
+}
+
+std::string VornVirtualMemoryHeaderPill::title(const VornVirtualMemorySummary& summary, VornLanguage language) {
+    const auto badge = summary.compactBadgeText();
+    return vornText("VM", "Sanal Bellek", language) + (badge.empty() ? " ON" : ": " + badge);
+}
+
+VornVirtualMemoryHeaderPill::VornVirtualMemoryHeaderPill(const VornVirtualMemorySummary& summary, VornLanguage language,
+                                                         std::function<void()> onTap) {
+    const auto colour = tint(summary);
+    VornPlainButtonStyle::apply(*this);
+    add_css_class("vorn-memory-pill");
+    set_tooltip_text(vornText("Virtual Memory active — click to open Brevik",
+                              "Sanal Bellek aktif — Brevik ile yönetmek için tıklayın", language));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    VornGlassStyle::applyOwnRules(
+        *row, fmt::format("color: {}; padding: 4px 9px; border-radius: 999px; "
+                          "background-color: {}; border: 1px solid {};",
+                          colour.css(), colour.withOpacity(0.2).css(), colour.withOpacity(0.45).css()));
+    auto* dot = Gtk::make_managed<Gtk::DrawingArea>();
+    dot->set_content_width(6);
+    dot->set_content_height(6);
+    dot->set_valign(Gtk::Align::CENTER);
+    dot->set_draw_func([colour](const Cairo::RefPtr<Cairo::Context>& cr, int w, int h) {
+        cr->arc(w / 2.0, h / 2.0, 3, 0, 2 * std::numbers::pi);
+        cr->set_source_rgba(colour.red, colour.green, colour.blue, colour.opacity);
+        cr->fill();
+    });
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name(vornSymbolIconName(
+        summary.isBrevikVirtualExpansionActive() ? "externaldrive.badge.timemachine" : "memorychip"));
+    icon->set_pixel_size(10);
+    auto* label = Gtk::make_managed<Gtk::Label>(title(summary, language));
+    label->set_single_line_mode(true);
+    VornGlassStyle::applyOwnRules(*label, VornCapsuleLabel::fontRules(11, 600, true));
+    row->append(*dot);
+    row->append(*icon);
+    row->append(*label);
+    set_child(*row);
+    signal_clicked().connect([onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+        else
+            VornSuiteAppPresence::launch(VornSuiteApp::brevik);
+    });
+}
+
+}  // namespace vorn

@@ -1,0 +1,62 @@
+#pragma once
+
+// Pictures of what a widget shows: as a texture for a test to read, or as a PNG for a person to
+// look at (never compared by pixels).
+
+#include <gtest/gtest.h>
+
+#include <gdkmm/frameclock.h>
+#include <gtkmm/snapshot.h>
+#include <gtkmm/widgetpaintable.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace vorn::test {
+
+// The widget's pixels as its window's renderer draws them; the caller unrefs the texture.
+inline GdkTexture* renderWidget(Gtk::Widget& widget) {
+    auto paintable = Gtk::WidgetPaintable::create(widget);
+    auto snapshot = Gtk::Snapshot::create();
+    const int width = widget.get_width(), height = widget.get_height();
+    paintable->snapshot(snapshot, width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
+    if (!node) return nullptr;
+    GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget.gobj()));
+    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+    gsk_render_node_unref(node);
+    return texture;
+}
+
+inline void writeScreenshot(Gtk::Widget& widget, const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    GdkTexture* texture = renderWidget(widget);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(gdk_texture_save_to_png(texture, file.c_str()));
+    g_object_unref(texture);
+}
+
+// The folder of the test pictures.
+inline std::filesystem::path artefactsDirectory() {
+    return std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+}
+
+// True once the widget has drawn `frames` more frames since the first call: pages and views paint
+// a few frames after they appear.
+inline std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
+    auto drawn = std::make_shared<int>(-1);
+    return [&widget, frames, drawn] {
+        if (*drawn < 0) {
+            *drawn = 0;
+            widget.add_tick_callback(
+                [drawn, frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++*drawn < frames; });
+        }
+        widget.queue_draw();
+        return *drawn >= frames;
+    };
+}
+
+}  // namespace vorn::test
