@@ -33,6 +33,7 @@
 #include "kit/Utilities/VornAppVersion.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
 #include "platform/KavoLauncherEntry.hpp"
+#include "platform/KavoLoginItemManager.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
 
@@ -74,6 +75,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.notifier = std::make_shared<KavoDesktopNotifier>(bus);
     dependencies.dataChangedSource = std::make_shared<KavoSuiteDataChangedSource>();
     dependencies.appActivation = activation_;
+    dependencies.loginItem = std::make_shared<KavoLoginItemManager>(logger);
     dependencies.logger = &logger;
     dependencies.filePanels = std::make_shared<KavoNativeFilePanels>([this]() -> GtkWindow* {
         auto* window = windowController_ ? windowController_->window() : nullptr;

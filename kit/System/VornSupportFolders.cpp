@@ -33,8 +33,8 @@ std::filesystem::path VornSupportFolders::applicationSupportDirectory(std::strin
     return makerSupportDirectory() / appName;
 }
 
-std::filesystem::path VornSupportFolders::makerConfigDirectory() {
-    return xdgDirectory("XDG_CONFIG_HOME", ".config") / makerFolderName;
-}
+std::filesystem::path VornSupportFolders::configHome() { return xdgDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path VornSupportFolders::makerConfigDirectory() { return configHome() / makerFolderName; }
 
 }  // namespace vorn

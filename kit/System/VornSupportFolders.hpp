@@ -13,6 +13,8 @@ public:
     static std::filesystem::path makerSupportDirectory();
     // The support folder's subfolder of one app, for example .../Quillmere/VornKavo.
     static std::filesystem::path applicationSupportDirectory(std::string_view appName);
+    // $XDG_CONFIG_HOME, by default ~/.config.
+    static std::filesystem::path configHome();
     // $XDG_CONFIG_HOME/Quillmere, by default ~/.config/Quillmere: the apps' preference files.
     static std::filesystem::path makerConfigDirectory();
     static std::filesystem::path homeDirectory();

@@ -2,6 +2,8 @@
 
 #include "support/unit/MainLoopWait.hpp"
 
+#include <algorithm>
+
 namespace vorn::test {
 
 PrivateSessionBus::PrivateSessionBus() : bus_(g_test_dbus_new(G_TEST_DBUS_NONE)) {
@@ -51,18 +53,33 @@ bool PrivateSessionBus::nameHasOwner(const std::string& name) {
 
 bool PrivateSessionBus::startMock(const std::string& templateName, const std::string& busName,
                                   const std::string& parametersJSON) {
-    if (!ok()) return false;
     // The system's interpreter, where Debian installs python3-dbusmock.
-    std::vector<const gchar*> argv{"/usr/bin/python3", "-m", "dbusmock", "--template", templateName.c_str()};
+    std::vector<std::string> argv{"/usr/bin/python3", "-m", "dbusmock", "--template", templateName};
     if (!parametersJSON.empty()) {
         argv.push_back("--parameters");
-        argv.push_back(parametersJSON.c_str());
+        argv.push_back(parametersJSON);
     }
-    argv.push_back(nullptr);
-    GSubprocess* mock = g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_STDOUT_SILENCE, nullptr);
-    if (!mock) return false;
-    children_.push_back(mock);
-    return iterateMainContextUntil([&] { return nameHasOwner(busName); });
+    return startProgram(argv, busName) != nullptr;
+}
+
+GSubprocess* PrivateSessionBus::startProgram(const std::vector<std::string>& argv, const std::string& busName) {
+    if (!ok()) return nullptr;
+    std::vector<const gchar*> arguments;
+    for (const auto& argument : argv) arguments.push_back(argument.c_str());
+    arguments.push_back(nullptr);
+    GSubprocess* program = g_subprocess_newv(arguments.data(), G_SUBPROCESS_FLAGS_STDOUT_SILENCE, nullptr);
+    if (!program) return nullptr;
+    children_.push_back(program);
+    return iterateMainContextUntil([&] { return nameHasOwner(busName); }) ? program : nullptr;
+}
+
+void PrivateSessionBus::stopProgram(GSubprocess* program) {
+    auto found = std::find(children_.begin(), children_.end(), program);
+    if (found == children_.end()) return;
+    children_.erase(found);
+    g_subprocess_force_exit(program);
+    g_subprocess_wait(program, nullptr, nullptr);
+    g_object_unref(program);
 }
 
 }  // namespace vorn::test

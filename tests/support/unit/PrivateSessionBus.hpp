@@ -26,6 +26,11 @@ public:
 
     // Starts python-dbusmock with a template and waits until `busName` is owned.
     bool startMock(const std::string& templateName, const std::string& busName, const std::string& parametersJSON = {});
+    // Starts a program that serves on this bus and waits until it owns `busName`; null when it did
+    // not. The program ends with the bus, or earlier through stopProgram.
+    GSubprocess* startProgram(const std::vector<std::string>& argv, const std::string& busName);
+    // Ends a program started here and waits until it has gone.
+    void stopProgram(GSubprocess* program);
 
 private:
     bool nameHasOwner(const std::string& name);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/Interfaces/KavoLoginItemControl.hpp"
+#include "kit/System/VornLaunchAtLogin.hpp"
+
+namespace vorn {
+
+class VornAppLogger;
+
+// VornKavo's autostart entry, com.quillmere.vornkavo.desktop, starting the program this process
+// runs from. A change is logged with its reason when it fails; the caller tells the user.
+class KavoLoginItemManager final : public KavoLoginItemControl {
+public:
+    static constexpr const char* desktopID = "com.quillmere.vornkavo";
+
+    explicit KavoLoginItemManager(VornAppLogger& logger);
+
+    bool exists() const override;
+    bool setEnabled(bool enabled) override;
+
+private:
+    VornLaunchAtLogin launchAtLogin_;
+    VornAppLogger& logger_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,160 @@
+#include "platform/KavoStatusNotifierItem.hpp"
+
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/StatusNotifierHost.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vorn::KavoStatusNotifierItem;
+using vorn::KavoTrayItemAppearance;
+using vorn::KavoTrayMenuEntry;
+using vorn::test::iterateMainContextFor;
+using vorn::test::iterateMainContextUntil;
+using vorn::test::StatusNotifierHost;
+
+class KavoStatusNotifierItemTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host_.ok()); }
+
+    StatusNotifierHost host_;
+};
+
+TEST_F(KavoStatusNotifierItemTest, TheItemAnnouncesItselfAndServesWhatItShows) {
+    ASSERT_TRUE(host_.startWatcher());
+    KavoStatusNotifierItem item;
+    KavoTrayItemAppearance look;
+    look.iconName = "chat-message-new-symbolic";
+    look.title = "VornKavo";
+    look.tooltip = "VornKavo — Unified Messaging Hub";
+    item.setAppearance(look);
+    item.install();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemIsRegistered(item.busName()); }));
+
+    auto properties = host_.itemProperties(item.busName());
+    EXPECT_EQ(properties.string("IconName"), "chat-message-new-symbolic");
+    EXPECT_EQ(properties.string("Title"), "VornKavo");
+    EXPECT_EQ(properties.string("Status"), "Active");
+    EXPECT_EQ(properties.string("Category"), "Communications");
+    EXPECT_EQ(properties.tooltipTitle(), "VornKavo — Unified Messaging Hub");
+    EXPECT_EQ(properties.objectPath("Menu"), KavoStatusNotifierItem::menuPath);
+    EXPECT_TRUE(properties.pixmaps("IconPixmap").empty());
+
+    // A drawn count: no themed name, the pixels as given, and the host is told what changed.
+    host_.recordItemSignals(item.busName());
+    look.iconName.clear();
+    look.iconPixmaps = {{2, 1, {255, 1, 2, 3, 128, 4, 5, 6}}};
+    look.title = "VornKavo 3";
+    look.needsAttention = true;
+    item.setAppearance(look);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemSignals().size() >= 4; }));
+    EXPECT_EQ(host_.itemSignals(),
+              (std::vector<std::string>{"NewIcon", "NewAttentionIcon", "NewTitle", "NewStatus NeedsAttention"}));
+    properties = host_.itemProperties(item.busName());
+    EXPECT_EQ(properties.string("IconName"), "");
+    EXPECT_EQ(properties.string("Status"), "NeedsAttention");
+    ASSERT_EQ(properties.pixmaps("IconPixmap").size(), 1u);
+    EXPECT_EQ(properties.pixmaps("IconPixmap")[0], look.iconPixmaps[0]);
+    EXPECT_EQ(properties.pixmaps("AttentionIconPixmap"), properties.pixmaps("IconPixmap"));
+
+    // The same look again says nothing.
+    item.setAppearance(look);
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(host_.itemSignals().size(), 4u);
+}
+
+TEST_F(KavoStatusNotifierItemTest, APrimaryClickReachesTheHandlerWithThePosition) {
+    ASSERT_TRUE(host_.startWatcher());
+    KavoStatusNotifierItem item;
+    std::vector<std::pair<int, int>> clicks;
+    item.setActivationHandler([&](int x, int y) { clicks.emplace_back(x, y); });
+    item.install();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemIsRegistered(item.busName()); }));
+    host_.callItem(item.busName(), "SecondaryActivate", 1, 1);
+    host_.callItem(item.busName(), "ContextMenu", 2, 2);
+    host_.callItem(item.busName(), "Activate", 640, 12);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !clicks.empty(); }));
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{640, 12}}));
+}
+
+TEST_F(KavoStatusNotifierItemTest, TheMenuReadsBackOverTheBusAndItsEntriesActWhenClicked) {
+    ASSERT_TRUE(host_.startWatcher());
+    KavoStatusNotifierItem item;
+    std::vector<std::string> chosen;
+    auto entries = [&](const std::string& open, const std::string& quit) {
+        return std::vector<KavoTrayMenuEntry>{{open, [&, open] { chosen.push_back(open); }, {}},
+                                              {},
+                                              {quit, [&, quit] { chosen.push_back(quit); }, {"Control", "q"}}};
+    };
+    item.setMenu(entries("Open VornKavo", "Quit VornKavo"));
+    item.install();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemIsRegistered(item.busName()); }));
+
+    std::vector<StatusNotifierHost::MenuEntry> layout;
+    ASSERT_TRUE(iterateMainContextUntil([&] {
+        layout = host_.menuLayout(item.busName());
+        return layout.size() == 3;
+    }));
+    EXPECT_EQ(layout[0].label, "Open VornKavo");
+    EXPECT_TRUE(layout[1].isSeparator);
+    EXPECT_EQ(layout[2].label, "Quit VornKavo");
+    EXPECT_EQ(layout[2].shortcut, (std::vector<std::string>{"Control", "q"}));
+
+    host_.clickMenuEntry(item.busName(), layout[2].id);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chosen.empty(); }));
+    EXPECT_EQ(chosen, std::vector<std::string>{"Quit VornKavo"});
+
+    // A new menu (another language) replaces the old one whole.
+    item.setMenu(entries("VornKavo'yi Aç", "VornKavo'den Çık"));
+    ASSERT_TRUE(iterateMainContextUntil([&] {
+        layout = host_.menuLayout(item.busName());
+        return layout.size() == 3 && layout[0].label == "VornKavo'yi Aç";
+    }));
+    host_.clickMenuEntry(item.busName(), layout[0].id);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return chosen.size() == 2; }));
+    EXPECT_EQ(chosen.back(), "VornKavo'yi Aç");
+}
+
+TEST_F(KavoStatusNotifierItemTest, HostsArrivingAndLeavingAreFollowedAndARestartedWatcherLearnsTheItemAgain) {
+    KavoStatusNotifierItem item;
+    std::vector<bool> reports;
+    auto observation = item.observeHostAvailability([&](bool available) { reports.push_back(available); });
+    item.install();
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_FALSE(item.isHostAvailable());  // no watcher on the bus at all
+
+    auto* watcher = host_.startWatcher();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemIsRegistered(item.busName()); }));
+    EXPECT_FALSE(item.isHostAvailable());  // a watcher, but nobody showing items
+
+    host_.registerHost();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return item.isHostAvailable(); }));
+    host_.unregisterHost();  // the host's name leaves the bus; this watcher says nothing about it
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !item.isHostAvailable(); }));
+    host_.registerHost();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return item.isHostAvailable(); }));
+
+    host_.stopWatcher(watcher);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !item.isHostAvailable(); }));
+    EXPECT_EQ(reports, (std::vector<bool>{true, false, true, false}));
+
+    ASSERT_NE(host_.startWatcher(), nullptr);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemIsRegistered(item.busName()); }));
+
+    // Removing the item takes it off the tray; the observation ends with its token.
+    const std::string name = item.busName();
+    item.remove();
+    EXPECT_FALSE(item.isInstalled());
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !host_.itemIsRegistered(name); }));
+    observation.reset();
+    host_.registerHost();
+    iterateMainContextFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(reports.size(), 4u);
+}
+
+}  // namespace
