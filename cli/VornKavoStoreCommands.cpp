@@ -47,6 +47,7 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
 
 KavoServiceListAdditions::CommandLineRequest parseAddRequest(const std::vector<std::string>& args) {
     KavoServiceListAdditions::CommandLineRequest request;
+    bool targetSeen = false;  // an empty first word is the target too
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto& a = args[i];
         if (a == "--name" && i + 1 < args.size()) {
@@ -55,7 +56,8 @@ KavoServiceListAdditions::CommandLineRequest parseAddRequest(const std::vector<s
             request.keepAwake = true;
         } else if (a == "--auto-sleep") {
             request.keepAwake = false;
-        } else if (!a.starts_with("-") && request.target.empty()) {
+        } else if (!a.starts_with("-") && !targetSeen) {
+            targetSeen = true;
             request.target = a;
         }
     }

@@ -212,6 +212,8 @@ TEST_F(StoreCommands, AddAndRemoveErrorsWithExitCodes) {
         {{"add"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
         {{"add", "--keep-awake"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
         {{"add", "--name"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
+        // An empty target is the target: a later word does not take its place.
+        {{"add", "", "whatsapp"}, 2, "Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]\n"},
         {{"add", "not a url"},
          1,
          "Invalid template ID or URL: 'not a url'. Run 'vornkavo catalog' to inspect built-in templates.\n"},
