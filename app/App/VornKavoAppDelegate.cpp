@@ -41,6 +41,7 @@ namespace vorn {
 namespace {
 
 constexpr auto hotkeyDebounce = std::chrono::milliseconds(200);
+constexpr auto downloadStopPatience = std::chrono::seconds(3);
 
 GDBusConnection* sessionBus() {
     // Without a session bus the notifier and the launcher entry simply post nothing.
@@ -265,8 +266,11 @@ void VornKavoAppDelegate::terminateNow() {
     if (hotkeyManager_) hotkeyManager_->unregisterAll();
     summonHotkeyID_.reset();
     viewModel_->prepareForTermination();
-    application_->release();
-    application_->quit();
+    // A download stopped just now may still be writing: quit once the engine has let go of it.
+    webPool_->whenDownloadsStopped(downloadStopPatience, [this] {
+        application_->release();
+        application_->quit();
+    });
 }
 
 }  // namespace vorn

@@ -21,6 +21,13 @@ void removeQuietly(const std::filesystem::path& path) {
     std::filesystem::remove(path, ignored);
 }
 
+// The engine writes through a file of its own beside the partial file and renames it at the end.
+void removePartialFiles(const std::filesystem::path& partFile) {
+    if (partFile.empty()) return;
+    removeQuietly(partFile);
+    removeQuietly(partFile.string() + ".wkdownload");
+}
+
 // Moves without ever replacing an existing file; errno is kept on failure.
 bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
@@ -35,9 +42,18 @@ constexpr auto downloadSignal = ExceptionBarrier::guarded<"download-signal", cal
 
 struct KavoDownloadTracker::Callbacks {
     static gboolean decideDestination(WebKitDownload* download, const char* suggested, gpointer self) {
-        auto& entry = static_cast<KavoDownloadTracker*>(self)->chooseDestination(download, suggested ? suggested : "");
-        webkit_download_set_destination(download, entry.partURL.c_str());
+        auto& tracker = *static_cast<KavoDownloadTracker*>(self);
+        const auto partFile = tracker.chooseDestination(download, suggested ? suggested : "").partURL;
+        webkit_download_set_destination(download, partFile.c_str());
+        // Stopped before it had a name: the file is still deleted once the engine confirms.
+        if (auto stopping = tracker.stopping_.find(download); stopping != tracker.stopping_.end()) {
+            stopping->second = partFile;
+            tracker.active_.erase(download);
+        }
         return TRUE;
+    }
+    static void createdDestination(WebKitDownload* download, const char*, gpointer self) {
+        static_cast<KavoDownloadTracker*>(self)->destinationCreated(download);
     }
     static void failed(WebKitDownload* download, GError* error, gpointer self) {
         static_cast<KavoDownloadTracker*>(self)->fail(download, error ? error->message : "");
@@ -53,12 +69,20 @@ KavoDownloadTracker::KavoDownloadTracker(std::function<std::filesystem::path()> 
       onCompleted_(std::move(onCompleted)),
       onFailed_(std::move(onFailed)) {}
 
-KavoDownloadTracker::~KavoDownloadTracker() { cancelAndCleanup(); }
+KavoDownloadTracker::~KavoDownloadTracker() {
+    cancelAndCleanup();
+    // Nobody waits any more: what the engine still writes is deleted now, as far as it is there.
+    for (auto& [download, partFile] : std::exchange(stopping_, {})) {
+        removePartialFiles(partFile);
+        release(download);
+    }
+}
 
 void KavoDownloadTracker::track(WebKitDownload* download) {
     if (!tracked_.insert(download).second) return;
     g_object_ref(download);
     g_signal_connect(download, "decide-destination", G_CALLBACK(downloadSignal<&Callbacks::decideDestination>), this);
+    g_signal_connect(download, "created-destination", G_CALLBACK(downloadSignal<&Callbacks::createdDestination>), this);
     g_signal_connect(download, "failed", G_CALLBACK(downloadSignal<&Callbacks::failed>), this);
     g_signal_connect(download, "finished", G_CALLBACK(downloadSignal<&Callbacks::finished>), this);
 }
@@ -82,7 +106,16 @@ const KavoActiveDownload& KavoDownloadTracker::chooseDestination(WebKitDownload*
     return active_.insert_or_assign(download, std::move(entry)).first->second;
 }
 
+void KavoDownloadTracker::destinationCreated(WebKitDownload* download) {
+    created_.insert(download);
+    if (stopping_.count(download)) webkit_download_cancel(download);
+}
+
 void KavoDownloadTracker::finish(WebKitDownload* download) {
+    if (stopping_.count(download)) {
+        stopConfirmed(download);
+        return;
+    }
     auto it = active_.find(download);
     if (it == active_.end()) {
         release(download);
@@ -107,7 +140,7 @@ void KavoDownloadTracker::finish(WebKitDownload* download) {
             KavoDownloadNaming::uniqueDestination(destination.parent_path(), entry.fileName,
                                                   [this](const std::filesystem::path& path) { return isTaken(path); });
     }
-    removeQuietly(entry.partURL);
+    removePartialFiles(entry.partURL);
     if (onFailed_) onFailed_(entry.fileName, std::strerror(error));
 }
 
@@ -116,22 +149,44 @@ void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& erro
     if (it == active_.end()) return;  // "finished" follows and releases the download
     KavoActiveDownload entry = std::move(it->second);
     active_.erase(it);
-    removeQuietly(entry.partURL);
+    removePartialFiles(entry.partURL);
     if (onFailed_) onFailed_(entry.fileName, errorMessage);
 }
 
 void KavoDownloadTracker::cancelAndCleanup() {
-    auto active = std::exchange(active_, {});
-    for (auto* download : std::set<WebKitDownload*>(tracked_)) {
-        // Stopped first, so the engine writes nothing after the partial file is gone.
-        g_signal_handlers_disconnect_by_data(download, this);
-        webkit_download_cancel(download);
-        release(download);
-    }
-    for (auto& [download, entry] : active) removeQuietly(entry.partURL);
+    for (auto* download : std::set<WebKitDownload*>(tracked_))
+        if (!stopping_.count(download)) stop(download);
+    active_.clear();
+}
+
+void KavoDownloadTracker::stop(WebKitDownload* download) {
+    std::filesystem::path partFile;
+    if (auto it = active_.find(download); it != active_.end()) partFile = it->second.partURL;
+    stopping_[download] = partFile;
+    removePartialFiles(partFile);
+    // A stop sent before the engine made the download's files can get lost, and the engine
+    // writes on; so it is sent once they exist.
+    if (created_.count(download)) webkit_download_cancel(download);
+}
+
+void KavoDownloadTracker::stopConfirmed(WebKitDownload* download) {
+    auto it = stopping_.find(download);
+    removePartialFiles(it->second);
+    stopping_.erase(it);
+    release(download);
+    if (!stopping_.empty()) return;
+    for (auto& done : std::exchange(whenStopped_, {})) done();
+}
+
+void KavoDownloadTracker::whenStopped(std::function<void()> done) {
+    if (stopping_.empty())
+        done();
+    else
+        whenStopped_.push_back(std::move(done));
 }
 
 void KavoDownloadTracker::release(WebKitDownload* download) {
+    created_.erase(download);
     if (tracked_.erase(download) == 0) return;
     g_signal_handlers_disconnect_by_data(download, this);
     g_object_unref(download);

@@ -80,12 +80,28 @@ struct KavoWebViewPool::Callbacks {
         });
     }
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-        if (event == WEBKIT_LOAD_STARTED) of(data).pool->loadStarted(of(data));
-        if (event == WEBKIT_LOAD_FINISHED) of(data).pool->loadFinished(of(data));
+        auto& resident = of(data);
+        switch (event) {
+            case WEBKIT_LOAD_STARTED:
+                resident.address.navigationPending();
+                resident.pool->loadStarted(resident);
+                break;
+            case WEBKIT_LOAD_COMMITTED:
+                resident.address.navigationSettled();
+                break;
+            case WEBKIT_LOAD_FINISHED:
+                resident.address.navigationSettled();
+                resident.pool->loadFinished(resident);
+                break;
+            case WEBKIT_LOAD_REDIRECTED:
+                break;
+        }
     }
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, const char*, GError* error, gpointer data) {
         // Failures after the page was committed are left to the page, as before.
-        if (event == WEBKIT_LOAD_STARTED) of(data).pool->loadFailed(of(data), error);
+        if (event != WEBKIT_LOAD_STARTED) return FALSE;
+        of(data).address.navigationSettled();
+        of(data).pool->loadFailed(of(data), error);
         return FALSE;
     }
     static void webProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
@@ -142,6 +158,27 @@ KavoWebViewPool::~KavoWebViewPool() {
     delegate_ = nullptr;
     for (const auto& id : residentServiceIDs()) hibernate(id);
     popupControllers_.clear();
+}
+
+void KavoWebViewPool::whenDownloadsStopped(std::chrono::milliseconds limit, std::function<void()> done) {
+    // The engine's last confirmation and the limit race; whichever comes first runs `done`.
+    struct Wait {
+        std::function<void()> done;
+        TimerHandle limit;
+        void finish() {
+            if (auto run = std::exchange(done, nullptr)) {
+                limit.cancel();
+                run();
+            }
+        }
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->done = std::move(done);
+    std::weak_ptr<Wait> weak = wait;
+    wait->limit = scheduler_.after(limit, [weak] {
+        if (auto waiting = weak.lock()) waiting->finish();
+    });
+    downloads_.whenStopped([wait] { wait->finish(); });
 }
 
 void KavoWebViewPool::setOnOpenExternalURL(std::function<void(const std::string& url)> handler) {
@@ -232,7 +269,10 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
     serviceByWebViewID_[view] = service.id;
     webViews_[service.id] = std::move(entry);
 
-    if (auto url = KavoURL::parse(service.urlString)) webkit_web_view_load_uri(view, url->absoluteString().c_str());
+    if (auto url = KavoURL::parse(service.urlString)) {
+        data->address.navigationPending();
+        webkit_web_view_load_uri(view, url->absoluteString().c_str());
+    }
     logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
 }
 
@@ -301,17 +341,25 @@ void KavoWebViewPool::reload(const VornUUID& serviceID, bool hard) {
 }
 
 void KavoWebViewPool::goBack(const VornUUID& serviceID) {
-    if (auto* entry = resident(serviceID)) webkit_web_view_go_back(entry->view);
+    auto* entry = resident(serviceID);
+    if (!entry) return;
+    entry->address.navigationPending();
+    webkit_web_view_go_back(entry->view);
 }
 
 void KavoWebViewPool::goForward(const VornUUID& serviceID) {
-    if (auto* entry = resident(serviceID)) webkit_web_view_go_forward(entry->view);
+    auto* entry = resident(serviceID);
+    if (!entry) return;
+    entry->address.navigationPending();
+    webkit_web_view_go_forward(entry->view);
 }
 
 void KavoWebViewPool::loadURL(const std::string& url, const VornUUID& serviceID) {
     auto* entry = resident(serviceID);
     auto parsed = KavoURL::parse(url);
-    if (entry && parsed) webkit_web_view_load_uri(entry->view, parsed->absoluteString().c_str());
+    if (!entry || !parsed) return;
+    entry->address.navigationPending();
+    webkit_web_view_load_uri(entry->view, parsed->absoluteString().c_str());
 }
 
 void KavoWebViewPool::setZoom(double zoom, const VornUUID& serviceID) {
@@ -373,9 +421,13 @@ void KavoWebViewPool::clearFind(const VornUUID& serviceID) {
 std::optional<std::string> KavoWebViewPool::currentURL(const VornUUID& serviceID) const {
     auto* entry = resident(serviceID);
     if (!entry) return std::nullopt;
-    auto uri = uriOf(entry->view);
+    auto uri = pageAddress(*entry);
     if (uri.empty()) return std::nullopt;
     return uri;
+}
+
+std::string KavoWebViewPool::pageAddress(Resident& entry) {
+    return entry.address.read(uriOf(entry.view), webkit_web_view_is_loading(entry.view));
 }
 
 void KavoWebViewPool::runScriptIgnoringResult(WebKitWebView* view, const std::string& script) {

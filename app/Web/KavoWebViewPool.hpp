@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -53,6 +54,9 @@ public:
     std::size_t openPopupCount() const { return popupControllers_.size(); }
     // The window titles of the open popups, oldest first.
     std::vector<std::string> popupTitles() const;
+    // Runs `done` once the engine has confirmed that every download stopped at quit is gone, or
+    // after `limit`: until then it may still write a partial file.
+    void whenDownloadsStopped(std::chrono::milliseconds limit, std::function<void()> done);
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
 
@@ -91,6 +95,8 @@ private:
     std::optional<KavoServiceInstance> serviceFor(const VornUUID& serviceID);
 
     void handleScriptMessage(Resident& resident, const std::string& json);
+    // The address of the page the view shows, never that of a navigation still on its way.
+    static std::string pageAddress(Resident& resident);
     void emitNavigationState(Resident& resident);
     void reportTitle(const VornUUID& serviceID);
     void loadStarted(Resident& resident);

@@ -77,6 +77,7 @@ bool KavoWebViewPool::decideNavigation(Resident& entry, WebKitPolicyDecision* de
             break;
         case KavoNavigationDecision::openAuthPopup:
             if (isNewWindow) {
+                entry.address.navigationPending();
                 webkit_web_view_load_request(entry.view, webkit_navigation_action_get_request(action));
                 webkit_policy_decision_ignore(decision);
             } else {
@@ -193,17 +194,16 @@ void KavoWebViewPool::webProcessTerminated(Resident& entry) {
 
 void KavoWebViewPool::emitNavigationState(Resident& entry) {
     auto* view = entry.view;
+    const auto address = pageAddress(entry);
     if (delegate_) {
         KavoNavigationState state{static_cast<bool>(webkit_web_view_can_go_back(view)),
                                   static_cast<bool>(webkit_web_view_can_go_forward(view)),
-                                  static_cast<bool>(webkit_web_view_is_loading(view)),
-                                  webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : ""};
+                                  static_cast<bool>(webkit_web_view_is_loading(view)), address};
         delegate_->webPoolDidUpdateNavigationState(*this, state, entry.serviceID);
     }
     const char* title = webkit_web_view_get_title(view);
     if (!title || !*title || !delegate_) return;
-    const char* uri = webkit_web_view_get_uri(view);
-    delegate_->webPoolDidUpdateTitle(*this, title, uri ? uri : "", entry.serviceID);
+    delegate_->webPoolDidUpdateTitle(*this, title, address, entry.serviceID);
 }
 
 }  // namespace vorn

@@ -8,6 +8,7 @@
 
 #include "app/Web/KavoCrashReloadBudget.hpp"
 #include "app/Web/KavoOneShot.hpp"
+#include "app/Web/KavoPageAddress.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -22,6 +23,7 @@ struct KavoWebViewPool::Resident {
     WebKitUserContentManager* contentManager = nullptr;  // the pool's reference
     std::string secret;
     bool loadFailed = false;
+    KavoPageAddress address;
     KavoCrashReloadBudget crashBudget;
     std::function<void(bool)> pendingFind;
     // Script evaluations and snapshots the engine may still work on; abandoned when the view goes.

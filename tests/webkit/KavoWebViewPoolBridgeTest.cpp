@@ -79,6 +79,10 @@ TEST_F(KavoWebViewPoolBridgeTest, NavigationStateFollowsThePageHistory) {
     ASSERT_TRUE(waitForLoaded(s.id, "/one.html"));
     EXPECT_TRUE(delegate.navigations.back().state.canGoForward);
     EXPECT_EQ(pool->currentURL(s.id), server.url("/one.html"));
+
+    // A page that changes its own address without loading is followed at once.
+    evaluate(s.id, "history.pushState({}, '', '/one.html#thread-2'); ''");
+    EXPECT_TRUE(eventually([&] { return pool->currentURL(s.id) == server.url("/one.html#thread-2"); }));
 }
 
 TEST_F(KavoWebViewPoolBridgeTest, FindReportsMatchesAndBlankQueriesFindNothing) {

@@ -28,6 +28,8 @@ public:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     std::size_t heldCount() const { return held_.size(); }
+    // Held responses that went out in full or lost their client.
+    int endedCount() const { return ended_; }
     void finishHeld() {
         for (auto* message : held_) {
             auto* body = soup_server_message_get_response_body(message);
@@ -60,11 +62,15 @@ private:
         soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, firstPart().data(),
                                  firstPart().size());
         static_cast<AttachmentServer*>(self)->held_.push_back(SOUP_SERVER_MESSAGE(g_object_ref(message)));
+        auto ended = +[](SoupServerMessage*, gpointer server) { ++static_cast<AttachmentServer*>(server)->ended_; };
+        g_signal_connect(message, "finished", G_CALLBACK(ended), self);
+        g_signal_connect(message, "disconnected", G_CALLBACK(ended), self);
     }
 
     SoupServer* server_;
     int port_ = 0;
     std::vector<SoupServerMessage*> held_;
+    int ended_ = 0;
 };
 
 std::string contents(const std::filesystem::path& file) {
@@ -98,17 +104,30 @@ TEST_F(KavoWebViewPoolDownloadTest, AnAttachmentIsSavedUnderAFreeNameBesideTheUs
     std::ofstream(folders.downloads / "report.txt") << "mine";
     auto s = service("/page.html");
     ASSERT_NO_FATAL_FAILURE(wake(s));
+    delegate.navigations.clear();
+    delegate.titles.clear();
 
-    pool->loadURL(files.url("/report"), s.id);
+    const auto attachment = files.url("/report");
+    pool->loadURL(attachment, s.id);
 
-    ASSERT_TRUE(eventually([&] { return !delegate.downloads.empty(); })) << listing(folders.downloads);
+    // The page's address is asked for all along, as a menu or the agent may do at any time.
+    std::set<std::string> addressesSeen;
+    ASSERT_TRUE(eventually([&] {
+        addressesSeen.insert(pool->currentURL(s.id).value_or(""));
+        return !delegate.downloads.empty();
+    })) << listing(folders.downloads);
     EXPECT_EQ(delegate.downloads[0].fileName, "report (2).txt");
     EXPECT_EQ(delegate.downloads[0].file, folders.downloads / "report (2).txt");
     EXPECT_EQ(contents(folders.downloads / "report (2).txt"), "payload");
     EXPECT_EQ(contents(folders.downloads / "report.txt"), "mine");
     EXPECT_EQ(namesIn(folders.downloads), (std::set<std::string>{"report.txt", "report (2).txt"}));
     EXPECT_EQ(pool->activeDownloadCount(), 0u);
-    EXPECT_EQ(pool->currentURL(s.id), server.url("/page.html")) << "a download does not replace the page";
+
+    // A download never stands in for the page's address.
+    EXPECT_EQ(addressesSeen, std::set<std::string>{server.url("/page.html")});
+    EXPECT_EQ(pool->currentURL(s.id), server.url("/page.html"));
+    for (const auto& navigation : delegate.navigations) EXPECT_NE(navigation.state.currentURL, attachment);
+    for (const auto& title : delegate.titles) EXPECT_NE(title.url, attachment);
 }
 
 TEST_F(KavoWebViewPoolDownloadTest, DownloadsAtOnceGetTheirOwnNamesAndNeverReplaceAFileThatAppeared) {
@@ -145,9 +164,16 @@ TEST_F(KavoWebViewPoolDownloadTest, QuittingDuringADownloadLeavesNoPartialFile) 
     ASSERT_TRUE(eventually([&] { return pool->activeDownloadCount() == 1; }));
 
     pool->cancelAndCleanupActiveDownloads();
-
     EXPECT_EQ(pool->activeDownloadCount(), 0u);
-    EXPECT_TRUE(eventually([&] { return namesIn(folders.downloads).empty(); })) << listing(folders.downloads);
+    bool stopped = false;
+    pool->whenDownloadsStopped(poolPatience, [&] { stopped = true; });
+    ASSERT_TRUE(eventually([&] { return stopped; }));
+
+    // Had the engine gone on downloading, the rest of the file would now arrive and be written.
+    files.finishHeld();
+    ASSERT_TRUE(eventually([&] { return files.endedCount() > 0; }));
+    iterateMainContextFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(namesIn(folders.downloads).empty()) << listing(folders.downloads);
     EXPECT_TRUE(delegate.downloads.empty());
 }
 
