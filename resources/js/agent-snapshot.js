@@ -1,6 +1,9 @@
 // Lists the page's visible interactive elements as @eN references (kept in window.__vornRefMap
 // for the action programs), collects the page text, and on request reports only what changed
 // since the previous snapshot of the same address. Returns the JSON text of the result.
+// An element keeps its reference from one snapshot to the next, and a number once handed out
+// never names another element: a reference from an older snapshot finds its own element or
+// nothing.
 function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
   var SELECTORS = {
     all: 'a[href], button, input, textarea, select, [role="button"], [role="textbox"], [role="listitem"], ' +
@@ -73,7 +76,7 @@ function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
     return clean(el.value, 60);
   }
 
-  function describe(el, ref) {
+  function describe(el) {
     var tag = el.tagName.toLowerCase();
     var type = (el.getAttribute("type") || "").toLowerCase();
     var role = el.getAttribute("role") || "";
@@ -85,7 +88,7 @@ function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
     if (!label && tag !== "input" && tag !== "textarea" && !el.isContentEditable) {
       return null;
     }
-    var parts = [ref, "[" + kindOf(el, tag, type, role) + "]"];
+    var parts = ["[" + kindOf(el, tag, type, role) + "]"];
     if (label) {
       parts.push('"' + label + '"');
     }
@@ -113,9 +116,35 @@ function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
     });
   }
 
+  // Elements that left the document give up their references; their numbers stay used.
+  function keptReferences() {
+    if (!(window.__vornRefMap instanceof Map) || !(window.__vornRefByElement instanceof WeakMap)) {
+      window.__vornRefMap = new Map();
+      window.__vornRefByElement = new WeakMap();
+      window.__vornRefCount = 0;
+    }
+    window.__vornRefMap.forEach(function (el, ref) {
+      if (!el.isConnected) {
+        window.__vornRefMap.delete(ref);
+        window.__vornRefByElement.delete(el);
+      }
+    });
+  }
+
+  function referenceFor(el) {
+    var ref = window.__vornRefByElement.get(el);
+    if (!ref) {
+      window.__vornRefCount += 1;
+      ref = "@e" + window.__vornRefCount;
+      window.__vornRefByElement.set(el, ref);
+      window.__vornRefMap.set(ref, el);
+    }
+    return ref;
+  }
+
   var selector = Object.prototype.hasOwnProperty.call(SELECTORS, MODE) ? SELECTORS[MODE] : SELECTORS.all;
   var roots = collectDeepRoots();
-  window.__vornRefMap = new Map();
+  keptReferences();
   var elements = [];
   var taken = new Set();
   collecting: for (var r = 0; r < roots.length; r++) {
@@ -134,13 +163,11 @@ function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
       if (elements.length >= MAX_NODES) {
         break collecting;
       }
-      var ref = "@e" + (elements.length + 1);
-      var line = describe(el, ref);
+      var line = describe(el);
       if (line === null) {
         continue;
       }
-      window.__vornRefMap.set(ref, el);
-      elements.push(line);
+      elements.push(referenceFor(el) + " " + line);
     }
   }
 

@@ -1,5 +1,5 @@
-// Target resolution shared by the inspect, click and fill programs: an @eN reference of the
-// latest snapshot, a text= needle, or a CSS selector.
+// Target resolution shared by the inspect, click and fill programs: an @eN reference handed out
+// by a snapshot, a text= needle, or a CSS selector.
 function normalizeRef(target) {
   var t = String(target || "");
   return /^@[0-9]+$/.test(t) ? "@e" + t.slice(1) : t;

@@ -97,11 +97,39 @@ TEST_F(AgentSnapshotInPage, DiffsReportOnlyWhatChanged) {
         "var p = document.createElement('p'); p.textContent = 'New message'; document.body.append(p); ''");
     const auto changed = call(Bridge::snapshotScript(60, 4000, "all", true));
     EXPECT_FALSE(changed.value("unchanged", true));
-    // Every element moved one place down, so each old line is gone and comes back renumbered.
-    EXPECT_EQ(changed.value("removedCount", 0), 7);
-    EXPECT_EQ(changed.at("addedElements").size(), 8u);
-    EXPECT_EQ(changed.at("addedElements").at(0), "@e1 [button] \"Call\"");
+    // The elements that moved one place down keep their references: only the new one is news.
+    EXPECT_EQ(changed.value("removedCount", -1), 0);
+    EXPECT_EQ(changed.at("addedElements"), nlohmann::json::array({"@e8 [button] \"Call\""}));
     EXPECT_EQ(changed.value("addedText", ""), "Call\nNew message");
+}
+
+TEST_F(AgentSnapshotInPage, AReferenceNamesItsOwnElementOrNothingAfterThePageRenders) {
+    open("/agent-rerender.html");
+    EXPECT_EQ(elements("all"), (std::vector<std::string>{"@e1 [button] \"Ada\"", "@e2 [button] \"Bob\"",
+                                                         "@e3 [button] \"Cem\"", "@e4 [button] \"Change nick\""}));
+
+    // The page builds its list anew without Ada: the items are new elements with new numbers,
+    // and what stayed keeps its reference.
+    pageText("render(['Bob', 'Cem']); ''");
+    EXPECT_EQ(elements("all"), (std::vector<std::string>{"@e5 [button] \"Bob\"", "@e6 [button] \"Cem\"",
+                                                         "@e4 [button] \"Change nick\""}));
+    for (const char* stale : {"@e1", "@e3", "@3"}) {
+        EXPECT_EQ(call(Bridge::clickScript(stale, std::nullopt)).value("error", ""),
+                  std::string("Target not found: ") + stale);
+        EXPECT_EQ(call(Bridge::inspectTargetScript(stale)).value("found", true), false) << stale;
+    }
+    EXPECT_EQ(pageText("window.clicks.join('|')"), "");
+    EXPECT_EQ(call(Bridge::clickScript("@e4", std::nullopt)).value("clicked", ""), "Change nick");
+    EXPECT_EQ(call(Bridge::clickScript("@e6", std::nullopt)).value("clicked", ""), "Cem");
+    EXPECT_EQ(pageText("window.clicks.join('|')"), "Change nick|Cem");
+
+    // Moving an element keeps it and its reference; a diff then has nothing new.
+    call(Bridge::snapshotScript(60, 4000, "buttons", true));
+    pageText("var list = document.getElementById('members'); list.appendChild(list.firstElementChild); ''");
+    const auto moved = call(Bridge::snapshotScript(60, 4000, "buttons", true));
+    EXPECT_TRUE(moved.value("unchanged", false)) << moved.dump();
+    EXPECT_EQ(elements("buttons"), (std::vector<std::string>{"@e6 [button] \"Cem\"", "@e5 [button] \"Bob\"",
+                                                             "@e4 [button] \"Change nick\""}));
 }
 
 TEST_F(AgentSnapshotInPage, NewTextOfADiffKeepsItsNewestEnd) {
