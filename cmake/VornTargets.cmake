@@ -24,7 +24,8 @@ endfunction()
 
 # One GoogleTest executable per test folder; every test case becomes a CTest test with the label.
 function(vorn_test_suite name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "LABEL;TIMEOUT" "DIRS;LIBS" ${ARGN})
+  # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display.
+  cmake_parse_arguments(ARG "OWN_MAIN" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -46,6 +47,14 @@ function(vorn_test_suite name)
     set(ARG_TIMEOUT 120)
   endif()
   # Listing the tests starts GTK in some suites: on a busy machine that takes longer than the default 5 s.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  if(NOT ARG_KEYBOARD_TESTS)
+    gtest_discover_tests(${name} ${discovery} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+    return()
+  endif()
+  # Global key grabs belong to the whole display: the tests that take them run one at a time.
+  gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${ARG_KEYBOARD_TESTS}"
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  gtest_discover_tests(${name} ${discovery} TEST_FILTER "${ARG_KEYBOARD_TESTS}"
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK display-keyboard)
 endfunction()

@@ -25,6 +25,17 @@ std::optional<KavoWindowSize> monitorSize(Gtk::Window& window) {
     return KavoWindowSize{area.get_width(), area.get_height()};
 }
 
+// gtkmm takes every window out of its application when it is hidden, and GTK then never gives a
+// window that comes back its close button and menu actions again. This window is hidden only to
+// keep running in the background, so it stays with the application. Called on a new window,
+// gtkmm's handler is the only one on "hide".
+void keepInApplicationWhenHidden(Gtk::Window& window) {
+    const guint hide = g_signal_lookup("hide", GTK_TYPE_WIDGET);
+    if (const gulong handler =
+            g_signal_handler_find(window.gobj(), G_SIGNAL_MATCH_ID, hide, 0, nullptr, nullptr, nullptr))
+        g_signal_handler_disconnect(window.gobj(), handler);
+}
+
 }  // namespace
 
 KavoWindowController::KavoWindowController(KavoWorkspaceViewModel& viewModel,
@@ -41,6 +52,7 @@ Gtk::ApplicationWindow& KavoWindowController::ensureWindow() {
     if (window_) return *window_;
     window_ = std::make_unique<Gtk::ApplicationWindow>(application_);
     auto& window = *window_;
+    keepInApplicationWhenHidden(window);
     window.set_title(windowTitle);
     window.add_css_class("vorn-window");
     window.set_size_request(KavoWindowSizing::minimumSize.width, KavoWindowSizing::minimumSize.height);

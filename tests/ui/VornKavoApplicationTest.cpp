@@ -4,6 +4,7 @@
 
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
+#include <gtkmm/popovermenubar.h>
 #include <gtkmm/snapshot.h>
 #include <gtkmm/widgetpaintable.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
@@ -52,6 +54,64 @@ std::function<bool()> screenshotStep(Gtk::Window& window, std::filesystem::path 
 
 KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
     return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
+}
+
+// The widget under `root` that is a `Type` and has the style class `cssClass` (any when empty).
+template <typename Type>
+Type* findWidget(Gtk::Widget& root, const std::string& cssClass = "") {
+    if (auto* found = dynamic_cast<Type*>(&root); found && (cssClass.empty() || root.has_css_class(cssClass)))
+        return found;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = findWidget<Type>(*child, cssClass)) return found;
+    return nullptr;
+}
+
+// The shown question dialog, if there is one.
+Gtk::Window* shownDialog() {
+    for (auto* toplevel : Gtk::Window::list_toplevels())
+        if (ADW_IS_MESSAGE_DIALOG(toplevel->gobj()) && toplevel->get_mapped()) return toplevel;
+    return nullptr;
+}
+
+// The action of the menu item titled `title` anywhere in `menu`.
+std::string menuAction(GMenuModel* menu, const std::string& title) {
+    for (int i = 0; i < g_menu_model_get_n_items(menu); ++i) {
+        gchar* label = nullptr;
+        gchar* action = nullptr;
+        g_menu_model_get_item_attribute(menu, i, G_MENU_ATTRIBUTE_LABEL, "s", &label);
+        g_menu_model_get_item_attribute(menu, i, G_MENU_ATTRIBUTE_ACTION, "s", &action);
+        std::string found = label && action && title == label ? action : "";
+        g_free(label);
+        g_free(action);
+        for (const char* link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU}) {
+            if (!found.empty()) break;
+            if (GMenuModel* inner = g_menu_model_get_item_link(menu, i, link)) {
+                found = menuAction(inner, title);
+                g_object_unref(inner);
+            }
+        }
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
+// Starts the application a second time, as from the launcher; `exited` is set with its status.
+void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited) {
+    GError* error = nullptr;
+    GSubprocess* process =
+        g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, VORN_SECOND_LAUNCH, applicationID.c_str(), nullptr);
+    ASSERT_NE(process, nullptr) << error->message;
+    auto* holder = new std::shared_ptr<std::optional<int>>(std::move(exited));
+    g_subprocess_wait_async(
+        process, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<std::optional<int>>> exited(
+                static_cast<std::shared_ptr<std::optional<int>>*>(data));
+            auto* process = G_SUBPROCESS(source);
+            if (g_subprocess_wait_finish(process, result, nullptr)) **exited = g_subprocess_get_exit_status(process);
+            g_object_unref(process);
+        },
+        holder);
 }
 
 // Drives a running application through `steps`, one after the other, each polled every 50 ms
@@ -98,6 +158,40 @@ private:
     std::string failed_;
     sigc::connection timer_;
 };
+
+// A store with one service whose page never loads, so that it stays awake, and `settings`.
+void writeOneServiceStore(const std::filesystem::path& storeDirectory, KavoSettings settings) {
+    KavoPersistenceStore store(storeDirectory);
+    store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)});
+    settings.aiAgentControlAPIEnabled = false;
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
+}
+
+struct ScriptedRun {
+    std::string failedStep;      // empty when every step was done
+    bool endedByScript = false;  // false when the application quit by itself
+};
+
+// Runs the application through the steps `makeSteps` gives once it has launched, then ends it
+// (unless it quit by itself first).
+ScriptedRun runScripted(
+    VornKavoMain::Options options,
+    std::function<std::vector<std::pair<std::string, Script::Step>>(VornKavoAppDelegate&)> makeSteps) {
+    ScriptedRun outcome;
+    std::unique_ptr<Script> script;
+    options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        script = std::make_unique<Script>(makeSteps(delegate), [&outcome, &delegate] {
+            outcome.endedByScript = true;
+            delegate.requestTermination();
+        });
+        script->start();
+    };
+    EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+    EXPECT_TRUE(script) << "the application did not launch";
+    if (script) outcome.failedStep = script->failedStep();
+    return outcome;
+}
 
 }  // namespace
 
@@ -289,18 +383,11 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
         SCOPED_TRACE(static_cast<int>(c.behavior));
         test::TemporaryDirectory temp;
         const auto storeDirectory = temp.path() / "store";
-        KavoPersistenceStore store(storeDirectory);
-        store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)});
         KavoSettings settings;
-        settings.aiAgentControlAPIEnabled = false;
         settings.closeBehavior = c.behavior;
-        store.saveSettings(settings);
-        ASSERT_TRUE(store.flush());
+        ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, settings));
 
-        auto options = optionsOn(storeDirectory);
-        std::unique_ptr<Script> script;
-        bool finishedByTest = false;
-        options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        const auto run = runScripted(optionsOn(storeDirectory), [&c](VornKavoAppDelegate& delegate) {
             auto* window = delegate.windowController()->window();
             std::vector<std::pair<std::string, Script::Step>> steps{
                 {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
@@ -325,15 +412,70 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
             else
                 steps.emplace_back("the window is hidden and the application runs on",
                                    [window] { return !window->get_visible(); });
-            script = std::make_unique<Script>(std::move(steps), [&finishedByTest, &delegate] {
-                finishedByTest = true;
-                delegate.requestTermination();
-            });
-            script->start();
-        };
-        EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
-        ASSERT_TRUE(script);
-        EXPECT_EQ(script->failedStep(), "");
-        EXPECT_EQ(finishedByTest, !c.quits);
+            return steps;
+        });
+        EXPECT_EQ(run.failedStep, "");
+        EXPECT_EQ(run.endedByScript, !c.quits);
     }
+}
+
+TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonAndMenus) {
+    test::TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    // The awake service makes closing ask what to do.
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+    const auto options = optionsOn(storeDirectory);
+    auto secondLaunch = std::make_shared<std::optional<int>>();
+
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        auto closeButton = [window] { return findWidget<Gtk::Button>(*window, "close"); };
+        // Clicks the button once it is on the screen; a button whose action is gone does nothing.
+        auto clickOnce = [](std::function<Gtk::Button*()> find) {
+            return [find, clicked = false]() mutable {
+                auto* button = find();
+                if (!clicked && button && button->get_mapped() && button->get_width() > 0) {
+                    test::click(*button);
+                    clicked = true;
+                }
+                return clicked;
+            };
+        };
+        auto dialogButton = [](std::string title) {
+            return [title]() -> Gtk::Button* {
+                auto* dialog = shownDialog();
+                return dialog ? test::buttonNamed(*dialog, title) : nullptr;
+            };
+        };
+        auto questionShown = [] { return shownDialog() != nullptr; };
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
+            {"the window's close button is clicked", clickOnce(closeButton)},
+            {"the question comes up", questionShown},
+            {"Keep in Background is clicked", clickOnce(dialogButton("Keep in Background"))},
+            {"the window is hidden", [window] { return !window->get_visible() && !shownDialog(); }},
+            {"a second launch brings the window back",
+             [&options, secondLaunch, window, started = false]() mutable {
+                 if (!started) launchAgain(options.applicationID, secondLaunch);
+                 started = true;
+                 return secondLaunch->has_value() && window->get_mapped();
+             }},
+            {"the close button is clicked again", clickOnce(closeButton)},
+            {"the question comes up again", questionShown},
+            {"Cancel is clicked", clickOnce(dialogButton("Cancel"))},
+            {"the question is gone and the window stays", [window] { return !shownDialog() && window->get_visible(); }},
+            {"the Window menu's Close Window asks again",
+             [window] {
+                 auto* bar = findWidget<Gtk::PopoverMenuBar>(*window);
+                 const auto action = bar ? menuAction(bar->get_menu_model()->gobj(), "Close Window") : "";
+                 return !action.empty() && gtk_widget_activate_action(GTK_WIDGET(bar->gobj()), action.c_str(), nullptr);
+             }},
+            {"the question comes up a third time", questionShown},
+            {"Quit VornKavo is clicked", clickOnce(dialogButton("Quit VornKavo"))},
+            {"the application quits", [] { return false; }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_FALSE(run.endedByScript) << "Quit in the question ends the application";
+    EXPECT_EQ(secondLaunch->value_or(-1), 0) << "the second launch only hands over to the running one";
 }
