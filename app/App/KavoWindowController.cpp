@@ -91,7 +91,7 @@ void KavoWindowController::rememberSize() {
 
 bool KavoWindowController::windowShouldClose() {
     const auto residentCount = viewModel_.residentServiceCount();
-    switch (viewModel_.settings.get().closeBehavior) {
+    switch (viewModel_.settings().get().closeBehavior) {
         case KavoWindowCloseBehavior::hideToMenuBar:
             window_->set_visible(false);
             break;
@@ -109,7 +109,7 @@ bool KavoWindowController::windowShouldClose() {
 }
 
 void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
     auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
     const auto n = std::to_string(residentCount);
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(

@@ -152,7 +152,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
         [this] { requestTermination(); });
     installMenus();
     installViewModelCallbacks();
-    configureGlobalHotkey(viewModel_->settings.get().globalHotkeyEnabled);
+    configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
     viewModel_->startRuntimeIfNeeded();
     openMainWindow();
 }
@@ -161,11 +161,11 @@ void VornKavoAppDelegate::installMenus() {
     auto model = KavoMainMenuModel::build(*viewModel_, [this] { openMainWindow(); });
     VornAppMenuController::Configuration configuration;
     configuration.appName = "VornKavo";
-    configuration.language = [this] { return viewModel_->language.get(); };
-    configuration.settingsTitle = [this] { return vornText("Settings…", "Ayarlar…", viewModel_->language.get()); };
+    configuration.language = [this] { return viewModel_->language().get(); };
+    configuration.settingsTitle = [this] { return vornText("Settings…", "Ayarlar…", viewModel_->language().get()); };
     configuration.onOpenSettings = [this] {
         openMainWindow();
-        viewModel_->showSettingsSheet.set(true);
+        viewModel_->showSettings();
     };
     configuration.fileMenuItems = std::move(model.fileItems);
     configuration.customMenus = std::move(model.customMenus);
@@ -176,11 +176,11 @@ void VornKavoAppDelegate::installMenus() {
 
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
     auto queueRefresh = [this](const auto&) { menuRefreshSoon_->request(); };
-    viewModel_->language.signalChanged().connect(queueRefresh);
-    viewModel_->services.signalChanged().connect(queueRefresh);
-    viewModel_->settings.signalChanged().connect(queueRefresh);
-    viewModel_->selectedServiceID.signalChanged().connect(queueRefresh);
-    viewModel_->runtimeStates.signalChanged().connect(queueRefresh);
+    viewModel_->language().signalChanged().connect(queueRefresh);
+    viewModel_->services().signalChanged().connect(queueRefresh);
+    viewModel_->settings().signalChanged().connect(queueRefresh);
+    viewModel_->selectedServiceID().signalChanged().connect(queueRefresh);
+    viewModel_->runtimeStates().signalChanged().connect(queueRefresh);
 }
 
 void VornKavoAppDelegate::refreshMenus() {
@@ -238,7 +238,7 @@ void VornKavoAppDelegate::requestTermination() {
         terminateNow();
         return;
     }
-    const auto language = viewModel_->language.get();
+    const auto language = viewModel_->language().get();
     auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
     const auto n = std::to_string(downloads);
     auto* parent = windowController_ ? windowController_->window() : nullptr;

@@ -1,11 +1,8 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
-#include "core/Services/KavoServiceListOrdering.hpp"
 #include "core/Services/KavoServiceLookup.hpp"
-#include "kit/Localization/VornText.hpp"
 
 #include <algorithm>
-#include <set>
 
 namespace vorn {
 
@@ -19,36 +16,32 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       notifier_(std::move(dependencies.notifier)),
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(std::move(dependencies.appActivation)),
-      loginItem_(std::move(dependencies.loginItem)),
       filePanels_(std::move(dependencies.filePanels)),
       makeAIChat_(std::move(dependencies.makeAIChat)),
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
-      clipboard_(std::move(dependencies.clipboard)),
-      urlOpener_(std::move(dependencies.urlOpener)),
-      agentBrowserLinks_(std::move(dependencies.agentBrowserLinks)),
-      ownerAuthenticator_(std::move(dependencies.ownerAuthenticator)) {
-    settings.set(store_->loadSettings());
-    language.set(VornLanguage::current());
-    launchAtLogin.set(loginItem_ && loginItem_->exists());
-    services.set(KavoServiceListOrdering::sortedByOrderIndex(store_->loadServices()));
-    servicesOnDisk_ = services.get();
-    notificationFeed.set(store_->loadNotificationFeed());
-
+      settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
+      serviceList_(*store_),
+      feed_(*store_),
+      banners_(clock_, scheduler_),
+      privacyLock_(std::move(dependencies.ownerAuthenticator)),
+      presentation_(privacyLock_),
+      doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),
+      pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
+                     std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
+                     [this](const KavoServiceInstance& service) { wakeService(service); }}) {
     webPool_->setDelegate(this);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
     });
 
-    RuntimeStates fresh;
-    for (const auto& service : services.get()) fresh[service.id] = KavoServiceRuntimeState{};
-    runtimeStates.set(std::move(fresh));
-
-    const auto& last = settings.get().lastSelectedServiceID;
-    if (last && findService(*last))
-        selectedServiceID.set(last);
-    else if (!services.get().empty())
-        selectedServiceID.set(services.get().front().id);
+    const auto& list = serviceList_.services.get();
+    runtime_.resetFor(list);
+    const auto& last = settings_.settings.get().lastSelectedServiceID;
+    if (last && serviceList_.find(*last))
+        selection_.select(*last);
+    else
+        selection_.selectFirstOf(list);
 
     // Cleared by the destructor, so the handler never outlives the view model.
     if (notifier_)
@@ -77,26 +70,12 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
 
 std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(KavoWebViewPoolInterface&,
                                                                                const VornUUID& serviceID) {
-    const auto* service = findService(serviceID);
+    const auto* service = serviceList_.find(serviceID);
     return service ? std::optional(*service) : std::nullopt;
 }
 
 std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
-    return vornText(english, turkish, language.get());
-}
-
-const KavoServiceInstance* KavoWorkspaceViewModel::findService(const VornUUID& serviceID) const {
-    return KavoServiceLookup::withID(services.get(), serviceID);
-}
-
-KavoServiceRuntimeState KavoWorkspaceViewModel::stateOf(const VornUUID& serviceID) const {
-    const auto& states = runtimeStates.get();
-    auto found = states.find(serviceID);
-    return found == states.end() ? KavoServiceRuntimeState{} : found->second;
-}
-
-void KavoWorkspaceViewModel::storeState(const VornUUID& serviceID, const KavoServiceRuntimeState& state) {
-    runtimeStates.modify([&](RuntimeStates& states) { states[serviceID] = state; });
+    return settings_.text(english, turkish);
 }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
@@ -107,7 +86,7 @@ void KavoWorkspaceViewModel::later(std::function<void()> action) {
 
 int KavoWorkspaceViewModel::controlAPIPort() const {
     // Settings written through updateSettings are not clamped; a port never wraps into another one.
-    return static_cast<int>(std::clamp<std::int64_t>(settings.get().aiAgentControlAPIPort, 0, 65535));
+    return static_cast<int>(std::clamp<std::int64_t>(settings_.settings.get().aiAgentControlAPIPort, 0, 65535));
 }
 
 bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
@@ -117,16 +96,16 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     bootInitialServices();
     startHibernationScheduler();
     syncBadgeSummaries();
-    if (settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
+    if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
     if (auto selected = selectedService()) wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
-    const auto list = services.get();
+    const auto list = serviceList_.services.get();
     for (const auto& service : list) {
-        if (service.id == selectedServiceID.get()) continue;
-        if (!settings.get().lazyLoadOnLaunch || service.keepAwake) wakeService(service);
+        if (service.id == selection_.selectedServiceID.get()) continue;
+        if (!settings_.settings.get().lazyLoadOnLaunch || service.keepAwake) wakeService(service);
     }
 }
 
@@ -139,7 +118,7 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
     if (!appActivation_) return;
     appActiveObserver_ = appActivation_->observe([this](bool active) {
         later([this, active] {
-            isAppInactive.set(!active);
+            privacyLock_.applicationActivityChanged(active);
             // The dock's urgent hint stays until the user comes back.
             if (active) dockBadgeRenderer_->endAttentionRequest();
         });
@@ -149,25 +128,15 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
 void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // The other program's files win over changes of ours that have not reached the disk yet.
     store_->discardUnwrittenServicesAndSettings();
-    auto loaded = KavoServiceListOrdering::sortedByOrderIndex(store_->loadServices());
-    servicesOnDisk_ = loaded;
-    auto loadedSettings = store_->loadSettings();
-    std::set<VornUUID> loadedIDs;
-    for (const auto& service : loaded) loadedIDs.insert(service.id);
-
-    RuntimeStates states = runtimeStates.get();
-    for (const auto& service : services.get()) {
-        if (loadedIDs.count(service.id)) continue;
-        webPool_->hibernate(service.id);
-        states.erase(service.id);
-    }
-    for (const auto& service : loaded) states.try_emplace(service.id);
-    runtimeStates.set(std::move(states));
-
-    services.set(std::move(loaded));
-    settings.set(std::move(loadedSettings));
-    if (selectedServiceID.get() && !loadedIDs.count(*selectedServiceID.get()))
-        selectedServiceID.set(services.get().empty() ? std::nullopt : std::optional(services.get().front().id));
+    const auto before = serviceList_.services.get();
+    serviceList_.reloadFromStore();
+    const auto& loaded = serviceList_.services.get();
+    for (const auto& service : before)
+        if (!serviceList_.find(service.id)) webPool_->hibernate(service.id);
+    runtime_.keepOnly(loaded);
+    settings_.reloadFromStore();
+    const auto& selected = selection_.selectedServiceID.get();
+    if (selected && !serviceList_.find(*selected)) selection_.selectFirstOf(loaded);
     syncBadgeSummaries();
 }
 
@@ -176,15 +145,14 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
         if (onOpenMainWindowRequested) onOpenMainWindowRequested();
     };
     switch (command.kind) {
-        case KavoURLCommand::Kind::selectService: {
-            if (const auto* found = KavoServiceLookup::matching(services.get(), command.query))
+        case KavoURLCommand::Kind::selectService:
+            if (const auto* found = KavoServiceLookup::matching(serviceList_.services.get(), command.query))
                 selectService(found->id, true);
             openWindow();
             break;
-        }
         case KavoURLCommand::Kind::openAddCatalog:
             openWindow();
-            showCatalogSheet.set(true);
+            showCatalog();
             break;
         case KavoURLCommand::Kind::toggleDoNotDisturb:
             toggleDoNotDisturb(command.enabled);
@@ -196,12 +164,11 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
-            settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = !s.showUnifiedFeedDrawer; });
-            persistSettings();
+            toggleFeedDrawer();
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
-            isPrivacyLocked.set(true);
+            lockPrivacy();
             break;
     }
 }
@@ -213,8 +180,7 @@ void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& ser
 
 void KavoWorkspaceViewModel::prepareForTermination() {
     dockPreviewTask_.cancel();
-    dndSnoozeTask_.cancel();
-    dndSnoozeUntil.set(std::nullopt);
+    doNotDisturb_.dropSnooze();
     // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
     if (aiChat_) aiChat_->stopRunning();
     if (controlAPIServer_) controlAPIServer_->stop();
@@ -223,7 +189,7 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     hibernationTimer_.cancel();
     cliDataObserver_.reset();
     appActiveObserver_.reset();
-    if (services.get() != servicesOnDisk_) persistServices();
+    serviceList_.persistIfChanged();
     persistSettings();
     persistFeed();
     // A failed write has been logged by the store; nothing more can be done for it now.
@@ -231,9 +197,6 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
 }
 
-void KavoWorkspaceViewModel::persistServices() {
-    store_->saveServices(services.get());
-    servicesOnDisk_ = services.get();
-}
+void KavoWorkspaceViewModel::persistServices() { serviceList_.persist(); }
 
 }  // namespace vorn

@@ -11,13 +11,22 @@
 #include "app/Interfaces/KavoDeviceOwnerAuthenticator.hpp"
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "app/Interfaces/KavoFilePanelPresenter.hpp"
+#include "app/Interfaces/KavoLanguagePreference.hpp"
 #include "app/Interfaces/KavoLoginItemControl.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
-#include "app/ViewModels/KavoHumanAttentionBanner.hpp"
-#include "app/ViewModels/KavoToastMessage.hpp"
-#include "app/ViewModels/KavoUnreadSources.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoDoNotDisturbModel.hpp"
+#include "app/ViewModels/KavoFeedModel.hpp"
+#include "app/ViewModels/KavoPageCommandsModel.hpp"
+#include "app/ViewModels/KavoPresentationModel.hpp"
+#include "app/ViewModels/KavoPrivacyLockModel.hpp"
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -44,13 +53,14 @@
 
 namespace vorn {
 
-// The application's single hub of live state and user actions: the services with their runtime
-// states, selection, settings, the feed, do-not-disturb, the transient banners, and every report
-// of the web view pool. Main thread only; each published property has its own change signal.
+// The application's single hub of live state and user actions, and the one object views talk to.
+// Its parts each own a piece of the state and change it only through their operations; the
+// workspace wires them to each other, to the web view pool and to the rest of the application.
+// Main thread only; every published property has its own change signal.
 class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate, public KavoAgentWorkspace {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
-    using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
+    using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
 
     // The parts the view model drives. Clock and scheduler outlive it; the notifier, the
     // observers' sources, the login item and the file panels may be missing (then that part
@@ -68,6 +78,8 @@ public:
         std::shared_ptr<KavoFilePanelPresenter> filePanels;
         // The application's shared logger when not given.
         VornAppLogger* logger = nullptr;
+        // The user defaults' language preference when not given.
+        std::shared_ptr<KavoLanguagePreference> languagePreference;
         // Created on first use; the composition root lets both share one agent driver.
         std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat;
         std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer;
@@ -85,34 +97,39 @@ public:
     KavoWorkspaceViewModel(const KavoWorkspaceViewModel&) = delete;
     KavoWorkspaceViewModel& operator=(const KavoWorkspaceViewModel&) = delete;
 
-    // Published state; views read it, connect to its signals and write the view-state properties.
-    Published<std::vector<KavoServiceInstance>> services;
-    Published<RuntimeStates> runtimeStates;
-    Published<std::optional<VornUUID>> selectedServiceID;
-    Published<std::optional<VornUUID>> secondaryServiceID;
-    Published<double> splitRatio{0.5};
-    Published<std::optional<std::string>> selectedWorkspaceGroup;
-    Published<KavoSettings> settings;
-    Published<std::vector<KavoNotificationItem>> notificationFeed;
-    Published<VornLanguage> language{VornLanguage::en};
-    Published<bool> launchAtLogin{false};
-    Published<bool> showCatalogSheet{false};
-    Published<std::optional<KavoServiceInstance>> editingService;
-    Published<bool> showSettingsSheet{false};
-    Published<std::string> settingsInitialTab{"general"};
-    Published<bool> showQuickSwitcher{false};
-    Published<bool> showFindBar{false};
-    Published<std::string> findQuery;
-    Published<bool> findCaseSensitive{false};
-    Published<std::optional<bool>> findMatchFound;
-    Published<bool> isPrivacyLocked{false};
-    Published<bool> isAppInactive{false};
-    Published<std::optional<KavoToastMessage>> toast;
-    Published<std::optional<KavoHumanAttentionBanner>> humanAttentionBanner;
-    Published<std::optional<TimePoint>> dndSnoozeUntil;
-    Published<std::optional<VornUUID>> feedFilterServiceID;
-    Published<bool> feedUnreadOnly{false};
-    Published<std::string> feedSearchQuery;
+    // Published state: views read it and connect to its signals; every change goes through an
+    // operation below.
+    const Published<std::vector<KavoServiceInstance>>& services() const { return serviceList_.services; }
+    const Published<RuntimeStates>& runtimeStates() const { return runtime_.runtimeStates; }
+    const Published<std::optional<VornUUID>>& selectedServiceID() const { return selection_.selectedServiceID; }
+    const Published<std::optional<VornUUID>>& secondaryServiceID() const { return splitView_.secondaryServiceID; }
+    const Published<double>& splitRatio() const { return splitView_.splitRatio; }
+    const Published<std::optional<std::string>>& selectedWorkspaceGroup() const {
+        return selection_.selectedWorkspaceGroup;
+    }
+    const Published<KavoSettings>& settings() const { return settings_.settings; }
+    const Published<std::vector<KavoNotificationItem>>& notificationFeed() const { return feed_.notificationFeed; }
+    const Published<VornLanguage>& language() const { return settings_.language; }
+    const Published<bool>& launchAtLogin() const { return settings_.launchAtLogin; }
+    const Published<bool>& showCatalogSheet() const { return presentation_.showCatalogSheet; }
+    const Published<std::optional<KavoServiceInstance>>& editingService() const { return presentation_.editingService; }
+    const Published<bool>& showSettingsSheet() const { return presentation_.showSettingsSheet; }
+    const Published<std::string>& settingsInitialTab() const { return presentation_.settingsInitialTab; }
+    const Published<bool>& showQuickSwitcher() const { return presentation_.showQuickSwitcher; }
+    const Published<bool>& showFindBar() const { return pageCommands_.showFindBar; }
+    const Published<std::string>& findQuery() const { return pageCommands_.findQuery; }
+    const Published<bool>& findCaseSensitive() const { return pageCommands_.findCaseSensitive; }
+    const Published<std::optional<bool>>& findMatchFound() const { return pageCommands_.findMatchFound; }
+    const Published<bool>& isPrivacyLocked() const { return privacyLock_.isPrivacyLocked; }
+    const Published<bool>& isAppInactive() const { return privacyLock_.isAppInactive; }
+    const Published<std::optional<KavoToastMessage>>& toast() const { return banners_.toast; }
+    const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const {
+        return banners_.humanAttentionBanner;
+    }
+    const Published<std::optional<TimePoint>>& dndSnoozeUntil() const { return doNotDisturb_.dndSnoozeUntil; }
+    const Published<std::optional<VornUUID>>& feedFilterServiceID() const { return feed_.feedFilterServiceID; }
+    const Published<bool>& feedUnreadOnly() const { return feed_.feedUnreadOnly; }
+    const Published<std::string>& feedSearchQuery() const { return feed_.feedSearchQuery; }
 
     // Reports to the application, installed once after launching; an empty one is skipped.
     std::function<void(bool hideDockIcon)> onActivationPolicyChanged;
@@ -145,8 +162,13 @@ public:
     // The feed, its views and the sidebar's groups.
     std::vector<std::string> availableWorkspaceGroups() const;
     std::vector<KavoServiceInstance> visibleSidebarServices() const;
+    // None or an empty group shows every service in the rail.
+    void selectWorkspaceGroup(std::optional<std::string> group);
     std::int64_t unreadFeedCount() const;
     std::vector<KavoNotificationItem> filteredFeedItems() const;
+    void filterFeedByService(std::optional<VornUUID> serviceID);
+    void setFeedUnreadOnly(bool unreadOnly);
+    void setFeedSearchQuery(std::string query);
     void markFeedRead(const VornUUID& serviceID);
     void markAllFeedRead();
     void jumpToNotification(const KavoNotificationItem& item);
@@ -158,8 +180,18 @@ public:
     void showToast(const std::string& text, const std::string& symbol, bool isWarning = false,
                    const std::optional<std::string>& actionTitle = std::nullopt,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
+    void dismissToast();
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent) override;
+    void dismissHumanAttentionBanner();
+
+    // Sheets and overlays. Nothing that takes input opens while the privacy lock is on.
+    void showCatalog();
+    void dismissCatalog();
+    void toggleQuickSwitcher();
+    void dismissQuickSwitcher();
+    void showSettings();
+    void editService(const KavoServiceInstance& service);
 
     // Selection, waking and sleeping.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
@@ -198,19 +230,27 @@ public:
     void openInSplitView(const VornUUID& serviceID);
     void closeSplitView();
     void swapSplitPanes();
+    void setSplitRatio(double ratio);
 
-    // Settings, do-not-disturb and snooze.
+    // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
+    // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
     void updateSettings(const std::function<void(KavoSettings&)>& change);
     void persistSettings();
     void persistServices();
     void setLaunchAtLogin(bool enabled);
+    void setLanguage(VornLanguage language);
+    void toggleCompactSidebar();
+    void toggleFeedDrawer();
+    // Opens the right-hand panel on the AI assistant.
+    void showAIChatPanel();
     void toggleAIChatPanel();
     void toggleDoNotDisturb(std::optional<bool> enabled) override;
     void snoozeDoNotDisturb(int minutes) override;
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
 
-    // The privacy lock: only a confirmed owner check lifts it; a wrong password, an error or no
-    // answer leaves it on without a message.
+    // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
+    // check lifts it; a wrong password, an error or no answer leaves it on without a message.
+    void lockPrivacy();
     void unlockPrivacyWithBiometrics(KavoOwnerPassword password);
     // Why the owner is asked, in the current language.
     std::string privacyUnlockReason() const;
@@ -218,6 +258,8 @@ public:
     // Commands on the selected service's page. Without a selected service each does nothing,
     // except that closing the find bar still hides it.
     void openFindBar();
+    void setFindQuery(std::string query);
+    void toggleFindCaseSensitive();
     // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
     // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
     void performFind(bool backwards);
@@ -234,11 +276,15 @@ public:
     void openExternalURL(const KavoURL& url);
 
     // What the agent driver and the Control API read.
-    const std::vector<KavoServiceInstance>& currentServices() const override { return services.get(); }
-    KavoServiceRuntimeState runtimeStateFor(const VornUUID& serviceID) const override { return stateOf(serviceID); }
-    std::optional<VornUUID> currentSelectedServiceID() const override { return selectedServiceID.get(); }
-    const KavoSettings& currentSettings() const override { return settings.get(); }
-    const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return notificationFeed.get(); }
+    const std::vector<KavoServiceInstance>& currentServices() const override { return serviceList_.services.get(); }
+    KavoServiceRuntimeState runtimeStateFor(const VornUUID& serviceID) const override {
+        return runtime_.stateOf(serviceID);
+    }
+    std::optional<VornUUID> currentSelectedServiceID() const override { return selection_.selectedServiceID.get(); }
+    const KavoSettings& currentSettings() const override { return settings_.settings.get(); }
+    const std::vector<KavoNotificationItem>& currentNotificationFeed() const override {
+        return feed_.notificationFeed.get();
+    }
     std::string localizedText(std::string_view english, std::string_view turkish) const override;
     KavoWebViewPoolInterface& agentWebPool() override { return *webPool_; }
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
@@ -264,9 +310,6 @@ public:
                                          const VornUUID& serviceID) override;
 
 private:
-    const KavoServiceInstance* findService(const VornUUID& serviceID) const;
-    KavoServiceRuntimeState stateOf(const VornUUID& serviceID) const;
-    void storeState(const VornUUID& serviceID, const KavoServiceRuntimeState& state);
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
     void putToSleep(const VornUUID& serviceID);
@@ -276,14 +319,9 @@ private:
     void adoptNewServices(std::vector<KavoServiceInstance> added);
     void exportServices(const std::filesystem::path& file);
     void importServices(const std::filesystem::path& file);
-    // Edits one service in place and saves the list; the edited record, or nothing when unknown.
-    std::optional<KavoServiceInstance> changeService(const VornUUID& serviceID,
-                                                     const std::function<void(KavoServiceInstance&)>& change);
     void warnSplitViewNeedsTwoServices();
-    // Sets the selected service's zoom to `next(current)`, clamped, on the live page and on disk.
-    void changeActiveZoom(const std::function<double(double current)>& next);
-    // The selected page's address as the pool knows it, else the service's configured address.
-    std::string activeAddressText(const KavoServiceInstance& service) const;
+    // Fires the side effects of a settings change that updateSettings promises.
+    void applySettingsSideEffects(const KavoSettings& before);
     void startHibernationScheduler();
     void evaluateAutoHibernation();
     void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const std::string& title,
@@ -302,27 +340,29 @@ private:
     std::shared_ptr<KavoNativeNotifier> notifier_;
     std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
     std::shared_ptr<KavoAppActivation> appActivation_;
-    std::shared_ptr<KavoLoginItemControl> loginItem_;
     std::shared_ptr<KavoFilePanelPresenter> filePanels_;
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat_;
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer_;
     std::unique_ptr<KavoAIChatControl> aiChat_;
     std::unique_ptr<KavoControlAPIServerControl> controlAPIServer_;
-    std::shared_ptr<KavoClipboardWriter> clipboard_;
-    std::shared_ptr<KavoDefaultURLOpener> urlOpener_;
-    std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks_;
-    std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator_;
+
+    // The parts, each the one owner of its state; later ones may refer to earlier ones.
+    KavoSettingsModel settings_;
+    KavoServiceListModel serviceList_;
+    KavoRuntimeStatesModel runtime_;
+    KavoSelectionModel selection_;
+    KavoSplitViewModel splitView_;
+    KavoFeedModel feed_;
+    KavoBannersModel banners_;
+    KavoPrivacyLockModel privacyLock_;
+    KavoPresentationModel presentation_;
+    KavoDoNotDisturbModel doNotDisturb_;
+    KavoPageCommandsModel pageCommands_;
 
     TimerHandle hibernationTimer_;
-    TimerHandle toastTask_;
     TimerHandle dockPreviewTask_;
-    TimerHandle dndSnoozeTask_;
-    KavoUnreadSources unreadSources_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;
-    // The service list as last read from or handed to the store: shut-down writes only a list
-    // that changed since, so an unreadable file's empty stand-in is never saved.
-    std::vector<KavoServiceInstance> servicesOnDisk_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };

@@ -24,7 +24,7 @@ std::optional<std::vector<KavoServiceInstance>> readBackup(KavoPersistenceStore&
 }  // namespace
 
 void KavoWorkspaceViewModel::presentExportServicesPanel() {
-    if (services.get().empty()) {
+    if (serviceList_.services.get().empty()) {
         showToast(localizedText("Add at least one service before exporting.",
                                 "Dışa aktarmadan önce en az bir servis ekleyin."),
                   "info.circle.fill", true);
@@ -47,7 +47,7 @@ void KavoWorkspaceViewModel::presentImportServicesPanel() {
 }
 
 void KavoWorkspaceViewModel::exportServices(const std::filesystem::path& file) {
-    const auto& list = services.get();
+    const auto& list = serviceList_.services.get();
     const auto written = writeFileAtomically(file, store_->encodeServicesBackup(list));
     if (!written) {
         const auto& description = written.error().message;
@@ -72,12 +72,12 @@ void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
                   warningSymbol, true);
         return;
     }
-    const auto base = KavoServiceListAdditions::nextOrderIndex(services.get());
+    const auto base = KavoServiceListAdditions::nextOrderIndex(serviceList_.services.get());
     for (std::size_t i = 0; i < imported->size(); ++i) (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
     const auto n = std::to_string(imported->size());
     appendNewServices(std::move(*imported));
     // Imported services otherwise sleep until chosen.
-    if (!selectedServiceID.get()) selectService(services.get().front().id, true);
+    if (!selection_.selectedServiceID.get()) selectService(serviceList_.services.get().front().id, true);
     showToast(localizedText("Imported " + n + " service(s) with fresh isolated sessions",
                             n + " servis yeni izole oturumlarla içe aktarıldı"),
               "square.and.arrow.down.fill");

@@ -3,13 +3,9 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
 #include "app/ViewModels/KavoNativeNotificationGate.hpp"
-#include "app/ViewModels/KavoNotificationFeedRules.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
-#include "core/Services/KavoUnreadTitleParser.hpp"
-#include "kit/Utilities/UnicodeText.hpp"
 
 #include <chrono>
-#include <set>
 
 namespace vorn {
 
@@ -17,12 +13,11 @@ void KavoWorkspaceViewModel::webPoolDidReceiveWebNotification(KavoWebViewPoolInt
                                                               const std::string& body,
                                                               const std::optional<std::string>& tag, bool silent,
                                                               const VornUUID& serviceID) {
-    const auto* found = findService(serviceID);
+    const auto* found = serviceList_.find(serviceID);
     if (!found) return;
     const KavoServiceInstance service = *found;
     const auto now = clock_.now();
-    if (tag && !tag->empty() && KavoNotificationFeedRules::isRepeat(notificationFeed.get(), serviceID, *tag, now))
-        return;
+    if (tag && !tag->empty() && feed_.isRepeat(serviceID, *tag, now)) return;
 
     KavoNotificationItem item;
     item.id = VornUUID::random();
@@ -34,22 +29,11 @@ void KavoWorkspaceViewModel::webPoolDidReceiveWebNotification(KavoWebViewPoolInt
     item.body = body;
     item.tag = tag;
     item.timestamp = now;
-    item.isRead = applicationIsActive() && selectedServiceID.get() == serviceID && !isPrivacyLocked.get();
+    item.isRead =
+        applicationIsActive() && selection_.selectedServiceID.get() == serviceID && !privacyLock_.isPrivacyLocked.get();
+    feed_.insert(item, settings_.settings.get().maxFeedItems);
 
-    notificationFeed.modify([&](std::vector<KavoNotificationItem>& feed) {
-        KavoNotificationFeedRules::insertNewest(feed, item, settings.get().maxFeedItems);
-    });
-    persistFeed();
-
-    auto state = stateOf(serviceID);
-    state.lastNotificationAt = item.timestamp;
-    if (item.isRead || KavoUnreadTitleParser::parse(state.pageTitle).count >= 1) {
-        storeState(serviceID, state);
-    } else {
-        state.unreadCount = unreadSources_.notificationCounted(serviceID);
-        storeState(serviceID, state);
-        syncBadgeSummaries();
-    }
+    if (runtime_.notificationArrived(serviceID, item.timestamp, item.isRead)) syncBadgeSummaries();
     deliverNativeNotificationIfAllowed(service, item.title, body, silent);
 }
 
@@ -58,79 +42,58 @@ void KavoWorkspaceViewModel::deliverNativeNotificationIfAllowed(const KavoServic
                                                                 bool silent) {
     // Linux has no bundle condition: a missing notifier is what stops native notifications.
     if (!notifier_) return;
-    KavoNativeNotificationGate::Situation situation{applicationIsActive(), selectedServiceID.get(),
-                                                    secondaryServiceID.get(), isPrivacyLocked.get()};
-    auto delivery = KavoNativeNotificationGate::decide(service, title, body, silent, settings.get(), situation,
-                                                       localizedText("New message received", "Yeni mesaj alındı"));
+    KavoNativeNotificationGate::Situation situation{applicationIsActive(), selection_.selectedServiceID.get(),
+                                                    splitView_.secondaryServiceID.get(),
+                                                    privacyLock_.isPrivacyLocked.get()};
+    auto delivery =
+        KavoNativeNotificationGate::decide(service, title, body, silent, settings_.settings.get(), situation,
+                                           localizedText("New message received", "Yeni mesaj alındı"));
     if (!delivery) return;
     if (delivery->bounceDock) dockBadgeRenderer_->requestAttention();
     notifier_->post(delivery->notification);
 }
 
 std::vector<std::string> KavoWorkspaceViewModel::availableWorkspaceGroups() const {
-    std::vector<std::string> groups;
-    std::set<std::string> seen;
-    for (const auto& service : services.get()) {
-        const std::string group(UnicodeText::trimmed(service.workspaceGroup));
-        if (group.empty() || !seen.insert(UnicodeText::lowercased(group)).second) continue;
-        groups.push_back(group);
-    }
-    return groups;
+    return serviceList_.availableWorkspaceGroups();
 }
 
 std::vector<KavoServiceInstance> KavoWorkspaceViewModel::visibleSidebarServices() const {
-    const auto& group = selectedWorkspaceGroup.get();
-    if (!group || group->empty()) return services.get();
-    std::vector<KavoServiceInstance> visible;
-    for (const auto& service : services.get())
-        if (UnicodeText::equalsIgnoringCase(service.workspaceGroup, *group)) visible.push_back(service);
-    return visible;
+    return selection_.visibleServices(serviceList_.services.get());
 }
 
-std::int64_t KavoWorkspaceViewModel::unreadFeedCount() const {
-    return KavoNotificationFeedRules::unreadCount(notificationFeed.get());
+void KavoWorkspaceViewModel::selectWorkspaceGroup(std::optional<std::string> group) {
+    selection_.selectWorkspaceGroup(std::move(group));
 }
 
-std::vector<KavoNotificationItem> KavoWorkspaceViewModel::filteredFeedItems() const {
-    return KavoNotificationFeedRules::filtered(notificationFeed.get(), feedSearchQuery.get(), feedUnreadOnly.get(),
-                                               feedFilterServiceID.get());
+std::int64_t KavoWorkspaceViewModel::unreadFeedCount() const { return feed_.unreadCount(); }
+
+std::vector<KavoNotificationItem> KavoWorkspaceViewModel::filteredFeedItems() const { return feed_.filteredItems(); }
+
+void KavoWorkspaceViewModel::filterFeedByService(std::optional<VornUUID> serviceID) {
+    feed_.filterByService(serviceID);
 }
 
-void KavoWorkspaceViewModel::markFeedRead(const VornUUID& serviceID) {
-    auto feed = notificationFeed.get();
-    if (!KavoNotificationFeedRules::markRead(
-            feed, [&](const KavoNotificationItem& item) { return item.serviceID == serviceID; }))
-        return;
-    notificationFeed.set(std::move(feed));
-    persistFeed();
-}
+void KavoWorkspaceViewModel::setFeedUnreadOnly(bool unreadOnly) { feed_.setUnreadOnly(unreadOnly); }
 
-void KavoWorkspaceViewModel::markAllFeedRead() {
-    auto feed = notificationFeed.get();
-    if (!KavoNotificationFeedRules::markRead(feed, [](const KavoNotificationItem&) { return true; })) return;
-    notificationFeed.set(std::move(feed));
-    persistFeed();
-}
+void KavoWorkspaceViewModel::setFeedSearchQuery(std::string query) { feed_.setSearchQuery(std::move(query)); }
+
+void KavoWorkspaceViewModel::markFeedRead(const VornUUID& serviceID) { feed_.markRead(serviceID); }
+
+void KavoWorkspaceViewModel::markAllFeedRead() { feed_.markAllRead(); }
 
 void KavoWorkspaceViewModel::jumpToNotification(const KavoNotificationItem& item) {
-    auto feed = notificationFeed.get();
-    auto found =
-        std::find_if(feed.begin(), feed.end(), [&](const KavoNotificationItem& entry) { return entry.id == item.id; });
-    if (found != feed.end()) {
-        found->isRead = true;
-        notificationFeed.set(std::move(feed));
-        persistFeed();
-    }
+    feed_.markItemRead(item.id);
     selectService(item.serviceID, true);
     if (onOpenMainWindowRequested) onOpenMainWindowRequested();
 }
 
 void KavoWorkspaceViewModel::draftReplyWithAI(const KavoNotificationItem& item) {
     jumpToNotification(item);
-    settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = true; });
-    settings.modify([](KavoSettings& s) { s.rightPanelMode = KavoRightPanelMode::aiChat; });
-    persistSettings();
-    const std::string quoted = settings.get().hideNotificationPreviews ? "(preview hidden)" : item.body;
+    settings_.change([](KavoSettings& s) {
+        s.showUnifiedFeedDrawer = true;
+        s.rightPanelMode = KavoRightPanelMode::aiChat;
+    });
+    const std::string quoted = settings_.settings.get().hideNotificationPreviews ? "(preview hidden)" : item.body;
     const std::string prompt = localizedText(
         "In " + item.serviceName + ", " + item.title + " sent: \"" + quoted +
             "\". Inspect the active conversation if needed and draft a concise, polite reply into the composer "
@@ -143,12 +106,12 @@ void KavoWorkspaceViewModel::draftReplyWithAI(const KavoNotificationItem& item) 
     chat.runPrompt(prompt);
 }
 
-void KavoWorkspaceViewModel::persistFeed() { store_->saveNotificationFeed(notificationFeed.get()); }
+void KavoWorkspaceViewModel::persistFeed() { feed_.persist(); }
 
 void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     dockPreviewTask_.cancel();
     std::vector<KavoDockBadgeItem> badges;
-    const auto& list = services.get();
+    const auto& list = serviceList_.services.get();
     if (list.size() < 2) {
         badges = {{std::nullopt, "WhatsApp", "2", 0x25D366, 2, false, false},
                   {std::nullopt, "Telegram", "1", 0x2AABEE, 1, false, false},
@@ -161,7 +124,8 @@ void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     }
     std::int64_t total = 0;
     for (const auto& badge : badges) total += badge.count;
-    dockBadgeRenderer_->apply(KavoDockBadgePlan{badges, total, false, false, settings.get().coloredDockBadges});
+    dockBadgeRenderer_->apply(
+        KavoDockBadgePlan{badges, total, false, false, settings_.settings.get().coloredDockBadges});
     showToast(localizedText("Showing live dock badge preview for 4 seconds…",
                             "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
               "app.badge.fill");

@@ -1,19 +1,32 @@
+// The privacy lock and the sheets and overlays that must not open above it.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
-
-#include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 
+void KavoWorkspaceViewModel::lockPrivacy() {
+    privacyLock_.lock();
+    presentation_.closeForPrivacyLock();
+}
+
 void KavoWorkspaceViewModel::unlockPrivacyWithBiometrics(KavoOwnerPassword password) {
-    if (!ownerAuthenticator_) return;
-    ownerAuthenticator_->evaluate(std::move(password), [this, weak = std::weak_ptr(lifetime_)](bool authenticated) {
-        if (authenticated && weak.lock()) isPrivacyLocked.set(false);
-    });
+    privacyLock_.unlockWithOwnerCheck(std::move(password));
 }
 
 std::string KavoWorkspaceViewModel::privacyUnlockReason() const {
-    return vornText("Unlock VornKavo to view your conversations",
-                    "Sohbetlerinizi görüntülemek için VornKavo kilidini açın", language.get());
+    return localizedText("Unlock VornKavo to view your conversations",
+                         "Sohbetlerinizi görüntülemek için VornKavo kilidini açın");
 }
+
+void KavoWorkspaceViewModel::showCatalog() { presentation_.showCatalog(); }
+
+void KavoWorkspaceViewModel::dismissCatalog() { presentation_.dismissCatalog(); }
+
+void KavoWorkspaceViewModel::toggleQuickSwitcher() { presentation_.toggleQuickSwitcher(); }
+
+void KavoWorkspaceViewModel::dismissQuickSwitcher() { presentation_.dismissQuickSwitcher(); }
+
+void KavoWorkspaceViewModel::showSettings() { presentation_.showSettings(); }
+
+void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
 
 }  // namespace vorn

@@ -3,7 +3,6 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
 #include "core/Services/KavoHibernationPolicy.hpp"
-#include "core/Services/KavoUnreadTitleParser.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -16,39 +15,27 @@ constexpr std::chrono::seconds hibernationInterval{60};
 }  // namespace
 
 void KavoWorkspaceViewModel::selectService(const VornUUID& serviceID, bool wakeIfNeeded) {
-    const auto* found = findService(serviceID);
+    const auto* found = serviceList_.find(serviceID);
     if (!found) return;
     const KavoServiceInstance service = *found;
-    if (const auto& previous = selectedServiceID.get(); previous && *previous != serviceID) {
-        auto states = runtimeStates.get();
-        if (auto it = states.find(*previous); it != states.end() && it->second.isResidentInMemory()) {
-            it->second.lastActiveAt = clock_.now();
-            runtimeStates.set(std::move(states));
-        }
-    }
-    selectedServiceID.set(serviceID);
-    settings.modify([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
-    persistSettings();
+    if (const auto& previous = selection_.selectedServiceID.get(); previous && *previous != serviceID)
+        runtime_.stampLastActiveIfResident(*previous, clock_.now());
+    selection_.select(serviceID);
+    settings_.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
     if (wakeIfNeeded) wakeService(service);
-    if (unreadSources_.forgetNotificationCount(serviceID) && runtimeStates.get().count(serviceID)) {
-        auto state = stateOf(serviceID);
-        if (KavoUnreadTitleParser::parse(state.pageTitle).count == 0) {
-            state.unreadCount = 0;
-            storeState(serviceID, state);
-            syncBadgeSummaries();
-        }
-    }
+    if (runtime_.notificationCountDropped(serviceID)) syncBadgeSummaries();
     markFeedRead(serviceID);
 }
 
 std::optional<KavoServiceInstance> KavoWorkspaceViewModel::selectedService() const {
-    if (!selectedServiceID.get()) return std::nullopt;
-    const auto* service = findService(*selectedServiceID.get());
+    const auto& id = selection_.selectedServiceID.get();
+    const auto* service = id ? serviceList_.find(*id) : nullptr;
     return service ? std::optional(*service) : std::nullopt;
 }
 
 KavoServiceRuntimeState KavoWorkspaceViewModel::selectedRuntimeState() const {
-    return selectedServiceID.get() ? stateOf(*selectedServiceID.get()) : KavoServiceRuntimeState{};
+    const auto& id = selection_.selectedServiceID.get();
+    return id ? runtime_.stateOf(*id) : KavoServiceRuntimeState{};
 }
 
 void KavoWorkspaceViewModel::selectAdjacentService(int offset) {
@@ -56,7 +43,7 @@ void KavoWorkspaceViewModel::selectAdjacentService(int offset) {
     if (visible.empty()) return;
     const auto n = static_cast<std::ptrdiff_t>(visible.size());
     auto current = std::find_if(visible.begin(), visible.end(), [&](const KavoServiceInstance& service) {
-        return service.id == selectedServiceID.get();
+        return service.id == selection_.selectedServiceID.get();
     });
     if (current == visible.end()) {
         selectService(visible.front().id, true);
@@ -67,26 +54,18 @@ void KavoWorkspaceViewModel::selectAdjacentService(int offset) {
 }
 
 void KavoWorkspaceViewModel::wakeService(const KavoServiceInstance& service) {
-    auto state = stateOf(service.id);
     const bool existed = webPool_->hasWebView(service.id);
     webPool_->ensureWebView(service);
-    state.lifecycle = existed ? KavoServiceLifecycle::awake : KavoServiceLifecycle::loading;
-    state.lastActiveAt = clock_.now();
-    state.lastErrorMessage.reset();
-    storeState(service.id, state);
+    runtime_.markWaking(service.id, existed, clock_.now());
 }
 
 void KavoWorkspaceViewModel::putToSleep(const VornUUID& serviceID) {
     webPool_->hibernate(serviceID);
-    auto state = stateOf(serviceID);
-    state.lifecycle = KavoServiceLifecycle::sleeping;
-    state.isLoading = false;
-    state.isPlayingAudio = false;
-    storeState(serviceID, state);
+    runtime_.markSleeping(serviceID);
 }
 
 void KavoWorkspaceViewModel::sleepService(const VornUUID& serviceID) {
-    const auto* service = findService(serviceID);
+    const auto* service = serviceList_.find(serviceID);
     if (!service || !webPool_->hasWebView(serviceID)) return;
     const std::string name = service->name;
     putToSleep(serviceID);
@@ -95,7 +74,8 @@ void KavoWorkspaceViewModel::sleepService(const VornUUID& serviceID) {
 
 void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
     const auto ids = KavoHibernationPolicy::inactiveResidentIDs(
-        services.get(), runtimeStates.get(), selectedServiceID.get(), secondaryServiceID.get(), includePinned);
+        serviceList_.services.get(), runtime_.runtimeStates.get(), selection_.selectedServiceID.get(),
+        splitView_.secondaryServiceID.get(), includePinned);
     for (const auto& id : ids) putToSleep(id);
     if (ids.empty()) {
         showToast(localizedText("All inactive services are already asleep", "Pasif servislerin tamamı zaten uykuda"),
@@ -114,8 +94,8 @@ void KavoWorkspaceViewModel::startHibernationScheduler() {
 
 void KavoWorkspaceViewModel::evaluateAutoHibernation() {
     const auto ids = KavoHibernationPolicy::candidatesForAutoHibernation(
-        services.get(), runtimeStates.get(), selectedServiceID.get(), secondaryServiceID.get(),
-        settings.get().autoHibernateMinutes, clock_.now());
+        serviceList_.services.get(), runtime_.runtimeStates.get(), selection_.selectedServiceID.get(),
+        splitView_.secondaryServiceID.get(), settings_.settings.get().autoHibernateMinutes, clock_.now());
     for (const auto& id : ids) putToSleep(id);
     if (!ids.empty()) logger_.info("Auto-hibernated " + std::to_string(ids.size()) + " idle service(s)", "hibernation");
 }

@@ -1,42 +1,30 @@
-// Toasts and the human-attention banner, settings changes, and do-not-disturb with its snooze.
+// Toasts and the human-attention banner, settings changes, the language, and do-not-disturb with
+// its snooze.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
-#include "app/ViewModels/KavoSnoozeEndFormatter.hpp"
-#include "kit/Utilities/UnicodeText.hpp"
-
-#include <algorithm>
-#include <chrono>
-
 namespace vorn {
-namespace {
-
-constexpr std::chrono::seconds toastDuration{4};
-constexpr int minimumSnoozeMinutes = 5;
-constexpr int maximumSnoozeMinutes = 720;
-
-}  // namespace
 
 void KavoWorkspaceViewModel::showToast(const std::string& message, const std::string& symbol, bool isWarning,
                                        const std::optional<std::string>& actionTitle,
                                        const std::optional<std::filesystem::path>& revealFileURL) {
-    toastTask_.cancel();
-    toast.set(KavoToastMessage{VornUUID::random(), message, symbol, isWarning, actionTitle, revealFileURL});
-    toastTask_ = scheduler_.after(toastDuration, [this] { toast.set(std::nullopt); });
+    banners_.showToast(message, symbol, isWarning, actionTitle, revealFileURL);
 }
+
+void KavoWorkspaceViewModel::dismissToast() { banners_.dismissToast(); }
 
 void KavoWorkspaceViewModel::requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                                    const std::string& sourceAgent) {
-    const std::string trimmed(UnicodeText::trimmed(reason));
-    if (trimmed.empty()) return;
-    humanAttentionBanner.set(
-        KavoHumanAttentionBanner{VornUUID::random(), serviceName, trimmed, sourceAgent, clock_.now()});
+    banners_.requestHumanAttention(serviceName, reason, sourceAgent);
 }
 
+void KavoWorkspaceViewModel::dismissHumanAttentionBanner() { banners_.dismissHumanAttentionBanner(); }
+
 void KavoWorkspaceViewModel::updateSettings(const std::function<void(KavoSettings&)>& change) {
-    const KavoSettings before = settings.get();
-    settings.modify(change);
-    persistSettings();
-    const KavoSettings& after = settings.get();
+    applySettingsSideEffects(settings_.change(change));
+}
+
+void KavoWorkspaceViewModel::applySettingsSideEffects(const KavoSettings& before) {
+    const KavoSettings& after = settings_.settings.get();
     if (after.hideDockIcon != before.hideDockIcon && onActivationPolicyChanged)
         onActivationPolicyChanged(after.hideDockIcon);
     if (after.showMenuBarIcon != before.showMenuBarIcon && onMenuBarVisibilityChanged)
@@ -53,72 +41,48 @@ void KavoWorkspaceViewModel::updateSettings(const std::function<void(KavoSetting
     syncBadgeSummaries();
 }
 
-void KavoWorkspaceViewModel::persistSettings() { store_->saveSettings(settings.get()); }
+void KavoWorkspaceViewModel::persistSettings() { settings_.persist(); }
 
 void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
-    const bool succeeded = loginItem_ && loginItem_->setEnabled(enabled);
-    launchAtLogin.set(loginItem_ && loginItem_->exists());
-    if (!succeeded)
+    if (!settings_.setLaunchAtLogin(enabled))
         showToast(localizedText("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
                   "exclamationmark.triangle.fill", true);
 }
 
-void KavoWorkspaceViewModel::toggleAIChatPanel() {
-    const auto& current = settings.get();
-    if (current.showUnifiedFeedDrawer && current.rightPanelMode == KavoRightPanelMode::aiChat) {
-        settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = false; });
-    } else {
-        settings.modify([](KavoSettings& s) { s.rightPanelMode = KavoRightPanelMode::aiChat; });
-        settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = true; });
-    }
-    persistSettings();
+void KavoWorkspaceViewModel::setLanguage(VornLanguage language) { settings_.setLanguage(language); }
+
+void KavoWorkspaceViewModel::toggleCompactSidebar() {
+    updateSettings([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
 }
 
-void KavoWorkspaceViewModel::toggleDoNotDisturb(std::optional<bool> enabled) {
-    dndSnoozeTask_.cancel();
-    dndSnoozeUntil.set(std::nullopt);
-    const bool on = enabled.value_or(!settings.get().doNotDisturb);
-    settings.modify([on](KavoSettings& s) { s.doNotDisturb = on; });
-    persistSettings();
-    syncBadgeSummaries();
-    if (on)
-        showToast(localizedText("Do Not Disturb ON — alerts silenced", "Rahatsız Etme AÇIK — bildirimler sessiz"),
-                  "bell.slash.fill");
-    else
-        showToast(localizedText("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
+void KavoWorkspaceViewModel::toggleFeedDrawer() {
+    updateSettings([](KavoSettings& s) { s.showUnifiedFeedDrawer = !s.showUnifiedFeedDrawer; });
 }
 
-void KavoWorkspaceViewModel::snoozeDoNotDisturb(int requestedMinutes) {
-    const int minutes = std::clamp(requestedMinutes, minimumSnoozeMinutes, maximumSnoozeMinutes);
-    dndSnoozeTask_.cancel();
-    const std::chrono::minutes span(minutes);
-    dndSnoozeUntil.set(clock_.now() + span);
-    settings.modify([](KavoSettings& s) { s.doNotDisturb = true; });
-    persistSettings();
-    syncBadgeSummaries();
-    const std::string count = std::to_string(minutes);
-    const std::string end = dndSnoozeEndTimeFormatted().value_or(count + "m");
-    showToast(localizedText("Do Not Disturb until " + end + " (" + count + " min)",
-                            end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
-              "moon.stars.fill");
-    // Measured on the monotonic clock, so a changed wall clock neither shortens nor stretches it.
-    dndSnoozeTask_ = scheduler_.after(span, [this] {
-        dndSnoozeUntil.set(std::nullopt);
-        dndSnoozeTask_ = TimerHandle();
-        if (!settings.get().doNotDisturb) return;
-        settings.modify([](KavoSettings& s) { s.doNotDisturb = false; });
-        persistSettings();
-        syncBadgeSummaries();
-        showToast(localizedText("Focus snooze ended — notifications restored",
-                                "Odak süresi doldu — bildirimler yeniden açık"),
-                  "bell.badge.fill");
+void KavoWorkspaceViewModel::showAIChatPanel() {
+    updateSettings([](KavoSettings& s) {
+        s.rightPanelMode = KavoRightPanelMode::aiChat;
+        s.showUnifiedFeedDrawer = true;
     });
 }
 
+void KavoWorkspaceViewModel::toggleAIChatPanel() {
+    settings_.change([](KavoSettings& s) {
+        if (s.showUnifiedFeedDrawer && s.rightPanelMode == KavoRightPanelMode::aiChat) {
+            s.showUnifiedFeedDrawer = false;
+            return;
+        }
+        s.rightPanelMode = KavoRightPanelMode::aiChat;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
+void KavoWorkspaceViewModel::toggleDoNotDisturb(std::optional<bool> enabled) { doNotDisturb_.toggle(enabled); }
+
+void KavoWorkspaceViewModel::snoozeDoNotDisturb(int minutes) { doNotDisturb_.snooze(minutes); }
+
 std::optional<std::string> KavoWorkspaceViewModel::dndSnoozeEndTimeFormatted() const {
-    const auto& until = dndSnoozeUntil.get();
-    if (!until || *until <= clock_.now()) return std::nullopt;
-    return KavoSnoozeEndFormatter::format(*until, language.get().locale());
+    return doNotDisturb_.snoozeEndTimeFormatted();
 }
 
 }  // namespace vorn

@@ -6,36 +6,56 @@
 
 namespace vorn {
 
-// A published property: views connect to `signalChanged()` and read `get()`. Setting an equal
-// value emits nothing. Lives on the main thread like the view model that owns it.
+// A published property as its readers see it: views read `get()` and connect to `signalChanged()`;
+// nobody but its owner can change it (see OwnedPublished). Lives on the main thread like its owner.
 template <typename T>
 class Published {
 public:
-    Published() = default;
-    explicit Published(T initial) : value_(std::move(initial)) {}
+    Published(const Published&) = delete;
+    Published& operator=(const Published&) = delete;
 
     const T& get() const { return value_; }
     operator const T&() const { return value_; }
 
-    void set(T value) {
+    // Connecting changes nothing the owner holds, so any reader may connect.
+    sigc::signal<void(const T&)>& signalChanged() const { return changed_; }
+
+protected:
+    Published() = default;
+    explicit Published(T initial) : value_(std::move(initial)) {}
+    ~Published() = default;
+
+    // Setting an equal value emits nothing.
+    void assign(T value) {
         if (value_ == value) return;
         value_ = std::move(value);
         changed_.emit(value_);
     }
 
-    // Changes the value in place and emits once, for containers edited element by element.
+private:
+    T value_{};
+    mutable sigc::signal<void(const T&)> changed_;
+};
+
+// The property as its owner holds it: only `Owner` can set or modify it.
+template <typename T, typename Owner>
+class OwnedPublished final : public Published<T> {
+public:
+    OwnedPublished() = default;
+    explicit OwnedPublished(T initial) : Published<T>(std::move(initial)) {}
+
+private:
+    friend Owner;
+
+    void set(T value) { this->assign(std::move(value)); }
+
+    // Changes a copy and emits once, for containers edited element by element.
     template <typename Edit>
     void modify(Edit&& edit) {
-        T copy = value_;
+        T copy = this->get();
         std::forward<Edit>(edit)(copy);
         set(std::move(copy));
     }
-
-    sigc::signal<void(const T&)>& signalChanged() { return changed_; }
-
-private:
-    T value_{};
-    sigc::signal<void(const T&)> changed_;
 };
 
 }  // namespace vorn

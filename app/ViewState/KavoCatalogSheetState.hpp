@@ -19,15 +19,27 @@ namespace vorn {
 // form that configures it. One instance per presentation; nothing of it is stored.
 class KavoCatalogSheetState {
 public:
-    Published<std::string> searchQuery;
-    Published<std::optional<KavoServiceCategory>> selectedCategory;
-    Published<std::optional<KavoServiceTemplate>> selectedTemplate;
-    Published<std::string> customName;
-    Published<std::string> customURL;
-    Published<std::string> workspaceGroup;
-    Published<bool> keepAwake{false};
-    Published<KavoUserAgentMode> userAgentMode{KavoUserAgentMode::safariDesktop};
-    Published<std::optional<std::string>> validationError;
+    using Self = KavoCatalogSheetState;
+    OwnedPublished<std::string, Self> searchQuery;
+    OwnedPublished<std::optional<KavoServiceCategory>, Self> selectedCategory;
+    OwnedPublished<std::optional<KavoServiceTemplate>, Self> selectedTemplate;
+    OwnedPublished<std::string, Self> customName;
+    OwnedPublished<std::string, Self> customURL;
+    OwnedPublished<std::string, Self> workspaceGroup;
+    OwnedPublished<bool, Self> keepAwake{false};
+    OwnedPublished<KavoUserAgentMode, Self> userAgentMode{KavoUserAgentMode::safariDesktop};
+    OwnedPublished<std::optional<std::string>, Self> validationError;
+
+    void setSearchQuery(std::string query) { searchQuery.set(std::move(query)); }
+    // None shows every category.
+    void selectCategory(std::optional<KavoServiceCategory> category) { selectedCategory.set(category); }
+    void setCustomName(std::string name) { customName.set(std::move(name)); }
+    void setCustomURL(std::string address) { customURL.set(std::move(address)); }
+    void setWorkspaceGroup(std::string group) { workspaceGroup.set(std::move(group)); }
+    void setKeepAwake(bool on) { keepAwake.set(on); }
+    void setUserAgentMode(KavoUserAgentMode mode) { userAgentMode.set(mode); }
+    // The workspace refused the form; the message stays until another template is picked.
+    void refuse(std::string message) { validationError.set(std::move(message)); }
 
     // Selects the template and refills name, address, keep awake and browser identity from it;
     // the name is numbered by how many services of the template exist. Clears the error.

@@ -17,13 +17,13 @@ struct MenuBuilder {
     std::function<void()> openWindow;
 
     VornMenuTitle title(std::string en, std::string tr) const {
-        return [&vm = vm, en = std::move(en), tr = std::move(tr)] { return vornText(en, tr, vm.language.get()); };
+        return [&vm = vm, en = std::move(en), tr = std::move(tr)] { return vornText(en, tr, vm.language().get()); };
     }
     VornMenuCheck serviceSelected() const {
         return [&vm = vm] { return vm.selectedService().has_value(); };
     }
     VornMenuCheck moreThanOneService() const {
-        return [&vm = vm] { return vm.services.get().size() > 1; };
+        return [&vm = vm] { return vm.services().get().size() > 1; };
     }
     // Opens the window first, then acts.
     std::function<void()> inWindow(std::function<void()> action) const {
@@ -37,10 +37,9 @@ struct MenuBuilder {
         auto& model = vm;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(title("Add Service…", "Yeni Servis Ekle…"), "n", M::command, {}, {}, false,
-                                          inWindow([&model] { model.showCatalogSheet.set(true); })));
-        e.push_back(
-            VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, {}, {}, false,
-                                  inWindow([&model] { model.showQuickSwitcher.set(!model.showQuickSwitcher.get()); })));
+                                          inWindow([&model] { model.showCatalog(); })));
+        e.push_back(VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, {}, {}, false,
+                                          inWindow([&model] { model.toggleQuickSwitcher(); })));
         e.push_back(VornMenuElement::item(title("Find in Page…", "Sayfada Ara…"), "f", M::command, serviceSelected(),
                                           {}, false, inWindow([&model] { model.openFindBar(); })));
         e.push_back(VornMenuElement::divider());
@@ -56,13 +55,13 @@ struct MenuBuilder {
             title("Back", "Geri"), "[", M::command, [&model] { return model.selectedRuntimeState().canGoBack; }, {},
             false,
             [&model] {
-                if (auto id = model.selectedServiceID.get()) model.webPool().goBack(*id);
+                if (auto id = model.selectedServiceID().get()) model.webPool().goBack(*id);
             }));
         e.push_back(VornMenuElement::item(
             title("Forward", "İleri"), "]", M::command, [&model] { return model.selectedRuntimeState().canGoForward; },
             {}, false,
             [&model] {
-                if (auto id = model.selectedServiceID.get()) model.webPool().goForward(*id);
+                if (auto id = model.selectedServiceID().get()) model.webPool().goForward(*id);
             }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(title("Sleep Inactive Services", "Pasif Servisleri Uyut"), "s",
@@ -70,22 +69,19 @@ struct MenuBuilder {
                                           [&model] { model.sleepInactiveServices(false); }));
         e.push_back(VornMenuElement::item(
             [&model] {
-                const bool on = model.settings.get().doNotDisturb;
-                return on ? vornText("Turn Off Do Not Disturb", "Rahatsız Etmeyi Kapat", model.language.get())
-                          : vornText("Turn On Do Not Disturb", "Rahatsız Etmeyi Aç", model.language.get());
+                const bool on = model.settings().get().doNotDisturb;
+                return on ? vornText("Turn Off Do Not Disturb", "Rahatsız Etmeyi Kapat", model.language().get())
+                          : vornText("Turn On Do Not Disturb", "Rahatsız Etmeyi Aç", model.language().get());
             },
             "d", M::command | M::shift, {}, {}, false, [&model] { model.toggleDoNotDisturb(std::nullopt); }));
-        e.push_back(VornMenuElement::item(
-            title("Toggle Unified Notification Feed", "Birleşik Bildirim Akışını Aç/Kapat"), "u", M::command | M::shift,
-            {}, {}, false, [&model] {
-                model.settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = !s.showUnifiedFeedDrawer; });
-                model.persistSettings();
-            }));
+        e.push_back(
+            VornMenuElement::item(title("Toggle Unified Notification Feed", "Birleşik Bildirim Akışını Aç/Kapat"), "u",
+                                  M::command | M::shift, {}, {}, false, [&model] { model.toggleFeedDrawer(); }));
         e.push_back(VornMenuElement::item(title("Toggle AI Assistant Chat", "AI Sohbet Asistanını Aç/Kapat"), "a",
                                           M::command | M::shift, {}, {}, false,
                                           inWindow([&model] { model.toggleAIChatPanel(); })));
         e.push_back(VornMenuElement::item(title("Privacy Lock", "Gizlilik Kilidi"), "l", M::command | M::shift, {}, {},
-                                          false, inWindow([&model] { model.isPrivacyLocked.set(true); })));
+                                          false, inWindow([&model] { model.lockPrivacy(); })));
         e.push_back(VornMenuElement::item(title("Previous Service", "Önceki Servis"), vornUpArrowKey,
                                           M::command | M::option, moreThanOneService(), {}, false,
                                           inWindow([&model] { model.selectAdjacentService(-1); })));
@@ -94,16 +90,16 @@ struct MenuBuilder {
                                           inWindow([&model] { model.selectAdjacentService(1); })));
         e.push_back(VornMenuElement::divider());
         for (std::size_t n = 1; n <= 9; ++n) {
-            auto exists = [&model, n] { return n <= model.services.get().size(); };
+            auto exists = [&model, n] { return n <= model.services().get().size(); };
             e.push_back(VornMenuElement::item(
                 [&model, n] {
-                    const auto& services = model.services.get();
+                    const auto& services = model.services().get();
                     if (n <= services.size()) return services[n - 1].name;
                     const auto number = std::to_string(n);
-                    return vornText("Service " + number, "Servis " + number, model.language.get());
+                    return vornText("Service " + number, "Servis " + number, model.language().get());
                 },
                 std::to_string(n), M::command, exists, [exists] { return !exists(); }, false, inWindow([&model, n] {
-                    const auto& services = model.services.get();
+                    const auto& services = model.services().get();
                     if (n <= services.size()) model.selectService(services[n - 1].id, true);
                 })));
         }
@@ -115,7 +111,7 @@ struct MenuBuilder {
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(
             title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"), "", M::command,
-            [&model] { return !model.services.get().empty(); }, {}, false,
+            [&model] { return !model.services().get().empty(); }, {}, false,
             inWindow([&model] { model.presentExportServicesPanel(); })));
         e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
                                           "", M::command, {}, {}, false,
@@ -135,23 +131,17 @@ struct MenuBuilder {
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(
             [&model] {
-                return model.secondaryService()
-                           ? vornText("Close Side-by-Side Split View", "Yan Yana Görünümü Kapat", model.language.get())
-                           : vornText("Open Side-by-Side Split View", "Yan Yana İkili Görünümü Aç",
-                                      model.language.get());
+                return model.secondaryService() ? vornText("Close Side-by-Side Split View", "Yan Yana Görünümü Kapat",
+                                                           model.language().get())
+                                                : vornText("Open Side-by-Side Split View", "Yan Yana İkili Görünümü Aç",
+                                                           model.language().get());
             },
             "\\", M::command | M::shift, moreThanOneService(), {}, false, [&model] { model.toggleSplitView(); }));
-        e.push_back(VornMenuElement::item(
-            title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {}, {}, false, [&model] {
-                model.settings.modify([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
-                model.persistSettings();
-            }));
+        e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {},
+                                          {}, false, [&model] { model.toggleCompactSidebar(); }));
         e.push_back(VornMenuElement::divider());
-        e.push_back(VornMenuElement::languageSubmenu([&model] { return model.language.get(); },
-                                                     [&model](VornLanguage language) {
-                                                         model.language.set(language);
-                                                         VornLanguage::setCurrent(language);
-                                                     }));
+        e.push_back(VornMenuElement::languageSubmenu([&model] { return model.language().get(); },
+                                                     [&model](VornLanguage language) { model.setLanguage(language); }));
         return VornCustomMenu(title("View", "Görünüm"), std::move(e));
     }
 };

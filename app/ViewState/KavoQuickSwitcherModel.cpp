@@ -21,7 +21,7 @@ std::string KavoQuickSwitcherModel::normalizedQuery(std::string_view query) {
 
 std::vector<KavoServiceInstance> KavoQuickSwitcherModel::matchingServices(std::string_view query) const {
     const auto q = normalizedQuery(query);
-    const auto& services = viewModel_.services.get();
+    const auto& services = viewModel_.services().get();
     if (q.empty()) return services;
     std::vector<KavoServiceInstance> matches;
     for (const auto& service : services)
@@ -42,27 +42,23 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::matchingActions(std::st
 
 std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const {
     auto& vm = viewModel_;
-    const auto language = vm.language.get();
+    const auto language = vm.language().get();
     const auto text = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     // Every action closes the palette before its effect.
     const auto closingFirst = [&vm](std::function<void()> effect) {
         return [&vm, effect = std::move(effect)] {
-            vm.showQuickSwitcher.set(false);
+            vm.dismissQuickSwitcher();
             effect();
         };
     };
-    const bool dndOn = vm.settings.get().doNotDisturb;
+    const bool dndOn = vm.settings().get().doNotDisturb;
     return {
         {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"), "Ctrl+Shift+A",
-         "ai chat assistant asistan sohbet özet taslak", closingFirst([&vm] {
-             vm.settings.modify([](KavoSettings& s) { s.rightPanelMode = KavoRightPanelMode::aiChat; });
-             vm.settings.modify([](KavoSettings& s) { s.showUnifiedFeedDrawer = true; });
-             vm.persistSettings();
-         })},
+         "ai chat assistant asistan sohbet özet taslak", closingFirst([&vm] { vm.showAIChatPanel(); })},
         {"split-view", "rectangle.split.2x1.fill", Tint::accent, text("Toggle Split View", "Yan Yana İkili Görünüm"),
          "Ctrl+Shift+\\", "split view yan yana ikili ekran", closingFirst([&vm] { vm.toggleSplitView(); })},
         {"add-service", "plus.circle.fill", Tint::accent, text("Add New Service…", "Yeni Servis Ekle…"), "Ctrl+N",
-         "add new service yeni servis ekle whatsapp telegram", closingFirst([&vm] { vm.showCatalogSheet.set(true); })},
+         "add new service yeni servis ekle whatsapp telegram", closingFirst([&vm] { vm.showCatalog(); })},
         {"sleep-inactive", "moon.zzz.fill", Tint::accent, text("Sleep Inactive Services", "Pasif Servisleri Uyut"),
          "Ctrl+Shift+S", "sleep hibernate uyut ram cpu pasif",
          closingFirst([&vm] { vm.sleepInactiveServices(false); })},
@@ -76,21 +72,21 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
          closingFirst([&vm] { vm.toggleDoNotDisturb(std::nullopt); })},
         // Locks even when the privacy lock setting is off: the user asked for it here.
         {"privacy-lock", "lock.shield.fill", Tint::textPrimary, text("Privacy Lock", "Gizlilik Kilidi"), "Ctrl+Shift+L",
-         "privacy lock gizlilik kilidi touch id", closingFirst([&vm] { vm.isPrivacyLocked.set(true); })},
+         "privacy lock gizlilik kilidi touch id", closingFirst([&vm] { vm.lockPrivacy(); })},
     };
 }
 
 KavoQuickSwitcherModel::ServiceRowValues KavoQuickSwitcherModel::serviceRowValues(
     const KavoServiceInstance& service) const {
-    const auto& states = viewModel_.runtimeStates.get();
+    const auto& states = viewModel_.runtimeStates().get();
     const auto found = states.find(service.id);
     const auto state = found != states.end() ? found->second : KavoServiceRuntimeState{};
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
     return {state.isResidentInMemory()
                 ? vornText("Active", "Aktif", language)
                 : vornText("Sleeping · click to wake", "Uykuda · uyandırmak için tıkla", language),
             KavoSidebarRailPresentation::countText(state.unreadCount),
-            KavoSidebarRailPresentation::pillStyle(service.accentHex, viewModel_.settings.get().coloredDockBadges)};
+            KavoSidebarRailPresentation::pillStyle(service.accentHex, viewModel_.settings().get().coloredDockBadges)};
 }
 
 void KavoQuickSwitcherModel::submit(std::string_view query) {
@@ -106,6 +102,6 @@ void KavoQuickSwitcherModel::chooseService(const VornUUID& serviceID) {
     close();
 }
 
-void KavoQuickSwitcherModel::close() { viewModel_.showQuickSwitcher.set(false); }
+void KavoQuickSwitcherModel::close() { viewModel_.dismissQuickSwitcher(); }
 
 }  // namespace vorn

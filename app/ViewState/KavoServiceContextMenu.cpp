@@ -23,14 +23,14 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(KavoW
     } else {
         lifecycle.push_back({"wake", text("Wake Up", "Uyandır"), [&vm, id] { vm.selectService(id, true); }});
     }
-    if (vm.services.get().size() >= 2) {
+    if (vm.services().get().size() >= 2) {
         lifecycle.push_back({"split",
-                             vm.secondaryServiceID.get() == id
+                             vm.secondaryServiceID().get() == id
                                  ? text("Close Split View", "Yan Ekrandan Kapat")
                                  : text("Open in Split View", "Yan Ekranda Aç (Split View)"),
                              // The second pane may have changed since the menu was made.
                              [&vm, id] {
-                                 if (vm.secondaryServiceID.get() == id)
+                                 if (vm.secondaryServiceID().get() == id)
                                      vm.closeSplitView();
                                  else
                                      vm.openInSplitView(id);
@@ -54,7 +54,7 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(KavoW
         {"move-down", text("Move Down", "Aşağı Taşı"), [&vm, id] { vm.moveService(id, +1); }},
     };
     Section manage{
-        {"edit", text("Edit Service…", "Servisi Düzenle…"), [&vm, service] { vm.editingService.set(service); }},
+        {"edit", text("Edit Service…", "Servisi Düzenle…"), [&vm, service] { vm.editService(service); }},
         {"reset-session", text("Reset Session & Cookies", "Oturumu & Çerezleri Sıfırla"),
          [&vm, id] { vm.clearSession(id); }},
         {"remove", text("Remove Service", "Servisi Kaldır"), [&vm, id] { vm.removeService(id); }},

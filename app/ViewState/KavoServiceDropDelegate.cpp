@@ -12,7 +12,7 @@ void KavoServiceDropDelegate::dropEntered() const {
 }
 
 bool KavoServiceDropDelegate::performDrop() const {
-    dragState.draggingServiceID.set(std::nullopt);
+    dragState.endDrag();
     return true;
 }
 

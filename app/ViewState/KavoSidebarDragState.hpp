@@ -11,7 +11,10 @@ namespace vorn {
 // Set when a drag starts from a row; cleared by a drop on a row or by the end of that drag.
 class KavoSidebarDragState {
 public:
-    Published<std::optional<VornUUID>> draggingServiceID;
+    OwnedPublished<std::optional<VornUUID>, KavoSidebarDragState> draggingServiceID;
+
+    void beginDrag(const VornUUID& serviceID) { draggingServiceID.set(serviceID); }
+    void endDrag() { draggingServiceID.set(std::nullopt); }
 };
 
 }  // namespace vorn

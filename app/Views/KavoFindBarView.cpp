@@ -40,7 +40,7 @@ KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
     KavoViewKit::style(field_, fmt::format("background: none; border: none; box-shadow: none; outline: none;"
                                            " min-height: 0; padding: 0; font-size: 12.5px; color: {};",
                                            T::textPrimary.css()));
-    field_.signal_changed().connect([this] { viewModel_.findQuery.set(field_.get_text().raw()); });
+    field_.signal_changed().connect([this] { viewModel_.setFindQuery(field_.get_text().raw()); });
     field_.signal_activate().connect([this] { viewModel_.performFind(false); });
     append(field_);
 
@@ -56,7 +56,7 @@ KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
     caseToggle_.set_child(caseLabel_);
     caseToggle_.set_valign(Gtk::Align::CENTER);
     caseToggle_.signal_clicked().connect([this] {
-        viewModel_.findCaseSensitive.set(!viewModel_.findCaseSensitive.get());
+        viewModel_.toggleFindCaseSensitive();
         viewModel_.performFind(false);
     });
     append(caseToggle_);
@@ -72,20 +72,20 @@ KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
     escape->add_shortcut(
         Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape, Gdk::ModifierType()),
                               Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-                                  if (!viewModel_.showFindBar.get()) return false;
+                                  if (!viewModel_.showFindBar().get()) return false;
                                   viewModel_.closeFindBar();
                                   return true;
                               })));
     add_controller(escape);
 
-    connections_.push_back(viewModel_.findQuery.signalChanged().connect([this](const std::string&) {
+    connections_.push_back(viewModel_.findQuery().signalChanged().connect([this](const std::string&) {
         showQuery();
         showResult();
     }));
     connections_.push_back(
-        viewModel_.findMatchFound.signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
-    connections_.push_back(viewModel_.findCaseSensitive.signalChanged().connect([this](bool) { showCaseOption(); }));
-    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
+        viewModel_.findMatchFound().signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
+    connections_.push_back(viewModel_.findCaseSensitive().signalChanged().connect([this](bool) { showCaseOption(); }));
+    connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
     showQuery();
     showResult();
     showCaseOption();
@@ -111,24 +111,24 @@ Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size,
 
 void KavoFindBarView::showQuery() {
     // Typing already holds the text: setting it again would move the cursor.
-    if (field_.get_text().raw() != viewModel_.findQuery.get()) field_.set_text(viewModel_.findQuery.get());
+    if (field_.get_text().raw() != viewModel_.findQuery().get()) field_.set_text(viewModel_.findQuery().get());
 }
 
 void KavoFindBarView::showResult() {
     // The untrimmed query counts: a field of line breaks alone is not empty.
-    noMatch_.set_visible(viewModel_.findMatchFound.get() == std::optional(false) &&
-                         !viewModel_.findQuery.get().empty());
+    noMatch_.set_visible(viewModel_.findMatchFound().get() == std::optional(false) &&
+                         !viewModel_.findQuery().get().empty());
 }
 
 void KavoFindBarView::showCaseOption() {
-    if (viewModel_.findCaseSensitive.get())
+    if (viewModel_.findCaseSensitive().get())
         caseLabel_.add_css_class("on");
     else
         caseLabel_.remove_css_class("on");
 }
 
 void KavoFindBarView::showTexts() {
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
     field_.set_placeholder_text(vornText("Find in page…", "Sayfada ara…", language));
     noMatch_.set_text(vornText("No match", "Bulunamadı", language));
     caseToggle_.set_tooltip_text(vornText("Match Case", "Büyük/Küçük Harf Eşleştir", language));

@@ -56,18 +56,20 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(viewModel_);
     add_overlay(*privacyLock_);
 
-    connections_.push_back(viewModel_.isPrivacyLocked.signalChanged().connect([this](bool) {
+    connections_.push_back(viewModel_.isPrivacyLocked().signalChanged().connect([this](bool) {
         updateBlur();
         updatePrivacyLock();
     }));
-    connections_.push_back(viewModel_.isAppInactive.signalChanged().connect([this](bool) { updateBlur(); }));
-    connections_.push_back(viewModel_.settings.signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
+    connections_.push_back(viewModel_.isAppInactive().signalChanged().connect([this](bool) { updateBlur(); }));
     connections_.push_back(
-        viewModel_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
-    connections_.push_back(viewModel_.toast.signalChanged().connect([this](const auto&) { updateToast(); }));
+        viewModel_.settings().signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
     connections_.push_back(
-        viewModel_.showQuickSwitcher.signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
-    connections_.push_back(viewModel_.showCatalogSheet.signalChanged().connect([this](bool) { updateCatalogSheet(); }));
+        viewModel_.language().signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
+    connections_.push_back(viewModel_.toast().signalChanged().connect([this](const auto&) { updateToast(); }));
+    connections_.push_back(
+        viewModel_.showQuickSwitcher().signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
+    connections_.push_back(
+        viewModel_.showCatalogSheet().signalChanged().connect([this](bool) { updateCatalogSheet(); }));
     // The sheet needs the window as its parent, which exists only once the view is shown in one.
     signal_map().connect([this] { updateCatalogSheet(); });
     updateBlur();
@@ -85,19 +87,14 @@ KavoMainView::~KavoMainView() {
 }
 
 bool KavoMainView::shouldBlurContent() const {
-    if (viewModel_.isPrivacyLocked.get()) return true;
-    return viewModel_.settings.get().blurWhenInactive && viewModel_.isAppInactive.get();
+    if (viewModel_.isPrivacyLocked().get()) return true;
+    return viewModel_.settings().get().blurWhenInactive && viewModel_.isAppInactive().get();
 }
 
 void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRadius); }
 
 void KavoMainView::updatePrivacyLock() {
-    const bool locked = viewModel_.isPrivacyLocked.get();
-    if (locked) {
-        // Nothing stays open above the lock: the palette would take the keys, the sheet adds services.
-        viewModel_.showQuickSwitcher.set(false);
-        viewModel_.showCatalogSheet.set(false);
-    }
+    const bool locked = viewModel_.isPrivacyLocked().get();
     privacyLock_->set_visible(locked);
     // Keystrokes must not reach the hidden conversations beneath the screen.
     column_.set_sensitive(!locked);
@@ -106,15 +103,11 @@ void KavoMainView::updatePrivacyLock() {
 
 void KavoMainView::updateDirection() {
     // Only the row follows the language's direction; the title strip keeps its own layout.
-    row_.set_direction(viewModel_.language.get().isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR);
+    row_.set_direction(viewModel_.language().get().isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR);
 }
 
 void KavoMainView::updateCatalogSheet() {
-    if (viewModel_.showCatalogSheet.get() && viewModel_.isPrivacyLocked.get()) {
-        viewModel_.showCatalogSheet.set(false);
-        return;
-    }
-    if (viewModel_.showCatalogSheet.get() == (catalogSheet_ != nullptr)) return;
+    if (viewModel_.showCatalogSheet().get() == (catalogSheet_ != nullptr)) return;
     if (catalogSheet_) {
         // Closing may come from inside one of the sheet's own handlers: take it down afterwards.
         catalogSheet_->set_visible(false);
@@ -133,7 +126,7 @@ void KavoMainView::updateToast() {
         remove_overlay(*toastLayer_);
         toastLayer_ = nullptr;
     }
-    const auto& toast = viewModel_.toast.get();
+    const auto& toast = viewModel_.toast().get();
     if (!toast) return;
     const auto accent = accentColor(VornProductPalette::deepCyan);
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
@@ -157,7 +150,7 @@ void KavoMainView::updateToast() {
         const auto file = *toast->revealFileURL;
         action->signal_clicked().connect([this, file] {
             VornFileReveal::showFile(file);
-            viewModel_.toast.set(std::nullopt);
+            viewModel_.dismissToast();
         });
         banner->append(*action);
     }
@@ -166,11 +159,7 @@ void KavoMainView::updateToast() {
 }
 
 void KavoMainView::updateQuickSwitcher() {
-    if (viewModel_.showQuickSwitcher.get() && viewModel_.isPrivacyLocked.get()) {
-        viewModel_.showQuickSwitcher.set(false);
-        return;
-    }
-    const bool shown = viewModel_.showQuickSwitcher.get();
+    const bool shown = viewModel_.showQuickSwitcher().get();
     if (shown == (quickSwitcher_ != nullptr)) return;
     if (shown) {
         quickSwitcher_ = std::make_unique<KavoQuickSwitcherOverlay>(viewModel_);

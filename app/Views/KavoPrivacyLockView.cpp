@@ -63,14 +63,14 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
     card->append(unlock_);
     append(*card);
 
-    languageConnection_ = viewModel_.language.signalChanged().connect([this](const VornLanguage&) { showTexts(); });
+    languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); });
     showTexts();
 }
 
 KavoPrivacyLockView::~KavoPrivacyLockView() { languageConnection_.disconnect(); }
 
 void KavoPrivacyLockView::showTexts() {
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
     title_.set_text(vornText("VornKavo is Locked", "VornKavo Kilitli", language));
     explanation_.set_text(vornText(
         "Your chats and notifications are hidden. Authenticate with your login password to resume.",

@@ -104,10 +104,10 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
         showPlaceholder();
         showResults();
     };
-    connections_.push_back(viewModel_.services.signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.settings.signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.language.signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.services().signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.settings().signalChanged().connect(redraw));
+    connections_.push_back(viewModel_.language().signalChanged().connect(redraw));
     showPlaceholder();
     showResults();
 }
@@ -118,13 +118,13 @@ KavoQuickSwitcherOverlay::~KavoQuickSwitcherOverlay() {
 
 void KavoQuickSwitcherOverlay::showPlaceholder() {
     searchField_.set_placeholder_text(
-        vornText("Jump to a service or action…", "Servis veya eyleme geç…", viewModel_.language.get()));
+        vornText("Jump to a service or action…", "Servis veya eyleme geç…", viewModel_.language().get()));
 }
 
 void KavoQuickSwitcherOverlay::showResults() {
     while (auto* child = results_.get_first_child()) results_.remove(*child);
     const auto query = searchField_.get_text().raw();
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
 
     if (const auto services = model_.matchingServices(query); !services.empty()) {
         sectionHeader(vornText("SERVICES", "SERVİSLER", language));

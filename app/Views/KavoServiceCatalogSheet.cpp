@@ -93,7 +93,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewMod
         },
         false);
 
-    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) {
+    connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
         set_title(text("Add Service", "Yeni Servis Ekle"));
         rebuildHeader();
         updateSearchPlaceholder();
@@ -101,7 +101,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewMod
         rebuildGrid();
         rebuildConfigurePane();
     }));
-    connections_.push_back(viewModel_.services.signalChanged().connect([this](const auto&) { rebuildGrid(); }));
+    connections_.push_back(viewModel_.services().signalChanged().connect([this](const auto&) { rebuildGrid(); }));
     connections_.push_back(uiState_.searchQuery.signalChanged().connect([this](const std::string&) { rebuildGrid(); }));
     connections_.push_back(uiState_.selectedCategory.signalChanged().connect([this](const auto&) {
         refreshChipSelection();
@@ -122,10 +122,10 @@ KavoServiceCatalogSheet::~KavoServiceCatalogSheet() {
 }
 
 std::string KavoServiceCatalogSheet::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language.get());
+    return vornText(english, turkish, viewModel_.language().get());
 }
 
-void KavoServiceCatalogSheet::dismiss() { viewModel_.showCatalogSheet.set(false); }
+void KavoServiceCatalogSheet::dismiss() { viewModel_.dismissCatalog(); }
 
 void KavoServiceCatalogSheet::addSelected() {
     const auto& selected = uiState_.selectedTemplate.get();
@@ -134,8 +134,8 @@ void KavoServiceCatalogSheet::addSelected() {
         dismiss();
         return;
     }
-    uiState_.validationError.set(text("Please enter a valid https:// or http:// web address.",
-                                      "Lütfen geçerli bir https:// veya http:// web adresi girin."));
+    uiState_.refuse(text("Please enter a valid https:// or http:// web address.",
+                         "Lütfen geçerli bir https:// veya http:// web adresi girin."));
 }
 
 void KavoServiceCatalogSheet::rebuildHeader() {
@@ -185,7 +185,7 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
     makePlain(searchField_);
     searchField_.set_hexpand(true);
     updateSearchPlaceholder();
-    searchField_.signal_changed().connect([this] { uiState_.searchQuery.set(searchField_.get_text()); });
+    searchField_.signal_changed().connect([this] { uiState_.setSearchQuery(searchField_.get_text()); });
     search->append(searchField_);
     pane->append(*search);
 
@@ -239,7 +239,7 @@ Gtk::Button* KavoServiceCatalogSheet::categoryChip(const std::string& title,
                                               " *.selected label {{ font-weight: 600; color: black; }}",
                                               T::surface2.css(), T::textSecondary.css(), accent.css()));
     // Set also when already in force: the chip's tap always writes the category.
-    chip->signal_clicked().connect([this, category] { uiState_.selectedCategory.set(category); });
+    chip->signal_clicked().connect([this, category] { uiState_.selectCategory(category); });
     chips_.emplace_back(category, chip);
     return chip;
 }
@@ -256,7 +256,7 @@ void KavoServiceCatalogSheet::rebuildGrid() {
 }
 
 Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& serviceTemplate) {
-    const auto existing = KavoCatalogSheetState::existingCount(viewModel_.services.get(), serviceTemplate.id);
+    const auto existing = KavoCatalogSheetState::existingCount(viewModel_.services().get(), serviceTemplate.id);
     auto* card = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);
@@ -282,10 +282,10 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     names->append(*name);
     if (existing > 0)
         names->append(
-            *leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language.get()), 10.5, 500, accent));
+            *leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language().get()), 10.5, 500, accent));
     row->append(*names);
     content->append(*row);
-    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language.get()), 11, 400,
+    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language().get()), 11, 400,
                                  T::textSecondary);
     summary->set_wrap(true);
     summary->set_lines(2);
@@ -350,11 +350,11 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     form->append(*header);
 
     form->append(*labeledField(text("Display Name", "Görünen Ad"), text("e.g. Work WhatsApp", "ör. İş WhatsApp"),
-                               uiState_.customName));
-    form->append(
-        *labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com", uiState_.customURL));
+                               uiState_.customName, &KavoCatalogSheetState::setCustomName));
+    form->append(*labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com", uiState_.customURL,
+                               &KavoCatalogSheetState::setCustomURL));
     form->append(*labeledField(text("Group (Optional)", "Grup (İsteğe Bağlı)"), text("Personal / Work", "Kişisel / İş"),
-                               uiState_.workspaceGroup));
+                               uiState_.workspaceGroup, &KavoCatalogSheetState::setWorkspaceGroup));
 
     auto* awake = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
     auto* awakeRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
@@ -367,7 +367,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     keepAwake->set_valign(Gtk::Align::CENTER);
     keepAwake->set_active(uiState_.keepAwake.get());
     paneConnections_.push_back(keepAwake->property_active().signal_changed().connect(
-        [this, keepAwake] { uiState_.keepAwake.set(keepAwake->get_active()); }));
+        [this, keepAwake] { uiState_.setKeepAwake(keepAwake->get_active()); }));
     paneConnections_.push_back(uiState_.keepAwake.signalChanged().connect([keepAwake](bool on) {
         if (keepAwake->get_active() != on) keepAwake->set_active(on);
     }));
@@ -401,7 +401,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
             first = segment;
         segment->set_active(uiState_.userAgentMode.get() == mode);
         paneConnections_.push_back(segment->signal_toggled().connect([this, segment, mode = mode] {
-            if (segment->get_active()) uiState_.userAgentMode.set(mode);
+            if (segment->get_active()) uiState_.setUserAgentMode(mode);
         }));
         paneConnections_.push_back(
             uiState_.userAgentMode.signalChanged().connect([segment, mode = mode](KavoUserAgentMode now) {
@@ -438,14 +438,16 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
 }
 
 Gtk::Widget* KavoServiceCatalogSheet::labeledField(const std::string& title, const std::string& placeholder,
-                                                   Published<std::string>& text) {
+                                                   const Published<std::string>& text,
+                                                   void (KavoCatalogSheetState::*edit)(std::string)) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     box->append(*leadingLabel(title, 11.5, 600, T::textSecondary));
     auto* field = Gtk::make_managed<Gtk::Entry>();
     vornGlassInputField(*field, 8, 10, 7);
     field->set_placeholder_text(placeholder);
     field->set_text(text.get());
-    paneConnections_.push_back(field->signal_changed().connect([field, &text] { text.set(field->get_text()); }));
+    paneConnections_.push_back(
+        field->signal_changed().connect([this, field, edit] { (uiState_.*edit)(field->get_text()); }));
     paneConnections_.push_back(text.signalChanged().connect([field](const std::string& value) {
         if (field->get_text().raw() != value) field->set_text(value);
     }));

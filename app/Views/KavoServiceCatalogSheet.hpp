@@ -43,7 +43,9 @@ private:
     Gtk::Button* categoryChip(const std::string& title, std::optional<KavoServiceCategory> category);
     Gtk::Button* templateCard(const KavoServiceTemplate& serviceTemplate);
     Gtk::Widget* configurePane(const KavoServiceTemplate& serviceTemplate);
-    Gtk::Widget* labeledField(const std::string& title, const std::string& placeholder, Published<std::string>& text);
+    // A text field that shows `text` and hands every edit to `edit`.
+    Gtk::Widget* labeledField(const std::string& title, const std::string& placeholder,
+                              const Published<std::string>& text, void (KavoCatalogSheetState::*edit)(std::string));
 
     void rebuildHeader();
     void rebuildChips();

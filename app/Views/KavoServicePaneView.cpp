@@ -49,12 +49,12 @@ void KavoServicePaneView::setLoading(bool loading) {
 }
 
 void KavoServicePaneView::show(const KavoServiceInstance& service) {
-    const auto& states = viewModel_.runtimeStates.get();
+    const auto& states = viewModel_.runtimeStates().get();
     const auto found = states.find(service.id);
     const KavoServiceRuntimeState state = found != states.end() ? found->second : KavoServiceRuntimeState{};
     GtkWidget* webView = webViews_ ? webViews_(service.id) : nullptr;
     live_ = webView && state.isResidentInMemory();
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
 
     if (live_) {
         if (placeholder_) {

@@ -57,13 +57,13 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     list_.set_margin_bottom(12);
     scroll_.set_child(list_);
     auto queue = [this](const auto&) { scheduleRebuild(); };
-    connections_.push_back(viewModel_.services.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.selectedServiceID.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.secondaryServiceID.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.settings.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.language.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.selectedWorkspaceGroup.signalChanged().connect(queue));
+    connections_.push_back(viewModel_.services().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.settings().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.language().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.selectedWorkspaceGroup().signalChanged().connect(queue));
     connections_.push_back(
         dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
     rebuild();
@@ -74,13 +74,13 @@ KavoSidebarRailView::~KavoSidebarRailView() {
 }
 
 std::string KavoSidebarRailView::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language.get());
+    return vornText(english, turkish, viewModel_.language().get());
 }
 
 void KavoSidebarRailView::scheduleRebuild() { rebuildSoon_.request(); }
 
 void KavoSidebarRailView::rebuild() {
-    const bool compact = viewModel_.settings.get().compactSidebar;
+    const bool compact = viewModel_.settings().get().compactSidebar;
     set_size_request(compact ? compactWidth : expandedWidth, -1);
     while (auto* child = get_first_child()) {
         if (child == &scroll_)
@@ -118,7 +118,7 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
     chips->set_margin_top(10);
     chips->set_margin_bottom(4);
     auto chip = [this, chips](const std::string& title, const std::optional<std::string>& group) {
-        const bool selected = viewModel_.selectedWorkspaceGroup.get() == group;
+        const bool selected = viewModel_.selectedWorkspaceGroup().get() == group;
         auto* button = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*button);
         auto* label =
@@ -126,7 +126,7 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
         KavoViewKit::style(*label, fmt::format("padding: 3.5px 8px; border-radius: 999px; background-color: {};",
                                                (selected ? cyan : T::surface2).css()));
         button->set_child(*label);
-        button->signal_clicked().connect([this, group] { viewModel_.selectedWorkspaceGroup.set(group); });
+        button->signal_clicked().connect([this, group] { viewModel_.selectWorkspaceGroup(group); });
         chips->append(*button);
     };
     chip(text("All", "Tümü"), std::nullopt);
@@ -136,25 +136,25 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
 }
 
 Gtk::Widget* KavoSidebarRailView::serviceRow(const KavoServiceInstance& service, int shortcutIndex) {
-    const auto& states = viewModel_.runtimeStates.get();
+    const auto& states = viewModel_.runtimeStates().get();
     const auto found = states.find(service.id);
     const KavoServiceRuntimeState state = found != states.end() ? found->second : KavoServiceRuntimeState{};
-    const bool isSelected = viewModel_.selectedServiceID.get() == service.id;
+    const bool isSelected = viewModel_.selectedServiceID().get() == service.id;
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
-    button->set_child(viewModel_.settings.get().compactSidebar
+    button->set_child(viewModel_.settings().get().compactSidebar
                           ? *compactAvatarTile(service, state, isSelected)
                           : *expandedServiceRow(service, state, isSelected, shortcutIndex));
     const auto id = service.id;
     button->signal_clicked().connect([this, id] { viewModel_.selectService(id, true); });
     attachDragAndDrop(*button, id);
-    button->set_tooltip_text(P::tooltipText(service, state, shortcutIndex, viewModel_.language.get()));
+    button->set_tooltip_text(P::tooltipText(service, state, shortcutIndex, viewModel_.language().get()));
     attachContextMenu(*button, service, state);
     return button;
 }
 
 Gtk::Widget* KavoSidebarRailView::countPill(const KavoServiceInstance& service, std::int64_t count, bool compact) {
-    const auto style = P::pillStyle(service.accentHex, viewModel_.settings.get().coloredDockBadges);
+    const auto style = P::pillStyle(service.accentHex, viewModel_.settings().get().coloredDockBadges);
     const auto fill = style.fillWithAccent ? VornColor::fromHex(service.accentHex, 1) : T::danger;
     auto* pill = KavoViewKit::label(P::countText(count).value_or(""), compact ? 9 : 10, 700,
                                     style.darkText ? VornColor::black(1) : VornColor::white(1));
@@ -239,7 +239,7 @@ Gtk::Widget* KavoSidebarRailView::expandedServiceRow(const KavoServiceInstance& 
     name->set_xalign(0);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     auto* status =
-        KavoViewKit::label(P::statusLabel(state, service, viewModel_.language.get()), 10.5, 400, T::textMuted);
+        KavoViewKit::label(P::statusLabel(state, service, viewModel_.language().get()), 10.5, 400, T::textMuted);
     status->set_xalign(0);
     status->set_ellipsize(Pango::EllipsizeMode::END);
     texts->append(*name);
@@ -295,7 +295,7 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
     source->signal_prepare().connect(
         [state = dragState_, serviceID, grabPoint](double x, double y) {
             *grabPoint = {static_cast<int>(x), static_cast<int>(y)};
-            state->draggingServiceID.set(serviceID);
+            state->beginDrag(serviceID);
             Glib::Value<Glib::ustring> payload;
             payload.init(payload.value_type());
             payload.set(serviceID.toString());
@@ -316,9 +316,8 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
         },
         false);
     // Also when the drag is cancelled or ends outside the rail, so no row stays dimmed.
-    source->signal_drag_end().connect(
-        [state = dragState_](const Glib::RefPtr<Gdk::Drag>&, bool) { state->draggingServiceID.set(std::nullopt); },
-        false);
+    source->signal_drag_end().connect([state = dragState_](const Glib::RefPtr<Gdk::Drag>&, bool) { state->endDrag(); },
+                                      false);
     row.add_controller(source);
 
     auto target = Gtk::DropTarget::create(Glib::Value<Glib::ustring>::value_type(), Gdk::DragAction::MOVE);
@@ -383,7 +382,7 @@ Gtk::PopoverMenu* KavoSidebarRailView::contextMenu(Gtk::Widget& row, const KavoS
 
 Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, const std::string& label, bool accent,
                                                    std::function<void()> action) {
-    const bool compact = viewModel_.settings.get().compactSidebar;
+    const bool compact = viewModel_.settings().get().compactSidebar;
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->set_tooltip_text(label);
@@ -412,18 +411,13 @@ Gtk::Widget* KavoSidebarRailView::footer() {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     box->set_margin(10);
     box->append(*railFooterButton("plus.circle.fill", text("Add Service", "Servis Ekle"), true,
-                                  [this] { viewModel_.showCatalogSheet.set(true); }));
+                                  [this] { viewModel_.showCatalog(); }));
     box->append(*railFooterButton("lock.shield.fill", text("Privacy Lock", "Gizlilik Kilidi"), false,
-                                  [this] { viewModel_.isPrivacyLocked.set(true); }));
-    const bool compact = viewModel_.settings.get().compactSidebar;
+                                  [this] { viewModel_.lockPrivacy(); }));
+    const bool compact = viewModel_.settings().get().compactSidebar;
     box->append(*railFooterButton(compact ? "sidebar.left" : "arrow.left.to.line.compact",
                                   compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false,
-                                  [this] {
-                                      viewModel_.settings.modify([](KavoSettings& settings) {
-                                          settings.compactSidebar = !settings.compactSidebar;
-                                      });
-                                      viewModel_.persistSettings();
-                                  }));
+                                  [this] { viewModel_.toggleCompactSidebar(); }));
     return box;
 }
 

@@ -17,7 +17,7 @@ namespace {
 using T = VornGlassTokens;
 
 std::string text(const KavoWorkspaceViewModel& vm, const std::string& en, const std::string& tr) {
-    return vornText(en, tr, vm.language.get());
+    return vornText(en, tr, vm.language().get());
 }
 
 Gtk::Button* labelledButton(const std::string& symbol, const std::string& title, bool primary) {
@@ -60,7 +60,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm,
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
     done->set_margin_start(8);
-    done->signal_clicked().connect([&vm] { vm.humanAttentionBanner.set(std::nullopt); });
+    done->signal_clicked().connect([&vm] { vm.dismissHumanAttentionBanner(); });
     strip->append(*done);
     return strip;
 }
@@ -136,7 +136,7 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoWorkspaceViewModel& vm, c
     auto* wake = labelledButton("bolt.fill", text(vm, "Wake Up & Connect", "Uyandır ve Bağlan"), true);
     wake->signal_clicked().connect([&vm, service] { vm.wakeService(service); });
     auto* settings = labelledButton("slider.horizontal.3", text(vm, "Service Settings", "Servis Ayarları"), false);
-    settings->signal_clicked().connect([&vm, service] { vm.editingService.set(service); });
+    settings->signal_clicked().connect([&vm, service] { vm.editService(service); });
     buttons->append(*wake);
     buttons->append(*settings);
     card->append(*buttons);

@@ -58,25 +58,26 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     primaryLayer_.set_child(*primaryPane_);
     findBar_ = Gtk::make_managed<KavoFindBarView>(viewModel_);
     findBar_->set_margin(12);
-    findBar_->set_visible(viewModel_.showFindBar.get());
+    findBar_->set_visible(viewModel_.showFindBar().get());
     primaryLayer_.add_overlay(*findBar_);
     panes_ = std::make_unique<KavoSplitStageLayout>(primaryLayer_, *divider_, secondaryColumn_,
-                                                    [this] { return viewModel_.splitRatio.get(); });
+                                                    [this] { return viewModel_.splitRatio().get(); });
     stack_.add(*panes_, "panes");
 
     auto queue = [this](const auto&) { scheduleUpdate(); };
-    connections_.push_back(viewModel_.selectedServiceID.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.secondaryServiceID.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.services.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.runtimeStates.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.language.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.humanAttentionBanner.signalChanged().connect(queue));
-    connections_.push_back(viewModel_.showFindBar.signalChanged().connect([this](bool shown) {
+    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.services().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.language().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.humanAttentionBanner().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.showFindBar().signalChanged().connect([this](bool shown) {
         findBar_->set_visible(shown);
         // Ctrl+F then typing searches; the page keeps the focus otherwise.
         if (shown) findBar_->field().grab_focus();
     }));
-    connections_.push_back(viewModel_.splitRatio.signalChanged().connect([this](double) { panes_->queue_allocate(); }));
+    connections_.push_back(
+        viewModel_.splitRatio().signalChanged().connect([this](double) { panes_->queue_allocate(); }));
     update();
 }
 
@@ -114,7 +115,7 @@ Gtk::Widget* KavoWebStageView::makeDivider() {
         *start = {panes_->lastPrimaryWidth(), panes_->lastStageWidth()};
     });
     drag->signal_drag_update().connect([this, start](double dx, double) {
-        viewModel_.splitRatio.set(KavoStageLayout::draggedRatio(start->first, start->second, dx));
+        viewModel_.setSplitRatio(KavoStageLayout::draggedRatio(start->first, start->second, dx));
     });
     divider->add_controller(drag);
     return divider;
@@ -126,7 +127,7 @@ void KavoWebStageView::scheduleUpdate() { updateSoon_.request(); }
 
 void KavoWebStageView::updateStrip() {
     while (auto* child = stripSlot_.get_first_child()) stripSlot_.remove(*child);
-    const auto& banner = viewModel_.humanAttentionBanner.get();
+    const auto& banner = viewModel_.humanAttentionBanner().get();
     if (!banner) return;
     stripSlot_.append(*KavoStageOverlays::humanAttentionStrip(viewModel_, *banner));
     stripSlot_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.25)));
@@ -137,7 +138,7 @@ void KavoWebStageView::updateSecondaryHeader() {
     if (!secondary) return;
     auto key = std::make_tuple(secondary->templateID, secondary->urlString, secondary->accentHex,
                                secondary->name + "\n" + secondary->symbolName,
-                               static_cast<int>(viewModel_.language.get().value()));
+                               static_cast<int>(viewModel_.language().get().value()));
     if (secondaryHeaderKey_ && *secondaryHeaderKey_ == key) return;
     secondaryHeaderKey_ = std::move(key);
     while (auto* child = secondaryHeaderSlot_.get_first_child()) secondaryHeaderSlot_.remove(*child);
@@ -149,18 +150,18 @@ void KavoWebStageView::updateSecondaryHeader() {
     auto* name = KavoViewKit::label(secondary->name, 12, 600, T::textPrimary);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     header->append(*name);
-    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language.get()), 10, 500, accent);
+    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language().get()), 10, 500, accent);
     KavoViewKit::style(*badge, fmt::format("padding: 2px 6px; border-radius: 999px; background-color: {};",
                                            accent.withOpacity(0.16).css()));
     header->append(*badge);
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
     header->append(*spacer);
-    const auto language = viewModel_.language.get();
+    const auto language = viewModel_.language().get();
     // Reloads only a resident page; never wakes the service.
     header->append(*headerIconButton(
         "arrow.clockwise", 11.5, vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language), [this] {
-            if (const auto id = viewModel_.secondaryServiceID.get(); id && viewModel_.webPool().hasWebView(*id))
+            if (const auto id = viewModel_.secondaryServiceID().get(); id && viewModel_.webPool().hasWebView(*id))
                 viewModel_.webPool().reload(*id, false);
         }));
     header->append(*headerIconButton("arrow.left.arrow.right", 11.5,

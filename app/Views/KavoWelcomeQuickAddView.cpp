@@ -41,7 +41,7 @@ KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoWorkspaceViewModel& viewMod
     set_margin(32);
     set_halign(Gtk::Align::FILL);
     build();
-    connections_.push_back(viewModel_.language.signalChanged().connect([this](const VornLanguage&) {
+    connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
         while (auto* child = get_first_child()) remove(*child);
         tiles_.clear();
         build();
@@ -55,7 +55,7 @@ KavoWelcomeQuickAddView::~KavoWelcomeQuickAddView() {
 }
 
 std::string KavoWelcomeQuickAddView::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language.get());
+    return vornText(english, turkish, viewModel_.language().get());
 }
 
 std::vector<KavoServiceTemplate> KavoWelcomeQuickAddView::templates() {
@@ -65,11 +65,7 @@ std::vector<KavoServiceTemplate> KavoWelcomeQuickAddView::templates() {
     return out;
 }
 
-void KavoWelcomeQuickAddView::toggle(const std::string& templateID) {
-    state_.selectedTemplateIDs.modify([&](std::set<std::string>& ids) {
-        if (!ids.erase(templateID)) ids.insert(templateID);
-    });
-}
+void KavoWelcomeQuickAddView::toggle(const std::string& templateID) { state_.toggle(templateID); }
 
 void KavoWelcomeQuickAddView::addSelected() {
     const auto selected = state_.selectedTemplateIDs.get();
@@ -82,7 +78,7 @@ void KavoWelcomeQuickAddView::addSelected() {
     std::vector<KavoServiceTemplate> chosen;
     for (const auto& candidate : templates())
         if (selected.count(candidate.id)) chosen.push_back(candidate);
-    state_.selectedTemplateIDs.set({});
+    state_.clear();
     viewModel_.addServices(chosen);
 }
 
@@ -171,7 +167,7 @@ void KavoWelcomeQuickAddView::build() {
     browse->set_child(*vornMakeSymbolLabel(
         "square.grid.2x2", text("Browse All 20+ Services / Custom URL…", "Tüm 20+ Servis / Özel URL…")));
     VornGlassButtonStyle::apply(*browse, false);
-    browse->signal_clicked().connect([this] { viewModel_.showCatalogSheet.set(true); });
+    browse->signal_clicked().connect([this] { viewModel_.showCatalog(); });
     buttons->append(*add);
     buttons->append(*browse);
     card->append(*buttons);
@@ -214,7 +210,7 @@ void KavoWelcomeQuickAddView::refreshSelection() {
     if (countLabel_) {
         countLabel_->set_visible(!selected.empty());
         const auto n = std::to_string(selected.size());
-        countLabel_->set_text(vornText(n + " selected", n + " seçildi", viewModel_.language.get()));
+        countLabel_->set_text(vornText(n + " selected", n + " seçildi", viewModel_.language().get()));
     }
     for (auto& [id, tile] : tiles_) {
         const bool ticked = selected.count(id) > 0;

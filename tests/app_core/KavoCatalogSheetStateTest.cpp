@@ -38,15 +38,15 @@ TEST(KavoCatalogSheetState, SuggestedNameFollowsTheCountNotTheFreeNumbers) {
 
 TEST(KavoCatalogSheetState, PickingRefillsTheFormKeepsTheGroupAndFiltersAndClearsTheError) {
     KavoCatalogSheetState state;
-    state.searchQuery.set("team");
-    state.selectedCategory.set(KavoServiceCategory::teamWork);
-    state.workspaceGroup.set("Work");
+    state.setSearchQuery("team");
+    state.selectCategory(KavoServiceCategory::teamWork);
+    state.setWorkspaceGroup("Work");
     state.pick(catalogTemplate("teams"), 0);
     EXPECT_EQ(state.userAgentMode.get(), KavoUserAgentMode::chromeDesktop);
 
-    state.customName.set("edited");
-    state.customURL.set("nonsense");
-    state.validationError.set("refused");
+    state.setCustomName("edited");
+    state.setCustomURL("nonsense");
+    state.refuse("refused");
     state.pick(catalogTemplate("whatsapp"), 1);
     EXPECT_EQ(state.selectedTemplate.get()->id, "whatsapp");
     EXPECT_EQ(state.customName.get(), "WhatsApp 2");
@@ -59,8 +59,8 @@ TEST(KavoCatalogSheetState, PickingRefillsTheFormKeepsTheGroupAndFiltersAndClear
     EXPECT_EQ(state.selectedCategory.get(), KavoServiceCategory::teamWork);
 
     // Picking the same card again still throws the edits and the error away.
-    state.customName.set("edited");
-    state.validationError.set("refused");
+    state.setCustomName("edited");
+    state.refuse("refused");
     state.pick(catalogTemplate("whatsapp"), 1);
     EXPECT_EQ(state.customName.get(), "WhatsApp 2");
     EXPECT_FALSE(state.validationError.get());
@@ -84,8 +84,8 @@ TEST(KavoCatalogSheetState, ResultsApplyQueryAndCategoryTogetherInCatalogOrder) 
     };
     for (const auto& c : cases) {
         KavoCatalogSheetState state;
-        state.searchQuery.set(c.query);
-        state.selectedCategory.set(c.category);
+        state.setSearchQuery(c.query);
+        state.selectCategory(c.category);
         EXPECT_EQ(ids(state.results()), c.expected) << "'" << c.query << "'";
     }
     KavoCatalogSheetState state;
@@ -121,8 +121,8 @@ TEST(KavoCatalogSheetState, SummaryIsTurkishOnlyForTurkishAndTheRequestIsTheForm
 
     KavoCatalogSheetState state;
     state.pick(catalogTemplate("teams"), 0);
-    state.customName.set("  Work  ");
-    state.workspaceGroup.set(" Office ");
+    state.setCustomName("  Work  ");
+    state.setWorkspaceGroup(" Office ");
     const auto request = state.request();
     EXPECT_EQ(request.name, "  Work  ");
     EXPECT_EQ(request.urlString, "https://teams.microsoft.com");

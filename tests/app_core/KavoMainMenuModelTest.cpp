@@ -61,7 +61,7 @@ TEST_F(KavoMainMenuModelTest, ShortcutItemsFollowTheServiceList) {
 
     itemTitled(services(), "C")->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_EQ(vm->selectedServiceID.get(), c.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
     EXPECT_TRUE(pool->hasWebView(c.id));
 }
 
@@ -82,7 +82,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 
-    vm->selectedServiceID.set(std::nullopt);
+    vm->removeService(a.id);
     EXPECT_FALSE(enabled(*reload));
 }
 
@@ -92,27 +92,49 @@ TEST_F(KavoMainMenuModelTest, TitlesFollowStateAndLanguage) {
     const auto* dnd = itemTitled(services(), "Turn On Do Not Disturb");
     ASSERT_NE(dnd, nullptr);
     dnd->action();
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(dnd->title(), "Turn Off Do Not Disturb");
     EXPECT_EQ(windowOpened, 0);  // do-not-disturb does not bring the window forward
 
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(services().title(), "Servisler");
     EXPECT_EQ(view().title(), "Görünüm");
     EXPECT_EQ(dnd->title(), "Rahatsız Etmeyi Kapat");
     EXPECT_NE(itemTitled(view(), "Kompakt Kenar Çubuğu"), nullptr);
 }
 
-TEST_F(KavoMainMenuModelTest, SettingsTogglesAreSavedAtOnce) {
+// Through the workspace's settings change, so the badges follow like after any settings change.
+TEST_F(KavoMainMenuModelTest, SettingsTogglesAreSavedAtOnceAndSyncTheBadges) {
     makeWithABC();
     build();
-    const bool feed = vm->settings.get().showUnifiedFeedDrawer;
+    const bool feed = vm->settings().get().showUnifiedFeedDrawer;
     itemTitled(services(), "Toggle Unified Notification Feed")->action();
+    EXPECT_EQ(dock->applied.size(), 1u);
     itemTitled(view(), "Toggle Compact Sidebar")->action();
+    EXPECT_EQ(dock->applied.size(), 2u);
     const auto saved = store->loadSettings();
     EXPECT_EQ(saved.showUnifiedFeedDrawer, !feed);
     EXPECT_EQ(saved.compactSidebar, !KavoSettings{}.compactSidebar);
     EXPECT_EQ(windowOpened, 0);
+}
+
+TEST_F(KavoMainMenuModelTest, ChoosingALanguageKeepsItOnceAndEveryTextFollows) {
+    makeWithABC();
+    build();
+    const auto* submenu = std::get_if<VornMenuSubmenu>(&view().elements.back().value);
+    ASSERT_NE(submenu, nullptr);
+    const VornMenuItem* turkish = nullptr;
+    const auto entries = submenu->items();
+    for (const auto& entry : entries)
+        if (const auto* item = std::get_if<VornMenuItem>(&entry.value);
+            item && item->title() == VornLanguage(VornLanguage::tr).displayName())
+            turkish = item;
+    ASSERT_NE(turkish, nullptr);
+    turkish->action();
+    EXPECT_EQ(languagePreference->chosen, std::vector<VornLanguage>{VornLanguage::tr});
+    EXPECT_EQ(vm->language().get(), VornLanguage::tr);
+    EXPECT_EQ(view().title(), "Görünüm");
+    EXPECT_EQ(submenu->title(), "Dil");
 }
 
 TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoServices) {
@@ -128,13 +150,13 @@ TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoService
     vm->reloadFromDiskSilently();
     EXPECT_TRUE(enabled(*split));
     split->action();
-    EXPECT_EQ(vm->secondaryServiceID.get(), b.id);
+    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
     EXPECT_EQ(split->title(), "Close Side-by-Side Split View");
     vm->selectService(b.id, false);  // collapsed: nothing in the second pane
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(split->title(), "Yan Yana İkili Görünümü Aç");
     split->action();
-    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
     EXPECT_EQ(windowOpened, 0);
 }
 
@@ -164,7 +186,7 @@ TEST_F(KavoMainMenuModelTest, FileItemsExportOnlyWithServicesAndOpenTheWindowBef
     ASSERT_EQ(filePanels->requests.size(), 2u);
     EXPECT_TRUE(filePanels->requests[1].save);
 
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(exportItem.title(), "Servis Listesini Dışa Aktar (JSON)…");
     EXPECT_EQ(importItem.title(), "Servis Listesini İçe Aktar (JSON)…");
 }
@@ -201,7 +223,7 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
 
     pageItems[0]->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_TRUE(vm->showFindBar.get());
+    EXPECT_TRUE(vm->showFindBar().get());
     pageItems[1]->action();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{a.urlString});
     pageItems[2]->action();
@@ -213,9 +235,9 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
     EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.0);
     EXPECT_EQ(windowOpened, 1);  // only the find item brings the window forward
 
-    vm->selectedServiceID.set(std::nullopt);
+    for (const auto& removed : {a, b, c}) vm->removeService(removed.id);
     for (const auto* item : pageItems) EXPECT_FALSE(enabled(*item)) << item->title();
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(view(), 3), (std::vector<std::string>{"Yakınlaştır <Control>plus", "Uzaklaştır <Control>minus",
                                                            "Gerçek Boyut <Control>0"}));
     EXPECT_EQ(pageItems[0]->title(), "Sayfada Ara…");

@@ -22,7 +22,7 @@ protected:
         saveSettings(s);
         make();
         switcher = std::make_unique<KavoQuickSwitcherModel>(*vm);
-        vm->showQuickSwitcher.set(true);
+        vm->toggleQuickSwitcher();
     }
     void makeWithMessengers(const KavoSettings& s = {}) { makeWith({whatsApp, telegram, family, team}, s); }
 
@@ -86,7 +86,7 @@ TEST_F(KavoQuickSwitcherModelTest, QueriesFilterServicesByNameTemplateOrGroupAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("query \"" + c.query + "\" in " + c.language.locale());
-        vm->language.set(c.language);
+        vm->setLanguage(c.language);
         EXPECT_EQ(serviceNamesFor(c.query), c.services);
         EXPECT_EQ(actionIDsFor(c.query), c.actions);
     }
@@ -95,43 +95,43 @@ TEST_F(KavoQuickSwitcherModelTest, QueriesFilterServicesByNameTemplateOrGroupAnd
 TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActionAndOtherwiseStaysOpen) {
     makeWithMessengers();
     switcher->submit("  ");
-    EXPECT_EQ(vm->selectedServiceID.get(), whatsApp.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), whatsApp.id);
     EXPECT_TRUE(state(whatsApp.id).isResidentInMemory());
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
 
-    vm->showQuickSwitcher.set(true);
+    vm->toggleQuickSwitcher();
     switcher->submit("telegram");  // the add-service action matches too, but a service wins
-    EXPECT_EQ(vm->selectedServiceID.get(), telegram.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), telegram.id);
     EXPECT_TRUE(state(telegram.id).isResidentInMemory());
-    EXPECT_FALSE(vm->showCatalogSheet.get());
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
+    EXPECT_FALSE(vm->showCatalogSheet().get());
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
 
-    vm->showQuickSwitcher.set(true);
+    vm->toggleQuickSwitcher();
     switcher->submit("dnd");
-    ASSERT_TRUE(vm->dndSnoozeUntil.get());
-    EXPECT_EQ(*vm->dndSnoozeUntil.get() - clock.now(), std::chrono::minutes(30));
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
+    ASSERT_TRUE(vm->dndSnoozeUntil().get());
+    EXPECT_EQ(*vm->dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
 
-    vm->showQuickSwitcher.set(true);
-    const auto settingsBefore = vm->settings.get();
+    vm->toggleQuickSwitcher();
+    const auto settingsBefore = vm->settings().get();
     switcher->submit("nothing like it");
-    EXPECT_TRUE(vm->showQuickSwitcher.get());
-    EXPECT_EQ(vm->selectedServiceID.get(), telegram.id);
-    EXPECT_EQ(vm->settings.get(), settingsBefore);
+    EXPECT_TRUE(vm->showQuickSwitcher().get());
+    EXPECT_EQ(vm->selectedServiceID().get(), telegram.id);
+    EXPECT_EQ(vm->settings().get(), settingsBefore);
 }
 
 TEST_F(KavoQuickSwitcherModelTest, WithoutServicesReturnOpensTheAssistantAndAVanishedServiceStillCloses) {
     makeWith({});
     EXPECT_TRUE(serviceNamesFor("").empty());
     switcher->submit("");
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
-    EXPECT_EQ(vm->settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
-    EXPECT_TRUE(vm->settings.get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
 
-    vm->showQuickSwitcher.set(true);
+    vm->toggleQuickSwitcher();
     switcher->chooseService(VornUUID::random());
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
-    EXPECT_FALSE(vm->selectedServiceID.get());
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->selectedServiceID().get());
 }
 
 TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
@@ -145,36 +145,36 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     std::vector<sigc::connection> watches;
     const auto watch = [&](auto& published, std::string name) {
         watches.emplace_back(published.signalChanged().connect([&, name](const auto&) {
-            if (vm->showQuickSwitcher.get()) openDuringEffect.push_back(name);
+            if (vm->showQuickSwitcher().get()) openDuringEffect.push_back(name);
         }));
     };
-    watch(vm->settings, "settings");
-    watch(vm->showCatalogSheet, "catalog");
-    watch(vm->isPrivacyLocked, "lock");
-    watch(vm->secondaryServiceID, "split");
-    watch(vm->runtimeStates, "states");
-    watch(vm->dndSnoozeUntil, "snooze");
-    watch(vm->toast, "toast");
+    watch(vm->settings(), "settings");
+    watch(vm->showCatalogSheet(), "catalog");
+    watch(vm->isPrivacyLocked(), "lock");
+    watch(vm->secondaryServiceID(), "split");
+    watch(vm->runtimeStates(), "states");
+    watch(vm->dndSnoozeUntil(), "snooze");
+    watch(vm->toast(), "toast");
 
     struct Case {
         std::string id;
         std::function<bool()> effect;
     };
     const std::vector<Case> cases = {
-        {"ai-chat", [&] { return vm->settings.get().rightPanelMode == KavoRightPanelMode::aiChat; }},
-        {"add-service", [&] { return vm->showCatalogSheet.get(); }},
+        {"ai-chat", [&] { return vm->settings().get().rightPanelMode == KavoRightPanelMode::aiChat; }},
+        {"add-service", [&] { return vm->showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
-        {"split-view", [&] { return vm->secondaryServiceID.get() == whatsApp.id; }},
-        {"snooze-30", [&] { return vm->dndSnoozeUntil.get().has_value(); }},
-        {"toggle-dnd", [&] { return !vm->settings.get().doNotDisturb; }},  // the snooze had turned it on
-        {"privacy-lock", [&] { return vm->isPrivacyLocked.get(); }},       // though the lock setting is off
+        {"split-view", [&] { return vm->secondaryServiceID().get() == whatsApp.id; }},
+        {"snooze-30", [&] { return vm->dndSnoozeUntil().get().has_value(); }},
+        {"toggle-dnd", [&] { return !vm->settings().get().doNotDisturb; }},  // the snooze had turned it on
+        {"privacy-lock", [&] { return vm->isPrivacyLocked().get(); }},       // though the lock setting is off
     };
-    ASSERT_FALSE(vm->settings.get().privacyLockEnabled);
+    ASSERT_FALSE(vm->settings().get().privacyLockEnabled);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        vm->showQuickSwitcher.set(true);
+        vm->toggleQuickSwitcher();
         action(c.id).action();
-        EXPECT_FALSE(vm->showQuickSwitcher.get());
+        EXPECT_FALSE(vm->showQuickSwitcher().get());
         EXPECT_TRUE(c.effect());
     }
     for (auto& connection : watches) connection.disconnect();
@@ -187,12 +187,12 @@ TEST_F(KavoQuickSwitcherModelTest, TheAssistantActionOpensThePanelOnTheAssistant
     onFeed.rightPanelMode = KavoRightPanelMode::feed;
     makeWithMessengers(onFeed);
     int settingsChanges = 0;
-    sigc::connection counting = vm->settings.signalChanged().connect([&](const KavoSettings&) { ++settingsChanges; });
+    sigc::connection counting = vm->settings().signalChanged().connect([&](const KavoSettings&) { ++settingsChanges; });
 
     for (int run = 0; run < 2; ++run) {  // the second run finds it open on the assistant: it stays open
         action("ai-chat").action();
-        EXPECT_EQ(vm->settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
-        EXPECT_TRUE(vm->settings.get().showUnifiedFeedDrawer);
+        EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+        EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
         const auto saved = store->loadSettings();
         EXPECT_EQ(saved.rightPanelMode, KavoRightPanelMode::aiChat);
         EXPECT_TRUE(saved.showUnifiedFeedDrawer);
@@ -216,8 +216,8 @@ TEST_F(KavoQuickSwitcherModelTest, TheDoNotDisturbItemFollowsTheStateInBothLangu
         {true, VornLanguage::tr, "bell.fill", "Rahatsız Etmeyi Kapat"},
     };
     for (const auto& c : cases) {
-        vm->settings.modify([&](KavoSettings& s) { s.doNotDisturb = c.dnd; });
-        vm->language.set(c.language);
+        vm->toggleDoNotDisturb(c.dnd);
+        vm->setLanguage(c.language);
         const auto item = action("toggle-dnd");
         EXPECT_EQ(item.symbol, c.symbol);
         EXPECT_EQ(item.title, c.title);
@@ -233,7 +233,7 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     vm->wakeService(whatsApp);
 
     const auto withCount = [&](std::int64_t count) {
-        vm->runtimeStates.modify([&](auto& states) { states[whatsApp.id].unreadCount = count; });
+        badge(whatsApp.id, static_cast<int>(count), false);
         return switcher->serviceRowValues(whatsApp).badge;
     };
     EXPECT_EQ(withCount(0), std::nullopt);
@@ -246,16 +246,16 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     EXPECT_EQ(row.subtitle, "Active");
     EXPECT_EQ(row.badgeStyle, (KavoSidebarRailPresentation::PillStyle{true, true}));
 
-    // No runtime state at all: asleep, no badge.
-    vm->runtimeStates.modify([&](auto& states) { states.erase(family.id); });
-    vm->language.set(VornLanguage::tr);
+    // No runtime state at all, as for a service removed meanwhile: asleep, no badge.
+    vm->removeService(family.id);
+    vm->setLanguage(VornLanguage::tr);
     row = switcher->serviceRowValues(family);
     EXPECT_EQ(row.subtitle, "Uykuda · uyandırmak için tıkla");
     EXPECT_EQ(row.badge, std::nullopt);
-    vm->language.set(VornLanguage::en);
+    vm->setLanguage(VornLanguage::en);
     EXPECT_EQ(switcher->serviceRowValues(family).subtitle, "Sleeping · click to wake");
 
-    vm->settings.modify([](KavoSettings& s) { s.coloredDockBadges = false; });
+    vm->updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
     EXPECT_EQ(switcher->serviceRowValues(whatsApp).badgeStyle, (KavoSidebarRailPresentation::PillStyle{false, false}));
 }
 

@@ -36,7 +36,7 @@ TEST_F(KavoServiceContextMenuTest, EntriesAndTitlesFollowTheServiceItsStateAndTh
     flipped.keepAwake = true;
     flipped.isMuted = true;
     flipped.notificationsEnabled = false;
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(flipped, false),
               "wake=Uyandır; split=Yan Ekrandan Kapat;  | "
               "keep-awake=Otomatik Uyutmaya İzin Ver; mute=Sesi Aç; notifications=Bildirimleri Aç;  | "
@@ -56,22 +56,22 @@ TEST_F(KavoServiceContextMenuTest, TheSplitEntryLooksAtTheSecondPaneAgainWhenCho
     ASSERT_EQ(split.title, "Close Split View");
     vm->openInSplitView(c.id);
     split.run();  // B is no longer in the second pane: the entry opens it
-    EXPECT_EQ(vm->secondaryServiceID.get(), b.id);
+    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
     choose(b, "split");
-    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
 
     choose(a, "split");  // the selected service itself: the first other one joins it
-    EXPECT_EQ(vm->secondaryServiceID.get(), b.id);
+    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
 }
 
 TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     makeWithABC();
     choose(c, "wake");
-    EXPECT_EQ(vm->selectedServiceID.get(), c.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
     EXPECT_TRUE(pool->hasWebView(c.id));
     vm->wakeService(b);
     choose(b, "reload");
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     choose(b, "sleep");
     EXPECT_FALSE(pool->hasWebView(b.id));
 
@@ -81,12 +81,12 @@ TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     choose(c, "keep-awake");
     choose(c, "mute");
     choose(c, "notifications");
-    const auto changed = vm->services.get()[1];
+    const auto changed = vm->services().get()[1];
     EXPECT_TRUE(changed.keepAwake && changed.isMuted && !changed.notificationsEnabled);
 
     choose(a, "edit");
-    ASSERT_TRUE(vm->editingService.get());
-    EXPECT_EQ(vm->editingService.get()->id, a.id);
+    ASSERT_TRUE(vm->editingService().get());
+    EXPECT_EQ(vm->editingService().get()->id, a.id);
     choose(a, "reset-session");
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     choose(a, "remove");  // at once, without asking

@@ -53,13 +53,14 @@ TEST_F(KavoServiceDropDelegateTest, EnteringRowsMovesTheDraggedServiceLiveAndSav
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         makeFive();
-        vm->selectedWorkspaceGroup.set(c.group);
-        dragState.draggingServiceID.set(c.dragged == '-'   ? std::nullopt
-                                        : c.dragged == '?' ? std::optional(VornUUID::random())
-                                                           : std::optional(id(c.dragged)));
+        vm->selectWorkspaceGroup(c.group);
+        if (c.dragged == '-')
+            dragState.endDrag();
+        else
+            dragState.beginDrag(c.dragged == '?' ? VornUUID::random() : id(c.dragged));
         for (const char* row = c.entered; *row; ++row) delegateFor(*row).dropEntered();
 
-        EXPECT_EQ(order(vm->services.get()), c.expected);
+        EXPECT_EQ(order(vm->services().get()), c.expected);
         const auto stored = store->loadServices();
         EXPECT_EQ(order(stored), c.expected);
         for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].orderIndex, static_cast<std::int64_t>(i));
@@ -71,10 +72,10 @@ TEST_F(KavoServiceDropDelegateTest, EnteringRowsMovesTheDraggedServiceLiveAndSav
 TEST_F(KavoServiceDropDelegateTest, ADropOnlyEndsTheDragWhereverItLands) {
     makeFive();
     for (const char row : {'B', 'C'}) {  // on another row and on the dragged row itself
-        dragState.draggingServiceID.set(id('C'));
+        dragState.beginDrag(id('C'));
         EXPECT_TRUE(delegateFor(row).performDrop());
         EXPECT_FALSE(dragState.draggingServiceID.get());
-        EXPECT_EQ(order(vm->services.get()), "ABCDE");
+        EXPECT_EQ(order(vm->services().get()), "ABCDE");
     }
     // Foreign text dropped with no drag of a row going on is accepted and changes nothing.
     EXPECT_TRUE(delegateFor('A').performDrop());

@@ -23,7 +23,7 @@ protected:
     }
     std::vector<std::string> feedTitles() const {
         std::vector<std::string> titles;
-        for (const auto& item : vm->notificationFeed.get()) titles.push_back(item.title);
+        for (const auto& item : vm->notificationFeed().get()) titles.push_back(item.title);
         return titles;
     }
     KavoServiceInstance chat, mail;
@@ -32,8 +32,8 @@ protected:
 TEST_F(KavoWorkspaceFeedTest, ANotificationBecomesASavedUnreadFeedItemWithTheServiceLook) {
     activation->active = false;
     notify(chat.id, "", "hi there", std::string("t1"));
-    ASSERT_EQ(vm->notificationFeed.get().size(), 1u);
-    const auto& item = vm->notificationFeed.get().front();
+    ASSERT_EQ(vm->notificationFeed().get().size(), 1u);
+    const auto& item = vm->notificationFeed().get().front();
     EXPECT_EQ(item.title, "Chat");  // no title: the service's name
     EXPECT_EQ(item.body, "hi there");
     EXPECT_EQ(item.tag, "t1");
@@ -42,12 +42,12 @@ TEST_F(KavoWorkspaceFeedTest, ANotificationBecomesASavedUnreadFeedItemWithTheSer
     EXPECT_EQ(item.timestamp, clock.now());
     EXPECT_FALSE(item.isRead);
     EXPECT_EQ(state(chat.id).lastNotificationAt, clock.now());
-    EXPECT_EQ(store->loadNotificationFeed(), vm->notificationFeed.get());
+    EXPECT_EQ(store->loadNotificationFeed(), vm->notificationFeed().get());
     ASSERT_EQ(notifier->posted.size(), 1u);
     EXPECT_EQ(notifier->posted[0].title, "Chat · Chat");
 
     notify(VornUUID::random(), "from a removed service");
-    EXPECT_EQ(vm->notificationFeed.get().size(), 1u);
+    EXPECT_EQ(vm->notificationFeed().get().size(), 1u);
     EXPECT_EQ(notifier->posted.size(), 1u);
 }
 
@@ -90,11 +90,11 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
     for (const auto& c : cases) {
         make();
         activation->active = c.active;
-        vm->isPrivacyLocked.set(c.locked);
+        if (c.locked) vm->lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
-        if (c.toSecondPane) vm->secondaryServiceID.set(mail.id);
+        if (c.toSecondPane) vm->openInSplitView(mail.id);
         notify(target.id, "hello");
-        EXPECT_EQ(vm->notificationFeed.get().front().isRead, c.read) << c.name;
+        EXPECT_EQ(vm->notificationFeed().get().front().isRead, c.read) << c.name;
         EXPECT_EQ(state(target.id).unreadCount, c.read ? 0 : 1) << c.name;
         EXPECT_EQ(notifier->posted.size(), c.posted ? 1u : 0u) << c.name;
         notifier->posted.clear();
@@ -112,18 +112,16 @@ TEST_F(KavoWorkspaceFeedTest, TitleCountsStandAndMadeUpCountsStopAtNinetyNine) {
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheFeedIsTrimmedToItsLimitAndFailedSavesAreLogged) {
-    auto s = vm->settings.get();
-    s.maxFeedItems = 20;
-    vm->settings.set(s);
+    vm->updateSettings([](KavoSettings& s) { s.maxFeedItems = 20; });
     for (int i = 0; i < 21; ++i) notify(mail.id, std::to_string(i));
-    EXPECT_EQ(vm->notificationFeed.get().size(), 20u);
-    EXPECT_EQ(vm->notificationFeed.get().back().title, "1");
+    EXPECT_EQ(vm->notificationFeed().get().size(), 20u);
+    EXPECT_EQ(vm->notificationFeed().get().back().title, "1");
 
     // The store's folder turns into a file: saving fails, memory keeps the change.
     std::filesystem::remove_all(store->baseDirectory());
     { std::ofstream blocker(store->baseDirectory()); }
     notify(mail.id, "kept in memory");
-    EXPECT_EQ(vm->notificationFeed.get().front().title, "kept in memory");
+    EXPECT_EQ(vm->notificationFeed().get().front().title, "kept in memory");
     EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(5);
     ASSERT_FALSE(entries.empty());
@@ -160,7 +158,7 @@ TEST_F(WorkspaceFixture, WithoutANotifierTheFeedStillFills) {
     make();
     activation->active = false;
     notify(only.id, "hello");
-    EXPECT_EQ(vm->notificationFeed.get().size(), 1u);
+    EXPECT_EQ(vm->notificationFeed().get().size(), 1u);
 }
 
 TEST_F(KavoWorkspaceFeedTest, MarkingReadSavesOnlyWhenSomethingChanged) {
@@ -186,26 +184,26 @@ TEST_F(KavoWorkspaceFeedTest, JumpingMarksTheItemAndSelectsItsServiceEvenWhenThe
     notify(mail.id, "m");
     int windows = 0;
     vm->onOpenMainWindowRequested = [&] { ++windows; };
-    vm->jumpToNotification(vm->notificationFeed.get().front());
-    EXPECT_TRUE(vm->notificationFeed.get().front().isRead);
-    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    vm->jumpToNotification(vm->notificationFeed().get().front());
+    EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
+    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
     EXPECT_TRUE(pool->hasWebView(mail.id));
 
     KavoNotificationItem gone;
     gone.id = VornUUID::random();
     gone.serviceID = chat.id;
     vm->jumpToNotification(gone);
-    EXPECT_EQ(vm->selectedServiceID.get(), chat.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), chat.id);
     EXPECT_EQ(windows, 2);
 }
 
 TEST_F(KavoWorkspaceFeedTest, DraftingAReplyOpensTheAssistantAndQuotesTheMessage) {
     activation->active = false;
     notify(mail.id, "Alice", "Lunch at 1?");
-    const auto item = vm->notificationFeed.get().front();
+    const auto item = vm->notificationFeed().get().front();
     vm->draftReplyWithAI(item);
-    EXPECT_TRUE(vm->settings.get().showUnifiedFeedDrawer);
-    EXPECT_EQ(vm->settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     ASSERT_EQ(aiChat->prompts.size(), 1u);
     EXPECT_EQ(aiChat->prompts[0],
@@ -213,7 +211,7 @@ TEST_F(KavoWorkspaceFeedTest, DraftingAReplyOpensTheAssistantAndQuotesTheMessage
               "polite reply into the composer without sending it.");
 
     vm->updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     vm->draftReplyWithAI(item);
     EXPECT_EQ(aiChat->prompts[1],
               "Mail üzerinde Alice şu mesajı gönderdi: \"(preview hidden)\". Gerekirse aktif sohbeti okuyup kibar ve "
@@ -234,10 +232,10 @@ TEST_F(KavoWorkspaceFeedTest, WorkspaceGroupsAreFirstSpellingsAndFilterIgnoringC
     saveServices({work, lower, blank, home});
     make();
     EXPECT_EQ(vm->availableWorkspaceGroups(), (std::vector<std::string>{"Work", "Home"}));
-    vm->selectedWorkspaceGroup.set("WORK");
+    vm->selectWorkspaceGroup("WORK");
     ASSERT_EQ(vm->visibleSidebarServices().size(), 1u);  // "work " as stored does not equal "WORK"
     EXPECT_EQ(vm->visibleSidebarServices()[0].name, "A");
-    vm->selectedWorkspaceGroup.set("");
+    vm->selectWorkspaceGroup("");
     EXPECT_EQ(vm->visibleSidebarServices().size(), 4u);
 }
 
@@ -245,10 +243,10 @@ TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
     activation->active = false;
     notify(mail.id, "Build", "alice pushed");
     notify(chat.id, "Lunch", "with bob");
-    vm->feedSearchQuery.set("ALICE");
+    vm->setFeedSearchQuery("ALICE");
     ASSERT_EQ(vm->filteredFeedItems().size(), 1u);
-    vm->feedSearchQuery.set(" ");
-    vm->feedFilterServiceID.set(chat.id);
+    vm->setFeedSearchQuery(" ");
+    vm->filterFeedByService(chat.id);
     ASSERT_EQ(vm->filteredFeedItems().size(), 1u);
     EXPECT_EQ(vm->filteredFeedItems()[0].title, "Lunch");
 }

@@ -13,7 +13,17 @@ protected:
         makeWithABC();
         vm->wakeService(a);
     }
-    void noSelection() { vm->selectedServiceID.set(std::nullopt); }
+    // Only an empty list leaves nothing selected.
+    void noSelection() {
+        for (const auto& service : {a, b, c}) vm->removeService(service.id);
+        ASSERT_FALSE(vm->selectedServiceID().get());
+    }
+    // Edits the selected service as its edit sheet would.
+    void editSelected(const std::function<void(KavoServiceInstance&)>& edit) {
+        auto service = *vm->selectedService();
+        edit(service);
+        vm->updateService(service);
+    }
     // Answers every search the pool still holds, oldest first.
     void answerFinds(const std::vector<bool>& answers) {
         ASSERT_EQ(pool->finds.size(), answers.size());
@@ -29,34 +39,34 @@ protected:
 
 TEST_F(KavoWorkspacePageCommandsTest, FindBarOpensOnlyWithASelectionAndClosingForgetsTheResultButNotTheQuery) {
     makeLiveA();
-    vm->findQuery.set("invoice");
+    vm->setFindQuery("invoice");
     vm->performFind(false);
     answerFinds({false});
-    ASSERT_EQ(vm->findMatchFound.get(), std::optional(false));
+    ASSERT_EQ(vm->findMatchFound().get(), std::optional(false));
 
     vm->openFindBar();
-    EXPECT_TRUE(vm->showFindBar.get());
-    EXPECT_EQ(vm->findMatchFound.get(), std::optional(false));  // opening keeps the last result
+    EXPECT_TRUE(vm->showFindBar().get());
+    EXPECT_EQ(vm->findMatchFound().get(), std::optional(false));  // opening keeps the last result
 
     vm->closeFindBar();
-    EXPECT_FALSE(vm->showFindBar.get());
-    EXPECT_FALSE(vm->findMatchFound.get().has_value());
+    EXPECT_FALSE(vm->showFindBar().get());
+    EXPECT_FALSE(vm->findMatchFound().get().has_value());
     EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});  // the page's highlight goes too
     vm->openFindBar();
-    EXPECT_EQ(vm->findQuery.get(), "invoice");
-    EXPECT_FALSE(vm->findMatchFound.get().has_value());
+    EXPECT_EQ(vm->findQuery().get(), "invoice");
+    EXPECT_FALSE(vm->findMatchFound().get().has_value());
 
     noSelection();
     vm->closeFindBar();  // still hides, with no page to clear
-    EXPECT_FALSE(vm->showFindBar.get());
+    EXPECT_FALSE(vm->showFindBar().get());
     EXPECT_EQ(pool->clearedFinds.size(), 1u);
     vm->openFindBar();
-    EXPECT_FALSE(vm->showFindBar.get());
+    EXPECT_FALSE(vm->showFindBar().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
     makeLiveA();
-    vm->findCaseSensitive.set(true);
+    vm->toggleFindCaseSensitive();
     struct Case {
         std::string typed;
         std::string searched;
@@ -67,7 +77,7 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
         {"a\nb", "a\nb"},
     };
     for (const auto& c : cases) {
-        vm->findQuery.set(c.typed);
+        vm->setFindQuery(c.typed);
         vm->performFind(true);
         ASSERT_FALSE(pool->finds.empty());
         EXPECT_EQ(pool->finds.back().query, c.searched) << c.typed;
@@ -80,34 +90,34 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
 
 TEST_F(KavoWorkspacePageCommandsTest, AnEmptyQueryClearsTheResultAndThePageSelectionWithoutSearching) {
     makeLiveA();
-    vm->findQuery.set("x");
+    vm->setFindQuery("x");
     vm->performFind(false);
     answerFinds({true});
-    EXPECT_EQ(vm->findMatchFound.get(), std::optional(true));
+    EXPECT_EQ(vm->findMatchFound().get(), std::optional(true));
 
     for (const std::string query : {"\n\r\n", ""}) {
-        vm->findQuery.set(query);
+        vm->setFindQuery(query);
         vm->performFind(false);
     }
-    EXPECT_FALSE(vm->findMatchFound.get().has_value());
+    EXPECT_FALSE(vm->findMatchFound().get().has_value());
     EXPECT_EQ(pool->finds.size(), 1u);
     EXPECT_EQ(pool->clearedFinds, (std::vector<VornUUID>{a.id, a.id}));
 
     noSelection();
-    vm->findQuery.set("x");
+    vm->setFindQuery("x");
     vm->performFind(false);
     EXPECT_EQ(pool->finds.size(), 1u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, SearchingASleepingServiceNeverWakesItAndTheLatestAnswerIsShown) {
     makeWithABC();  // A is selected but was never loaded
-    vm->findQuery.set("x");
+    vm->setFindQuery("x");
     vm->performFind(false);
     vm->performFind(false);
     EXPECT_TRUE(pool->created.empty());
-    EXPECT_FALSE(vm->findMatchFound.get().has_value());  // nothing until the pool answers
+    EXPECT_FALSE(vm->findMatchFound().get().has_value());  // nothing until the pool answers
     answerFinds({true, false});
-    EXPECT_EQ(vm->findMatchFound.get(), std::optional(false));
+    EXPECT_EQ(vm->findMatchFound().get(), std::optional(false));
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWithout) {
@@ -133,22 +143,22 @@ TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfigur
     pool->pageAddresses[a.id] = "https://a.example/chat/42";
     vm->copyActiveURL();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
-    ASSERT_TRUE(vm->toast.get());
-    EXPECT_EQ(vm->toast.get()->text, "Copied A link");
-    EXPECT_EQ(vm->toast.get()->symbolName, "link");
-    EXPECT_FALSE(vm->toast.get()->isWarning);
+    ASSERT_TRUE(vm->toast().get());
+    EXPECT_EQ(vm->toast().get()->text, "Copied A link");
+    EXPECT_EQ(vm->toast().get()->symbolName, "link");
+    EXPECT_FALSE(vm->toast().get()->isWarning);
 
     vm->sleepService(a.id);  // no web view: the configured address
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     vm->copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
 
     noSelection();
-    vm->toast.set(std::nullopt);
+    vm->dismissToast();
     vm->copyActiveURL();
     EXPECT_EQ(clipboard->copied.size(), 2u);
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSavedAtOnce) {
@@ -164,7 +174,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         {1.7, [this] { vm->resetZoomActive(); }, 1.0},
     };
     for (const auto& c : cases) {
-        vm->services.modify([&](auto& list) { list.front().zoomLevel = c.start; });
+        editSelected([&](KavoServiceInstance& s) { s.zoomLevel = c.start; });
         pool->zooms.clear();
         c.command();
         EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, c.expected) << c.start;
@@ -173,19 +183,16 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         EXPECT_EQ(pool->zooms.front().first, a.id);
         EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);
     }
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
     makeLiveA();
-    const auto before = vm->services.get();
-    vm->selectedServiceID.set(VornUUID::random());  // an id with no service
-    vm->adjustZoomActive(0.1);
     noSelection();
+    vm->adjustZoomActive(0.1);
     vm->resetZoomActive();
-    EXPECT_EQ(vm->services.get(), before);
     EXPECT_TRUE(pool->zooms.empty());
-    EXPECT_DOUBLE_EQ(storedZoom(a.id), 1.0);
+    EXPECT_TRUE(store->loadServices().empty());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfiguredOneElseNothing) {
@@ -196,7 +203,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfig
     vm->openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
 
-    vm->services.modify([](auto& list) { list.front().urlString = "not an address"; });
+    editSelected([](KavoServiceInstance& s) { s.urlString = "not an address"; });
     vm->openActiveInExternalBrowser();
     noSelection();
     vm->openActiveInExternalBrowser();

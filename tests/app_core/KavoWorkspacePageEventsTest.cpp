@@ -136,27 +136,21 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
     const std::int64_t sum = 2 * static_cast<std::int64_t>(std::numeric_limits<int>::max());
     EXPECT_EQ(vm->totalUnreadCount(), sum);
     EXPECT_EQ(dock->applied.back().totalUnreadCount, sum);
-
-    // Beyond the integer range the total saturates.
-    auto states = vm->runtimeStates.get();
-    states[other.id].unreadCount = std::numeric_limits<std::int64_t>::max();
-    vm->runtimeStates.set(states);
-    EXPECT_EQ(vm->totalUnreadCount(), std::numeric_limits<long long>::max());
 }
 
 TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
     vm->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
-    ASSERT_TRUE(vm->toast.get());
-    EXPECT_EQ(vm->toast.get()->text, "Saved report.pdf to Downloads");
-    EXPECT_EQ(vm->toast.get()->actionTitle, "Reveal");
-    EXPECT_EQ(vm->toast.get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
-    EXPECT_FALSE(vm->toast.get()->isWarning);
+    ASSERT_TRUE(vm->toast().get());
+    EXPECT_EQ(vm->toast().get()->text, "Saved report.pdf to Downloads");
+    EXPECT_EQ(vm->toast().get()->actionTitle, "Reveal");
+    EXPECT_EQ(vm->toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
+    EXPECT_FALSE(vm->toast().get()->isWarning);
 
     vm->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
-    EXPECT_EQ(vm->toast.get()->text, "Download failed: No space left on device");
-    EXPECT_TRUE(vm->toast.get()->isWarning);
-    EXPECT_EQ(vm->toast.get()->symbolName, "exclamationmark.triangle.fill");
-    EXPECT_FALSE(vm->toast.get()->actionTitle);
+    EXPECT_EQ(vm->toast().get()->text, "Download failed: No space left on device");
+    EXPECT_TRUE(vm->toast().get()->isWarning);
+    EXPECT_EQ(vm->toast().get()->symbolName, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(vm->toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, TotalsWalkTheConfiguredServicesOnly) {

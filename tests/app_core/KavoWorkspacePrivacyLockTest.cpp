@@ -7,7 +7,7 @@ class KavoWorkspacePrivacyLockTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         makeWithABC();
-        vm->isPrivacyLocked.set(true);
+        vm->lockPrivacy();
     }
 };
 
@@ -15,16 +15,16 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyAnAcceptedPasswordLiftsTheLock) {
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("hunter2"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
     EXPECT_EQ(ownerAuthenticator->checks[0].password, "hunter2");
-    EXPECT_TRUE(vm->isPrivacyLocked.get());  // nothing changes before the answer
+    EXPECT_TRUE(vm->isPrivacyLocked().get());  // nothing changes before the answer
 
     ownerAuthenticator->checks[0].completion(false);  // wrong password or cancelled
-    EXPECT_TRUE(vm->isPrivacyLocked.get());
-    EXPECT_FALSE(vm->toast.get().has_value());
+    EXPECT_TRUE(vm->isPrivacyLocked().get());
+    EXPECT_FALSE(vm->toast().get().has_value());
 
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("correct"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     ownerAuthenticator->checks[1].completion(true);
-    EXPECT_FALSE(vm->isPrivacyLocked.get());
+    EXPECT_FALSE(vm->isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AttemptsAreIndependentAndAnySuccessUnlocks) {
@@ -32,9 +32,9 @@ TEST_F(KavoWorkspacePrivacyLockTest, AttemptsAreIndependentAndAnySuccessUnlocks)
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     ownerAuthenticator->checks[1].completion(true);
-    EXPECT_FALSE(vm->isPrivacyLocked.get());
+    EXPECT_FALSE(vm->isPrivacyLocked().get());
     ownerAuthenticator->checks[0].completion(false);  // a late failure does not lock again
-    EXPECT_FALSE(vm->isPrivacyLocked.get());
+    EXPECT_FALSE(vm->isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {
@@ -47,9 +47,9 @@ TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {
 TEST_F(KavoWorkspacePrivacyLockTest, WithoutAnOwnerCheckTheLockStays) {
     ownerAuthenticator = nullptr;
     make();
-    vm->isPrivacyLocked.set(true);
+    vm->lockPrivacy();
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("anything"));
-    EXPECT_TRUE(vm->isPrivacyLocked.get());
+    EXPECT_TRUE(vm->isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, TheReasonFollowsTheLanguage) {
@@ -58,7 +58,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, TheReasonFollowsTheLanguage) {
         {VornLanguage::tr, "Sohbetlerinizi görüntülemek için VornKavo kilidini açın"},
     };
     for (const auto& [language, reason] : cases) {
-        vm->language.set(language);
+        vm->setLanguage(language);
         EXPECT_EQ(vm->privacyUnlockReason(), reason);
     }
 }

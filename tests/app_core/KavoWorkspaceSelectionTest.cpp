@@ -13,10 +13,10 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSelectionTest, SelectingAnUnknownServiceChangesNothing) {
-    const auto statesBefore = vm->runtimeStates.get();
+    const auto statesBefore = vm->runtimeStates().get();
     vm->selectService(VornUUID::random(), true);
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
-    EXPECT_EQ(vm->runtimeStates.get(), statesBefore);
+    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    EXPECT_EQ(vm->runtimeStates().get(), statesBefore);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, std::nullopt);
 }
 
@@ -50,7 +50,7 @@ TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainClearsTheErrorAndReadsTh
     EXPECT_EQ(pool->created.size(), 1u);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
     EXPECT_FALSE(state(a.id).lastErrorMessage);
-    EXPECT_TRUE(vm->notificationFeed.get().front().isRead);
+    EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitleCounts) {
@@ -71,26 +71,26 @@ TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitle
 TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
     vm->selectService(c.id, false);
     vm->selectAdjacentService(+1);
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
     vm->selectAdjacentService(-1);
-    EXPECT_EQ(vm->selectedServiceID.get(), c.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
 
     auto grouped = service("G", 3);
     grouped.workspaceGroup = "Home";
     saveServices({a, b, c, grouped});
     make();
-    vm->selectedWorkspaceGroup.set("home");
+    vm->selectWorkspaceGroup("home");
     vm->selectAdjacentService(-1);  // the selection A is not visible: the first visible one
-    EXPECT_EQ(vm->selectedServiceID.get(), grouped.id);
-    vm->selectedWorkspaceGroup.set("nobody");
+    EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
+    vm->selectWorkspaceGroup("nobody");
     vm->selectAdjacentService(+1);
-    EXPECT_EQ(vm->selectedServiceID.get(), grouped.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     vm->sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->toast().get());
 
     vm->wakeService(b);
     vm->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
@@ -110,7 +110,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     saveServices({selected, second, pinned, audio, idle});
     make();
     for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
-    vm->secondaryServiceID.set(second.id);
+    vm->openInSplitView(second.id);
     vm->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
 
     vm->sleepInactiveServices(false);
@@ -120,7 +120,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     EXPECT_EQ(pool->hibernated.back(), pinned.id);
     vm->sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "All inactive services are already asleep");
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     vm->sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "Pasif servislerin tamamı zaten uykuda");
 }
@@ -133,15 +133,16 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     KavoSettings s;
     s.autoHibernateMinutes = 15;
     s.aiAgentControlAPIEnabled = false;
-    s.lazyLoadOnLaunch = false;
+    s.lazyLoadOnLaunch = true;
     saveSettings(s);
     make();
     vm->startRuntimeIfNeeded();
+    vm->wakeService(quiet);
+    vm->wakeService(music);
     vm->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
-    // No lastActiveAt: the idle clock is the creation time, long past.
-    auto states = vm->runtimeStates.get();
-    states[fresh.id].lastActiveAt.reset();
-    vm->runtimeStates.set(states);
+    // A page that loaded without being woken has no lastActiveAt: the idle clock is the creation
+    // time, long past.
+    vm->webPoolDidUpdateNavigationState(*pool, KavoNavigationState{}, fresh.id);
 
     scheduler.advance(60s);
     EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{fresh.id});

@@ -34,15 +34,15 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     const auto& whatsapp = catalogTemplate("whatsapp");
     const auto& slack = catalogTemplate("slack");
     vm->addServices({});
-    EXPECT_TRUE(vm->services.get().empty());
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_FALSE(vm->toast().get());
 
     vm->addServices({whatsapp});
     vm->addServices({slack, whatsapp, slack});
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"WhatsApp", "Slack", "WhatsApp 2", "Slack 2"}));
-    const auto& list = vm->services.get();
+    const auto& list = vm->services().get();
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
-    EXPECT_EQ(vm->selectedServiceID.get(), list[1].id);
+    EXPECT_EQ(vm->selectedServiceID().get(), list[1].id);
     EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_EQ(toastText(), "Added 3 service(s)");
@@ -54,17 +54,17 @@ TEST_F(KavoWorkspaceServiceListTest, AddingCountsServicesOfTheTemplateNotNamesAn
     renamed.templateID = "whatsapp";
     saveServices({renamed, service("B", 7)});
     make();
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     vm->addServices({catalogTemplate("whatsapp")});
-    const auto& added = vm->services.get().back();
+    const auto& added = vm->services().get().back();
     EXPECT_EQ(added.name, "WhatsApp 2");  // the renamed one still counts
     EXPECT_EQ(added.orderIndex, 8);
-    EXPECT_EQ(vm->selectedServiceID.get(), added.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), added.id);
     EXPECT_EQ(toastText(), "1 servis eklendi");
 
     vm->removeService(renamed.id);
     vm->addServices({catalogTemplate("whatsapp")});
-    EXPECT_EQ(vm->services.get().back().name, "WhatsApp 2");  // a removed one no longer does
+    EXPECT_EQ(vm->services().get().back().name, "WhatsApp 2");  // a removed one no longer does
 }
 
 TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShortCode) {
@@ -89,7 +89,7 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         KavoServiceListAdditions::CustomRequest request{c.name, c.address, true, KavoUserAgentMode::chromeDesktop,
                                                         "  Work  "};
         ASSERT_TRUE(vm->addCustomService(c.serviceTemplate, request));
-        const auto added = vm->services.get().back();
+        const auto added = vm->services().get().back();
         EXPECT_EQ(added.name, c.expectedName);
         EXPECT_EQ(KavoURL::parse(added.urlString), KavoURL::parse(c.expectedURL));
         EXPECT_EQ(added.shortCode, c.expectedShortCode);
@@ -99,19 +99,19 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         EXPECT_TRUE(added.keepAwake);
         EXPECT_EQ(added.userAgentMode, KavoUserAgentMode::chromeDesktop);
         EXPECT_EQ(added.createdAt, clock.now());
-        EXPECT_EQ(vm->selectedServiceID.get(), added.id);
+        EXPECT_EQ(vm->selectedServiceID().get(), added.id);
         EXPECT_EQ(state(added.id).lifecycle, KavoServiceLifecycle::loading);
         EXPECT_EQ(toastText(), c.expectedName + " added");
         EXPECT_EQ(stored(added.id), added);
     }
     std::vector<std::int64_t> indexes;
-    for (const auto& s : vm->services.get()) indexes.push_back(s.orderIndex);
+    for (const auto& s : vm->services().get()) indexes.push_back(s.orderIndex);
     EXPECT_EQ(indexes, (std::vector<std::int64_t>{0, 1, 2, 3}));
 }
 
 TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     makeWithABC();
-    const auto toastBefore = vm->toast.get();
+    const auto toastBefore = vm->toast().get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
         KavoServiceListAdditions::CustomRequest request;
@@ -120,8 +120,8 @@ TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
         EXPECT_FALSE(vm->addCustomService(catalogTemplate("custom"), request));
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
-    EXPECT_EQ(vm->toast.get(), toastBefore);
+    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    EXPECT_EQ(vm->toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
@@ -158,7 +158,7 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
 
     auto unknown = service("X", 9);
     vm->updateService(unknown);
-    EXPECT_EQ(vm->services.get().size(), 3u);
+    EXPECT_EQ(vm->services().get().size(), 3u);
     EXPECT_EQ(pool->configured.size(), 4u);  // not for the unknown one
 }
 
@@ -171,7 +171,7 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     notify(a.id, "a1");
     notify(c.id, "c1");
     notify(b.id, "b2");
-    vm->feedFilterServiceID.set(a.id);
+    vm->filterFeedByService(a.id);
     const auto sessionOfA = a.sessionID;
 
     vm->removeService(a.id);
@@ -179,14 +179,14 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_FALSE(hasState(a.id));
     std::vector<std::string> feed;
-    for (const auto& item : vm->notificationFeed.get()) feed.push_back(item.title);
+    for (const auto& item : vm->notificationFeed().get()) feed.push_back(item.title);
     EXPECT_EQ(feed, (std::vector<std::string>{"b2", "c1", "b1"}));
     EXPECT_EQ(store->loadNotificationFeed().size(), 3u);
-    EXPECT_FALSE(vm->feedFilterServiceID.get());
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_FALSE(vm->feedFilterServiceID().get());
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, a.id);  // not rewritten by the removal
-    EXPECT_EQ(vm->secondaryServiceID.get(), c.id);
+    EXPECT_EQ(vm->secondaryServiceID().get(), c.id);
     EXPECT_FALSE(pool->hasWebView(a.id));
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{sessionOfA});
     // The toast comes at once, before the website data is gone.
@@ -196,11 +196,11 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_FALSE(hasState(a.id));
 
     vm->removeService(c.id);
-    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
     vm->removeService(b.id);
-    EXPECT_FALSE(vm->selectedServiceID.get());
-    EXPECT_TRUE(vm->services.get().empty());
-    EXPECT_TRUE(vm->notificationFeed.get().empty());
+    EXPECT_FALSE(vm->selectedServiceID().get());
+    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->notificationFeed().get().empty());
 
     vm->removeService(b.id);  // gone already
     EXPECT_EQ(pool->clearedSessions.size(), 3u);
@@ -281,7 +281,7 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
     vm->selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
     vm->clearSession(a.id);
-    EXPECT_FALSE(vm->toast.get());  // nothing before the data is gone
+    EXPECT_FALSE(vm->toast().get());  // nothing before the data is gone
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     pool->finishClears();
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
@@ -306,7 +306,7 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
     EXPECT_FALSE(state(b.id).lastActiveAt);
     EXPECT_FALSE(pool->hasWebView(b.id));
     EXPECT_FALSE(hasState(c.id));
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
 }
 
 TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
@@ -314,22 +314,22 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->toggleKeepAwake(b.id);
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
-    EXPECT_EQ(vm->toast.get()->symbolName, "bolt.fill");
-    vm->language.set(VornLanguage::tr);
+    EXPECT_EQ(vm->toast().get()->symbolName, "bolt.fill");
+    vm->setLanguage(VornLanguage::tr);
     vm->toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
-    EXPECT_EQ(vm->toast.get()->symbolName, "moon.fill");
+    EXPECT_EQ(vm->toast().get()->symbolName, "moon.fill");
 
-    const auto toastBefore = vm->toast.get();
+    const auto toastBefore = vm->toast().get();
     vm->toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
     vm->toggleMute(c.id);
-    EXPECT_FALSE(vm->services.get()[2].isMuted);
+    EXPECT_FALSE(vm->services().get()[2].isMuted);
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
     vm->toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);
-    EXPECT_EQ(vm->toast.get(), toastBefore);  // mute and notifications raise no toast
+    EXPECT_EQ(vm->toast().get(), toastBefore);  // mute and notifications raise no toast
 
     const auto unknown = VornUUID::random();
     vm->toggleKeepAwake(unknown);
@@ -337,7 +337,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->toggleNotifications(unknown);
     vm->moveService(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
-    EXPECT_EQ(vm->toast.get(), toastBefore);
+    EXPECT_EQ(vm->toast().get(), toastBefore);
 }
 
 }  // namespace

@@ -24,17 +24,17 @@ protected:
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
     vm->showToast("first", "a");
-    const auto firstID = vm->toast.get()->id;
+    const auto firstID = vm->toast().get()->id;
     scheduler.advance(3s);
     vm->showToast("first", "a");  // equal text, a different toast
-    EXPECT_NE(vm->toast.get()->id, firstID);
+    EXPECT_NE(vm->toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->toast().get());
 
     vm->showToast("action", "b", false, std::string("Reveal"), std::nullopt);
-    vm->toast.set(std::nullopt);  // the banner's button
+    vm->dismissToast();  // the banner's button
     scheduler.advance(2s);
     vm->showToast("next", "c");
     scheduler.advance(3s);
@@ -43,18 +43,18 @@ TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
     vm->requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
-    ASSERT_TRUE(vm->humanAttentionBanner.get());
-    const auto first = *vm->humanAttentionBanner.get();
+    ASSERT_TRUE(vm->humanAttentionBanner().get());
+    const auto first = *vm->humanAttentionBanner().get();
     EXPECT_EQ(first.reason, "Confirm the transfer");
     EXPECT_EQ(first.serviceName, " Bank ");
     EXPECT_EQ(first.sourceAgent, " agent ");
     EXPECT_EQ(first.requestedAt, clock.now());
     vm->requestHumanAttention("x", " \n\t ", "y");
-    EXPECT_EQ(vm->humanAttentionBanner.get(), first);
+    EXPECT_EQ(vm->humanAttentionBanner().get(), first);
     vm->requestHumanAttention("Bank", "Sign in", "agent");
-    EXPECT_NE(vm->humanAttentionBanner.get()->id, first.id);
+    EXPECT_NE(vm->humanAttentionBanner().get()->id, first.id);
     scheduler.advance(1h);
-    EXPECT_TRUE(vm->humanAttentionBanner.get());  // no timer
+    EXPECT_TRUE(vm->humanAttentionBanner().get());  // no timer
 }
 
 TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndAlwaysSyncBadges) {
@@ -90,28 +90,28 @@ TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
 TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
     loginItem->writable = false;
     vm->setLaunchAtLogin(true);
-    EXPECT_FALSE(vm->launchAtLogin.get());
-    EXPECT_TRUE(vm->toast.get()->isWarning);
+    EXPECT_FALSE(vm->launchAtLogin().get());
+    EXPECT_TRUE(vm->toast().get()->isWarning);
     EXPECT_EQ(toastText(), "Could not update autostart login item.");
 
     loginItem->writable = true;
-    vm->toast.set(std::nullopt);
+    vm->dismissToast();
     vm->setLaunchAtLogin(true);
-    EXPECT_TRUE(vm->launchAtLogin.get());
+    EXPECT_TRUE(vm->launchAtLogin().get());
     vm->setLaunchAtLogin(false);
     vm->setLaunchAtLogin(false);  // already gone: quietly fine
-    EXPECT_FALSE(vm->launchAtLogin.get());
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->launchAtLogin().get());
+    EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
-    ASSERT_TRUE(vm->settings.get().showUnifiedFeedDrawer);
-    ASSERT_EQ(vm->settings.get().rightPanelMode, KavoRightPanelMode::feed);
+    ASSERT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    ASSERT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
     vm->toggleAIChatPanel();
-    EXPECT_TRUE(vm->settings.get().showUnifiedFeedDrawer);
-    EXPECT_EQ(vm->settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
     vm->toggleAIChatPanel();
-    EXPECT_FALSE(vm->settings.get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(callbacks.empty());
     EXPECT_TRUE(summaries.empty());
@@ -121,9 +121,9 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
     vm->toggleDoNotDisturb(std::nullopt);
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
-    EXPECT_EQ(vm->toast.get()->symbolName, "bell.slash.fill");
+    EXPECT_EQ(vm->toast().get()->symbolName, "bell.slash.fill");
     vm->toggleDoNotDisturb(std::nullopt);
-    EXPECT_FALSE(vm->settings.get().doNotDisturb);
+    EXPECT_FALSE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
     vm->toggleDoNotDisturb(false);  // unchanged, still said
     EXPECT_EQ(summaries, (std::vector<bool>{true, false, false}));
@@ -132,7 +132,7 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
 
 TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillOn) {
     vm->snoozeDoNotDisturb(0);
-    EXPECT_EQ(vm->dndSnoozeUntil.get(), clock.now() + 5min);
+    EXPECT_EQ(vm->dndSnoozeUntil().get(), clock.now() + 5min);
     EXPECT_TRUE(std::regex_match(toastText(), std::regex(R"(Do Not Disturb until \d\d:\d\d \(5 min\))")));
     ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
     EXPECT_TRUE(std::regex_match(*vm->dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
@@ -140,45 +140,43 @@ TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillO
     vm->snoozeDoNotDisturb(1000);  // replaces the first
     EXPECT_TRUE(std::regex_search(toastText(), std::regex(R"(\(720 min\))")));
     scheduler.advance(5min);
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);  // the first snooze's end did nothing
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);  // the first snooze's end did nothing
     scheduler.advance(715min);
-    EXPECT_FALSE(vm->settings.get().doNotDisturb);
-    EXPECT_FALSE(vm->dndSnoozeUntil.get());
+    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->dndSnoozeUntil().get());
     EXPECT_EQ(toastText(), "Focus snooze ended — notifications restored");
     EXPECT_FALSE(store->loadSettings().doNotDisturb);
 
     // Switched off elsewhere meanwhile: the end clears the time and says nothing.
     vm->snoozeDoNotDisturb(30);
-    auto s = vm->settings.get();
-    s.doNotDisturb = false;
-    vm->settings.set(s);
-    vm->toast.set(std::nullopt);
+    vm->updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
+    vm->dismissToast();
     scheduler.advance(30min);
-    EXPECT_FALSE(vm->dndSnoozeUntil.get());
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {
     vm->snoozeDoNotDisturb(30);
     vm->toggleDoNotDisturb(true);
-    EXPECT_FALSE(vm->dndSnoozeUntil.get());
+    EXPECT_FALSE(vm->dndSnoozeUntil().get());
     EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
     scheduler.advance(2h);
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheEndTimeDisappearsOnceItHasPassed) {
     vm->snoozeDoNotDisturb(10);
     clock.setWall(clock.now() + 11min);  // the wall clock moved; the task has not run yet
     EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(vm->dndSnoozeUntil.get());
+    EXPECT_TRUE(vm->dndSnoozeUntil().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays) {
     std::filesystem::remove_all(store->baseDirectory());
     { std::ofstream blocker(store->baseDirectory()); }
     vm->updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
-    EXPECT_TRUE(vm->settings.get().hideDockIcon);
+    EXPECT_TRUE(vm->settings().get().hideDockIcon);
     EXPECT_EQ(callbacks, std::vector<std::string>{"dock 1"});
     EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(1);

@@ -10,12 +10,12 @@ using namespace std::chrono_literals;
 class KavoWorkspaceSplitViewTest : public WorkspaceFixture {
 protected:
     bool warnedAboutTwoServices() const {
-        const auto& t = vm->toast.get();
+        const auto& t = vm->toast().get();
         return t && t->isWarning && t->text == "Add at least two services to use Split View." &&
                t->symbolName == "rectangle.split.2x1";
     }
     bool feedReadFor(const VornUUID& id) const {
-        for (const auto& item : vm->notificationFeed.get())
+        for (const auto& item : vm->notificationFeed().get())
             if (item.serviceID == id && !item.isRead) return false;
         return true;
     }
@@ -30,19 +30,22 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     make();
     vm->toggleSplitView();
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->secondaryServiceID.get());
-    vm->toast.set(std::nullopt);
+    EXPECT_FALSE(vm->secondaryServiceID().get());
+    vm->dismissToast();
     vm->openInSplitView(a.id);  // the selected one, with nobody to join it
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
 
+    // Services the command line adds to an empty list leave the selection empty.
+    saveServices({});
+    vm->reloadFromDiskSilently();
     saveServices({a, b});
     vm->reloadFromDiskSilently();
-    vm->selectedServiceID.set(std::nullopt);
-    vm->toast.set(std::nullopt);
+    ASSERT_FALSE(vm->selectedServiceID().get());
+    vm->dismissToast();
     vm->toggleSplitView();
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, ToggleOpensTheFirstOtherServiceReadsItsFeedAndClosingStampsIt) {
@@ -65,7 +68,7 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleOpensTheFirstOtherServiceReadsItsFeedAn
 
     clock.advance(10min);
     vm->toggleSplitView();
-    EXPECT_FALSE(vm->secondaryServiceID.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
     EXPECT_EQ(state(b.id).lastActiveAt, clock.now());
     EXPECT_TRUE(pool->hasWebView(b.id));  // it stays awake
 }
@@ -86,25 +89,25 @@ TEST_F(KavoWorkspaceSplitViewTest, OpeningWithTheSelectedServiceBringsInTheFirst
 
     vm->openInSplitView(VornUUID::random());
     EXPECT_EQ(shownSecondary(), c.id);
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSelection) {
     makeWithABC();
     vm->swapSplitPanes();  // nothing in the second pane
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
     EXPECT_FALSE(store->loadSettings().lastSelectedServiceID);
 
     vm->openInSplitView(b.id);
     const auto createdBefore = pool->created.size();
-    const auto statesBefore = vm->runtimeStates.get();
+    const auto statesBefore = vm->runtimeStates().get();
     clock.advance(1min);
     vm->swapSplitPanes();
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(shownSecondary(), a.id);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
     EXPECT_EQ(pool->created.size(), createdBefore);
-    EXPECT_EQ(vm->runtimeStates.get(), statesBefore);  // nothing woken or stamped
+    EXPECT_EQ(vm->runtimeStates().get(), statesBefore);  // nothing woken or stamped
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitViewUntilAnotherIsSelected) {
@@ -112,29 +115,29 @@ TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitVi
     vm->openInSplitView(b.id);
     vm->selectService(b.id, true);
     EXPECT_FALSE(vm->secondaryService());
-    EXPECT_EQ(vm->secondaryServiceID.get(), b.id);
+    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
     vm->selectService(c.id, true);
     EXPECT_EQ(shownSecondary(), b.id);
 
     vm->selectService(b.id, true);
     vm->toggleSplitView();  // collapsed counts as open
-    EXPECT_FALSE(vm->secondaryServiceID.get());
-    EXPECT_FALSE(vm->toast.get());
+    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, TheDividerSurvivesClosingButNotARestart) {
     makeWithABC();
     vm->openInSplitView(b.id);
-    vm->splitRatio.set(0.64);
+    vm->setSplitRatio(0.64);
     vm->closeSplitView();
     vm->closeSplitView();  // closed already
     vm->openInSplitView(c.id);
-    EXPECT_DOUBLE_EQ(vm->splitRatio.get(), 0.64);
+    EXPECT_DOUBLE_EQ(vm->splitRatio().get(), 0.64);
 
     vm.reset();
     make();
-    EXPECT_FALSE(vm->secondaryServiceID.get());
-    EXPECT_DOUBLE_EQ(vm->splitRatio.get(), 0.5);
+    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_DOUBLE_EQ(vm->splitRatio().get(), 0.5);
 }
 
 }  // namespace

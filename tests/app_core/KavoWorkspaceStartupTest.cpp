@@ -15,12 +15,12 @@ class KavoWorkspaceStartupTest : public WorkspaceFixture {};
 
 TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     make();
-    EXPECT_TRUE(vm->services.get().empty());
-    EXPECT_FALSE(vm->selectedServiceID.get());
-    EXPECT_TRUE(vm->notificationFeed.get().empty());
-    EXPECT_EQ(vm->settings.get(), KavoSettings{});
-    EXPECT_EQ(vm->settingsInitialTab.get(), "general");
-    EXPECT_EQ(vm->findMatchFound.get(), std::nullopt);
+    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_FALSE(vm->selectedServiceID().get());
+    EXPECT_TRUE(vm->notificationFeed().get().empty());
+    EXPECT_EQ(vm->settings().get(), KavoSettings{});
+    EXPECT_EQ(vm->settingsInitialTab().get(), "general");
+    EXPECT_EQ(vm->findMatchFound().get(), std::nullopt);
     EXPECT_EQ(pool->delegate, vm.get());
     EXPECT_EQ(vm->residentServiceCount(), 0);
     EXPECT_EQ(vm->sleepingServiceCount(), 0);
@@ -32,8 +32,8 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
     loginItem->present = true;
     make();
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B1", "B2", "C"}));
-    EXPECT_EQ(vm->selectedServiceID.get(), first.id);  // no remembered selection: the first
-    EXPECT_TRUE(vm->launchAtLogin.get());
+    EXPECT_EQ(vm->selectedServiceID().get(), first.id);  // no remembered selection: the first
+    EXPECT_TRUE(vm->launchAtLogin().get());
     EXPECT_TRUE(pool->created.empty());
     for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
     EXPECT_EQ(vm->sleepingServiceCount(), 4);  // notLoaded counts as sleeping
@@ -45,12 +45,12 @@ TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStill
     KavoSettings remembered;
     remembered.lastSelectedServiceID = b.id;
     makeWithABC(remembered);
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
 
     remembered.lastSelectedServiceID = VornUUID::random();
     saveSettings(remembered);
     make();
-    EXPECT_EQ(vm->selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
 }
 
 TEST_F(KavoWorkspaceStartupTest, LazyStartWakesTheSelectedServiceFirstThenTheKeepAwakeOnes) {
@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRemovedServices) {
-    vm->secondaryServiceID.set(c.id);
+    vm->openInSplitView(c.id);
     auto d = service("D", 1);  // same index as B: stays after it, as in the file
     saveServices({c, b, d});
     dataChanged->fire();
@@ -128,22 +128,22 @@ TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRem
     EXPECT_FALSE(hasState(a.id));
     EXPECT_EQ(state(d.id), KavoServiceRuntimeState{});
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);  // kept as it was
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
-    EXPECT_EQ(vm->secondaryServiceID.get(), c.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->secondaryServiceID().get(), c.id);
 }
 
 TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {
     auto fresh = service("fresh", 0);
     saveServices({fresh, c});
     vm->reloadFromDiskSilently();
-    EXPECT_EQ(vm->selectedServiceID.get(), fresh.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), fresh.id);
     EXPECT_EQ(state(fresh.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_EQ(vm->settings.get().lastSelectedServiceID, b.id);  // not written
+    EXPECT_EQ(vm->settings().get().lastSelectedServiceID, b.id);  // not written
 
     saveServices({});
     vm->reloadFromDiskSilently();
-    EXPECT_FALSE(vm->selectedServiceID.get());
-    EXPECT_TRUE(vm->runtimeStates.get().empty());
+    EXPECT_FALSE(vm->selectedServiceID().get());
+    EXPECT_TRUE(vm->runtimeStates().get().empty());
 }
 
 TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
@@ -151,12 +151,12 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
     vm->onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
     std::vector<bool> dndSeen;
     vm->onUnreadSummaryChanged = [&](std::int64_t, bool dnd) { dndSeen.push_back(dnd); };
-    KavoSettings s = vm->settings.get();
+    KavoSettings s = vm->settings().get();
     s.doNotDisturb = true;
     s.showMenuBarIcon = false;
     saveSettings(s);
     vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(dndSeen, std::vector<bool>{true});
     EXPECT_TRUE(dock->applied.back().doNotDisturb);
     EXPECT_EQ(callbacks, 0);
@@ -167,7 +167,7 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     vm->selectService(c.id, false);
     vm->moveService(c.id, -1);
-    auto theirs = vm->settings.get();
+    auto theirs = vm->settings().get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
     KavoPersistenceStore other(store->baseDirectory(), clock, logger);
@@ -177,7 +177,7 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
 
     vm->reloadFromDiskSilently();
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(other.loadSettings(), theirs);
     EXPECT_EQ(other.loadServices().size(), 4u);
@@ -186,7 +186,7 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
 TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
     ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
     vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->services.get().empty());
+    EXPECT_TRUE(vm->services().get().empty());
     vm->prepareForTermination();
     // The damaged file was kept aside by the store; the workspace wrote no empty list in its place.
     EXPECT_FALSE(fs::exists(store->servicesFile()));
@@ -205,7 +205,7 @@ protected:
         saveServices({mail, team});
         make();
         vm->onOpenMainWindowRequested = [this] {
-            windowAfter.push_back(vm->showCatalogSheet.get() ? "sheet shown" : "sheet hidden");
+            windowAfter.push_back(vm->showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
         };
     }
     KavoServiceInstance mail, team;
@@ -214,36 +214,40 @@ protected:
 
 TEST_F(KavoWorkspaceURLCommandTest, SelectFindsByIdNameOrTemplateThenOpensTheWindow) {
     vm->handleURLCommand(KavoURLCommand::selectService("slack"));
-    EXPECT_EQ(vm->selectedServiceID.get(), team.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), team.id);
     EXPECT_TRUE(pool->hasWebView(team.id));
     vm->handleURLCommand(KavoURLCommand::selectService(UnicodeText::lowercased(mail.id.toString())));
-    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
     vm->selectService(team.id, false);
     vm->handleURLCommand(KavoURLCommand::selectService("GMAIL"));
-    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
     vm->handleURLCommand(KavoURLCommand::selectService("nothing like it"));
-    EXPECT_EQ(vm->selectedServiceID.get(), mail.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
     EXPECT_EQ(windowAfter.size(), 4u);
 }
 
 TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWindowForward) {
-    vm->handleURLCommand(KavoURLCommand::lockPrivacy());
     vm->handleURLCommand(KavoURLCommand::sleepInactive());
     vm->handleURLCommand(KavoURLCommand::toggleDoNotDisturb(true));
     EXPECT_TRUE(windowAfter.empty());
-    EXPECT_TRUE(vm->isPrivacyLocked.get());
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
 
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::string("slack")));
     EXPECT_EQ(windowAfter, std::vector<std::string>{"sheet hidden"});  // the window comes first
-    EXPECT_TRUE(vm->showCatalogSheet.get());
+    EXPECT_TRUE(vm->showCatalogSheet().get());
+    vm->handleURLCommand(KavoURLCommand::lockPrivacy());
+    EXPECT_EQ(windowAfter.size(), 1u);
+    EXPECT_TRUE(vm->isPrivacyLocked().get());
+    EXPECT_FALSE(vm->showCatalogSheet().get());  // nothing stays open above the lock
+    vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
+    EXPECT_FALSE(vm->showCatalogSheet().get());
 
-    const bool drawer = vm->settings.get().showUnifiedFeedDrawer;
+    const bool drawer = vm->settings().get().showUnifiedFeedDrawer;
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
-    EXPECT_EQ(vm->settings.get().showUnifiedFeedDrawer, !drawer);
+    EXPECT_EQ(vm->settings().get().showUnifiedFeedDrawer, !drawer);
     EXPECT_EQ(store->loadSettings().showUnifiedFeedDrawer, !drawer);
     vm->handleURLCommand(KavoURLCommand::openHub());
-    EXPECT_EQ(windowAfter.size(), 3u);
+    EXPECT_EQ(windowAfter.size(), 4u);
 }
 
 TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
@@ -259,7 +263,7 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate", "hibernate"}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     EXPECT_EQ(aiChat->stops, 1);
-    EXPECT_FALSE(vm->dndSnoozeUntil.get());
+    EXPECT_FALSE(vm->dndSnoozeUntil().get());
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());
@@ -269,7 +273,7 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     EXPECT_EQ(disk.loadNotificationFeed().size(), 1u);
     EXPECT_EQ(disk.loadServices().size(), 3u);
     scheduler.advance(31min);  // the snooze task was cancelled
-    EXPECT_TRUE(vm->settings.get().doNotDisturb);
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(scheduler.pendingTimers(), 0u);  // the hibernation timer is gone too
 }
 
@@ -279,26 +283,26 @@ TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheW
     vm->onOpenMainWindowRequested = [&] { ++windows; };
     ASSERT_TRUE(notifier->handler);
     notifier->handler(b.id.toString());
-    EXPECT_NE(vm->selectedServiceID.get(), b.id);  // one main-loop turn later
+    EXPECT_NE(vm->selectedServiceID().get(), b.id);  // one main-loop turn later
     scheduler.runPending();
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_TRUE(pool->hasWebView(b.id));
     notifier->handler("not a uuid");
     notifier->handler(VornUUID::random().toString());
     scheduler.runPending();
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(windows, 3);
 }
 
 TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
     make();
     activation->change(false);
-    EXPECT_FALSE(vm->isAppInactive.get());
+    EXPECT_FALSE(vm->isAppInactive().get());
     scheduler.runPending();
-    EXPECT_TRUE(vm->isAppInactive.get());
+    EXPECT_TRUE(vm->isAppInactive().get());
     activation->change(true);
     scheduler.runPending();
-    EXPECT_FALSE(vm->isAppInactive.get());
+    EXPECT_FALSE(vm->isAppInactive().get());
     EXPECT_EQ(dock->attentionEnds, 1);
 }
 

@@ -261,6 +261,18 @@ inline KavoServiceInstance service(const std::string& name, std::int64_t orderIn
     return s;
 }
 
+// The language preference in memory, so that tests never write the user defaults.
+class FakeLanguagePreference final : public KavoLanguagePreference {
+public:
+    VornLanguage language = VornLanguage::en;
+    std::vector<VornLanguage> chosen;
+    VornLanguage current() const override { return language; }
+    void choose(VornLanguage l) override {
+        language = l;
+        chosen.push_back(l);
+    }
+};
+
 // Holds every check until the test answers it.
 class FakeOwnerAuthenticator final : public KavoDeviceOwnerAuthenticator {
 public:
@@ -314,6 +326,7 @@ protected:
         d.loginItem = loginItem;
         d.filePanels = filePanels;
         d.logger = &logger;
+        d.languagePreference = languagePreference;
         d.makeAIChat = [this] {
             ++aiChatsMade;
             auto chat = std::make_unique<FakeAIChat>();
@@ -331,14 +344,14 @@ protected:
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
     }
 
-    const KavoServiceRuntimeState& state(const VornUUID& id) const { return vm->runtimeStates.get().at(id); }
-    bool hasState(const VornUUID& id) const { return vm->runtimeStates.get().count(id) > 0; }
+    const KavoServiceRuntimeState& state(const VornUUID& id) const { return vm->runtimeStates().get().at(id); }
+    bool hasState(const VornUUID& id) const { return vm->runtimeStates().get().count(id) > 0; }
     std::vector<std::string> serviceNames() const {
         std::vector<std::string> names;
-        for (const auto& s : vm->services.get()) names.push_back(s.name);
+        for (const auto& s : vm->services().get()) names.push_back(s.name);
         return names;
     }
-    std::string toastText() const { return vm->toast.get() ? vm->toast.get()->text : std::string(); }
+    std::string toastText() const { return vm->toast().get() ? vm->toast().get()->text : std::string(); }
 
     // Pool reports, as the real pool makes them.
     void title(const VornUUID& id, const std::string& text, const std::string& url = {}) {
@@ -367,6 +380,7 @@ protected:
     std::shared_ptr<FakeURLOpener> urlOpener = std::make_shared<FakeURLOpener>();
     std::shared_ptr<FakeAgentBrowserLinks> agentBrowserLinks = std::make_shared<FakeAgentBrowserLinks>();
     std::shared_ptr<FakeOwnerAuthenticator> ownerAuthenticator = std::make_shared<FakeOwnerAuthenticator>();
+    std::shared_ptr<FakeLanguagePreference> languagePreference = std::make_shared<FakeLanguagePreference>();
     std::vector<std::string> journal;
     std::vector<std::string> serverEvents;
     int aiChatsMade = 0;

@@ -24,7 +24,7 @@ protected:
 TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchAndText) {
     KavoFindBarView bar(*vm);
     bar.field().set_text("invoice");
-    EXPECT_EQ(vm->findQuery.get(), "invoice");
+    EXPECT_EQ(vm->findQuery().get(), "invoice");
     EXPECT_TRUE(pool->finds.empty());  // typing alone does not search
     g_signal_emit_by_name(bar.field().gobj(), "activate");
     ASSERT_EQ(pool->finds.size(), 1u);
@@ -33,27 +33,32 @@ TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchA
 
     pool->finds[0].completion(false);
     EXPECT_TRUE(bar.showsNoMatch());
-    vm->findQuery.set("");
+    vm->setFindQuery("");
     EXPECT_FALSE(bar.showsNoMatch());
     EXPECT_EQ(bar.field().get_text(), "");
-    vm->findQuery.set("\n");  // not empty as typed, though it searches for nothing
+    vm->setFindQuery("\n");  // not empty as typed, though it searches for nothing
     EXPECT_TRUE(bar.showsNoMatch());
-    vm->findMatchFound.set(true);
+    vm->performFind(false);  // searching for nothing clears the result
+    EXPECT_FALSE(bar.showsNoMatch());
+    vm->setFindQuery("invoice");
+    vm->performFind(false);
+    pool->finds.back().completion(true);
     EXPECT_FALSE(bar.showsNoMatch());
 
-    vm->language.set(VornLanguage::tr);
-    vm->findMatchFound.set(false);
+    vm->setLanguage(VornLanguage::tr);
+    vm->performFind(false);
+    pool->finds.back().completion(false);
     EXPECT_TRUE(containsLabel(bar, "Bulunamadı"));
     EXPECT_EQ(bar.field().get_placeholder_text(), "Sayfada ara…");
 }
 
 TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEscapeClosesOnlyAShownBar) {
     KavoFindBarView bar(*vm);
-    vm->findQuery.set("Total");
+    vm->setFindQuery("Total");
     auto* caseToggle = buttonNamed(bar, "Match Case");
     ASSERT_NE(caseToggle, nullptr);
     click(*caseToggle);
-    EXPECT_TRUE(vm->findCaseSensitive.get());
+    EXPECT_TRUE(vm->findCaseSensitive().get());
     EXPECT_TRUE(containsLabel(*caseToggle, "Aa"));
     ASSERT_EQ(pool->finds.size(), 1u);
     EXPECT_TRUE(pool->finds[0].caseSensitive);
@@ -68,13 +73,13 @@ TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEsc
             if (pool->finds.size() > before) directions.push_back(pool->finds.back().backwards);
         }
     EXPECT_EQ(directions, (std::vector<bool>{true, false}));  // previous, then next; close searches not
-    EXPECT_FALSE(vm->showFindBar.get());
+    EXPECT_FALSE(vm->showFindBar().get());
 
     EXPECT_FALSE(pressEscape(bar));  // a hidden bar leaves the key to others
     vm->openFindBar();
     EXPECT_TRUE(pressEscape(bar));
-    EXPECT_FALSE(vm->showFindBar.get());
-    EXPECT_EQ(vm->findQuery.get(), "Total");
+    EXPECT_FALSE(vm->showFindBar().get());
+    EXPECT_EQ(vm->findQuery().get(), "Total");
 }
 
 TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensTheSelectedPage) {

@@ -55,17 +55,17 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_FALSE(lockScreen().get_visible());
     EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
 
-    vm->isPrivacyLocked.set(true);
+    vm->lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped() && lockScreen().get_width() > 0; }));
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));  // clicks land on the screen, not the content
     EXPECT_EQ(lockScreen().get_width(), view->get_width());
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
     EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
-    vm->showQuickSwitcher.set(true);
-    vm->showCatalogSheet.set(true);
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
-    EXPECT_FALSE(vm->showCatalogSheet.get());
+    vm->toggleQuickSwitcher();
+    vm->showCatalog();
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->showCatalogSheet().get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
@@ -97,22 +97,22 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 }
 
 TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
-    vm->showQuickSwitcher.set(true);
+    vm->toggleQuickSwitcher();
     ASSERT_TRUE(iterateMainContextUntil([] { return true; }));
-    vm->isPrivacyLocked.set(true);
-    EXPECT_FALSE(vm->showQuickSwitcher.get());
+    vm->lockPrivacy();
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 }
 
 TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
-    vm->isPrivacyLocked.set(true);
+    vm->lockPrivacy();
     EXPECT_NE(labelReading(lockScreen(), "VornKavo is Locked"), nullptr);
     EXPECT_NE(labelReading(lockScreen(), "Unlock with Password"), nullptr);
     EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
               "Unlock VornKavo to view your conversations");
 
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_NE(labelReading(lockScreen(), "VornKavo Kilitli"), nullptr);
     EXPECT_NE(
         labelReading(lockScreen(),

@@ -26,12 +26,12 @@ protected:
     }
 
     KavoQuickSwitcherOverlay* open() {
-        vm->showQuickSwitcher.set(true);
+        vm->toggleQuickSwitcher();
         return palette();
     }
     // Closed and taken off the window; the main loop then frees it.
     void expectClosed() {
-        EXPECT_FALSE(vm->showQuickSwitcher.get());
+        EXPECT_FALSE(vm->showQuickSwitcher().get());
         EXPECT_EQ(palette(), nullptr);
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
@@ -54,7 +54,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     EXPECT_TRUE(containsLabel(shown->resultList(), "B"));
     EXPECT_FALSE(containsLabel(shown->resultList(), "A"));
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_EQ(vm->selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
     expectClosed();
 
@@ -65,19 +65,19 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     shown->searchField().set_text("nothing like it");
     EXPECT_EQ(shown->resultList().get_first_child(), nullptr);
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_TRUE(vm->showQuickSwitcher.get());
+    EXPECT_TRUE(vm->showQuickSwitcher().get());
     EXPECT_TRUE(pressEscape(shown->escapeKeyCap()));
     expectClosed();
 
     // A row's click runs it; the texts follow the language while open.
     shown = open();
     ASSERT_NE(shown, nullptr);
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(shown->searchField().get_placeholder_text(), "Servis veya eyleme geç…");
     auto* lock = buttonNamed(shown->resultList(), "Gizlilik Kilidi");
     ASSERT_NE(lock, nullptr);
     click(*lock);
-    EXPECT_TRUE(vm->isPrivacyLocked.get());
+    EXPECT_TRUE(vm->isPrivacyLocked().get());
     expectClosed();
 }
 

@@ -107,13 +107,13 @@ protected:
     void TearDown() override { window.destroy(); }
 
     KavoServiceCatalogSheet& present() {
-        vm->showCatalogSheet.set(true);
+        vm->showCatalog();
         EXPECT_TRUE(iterateUntil([] { return openSheet() != nullptr; }));
         return *openSheet();
     }
     // The sheet has gone once the flag is down and its window is no longer shown.
     bool closes() {
-        return iterateUntil([this] { return !vm->showCatalogSheet.get() && openSheet() == nullptr; });
+        return iterateUntil([this] { return !vm->showCatalogSheet().get() && openSheet() == nullptr; });
     }
 
     Gtk::Window window;
@@ -133,10 +133,10 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     entryWithPlaceholder(sheet, "Personal / Work")->set_text("Home");
     click(*buttonNamed(sheet, "Add to VornKavo"));
     ASSERT_TRUE(closes());
-    ASSERT_EQ(vm->services.get().size(), 1u);
-    EXPECT_EQ(vm->services.get()[0].name, "Family");
-    EXPECT_EQ(vm->services.get()[0].workspaceGroup, "Home");
-    EXPECT_EQ(vm->services.get()[0].templateID, "whatsapp");
+    ASSERT_EQ(vm->services().get().size(), 1u);
+    EXPECT_EQ(vm->services().get()[0].name, "Family");
+    EXPECT_EQ(vm->services().get()[0].workspaceGroup, "Home");
+    EXPECT_EQ(vm->services().get()[0].templateID, "whatsapp");
 
     // A new presentation starts blank, counts the existing account and numbers the next one.
     auto& again = present();
@@ -150,17 +150,17 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_EQ(entryWithPlaceholder(again, "e.g. Work WhatsApp")->get_text().raw(), "");
     click(*buttonNamed(again, "Add to VornKavo"));
     EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
-    EXPECT_TRUE(vm->showCatalogSheet.get());
-    EXPECT_EQ(vm->services.get().size(), 1u);
+    EXPECT_TRUE(vm->showCatalogSheet().get());
+    EXPECT_EQ(vm->services().get().size(), 1u);
 
     entryWithPlaceholder(again, "e.g. Work WhatsApp")->set_text("Helpdesk");
     entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text("https://desk.example.org/inbox");
     click(*buttonNamed(again, "Add to VornKavo"));
     ASSERT_TRUE(closes());
-    ASSERT_EQ(vm->services.get().size(), 2u);
-    EXPECT_EQ(vm->services.get()[1].name, "Helpdesk");
-    EXPECT_EQ(vm->services.get()[1].urlString, "https://desk.example.org/inbox");
-    EXPECT_EQ(vm->selectedServiceID.get(), vm->services.get()[1].id);
+    ASSERT_EQ(vm->services().get().size(), 2u);
+    EXPECT_EQ(vm->services().get()[1].name, "Helpdesk");
+    EXPECT_EQ(vm->services().get()[1].urlString, "https://desk.example.org/inbox");
+    EXPECT_EQ(vm->selectedServiceID().get(), vm->services().get()[1].id);
 }
 
 TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesWithoutAdding) {
@@ -177,19 +177,19 @@ TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesW
     EXPECT_EQ(cardCount(sheet), 1);
 
     // Switching the language redraws the sheet's texts at once.
-    vm->language.set(VornLanguage::tr);
+    vm->setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(sheet, "Yeni Servis Ekle"));
     EXPECT_TRUE(buttonNamed(sheet, "Tümü"));
 
     click(*buttonNamed(sheet, "WhatsApp"));
     ASSERT_TRUE(pressEscape(sheet));
     ASSERT_TRUE(closes());
-    EXPECT_TRUE(vm->services.get().empty());
+    EXPECT_TRUE(vm->services().get().empty());
 
     // The window manager's close adds nothing either.
     gtk_window_close(present().gobj());
     ASSERT_TRUE(closes());
-    EXPECT_TRUE(vm->services.get().empty());
+    EXPECT_TRUE(vm->services().get().empty());
 }
 
 }  // namespace

@@ -223,9 +223,9 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
         auto* root = dynamic_cast<KavoMainView*>(window->get_child());
         ASSERT_NE(root, nullptr);
         auto pageShown = [&vm, root](const KavoServiceInstance& service) {
-            const auto& states = vm.runtimeStates.get();
+            const auto& states = vm.runtimeStates().get();
             const auto state = states.find(service.id);
-            return vm.selectedServiceID.get() == service.id && state != states.end() &&
+            return vm.selectedServiceID().get() == service.id && state != states.end() &&
                    state->second.lifecycle == KavoServiceLifecycle::awake && !state->second.isLoading &&
                    root->stage().mode() == KavoWebStageView::Mode::single;
         };
@@ -238,7 +238,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
                  }},
                 {"the first service's page is live", [=] { return pageShown(mail); }},
                 {"its title reached the view model",
-                 [&vm, mail] { return vm.runtimeStates.get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
+                 [&vm, mail] { return vm.runtimeStates().get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
                 {"the page has painted", afterFrames(*window, 30)},
                 {"screenshot of the first page", screenshotStep(*window, artefacts / "vornkavo-window.png")},
                 {"selecting the second service shows its page",
@@ -288,7 +288,7 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
                 {"adding with nothing ticked only warns",
                  [&vm, &welcome] {
                      welcome.addSelected();
-                     return vm.services.get().empty() && vm.toast.get() && vm.toast.get()->isWarning;
+                     return vm.services().get().empty() && vm.toast().get() && vm.toast().get()->isWarning;
                  }},
                 {"tiles ticked in another order",
                  [&welcome] {
@@ -302,12 +302,12 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
                  [&vm, &welcome, root, started = false]() mutable {
                      if (!started) welcome.addSelected();
                      started = true;
-                     const auto& services = vm.services.get();
+                     const auto& services = vm.services().get();
                      if (services.size() != 3 || root->rail().rows().size() != 3) return false;
                      EXPECT_EQ(services[0].name, "WhatsApp");
                      EXPECT_EQ(services[1].name, "Slack");
                      EXPECT_EQ(services[2].name, "Gmail");
-                     return vm.selectedServiceID.get() == services[0].id &&
+                     return vm.selectedServiceID().get() == services[0].id &&
                             root->stage().mode() == KavoWebStageView::Mode::single;
                  }},
             },

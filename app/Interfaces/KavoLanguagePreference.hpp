@@ -1,0 +1,17 @@
+#pragma once
+
+#include "kit/Localization/VornLanguage.hpp"
+
+namespace vorn {
+
+// Where the chosen interface language is kept between runs.
+class KavoLanguagePreference {
+public:
+    virtual ~KavoLanguagePreference() = default;
+
+    virtual VornLanguage current() const = 0;
+    // Keeps the choice and tells the rest of the process.
+    virtual void choose(VornLanguage language) = 0;
+};
+
+}  // namespace vorn

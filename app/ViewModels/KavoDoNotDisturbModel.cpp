@@ -1,0 +1,73 @@
+#include "app/ViewModels/KavoDoNotDisturbModel.hpp"
+
+#include <algorithm>
+
+#include "app/ViewModels/KavoSnoozeEndFormatter.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr int minimumSnoozeMinutes = 5;
+constexpr int maximumSnoozeMinutes = 720;
+
+}  // namespace
+
+KavoDoNotDisturbModel::KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
+                                             Scheduler& scheduler, std::function<void()> badgesChanged)
+    : settings_(settings),
+      banners_(banners),
+      clock_(clock),
+      scheduler_(scheduler),
+      badgesChanged_(std::move(badgesChanged)) {}
+
+void KavoDoNotDisturbModel::setSwitch(bool on) {
+    settings_.change([on](KavoSettings& s) { s.doNotDisturb = on; });
+    badgesChanged_();
+}
+
+void KavoDoNotDisturbModel::toggle(std::optional<bool> enabled) {
+    dropSnooze();
+    const bool on = enabled.value_or(!settings_.settings.get().doNotDisturb);
+    setSwitch(on);
+    if (on)
+        banners_.showToast(
+            settings_.text("Do Not Disturb ON — alerts silenced", "Rahatsız Etme AÇIK — bildirimler sessiz"),
+            "bell.slash.fill");
+    else
+        banners_.showToast(settings_.text("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
+}
+
+void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
+    const int minutes = std::clamp(requestedMinutes, minimumSnoozeMinutes, maximumSnoozeMinutes);
+    snoozeTask_.cancel();
+    const std::chrono::minutes span(minutes);
+    dndSnoozeUntil.set(clock_.now() + span);
+    setSwitch(true);
+    const std::string count = std::to_string(minutes);
+    const std::string end = snoozeEndTimeFormatted().value_or(count + "m");
+    banners_.showToast(settings_.text("Do Not Disturb until " + end + " (" + count + " min)",
+                                      end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
+                       "moon.stars.fill");
+    snoozeTask_ = scheduler_.after(span, [this] {
+        dndSnoozeUntil.set(std::nullopt);
+        snoozeTask_ = TimerHandle();
+        if (!settings_.settings.get().doNotDisturb) return;
+        setSwitch(false);
+        banners_.showToast(settings_.text("Focus snooze ended — notifications restored",
+                                          "Odak süresi doldu — bildirimler yeniden açık"),
+                           "bell.badge.fill");
+    });
+}
+
+void KavoDoNotDisturbModel::dropSnooze() {
+    snoozeTask_.cancel();
+    dndSnoozeUntil.set(std::nullopt);
+}
+
+std::optional<std::string> KavoDoNotDisturbModel::snoozeEndTimeFormatted() const {
+    const auto& until = dndSnoozeUntil.get();
+    if (!until || *until <= clock_.now()) return std::nullopt;
+    return KavoSnoozeEndFormatter::format(*until, settings_.language.get().locale());
+}
+
+}  // namespace vorn

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/Published.hpp"
+#include "kit/System/Clock.hpp"
+#include "kit/System/Scheduler.hpp"
+
+namespace vorn {
+
+// Do-not-disturb and its timed snooze. The switch itself lives in the settings; the snooze's end is
+// published here, and its timer runs on the monotonic clock so a changed wall clock does not move it.
+class KavoDoNotDisturbModel {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    // `badgesChanged` runs after every change of the switch.
+    KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
+                          Scheduler& scheduler, std::function<void()> badgesChanged);
+
+    OwnedPublished<std::optional<TimePoint>, KavoDoNotDisturbModel> dndSnoozeUntil;
+
+    // Without a value, flips the switch. Ends a running snooze either way.
+    void toggle(std::optional<bool> enabled);
+    // 5 to 720 minutes; switches do-not-disturb on until then.
+    void snooze(int minutes);
+    // At shut-down: the snooze ends without touching the switch.
+    void dropSnooze();
+    // "HH:mm" while a snooze runs.
+    std::optional<std::string> snoozeEndTimeFormatted() const;
+
+private:
+    void setSwitch(bool on);
+
+    KavoSettingsModel& settings_;
+    KavoBannersModel& banners_;
+    const Clock& clock_;
+    Scheduler& scheduler_;
+    std::function<void()> badgesChanged_;
+    TimerHandle snoozeTask_;
+};
+
+}  // namespace vorn

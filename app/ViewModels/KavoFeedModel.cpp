@@ -1,0 +1,66 @@
+#include "app/ViewModels/KavoFeedModel.hpp"
+
+#include "app/ViewModels/KavoNotificationFeedRules.hpp"
+
+namespace vorn {
+
+KavoFeedModel::KavoFeedModel(KavoPersistenceStore& store) : store_(store) {
+    notificationFeed.set(store_.loadNotificationFeed());
+}
+
+bool KavoFeedModel::isRepeat(const VornUUID& serviceID, const std::string& tag, TimePoint now) const {
+    return KavoNotificationFeedRules::isRepeat(notificationFeed.get(), serviceID, tag, now);
+}
+
+void KavoFeedModel::insert(const KavoNotificationItem& item, std::int64_t maxItems) {
+    notificationFeed.modify([&](std::vector<KavoNotificationItem>& feed) {
+        KavoNotificationFeedRules::insertNewest(feed, item, maxItems);
+    });
+    persist();
+}
+
+void KavoFeedModel::markReadWhere(const std::function<bool(const KavoNotificationItem&)>& which) {
+    auto feed = notificationFeed.get();
+    if (!KavoNotificationFeedRules::markRead(feed, which)) return;
+    notificationFeed.set(std::move(feed));
+    persist();
+}
+
+void KavoFeedModel::markRead(const VornUUID& serviceID) {
+    markReadWhere([&](const KavoNotificationItem& item) { return item.serviceID == serviceID; });
+}
+
+void KavoFeedModel::markAllRead() {
+    markReadWhere([](const KavoNotificationItem&) { return true; });
+}
+
+void KavoFeedModel::markItemRead(const VornUUID& itemID) {
+    markReadWhere([&](const KavoNotificationItem& item) { return item.id == itemID; });
+}
+
+void KavoFeedModel::dropService(const VornUUID& serviceID) {
+    notificationFeed.modify([&](std::vector<KavoNotificationItem>& feed) {
+        std::erase_if(feed, [&](const KavoNotificationItem& item) { return item.serviceID == serviceID; });
+    });
+    if (feedFilterServiceID.get() == serviceID) feedFilterServiceID.set(std::nullopt);
+    persist();
+}
+
+void KavoFeedModel::persist() { store_.saveNotificationFeed(notificationFeed.get()); }
+
+void KavoFeedModel::filterByService(std::optional<VornUUID> serviceID) { feedFilterServiceID.set(serviceID); }
+
+void KavoFeedModel::setUnreadOnly(bool unreadOnly) { feedUnreadOnly.set(unreadOnly); }
+
+void KavoFeedModel::setSearchQuery(std::string query) { feedSearchQuery.set(std::move(query)); }
+
+std::int64_t KavoFeedModel::unreadCount() const {
+    return KavoNotificationFeedRules::unreadCount(notificationFeed.get());
+}
+
+std::vector<KavoNotificationItem> KavoFeedModel::filteredItems() const {
+    return KavoNotificationFeedRules::filtered(notificationFeed.get(), feedSearchQuery.get(), feedUnreadOnly.get(),
+                                               feedFilterServiceID.get());
+}
+
+}  // namespace vorn

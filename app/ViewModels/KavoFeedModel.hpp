@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ViewModels/Published.hpp"
+#include "core/Models/KavoNotificationItem.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+
+namespace vorn {
+
+// The unified feed of page notifications, newest first, and the drawer's filters over it. Every
+// change of the items is saved.
+class KavoFeedModel {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    // Reads the stored feed.
+    explicit KavoFeedModel(KavoPersistenceStore& store);
+
+    OwnedPublished<std::vector<KavoNotificationItem>, KavoFeedModel> notificationFeed;
+    OwnedPublished<std::optional<VornUUID>, KavoFeedModel> feedFilterServiceID;
+    OwnedPublished<bool, KavoFeedModel> feedUnreadOnly{false};
+    OwnedPublished<std::string, KavoFeedModel> feedSearchQuery;
+
+    // The service's newest item with this tag arrived within the repeat window.
+    bool isRepeat(const VornUUID& serviceID, const std::string& tag, TimePoint now) const;
+    // On top, keeping at most `maxItems`.
+    void insert(const KavoNotificationItem& item, std::int64_t maxItems);
+    void markRead(const VornUUID& serviceID);
+    void markAllRead();
+    void markItemRead(const VornUUID& itemID);
+    // Drops the service's items and a filter that names it.
+    void dropService(const VornUUID& serviceID);
+    void persist();
+
+    void filterByService(std::optional<VornUUID> serviceID);
+    void setUnreadOnly(bool unreadOnly);
+    void setSearchQuery(std::string query);
+
+    std::int64_t unreadCount() const;
+    std::vector<KavoNotificationItem> filteredItems() const;
+
+private:
+    // Marks the items `which` selects as read and saves, when any changed.
+    void markReadWhere(const std::function<bool(const KavoNotificationItem&)>& which);
+
+    KavoPersistenceStore& store_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,111 @@
+#include "app/ViewModels/KavoPageCommandsModel.hpp"
+
+#include "kit/Utilities/UnicodeText.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr const char* agentBrowserLinksAgentID = "vornkavo-links";
+constexpr double actualSize = 1.0;
+
+}  // namespace
+
+KavoPageCommandsModel::KavoPageCommandsModel(Parts parts) : parts_(std::move(parts)) {}
+
+std::optional<KavoServiceInstance> KavoPageCommandsModel::selectedService() const {
+    const auto& id = parts_.selection.selectedServiceID.get();
+    const auto* service = id ? parts_.serviceList.find(*id) : nullptr;
+    return service ? std::optional(*service) : std::nullopt;
+}
+
+void KavoPageCommandsModel::openFindBar() {
+    if (selectedService()) showFindBar.set(true);
+}
+
+void KavoPageCommandsModel::setFindQuery(std::string query) { findQuery.set(std::move(query)); }
+
+void KavoPageCommandsModel::toggleFindCaseSensitive() { findCaseSensitive.set(!findCaseSensitive.get()); }
+
+void KavoPageCommandsModel::performFind(bool backwards) {
+    const auto serviceID = parts_.selection.selectedServiceID.get();
+    if (!serviceID) return;
+    const std::string query(UnicodeText::trimmedLineBreaks(findQuery.get()));
+    if (query.empty()) {
+        findMatchFound.set(std::nullopt);
+        parts_.pool.clearFind(*serviceID);
+        return;
+    }
+    // A later answer, even to an older search, simply overwrites the shown result.
+    parts_.pool.find(query, findCaseSensitive.get(), backwards, *serviceID,
+                     [this, weak = std::weak_ptr(lifetime_)](bool found) {
+                         if (weak.lock()) findMatchFound.set(found);
+                     });
+}
+
+void KavoPageCommandsModel::closeFindBar() {
+    showFindBar.set(false);
+    findMatchFound.set(std::nullopt);
+    if (const auto serviceID = parts_.selection.selectedServiceID.get()) parts_.pool.clearFind(*serviceID);
+}
+
+void KavoPageCommandsModel::reloadActive(bool hard) {
+    const auto service = selectedService();
+    if (!service) return;
+    if (parts_.pool.hasWebView(service->id))
+        parts_.pool.reload(service->id, hard);
+    else
+        parts_.wake(*service);
+}
+
+void KavoPageCommandsModel::copyActiveURL() {
+    const auto service = selectedService();
+    if (!service || !parts_.clipboard) return;
+    // The page's address as the pool knows it, else the service's configured one.
+    parts_.clipboard->copyPlainText(parts_.pool.currentURL(service->id).value_or(service->urlString));
+    const std::string& name = service->name;
+    parts_.banners.showToast(parts_.settings.text("Copied " + name + " link", name + " bağlantısı kopyalandı"), "link");
+}
+
+void KavoPageCommandsModel::changeActiveZoom(const std::function<double(double current)>& next) {
+    const auto serviceID = parts_.selection.selectedServiceID.get();
+    if (!serviceID) return;
+    const auto changed = parts_.serviceList.change(*serviceID, [&](KavoServiceInstance& service) {
+        service.zoomLevel = KavoServiceInstance::clampedZoom(next(service.zoomLevel));
+    });
+    // A sleeping service gets the stored zoom when its web view is next made.
+    if (changed) parts_.pool.setZoom(changed->zoomLevel, *serviceID);
+}
+
+void KavoPageCommandsModel::adjustZoomActive(double delta) {
+    changeActiveZoom([delta](double current) { return current + delta; });
+}
+
+void KavoPageCommandsModel::resetZoomActive() {
+    changeActiveZoom([](double) { return actualSize; });
+}
+
+void KavoPageCommandsModel::openActiveInExternalBrowser() {
+    const auto service = selectedService();
+    if (!service) return;
+    std::optional<KavoURL> address;
+    if (const auto current = parts_.pool.currentURL(service->id)) address = KavoURL::parseLenient(*current);
+    if (!address) address = service->resolvedURL();
+    if (address) openExternalURL(*address);
+}
+
+void KavoPageCommandsModel::openExternalURL(const KavoURL& url) {
+    const std::string& scheme = url.scheme();
+    const bool isWebLink = scheme == "https" || scheme == "http";
+    if (parts_.settings.settings.get().openExternalLinksInSprandel && isWebLink && parts_.agentBrowserLinks) {
+        // Runs on without the model; the opener stays alive for the fallback.
+        parts_.agentBrowserLinks->openExternalLink(
+            url.absoluteString(), agentBrowserLinksAgentID, true,
+            [opener = parts_.urlOpener, address = url.absoluteString()](bool taken) {
+                if (!taken && opener) opener->openWithDefaultHandler(address);
+            });
+        return;
+    }
+    if (parts_.urlOpener) parts_.urlOpener->openWithDefaultHandler(url.absoluteString());
+}
+
+}  // namespace vorn

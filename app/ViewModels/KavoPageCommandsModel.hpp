@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Interfaces/KavoAgentBrowserLinkHandoff.hpp"
+#include "app/Interfaces/KavoClipboardWriter.hpp"
+#include "app/Interfaces/KavoDefaultURLOpener.hpp"
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/Published.hpp"
+#include "core/Models/KavoURL.hpp"
+
+namespace vorn {
+
+// Commands on the selected service's page: the find bar with its query and result, reloading,
+// copying the address, zoom, and opening the page or any outside link beyond the application.
+// Without a selected service each does nothing, except that closing the find bar still hides it.
+class KavoPageCommandsModel {
+public:
+    struct Parts {
+        KavoWebViewPoolInterface& pool;
+        KavoServiceListModel& serviceList;
+        const KavoSelectionModel& selection;
+        const KavoSettingsModel& settings;
+        KavoBannersModel& banners;
+        // Missing, copying and opening do nothing.
+        std::shared_ptr<KavoClipboardWriter> clipboard;
+        std::shared_ptr<KavoDefaultURLOpener> urlOpener;
+        // Without it, web links go to the default handler even when the settings name the agent browser.
+        std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks;
+        // Wakes a service whose page is not loaded, as the workspace does.
+        std::function<void(const KavoServiceInstance&)> wake;
+    };
+
+    explicit KavoPageCommandsModel(Parts parts);
+
+    OwnedPublished<bool, KavoPageCommandsModel> showFindBar{false};
+    OwnedPublished<std::string, KavoPageCommandsModel> findQuery;
+    OwnedPublished<bool, KavoPageCommandsModel> findCaseSensitive{false};
+    OwnedPublished<std::optional<bool>, KavoPageCommandsModel> findMatchFound;
+
+    void openFindBar();
+    void setFindQuery(std::string query);
+    void toggleFindCaseSensitive();
+    // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
+    // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
+    void performFind(bool backwards);
+    void closeFindBar();
+    // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
+    void reloadActive(bool hard);
+    void copyActiveURL();
+    // Zoom stays within 0.5...2.0 and is saved at once.
+    void adjustZoomActive(double delta);
+    void resetZoomActive();
+    void openActiveInExternalBrowser();
+    // Web links go to the agent browser when the settings say so, falling back to the default
+    // handler when it does not take them.
+    void openExternalURL(const KavoURL& url);
+
+private:
+    std::optional<KavoServiceInstance> selectedService() const;
+    // Sets the selected service's zoom to `next(current)`, clamped, on the live page and on disk.
+    void changeActiveZoom(const std::function<double(double current)>& next);
+
+    Parts parts_;
+    // The find answer holds this weakly, so it does nothing once the model is gone.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#include "app/ViewModels/KavoPresentationModel.hpp"
+
+namespace vorn {
+
+KavoPresentationModel::KavoPresentationModel(const KavoPrivacyLockModel& privacyLock) : privacyLock_(privacyLock) {}
+
+void KavoPresentationModel::showCatalog() {
+    if (!privacyLock_.isPrivacyLocked.get()) showCatalogSheet.set(true);
+}
+
+void KavoPresentationModel::dismissCatalog() { showCatalogSheet.set(false); }
+
+void KavoPresentationModel::toggleQuickSwitcher() {
+    showQuickSwitcher.set(!showQuickSwitcher.get() && !privacyLock_.isPrivacyLocked.get());
+}
+
+void KavoPresentationModel::dismissQuickSwitcher() { showQuickSwitcher.set(false); }
+
+void KavoPresentationModel::showSettings() { showSettingsSheet.set(true); }
+
+void KavoPresentationModel::editService(const KavoServiceInstance& service) { editingService.set(service); }
+
+void KavoPresentationModel::closeForPrivacyLock() {
+    dismissQuickSwitcher();
+    dismissCatalog();
+}
+
+}  // namespace vorn

@@ -1,0 +1,183 @@
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "core/Services/KavoUnreadTitleParser.hpp"
+
+namespace vorn {
+namespace {
+
+KavoUnreadSources::TitleCount titleCount(const std::string& title) {
+    const auto parsed = KavoUnreadTitleParser::parse(title);
+    return {parsed.count, parsed.hasActivityDot};
+}
+
+long long saturatingAdd(long long a, long long b) {
+    long long sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<long long>::max() : 0;
+    return sum;
+}
+
+// Takes the indicator; true when it differs from what the state showed.
+bool takeIndicator(KavoServiceRuntimeState& state, const KavoUnreadSources::Indicator& indicator) {
+    const bool changed = indicator.count != state.unreadCount || indicator.hasActivityDot != state.hasActivityDot;
+    state.unreadCount = indicator.count;
+    state.hasActivityDot = indicator.hasActivityDot;
+    return changed;
+}
+
+}  // namespace
+
+KavoServiceRuntimeState KavoRuntimeStatesModel::stateOf(const VornUUID& serviceID) const {
+    const auto& states = runtimeStates.get();
+    const auto found = states.find(serviceID);
+    return found == states.end() ? KavoServiceRuntimeState{} : found->second;
+}
+
+bool KavoRuntimeStatesModel::contains(const VornUUID& serviceID) const {
+    return runtimeStates.get().contains(serviceID);
+}
+
+void KavoRuntimeStatesModel::store(const VornUUID& serviceID, const KavoServiceRuntimeState& state) {
+    runtimeStates.modify([&](RuntimeStates& states) { states[serviceID] = state; });
+}
+
+void KavoRuntimeStatesModel::resetFor(const std::vector<KavoServiceInstance>& services) {
+    RuntimeStates fresh;
+    for (const auto& service : services) fresh[service.id] = KavoServiceRuntimeState{};
+    runtimeStates.set(std::move(fresh));
+}
+
+void KavoRuntimeStatesModel::keepOnly(const std::vector<KavoServiceInstance>& services) {
+    std::set<VornUUID> listed;
+    for (const auto& service : services) listed.insert(service.id);
+    runtimeStates.modify([&](RuntimeStates& states) {
+        std::erase_if(states, [&](const auto& entry) { return !listed.contains(entry.first); });
+        for (const auto& id : listed) states.try_emplace(id);
+    });
+}
+
+void KavoRuntimeStatesModel::addFresh(const std::vector<KavoServiceInstance>& services) {
+    runtimeStates.modify([&](RuntimeStates& states) {
+        for (const auto& service : services) states[service.id] = KavoServiceRuntimeState{};
+    });
+}
+
+void KavoRuntimeStatesModel::forget(const VornUUID& serviceID) {
+    runtimeStates.modify([&](RuntimeStates& states) { states.erase(serviceID); });
+    unreadSources_.forget(serviceID);
+}
+
+void KavoRuntimeStatesModel::markWaking(const VornUUID& serviceID, bool hadWebView, TimePoint now) {
+    auto state = stateOf(serviceID);
+    state.lifecycle = hadWebView ? KavoServiceLifecycle::awake : KavoServiceLifecycle::loading;
+    state.lastActiveAt = now;
+    state.lastErrorMessage.reset();
+    store(serviceID, state);
+}
+
+void KavoRuntimeStatesModel::markSleeping(const VornUUID& serviceID) {
+    auto state = stateOf(serviceID);
+    state.lifecycle = KavoServiceLifecycle::sleeping;
+    state.isLoading = false;
+    state.isPlayingAudio = false;
+    store(serviceID, state);
+}
+
+void KavoRuntimeStatesModel::markSessionReset(const VornUUID& serviceID) {
+    KavoServiceRuntimeState fresh;
+    fresh.lifecycle = KavoServiceLifecycle::sleeping;
+    store(serviceID, fresh);
+}
+
+void KavoRuntimeStatesModel::stampLastActive(const VornUUID& serviceID, TimePoint now) {
+    if (!contains(serviceID)) return;
+    auto state = stateOf(serviceID);
+    state.lastActiveAt = now;
+    store(serviceID, state);
+}
+
+void KavoRuntimeStatesModel::stampLastActiveIfResident(const VornUUID& serviceID, TimePoint now) {
+    if (stateOf(serviceID).isResidentInMemory()) stampLastActive(serviceID, now);
+}
+
+bool KavoRuntimeStatesModel::titleReported(const VornUUID& serviceID, const std::string& title,
+                                           const std::string& url) {
+    auto state = stateOf(serviceID);
+    const bool changed = takeIndicator(state, unreadSources_.titleReported(serviceID, titleCount(title)));
+    state.pageTitle = title;
+    if (!url.empty()) state.currentURL = url;
+    if (state.lifecycle == KavoServiceLifecycle::loading) state.lifecycle = KavoServiceLifecycle::awake;
+    store(serviceID, state);
+    return changed;
+}
+
+bool KavoRuntimeStatesModel::badgeReported(const VornUUID& serviceID, int count, bool hasFlag) {
+    auto state = stateOf(serviceID);
+    const bool changed =
+        takeIndicator(state, unreadSources_.badgeReported(serviceID, count, hasFlag, titleCount(state.pageTitle)));
+    store(serviceID, state);
+    return changed;
+}
+
+void KavoRuntimeStatesModel::audioReported(const VornUUID& serviceID, bool playing) {
+    auto state = stateOf(serviceID);
+    if (state.isPlayingAudio == playing) return;
+    state.isPlayingAudio = playing;
+    store(serviceID, state);
+}
+
+void KavoRuntimeStatesModel::errorReported(const VornUUID& serviceID, const std::optional<std::string>& message) {
+    auto state = stateOf(serviceID);
+    state.lastErrorMessage = message;
+    store(serviceID, state);
+}
+
+void KavoRuntimeStatesModel::navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation) {
+    auto state = stateOf(serviceID);
+    state.canGoBack = navigation.canGoBack;
+    state.canGoForward = navigation.canGoForward;
+    state.isLoading = navigation.isLoading;
+    if (!navigation.currentURL.empty()) state.currentURL = navigation.currentURL;
+    state.lifecycle = navigation.isLoading ? KavoServiceLifecycle::loading : KavoServiceLifecycle::awake;
+    store(serviceID, state);
+}
+
+bool KavoRuntimeStatesModel::notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead) {
+    auto state = stateOf(serviceID);
+    state.lastNotificationAt = at;
+    const bool counted = !isRead && KavoUnreadTitleParser::parse(state.pageTitle).count < 1;
+    if (counted) state.unreadCount = unreadSources_.notificationCounted(serviceID);
+    store(serviceID, state);
+    return counted;
+}
+
+bool KavoRuntimeStatesModel::notificationCountDropped(const VornUUID& serviceID) {
+    if (!unreadSources_.forgetNotificationCount(serviceID) || !contains(serviceID)) return false;
+    auto state = stateOf(serviceID);
+    if (KavoUnreadTitleParser::parse(state.pageTitle).count != 0) return false;
+    state.unreadCount = 0;
+    store(serviceID, state);
+    return true;
+}
+
+long long KavoRuntimeStatesModel::totalUnreadCount(const std::vector<KavoServiceInstance>& services) const {
+    long long total = 0;
+    for (const auto& service : services) total = saturatingAdd(total, stateOf(service.id).unreadCount);
+    return total;
+}
+
+bool KavoRuntimeStatesModel::totalHasActivityDot(const std::vector<KavoServiceInstance>& services) const {
+    return std::any_of(services.begin(), services.end(),
+                       [&](const KavoServiceInstance& service) { return stateOf(service.id).hasActivityDot; });
+}
+
+int KavoRuntimeStatesModel::residentCount(const std::vector<KavoServiceInstance>& services) const {
+    return static_cast<int>(std::count_if(services.begin(), services.end(), [&](const KavoServiceInstance& service) {
+        return contains(service.id) && stateOf(service.id).isResidentInMemory();
+    }));
+}
+
+}  // namespace vorn

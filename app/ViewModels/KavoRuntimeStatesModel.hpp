@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Interfaces/KavoNavigationState.hpp"
+#include "app/ViewModels/KavoUnreadSources.hpp"
+#include "app/ViewModels/Published.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoServiceRuntimeState.hpp"
+
+namespace vorn {
+
+// The live, never stored state of each service: lifecycle, page title and address, unread counts
+// and navigation, as waking, sleeping and the pool's reports change them. Keeps the sources of the
+// unread counts. Reports that change the unread count or dot answer true: the badges then need a sync.
+class KavoRuntimeStatesModel {
+public:
+    using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    OwnedPublished<RuntimeStates, KavoRuntimeStatesModel> runtimeStates;
+
+    // A fresh state when the service has none.
+    KavoServiceRuntimeState stateOf(const VornUUID& serviceID) const;
+    bool contains(const VornUUID& serviceID) const;
+
+    // One fresh state per listed service, and nothing else.
+    void resetFor(const std::vector<KavoServiceInstance>& services);
+    // After the list was reloaded: states of services still listed stay, new ones start fresh.
+    void keepOnly(const std::vector<KavoServiceInstance>& services);
+    void addFresh(const std::vector<KavoServiceInstance>& services);
+    // Forgets the state and the unread sources of a removed service.
+    void forget(const VornUUID& serviceID);
+
+    // Loading when the web view is new, else awake; the error is cleared.
+    void markWaking(const VornUUID& serviceID, bool hadWebView, TimePoint now);
+    void markSleeping(const VornUUID& serviceID);
+    // After its website data was deleted: fresh, and asleep.
+    void markSessionReset(const VornUUID& serviceID);
+    // A service without a state (a removed one) is left alone.
+    void stampLastActive(const VornUUID& serviceID, TimePoint now);
+    void stampLastActiveIfResident(const VornUUID& serviceID, TimePoint now);
+
+    bool titleReported(const VornUUID& serviceID, const std::string& title, const std::string& url);
+    bool badgeReported(const VornUUID& serviceID, int count, bool hasFlag);
+    void audioReported(const VornUUID& serviceID, bool playing);
+    void errorReported(const VornUUID& serviceID, const std::optional<std::string>& message);
+    void navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation);
+    // A page notification: stamped, and counted unless already read or the title carries a count.
+    bool notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead);
+    // On selection the count made up from notifications goes, unless the title carries one.
+    bool notificationCountDropped(const VornUUID& serviceID);
+
+    long long totalUnreadCount(const std::vector<KavoServiceInstance>& services) const;
+    bool totalHasActivityDot(const std::vector<KavoServiceInstance>& services) const;
+    int residentCount(const std::vector<KavoServiceInstance>& services) const;
+
+private:
+    void store(const VornUUID& serviceID, const KavoServiceRuntimeState& state);
+
+    KavoUnreadSources unreadSources_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,54 @@
+#include "app/ViewModels/KavoSettingsModel.hpp"
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+// The user defaults' language, which every program of the suite reads.
+class StoredLanguagePreference final : public KavoLanguagePreference {
+public:
+    VornLanguage current() const override { return VornLanguage::current(); }
+    void choose(VornLanguage language) override { VornLanguage::setCurrent(language); }
+};
+
+}  // namespace
+
+KavoSettingsModel::KavoSettingsModel(KavoPersistenceStore& store, std::shared_ptr<KavoLoginItemControl> loginItem,
+                                     std::shared_ptr<KavoLanguagePreference> languagePreference)
+    : store_(store),
+      loginItem_(std::move(loginItem)),
+      languagePreference_(languagePreference ? std::move(languagePreference)
+                                             : std::make_shared<StoredLanguagePreference>()) {
+    settings.set(store_.loadSettings());
+    language.set(languagePreference_->current());
+    launchAtLogin.set(loginItem_ && loginItem_->exists());
+}
+
+KavoSettings KavoSettingsModel::change(const std::function<void(KavoSettings&)>& edit) {
+    KavoSettings before = settings.get();
+    settings.modify(edit);
+    persist();
+    return before;
+}
+
+void KavoSettingsModel::reloadFromStore() { settings.set(store_.loadSettings()); }
+
+void KavoSettingsModel::persist() { store_.saveSettings(settings.get()); }
+
+bool KavoSettingsModel::setLaunchAtLogin(bool enabled) {
+    const bool succeeded = loginItem_ && loginItem_->setEnabled(enabled);
+    launchAtLogin.set(loginItem_ && loginItem_->exists());
+    return succeeded;
+}
+
+void KavoSettingsModel::setLanguage(VornLanguage chosen) {
+    language.set(chosen);
+    languagePreference_->choose(chosen);
+}
+
+std::string KavoSettingsModel::text(std::string_view english, std::string_view turkish) const {
+    return vornText(english, turkish, language.get());
+}
+
+}  // namespace vorn

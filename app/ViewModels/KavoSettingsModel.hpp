@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/Interfaces/KavoLanguagePreference.hpp"
+#include "app/Interfaces/KavoLoginItemControl.hpp"
+#include "app/ViewModels/Published.hpp"
+#include "core/Models/KavoSettings.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+
+namespace vorn {
+
+// The one settings record, the launch-at-login switch and the interface language. Every change of
+// the record is saved at once; the language is kept by its preference, never in the record.
+class KavoSettingsModel {
+public:
+    // Without a login item, launching at login stays off; without a preference, the language is
+    // the process's stored preference.
+    KavoSettingsModel(KavoPersistenceStore& store, std::shared_ptr<KavoLoginItemControl> loginItem,
+                      std::shared_ptr<KavoLanguagePreference> languagePreference);
+
+    OwnedPublished<KavoSettings, KavoSettingsModel> settings;
+    OwnedPublished<VornLanguage, KavoSettingsModel> language{VornLanguage::en};
+    OwnedPublished<bool, KavoSettingsModel> launchAtLogin{false};
+
+    // Applies the edit and saves the record; answers the record as it was before.
+    KavoSettings change(const std::function<void(KavoSettings&)>& edit);
+    // Takes the record as the store holds it now, after another program changed it.
+    void reloadFromStore();
+    void persist();
+    // False when the login item could not be switched; `launchAtLogin` then shows what is there.
+    bool setLaunchAtLogin(bool enabled);
+    void setLanguage(VornLanguage chosen);
+
+    // The English or Turkish text (or a catalog's) in the interface language.
+    std::string text(std::string_view english, std::string_view turkish) const;
+
+private:
+    KavoPersistenceStore& store_;
+    std::shared_ptr<KavoLoginItemControl> loginItem_;
+    std::shared_ptr<KavoLanguagePreference> languagePreference_;
+};
+
+}  // namespace vorn

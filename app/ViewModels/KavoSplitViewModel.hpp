@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "app/ViewModels/Published.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+
+namespace vorn {
+
+// Split view: the service of the second pane and the share of the stage the main pane takes.
+class KavoSplitViewModel {
+public:
+    OwnedPublished<std::optional<VornUUID>, KavoSplitViewModel> secondaryServiceID;
+    OwnedPublished<double, KavoSplitViewModel> splitRatio{0.5};
+
+    void showBeside(const VornUUID& serviceID);
+    void close();
+    void setSplitRatio(double ratio);
+
+    // The second pane's service; none while split view is closed or collapsed onto `selected`.
+    std::optional<KavoServiceInstance> secondaryService(const std::vector<KavoServiceInstance>& services,
+                                                        const std::optional<VornUUID>& selected) const;
+    // The first service in list order that is not `id`.
+    static const KavoServiceInstance* firstServiceOtherThan(const std::vector<KavoServiceInstance>& services,
+                                                            const std::optional<VornUUID>& id);
+};
+
+}  // namespace vorn
