@@ -1,0 +1,72 @@
+#include "app/App/KavoTrayIconArt.hpp"
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+
+#include "app/Views/KavoArtworkCanvas.hpp"
+
+namespace vorn {
+namespace {
+
+// The colour the count is shown in beside the tray symbol.
+constexpr VornColor cyan{0.22, 0.91, 1.0, 1};
+
+KavoTrayIconPixmap draw(const std::string& countText, int size) {
+    auto surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, size, size);
+    auto cr = Cairo::Context::create(surface);
+    KavoArtworkCanvas canvas(cr, size);
+    canvas.addRoundedRect({0, 0, 1, 1}, size * 0.22, KavoCornerStyle::circular);
+    canvas.fill(cyan);
+
+    auto layout = Pango::Layout::create(cr);
+    Pango::FontDescription font("Sans Bold");
+    // Two figures fill most of the square; three shrink to fit its width.
+    double fontSize = size * 0.62;
+    font.set_absolute_size(fontSize * PANGO_SCALE);
+    layout->set_font_description(font);
+    layout->set_text(countText);
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    const double room = size * 0.9;
+    if (width > room) {
+        fontSize *= room / width;
+        font.set_absolute_size(fontSize * PANGO_SCALE);
+        layout->set_font_description(font);
+        layout->get_pixel_size(width, height);
+    }
+    cr->move_to((size - width) / 2.0, (size - height) / 2.0);
+    cr->set_source_rgba(0.04, 0.09, 0.11, 1);
+    layout->show_in_cairo_context(cr);
+    surface->flush();
+
+    // Cairo keeps native-endian, premultiplied words; the tray wants A, R, G, B bytes, straight.
+    KavoTrayIconPixmap pixmap{size, size, {}};
+    pixmap.argb.reserve(static_cast<size_t>(size) * size * 4);
+    const unsigned char* data = surface->get_data();
+    for (int y = 0; y < size; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * surface->get_stride());
+        for (int x = 0; x < size; ++x) {
+            const std::uint32_t word = row[x];
+            const std::uint8_t alpha = word >> 24;
+            auto straight = [alpha](std::uint32_t channel) {
+                return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255u, (channel * 255 + alpha / 2) / alpha));
+            };
+            pixmap.argb.insert(pixmap.argb.end(), {alpha, straight((word >> 16) & 0xFF), straight((word >> 8) & 0xFF),
+                                                   straight(word & 0xFF)});
+        }
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+std::vector<KavoTrayIconPixmap> KavoTrayIconArt::countPixmaps(const std::string& countText) {
+    std::vector<KavoTrayIconPixmap> pixmaps;
+    for (int size : sizes) pixmaps.push_back(draw(countText, size));
+    return pixmaps;
+}
+
+}  // namespace vorn

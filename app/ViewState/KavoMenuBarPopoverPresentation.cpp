@@ -1,0 +1,50 @@
+#include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
+
+#include "kit/Localization/VornText.hpp"
+
+#include <algorithm>
+
+namespace vorn {
+
+std::vector<KavoNotificationItem> KavoMenuBarPopoverPresentation::recentAlerts(
+    const std::vector<KavoNotificationItem>& feed) {
+    return {feed.begin(), feed.begin() + static_cast<std::ptrdiff_t>(std::min(feed.size(), recentAlertLimit))};
+}
+
+KavoMenuBarPopoverPresentation::ServiceRow KavoMenuBarPopoverPresentation::serviceRow(
+    const KavoServiceInstance& service, const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates,
+    bool coloredBadges) {
+    const auto found = runtimeStates.find(service.id);
+    const KavoServiceRuntimeState state = found == runtimeStates.end() ? KavoServiceRuntimeState() : found->second;
+    ServiceRow row;
+    row.dimmed = !state.isResidentInMemory();
+    row.countText = KavoSidebarRailPresentation::countText(state.unreadCount);
+    row.pillStyle = KavoSidebarRailPresentation::pillStyle(service.accentHex, coloredBadges);
+    row.showsMoon = !row.countText && row.dimmed;
+    return row;
+}
+
+std::string KavoMenuBarPopoverPresentation::counterText(int residentCount, std::size_t serviceCount,
+                                                        VornLanguage language) {
+    return std::to_string(residentCount) + "/" + std::to_string(serviceCount) + " " +
+           vornText("awake", "aktif", language);
+}
+
+KavoMenuBarPopoverPresentation::DoNotDisturbLabel KavoMenuBarPopoverPresentation::doNotDisturbLabel(
+    bool doNotDisturb, const std::optional<std::string>& snoozeEnd) {
+    if (!doNotDisturb) return {"bell.fill", false, std::nullopt};
+    return {"bell.slash.fill", true, snoozeEnd};
+}
+
+std::string KavoMenuBarPopoverPresentation::alertHeadline(const KavoNotificationItem& item) {
+    return item.serviceName + " \u00B7 " + item.title;
+}
+
+std::optional<std::string> KavoMenuBarPopoverPresentation::alertPreview(const KavoNotificationItem& item,
+                                                                        bool hidePreviews, VornLanguage language) {
+    if (item.body.empty()) return std::nullopt;
+    if (hidePreviews) return vornText("Preview hidden", "\u00D6nizleme gizli", language);
+    return item.body;
+}
+
+}  // namespace vorn
