@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/Localization/VornLanguage.hpp"
+
+namespace vorn {
+
+// What the language picker and the language menu button know besides their host's language:
+// whether the stored preference follows the system, and how a choice is carried out. The stored
+// preference is written through the language service before the host hears of the choice.
+class VornLanguagePickerState {
+public:
+    using OnSelect = std::function<void(VornLanguage)>;
+
+    // The menu's value for the follow-system entry; a language's entry is its raw value.
+    static constexpr std::string_view systemTarget = "system";
+
+    struct Entry {
+        std::string target;
+        std::string label;
+    };
+
+    VornLanguagePickerState();
+
+    bool isFollowingSystem() const { return isFollowingSystem_; }
+    // Re-reads the stored preference; true when the flag changed.
+    bool syncFromDefaults();
+
+    // The entry shown as chosen: the follow-system entry while following, else the host's language.
+    std::string selectedTarget(VornLanguage hostLanguage) const;
+    // Carries out the choice of a menu target (an unknown target does nothing).
+    void select(std::string_view target, const OnSelect& onSelect);
+
+    // "Language" / "Dil" in `language`.
+    static std::string defaultTitle(VornLanguage language);
+    // "System Language (<native name of the system's language>)" in `language`.
+    static std::string systemMenuLabel(VornLanguage language);
+    // The 37 languages in the order of their English names.
+    static std::vector<Entry> languageEntries();
+    // The label of the entry that `target` names, in `language`.
+    static std::string labelFor(std::string_view target, VornLanguage language);
+
+private:
+    bool isFollowingSystem_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <gtkmm/widget.h>
+
+#include "kit/Localization/VornLanguage.hpp"
+
+namespace vorn {
+
+// Lays views out right to left for Arabic, Persian and Hebrew, and left to right for the others.
+struct VornLayoutDirection {
+    static Gtk::TextDirection of(VornLanguage language);
+    // GTK widgets do not take their parent's direction, so the whole tree is set; a view calls this
+    // again after it builds new content.
+    static void apply(Gtk::Widget& root, VornLanguage language);
+};
+
+}  // namespace vorn

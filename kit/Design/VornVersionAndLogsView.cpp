@@ -1,0 +1,366 @@
+#include "kit/Design/VornVersionAndLogsView.hpp"
+
+#include <fmt/format.h>
+#include <gdkmm/clipboard.h>
+#include <gtkmm/button.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/shortcutcontroller.h>
+
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornFlowBox.hpp"
+#include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+constexpr double headlineSize = 13;
+constexpr double captionSize = 10.5;
+constexpr double caption2Size = 10;
+
+Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double size, int weight, bool mono) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    label->set_xalign(0);
+    VornGlassStyle::applyOwnRules(
+        *label, fmt::format("color: {}; {}", colour.css(), VornCapsuleLabel::fontRules(size, weight, mono)));
+    return label;
+}
+
+Gtk::Label* wrappingLabel(const std::string& text, const VornColor& colour, double size, int weight) {
+    auto* label = textLabel(text, colour, size, weight, false);
+    label->set_wrap(true);
+    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    return label;
+}
+
+// A headline with its symbol in front.
+Gtk::Widget* symbolHeadline(const std::string& symbol, const std::string& text, const VornColor& colour) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    auto* image = Gtk::make_managed<Gtk::Image>();
+    image->set_from_icon_name(vornSymbolIconName(symbol));
+    VornGlassStyle::applyOwnRules(*image, "color: " + colour.css() + ";");
+    row->append(*image);
+    auto* label = textLabel(text, colour, headlineSize, 600, false);
+    label->set_wrap(true);
+    row->append(*label);
+    return row;
+}
+
+Gtk::Button* glassButton(const std::string& symbol, const std::string& title) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornGlassButtonStyle::apply(*button, false);
+    if (title.empty()) {
+        auto* image = Gtk::make_managed<Gtk::Image>();
+        image->set_from_icon_name(vornSymbolIconName(symbol));
+        button->set_child(*image);
+    } else {
+        button->set_child(*vornMakeSymbolLabel(symbol, title));
+        VornGlassStyle::applyOwnRules(*button, fmt::format("font-size: {}px;", captionSize));
+    }
+    return button;
+}
+
+Gtk::Widget* spacer() {
+    auto* gap = Gtk::make_managed<Gtk::Box>();
+    gap->set_hexpand(true);
+    return gap;
+}
+
+VornColor levelColour(VornLogLevel level) {
+    switch (level) {
+        case VornLogLevel::debug:
+            return T::textMuted;
+        case VornLogLevel::info:
+            return T::success;
+        case VornLogLevel::warn:
+            return T::warning;
+        case VornLogLevel::error:
+            return T::danger;
+    }
+    return T::textMuted;
+}
+
+void clearBox(Gtk::Box& box) {
+    while (auto* child = box.get_first_child()) box.remove(*child);
+}
+
+}  // namespace
+
+VornVersionAndLogsView::VornVersionAndLogsView(std::string appName, VornAppVersion version, VornAppLogger& logger,
+                                               VornProductPalette palette, VornLanguage language,
+                                               std::vector<VornReleaseLogRecord> fallbackReleases,
+                                               std::function<void()> onClose)
+    : appName_(std::move(appName)),
+      version_(std::move(version)),
+      logger_(logger),
+      palette_(palette),
+      language_(language),
+      fallbackReleases_(std::move(fallbackReleases)),
+      onClose_(std::move(onClose)) {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 16);
+    column->set_margin(18);
+    if (onClose_) column->append(*header());
+    column->append(*versionSummaryCard());
+    column->append(*releaseHistoryCard());
+    column->append(*runtimeLogsCard());
+    scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller_.set_child(*column);
+    scroller_.set_vexpand(true);
+    scroller_.set_hexpand(true);
+
+    if (onClose_) {
+        set_child(*Gtk::make_managed<VornGroundBackground>(palette_));
+        add_overlay(scroller_);
+        auto shortcuts = Gtk::ShortcutController::create();
+        shortcuts->add_shortcut(
+            Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
+                                  Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                      if (onClose_) onClose_();
+                                      return true;
+                                  })));
+        add_controller(shortcuts);
+    } else {
+        set_child(scroller_);
+    }
+    signal_map().connect([this] { reloadAll(); });
+}
+
+std::string VornVersionAndLogsView::text(const char* english, const char* turkish) const {
+    return vornText(english, turkish, language_);
+}
+
+void VornVersionAndLogsView::reloadAll() {
+    uiState_.reloadAll(logger_, appName_, fallbackReleases_);
+    rebuildReleases();
+    rebuildEntries();
+}
+
+void VornVersionAndLogsView::selectMinLevel(VornLogLevel level) {
+    uiState_.selectMinLevel(level, logger_);
+    for (auto& [buttonLevel, button] : levelButtons_) button->set_active(buttonLevel == level);
+    rebuildEntries();
+}
+
+void VornVersionAndLogsView::refreshLogs() {
+    uiState_.refresh(logger_);
+    rebuildEntries();
+}
+
+void VornVersionAndLogsView::copyLogs() {
+    get_clipboard()->set_text(uiState_.copyText(logger_));
+    showCopyState();
+}
+
+void VornVersionAndLogsView::revealLogFolder() { logger_.revealInFinder(); }
+
+void VornVersionAndLogsView::clearLogs() {
+    uiState_.clear(logger_);
+    rebuildEntries();
+}
+
+Gtk::Widget* VornVersionAndLogsView::header() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    const auto identity = VornAppIdentityLookup::resolve(appName_);
+    auto* mark = Gtk::make_managed<VornBrandMark>(
+        24, identity ? VornBrandMarkStyle::app(*identity) : VornBrandMarkStyle::currentApp());
+    mark->set_valign(Gtk::Align::CENTER);
+    row->append(*mark);
+    auto* title =
+        textLabel(appName_ + " · " + text("Version & Logs", "Sürüm & Loglar"), VornColor::white(1), 16, 700, false);
+    title->set_hexpand(true);
+    row->append(*title);
+    auto* close = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*close);
+    auto* image = Gtk::make_managed<Gtk::Image>();
+    image->set_from_icon_name(vornSymbolIconName("xmark.circle.fill"));
+    image->set_pixel_size(18);
+    VornGlassStyle::applyOwnRules(*image, "color: " + T::textSecondary.css() + ";");
+    close->set_child(*image);
+    close->set_tooltip_text(text("Close", "Kapat"));
+    close->signal_clicked().connect([this] {
+        if (onClose_) onClose_();
+    });
+    row->append(*close);
+    return row;
+}
+
+Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
+    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 10);
+    auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    titleRow->append(
+        *symbolHeadline("tag.fill", text("Version & Release Info", "Sürüm Bilgileri"), accentColor(palette_)));
+    card->append(*titleRow);
+    card->append(*wrappingLabel(text("Application version details, full release changelog from initial release to "
+                                     "latest, and runtime logs.",
+                                     "Uygulama sürüm bilgileri, ilk sürümden son sürüme kadar tüm değişiklik geçmişi "
+                                     "ve çalışma logları."),
+                                T::textSecondary, captionSize, 400));
+    auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    chips->append(*infoChip(text("Version", "Sürüm"), "v" + version_.shortVersion));
+    chips->append(*infoChip("Build", "#" + version_.buildNumber));
+    chips->append(*spacer());
+    auto* fileName = textLabel(logger_.currentLogFileURL().filename().string(), T::textMuted, caption2Size, 400, true);
+    fileName->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+    chips->append(*fileName);
+    card->append(*chips);
+    return card;
+}
+
+Gtk::Widget* VornVersionAndLogsView::infoChip(const std::string& title, const std::string& value) {
+    auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
+    VornGlassStyle::applyOwnRules(
+        *chip, fmt::format("padding: 4px 8px; border-radius: 6px; background-color: {};", T::surface2.css()));
+    chip->append(*textLabel(title + ":", T::textMuted, caption2Size, 400, false));
+    chip->append(*textLabel(value, T::textPrimary, caption2Size, 700, true));
+    chip->set_valign(Gtk::Align::CENTER);
+    return chip;
+}
+
+Gtk::Widget* VornVersionAndLogsView::releaseHistoryCard() {
+    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 12);
+    card->append(*symbolHeadline("clock.arrow.circlepath",
+                                 text("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)"),
+                                 T::textPrimary));
+    card->append(releaseList_);
+    return card;
+}
+
+void VornVersionAndLogsView::rebuildReleases() {
+    clearBox(releaseList_);
+    if (uiState_.releases().empty()) {
+        releaseList_.append(*wrappingLabel(
+            text("No release log records found for this build.", "Bu derleme için sürüm geçmişi kaydı bulunamadı."),
+            T::textSecondary, captionSize, 400));
+        return;
+    }
+    for (const auto& record : uiState_.releases()) releaseList_.append(*releaseRow(record));
+}
+
+Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& record) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    VornGlassStyle::applyOwnRules(
+        *row, fmt::format("padding: 10px; border-radius: 10px; background-color: {};", T::surface1.css()));
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    line->append(*textLabel("v" + record.toVersion, accentColor(palette_), 11, 700, true));
+    auto* meta = textLabel("Build " + std::to_string(record.toBuild) + " · " + record.bumpKind + "/" + record.section,
+                           T::textSecondary, caption2Size, 400, true);
+    meta->set_ellipsize(Pango::EllipsizeMode::END);
+    line->append(*meta);
+    line->append(*spacer());
+    line->append(*textLabel(record.shortDate(), T::textMuted, caption2Size, 400, true));
+    row->append(*line);
+    if (const auto summary = record.localizedSummary(language_); !summary.empty())
+        row->append(*wrappingLabel(summary, T::textPrimary, captionSize, 500));
+    for (const auto& detail : record.localizedDetails(language_))
+        row->append(*wrappingLabel("\u2022 " + detail, T::textSecondary, caption2Size, 400));
+    return row;
+}
+
+Gtk::Widget* VornVersionAndLogsView::runtimeLogsCard() {
+    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* title = symbolHeadline("doc.text.magnifyingglass", text("Rotating Runtime Logs", "Uygulama Çalışma Logları"),
+                                 T::textPrimary);
+    title->set_hexpand(true);
+    titleRow->append(*title);
+    titleRow->append(*levelFilter());
+    card->append(*titleRow);
+
+    // The actions wrap below each other where a long translation leaves them no room in one row.
+    auto* tools = Gtk::make_managed<VornFlowBox>(8, 8);
+    auto* refresh = glassButton("arrow.clockwise", "");
+    refresh->set_tooltip_text(text("Refresh logs", "Logları yenile"));
+    refresh->signal_clicked().connect([this] { refreshLogs(); });
+    tools->append(*refresh);
+    copyButton_ = glassButton("doc.on.doc", text("Copy", "Kopyala"));
+    copyButton_->signal_clicked().connect([this] { copyLogs(); });
+    tools->append(*copyButton_);
+    auto* folder = glassButton("folder", text("Folder", "Klasör"));
+    folder->signal_clicked().connect([this] { revealLogFolder(); });
+    tools->append(*folder);
+    auto* clear = glassButton("trash", text("Clear", "Temizle"));
+    clear->signal_clicked().connect([this] { clearLogs(); });
+    tools->append(*clear);
+    card->append(*tools);
+    card->append(entryList_);
+    return card;
+}
+
+Gtk::Widget* VornVersionAndLogsView::levelFilter() {
+    auto* segments = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
+    segments->add_css_class("linked");
+    segments->set_size_request(230, -1);
+    segments->set_valign(Gtk::Align::CENTER);
+    Gtk::ToggleButton* first = nullptr;
+    for (const auto level : allLogLevels) {
+        const std::string title = level == VornLogLevel::debug   ? text("All", "Tümü")
+                                  : level == VornLogLevel::error ? std::string(label(level))
+                                                                 : std::string(label(level)) + "+";
+        auto* segment = Gtk::make_managed<Gtk::ToggleButton>(title);
+        segment->set_hexpand(true);
+        VornGlassStyle::applyOwnRules(*segment,
+                                      fmt::format("font-size: {}px; padding: 3px 6px; min-height: 0;", captionSize));
+        if (first)
+            segment->set_group(*first);
+        else
+            first = segment;
+        segment->set_active(level == uiState_.selectedMinLevel());
+        segment->signal_toggled().connect([this, segment, level] {
+            if (segment->get_active() && level != uiState_.selectedMinLevel()) selectMinLevel(level);
+        });
+        levelButtons_.emplace_back(level, segment);
+        segments->append(*segment);
+    }
+    return segments;
+}
+
+void VornVersionAndLogsView::rebuildEntries() {
+    clearBox(entryList_);
+    if (uiState_.entries().empty()) {
+        auto* empty =
+            wrappingLabel(text("No runtime log entries match the filter yet.", "Filtreye uyan çalışma logu henüz yok."),
+                          T::textSecondary, captionSize, 400);
+        empty->set_margin_top(8);
+        empty->set_margin_bottom(8);
+        entryList_.append(*empty);
+        return;
+    }
+    for (const auto& entry : uiState_.entries()) entryList_.append(*logRow(entry));
+}
+
+Gtk::Widget* VornVersionAndLogsView::logRow(const VornLogEntry& entry) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    VornGlassStyle::applyOwnRules(*row, fmt::format("padding: 3px 6px; border-radius: 6px; background-color: {};",
+                                                    T::surface1.multipliedOpacity(0.65).css()));
+    const auto column = [row](Gtk::Label* label, int width) {
+        label->set_valign(Gtk::Align::START);
+        label->set_size_request(width, -1);
+        label->set_wrap(true);
+        label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+        row->append(*label);
+    };
+    column(textLabel(VornVersionLogsViewState::timeColumn(entry.timestamp), T::textMuted, 10, 400, true), 66);
+    column(textLabel(std::string(label(entry.level)), levelColour(entry.level), 9.5, 700, true), 42);
+    column(textLabel("[" + entry.category + "]", accentColor(palette_).multipliedOpacity(0.9), 10, 400, true), 82);
+    auto* message = textLabel(entry.message, T::textPrimary, 11, 400, false);
+    message->set_selectable(true);
+    message->set_hexpand(true);
+    column(message, 0);
+    return row;
+}
+
+void VornVersionAndLogsView::showCopyState() {
+    copyButton_->set_child(*vornMakeSymbolLabel(
+        "doc.on.doc", uiState_.copiedToast() ? text("Copied", "Kopyalandı") : text("Copy", "Kopyala")));
+}
+
+}  // namespace vorn

@@ -1,0 +1,127 @@
+#include "kit/Design/VornLanguagePickerState.hpp"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "kit/System/VornNotificationCenter.hpp"
+#include "kit/System/VornUserDefaults.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+namespace {
+
+using vorn::VornLanguage;
+using vorn::VornLanguagePickerState;
+using L = VornLanguage;
+
+// Own preference file and desktop languages (German) for every test.
+class VornLanguagePickerStateTest : public ::testing::Test {
+protected:
+    void store(const std::string& value) {
+        ASSERT_TRUE(vorn::VornUserDefaults::standard().set(VornLanguage::defaultsKey, value));
+    }
+    std::optional<std::string> stored() { return vorn::VornUserDefaults::standard().string(VornLanguage::defaultsKey); }
+
+    vorn::test::TemporaryDirectory home_;
+    vorn::test::ScopedEnvironment config_{"XDG_CONFIG_HOME", (home_ / "config").string()};
+    vorn::test::ScopedEnvironment lcAll_{"LC_ALL", std::nullopt};
+    vorn::test::ScopedEnvironment lcMessages_{"LC_MESSAGES", std::nullopt};
+    vorn::test::ScopedEnvironment lang_{"LANG", std::nullopt};
+    vorn::test::ScopedEnvironment language_{"LANGUAGE", "de_DE"};
+};
+
+TEST_F(VornLanguagePickerStateTest, FollowsTheSystemForAnySpellingOfSystemAndForNoPreference) {
+    struct Case {
+        std::optional<std::string> preference;
+        bool following;
+    };
+    const Case cases[] = {{std::nullopt, true}, {"", true},     {"   ", true}, {"system", true},
+                          {" SYSTEM\n", true},  {"Sys", false}, {"tr", false}, {"pt-BR", false}};
+    for (const auto& c : cases) {
+        if (c.preference)
+            store(*c.preference);
+        else
+            ASSERT_TRUE(vorn::VornUserDefaults::standard().remove(VornLanguage::defaultsKey));
+        EXPECT_EQ(VornLanguagePickerState().isFollowingSystem(), c.following) << c.preference.value_or("<none>");
+    }
+}
+
+TEST_F(VornLanguagePickerStateTest, RereadsThePreferenceAndReportsOnlyAChange) {
+    store("tr");
+    VornLanguagePickerState state;
+    EXPECT_EQ(state.selectedTarget(L::tr), "tr");
+    EXPECT_FALSE(state.syncFromDefaults());
+    store("system");
+    EXPECT_TRUE(state.syncFromDefaults());
+    EXPECT_EQ(state.selectedTarget(L::tr), "system");
+    EXPECT_FALSE(state.syncFromDefaults());
+}
+
+TEST_F(VornLanguagePickerStateTest, AnExplicitChoiceIsStoredAndAnnouncedBeforeTheHostHearsOfIt) {
+    store("system");
+    VornLanguagePickerState state;
+    std::vector<std::string> events;
+    auto observation = vorn::VornNotificationCenter::defaultCenter().addObserver(
+        std::string(VornLanguage::didChangeNotification), [&](const std::any& object) {
+            events.push_back("announced " + std::string(std::any_cast<VornLanguage>(object).rawValue()));
+        });
+    state.select("pt-BR", [&](VornLanguage chosen) {
+        events.push_back("stored " + stored().value_or("") + ", host " + std::string(chosen.rawValue()));
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"announced pt-BR", "stored pt-BR, host pt-BR"}));
+    EXPECT_FALSE(state.isFollowingSystem());
+    EXPECT_EQ(state.selectedTarget(L::ptBR), "pt-BR");
+}
+
+TEST_F(VornLanguagePickerStateTest, FollowingTheSystemSurvivesAHostThatAppliesTheResolvedLanguage) {
+    store("tr");
+    VornLanguagePickerState state;
+    std::optional<VornLanguage> heard;
+    state.select("system", [&](VornLanguage resolved) {
+        heard = resolved;
+        VornLanguage::setCurrent(resolved);  // what the settings sheet's host does
+    });
+    EXPECT_EQ(heard, L::de);
+    EXPECT_EQ(stored(), "system");
+    EXPECT_TRUE(state.isFollowingSystem());
+    // The guard is lowered again: a later explicit choice is stored.
+    VornLanguage::setCurrent(L::fr);
+    EXPECT_EQ(stored(), "fr");
+}
+
+TEST_F(VornLanguagePickerStateTest, AnUnsupportedSystemFollowsEnglish) {
+    vorn::test::ScopedEnvironment unsupported{"LANGUAGE", "xx_YY"};
+    VornLanguagePickerState state;
+    std::optional<VornLanguage> heard;
+    state.select("system", [&](VornLanguage resolved) { heard = resolved; });
+    EXPECT_EQ(heard, L::en);
+    EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::en), "System Language (English)");
+}
+
+TEST_F(VornLanguagePickerStateTest, AnUnknownTargetChangesNothing) {
+    store("tr");
+    VornLanguagePickerState state;
+    bool heard = false;
+    state.select("klingon", [&](VornLanguage) { heard = true; });
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(stored(), "tr");
+}
+
+TEST_F(VornLanguagePickerStateTest, LabelsTheEntriesInTheViewsLanguageAndSortsLanguagesByEnglishName) {
+    EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::en), "System Language (Deutsch)");
+    EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::tr), "Sistem Dili (Deutsch)");
+    EXPECT_EQ(VornLanguagePickerState::defaultTitle(L::tr), "Dil");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("en", L::tr), "English");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("tr", L::en), "Türkçe (Turkish)");
+
+    std::string order;
+    for (const auto& entry : VornLanguagePickerState::languageEntries()) order += entry.target + " ";
+    EXPECT_EQ(order,
+              "ar az bg ca zh-Hans zh-Hant hr cs da nl en fi fr de el he hi hu id it ja ko ms nb fa pl pt-BR pt-PT "
+              "ro ru sk es sv th tr uk vi ");
+}
+
+}  // namespace
