@@ -44,9 +44,9 @@ void VornLanguageMenu::attachTo(Gtk::MenuButton& button) const {
 }
 
 std::string VornLanguageMenu::markedTarget() const {
-    Glib::Variant<Glib::ustring> state;
+    Glib::ustring state;
     action_->get_state(state);
-    return state.get();
+    return state;
 }
 
 std::string VornLanguageMenu::selectedLabel() const {

@@ -14,11 +14,12 @@ VornLanguagePicker::VornLanguagePicker(std::optional<std::string> title, VornLan
     : Gtk::Box(Gtk::Orientation::HORIZONTAL, 10),
       title_(title ? std::move(*title) : VornLanguagePickerState::defaultTitle(language)),
       menu_(*this, language, std::move(onSelect)) {
-    titleLabel_.set_text(title_);
-    titleLabel_.set_xalign(0);
-    titleLabel_.set_hexpand(true);
-    titleLabel_.set_visible(showTitle);
-    append(titleLabel_);
+    if (showTitle) {
+        titleLabel_.set_text(title_);
+        titleLabel_.set_xalign(0);
+        titleLabel_.set_hexpand(true);
+        append(titleLabel_);
+    }
 
     buttonLabel_.set_ellipsize(Pango::EllipsizeMode::END);
     buttonLabel_.set_xalign(0);

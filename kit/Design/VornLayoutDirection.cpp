@@ -14,6 +14,9 @@ Gtk::TextDirection VornLayoutDirection::of(VornLanguage language) {
     return language.isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR;
 }
 
-void VornLayoutDirection::apply(Gtk::Widget& root, VornLanguage language) { applyTree(root, of(language)); }
+void VornLayoutDirection::apply(Gtk::Widget& root, VornLanguage language) {
+    Gtk::Widget::set_default_direction(of(language));
+    applyTree(root, of(language));
+}
 
 }  // namespace vorn

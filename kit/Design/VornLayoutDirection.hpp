@@ -9,8 +9,8 @@ namespace vorn {
 // Lays views out right to left for Arabic, Persian and Hebrew, and left to right for the others.
 struct VornLayoutDirection {
     static Gtk::TextDirection of(VornLanguage language);
-    // GTK widgets do not take their parent's direction, so the whole tree is set; a view calls this
-    // again after it builds new content.
+    // GTK widgets do not take their parent's direction, so the whole tree is set, and the default
+    // direction too, which widgets built later (rows of a list that reloads) start from.
     static void apply(Gtk::Widget& root, VornLanguage language);
 };
 

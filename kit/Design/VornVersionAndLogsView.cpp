@@ -15,6 +15,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -146,7 +147,8 @@ void VornVersionAndLogsView::reloadAll() {
 
 void VornVersionAndLogsView::selectMinLevel(VornLogLevel level) {
     uiState_.selectMinLevel(level, logger_);
-    for (auto& [buttonLevel, button] : levelButtons_) button->set_active(buttonLevel == level);
+    for (int index = 0; index < static_cast<int>(std::size(allLogLevels)); ++index)
+        if (allLogLevels[index] == level) levelFilter_->select(index);
     rebuildEntries();
 }
 
@@ -296,31 +298,18 @@ Gtk::Widget* VornVersionAndLogsView::runtimeLogsCard() {
 }
 
 Gtk::Widget* VornVersionAndLogsView::levelFilter() {
-    auto* segments = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
-    segments->add_css_class("linked");
-    segments->set_size_request(230, -1);
-    segments->set_valign(Gtk::Align::CENTER);
-    Gtk::ToggleButton* first = nullptr;
+    std::vector<std::string> titles;
+    int selected = 0;
     for (const auto level : allLogLevels) {
-        const std::string title = level == VornLogLevel::debug   ? text("All", "Tümü")
-                                  : level == VornLogLevel::error ? std::string(label(level))
-                                                                 : std::string(label(level)) + "+";
-        auto* segment = Gtk::make_managed<Gtk::ToggleButton>(title);
-        segment->set_hexpand(true);
-        VornGlassStyle::applyOwnRules(*segment,
-                                      fmt::format("font-size: {}px; padding: 3px 6px; min-height: 0;", captionSize));
-        if (first)
-            segment->set_group(*first);
-        else
-            first = segment;
-        segment->set_active(level == uiState_.selectedMinLevel());
-        segment->signal_toggled().connect([this, segment, level] {
-            if (segment->get_active() && level != uiState_.selectedMinLevel()) selectMinLevel(level);
-        });
-        levelButtons_.emplace_back(level, segment);
-        segments->append(*segment);
+        if (level == uiState_.selectedMinLevel()) selected = static_cast<int>(titles.size());
+        titles.push_back(level == VornLogLevel::debug   ? text("All", "Tümü")
+                         : level == VornLogLevel::error ? std::string(label(level))
+                                                        : std::string(label(level)) + "+");
     }
-    return segments;
+    levelFilter_ = Gtk::make_managed<VornSegmentedControl>(titles, selected, captionSize,
+                                                           [this](int index) { selectMinLevel(allLogLevels[index]); });
+    levelFilter_->set_size_request(230, -1);
+    return levelFilter_;
 }
 
 void VornVersionAndLogsView::rebuildEntries() {

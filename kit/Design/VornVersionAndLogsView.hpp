@@ -7,9 +7,9 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/togglebutton.h>
 
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornVersionLogsViewState.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 
@@ -63,7 +63,7 @@ private:
     Gtk::Box releaseList_{Gtk::Orientation::VERTICAL, 12};
     Gtk::Box entryList_{Gtk::Orientation::VERTICAL, 4};
     Gtk::Button* copyButton_ = nullptr;
-    std::vector<std::pair<VornLogLevel, Gtk::ToggleButton*>> levelButtons_;
+    VornSegmentedControl* levelFilter_ = nullptr;
 };
 
 }  // namespace vorn

@@ -22,7 +22,7 @@ namespace {
 using L = VornLanguage;
 
 Gtk::ToggleButton* segment(Gtk::Widget& root, const std::string& title) {
-    if (auto* toggle = dynamic_cast<Gtk::ToggleButton*>(&root); toggle && toggle->get_label().raw() == title)
+    if (auto* toggle = dynamic_cast<Gtk::ToggleButton*>(&root); toggle && test::containsLabel(*toggle, title))
         return toggle;
     for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
         if (auto* found = segment(*child, title)) return found;
