@@ -35,6 +35,9 @@ button.vorn-plain:hover {{ background: none; }}
 .vorn-warning {{ color: {warning}; }}
 entry.vorn-glass-input, text.vorn-glass-input {{ font-size: 12.5px; background: {surface2};
   border: 1px solid {borderSubtle}; box-shadow: none; color: {textPrimary}; }}
+.vorn-version-badge {{ font-size: 10px; font-weight: 600; font-family: monospace; color: {textSecondary};
+  padding: 2.5px 7px; border-radius: 999px; background-color: {surface2}; border: 1px solid {borderSubtle}; }}
+window.vorn-floating-panel {{ background: none; }}
 .vorn-toast {{ padding: 10px 16px; border-radius: 999px; background-color: rgba(0,0,0,0.84);
   border: 1px solid {borderSubtle}; box-shadow: 0 4px 12px rgba(0,0,0,0.35); }}
 .vorn-toast label {{ font-size: 12px; font-weight: 500; color: white; }}

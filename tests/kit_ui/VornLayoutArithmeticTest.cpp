@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kit/Design/VornFloatingPanelPlacement.hpp"
 #include "kit/Design/VornFlowLayout.hpp"
 #include "kit/Design/VornUnifiedTitlebarMetrics.hpp"
 
@@ -35,4 +36,18 @@ TEST(VornUnifiedTitlebarMetrics, CalculateFallsBackAndRoundsUp) {
               (VornUnifiedTitlebarMetrics{85, 20, 27.2, 42, false}));
     EXPECT_EQ(VornUnifiedTitlebarMetrics::calculate(70.5, 20, 27, true, 16, 14, 14),
               (VornUnifiedTitlebarMetrics{16, 26, 0, 16, true}));
+}
+
+TEST(VornFloatingPanelPlacement, CentresFortyAboveTheMiddleButKeepsClearOfTheBottomAndAnchorsBottomEdges) {
+    // A 400 x 300 panel in a visible frame of 1440 x 875 that starts 25 below the screen's top.
+    EXPECT_EQ(VornFloatingPanelPlacement::centred(Gdk::Rectangle(0, 25, 1440, 875), 400, 300),
+              (VornScreenPoint{520, 25 + 875 - 327.5 - 300}));
+    // A panel taller than the frame: the 24-pixel bottom margin wins over the lift.
+    EXPECT_EQ(VornFloatingPanelPlacement::centred(Gdk::Rectangle(0, 25, 1440, 300), 400, 400),
+              (VornScreenPoint{520, 25 + 300 - 24 - 400}));
+    // On a second monitor to the right.
+    EXPECT_EQ(VornFloatingPanelPlacement::centred(Gdk::Rectangle(1920, 0, 1280, 1000), 200, 100).x, 1920 + 540);
+
+    EXPECT_EQ(VornFloatingPanelPlacement::anchored(Gdk::Rectangle(100, 200, 50, 30), 300),
+              (VornScreenPoint{100, 200 + 30 - 300}));
 }

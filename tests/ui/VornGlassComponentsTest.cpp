@@ -7,6 +7,7 @@
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
 #include "kit/Design/VornToastBanner.hpp"
+#include "kit/Design/VornVersionBadge.hpp"
 
 using namespace vorn;
 
@@ -75,4 +76,13 @@ TEST(VornGlassInputField, DropsTheBezelForTheGlassFill) {
     vornGlassInputField(field, 8, 10, 6);
     EXPECT_FALSE(field.get_has_frame());
     EXPECT_TRUE(field.has_css_class("vorn-glass-input"));
+}
+
+TEST(VornVersionBadge, ShowsTheVersionAndTheBuildOnlyWhenAsked) {
+    const VornAppVersion version{"2.3.4", "57"};
+    for (const bool showBuild : {false, true}) {
+        VornVersionBadge badge(version, showBuild);
+        EXPECT_EQ(badge.get_text(), showBuild ? "v2.3.4 (57)" : "v2.3.4");
+        EXPECT_TRUE(badge.has_css_class("vorn-version-badge"));
+    }
 }

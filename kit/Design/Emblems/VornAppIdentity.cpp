@@ -4,11 +4,11 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <fstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "kit/System/VornProcessName.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
@@ -47,13 +47,6 @@ std::string alphanumericsOnly(const std::string& text) {
     return out;
 }
 
-std::string processName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
 }  // namespace
 
 std::optional<VornAppIdentity> VornAppIdentityLookup::resolve(std::string_view name) {
@@ -69,7 +62,7 @@ std::optional<VornAppIdentity> VornAppIdentityLookup::current() {
         if (const char* id = g_application_get_application_id(application)) sources.emplace_back(id);
     if (const char* name = g_get_application_name()) sources.emplace_back(name);
     if (const char* program = g_get_prgname()) sources.emplace_back(program);
-    sources.push_back(processName());
+    sources.push_back(currentProcessName());
     for (const auto& source : sources)
         if (auto app = resolve(source)) return app;
     return std::nullopt;

@@ -1,0 +1,51 @@
+#pragma once
+
+// The pointer of the test display, moved and pressed through the XTEST extension as a person's
+// mouse would be. Test processes share one display, so a pointer holds a lock on it while it lives.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace vorn::test {
+
+class XTestPointer {
+public:
+    XTestPointer() : display_(XOpenDisplay(nullptr), &XCloseDisplay) {
+        const char* name = display_ ? DisplayString(display_.get()) : "none";
+        lockFile_ = ::open(("/tmp/vorn-test-pointer" + std::string(name) + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
+        if (lockFile_ >= 0) ::flock(lockFile_, LOCK_EX);
+    }
+    ~XTestPointer() {
+        if (lockFile_ >= 0) ::close(lockFile_);
+    }
+    XTestPointer(const XTestPointer&) = delete;
+    XTestPointer& operator=(const XTestPointer&) = delete;
+
+    bool ok() const {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return display_ && XTestQueryExtension(display_.get(), &event, &error, &major, &minor);
+    }
+    void moveTo(int x, int y) {
+        XTestFakeMotionEvent(display_.get(), -1, x, y, CurrentTime);
+        XSync(display_.get(), False);
+    }
+    void press() { button(True); }
+    void release() { button(False); }
+
+private:
+    void button(Bool down) {
+        XTestFakeButtonEvent(display_.get(), 1, down, CurrentTime);
+        XSync(display_.get(), False);
+    }
+
+    std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
+    int lockFile_ = -1;
+};
+
+}  // namespace vorn::test
