@@ -1,5 +1,7 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 
+#include <algorithm>
+
 #include <adwaita.h>
 #include <gio/gio.h>
 #include <glibmm/main.h>
@@ -180,7 +182,11 @@ void VornKavoAppDelegate::installMenus() {
     viewModel_->services().signalChanged().connect(queueRefresh);
     viewModel_->settings().signalChanged().connect(queueRefresh);
     viewModel_->selectedServiceID().signalChanged().connect(queueRefresh);
-    viewModel_->runtimeStates().signalChanged().connect(queueRefresh);
+    // Of the pages' states, the menus show only the selected page's back and forward.
+    viewModel_->runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
+        const auto& selected = viewModel_->selectedServiceID().get();
+        if (selected && std::ranges::find(serviceIDs, *selected) != serviceIDs.end()) menuRefreshSoon_->request();
+    });
 }
 
 void VornKavoAppDelegate::refreshMenus() {

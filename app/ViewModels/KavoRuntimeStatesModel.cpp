@@ -41,13 +41,13 @@ bool KavoRuntimeStatesModel::contains(const VornUUID& serviceID) const {
 }
 
 void KavoRuntimeStatesModel::store(const VornUUID& serviceID, const KavoServiceRuntimeState& state) {
-    runtimeStates.modify([&](RuntimeStates& states) { states[serviceID] = state; });
+    runtimeStates.set(serviceID, state);
 }
 
 void KavoRuntimeStatesModel::resetFor(const std::vector<KavoServiceInstance>& services) {
     RuntimeStates fresh;
     for (const auto& service : services) fresh[service.id] = KavoServiceRuntimeState{};
-    runtimeStates.set(std::move(fresh));
+    runtimeStates.modify([&](RuntimeStates& states) { states = std::move(fresh); });
 }
 
 void KavoRuntimeStatesModel::keepOnly(const std::vector<KavoServiceInstance>& services) {

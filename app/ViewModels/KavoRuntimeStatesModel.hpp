@@ -8,7 +8,7 @@
 
 #include "app/Interfaces/KavoNavigationState.hpp"
 #include "app/ViewModels/KavoUnreadSources.hpp"
-#include "app/ViewModels/Published.hpp"
+#include "app/ViewModels/PublishedMap.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 
@@ -17,12 +17,13 @@ namespace vorn {
 // The live, never stored state of each service: lifecycle, page title and address, unread counts
 // and navigation, as waking, sleeping and the pool's reports change them. Keeps the sources of the
 // unread counts. Reports that change the unread count or dot answer true: the badges then need a sync.
+// A change to one service is published for that service alone.
 class KavoRuntimeStatesModel {
 public:
     using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
     using TimePoint = std::chrono::system_clock::time_point;
 
-    OwnedPublished<RuntimeStates, KavoRuntimeStatesModel> runtimeStates;
+    OwnedPublishedMap<VornUUID, KavoServiceRuntimeState, KavoRuntimeStatesModel> runtimeStates;
 
     // A fresh state when the service has none.
     KavoServiceRuntimeState stateOf(const VornUUID& serviceID) const;

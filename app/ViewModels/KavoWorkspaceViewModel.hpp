@@ -100,7 +100,8 @@ public:
     // Published state: views read it and connect to its signals; every change goes through an
     // operation below.
     const Published<std::vector<KavoServiceInstance>>& services() const { return serviceList_.services; }
-    const Published<RuntimeStates>& runtimeStates() const { return runtime_.runtimeStates; }
+    // Announces the services whose state changed, so a view can redo just their rows.
+    const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const { return runtime_.runtimeStates; }
     const Published<std::optional<VornUUID>>& selectedServiceID() const { return selection_.selectedServiceID; }
     const Published<std::optional<VornUUID>>& secondaryServiceID() const { return splitView_.secondaryServiceID; }
     const Published<double>& splitRatio() const { return splitView_.splitRatio; }

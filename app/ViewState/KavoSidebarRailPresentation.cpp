@@ -21,6 +21,23 @@ std::string KavoSidebarRailPresentation::statusLabel(const KavoServiceRuntimeSta
     return {};
 }
 
+KavoSidebarRailPresentation::Row KavoSidebarRailPresentation::row(const KavoServiceInstance& service,
+                                                                  const KavoServiceRuntimeState& state,
+                                                                  int shortcutIndex, const Rail& rail) {
+    return Row{.service = service,
+               .shortcutIndex = shortcutIndex,
+               .isSelected = rail.selectedServiceID == service.id,
+               .compact = rail.compact,
+               .resident = state.isResidentInMemory(),
+               .sleeping = state.lifecycle == KavoServiceLifecycle::sleeping,
+               .lifecycleMark = lifecycleMark(state, service),
+               .cornerMark = cornerMark(state),
+               .countText = countText(state.unreadCount),
+               .pillStyle = pillStyle(service.accentHex, rail.coloredDockBadges),
+               .statusLabel = statusLabel(state, service, rail.language),
+               .tooltipText = tooltipText(service, state, shortcutIndex, rail.language)};
+}
+
 std::optional<std::string> KavoSidebarRailPresentation::shortcutHint(int shortcutIndex) {
     if (shortcutIndex < 1 || shortcutIndex > lastShortcutIndex) return std::nullopt;
     return "Ctrl+" + std::to_string(shortcutIndex);

@@ -21,7 +21,36 @@ struct KavoSidebarRailPresentation {
         bool operator==(const PillStyle&) const = default;
     };
 
+    // What the rail as a whole shows, which every row depends on.
+    struct Rail {
+        std::optional<VornUUID> selectedServiceID;
+        bool compact = false;
+        bool coloredDockBadges = false;
+        VornLanguage language = VornLanguage::en;
+    };
+
+    // Everything one row is drawn from: the rail redraws a row only when this changes, so a
+    // report that changes nothing visible (a page title) costs no drawing.
+    struct Row {
+        KavoServiceInstance service;
+        int shortcutIndex = 0;
+        bool isSelected = false;
+        bool compact = false;
+        bool resident = false;
+        bool sleeping = false;
+        LifecycleMark lifecycleMark = LifecycleMark::none;
+        CornerMark cornerMark = CornerMark::none;
+        std::optional<std::string> countText;
+        PillStyle pillStyle;
+        std::string statusLabel;
+        std::string tooltipText;
+        bool operator==(const Row&) const = default;
+    };
+
     static constexpr int lastShortcutIndex = 9;
+
+    static Row row(const KavoServiceInstance& service, const KavoServiceRuntimeState& state, int shortcutIndex,
+                   const Rail& rail);
 
     static std::string statusLabel(const KavoServiceRuntimeState& state, const KavoServiceInstance& service,
                                    VornLanguage language);

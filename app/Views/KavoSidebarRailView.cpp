@@ -7,15 +7,13 @@
 #include <gtkmm/dragsource.h>
 #include <gtkmm/droptarget.h>
 #include <gtkmm/gestureclick.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/widgetpaintable.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoServiceContextMenu.hpp"
 #include "app/ViewState/KavoServiceDropDelegate.hpp"
-#include "app/ViewState/KavoSidebarRailPresentation.hpp"
-#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
@@ -26,20 +24,7 @@ namespace vorn {
 namespace {
 
 using T = VornGlassTokens;
-using P = KavoSidebarRailPresentation;
 const VornColor cyan = accentColor(VornProductPalette::deepCyan);
-const VornColor markOutline = VornColor::fromHex(0x07202B, 1);
-
-Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
-    auto* circle = Gtk::make_managed<Gtk::Box>();
-    circle->set_halign(Gtk::Align::CENTER);
-    circle->set_valign(Gtk::Align::CENTER);
-    std::string css = fmt::format("background-color: {}; border-radius: 999px; min-width: {}px; min-height: {}px;",
-                                  fill.css(), size, size);
-    if (outlineWidth > 0) css += fmt::format(" box-shadow: 0 0 0 {}px {};", outlineWidth / 2, markOutline.css());
-    KavoViewKit::style(*circle, css);
-    return circle;
-}
 
 }  // namespace
 
@@ -56,17 +41,23 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     list_.set_margin_top(12);
     list_.set_margin_bottom(12);
     scroll_.set_child(list_);
-    auto queue = [this](const auto&) { scheduleRebuild(); };
+    append(scroll_);
+    auto* line = KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22));
+    line->set_margin_start(10);
+    line->set_margin_end(10);
+    append(*line);
+
+    auto queue = [this](const auto&) { scheduleFullUpdate(); };
     connections_.push_back(viewModel_.services().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(queue));
+    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(
+        [this](const std::vector<VornUUID>& serviceIDs) { scheduleRowUpdates(serviceIDs); }));
     connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(queue));
     connections_.push_back(viewModel_.settings().signalChanged().connect(queue));
     connections_.push_back(viewModel_.language().signalChanged().connect(queue));
     connections_.push_back(viewModel_.selectedWorkspaceGroup().signalChanged().connect(queue));
     connections_.push_back(
         dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
-    rebuild();
+    update();
 }
 
 KavoSidebarRailView::~KavoSidebarRailView() {
@@ -77,36 +68,98 @@ std::string KavoSidebarRailView::text(const char* english, const char* turkish) 
     return vornText(english, turkish, viewModel_.language().get());
 }
 
-void KavoSidebarRailView::scheduleRebuild() { rebuildSoon_.request(); }
+void KavoSidebarRailView::scheduleFullUpdate() {
+    everythingChanged_ = true;
+    updateSoon_.request();
+}
 
-void KavoSidebarRailView::rebuild() {
-    const bool compact = viewModel_.settings().get().compactSidebar;
-    set_size_request(compact ? compactWidth : expandedWidth, -1);
-    while (auto* child = get_first_child()) {
-        if (child == &scroll_)
-            Gtk::Box::remove(scroll_);
-        else
-            remove(*child);
+void KavoSidebarRailView::scheduleRowUpdates(const std::vector<VornUUID>& serviceIDs) {
+    changedServices_.insert(serviceIDs.begin(), serviceIDs.end());
+    updateSoon_.request();
+}
+
+void KavoSidebarRailView::update() {
+    if (everythingChanged_) {
+        updateFrame();
+        updateAllRows();
+    } else {
+        updateChangedRows();
     }
-    while (auto* child = list_.get_first_child()) list_.remove(*child);
-    rows_.clear();
-    rowServiceIDs_.clear();
+    everythingChanged_ = false;
+    changedServices_.clear();
+}
 
-    if (!compact && !viewModel_.availableWorkspaceGroups().empty()) append(*chipRow());
+KavoSidebarRailPresentation::Rail KavoSidebarRailView::railLook() const {
+    const auto& settings = viewModel_.settings().get();
+    return {viewModel_.selectedServiceID().get(), settings.compactSidebar, settings.coloredDockBadges,
+            viewModel_.language().get()};
+}
+
+void KavoSidebarRailView::updateAllRows() {
+    const auto rail = railLook();
+    std::map<VornUUID, KavoSidebarRailRow*> kept;
+    std::vector<Gtk::Widget*> ordered;
     int index = 1;
     for (const auto& service : viewModel_.visibleSidebarServices()) {
-        auto* row = serviceRow(service, index++);
-        list_.append(*row);
-        rows_.push_back(row);
-        rowServiceIDs_.push_back(service.id);
+        auto existing = rowsByID_.extract(service.id);
+        auto* row = existing ? existing.mapped() : makeRow(service.id);
+        row->update(KavoSidebarRailPresentation::row(service, viewModel_.runtimeStateFor(service.id), index++, rail));
+        kept.emplace(service.id, row);
+        ordered.push_back(row);
     }
+    for (auto& [id, gone] : rowsByID_) list_.remove(*gone);
+    Gtk::Widget* previous = nullptr;
+    for (auto* row : ordered) {
+        const bool listed = row->get_parent() != nullptr;
+        if (previous && listed)
+            list_.reorder_child_after(*row, *previous);
+        else if (previous)
+            list_.insert_child_after(*row, *previous);
+        else if (listed)
+            list_.reorder_child_at_start(*row);
+        else
+            list_.prepend(*row);
+        previous = row;
+    }
+    rowsByID_ = std::move(kept);
+    rows_ = std::move(ordered);
     applyDragDimming();
-    append(scroll_);
-    auto* line = KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22));
-    line->set_margin_start(10);
-    line->set_margin_end(10);
-    append(*line);
-    append(*footer());
+}
+
+void KavoSidebarRailView::updateChangedRows() {
+    const auto rail = railLook();
+    for (const auto& id : changedServices_) {
+        const auto found = rowsByID_.find(id);
+        if (found == rowsByID_.end()) continue;
+        auto* row = found->second;
+        row->update(KavoSidebarRailPresentation::row(row->look()->service, viewModel_.runtimeStateFor(id),
+                                                     row->look()->shortcutIndex, rail));
+    }
+}
+
+KavoSidebarRailRow* KavoSidebarRailView::makeRow(const VornUUID& serviceID) {
+    auto* row = Gtk::make_managed<KavoSidebarRailRow>(serviceID);
+    row->signal_clicked().connect([this, serviceID] { viewModel_.selectService(serviceID, true); });
+    attachDragAndDrop(*row, serviceID);
+    attachContextMenu(*row);
+    return row;
+}
+
+void KavoSidebarRailView::updateFrame() {
+    Frame frame{viewModel_.settings().get().compactSidebar, viewModel_.language().get(),
+                viewModel_.availableWorkspaceGroups(), viewModel_.selectedWorkspaceGroup().get()};
+    if (frame_ == frame) return;
+    set_size_request(frame.compact ? compactWidth : expandedWidth, -1);
+    if (chips_) remove(*chips_);
+    chips_ = nullptr;
+    if (!frame.compact && !frame.groups.empty()) {
+        chips_ = chipRow();
+        prepend(*chips_);
+    }
+    if (footer_) remove(*footer_);
+    footer_ = footer();
+    append(*footer_);
+    frame_ = std::move(frame);
 }
 
 Gtk::Widget* KavoSidebarRailView::chipRow() {
@@ -135,158 +188,6 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
     return scroller;
 }
 
-Gtk::Widget* KavoSidebarRailView::serviceRow(const KavoServiceInstance& service, int shortcutIndex) {
-    const auto& states = viewModel_.runtimeStates().get();
-    const auto found = states.find(service.id);
-    const KavoServiceRuntimeState state = found != states.end() ? found->second : KavoServiceRuntimeState{};
-    const bool isSelected = viewModel_.selectedServiceID().get() == service.id;
-    auto* button = Gtk::make_managed<Gtk::Button>();
-    VornPlainButtonStyle::apply(*button);
-    button->set_child(viewModel_.settings().get().compactSidebar
-                          ? *compactAvatarTile(service, state, isSelected)
-                          : *expandedServiceRow(service, state, isSelected, shortcutIndex));
-    const auto id = service.id;
-    button->signal_clicked().connect([this, id] { viewModel_.selectService(id, true); });
-    attachDragAndDrop(*button, id);
-    button->set_tooltip_text(P::tooltipText(service, state, shortcutIndex, viewModel_.language().get()));
-    attachContextMenu(*button, service, state);
-    return button;
-}
-
-Gtk::Widget* KavoSidebarRailView::countPill(const KavoServiceInstance& service, std::int64_t count, bool compact) {
-    const auto style = P::pillStyle(service.accentHex, viewModel_.settings().get().coloredDockBadges);
-    const auto fill = style.fillWithAccent ? VornColor::fromHex(service.accentHex, 1) : T::danger;
-    auto* pill = KavoViewKit::label(P::countText(count).value_or(""), compact ? 9 : 10, 700,
-                                    style.darkText ? VornColor::black(1) : VornColor::white(1));
-    std::string css = fmt::format("padding: {}; border-radius: 999px; background-color: {};",
-                                  compact ? "1px 4.5px" : "2px 6px", fill.css());
-    if (compact) css += fmt::format(" border: 1px solid {};", VornColor::white(0.85).css());
-    KavoViewKit::style(*pill, css);
-    pill->set_halign(Gtk::Align::END);
-    pill->set_valign(compact ? Gtk::Align::START : Gtk::Align::CENTER);
-    return pill;
-}
-
-Gtk::Widget* KavoSidebarRailView::compactAvatarTile(const KavoServiceInstance& service,
-                                                    const KavoServiceRuntimeState& state, bool isSelected) {
-    const auto accent = VornColor::fromHex(service.accentHex, 1);
-    auto* tile = Gtk::make_managed<Gtk::Overlay>();
-    tile->set_hexpand(true);
-
-    auto* avatar = Gtk::make_managed<Gtk::Overlay>();
-    avatar->set_halign(Gtk::Align::CENTER);
-    auto* frame = Gtk::make_managed<Gtk::Box>();
-    frame->set_size_request(44, 44);
-    const auto fill =
-        isSelected ? accent.withOpacity(0.22) : VornColor::white(state.isResidentInMemory() ? 0.06 : 0.025);
-    KavoViewKit::surface(*frame, fill, 13, isSelected ? 2 : 1, isSelected ? accent : T::borderSubtle);
-    avatar->set_child(*frame);
-    auto* logo = Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
-                                                        service.symbolName, 34,
-                                                        state.lifecycle == KavoServiceLifecycle::sleeping);
-    logo->set_halign(Gtk::Align::CENTER);
-    logo->set_valign(Gtk::Align::CENTER);
-    avatar->add_overlay(*logo);
-    if (auto* mark = lifecycleBadgeDot(state, service)) {
-        mark->set_halign(Gtk::Align::START);
-        mark->set_valign(Gtk::Align::END);
-        avatar->add_overlay(*mark);
-    }
-    tile->set_child(*avatar);
-
-    switch (P::cornerMark(state)) {
-        case P::CornerMark::countPill: {
-            auto* pill = countPill(service, state.unreadCount, true);
-            tile->add_overlay(*pill);
-            break;
-        }
-        case P::CornerMark::activityDot: {
-            auto* activity = dot(9, accent, 1.5);
-            activity->set_halign(Gtk::Align::END);
-            activity->set_valign(Gtk::Align::START);
-            tile->add_overlay(*activity);
-            break;
-        }
-        case P::CornerMark::none:
-            break;
-    }
-    return tile;
-}
-
-Gtk::Widget* KavoSidebarRailView::expandedServiceRow(const KavoServiceInstance& service,
-                                                     const KavoServiceRuntimeState& state, bool isSelected,
-                                                     int shortcutIndex) {
-    const auto accent = VornColor::fromHex(service.accentHex, 1);
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    KavoViewKit::style(*row, fmt::format("padding: 6px 8px; border-radius: 11px; background-color: {}; border: 1.2px "
-                                         "solid {};",
-                                         (isSelected ? T::surface3 : T::surface1.multipliedOpacity(0.5)).css(),
-                                         (isSelected ? accent.withOpacity(0.7) : VornColor::white(0)).css()));
-    auto* logoStack = Gtk::make_managed<Gtk::Overlay>();
-    logoStack->set_child(*Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString,
-                                                                 service.accentHex, service.symbolName, 30,
-                                                                 state.lifecycle == KavoServiceLifecycle::sleeping));
-    if (auto* mark = lifecycleBadgeDot(state, service)) {
-        mark->set_halign(Gtk::Align::END);
-        mark->set_valign(Gtk::Align::END);
-        logoStack->add_overlay(*mark);
-    }
-    row->append(*logoStack);
-
-    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
-    texts->set_hexpand(true);
-    auto* name = KavoViewKit::label(service.name, 12.5, isSelected ? 600 : 500, T::textPrimary);
-    name->set_xalign(0);
-    name->set_ellipsize(Pango::EllipsizeMode::END);
-    auto* status =
-        KavoViewKit::label(P::statusLabel(state, service, viewModel_.language().get()), 10.5, 400, T::textMuted);
-    status->set_xalign(0);
-    status->set_ellipsize(Pango::EllipsizeMode::END);
-    texts->append(*name);
-    texts->append(*status);
-    row->append(*texts);
-
-    switch (P::cornerMark(state)) {
-        case P::CornerMark::countPill:
-            row->append(*countPill(service, state.unreadCount, false));
-            break;
-        case P::CornerMark::activityDot:
-            row->append(*dot(8, accent, 0));
-            break;
-        case P::CornerMark::none:
-            if (const auto hint = P::shortcutHint(shortcutIndex)) {
-                auto* label = KavoViewKit::label(*hint, 10, 400, T::textMuted.multipliedOpacity(0.65));
-                KavoViewKit::style(*label, "font-family: monospace;");
-                row->append(*label);
-            }
-            break;
-    }
-    return row;
-}
-
-Gtk::Widget* KavoSidebarRailView::lifecycleBadgeDot(const KavoServiceRuntimeState& state,
-                                                    const KavoServiceInstance& service) {
-    auto symbolMark = [](const char* symbol, double size, const VornColor& glyph, const VornColor& fill) {
-        auto* image = KavoViewKit::symbol(symbol, size, glyph);
-        KavoViewKit::style(*image, fmt::format("color: {}; padding: 2.5px; border-radius: 999px; background-color: {};",
-                                               glyph.css(), fill.css()));
-        return image;
-    };
-    switch (P::lifecycleMark(state, service)) {
-        case P::LifecycleMark::muted:
-            return symbolMark("speaker.slash.fill", 7.5, VornColor::black(1), T::warning);
-        case P::LifecycleMark::sleeping:
-            return symbolMark("moon.fill", 7, VornColor::white(1), VornColor::fromHex(0x3B5B8C, 1));
-        case P::LifecycleMark::residentKeepAwake:
-            return dot(8.5, T::warning, 1.5);
-        case P::LifecycleMark::resident:
-            return dot(8.5, T::success, 1.5);
-        case P::LifecycleMark::none:
-            return nullptr;
-    }
-    return nullptr;
-}
-
 void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& serviceID) {
     auto source = Gtk::DragSource::create();
     source->set_actions(Gdk::DragAction::MOVE);
@@ -305,13 +206,13 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
     GtkDragSource* rawSource = source->gobj();
     source->signal_drag_begin().connect(
         [&row, rawSource, grabPoint](const Glib::RefPtr<Gdk::Drag>& drag) {
-            // A still image of the row: the row itself is rebuilt as soon as the order changes.
+            // A still image of the row: what the row shows changes as the drag reorders the rail.
             auto live = Gtk::WidgetPaintable::create(row);
             GdkPaintable* still = gdk_paintable_get_current_image(GDK_PAINTABLE(live->gobj()));
             gtk_drag_source_set_icon(rawSource, still, grabPoint->first, grabPoint->second);
             g_object_unref(still);
-            // Each live reorder rebuilds the rows, this one included; a drag source that went with
-            // its row would cancel the drag, so the drag keeps its source until it is over.
+            // The row can leave the rail mid-drag (its group filtered out, the list reloaded); a drag
+            // source that went with its row would cancel the drag, so the drag keeps it until it is over.
             g_object_set_data_full(G_OBJECT(drag->gobj()), "vorn-drag-source", g_object_ref(rawSource), g_object_unref);
         },
         false);
@@ -336,19 +237,19 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
 
 void KavoSidebarRailView::applyDragDimming() {
     const auto& dragging = dragState_->draggingServiceID.get();
-    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->set_opacity(dragging == rowServiceIDs_[i] ? 0.48 : 1);
+    for (auto& [id, row] : rowsByID_) row->set_opacity(dragging == id ? 0.48 : 1);
 }
 
-void KavoSidebarRailView::attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service,
-                                            const KavoServiceRuntimeState& state) {
-    // The menu is built on the first right-click: most rows never show one, and building a popover
-    // for every row would slow the window's first frame.
+void KavoSidebarRailView::attachContextMenu(KavoSidebarRailRow& row) {
+    // Made on each right-click from what the row shows then: most rows never show one, and a
+    // menu made earlier could offer actions for a state the service has left.
     auto popover = std::make_shared<Gtk::PopoverMenu*>(nullptr);
     auto click = Gtk::GestureClick::create();
     click->set_button(3);
-    const bool resident = state.isResidentInMemory();
-    click->signal_pressed().connect([this, &row, popover, service, resident](int, double x, double y) {
-        if (!*popover) *popover = contextMenu(row, service, resident);
+    click->signal_pressed().connect([this, &row, popover](int, double x, double y) {
+        if (!row.look()) return;
+        if (*popover) (*popover)->unparent();
+        *popover = contextMenu(row, row.look()->service, row.look()->resident);
         (*popover)->set_pointing_to(Gdk::Rectangle(static_cast<int>(x), static_cast<int>(y), 1, 1));
         (*popover)->popup();
     });

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <giomm/simpleactiongroup.h>
@@ -10,18 +14,20 @@
 #include <sigc++/connection.h>
 
 #include "app/ViewState/KavoSidebarDragState.hpp"
+#include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
-#include "core/Models/KavoServiceRuntimeState.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 
 namespace vorn {
 
 class KavoWorkspaceViewModel;
+class KavoSidebarRailRow;
 
 // The strip of services at the leading edge of the window: group chips, one row per service
 // (compact avatar tiles or wide rows), and the footer buttons. Clicking a row selects and wakes
 // its service; its right-click menu offers the per-service actions. Dragging a row over the
-// others reorders the services as it goes.
+// others reorders the services as it goes. Rows are kept per service and updated in place: one
+// service's change redraws at most its own row.
 class KavoSidebarRailView : public Gtk::Box {
 public:
     static constexpr int compactWidth = 72;
@@ -35,19 +41,29 @@ public:
     const KavoSidebarDragState& dragState() const { return *dragState_; }
 
 private:
-    void scheduleRebuild();
-    void rebuild();
+    // What the chips and the footer are drawn from.
+    struct Frame {
+        bool compact = false;
+        VornLanguage language = VornLanguage::en;
+        std::vector<std::string> groups;
+        std::optional<std::string> selectedGroup;
+        bool operator==(const Frame&) const = default;
+    };
+
+    void scheduleFullUpdate();
+    void scheduleRowUpdates(const std::vector<VornUUID>& serviceIDs);
+    // Once per burst of changes on the main loop.
+    void update();
+    // Every listed service gets its row, in order; rows whose look is unchanged stay as they are.
+    void updateAllRows();
+    void updateChangedRows();
+    KavoSidebarRailPresentation::Rail railLook() const;
+    KavoSidebarRailRow* makeRow(const VornUUID& serviceID);
+    void updateFrame();
     Gtk::Widget* chipRow();
-    Gtk::Widget* serviceRow(const KavoServiceInstance& service, int shortcutIndex);
-    Gtk::Widget* compactAvatarTile(const KavoServiceInstance& service, const KavoServiceRuntimeState& state,
-                                   bool isSelected);
-    Gtk::Widget* expandedServiceRow(const KavoServiceInstance& service, const KavoServiceRuntimeState& state,
-                                    bool isSelected, int shortcutIndex);
-    Gtk::Widget* lifecycleBadgeDot(const KavoServiceRuntimeState& state, const KavoServiceInstance& service);
-    Gtk::Widget* countPill(const KavoServiceInstance& service, std::int64_t count, bool compact);
     void attachDragAndDrop(Gtk::Widget& row, const VornUUID& serviceID);
     void applyDragDimming();
-    void attachContextMenu(Gtk::Widget& row, const KavoServiceInstance& service, const KavoServiceRuntimeState& state);
+    void attachContextMenu(KavoSidebarRailRow& row);
     Gtk::PopoverMenu* contextMenu(Gtk::Widget& row, const KavoServiceInstance& service, bool resident);
     Gtk::Widget* footer();
     Gtk::Widget* railFooterButton(const std::string& symbol, const std::string& label, bool accent,
@@ -57,11 +73,16 @@ private:
     KavoWorkspaceViewModel& viewModel_;
     Gtk::ScrolledWindow scroll_;
     Gtk::Box list_{Gtk::Orientation::VERTICAL, 8};
+    std::optional<Frame> frame_;
+    Gtk::Widget* chips_ = nullptr;
+    Gtk::Widget* footer_ = nullptr;
     std::vector<Gtk::Widget*> rows_;
-    std::vector<VornUUID> rowServiceIDs_;  // beside rows_
+    std::map<VornUUID, KavoSidebarRailRow*> rowsByID_;
+    std::set<VornUUID> changedServices_;
+    bool everythingChanged_ = true;
     // Shared with the drag sources, whose drag can outlast the rail.
     std::shared_ptr<KavoSidebarDragState> dragState_ = std::make_shared<KavoSidebarDragState>();
-    CoalescedIdleAction rebuildSoon_{[this] { rebuild(); }};
+    CoalescedIdleAction updateSoon_{[this] { update(); }};
     std::vector<sigc::connection> connections_;
 };
 

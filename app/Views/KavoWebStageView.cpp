@@ -1,5 +1,7 @@
 #include "app/Views/KavoWebStageView.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -68,7 +70,14 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
     connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(queue));
     connections_.push_back(viewModel_.services().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(queue));
+    connections_.push_back(
+        viewModel_.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
+            // Only the panes' own services matter; another page's report leaves the stage alone.
+            const auto shown = [this](const VornUUID& id) {
+                return viewModel_.selectedServiceID().get() == id || viewModel_.secondaryServiceID().get() == id;
+            };
+            if (std::ranges::any_of(serviceIDs, shown)) scheduleUpdate();
+        }));
     connections_.push_back(viewModel_.language().signalChanged().connect(queue));
     connections_.push_back(viewModel_.humanAttentionBanner().signalChanged().connect(queue));
     connections_.push_back(viewModel_.showFindBar().signalChanged().connect([this](bool shown) {

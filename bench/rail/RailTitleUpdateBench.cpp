@@ -1,5 +1,6 @@
 // What the sidebar rail costs when one service's page title changes, with 50 services: the pool's
 // title report, then the main loop run until nothing is pending, so the rail's update is done.
+// The second case puts a changing unread count in the title, so the row's look changes too.
 // Needs a display: xvfb-run -a build/bin/bench_rail_title_update
 #include <benchmark/benchmark.h>
 
@@ -69,7 +70,7 @@ struct Workspace {
     }
 };
 
-void BM_RailUpdateForOneTitleChange(benchmark::State& state) {
+void BM_RailUpdateForOneTitleChange(benchmark::State& state, bool withUnreadCount) {
     Workspace workspace;
     Gtk::Window window;
     auto rail = std::make_unique<vorn::KavoSidebarRailView>(*workspace.viewModel);
@@ -80,8 +81,9 @@ void BM_RailUpdateForOneTitleChange(benchmark::State& state) {
     const auto& changing = workspace.ids[serviceCount / 2];
     long long turn = 0;
     for (auto _ : state) {
-        // No unread count in the title: only the page title changes, not the badges.
-        workspace.viewModel->webPoolDidUpdateTitle(*workspace.pool, "Thread " + std::to_string(++turn), "", changing);
+        const std::string thread = "Thread " + std::to_string(++turn);
+        const std::string title = withUnreadCount ? "(" + std::to_string(turn % 9 + 1) + ") " + thread : thread;
+        workspace.viewModel->webPoolDidUpdateTitle(*workspace.pool, title, "", changing);
         drainMainLoop();
     }
     window.unset_child();
@@ -89,7 +91,8 @@ void BM_RailUpdateForOneTitleChange(benchmark::State& state) {
     window.hide();
     drainMainLoop();
 }
-BENCHMARK(BM_RailUpdateForOneTitleChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, titleOnly, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, unreadCountInTitle, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

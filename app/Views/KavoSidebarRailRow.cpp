@@ -1,0 +1,168 @@
+#include "app/Views/KavoSidebarRailRow.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/box.h>
+#include <gtkmm/overlay.h>
+
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+using P = KavoSidebarRailPresentation;
+const VornColor markOutline = VornColor::fromHex(0x07202B, 1);
+
+Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
+    auto* circle = Gtk::make_managed<Gtk::Box>();
+    circle->set_halign(Gtk::Align::CENTER);
+    circle->set_valign(Gtk::Align::CENTER);
+    std::string css = fmt::format("background-color: {}; border-radius: 999px; min-width: {}px; min-height: {}px;",
+                                  fill.css(), size, size);
+    if (outlineWidth > 0) css += fmt::format(" box-shadow: 0 0 0 {}px {};", outlineWidth / 2, markOutline.css());
+    KavoViewKit::style(*circle, css);
+    return circle;
+}
+
+}  // namespace
+
+KavoSidebarRailRow::KavoSidebarRailRow(const VornUUID& serviceID) : serviceID_(serviceID) {
+    VornPlainButtonStyle::apply(*this);
+}
+
+void KavoSidebarRailRow::update(const Look& look) {
+    if (look_ == look) return;
+    look_ = look;
+    set_child(look.compact ? *compactAvatarTile(look) : *expandedServiceRow(look));
+    set_tooltip_text(look.tooltipText);
+}
+
+Gtk::Widget* KavoSidebarRailRow::countPill(const Look& look) {
+    const auto fill = look.pillStyle.fillWithAccent ? VornColor::fromHex(look.service.accentHex, 1) : T::danger;
+    auto* pill = KavoViewKit::label(look.countText.value_or(""), look.compact ? 9 : 10, 700,
+                                    look.pillStyle.darkText ? VornColor::black(1) : VornColor::white(1));
+    std::string css = fmt::format("padding: {}; border-radius: 999px; background-color: {};",
+                                  look.compact ? "1px 4.5px" : "2px 6px", fill.css());
+    if (look.compact) css += fmt::format(" border: 1px solid {};", VornColor::white(0.85).css());
+    KavoViewKit::style(*pill, css);
+    pill->set_halign(Gtk::Align::END);
+    pill->set_valign(look.compact ? Gtk::Align::START : Gtk::Align::CENTER);
+    return pill;
+}
+
+Gtk::Widget* KavoSidebarRailRow::compactAvatarTile(const Look& look) {
+    const auto& service = look.service;
+    const auto accent = VornColor::fromHex(service.accentHex, 1);
+    auto* tile = Gtk::make_managed<Gtk::Overlay>();
+    tile->set_hexpand(true);
+
+    auto* avatar = Gtk::make_managed<Gtk::Overlay>();
+    avatar->set_halign(Gtk::Align::CENTER);
+    auto* frame = Gtk::make_managed<Gtk::Box>();
+    frame->set_size_request(44, 44);
+    const auto fill = look.isSelected ? accent.withOpacity(0.22) : VornColor::white(look.resident ? 0.06 : 0.025);
+    KavoViewKit::surface(*frame, fill, 13, look.isSelected ? 2 : 1, look.isSelected ? accent : T::borderSubtle);
+    avatar->set_child(*frame);
+    auto* logo = Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
+                                                        service.symbolName, 34, look.sleeping);
+    logo->set_halign(Gtk::Align::CENTER);
+    logo->set_valign(Gtk::Align::CENTER);
+    avatar->add_overlay(*logo);
+    if (auto* mark = lifecycleBadgeDot(look)) {
+        mark->set_halign(Gtk::Align::START);
+        mark->set_valign(Gtk::Align::END);
+        avatar->add_overlay(*mark);
+    }
+    tile->set_child(*avatar);
+
+    switch (look.cornerMark) {
+        case P::CornerMark::countPill:
+            tile->add_overlay(*countPill(look));
+            break;
+        case P::CornerMark::activityDot: {
+            auto* activity = dot(9, accent, 1.5);
+            activity->set_halign(Gtk::Align::END);
+            activity->set_valign(Gtk::Align::START);
+            tile->add_overlay(*activity);
+            break;
+        }
+        case P::CornerMark::none:
+            break;
+    }
+    return tile;
+}
+
+Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
+    const auto& service = look.service;
+    const auto accent = VornColor::fromHex(service.accentHex, 1);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    KavoViewKit::style(*row, fmt::format("padding: 6px 8px; border-radius: 11px; background-color: {}; border: 1.2px "
+                                         "solid {};",
+                                         (look.isSelected ? T::surface3 : T::surface1.multipliedOpacity(0.5)).css(),
+                                         (look.isSelected ? accent.withOpacity(0.7) : VornColor::white(0)).css()));
+    auto* logoStack = Gtk::make_managed<Gtk::Overlay>();
+    logoStack->set_child(*Gtk::make_managed<KavoServiceLogoView>(
+        service.templateID, service.urlString, service.accentHex, service.symbolName, 30, look.sleeping));
+    if (auto* mark = lifecycleBadgeDot(look)) {
+        mark->set_halign(Gtk::Align::END);
+        mark->set_valign(Gtk::Align::END);
+        logoStack->add_overlay(*mark);
+    }
+    row->append(*logoStack);
+
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
+    texts->set_hexpand(true);
+    auto* name = KavoViewKit::label(service.name, 12.5, look.isSelected ? 600 : 500, T::textPrimary);
+    name->set_xalign(0);
+    name->set_ellipsize(Pango::EllipsizeMode::END);
+    auto* status = KavoViewKit::label(look.statusLabel, 10.5, 400, T::textMuted);
+    status->set_xalign(0);
+    status->set_ellipsize(Pango::EllipsizeMode::END);
+    texts->append(*name);
+    texts->append(*status);
+    row->append(*texts);
+
+    switch (look.cornerMark) {
+        case P::CornerMark::countPill:
+            row->append(*countPill(look));
+            break;
+        case P::CornerMark::activityDot:
+            row->append(*dot(8, accent, 0));
+            break;
+        case P::CornerMark::none:
+            if (const auto hint = P::shortcutHint(look.shortcutIndex)) {
+                auto* label = KavoViewKit::label(*hint, 10, 400, T::textMuted.multipliedOpacity(0.65));
+                KavoViewKit::style(*label, "font-family: monospace;");
+                row->append(*label);
+            }
+            break;
+    }
+    return row;
+}
+
+Gtk::Widget* KavoSidebarRailRow::lifecycleBadgeDot(const Look& look) {
+    auto symbolMark = [](const char* symbol, double size, const VornColor& glyph, const VornColor& fill) {
+        auto* image = KavoViewKit::symbol(symbol, size, glyph);
+        KavoViewKit::style(*image, fmt::format("color: {}; padding: 2.5px; border-radius: 999px; background-color: {};",
+                                               glyph.css(), fill.css()));
+        return image;
+    };
+    switch (look.lifecycleMark) {
+        case P::LifecycleMark::muted:
+            return symbolMark("speaker.slash.fill", 7.5, VornColor::black(1), T::warning);
+        case P::LifecycleMark::sleeping:
+            return symbolMark("moon.fill", 7, VornColor::white(1), VornColor::fromHex(0x3B5B8C, 1));
+        case P::LifecycleMark::residentKeepAwake:
+            return dot(8.5, T::warning, 1.5);
+        case P::LifecycleMark::resident:
+            return dot(8.5, T::success, 1.5);
+        case P::LifecycleMark::none:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace vorn

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <gtkmm/button.h>
+
+#include "app/ViewState/KavoSidebarRailPresentation.hpp"
+
+namespace vorn {
+
+// One service's button in the sidebar rail: a compact avatar tile or a wide row with its name,
+// status and marks. The button stays for as long as its service is listed, so its controllers and
+// an open menu survive changes; only what it shows is redrawn, and only when that differs.
+class KavoSidebarRailRow : public Gtk::Button {
+public:
+    using Look = KavoSidebarRailPresentation::Row;
+
+    explicit KavoSidebarRailRow(const VornUUID& serviceID);
+
+    const VornUUID& serviceID() const { return serviceID_; }
+    // What the row shows now; empty before the first update.
+    const std::optional<Look>& look() const { return look_; }
+    // Redraws the row when `look` differs from what it shows.
+    void update(const Look& look);
+
+private:
+    static Gtk::Widget* compactAvatarTile(const Look& look);
+    static Gtk::Widget* expandedServiceRow(const Look& look);
+    static Gtk::Widget* lifecycleBadgeDot(const Look& look);
+    static Gtk::Widget* countPill(const Look& look);
+
+    VornUUID serviceID_;
+    std::optional<Look> look_;
+};
+
+}  // namespace vorn

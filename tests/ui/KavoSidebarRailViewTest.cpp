@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <gtkmm/label.h>
+
+#include "app/Views/KavoSidebarRailView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "support/unit/MainLoopWait.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+// What each row shows: the widget drawn inside its button. A new one means the row was redrawn.
+std::vector<Gtk::Widget*> rowContents(const KavoSidebarRailView& rail) {
+    std::vector<Gtk::Widget*> contents;
+    for (auto* row : rail.rows()) contents.push_back(row->get_first_child());
+    return contents;
+}
+
+bool showsText(Gtk::Widget& widget, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text) return true;
+    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+        if (showsText(*child, text)) return true;
+    return false;
+}
+
+class KavoSidebarRailViewTest : public WorkspaceFixture {
+protected:
+    // The rail updates once the main loop is idle; nothing else is queued in these tests.
+    static void settle() {
+        for (int turn = 0; turn < 1000 && g_main_context_pending(nullptr); ++turn)
+            g_main_context_iteration(nullptr, FALSE);
+    }
+};
+
+TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse) {
+    makeWithABC();
+    KavoSidebarRailView rail(*vm);
+    const auto rows = rail.rows();
+    const auto before = rowContents(rail);
+    ASSERT_EQ(rows.size(), 3u);
+
+    title(b.id, "Inbox");  // the title itself is not shown in the rail
+    settle();
+    EXPECT_EQ(rail.rows(), rows);
+    EXPECT_EQ(rowContents(rail), before);
+
+    title(b.id, "(3) Inbox");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "3"); }));
+    const auto after = rowContents(rail);
+    EXPECT_EQ(rail.rows(), rows);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_EQ(after[2], before[2]);
+
+    // Selecting redraws the rows that gain and lose the selection.
+    const auto selectedBefore = vm->selectedServiceID().get();
+    ASSERT_EQ(selectedBefore, a.id);
+    vm->selectService(c.id, false);
+    settle();
+    const auto selected = rowContents(rail);
+    EXPECT_NE(selected[0], after[0]);
+    EXPECT_EQ(selected[1], after[1]);
+    EXPECT_NE(selected[2], after[2]);
+}
+
+TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShrinks) {
+    makeWithABC();
+    KavoSidebarRailView rail(*vm);
+    auto* rowA = rail.rows()[0];
+    auto* rowB = rail.rows()[1];
+    auto* rowC = rail.rows()[2];
+
+    vm->moveService(c.id, -1);
+    settle();
+    EXPECT_EQ(rail.rows(), (std::vector<Gtk::Widget*>{rowA, rowC, rowB}));
+    EXPECT_EQ(rowA->get_next_sibling(), rowC);
+    EXPECT_EQ(rowC->get_next_sibling(), rowB);
+
+    vm->removeService(a.id);
+    settle();
+    EXPECT_EQ(rail.rows(), (std::vector<Gtk::Widget*>{rowC, rowB}));
+    EXPECT_EQ(rowC->get_prev_sibling(), nullptr);
+    // The shortcut follows the row's new place.
+    EXPECT_EQ(rowC->get_tooltip_text().raw().substr(0, 10), "C (Ctrl+1)");
+    EXPECT_EQ(rowB->get_tooltip_text().raw().substr(0, 10), "B (Ctrl+2)");
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
