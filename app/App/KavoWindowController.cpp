@@ -1,6 +1,7 @@
 #include "app/App/KavoWindowController.hpp"
 
 #include <adwaita.h>
+#include <gdk/x11/gdkx.h>
 #include <gdkmm/monitor.h>
 #include <gtkmm/checkbutton.h>
 
@@ -40,11 +41,13 @@ void keepInApplicationWhenHidden(Gtk::Window& window) {
 
 KavoWindowController::KavoWindowController(KavoWorkspaceViewModel& viewModel,
                                            Glib::RefPtr<Gtk::Application> application,
-                                           std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate)
+                                           std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate,
+                                           std::function<bool()> canHideToTray)
     : viewModel_(viewModel),
       application_(std::move(application)),
       makeContent_(std::move(makeContent)),
-      terminate_(std::move(terminate)) {}
+      terminate_(std::move(terminate)),
+      canHideToTray_(std::move(canHideToTray)) {}
 
 KavoWindowController::~KavoWindowController() = default;
 
@@ -60,6 +63,7 @@ Gtk::ApplicationWindow& KavoWindowController::ensureWindow() {
     vornConfigureUnifiedTitlebar(window, VornUnifiedTitlebarMode::unifiedHeader);
     window.set_child(*makeContent_());
     window.signal_close_request().connect([this] { return !windowShouldClose(); }, false);
+    window.signal_realize().connect([this] { applyTaskbarEntry(); });
     restoreSize();
     window.property_default_width().signal_changed().connect([this] { rememberSize(); });
     window.property_default_height().signal_changed().connect([this] { rememberSize(); });
@@ -89,11 +93,36 @@ void KavoWindowController::rememberSize() {
     (void)VornUserDefaults::standard().set(frameDefaultsKey, {{"width", width}, {"height", height}});
 }
 
+void KavoWindowController::keepInBackground() {
+    if (canHideToTray_ && canHideToTray_())
+        window_->set_visible(false);
+    else
+        window_->minimize();
+}
+
+void KavoWindowController::keepReachable() {
+    if (!window_ || window_->get_visible()) return;
+    window_->set_visible(true);
+    window_->minimize();
+}
+
+void KavoWindowController::setTaskbarEntryHidden(bool hidden) {
+    taskbarEntryHidden_ = hidden;
+    if (window_) applyTaskbarEntry();
+}
+
+void KavoWindowController::applyTaskbarEntry() {
+    auto surface = window_->get_surface();
+    if (!surface || !GDK_IS_X11_SURFACE(surface->gobj())) return;
+    gdk_x11_surface_set_skip_taskbar_hint(surface->gobj(), taskbarEntryHidden_);
+    gdk_x11_surface_set_skip_pager_hint(surface->gobj(), taskbarEntryHidden_);
+}
+
 bool KavoWindowController::windowShouldClose() {
     const auto residentCount = viewModel_.residentServiceCount();
     switch (viewModel_.settings().get().closeBehavior) {
         case KavoWindowCloseBehavior::hideToMenuBar:
-            window_->set_visible(false);
+            keepInBackground();
             break;
         case KavoWindowCloseBehavior::quit:
             terminate_();
@@ -102,7 +131,7 @@ bool KavoWindowController::windowShouldClose() {
             if (residentCount > 0)
                 promptCloseChoice(residentCount);
             else
-                window_->set_visible(false);
+                keepInBackground();
             break;
     }
     return false;
@@ -145,7 +174,7 @@ void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
                     if (rememberChoice)
                         controller.viewModel_.updateSettings(
                             [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
-                    controller.window_->set_visible(false);
+                    controller.keepInBackground();
                 } else if (choice == "quit") {
                     if (rememberChoice)
                         controller.viewModel_.updateSettings(

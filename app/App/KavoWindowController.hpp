@@ -18,25 +18,39 @@ public:
     static constexpr const char* windowTitle = "VornKavo — by Quillmere";
     static constexpr const char* frameDefaultsKey = "com.quillmere.vornkavo.mainWindow";
 
-    // `makeContent` builds the window's root view; `terminate` runs the application's quit path.
+    // `makeContent` builds the window's root view; `terminate` runs the application's quit path;
+    // `canHideToTray` says whether a tray is there to bring a hidden window back.
     KavoWindowController(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gtk::Application> application,
-                         std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate);
+                         std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate,
+                         std::function<bool()> canHideToTray);
     ~KavoWindowController();
 
     // The main window, created and configured on the first call; not shown here.
     Gtk::ApplicationWindow& ensureWindow();
     Gtk::ApplicationWindow* window() { return window_.get(); }
 
+    // Keeping the window in the background hides it while the tray can bring it back and
+    // minimises it otherwise.
+    void keepInBackground();
+    // A hidden window comes back minimised: the tray that would have brought it back is gone.
+    void keepReachable();
+    // Leaves the window out of the taskbar and pager (on X11), the nearest thing to running
+    // without a dock icon.
+    void setTaskbarEntryHidden(bool hidden);
+
 private:
     bool windowShouldClose();
     void promptCloseChoice(std::int64_t residentCount);
     void restoreSize();
     void rememberSize();
+    void applyTaskbarEntry();
 
     KavoWorkspaceViewModel& viewModel_;
     Glib::RefPtr<Gtk::Application> application_;
     std::function<Gtk::Widget*()> makeContent_;
     std::function<void()> terminate_;
+    std::function<bool()> canHideToTray_;
+    bool taskbarEntryHidden_ = false;
     std::unique_ptr<Gtk::ApplicationWindow> window_;
 };
 

@@ -12,6 +12,7 @@
 #include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
 #include "app/App/KavoDisplayClipboard.hpp"
 #include "app/App/KavoDockBadgeRenderer.hpp"
+#include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
@@ -37,6 +38,7 @@
 #include "platform/KavoLauncherEntry.hpp"
 #include "platform/KavoLoginItemManager.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
+#include "platform/KavoStatusNotifierItem.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
 
 namespace vorn {
@@ -106,7 +108,11 @@ void VornKavoAppDelegate::tearDown() {
     menuRefreshSoon_.reset();
     summonHotkeyID_.reset();
     hotkeyManager_.reset();
-    // Menu actions and the window's views call into the view model; the views show the pool's pages.
+    // Menu actions, the tray and the window's views call into the view model; the views show the
+    // pool's pages.
+    trayHostObservation_.reset();
+    menuBarController_.reset();
+    trayItem_.reset();
     menuController_.reset();
     windowController_.reset();
     // The view model owns the pool and the Control API server, which calls the agent parts below.
@@ -141,7 +147,7 @@ void VornKavoAppDelegate::logLaunch() {
 
 void VornKavoAppDelegate::applicationDidFinishLaunching() {
     logLaunch();
-    // No dock-icon policy and no notification permission exist here; the settings stay as they are.
+    // Notifications need no permission here.
     VornGlassStyle::install();
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
@@ -151,8 +157,9 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
                 *viewModel_, [pool](const VornUUID& id) { return GTK_WIDGET(pool->existingWebView(id)); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>());
         },
-        [this] { requestTermination(); });
+        [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
     installMenus();
+    installTray();
     installViewModelCallbacks();
     configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
     viewModel_->startRuntimeIfNeeded();
@@ -193,16 +200,53 @@ void VornKavoAppDelegate::refreshMenus() {
     if (menuController_) menuController_->refresh();
 }
 
+void VornKavoAppDelegate::installTray() {
+    trayItem_ = std::make_shared<KavoStatusNotifierItem>();
+    KavoMenuBarController::Actions actions;
+    actions.openMainWindow = [this] { openMainWindow(); };
+    actions.quit = [this] { requestTermination(); };
+    menuBarController_ = std::make_unique<KavoMenuBarController>(*viewModel_, trayItem_, std::move(actions));
+    trayHostObservation_ = trayItem_->observeHostAvailability([this](bool) { followTrayReachability(); });
+}
+
+bool VornKavoAppDelegate::trayCanBringWindowBack() const {
+    return menuBarController_ && menuBarController_->isReachable();
+}
+
+// A tray that goes away must not take a hidden window with it, and the window leaves the taskbar
+// only while the tray can bring it back.
+void VornKavoAppDelegate::followTrayReachability() {
+    if (!windowController_) return;
+    const bool reachable = trayCanBringWindowBack();
+    if (!reachable) windowController_->keepReachable();
+    windowController_->setTaskbarEntryHidden(reachable && viewModel_->settings().get().hideDockIcon);
+}
+
 void VornKavoAppDelegate::installViewModelCallbacks() {
-    // The application has no dock-icon policy and no tray item yet: those two callbacks stay empty.
+    viewModel_->onActivationPolicyChanged = [this](bool) { followTrayReachability(); };
+    viewModel_->onMenuBarVisibilityChanged = [this](bool show) {
+        if (!menuBarController_) return;
+        if (show) {
+            menuBarController_->installStatusItem();
+            menuBarController_->updateBadge(viewModel_->totalUnreadCount(), viewModel_->settings().get().doNotDisturb);
+        } else {
+            menuBarController_->tearDown();
+        }
+        followTrayReachability();
+    };
     viewModel_->onGlobalHotkeyPreferenceChanged = [this](bool enabled) { configureGlobalHotkey(enabled); };
     viewModel_->onOpenMainWindowRequested = [this] { openMainWindow(); };
+    viewModel_->onUnreadSummaryChanged = [this](std::int64_t unreadTotal, bool doNotDisturb) {
+        if (menuBarController_) menuBarController_->updateBadge(unreadTotal, doNotDisturb);
+    };
 }
 
 void VornKavoAppDelegate::openMainWindow() {
     if (!windowController_) return;
+    const bool created = !windowController_->window();
     auto& window = windowController_->ensureWindow();
     activation_->attach(window);
+    if (created) followTrayReachability();
     // Presenting also restores a minimised window.
     window.present();
 }

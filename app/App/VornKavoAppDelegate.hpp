@@ -25,6 +25,9 @@ class KavoPageAgentScriptSource;
 class KavoSprandelHealthProbe;
 class KavoPersistenceStore;
 class CoalescedIdleAction;
+class KavoMenuBarController;
+class KavoObservation;
+class KavoTrayItem;
 
 // The application's start-up, URL opening, window requests and termination. Created when the
 // primary instance starts (a second start only forwards its request), it creates the store
@@ -47,11 +50,16 @@ public:
 
     KavoWorkspaceViewModel& viewModel() { return *viewModel_; }
     KavoWindowController* windowController() { return windowController_.get(); }
+    KavoMenuBarController* menuBarController() { return menuBarController_.get(); }
 
 private:
     // Releases the parts in an order stated in code, never left to the members' declaration order.
     void tearDown();
     void installViewModelCallbacks();
+    void installTray();
+    // Whether the tray brings the window back; without it the window is never hidden away.
+    bool trayCanBringWindowBack() const;
+    void followTrayReachability();
     void installMenus();
     void refreshMenus();
     void terminateNow();
@@ -71,6 +79,9 @@ private:
     std::unique_ptr<KavoWorkspaceViewModel> viewModel_;
     std::unique_ptr<KavoWindowController> windowController_;
     std::unique_ptr<VornAppMenuController> menuController_;
+    std::shared_ptr<KavoTrayItem> trayItem_;
+    std::unique_ptr<KavoMenuBarController> menuBarController_;
+    std::unique_ptr<KavoObservation> trayHostObservation_;
     std::unique_ptr<VornGlobalHotkeyManager> hotkeyManager_;
     std::optional<std::uint32_t> summonHotkeyID_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};

@@ -41,16 +41,7 @@ void KavoSidebarRailRow::update(const Look& look) {
 }
 
 Gtk::Widget* KavoSidebarRailRow::countPill(const Look& look) {
-    const auto fill = look.pillStyle.fillWithAccent ? VornColor::fromHex(look.service.accentHex, 1) : T::danger;
-    auto* pill = KavoViewKit::label(look.countText.value_or(""), look.compact ? 9 : 10, 700,
-                                    look.pillStyle.darkText ? VornColor::black(1) : VornColor::white(1));
-    std::string css = fmt::format("padding: {}; border-radius: 999px; background-color: {};",
-                                  look.compact ? "1px 4.5px" : "2px 6px", fill.css());
-    if (look.compact) css += fmt::format(" border: 1px solid {};", VornColor::white(0.85).css());
-    KavoViewKit::style(*pill, css);
-    pill->set_halign(Gtk::Align::END);
-    pill->set_valign(look.compact ? Gtk::Align::START : Gtk::Align::CENTER);
-    return pill;
+    return KavoViewKit::countPill(look.countText.value_or(""), look.pillStyle, look.service.accentHex, look.compact);
 }
 
 Gtk::Widget* KavoSidebarRailRow::compactAvatarTile(const Look& look) {

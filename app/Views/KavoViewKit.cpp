@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 
 namespace vorn {
@@ -29,6 +30,19 @@ void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double rad
     std::string css = fmt::format("background-color: {}; border-radius: {}px;", fill.css(), radius);
     if (borderWidth > 0) css += fmt::format(" border: {}px solid {};", borderWidth, border.css());
     style(widget, css);
+}
+
+Gtk::Label* KavoViewKit::countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
+                                   std::uint32_t accentHex, bool compact) {
+    const auto fill = look.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger;
+    auto* pill = label(countText, compact ? 9 : 10, 700, look.darkText ? VornColor::black(1) : VornColor::white(1));
+    std::string css = fmt::format("padding: {}; border-radius: 999px; background-color: {};",
+                                  compact ? "1px 4.5px" : "2px 6px", fill.css());
+    if (compact) css += fmt::format(" border: 1px solid {};", VornColor::white(0.85).css());
+    style(*pill, css);
+    pill->set_halign(Gtk::Align::END);
+    pill->set_valign(compact ? Gtk::Align::START : Gtk::Align::CENTER);
+    return pill;
 }
 
 Gtk::Widget* KavoViewKit::divider(bool vertical, const VornColor& colour) {

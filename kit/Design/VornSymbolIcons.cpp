@@ -48,6 +48,7 @@ std::string vornSymbolIconName(const std::string& symbolName) {
         {"bolt.horizontal.circle.fill", "chat-message-new-symbolic"},
         {"bubble.left.and.text.bubble.right.fill", "chat-message-new-symbolic"},
         {"bubble.left.and.bubble.right.fill", "chat-message-new-symbolic"},
+        {"bubble.left.and.bubble.right", "chat-message-new-symbolic"},
         {"ellipsis.message.fill", "chat-message-new-symbolic"},
         {"text.bubble.fill", "chat-message-new-symbolic"},
         {"hexagon.fill", "network-workgroup-symbolic"},

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/App/VornKavoMain.hpp"
@@ -25,6 +26,9 @@
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
+#include "platform/KavoStatusNotifierItem.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/StatusNotifierHost.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/WidgetActions.hpp"
@@ -95,11 +99,13 @@ std::string menuAction(GMenuModel* menu, const std::string& title) {
     return "";
 }
 
-// Starts the application a second time, as from the launcher; `exited` is set with its status.
-void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited) {
+// Starts the application a second time, as from the launcher or to open `link`; `exited` is set
+// with its status.
+void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited,
+                 const char* link = nullptr) {
     GError* error = nullptr;
     GSubprocess* process =
-        g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, VORN_SECOND_LAUNCH, applicationID.c_str(), nullptr);
+        g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, VORN_SECOND_LAUNCH, applicationID.c_str(), link, nullptr);
     ASSERT_NE(process, nullptr) << error->message;
     auto* holder = new std::shared_ptr<std::optional<int>>(std::move(exited));
     g_subprocess_wait_async(
@@ -166,6 +172,22 @@ void writeOneServiceStore(const std::filesystem::path& storeDirectory, KavoSetti
     settings.aiAgentControlAPIEnabled = false;
     store.saveSettings(settings);
     ASSERT_TRUE(store.flush());
+}
+
+// A desktop whose tray shows items: a watcher and a host on the test's own session bus, made before
+// the application connects to it.
+struct TrayDesktop {
+    TrayDesktop() {
+        EXPECT_TRUE(host.ok());
+        EXPECT_NE(host.startWatcher(), nullptr);
+        host.registerHost();
+    }
+    test::StatusNotifierHost host;
+};
+
+// A step that waits until the application's tray item is shown by a host.
+std::pair<std::string, std::function<bool()>> trayShown(VornKavoAppDelegate& delegate) {
+    return {"the tray item is shown", [&delegate] { return delegate.menuBarController()->isReachable(); }};
 }
 
 struct ScriptedRun {
@@ -372,14 +394,16 @@ TEST(VornKavoApplication, TheControlAPIAnswersWhileTheWindowIsHidden) {
     EXPECT_NE(answer->value().dump().find("Fixture Mail"), std::string::npos) << answer->value().dump();
 }
 
-TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
-    // Asking comes up because the selected service is awake; the test keeps it in the background.
-    struct Case {
-        KavoWindowCloseBehavior behavior;
-        bool quits;
-    };
-    for (const auto& c : {Case{KavoWindowCloseBehavior::hideToMenuBar, false},
-                          Case{KavoWindowCloseBehavior::quit, true}, Case{KavoWindowCloseBehavior::ask, false}}) {
+struct CloseCase {
+    KavoWindowCloseBehavior behavior;
+    bool quits;
+};
+
+// Closes the window of a fresh application with the close behaviour of each case; `tray` says
+// whether the test's desktop shows tray items. Asking comes up because the selected service is
+// awake; the test keeps it in the background.
+void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behavior));
         test::TemporaryDirectory temp;
         const auto storeDirectory = temp.path() / "store";
@@ -387,17 +411,17 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
         settings.closeBehavior = c.behavior;
         ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, settings));
 
-        const auto run = runScripted(optionsOn(storeDirectory), [&c](VornKavoAppDelegate& delegate) {
+        const auto run = runScripted(optionsOn(storeDirectory), [&c, tray](VornKavoAppDelegate& delegate) {
             auto* window = delegate.windowController()->window();
             std::vector<std::pair<std::string, Script::Step>> steps{
                 {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
                 {"the window is shown", [window] { return window->get_visible(); }},
-                {"the window is closed",
-                 [window] {
-                     window->close();
-                     return true;
-                 }},
             };
+            if (tray) steps.push_back(trayShown(delegate));
+            steps.emplace_back("the window is closed", [window] {
+                window->close();
+                return true;
+            });
             if (c.behavior == KavoWindowCloseBehavior::ask)
                 steps.emplace_back("the question is answered with keep in background", [] {
                     for (auto* toplevel : Gtk::Window::list_toplevels())
@@ -409,14 +433,30 @@ TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
                 });
             if (c.quits)
                 steps.emplace_back("the application quits", [] { return false; });
-            else
+            else if (tray)
                 steps.emplace_back("the window is hidden and the application runs on",
                                    [window] { return !window->get_visible(); });
+            else
+                steps.emplace_back("the window stays on the screen", [window] { return window->get_visible(); });
             return steps;
         });
         EXPECT_EQ(run.failedStep, "");
         EXPECT_EQ(run.endedByScript, !c.quits);
     }
+}
+
+TEST(VornKavoApplication, ClosingTheWindowHidesOrQuitsAsTheSettingSays) {
+    TrayDesktop desktop;
+    expectClosing({{KavoWindowCloseBehavior::hideToMenuBar, false},
+                   {KavoWindowCloseBehavior::quit, true},
+                   {KavoWindowCloseBehavior::ask, false}},
+                  true);
+}
+
+TEST(VornKavoApplication, WithoutATrayKeepingInTheBackgroundLeavesTheWindowOnTheScreen) {
+    // No watcher runs on this bus: nothing could bring a hidden window back. Where a window
+    // manager runs, the window is minimised.
+    expectClosing({{KavoWindowCloseBehavior::hideToMenuBar, false}, {KavoWindowCloseBehavior::ask, false}}, false);
 }
 
 TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonAndMenus) {
@@ -426,6 +466,7 @@ TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonA
     ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
     const auto options = optionsOn(storeDirectory);
     auto secondLaunch = std::make_shared<std::optional<int>>();
+    TrayDesktop desktop;
 
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto* window = delegate.windowController()->window();
@@ -450,6 +491,7 @@ TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonA
         auto questionShown = [] { return shownDialog() != nullptr; };
         return std::vector<std::pair<std::string, Script::Step>>{
             {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
+            trayShown(delegate),
             {"the window's close button is clicked", clickOnce(closeButton)},
             {"the question comes up", questionShown},
             {"Keep in Background is clicked", clickOnce(dialogButton("Keep in Background"))},
@@ -478,4 +520,145 @@ TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonA
     EXPECT_EQ(run.failedStep, "");
     EXPECT_FALSE(run.endedByScript) << "Quit in the question ends the application";
     EXPECT_EQ(secondLaunch->value_or(-1), 0) << "the second launch only hands over to the running one";
+}
+
+TEST(VornKavoApplication, TheTrayShowsTheUnreadTotalOpensItsPopoverAndALeavingTrayBringsAHiddenWindowBack) {
+    TrayDesktop desktop;
+    test::TemporaryDirectory temp;
+    test::FixtureServer server;
+    server.addPage("/inbox", "<html><head><title>(3) Fixture Inbox</title></head><body>inbox</body></html>");
+    const auto storeDirectory = temp.path() / "store";
+    KavoPersistenceStore store(storeDirectory);
+    store.saveServices({fixtureService("Fixture Mail", server.url("/inbox"), 0)});
+    KavoSettings settings;
+    settings.aiAgentControlAPIEnabled = false;
+    settings.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar;
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        auto& controller = *delegate.menuBarController();
+        auto busName = [&controller] { return dynamic_cast<KavoStatusNotifierItem&>(controller.trayItem()).busName(); };
+        auto& popover = controller.popover();
+        return std::vector<std::pair<std::string, Script::Step>>{
+            trayShown(delegate),
+            {"the item shows the page's unread count",
+             [&, busName] {
+                 auto shown = desktop.host.itemProperties(busName());
+                 return shown.string("Status") == "NeedsAttention" && shown.string("Title") == "VornKavo 3" &&
+                        shown.tooltipTitle() == "VornKavo \u00B7 Fixture Mail: 3";
+             }},
+            {"a click on the item opens the popover",
+             [&, busName, clicked = false]() mutable {
+                 if (!clicked) desktop.host.callItem(busName(), "Activate", 0, 0);
+                 clicked = true;
+                 return popover.isShown() && test::containsLabel(popover.window(), "Fixture Mail");
+             }},
+            {"the popover has painted", afterFrames(popover.window(), 6)},
+            {"screenshot of the popover",
+             screenshotStep(popover.window(), test::artefactsDirectory() / "vornkavo-tray-popover.png")},
+            {"its Open button closes it and shows the window",
+             [&popover, window] {
+                 test::click(*test::buttonNamed(popover.window(), "Open"));
+                 return !popover.isShown() && window->get_visible();
+             }},
+            {"closing the window hides it",
+             [window] {
+                 window->close();
+                 return !window->get_visible();
+             }},
+            {"the tray going away brings the window back",
+             [&desktop, window, left = false]() mutable {
+                 if (!left) desktop.host.unregisterHost();
+                 left = true;
+                 return window->get_visible();
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+TEST(VornKavoApplication, HotKeyPressesCloserThanTheDebounceActOnce) {
+    test::TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+    const auto run = runScripted(optionsOn(storeDirectory), [](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        auto firstPress = std::make_shared<std::chrono::steady_clock::time_point>();
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"the window is in front", [window] { return window->get_visible() && window->is_active(); }},
+            {"two quick presses hide it once",
+             [&delegate, window, firstPress] {
+                 *firstPress = std::chrono::steady_clock::now();
+                 delegate.toggleMainWindowVisibility();
+                 delegate.toggleMainWindowVisibility();  // within the debounce: ignored
+                 return !window->get_visible();
+             }},
+            {"the debounce has passed",
+             [firstPress] { return std::chrono::steady_clock::now() - *firstPress > std::chrono::milliseconds(250); }},
+            {"a later press brings it back",
+             [&delegate, window] {
+                 delegate.toggleMainWindowVisibility();
+                 return window->get_visible();
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+TEST(VornKavoApplication, AVornkavoLinkOpenedBySecondLaunchActsInTheRunningApplication) {
+    test::TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+    const auto options = optionsOn(storeDirectory);
+    auto secondLaunch = std::make_shared<std::optional<int>>();
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"the link turns do-not-disturb on",
+             [&, started = false]() mutable {
+                 if (!started) launchAgain(options.applicationID, secondLaunch, "vornkavo://dnd/on");
+                 started = true;
+                 return secondLaunch->has_value() && vm.settings().get().doNotDisturb;
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_EQ(secondLaunch->value_or(-1), 0);
+}
+
+TEST(VornKavoApplication, LaunchAtLoginWritesTheAutostartEntryAndSurvivesARestart) {
+    test::TemporaryDirectory temp;
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", (temp.path() / "config").string());
+    const auto entry = temp.path() / "config" / "autostart" / "com.quillmere.vornkavo.desktop";
+    const auto storeDirectory = temp.path() / "store";
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+
+    auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"switching it on writes the entry without a warning",
+             [&vm, entry] {
+                 EXPECT_FALSE(vm.launchAtLogin().get());
+                 vm.setLaunchAtLogin(true);
+                 EXPECT_FALSE(vm.toast().get().has_value());
+                 return vm.launchAtLogin().get() && std::filesystem::exists(entry);
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+
+    run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"it is still on after the restart", [&vm] { return vm.launchAtLogin().get(); }},
+            {"switching it off removes the entry",
+             [&vm, entry] {
+                 vm.setLaunchAtLogin(false);
+                 return !vm.launchAtLogin().get() && !std::filesystem::exists(entry);
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }

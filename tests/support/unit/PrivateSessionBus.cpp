@@ -3,11 +3,16 @@
 #include "support/unit/MainLoopWait.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace vorn::test {
 
 PrivateSessionBus::PrivateSessionBus() : bus_(g_test_dbus_new(G_TEST_DBUS_NONE)) {
+    // The test bus unsets DISPLAY; programs a test starts on a display (web processes) need it.
+    const char* display = g_getenv("DISPLAY");
+    const std::string keptDisplay = display ? display : "";
     g_test_dbus_up(bus_);
+    if (display) g_setenv("DISPLAY", keptDisplay.c_str(), TRUE);
     connection_ = newConnection();
 }
 

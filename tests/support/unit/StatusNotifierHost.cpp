@@ -121,10 +121,14 @@ void StatusNotifierHost::registerHost() {
         hostConnection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
         g_variant_new("(su)", hostName_.c_str(), 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (owned) g_variant_unref(owned);
-    GVariant* reply = g_dbus_connection_call_sync(hostConnection_, watcherName, watcherPath, watcherName,
-                                                  "RegisterStatusNotifierHost", g_variant_new("(s)", hostName_.c_str()),
-                                                  nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-    if (reply) g_variant_unref(reply);
+    // The watcher takes its name before it serves its object: a watcher just started may refuse.
+    iterateMainContextUntil([&] {
+        GVariant* reply = g_dbus_connection_call_sync(
+            hostConnection_, watcherName, watcherPath, watcherName, "RegisterStatusNotifierHost",
+            g_variant_new("(s)", hostName_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (reply) g_variant_unref(reply);
+        return reply != nullptr;
+    });
 }
 
 void StatusNotifierHost::unregisterHost() {

@@ -1,0 +1,144 @@
+#include "app/App/KavoMenuBarController.hpp"
+
+#include "app/App/KavoTrayIconArt.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoMenuBarPopoverView.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/System/CoalescedIdleAction.hpp"
+
+namespace vorn {
+
+KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, std::shared_ptr<KavoTrayItem> trayItem,
+                                             Actions actions)
+    : viewModel_(viewModel),
+      trayItem_(std::move(trayItem)),
+      actions_(std::move(actions)),
+      popover_({KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}),
+      refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })) {
+    trayItem_->setActivationHandler([this](int x, int y) { handleActivation(x, y); });
+    // The menu names the do-not-disturb state it would reach, in the current language. It is
+    // replaced after the change, never under the entry whose click made it.
+    auto menuMayChange = [this](const auto&) { refreshMenuSoon_->request(); };
+    connections_.push_back(viewModel_.settings().signalChanged().connect(menuMayChange));
+    connections_.push_back(viewModel_.language().signalChanged().connect(menuMayChange));
+    if (viewModel_.settings().get().showMenuBarIcon) installStatusItem();
+}
+
+KavoMenuBarController::~KavoMenuBarController() {
+    for (auto& connection : connections_) connection.disconnect();
+    tearDown();
+    trayItem_->setActivationHandler(nullptr);
+    trayItem_->setMenu({});
+}
+
+void KavoMenuBarController::installStatusItem() {
+    if (trayItem_->isInstalled()) return;
+    trayItem_->install();
+    refreshMenu();
+    updateBadge(viewModel_.totalUnreadCount(), viewModel_.settings().get().doNotDisturb);
+}
+
+void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
+    if (!viewModel_.settings().get().showMenuBarIcon) return;
+    installStatusItem();
+    if (!trayItem_->isInstalled()) return;
+    const bool hasDot = viewModel_.totalHasActivityDot();
+    // The tooltip stays as it was too: the summary arrives after every badge synchronisation.
+    if (unreadCount == lastRenderedUnread_ && lastRenderedDND_ == isDND && lastRenderedHasDot_ == hasDot) return;
+    lastRenderedUnread_ = unreadCount;
+    lastRenderedDND_ = isDND;
+    lastRenderedHasDot_ = hasDot;
+
+    const auto badge = KavoTrayPresentation::badge(unreadCount, isDND, hasDot);
+    KavoTrayItemAppearance look;
+    if (badge.countText)
+        look.iconPixmaps = KavoTrayIconArt::countPixmaps(*badge.countText);
+    else
+        look.iconName = vornSymbolIconName(badge.symbolName);
+    look.title = "VornKavo" + badge.shortTitle;
+    look.tooltip = KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get());
+    look.needsAttention = badge.needsAttention;
+    trayItem_->setAppearance(look);
+}
+
+void KavoMenuBarController::tearDown() {
+    popover_.close();
+    trayItem_->remove();
+    lastRenderedUnread_ = -1;
+    lastRenderedDND_.reset();
+    lastRenderedHasDot_.reset();
+    lastMenu_.clear();
+}
+
+bool KavoMenuBarController::isReachable() const { return trayItem_->isInstalled() && trayItem_->isHostAvailable(); }
+
+void KavoMenuBarController::handleActivation(int x, int y) {
+    if (popover_.isShown())
+        popover_.close();
+    else
+        showPopover(KavoScreenPoint{x, y});
+}
+
+void KavoMenuBarController::showPopover(std::optional<KavoScreenPoint> pointer) {
+    if (!trayItem_->isInstalled()) return;
+    KavoMenuBarPopoverView::Actions actions;
+    actions.openMainWindow = [this] { openMainWindowFromPopover(); };
+    actions.selectService = [this](const VornUUID& id) {
+        popover_.close();
+        viewModel_.selectService(id, true);
+        actions_.openMainWindow();
+    };
+    actions.quit = [this] {
+        popover_.close();
+        actions_.quit();
+    };
+    popover_.show(*Gtk::make_managed<KavoMenuBarPopoverView>(viewModel_, std::move(actions)), pointer);
+}
+
+void KavoMenuBarController::openMainWindowFromPopover() {
+    popover_.close();
+    actions_.openMainWindow();
+}
+
+void KavoMenuBarController::refreshMenu() {
+    if (!trayItem_->isInstalled()) return;
+    auto menu = KavoTrayPresentation::menu(viewModel_.language().get(), viewModel_.settings().get().doNotDisturb);
+    if (menu == lastMenu_) return;
+    std::vector<KavoTrayMenuEntry> entries;
+    for (const auto& entry : menu) {
+        if (!entry.command) {
+            entries.push_back({});
+            continue;
+        }
+        const auto command = *entry.command;
+        std::vector<std::string> shortcut;
+        if (command == KavoTrayPresentation::MenuCommand::quit) shortcut = {"Control", "q"};
+        entries.push_back({entry.title, [this, command] { run(command); }, std::move(shortcut)});
+    }
+    trayItem_->setMenu(std::move(entries));
+    lastMenu_ = std::move(menu);
+}
+
+void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
+    using C = KavoTrayPresentation::MenuCommand;
+    switch (command) {
+        case C::openMainWindow:
+            actions_.openMainWindow();
+            break;
+        case C::sleepInactive:
+            viewModel_.sleepInactiveServices(false);
+            break;
+        case C::toggleDoNotDisturb:
+            viewModel_.toggleDoNotDisturb(std::nullopt);
+            break;
+        case C::privacyLock:
+            viewModel_.lockPrivacy();
+            actions_.openMainWindow();
+            break;
+        case C::quit:
+            actions_.quit();
+            break;
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <sigc++/connection.h>
+
+#include "app/App/KavoTrayPopoverWindow.hpp"
+#include "app/Interfaces/KavoTrayItem.hpp"
+#include "app/ViewState/KavoTrayPresentation.hpp"
+
+namespace vorn {
+
+class CoalescedIdleAction;
+class KavoWorkspaceViewModel;
+
+// The application's tray item for its whole run: it shows the unread total (a drawn count),
+// do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
+// popover on a primary click and offers quick actions in its menu. The item is there only while
+// the settings show it; rendering is skipped while nothing it shows has changed.
+class KavoMenuBarController {
+public:
+    struct Actions {
+        // Shows and brings forward the main window.
+        std::function<void()> openMainWindow;
+        // The application's quit path.
+        std::function<void()> quit;
+    };
+
+    KavoMenuBarController(KavoWorkspaceViewModel& viewModel, std::shared_ptr<KavoTrayItem> trayItem, Actions actions);
+    ~KavoMenuBarController();
+    KavoMenuBarController(const KavoMenuBarController&) = delete;
+    KavoMenuBarController& operator=(const KavoMenuBarController&) = delete;
+
+    // Puts the item up and renders it; nothing while the settings hide it or when it is up.
+    void installStatusItem();
+    void updateBadge(std::int64_t unreadCount, bool isDND);
+    // Closes the popover and takes the item down; the next rendering always happens.
+    void tearDown();
+
+    // Whether the tray can bring the window back: the item is up and a tray host shows it.
+    bool isReachable() const;
+    KavoTrayItem& trayItem() { return *trayItem_; }
+    KavoTrayPopoverWindow& popover() { return popover_; }
+
+private:
+    void handleActivation(int x, int y);
+    void showPopover(std::optional<KavoScreenPoint> pointer);
+    void refreshMenu();
+    void run(KavoTrayPresentation::MenuCommand command);
+    void openMainWindowFromPopover();
+
+    KavoWorkspaceViewModel& viewModel_;
+    std::shared_ptr<KavoTrayItem> trayItem_;
+    Actions actions_;
+    KavoTrayPopoverWindow popover_;
+    std::int64_t lastRenderedUnread_ = -1;
+    std::optional<bool> lastRenderedDND_;
+    std::optional<bool> lastRenderedHasDot_;
+    std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;
+    std::unique_ptr<CoalescedIdleAction> refreshMenuSoon_;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,153 @@
+#include "app/App/KavoMenuBarController.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app_core/WorkspaceFixture.hpp"
+#include "platform/KavoStatusNotifierItem.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/StatusNotifierHost.hpp"
+#include "ui/WidgetActions.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+// The controller with a real tray item, seen from a real watcher and host on the test's own bus.
+class KavoMenuBarControllerTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.ok());
+        ASSERT_TRUE(host.startWatcher());
+        host.registerHost();
+    }
+
+    // Builds the view model and the controller, wired to each other as the application does.
+    void start(const KavoSettings& settings = {}) {
+        makeWithABC(settings);
+        KavoMenuBarController::Actions actions;
+        actions.openMainWindow = [this] { ++windowRequests; };
+        actions.quit = [this] { ++quitRequests; };
+        controller = std::make_unique<KavoMenuBarController>(*vm, item, std::move(actions));
+        vm->onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { controller->updateBadge(total, dnd); };
+    }
+
+    bool registered() { return item->isInstalled() && host.itemIsRegistered(item->busName()); }
+    StatusNotifierHost::Properties properties() { return host.itemProperties(item->busName()); }
+    std::vector<StatusNotifierHost::MenuEntry> menuWhen(std::function<bool(const std::vector<std::string>&)> holds) {
+        std::vector<StatusNotifierHost::MenuEntry> layout;
+        EXPECT_TRUE(iterateMainContextUntil([&] {
+            layout = host.menuLayout(item->busName());
+            std::vector<std::string> labels;
+            for (const auto& entry : layout) labels.push_back(entry.label);
+            return holds(labels);
+        }));
+        return layout;
+    }
+    int entryID(const std::vector<StatusNotifierHost::MenuEntry>& layout, const std::string& label) {
+        for (const auto& entry : layout)
+            if (entry.label == label) return entry.id;
+        ADD_FAILURE() << "no menu entry " << label;
+        return -1;
+    }
+
+    StatusNotifierHost host;
+    std::shared_ptr<KavoStatusNotifierItem> item = std::make_shared<KavoStatusNotifierItem>();
+    std::unique_ptr<KavoMenuBarController> controller;
+    int windowRequests = 0;
+    int quitRequests = 0;
+};
+
+TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNotDisturbAsTheMoon) {
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
+    auto shown = properties();
+    EXPECT_EQ(shown.string("IconName"), "chat-message-new-symbolic");
+    EXPECT_EQ(shown.string("Status"), "Active");
+    EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u2014 Unified Messaging Hub");
+
+    badge(a.id, 3, false);
+    badge(c.id, 120, false);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Status") == "NeedsAttention"; }));
+    shown = properties();
+    EXPECT_EQ(shown.string("IconName"), "");
+    EXPECT_EQ(shown.pixmaps("IconPixmap").size(), 2u);
+    EXPECT_EQ(shown.string("Title"), "VornKavo 99+");
+    EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u00B7 A: 3 \u00B7 C: 120");
+
+    vm->toggleDoNotDisturb(true);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Status") == "Active"; }));
+    shown = properties();
+    EXPECT_EQ(shown.string("IconName"), "weather-clear-night-symbolic");
+    EXPECT_TRUE(shown.pixmaps("IconPixmap").empty());
+    EXPECT_EQ(shown.string("Title"), "VornKavo");
+
+    // Taken down, the item leaves the tray; put up again it renders the same totals at once.
+    const auto name = item->busName();
+    controller->tearDown();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !host.itemIsRegistered(name); }));
+    EXPECT_FALSE(controller->isReachable());
+    controller->installStatusItem();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
+    EXPECT_EQ(properties().string("IconName"), "weather-clear-night-symbolic");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return controller->isReachable(); }));
+}
+
+TEST_F(KavoMenuBarControllerTest, WhileTheSettingHidesTheItemNothingIsPutUp) {
+    KavoSettings settings;
+    settings.showMenuBarIcon = false;
+    start(settings);
+    badge(a.id, 2, false);
+    controller->updateBadge(2, false);
+    EXPECT_FALSE(item->isInstalled());
+    EXPECT_FALSE(controller->isReachable());
+}
+
+TEST_F(KavoMenuBarControllerTest, APrimaryClickOpensThePopoverAndAServiceInItOpensThatService) {
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
+    host.callItem(item->busName(), "Activate", 800, 12);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return controller->popover().isShown(); }));
+    auto* row = buttonNamed(controller->popover().window(), "B");
+    ASSERT_NE(row, nullptr);
+    click(*row);
+    EXPECT_FALSE(controller->popover().isShown());
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_TRUE(state(b.id).isResidentInMemory());
+    EXPECT_EQ(windowRequests, 1);
+
+    // A second click closes an open popover instead of opening another.
+    host.callItem(item->busName(), "Activate", 800, 12);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return controller->popover().isShown(); }));
+    host.callItem(item->busName(), "Activate", 800, 12);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !controller->popover().isShown(); }));
+}
+
+TEST_F(KavoMenuBarControllerTest, TheMenuHoldsTheQuickActionsWhichActWhenClicked) {
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
+    auto layout = menuWhen([](const auto& labels) { return labels.size() == 7; });
+    ASSERT_EQ(layout.size(), 7u);
+    EXPECT_EQ(layout[0].label, "Open VornKavo");
+    EXPECT_TRUE(layout[1].isSeparator);
+    EXPECT_EQ(layout[3].label, "Turn On Do Not Disturb");
+    EXPECT_EQ(layout[6].shortcut, (std::vector<std::string>{"Control", "q"}));
+
+    host.clickMenuEntry(item->busName(), entryID(layout, "Turn On Do Not Disturb"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settings().get().doNotDisturb; }));
+    layout = menuWhen([](const auto& labels) { return labels.size() == 7 && labels[3] == "Turn Off Do Not Disturb"; });
+
+    vm->selectService(a.id, true);
+    host.clickMenuEntry(item->busName(), entryID(layout, "Sleep Inactive Services"));
+    host.clickMenuEntry(item->busName(), entryID(layout, "Privacy Lock"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->isPrivacyLocked().get(); }));
+    EXPECT_EQ(windowRequests, 1);
+    host.clickMenuEntry(item->busName(), entryID(layout, "Open VornKavo"));
+    host.clickMenuEntry(item->busName(), entryID(layout, "Quit VornKavo"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return quitRequests == 1; }));
+    EXPECT_EQ(windowRequests, 2);
+
+    vm->setLanguage(VornLanguage::tr);
+    menuWhen([](const auto& labels) { return labels.size() == 7 && labels[0] == "VornKavo'yi A\u00E7"; });
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
