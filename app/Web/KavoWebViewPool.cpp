@@ -11,6 +11,7 @@
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
 #include "app/Web/KavoPageDialogs.hpp"
+#include "app/Web/KavoWebViewSettings.hpp"
 #include "core/Models/KavoURL.hpp"
 #include "core/Services/KavoBridgeSecret.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
@@ -151,7 +152,9 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
           },
           [this](const std::string& fileName, const std::string& message) {
               if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, message);
-          }) {}
+          }) {
+    KavoWebViewSettings::enableSpellChecking(webkit_web_context_get_default());
+}
 
 KavoWebViewPool::~KavoWebViewPool() {
     *alive_ = false;
@@ -237,12 +240,7 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
         if (auto css = KavoWebBridgeScript::customCSSInjectionScript(*service.customCSS))
             addUserScript(entry->contentManager, *css, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
 
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-    webkit_settings_set_enable_fullscreen(settings, TRUE);
-    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-    webkit_settings_set_enable_developer_extras(settings, TRUE);
-    webkit_settings_set_user_agent(settings, service.resolvedUserAgent().c_str());
+    WebKitSettings* settings = KavoWebViewSettings::forService(service);
 
     auto* view =
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", sessions_.acquire(service.sessionID),

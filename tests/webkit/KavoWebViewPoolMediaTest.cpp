@@ -1,0 +1,255 @@
+#include <adwaita.h>
+#include <gdk/gdk.h>
+#include <webkit/webkit.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/Web/KavoSpellCheckingLanguages.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "webkit/PoolFixture.hpp"
+
+namespace vorn::test {
+namespace {
+
+// A short mono 16-bit PCM tone, as a WAV file.
+std::string toneWav(double seconds) {
+    constexpr int rate = 8000;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::string wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    wav += "RIFF";
+    put(36 + samples * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    wav += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))), 2);
+    return wav;
+}
+
+class KavoWebViewPoolMediaTest : public PoolFixture {
+protected:
+    KavoWebViewPoolMediaTest() {
+        server.addPage("/clip.wav", toneWav(0.4), "audio/wav");
+        server.addPage("/media.html",
+                       "<!doctype html><title>Media</title><body>"
+                       "<textarea id='checked' spellcheck='true'></textarea>"
+                       "<textarea id='plain' spellcheck='false'></textarea>"
+                       "<style>textarea { position: absolute; left: 10px; width: 500px; height: 60px;"
+                       " font: 28px sans-serif; border: none; outline: none; resize: none;"
+                       " background: white; color: black; caret-color: transparent; }"
+                       "#checked { top: 10px; } #plain { top: 110px; }</style>");
+    }
+
+    static AdwMessageDialog* openAlert() {
+        GListModel* toplevels = gtk_window_get_toplevels();
+        for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+            auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+            g_object_unref(window);
+            if (ADW_IS_MESSAGE_DIALOG(window) && gtk_widget_get_visible(window)) return ADW_MESSAGE_DIALOG(window);
+        }
+        return nullptr;
+    }
+
+    static GtkButton* buttonLabelled(GtkWidget* widget, const std::string& label) {
+        if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)) == label) return GTK_BUTTON(widget);
+        for (auto* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+            if (auto* found = buttonLabelled(child, label)) return found;
+        return nullptr;
+    }
+
+    // Waits for the page's device alert, gives its heading and clicks its button `label`.
+    std::string answerAlert(const std::string& label) {
+        if (!eventually([] { return openAlert() != nullptr; })) return "no alert";
+        auto* alert = openAlert();
+        std::string heading = adw_message_dialog_get_heading(alert);
+        auto* button = buttonLabelled(GTK_WIDGET(alert), label);
+        if (!button) return "no button " + label;
+        gtk_widget_activate(GTK_WIDGET(button));
+        EXPECT_TRUE(eventually([] { return openAlert() == nullptr; }));
+        return heading;
+    }
+
+    std::string waitForOutcome(const KavoServiceInstance& s) {
+        std::string outcome;
+        eventually([&] {
+            for (const auto& t : delegate.titles)
+                if (t.serviceID == s.id && t.title.starts_with("outcome:")) outcome = t.title.substr(8);
+            return !outcome.empty();
+        });
+        return outcome;
+    }
+
+    ~KavoWebViewPoolMediaTest() override {
+        pool.reset();
+        if (window) gtk_window_destroy(window);
+    }
+
+    // The page as the user sees it, in a shown window: the engine starts media only there. The
+    // engine's own test cameras and microphones stand in for real ones. Other tests take the
+    // shared display's focus at any time, so the engine's rule that only a focused page may ask
+    // for a device (its own, not the application's) is off here.
+    KavoServiceInstance showMediaPage() {
+        auto s = service("/media.html");
+        wake(s);
+        auto* view = pool->existingWebView(s.id);
+        auto* settings = webkit_web_view_get_settings(view);
+        webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+        WebKitFeatureList* features = webkit_settings_get_all_features();
+        for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+            auto* feature = webkit_feature_list_get(features, i);
+            if (g_strcmp0(webkit_feature_get_identifier(feature), "GetUserMediaRequiresFocus") == 0)
+                webkit_settings_set_feature_enabled(settings, feature, FALSE);
+        }
+        webkit_feature_list_unref(features);
+        window = GTK_WINDOW(gtk_window_new());
+        gtk_window_set_default_size(window, 640, 400);
+        gtk_window_set_child(window, GTK_WIDGET(view));
+        gtk_window_present(window);
+        return s;
+    }
+
+    GtkWindow* window = nullptr;
+};
+
+TEST_F(KavoWebViewPoolMediaTest, AShortAudioClipPlaysToItsEnd) {
+    auto s = showMediaPage();
+    delegate.titles.clear();
+    evaluate(s.id,
+             "const clip = new Audio('/clip.wav');"
+             "clip.onended = () => { document.title = 'outcome:ended after ' + clip.currentTime.toFixed(1); };"
+             "clip.onerror = () => { document.title = 'outcome:error ' + clip.error.code; };"
+             "clip.play().catch(e => { document.title = 'outcome:' + e.name; }); 'started'");
+    EXPECT_EQ(waitForOutcome(s), "ended after 0.4");
+}
+
+TEST_F(KavoWebViewPoolMediaTest, EveryCameraOrMicrophoneRequestAsksAndTheAnswerDecides) {
+    struct Case {
+        const char* constraints;
+        bool allow;
+        std::string heading;
+        const char* outcome;
+    };
+    const auto microphone = vornText("Allow Microphone Access?", "Mikrofon Erişimine İzin Verilsin mi?");
+    const auto camera = vornText("Allow Camera Access?", "Kamera Erişimine İzin Verilsin mi?");
+    const auto both = vornText("Allow Camera & Microphone Access?", "Kamera ve Mikrofon Erişimine İzin Verilsin mi?");
+    const std::vector<Case> cases{
+        {"{audio: true}", true, microphone, "audio:live"},
+        // Allowed a moment ago, and asked again.
+        {"{audio: true}", false, microphone, "NotAllowedError"},
+        {"{video: true}", true, camera, "video:live"},
+        {"{audio: true, video: true}", true, both, "audio:live,video:live"},
+        {"{audio: true, video: true}", false, both, "NotAllowedError"},
+        // Denied a moment ago, and asked again.
+        {"{audio: true}", true, microphone, "audio:live"},
+    };
+    auto s = showMediaPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.constraints) + (c.allow ? " allowed" : " denied"));
+        // The engine itself keeps an answer for the rest of a document's life; the application keeps none.
+        delegate.navigations.clear();
+        pool->reload(s.id, false);
+        ASSERT_TRUE(waitForLoaded(s.id));
+        delegate.titles.clear();
+        evaluate(s.id, std::string("navigator.mediaDevices.getUserMedia(") + c.constraints +
+                           ").then(stream => {"
+                           "  const tracks = stream.getTracks().map(t => t.kind + ':' + t.readyState).sort();"
+                           "  stream.getTracks().forEach(t => t.stop());"
+                           "  document.title = 'outcome:' + tracks.join(',');"
+                           "}, e => { document.title = 'outcome:' + e.name; }); 'asked'");
+        EXPECT_EQ(answerAlert(c.allow ? vornText("Allow", "İzin Ver") : vornText("Deny", "Reddet")), c.heading);
+        EXPECT_EQ(waitForOutcome(s), c.outcome);
+    }
+}
+
+TEST_F(KavoWebViewPoolMediaTest, TwoLocalPeersConnectOverWebRTC) {
+    auto s = showMediaPage();
+    EXPECT_TRUE(webkit_settings_get_enable_webrtc(webkit_web_view_get_settings(pool->existingWebView(s.id))));
+    if (evaluate(s.id, "typeof RTCPeerConnection") == "undefined")
+        GTEST_SKIP() << "this WebKitGTK was built without WebRTC";
+    delegate.titles.clear();
+    evaluate(s.id,
+             "(async () => {"
+             "  const a = new RTCPeerConnection(), b = new RTCPeerConnection();"
+             "  a.onicecandidate = e => e.candidate && b.addIceCandidate(e.candidate);"
+             "  b.onicecandidate = e => e.candidate && a.addIceCandidate(e.candidate);"
+             "  b.ondatachannel = e => { e.channel.onmessage = m => {"
+             "    document.title = 'outcome:' + m.data + ' ' + a.connectionState + ' ' + b.connectionState; }; };"
+             "  const channel = a.createDataChannel('chat');"
+             "  channel.onopen = () => channel.send('hello');"
+             "  await a.setLocalDescription(await a.createOffer());"
+             "  await b.setRemoteDescription(a.localDescription);"
+             "  await b.setLocalDescription(await b.createAnswer());"
+             "  await a.setRemoteDescription(b.localDescription);"
+             "})().catch(e => { document.title = 'outcome:' + e.name + ' ' + e.message; }); 'started'");
+    EXPECT_EQ(waitForOutcome(s), "hello connected connected");
+}
+
+// Counts the clearly red pixels (the spelling marks) in a band of the page's screenshot.
+int redPixelsIn(const std::filesystem::path& png, int top, int bottom) {
+    GError* error = nullptr;
+    GdkTexture* texture = gdk_texture_new_from_filename(png.c_str(), &error);
+    if (!texture) {
+        ADD_FAILURE() << error->message;
+        g_error_free(error);
+        return -1;
+    }
+    const int width = gdk_texture_get_width(texture), height = gdk_texture_get_height(texture);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 4);
+    gdk_texture_download(texture, bytes.data(), static_cast<gsize>(width) * 4);
+    g_object_unref(texture);
+    int red = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+        for (int x = 0; x < width; ++x) {
+            // Cairo's byte order on little-endian machines: blue, green, red, alpha.
+            const auto* p = &bytes[(static_cast<std::size_t>(y) * width + x) * 4];
+            if (p[2] > 160 && p[1] < 110 && p[0] < 110) ++red;
+        }
+    return red;
+}
+
+TEST_F(KavoWebViewPoolMediaTest, SpellCheckingMarksAMisspelledWordInATextArea) {
+    auto s = showMediaPage();
+    // Typed as a person would, so the checker looks at each finished word.
+    evaluate(s.id,
+             "for (const id of ['checked', 'plain']) {"
+             "  const field = document.getElementById(id); field.focus();"
+             "  document.execCommand('insertText', false, 'Thiss sentense is mispeled ');"
+             "  field.blur();"
+             "} 'typed'");
+    std::optional<tl::expected<KavoScreenshotCapture, KavoWebViewPoolError>> shot;
+    int marked = 0;
+    // The checker answers on its own time; the marks appear in a later frame.
+    ASSERT_TRUE(eventually([&] {
+        shot.reset();
+        pool->captureScreenshot(s.id, 0, root / "shots", 30, [&](auto result) { shot = std::move(result); });
+        if (!eventually([&] { return shot.has_value(); }) || !*shot) return false;
+        marked = redPixelsIn((*shot)->file, 10, 70);
+        return marked > 0;
+    })) << "no spelling marks in the checked field";
+    EXPECT_EQ(redPixelsIn((*shot)->file, 110, 170), 0) << "marks in the field that asked for no spell checking";
+}
+
+TEST(KavoSpellCheckingLanguagesTest, LocaleNamesBecomeDictionaryNamesInTheirOrder) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> languages;
+    };
+    const std::vector<Case> cases{
+        {{"tr_TR.UTF-8", "tr_TR", "tr.UTF-8", "tr", "C"}, {"tr_TR", "tr"}},
+        {{"de_DE.UTF-8@euro", "de_DE@euro", "de_DE", "de"}, {"de_DE", "de"}},
+        {{"en_GB", "en", "tr_TR.UTF-8", "tr_TR", "tr", "C.UTF-8", "C"}, {"en_GB", "en", "tr_TR", "tr"}},
+        {{"C.UTF-8", "C", "POSIX"}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KavoSpellCheckingLanguages::fromLocaleNames(c.names), c.languages);
+}
+
+}  // namespace
+}  // namespace vorn::test
