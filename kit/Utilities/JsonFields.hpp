@@ -151,6 +151,19 @@ public:
         return std::move(*list);
     }
 
+    // A nested object read by `readObject` (JsonResult<T>(const json&, where)); missing or null fails.
+    template <typename T, typename Reader>
+    T requiredObject(std::string_view key, Reader&& readObject) {
+        const auto* member = findRequired(key);
+        if (!member) return T{};
+        auto v = readObject(*member, memberPath(key));
+        if (!v) {
+            fail(v.error());
+            return T{};
+        }
+        return std::move(*v);
+    }
+
     // A nested object read by `readObject` (JsonResult<T>(const json&, where)); missing or null: nothing.
     template <typename T, typename Reader>
     std::optional<T> optionalObject(std::string_view key, Reader&& readObject) {

@@ -1,0 +1,119 @@
+#include "kit/Cloud/VornAIModelCatalogStore.hpp"
+
+#include "CatalogFixtures.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/IsoDate.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+namespace {
+
+using nlohmann::json;
+using Response = RecordingHttpServer::Response;
+
+// A store on a registry of its own folder, with the catalog address and the local servers on
+// loopback fakes; every publication is recorded by name.
+class VornAIModelCatalogStoreTest : public ::testing::Test {
+protected:
+    VornAIModelCatalogStoreTest() {
+        store->signalSyncingChanged().connect([this] { published.push_back(store->isSyncing() ? "syncing" : "idle"); });
+        store->signalDocumentChanged().connect([this] { published.push_back("document"); });
+        store->signalMetaChanged().connect([this] { published.push_back("meta"); });
+        store->signalDiscoveredLocalModelsChanged().connect([this] { published.push_back("local"); });
+    }
+    std::string base(const RecordingHttpServer& server) const {
+        return "http://127.0.0.1:" + std::to_string(server.port());
+    }
+    void refreshAndWait(bool force, bool discoverLocal) {
+        const auto before = published.size();
+        store->refresh(force, discoverLocal);
+        ASSERT_TRUE(iterateMainContextUntil([&] { return published.size() > before && !store->isSyncing(); }));
+    }
+
+    TemporaryDirectory folder{"vorn-catalog-store"};
+    ScopedEnvironment override{"QUILLMERE_AI_MODELS_URL", "https://override.example/models.json"};
+    std::atomic<int> catalogRequests{0};
+    std::atomic<bool> ollamaUp{true};
+    RecordingHttpServer catalog{[this](const RecordingHttpServer::Request&) {
+        ++catalogRequests;
+        Response answer{200, catalogDocument("remote-1", {catalogModel("llama3.2", "ollama")}).dump()};
+        answer.headers = {{"ETag", "\"r1\""}};
+        return answer;
+    }};
+    RecordingHttpServer ollama{[this](const RecordingHttpServer::Request&) {
+        if (!ollamaUp) return Response{503, "{}"};
+        return Response{200, R"({"models":[{"name":"llama3.2","size":2000000000}]})"};
+    }};
+    std::shared_ptr<VornAIModelRegistry> registry = std::make_shared<VornAIModelRegistry>(
+        folder.path() / "AI", "http://127.0.0.1:" + std::to_string(catalog.port()) + "/models.json");
+    std::shared_ptr<VornAIModelCatalogStore> store = VornAIModelCatalogStore::create(
+        registry, {base(ollama), "http://127.0.0.1:" + std::to_string(RecordingHttpServer::unusedPort()) + "/v1"});
+    std::vector<std::string> published;
+};
+
+TEST_F(VornAIModelCatalogStoreTest, StartsFromTheShippedCatalogWithoutAskingAnyone) {
+    EXPECT_EQ(store->document(), VornAIModelRegistry::loadBundledFallback());
+    EXPECT_EQ(store->meta().origin, VornAICatalogOrigin::bundled);
+    EXPECT_EQ(store->meta().sourceUrl, std::string(VornAIModelRegistry::defaultCatalogURL));
+    EXPECT_EQ(store->meta().catalogVersion, std::nullopt);
+    EXPECT_TRUE(store->discoveredLocalModels().empty());
+    EXPECT_FALSE(store->isSyncing());
+    iterateMainContextFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(catalogRequests, 0);
+    EXPECT_TRUE(published.empty());
+}
+
+TEST_F(VornAIModelCatalogStoreTest, ARefreshPublishesEachStepInOrderAndASecondOneMeanwhileIsDropped) {
+    store->refresh(true, true);
+    store->refresh(true, true);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !published.empty() && published.back() == "idle"; }));
+    EXPECT_EQ(published,
+              (std::vector<std::string>{"syncing", "document", "meta", "document", "meta", "local", "idle"}));
+    EXPECT_EQ(catalogRequests, 1);
+    EXPECT_EQ(store->document().catalogVersion, "remote-1");
+    EXPECT_EQ(store->meta().origin, VornAICatalogOrigin::remote);
+    EXPECT_EQ(store->meta().etag, "\"r1\"");
+    ASSERT_EQ(store->discoveredLocalModels().size(), 1u);
+    EXPECT_EQ(store->discoveredLocalModels()[0].catalogMatch->id, "llama3.2");
+}
+
+TEST_F(VornAIModelCatalogStoreTest, AFreshCacheCostsNoRequestAndLocalModelsStayUnlessAsked) {
+    refreshAndWait(true, true);
+    ASSERT_EQ(store->discoveredLocalModels().size(), 1u);
+    published.clear();
+
+    refreshAndWait(false, false);
+    EXPECT_EQ(catalogRequests, 1);
+    EXPECT_EQ(published, (std::vector<std::string>{"syncing", "document", "meta", "document", "meta", "idle"}));
+    EXPECT_EQ(store->discoveredLocalModels().size(), 1u);
+
+    // With the servers down, a refresh that asks them ends with no local models.
+    ollamaUp = false;
+    refreshAndWait(false, true);
+    EXPECT_TRUE(store->discoveredLocalModels().empty());
+}
+
+TEST_F(VornAIModelCatalogStoreTest, AFailedSyncLeavesTheLoadedCatalogPublished) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(RecordingHttpServer::unusedPort()) + "/m.json";
+    auto offline = std::make_shared<VornAIModelRegistry>(folder.path() / "offline", nowhere);
+    auto lonely = VornAIModelCatalogStore::create(offline, {base(ollama), base(ollama)});
+    bool done = false;
+    lonely->signalSyncingChanged().connect([&] { done = !lonely->isSyncing(); });
+    lonely->refresh(false, false);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return done; }));
+    EXPECT_EQ(lonely->document(), VornAIModelRegistry::loadBundledFallback());
+    EXPECT_EQ(lonely->meta().origin, VornAICatalogOrigin::bundled);
+    EXPECT_EQ(lonely->meta().sourceUrl, nowhere);
+}
+
+}  // namespace
+}  // namespace vorn::test
