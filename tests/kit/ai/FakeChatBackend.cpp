@@ -128,9 +128,7 @@ std::string FakeChatBackend::formed(const Reply& reply) const {
         if (!reply.toolCalls.empty()) {
             json calls = json::array();
             for (const auto& call : reply.toolCalls) {
-                calls.push_back({{"function",
-                                  {{"name", call.name},
-                                   {"arguments", call.rawArguments ? json(*call.rawArguments) : call.arguments}}}});
+                calls.push_back({{"function", {{"name", call.name}, {"arguments", call.arguments}}}});
             }
             message["tool_calls"] = calls;
         }
@@ -143,9 +141,7 @@ std::string FakeChatBackend::formed(const Reply& reply) const {
         for (const auto& call : reply.toolCalls) {
             calls.push_back({{"id", call.id},
                              {"type", "function"},
-                             {"function",
-                              {{"name", call.name},
-                               {"arguments", call.rawArguments ? *call.rawArguments : call.arguments.dump()}}}});
+                             {"function", {{"name", call.name}, {"arguments", call.arguments.dump()}}}});
         }
         message["tool_calls"] = calls;
     }

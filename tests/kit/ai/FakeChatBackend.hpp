@@ -43,9 +43,8 @@ public:
     struct ToolCall {
         std::string id;
         std::string name;
+        // OpenAI sends the arguments as JSON text, Ollama as an object.
         nlohmann::json arguments = nlohmann::json::object();
-        // OpenAI sends the arguments as JSON text, Ollama as an object; a raw text replaces both.
-        std::optional<std::string> rawArguments;
     };
 
     struct Reply {

@@ -1,5 +1,6 @@
 #include "kit/Cloud/VornAIClient.hpp"
 
+#include "AIPrinters.hpp"
 #include "FakeChatBackend.hpp"
 #include "FakeCreditsAccount.hpp"
 #include "support/unit/MainLoopWait.hpp"
