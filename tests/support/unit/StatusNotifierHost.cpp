@@ -204,6 +204,12 @@ void StatusNotifierHost::recordItemSignals(const std::string& itemBusName) {
             static_cast<std::vector<std::string>*>(data)->push_back(record);
         },
         &signals_, nullptr);
+    // The match rule goes to the bus without waiting; a round trip after it makes sure the bus has
+    // it before the item emits anything.
+    if (GVariant* id = g_dbus_connection_call_sync(bus_.connection(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                                   G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr))
+        g_variant_unref(id);
 }
 
 void StatusNotifierHost::callItem(const std::string& itemBusName, const char* method, int x, int y) {
