@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/AgentBrowser/KavoSprandelClient.hpp"
 #include "app/Interfaces/KavoAgentBrowserLinkHandoff.hpp"
+#include "kit/Cloud/SprandelBridge.hpp"
 
 namespace vorn {
 
-// Hands links to the sibling agent browser through its loopback API, on a worker thread.
+// Hands links to the sibling agent browser through the bridge, on a worker thread.
 class KavoSprandelLinkHandoff final : public KavoAgentBrowserLinkHandoff {
 public:
-    explicit KavoSprandelLinkHandoff(KavoSprandelClient client = KavoSprandelClient()) : client_(std::move(client)) {}
+    explicit KavoSprandelLinkHandoff(SprandelBridge bridge = SprandelBridge()) : bridge_(std::move(bridge)) {}
     void openExternalLink(const std::string& url, const std::string& agentID, bool bringToFront,
                           std::function<void(bool taken)> completion) override;
 
 private:
-    KavoSprandelClient client_;
+    SprandelBridge bridge_;
 };
 
 }  // namespace vorn

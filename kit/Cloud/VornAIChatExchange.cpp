@@ -1,21 +1,9 @@
 #include "kit/Cloud/VornAIChatExchange.hpp"
 
-#include "kit/System/CurlSupport.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
-
-bool isWebURL(const std::string& text) {
-    CurlSupport::Url url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return false;
-    char* scheme = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) return false;
-    const std::string_view found(scheme);
-    const bool web = found == "http" || found == "https";
-    curl_free(scheme);
-    return web;
-}
 
 // The bearer credential of the provider: none for the local server, the user's key for an
 // OpenAI-style endpoint, the key or else the saved token for the gateway.
@@ -45,7 +33,7 @@ tl::expected<HttpRequest, VornAIClientError> VornAIChatExchange::makeRequest(con
                                                                              const VornAICreditsAccount* account,
                                                                              const nlohmann::json& body,
                                                                              bool streaming) {
-    if (!isWebURL(config.endpointURL))
+    if (!HttpExchange::isWebURL(config.endpointURL))
         return tl::unexpected(VornAIClientError::of(VornAIClientError::Kind::invalidEndpoint));
     auto credential = credentialFor(config, apiKey, account);
     if (!credential) return tl::unexpected(credential.error());

@@ -4,6 +4,11 @@
 
 namespace vorn {
 
+VornAIFailure::VornAIFailure(VornTransportError error)
+    : value_(error.kind == VornTransportError::Kind::noHTTPAnswer
+                 ? decltype(value_)(VornAIClientError::of(VornAIClientError::Kind::emptyResponse))
+                 : decltype(value_)(std::move(error))) {}
+
 bool VornAIFailure::isCancelled() const {
     if (std::holds_alternative<Cancelled>(value_)) return true;
     const auto* transport = transportError();

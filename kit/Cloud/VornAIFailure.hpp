@@ -16,7 +16,9 @@ public:
     };
 
     VornAIFailure(VornAIClientError error) : value_(std::move(error)) {}
-    VornAIFailure(VornTransportError error) : value_(std::move(error)) {}
+    // A peer that answered without HTTP is the client's empty answer; every other transport error
+    // stays as it is.
+    VornAIFailure(VornTransportError error);
     static VornAIFailure cancelled() { return VornAIFailure(Cancelled{}); }
 
     const VornAIClientError* clientError() const { return std::get_if<VornAIClientError>(&value_); }

@@ -107,6 +107,13 @@ VornTransportError transportError(CURLcode code, const Transfer& transfer, const
             return {Kind::cannotFindHost, std::move(detail)};
         case CURLE_COULDNT_CONNECT:
             return {Kind::cannotConnect, std::move(detail)};
+        case CURLE_GOT_NOTHING:
+        case CURLE_WEIRD_SERVER_REPLY:
+            return {Kind::noHTTPAnswer, std::move(detail)};
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            // For a web address this is a peer that answered in no HTTP version libcurl speaks.
+            if (HttpExchange::isWebURL(transfer.request.url)) return {Kind::noHTTPAnswer, std::move(detail)};
+            return {Kind::failed, std::move(detail)};
         default:
             return {Kind::failed, std::move(detail)};
     }
@@ -163,7 +170,7 @@ tl::expected<HttpResponse, VornTransportError> exchange(Transfer& transfer) {
     if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stoppedBySink))
         return tl::unexpected(transportError(code, transfer, message));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &transfer.response.status);
-    if (transfer.response.status == 0) return tl::unexpected(VornTransportError{Kind::failed, "no HTTP answer"});
+    if (transfer.response.status == 0) return tl::unexpected(VornTransportError{Kind::noHTTPAnswer, "status 0"});
     return std::move(transfer.response);
 }
 
@@ -188,6 +195,17 @@ tl::expected<HttpResponse, VornTransportError> HttpExchange::stream(const HttpRe
     transfer.sink = &sink;
     transfer.cancellation = cancellation;
     return exchange(transfer);
+}
+
+bool HttpExchange::isWebURL(const std::string& url) {
+    CurlSupport::Url parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    char* scheme = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) return false;
+    const std::string_view found(scheme);
+    const bool web = found == "http" || found == "https";
+    curl_free(scheme);
+    return web;
 }
 
 bool HttpExchange::isLoopbackURL(const std::string& url) {

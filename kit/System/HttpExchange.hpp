@@ -57,6 +57,8 @@ public:
 
     // True for localhost, 127.0.0.0/8 and ::1.
     static bool isLoopbackURL(const std::string& url);
+    // True for an absolute http or https URL that libcurl accepts.
+    static bool isWebURL(const std::string& url);
 };
 
 }  // namespace vorn

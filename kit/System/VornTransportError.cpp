@@ -17,6 +17,8 @@ std::string VornTransportError::localizedDescription(VornLanguage language) cons
             return vornText("The request was cancelled.", "İstek iptal edildi.", language);
         case Kind::responseTooLarge:
             return vornText("The server's answer was too large.", "Sunucunun yanıtı çok büyük.", language);
+        case Kind::noHTTPAnswer:
+            return vornText("The server sent no HTTP answer.", "Sunucu HTTP yanıtı göndermedi.", language);
         case Kind::failed:
             break;
     }

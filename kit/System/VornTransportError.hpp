@@ -7,9 +7,10 @@
 namespace vorn {
 
 // Why an HTTP exchange brought no answer: the connection, the time limit, the caller's
-// cancellation, an answer over its size limit, or another failure of the transfer.
+// cancellation, an answer over its size limit, a peer that answered without HTTP, or another
+// failure of the transfer.
 struct VornTransportError {
-    enum class Kind { cannotFindHost, cannotConnect, timedOut, cancelled, responseTooLarge, failed };
+    enum class Kind { cannotFindHost, cannotConnect, timedOut, cancelled, responseTooLarge, noHTTPAnswer, failed };
 
     Kind kind = Kind::failed;
     std::string detail;  // libcurl's own words, shown untranslated

@@ -1,5 +1,6 @@
 #include "kit/System/HttpExchange.hpp"
 
+#include "support/unit/RawReplyServer.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,15 @@ TEST(HttpExchange, FailuresNameTheirKind) {
     EXPECT_EQ(HttpExchange::perform(other).error().kind, Kind::failed);
 }
 
+TEST(HttpExchange, APeerThatAnswersWithoutHTTPIsNamedSo) {
+    for (const std::string reply : {std::string(), std::string("SSH-2.0-OpenSSH_9.2\r\n")}) {
+        RawReplyServer peer(reply);
+        HttpRequest request;
+        request.url = "http://127.0.0.1:" + std::to_string(peer.port()) + "/";
+        EXPECT_EQ(HttpExchange::perform(request).error().kind, Kind::noHTTPAnswer) << reply;
+    }
+}
+
 TEST(HttpExchange, RaisingTheFlagAbortsATransferInFlight) {
     RecordingHttpServer server([](const RecordingHttpServer::Request&) {
         return RecordingHttpServer::Response{200, "", true};
@@ -114,7 +124,12 @@ TEST(HttpExchange, TheSinkSeesPiecesAfterTheHeadAndStoppingIsNoError) {
     EXPECT_TRUE(seen.starts_with("one\n"));
 }
 
-TEST(HttpExchange, LoopbackAddressesAreKnown) {
+TEST(HttpExchange, WebAndLoopbackAddressesAreKnown) {
+    for (const char* web : {"http://127.0.0.1:11434/api/chat", "https://api.openai.com/v1/chat/completions"})
+        EXPECT_TRUE(HttpExchange::isWebURL(web)) << web;
+    for (const char* other : {"", "not a url", "ftp://127.0.0.1/", "http://127.0.0.1:1/with blank", "/api/chat"})
+        EXPECT_FALSE(HttpExchange::isWebURL(other)) << other;
+
     struct Case {
         std::string url;
         bool loopback;

@@ -4,6 +4,7 @@
 #include "FakeChatBackend.hpp"
 #include "FakeCreditsAccount.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RawReplyServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,13 @@ TEST_F(VornAIClientTest, AnUnreachableServerAndACancelledRequestAreTransportErro
     ASSERT_FALSE(refused);
     ASSERT_NE(refused.error().transportError(), nullptr);
     EXPECT_EQ(refused.error().transportError()->kind, VornTransportError::Kind::cannotConnect);
+
+    // A peer that answers without HTTP gives an empty answer.
+    RawReplyServer peer("");
+    EXPECT_EQ(complete(VornAIConfig::make(VornAIProvider::ollamaLocal,
+                                          "http://127.0.0.1:" + std::to_string(peer.port()) + "/api/chat", "m"),
+                       std::nullopt),
+              tl::unexpected(VornAIFailure(VornAIClientError::of(Kind::emptyResponse))));
 
     FakeChatBackend backend(Dialect::openAI);
     backend.answer(Reply::hanging());
