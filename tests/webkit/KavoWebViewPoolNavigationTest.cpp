@@ -1,11 +1,40 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "webkit/PoolFixture.hpp"
 
 namespace vorn::test {
 namespace {
+
+// A loopback port that is bound but never listens: connecting to it is refused, and no other test's
+// server can take the port while this holds it.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback port to refuse connections on");
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 class KavoWebViewPoolNavigationTest : public PoolFixture {
 protected:
@@ -88,13 +117,8 @@ TEST_F(KavoWebViewPoolNavigationTest, AnEmbeddedFrameNeverOpensTheBrowserByItsel
 }
 
 TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadShowsAReadableTextThatTheNextLoadClears) {
-    // A port nobody listens on any more: the connection is refused.
-    std::string refused;
-    {
-        FixtureServer gone;
-        refused = gone.url("/");
-    }
-    auto s = service(refused);
+    const RefusingPort refused;
+    auto s = service(refused.url());
     pool->ensureWebView(s);
     ASSERT_TRUE(sawError(s.id, std::string("This page could not be loaded right now. Click Reload to retry.")));
     EXPECT_TRUE(waitForLoaded(s.id));
