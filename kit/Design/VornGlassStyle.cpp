@@ -4,6 +4,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include "kit/Design/VornGeneratedStyleSheet.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 
@@ -27,6 +28,9 @@ button.vorn-glass-button {{
   background-color: {surface2}; border: 1px solid {borderSubtle}; }}
 button.vorn-glass-button.active {{ background-color: {surface3}; border-color: {borderStrong}; }}
 button.vorn-glass-button:active {{ opacity: 0.78; }}
+.vorn-segmented button {{ padding: 3px 8px; min-height: 0; box-shadow: none; background-image: none;
+  background-color: {surface1}; border: 1px solid {borderSubtle}; }}
+.vorn-segmented button:checked {{ background-color: {surface3}; border-color: {borderStrong}; font-weight: 600; }}
 button.vorn-plain {{ background: none; border: none; box-shadow: none; padding: 0; min-height: 0; min-width: 0; }}
 button.vorn-plain:hover {{ background: none; }}
 .vorn-accent {{ color: {accent}; }}
@@ -68,9 +72,7 @@ void VornGlassStyle::applyOwnRules(Gtk::Widget& widget, const std::string& css) 
 }
 
 void VornGlassStyle::applyOwnSheet(Gtk::Widget& widget, const std::string& sheet) {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(sheet);
-    widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    VornGeneratedStyleSheet::apply(widget, sheet);
 }
 
 }  // namespace vorn
