@@ -28,11 +28,14 @@ TEST(KavoSprandelAdapters, TheHandoffAndTheHealthProbeAnswerOnTheMainLoop) {
     EXPECT_EQ(browser.requests().size(), 3u);
 
     std::optional<bool> running;
-    KavoSprandelHealthProbe(browser.port()).checkHealth([&](bool answer) { running = answer; });
+    KavoSprandelHealthProbe(SprandelBridge(browser.port(), dir.path())).checkHealth([&](bool answer) {
+        running = answer;
+    });
     ASSERT_TRUE(iterateMainContextUntil([&] { return running.has_value(); }));
     EXPECT_TRUE(*running);
     running.reset();
-    KavoSprandelHealthProbe(RecordingHttpServer::unusedPort()).checkHealth([&](bool answer) { running = answer; });
+    KavoSprandelHealthProbe(SprandelBridge(RecordingHttpServer::unusedPort(), dir.path()))
+        .checkHealth([&](bool answer) { running = answer; });
     ASSERT_TRUE(iterateMainContextUntil([&] { return running.has_value(); }));
     EXPECT_FALSE(*running);
 }
