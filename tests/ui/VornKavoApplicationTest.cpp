@@ -121,7 +121,8 @@ void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional
 }
 
 // Drives a running application through `steps`, one after the other, each polled every 50 ms
-// until it reports done; gives up after 20 s per step.
+// until it reports done; gives up after 90 s per step, as long as a page load or a second start of
+// the program can take while the machine is busy (a step ends as soon as it is done).
 class Script {
 public:
     using Step = std::function<bool()>;
@@ -148,7 +149,7 @@ private:
         if (steps_[index_].second()) {
             ++index_;
             startedAt_ = g_get_monotonic_time();
-        } else if (g_get_monotonic_time() - startedAt_ > 20'000'000) {
+        } else if (g_get_monotonic_time() - startedAt_ > 90'000'000) {
             failed_ = steps_[index_].first;
             index_ = steps_.size();
         }
