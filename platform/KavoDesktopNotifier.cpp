@@ -1,6 +1,7 @@
 #include "platform/KavoDesktopNotifier.hpp"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +27,22 @@ struct KavoDesktopNotifier::State {
     bool bodyMarkup = false;
     std::vector<KavoNativeNotification> waitingForCapabilities;
     std::map<guint32, std::string> serviceByNotificationID;
+    // The server's id of each replacement key's notification. While the server has not yet
+    // answered for a key, a later notification of that key waits (only the newest), so it
+    // replaces the right one.
+    struct Keyed {
+        guint32 id = 0;
+        bool awaitingID = false;
+        std::optional<KavoNativeNotification> next;
+    };
+    std::map<std::string, Keyed> byReplacementKey;
     ActivationHandler activationHandler;
     guint actionSubscription = 0;
     guint closedSubscription = 0;
 
     void send(const KavoNativeNotification& notification, const std::shared_ptr<State>& self);
+    void answered(const std::string& replacementKey, std::optional<guint32> id, const std::shared_ptr<State>& self);
+    void closed(guint32 id);
 };
 
 namespace {
@@ -64,22 +76,30 @@ void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gc
     if (!state || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
     guint32 id = 0, reason = 0;
     g_variant_get(parameters, "(uu)", &id, &reason);
-    state->serviceByNotificationID.erase(id);
+    state->closed(id);
 }
 
 struct PendingNotification {
     WeakState state;
     std::string serviceID;
+    std::string replacementKey;
 };
 
 void onNotifyAnswered(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<PendingNotification> pending(static_cast<PendingNotification*>(data));
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-    if (!reply) return;  // no server, or it refused: nothing is shown and nothing is said
-    guint32 id = 0;
-    g_variant_get(reply, "(u)", &id);
-    g_variant_unref(reply);
-    if (auto state = pending->state.lock()) state->serviceByNotificationID[id] = pending->serviceID;
+    // No reply: no server, or it refused. Nothing is shown and nothing is said.
+    std::optional<guint32> id;
+    if (reply) {
+        guint32 given = 0;
+        g_variant_get(reply, "(u)", &given);
+        g_variant_unref(reply);
+        id = given;
+    }
+    auto state = pending->state.lock();
+    if (!state) return;
+    if (id) state->serviceByNotificationID[*id] = pending->serviceID;
+    state->answered(pending->replacementKey, id, state);
 }
 
 void onCapabilitiesAnswered(GObject* source, GAsyncResult* result, gpointer data) {
@@ -122,6 +142,17 @@ guint subscribe(GDBusConnection* connection, const char* member, GDBusSignalCall
 }  // namespace
 
 void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification, const std::shared_ptr<State>& self) {
+    guint32 replaces = 0;
+    if (!notification.replacementKey.empty()) {
+        auto& keyed = byReplacementKey[notification.replacementKey];
+        if (keyed.awaitingID) {
+            keyed.next = notification;
+            return;
+        }
+        keyed.awaitingID = true;
+        replaces = keyed.id;
+    }
+
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&actions, "s", defaultAction);
@@ -136,12 +167,37 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
         g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
 
     const std::string body = bodyMarkup ? escapeMarkup(notification.body) : notification.body;
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", 0u, applicationID, notification.title.c_str(),
-                                         body.c_str(), &actions, &hints, -1);
+    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", replaces, applicationID,
+                                         notification.title.c_str(), body.c_str(), &actions, &hints, -1);
 
     g_dbus_connection_call(connection, busName, objectPath, interfaceName, "Notify", parameters, G_VARIANT_TYPE("(u)"),
                            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, busCallback<&onNotifyAnswered>,
-                           new PendingNotification{self, notification.serviceID});
+                           new PendingNotification{self, notification.serviceID, notification.replacementKey});
+}
+
+void KavoDesktopNotifier::State::answered(const std::string& replacementKey, std::optional<guint32> id,
+                                          const std::shared_ptr<State>& self) {
+    auto keyed = byReplacementKey.find(replacementKey);
+    if (keyed == byReplacementKey.end()) return;
+    keyed->second.awaitingID = false;
+    if (id) keyed->second.id = *id;
+    if (auto next = std::exchange(keyed->second.next, std::nullopt))
+        send(*next, self);
+    else if (keyed->second.id == 0)
+        byReplacementKey.erase(keyed);
+}
+
+void KavoDesktopNotifier::State::closed(guint32 id) {
+    serviceByNotificationID.erase(id);
+    // A closed notification is gone: the next one of its key appears anew.
+    for (auto keyed = byReplacementKey.begin(); keyed != byReplacementKey.end();) {
+        if (keyed->second.id == id && !keyed->second.awaitingID) {
+            keyed = byReplacementKey.erase(keyed);
+            continue;
+        }
+        if (keyed->second.id == id) keyed->second.id = 0;
+        ++keyed;
+    }
 }
 
 KavoDesktopNotifier::KavoDesktopNotifier(GDBusConnection* connection) : state_(std::make_shared<State>()) {

@@ -8,8 +8,9 @@ KavoFeedModel::KavoFeedModel(KavoPersistenceStore& store) : store_(store) {
     notificationFeed.set(store_.loadNotificationFeed());
 }
 
-bool KavoFeedModel::isRepeat(const VornUUID& serviceID, const std::string& tag, TimePoint now) const {
-    return KavoNotificationFeedRules::isRepeat(notificationFeed.get(), serviceID, tag, now);
+std::optional<VornUUID> KavoFeedModel::repeatedItem(const VornUUID& serviceID, const std::string& tag,
+                                                    TimePoint now) const {
+    return KavoNotificationFeedRules::repeatedItem(notificationFeed.get(), serviceID, tag, now);
 }
 
 void KavoFeedModel::insert(const KavoNotificationItem& item, std::int64_t maxItems) {

@@ -26,9 +26,10 @@ public:
     OwnedPublished<bool, KavoFeedModel> feedUnreadOnly{false};
     OwnedPublished<std::string, KavoFeedModel> feedSearchQuery;
 
-    // The service's newest item with this tag arrived within the repeat window.
-    bool isRepeat(const VornUUID& serviceID, const std::string& tag, TimePoint now) const;
-    // On top, keeping at most `maxItems`.
+    // The item a notification with this tag replaces: the service's newest one with the tag,
+    // when it arrived within the repeat window.
+    std::optional<VornUUID> repeatedItem(const VornUUID& serviceID, const std::string& tag, TimePoint now) const;
+    // On top, in place of any item with its id, keeping at most `maxItems`.
     void insert(const KavoNotificationItem& item, std::int64_t maxItems);
     void markRead(const VornUUID& serviceID);
     void markAllRead();

@@ -6,17 +6,19 @@
 
 namespace vorn {
 
-bool KavoNotificationFeedRules::isRepeat(const Feed& feed, const VornUUID& serviceID, const std::string& tag,
-                                         TimePoint now) {
+std::optional<VornUUID> KavoNotificationFeedRules::repeatedItem(const Feed& feed, const VornUUID& serviceID,
+                                                                const std::string& tag, TimePoint now) {
     auto newest = std::find_if(feed.begin(), feed.end(), [&](const KavoNotificationItem& item) {
         return item.serviceID == serviceID && item.tag && *item.tag == tag;
     });
-    if (newest == feed.end()) return false;
+    if (newest == feed.end()) return std::nullopt;
     const auto age = now - newest->timestamp;
-    return age >= TimePoint::duration::zero() && age < repeatWindow;
+    if (age < TimePoint::duration::zero() || age >= repeatWindow) return std::nullopt;
+    return newest->id;
 }
 
 void KavoNotificationFeedRules::insertNewest(Feed& feed, KavoNotificationItem item, std::int64_t maxItems) {
+    std::erase_if(feed, [&](const KavoNotificationItem& earlier) { return earlier.id == item.id; });
     feed.insert(feed.begin(), std::move(item));
     if (static_cast<std::int64_t>(feed.size()) > maxItems)
         feed.resize(static_cast<size_t>(std::max<std::int64_t>(maxItems, 0)));

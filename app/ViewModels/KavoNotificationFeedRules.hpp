@@ -20,10 +20,13 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
     static constexpr std::chrono::seconds repeatWindow{3};
 
-    // True when the newest item of the service with this tag is less than the window old. An item
-    // stamped ahead of the clock (the clock was set back) is no reason to drop anything.
-    static bool isRepeat(const Feed& feed, const VornUUID& serviceID, const std::string& tag, TimePoint now);
-    // Puts the item on top and keeps at most `maxItems` (the oldest fall away).
+    // The newest item of the service with this tag when it is less than the window old: a
+    // notification with that tag replaces it. An item stamped ahead of the clock (the clock was
+    // set back) is never replaced.
+    static std::optional<VornUUID> repeatedItem(const Feed& feed, const VornUUID& serviceID, const std::string& tag,
+                                                TimePoint now);
+    // Puts the item on top in place of any item with its id, and keeps at most `maxItems` (the
+    // oldest fall away).
     static void insertNewest(Feed& feed, KavoNotificationItem item, std::int64_t maxItems);
     // Marks the unread items that `which` selects as read; true when any changed.
     static bool markRead(Feed& feed, const std::function<bool(const KavoNotificationItem&)>& which);

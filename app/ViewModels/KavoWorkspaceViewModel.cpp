@@ -135,8 +135,10 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
         if (!serviceList_.find(service.id)) webPool_->hibernate(service.id);
     runtime_.keepOnly(loaded);
     settings_.reloadFromStore();
+    // A selection that is gone, or none while services came (the welcome screen was up), becomes
+    // the first service.
     const auto& selected = selection_.selectedServiceID.get();
-    if (selected && !serviceList_.find(*selected)) selection_.selectFirstOf(loaded);
+    if (!selected || !serviceList_.find(*selected)) selection_.selectFirstOf(loaded);
     syncBadgeSummaries();
 }
 

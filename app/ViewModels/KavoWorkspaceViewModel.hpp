@@ -325,8 +325,9 @@ private:
     void applySettingsSideEffects(const KavoSettings& before);
     void startHibernationScheduler();
     void evaluateAutoHibernation();
-    void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const std::string& title,
-                                            const std::string& body, bool silent);
+    // The desktop notification of a feed item, replacing the one of that item still shown.
+    void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const KavoNotificationItem& item,
+                                            bool silent);
     bool applicationIsActive() const;
     int controlAPIPort() const;
     void observeExternalCLIChanges();

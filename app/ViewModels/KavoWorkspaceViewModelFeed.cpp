@@ -17,10 +17,13 @@ void KavoWorkspaceViewModel::webPoolDidReceiveWebNotification(KavoWebViewPoolInt
     if (!found) return;
     const KavoServiceInstance service = *found;
     const auto now = clock_.now();
-    if (tag && !tag->empty() && feed_.isRepeat(serviceID, *tag, now)) return;
+    // A page repeating a tag within the window updates that item and its desktop notification,
+    // so the newest message shows without a flood; each message still counts.
+    std::optional<VornUUID> repeated;
+    if (tag && !tag->empty()) repeated = feed_.repeatedItem(serviceID, *tag, now);
 
     KavoNotificationItem item;
-    item.id = VornUUID::random();
+    item.id = repeated.value_or(VornUUID::random());
     item.serviceID = service.id;
     item.serviceName = service.name;
     item.serviceAccentHex = service.accentHex;
@@ -34,22 +37,22 @@ void KavoWorkspaceViewModel::webPoolDidReceiveWebNotification(KavoWebViewPoolInt
     feed_.insert(item, settings_.settings.get().maxFeedItems);
 
     if (runtime_.notificationArrived(serviceID, item.timestamp, item.isRead)) syncBadgeSummaries();
-    deliverNativeNotificationIfAllowed(service, item.title, body, silent);
+    deliverNativeNotificationIfAllowed(service, item, silent);
 }
 
 void KavoWorkspaceViewModel::deliverNativeNotificationIfAllowed(const KavoServiceInstance& service,
-                                                                const std::string& title, const std::string& body,
-                                                                bool silent) {
+                                                                const KavoNotificationItem& item, bool silent) {
     // Linux has no bundle condition: a missing notifier is what stops native notifications.
     if (!notifier_) return;
     KavoNativeNotificationGate::Situation situation{applicationIsActive(), selection_.selectedServiceID.get(),
                                                     splitView_.secondaryServiceID.get(),
                                                     privacyLock_.isPrivacyLocked.get()};
     auto delivery =
-        KavoNativeNotificationGate::decide(service, title, body, silent, settings_.settings.get(), situation,
+        KavoNativeNotificationGate::decide(service, item.title, item.body, silent, settings_.settings.get(), situation,
                                            localizedText("New message received", "Yeni mesaj alındı"));
     if (!delivery) return;
     if (delivery->bounceDock) dockBadgeRenderer_->requestAttention();
+    delivery->notification.replacementKey = item.id.toString();
     notifier_->post(delivery->notification);
 }
 

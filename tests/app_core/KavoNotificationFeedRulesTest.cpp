@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -28,20 +29,21 @@ KavoNotificationItem item(const VornUUID& service, std::string title, std::strin
     return i;
 }
 
-TEST(KavoNotificationFeedRulesTest, RepeatsAreTheNewestSameTagItemOfTheServiceWithinThreeSeconds) {
+TEST(KavoNotificationFeedRulesTest, RepeatsReplaceTheNewestSameTagItemOfTheServiceWithinThreeSeconds) {
     const auto a = VornUUID::random(), b = VornUUID::random();
     const auto t0 = std::chrono::system_clock::time_point(1'800'000'000s);
     // Newest first: the older m1 item of `a` must not be looked at.
     const std::vector<KavoNotificationItem> feed{
         item(b, "x", "", false, "m1", t0), item(a, "y", "", false, "m1", t0 - 10s), item(a, "z", "", false, "m1", t0)};
+    const std::optional<VornUUID> none;
     // Only the first a/m1 item in feed order counts, and it is 11 s old.
-    EXPECT_FALSE(KavoNotificationFeedRules::isRepeat(feed, a, "m1", t0 + 1s));
-    EXPECT_TRUE(KavoNotificationFeedRules::isRepeat(feed, a, "m1", t0 - 9s));
-    EXPECT_TRUE(KavoNotificationFeedRules::isRepeat(feed, b, "m1", t0 + 2999ms));
-    EXPECT_FALSE(KavoNotificationFeedRules::isRepeat(feed, b, "m1", t0 + 3s));
-    EXPECT_FALSE(KavoNotificationFeedRules::isRepeat(feed, b, "m2", t0));
-    // The clock was set back an hour: an item stamped in the future never blocks new ones.
-    EXPECT_FALSE(KavoNotificationFeedRules::isRepeat(feed, b, "m1", t0 - 1h));
+    EXPECT_EQ(KavoNotificationFeedRules::repeatedItem(feed, a, "m1", t0 + 1s), none);
+    EXPECT_EQ(KavoNotificationFeedRules::repeatedItem(feed, a, "m1", t0 - 9s), feed[1].id);
+    EXPECT_EQ(KavoNotificationFeedRules::repeatedItem(feed, b, "m1", t0 + 2999ms), feed[0].id);
+    EXPECT_EQ(KavoNotificationFeedRules::repeatedItem(feed, b, "m1", t0 + 3s), none);
+    EXPECT_EQ(KavoNotificationFeedRules::repeatedItem(feed, b, "m2", t0), none);
+    // The clock was set back an hour: an item stamped in the future is never replaced.
+    EXPECT_EQ(KavoNotificationFeedRules::repeatedItem(feed, b, "m1", t0 - 1h), none);
 }
 
 TEST(KavoNotificationFeedRulesTest, InsertPutsNewestOnTopAndDropsTheOldest) {
@@ -53,6 +55,15 @@ TEST(KavoNotificationFeedRulesTest, InsertPutsNewestOnTopAndDropsTheOldest) {
     ASSERT_EQ(feed.size(), 20u);
     EXPECT_EQ(feed.front().title, "new");
     EXPECT_EQ(feed.back().title, "1");  // "0" fell away
+
+    // An item with the id of one in the feed takes its place on top.
+    auto newer = feed[5];
+    newer.title = "5 again";
+    KavoNotificationFeedRules::insertNewest(feed, newer, 20);
+    ASSERT_EQ(feed.size(), 20u);
+    EXPECT_EQ(feed.front().title, "5 again");
+    EXPECT_EQ(std::count_if(feed.begin(), feed.end(), [&](const auto& i) { return i.id == newer.id; }), 1);
+    EXPECT_EQ(feed.back().title, "1");
 }
 
 TEST(KavoNotificationFeedRulesTest, FilterCombinesUnreadServiceAndCaseInsensitiveSearch) {

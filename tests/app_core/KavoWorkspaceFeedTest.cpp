@@ -51,24 +51,41 @@ TEST_F(KavoWorkspaceFeedTest, ANotificationBecomesASavedUnreadFeedItemWithTheSer
     EXPECT_EQ(notifier->posted.size(), 1u);
 }
 
-TEST_F(KavoWorkspaceFeedTest, SameTagRepeatsWithinThreeSecondsAreDroppedEvenAfterTheClockWasSetBack) {
-    notify(mail.id, "a", "", std::string("m1"));
+TEST_F(KavoWorkspaceFeedTest, SameTagRepeatsWithinThreeSecondsUpdateTheItemAndReplaceItsNotification) {
+    activation->active = false;
+    notify(mail.id, "Ann", "first", std::string("m1"));
     clock.advance(1s);
-    notify(mail.id, "b", "", std::string("m1"));  // a repeat: dropped whole
-    notify(chat.id, "c", "", std::string("m1"));  // another service
-    notify(mail.id, "d");                         // no tag: never a repeat
-    clock.advance(3s);
-    notify(mail.id, "e", "", std::string("m1"));
-    EXPECT_EQ(feedTitles(), (std::vector<std::string>{"e", "d", "c", "a"}));
-    EXPECT_EQ(state(mail.id).unreadCount, 3);
+    notify(chat.id, "c", "", std::string("m1"));  // another service: its own item
+    notify(mail.id, "Ann", "second", std::string("m1"));
+    clock.advance(1s);
+    notify(mail.id, "Ann (2)", "third", std::string("m1"));
+    ASSERT_EQ(feedTitles(), (std::vector<std::string>{"Ann (2)", "c"}));
+    const auto item = vm->notificationFeed().get().front();
+    EXPECT_EQ(item.body, "third");
+    EXPECT_EQ(item.timestamp, clock.now());
+    EXPECT_EQ(store->loadNotificationFeed(), vm->notificationFeed().get());
+    EXPECT_EQ(state(mail.id).unreadCount, 3);  // every message counts once
+    ASSERT_EQ(notifier->posted.size(), 4u);
+    EXPECT_EQ(notifier->posted[3].title, "Mail · Ann (2)");
+    EXPECT_EQ(notifier->posted[3].body, "third");
+    // The later ones replace the first desktop notification; the other service's stands alone.
+    EXPECT_EQ(notifier->posted[0].replacementKey, item.id.toString());
+    EXPECT_EQ(notifier->posted[2].replacementKey, item.id.toString());
+    EXPECT_EQ(notifier->posted[3].replacementKey, item.id.toString());
+    EXPECT_NE(notifier->posted[1].replacementKey, item.id.toString());
 
-    // The user sets the clock back an hour: the next notification with that tag still arrives.
+    notify(mail.id, "d");  // no tag: never a repeat
+    clock.advance(3s);
+    notify(mail.id, "e", "", std::string("m1"));  // the window has passed: a new item
+    EXPECT_EQ(feedTitles(), (std::vector<std::string>{"e", "d", "Ann (2)", "c"}));
+    EXPECT_NE(notifier->posted.back().replacementKey, item.id.toString());
+
+    // The user sets the clock back an hour: the next notification with that tag makes a new item.
     clock.setWall(clock.now() - 1h);
     notify(mail.id, "f", "", std::string("m1"));
     clock.advance(1s);
     notify(mail.id, "g", "", std::string("m1"));  // a repeat of f
-    EXPECT_EQ(feedTitles().front(), "f");
-    EXPECT_EQ(feedTitles().size(), 5u);
+    EXPECT_EQ(feedTitles(), (std::vector<std::string>{"g", "e", "d", "Ann (2)", "c"}));
 }
 
 TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {

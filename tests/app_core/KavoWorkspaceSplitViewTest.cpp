@@ -36,16 +36,16 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     EXPECT_TRUE(warnedAboutTwoServices());
     EXPECT_FALSE(vm->secondaryServiceID().get());
 
-    // Services the command line adds to an empty list leave the selection empty.
+    // Services the command line adds to an empty list select the first, so Split View opens beside it.
     saveServices({});
     vm->reloadFromDiskSilently();
     saveServices({a, b});
     vm->reloadFromDiskSilently();
-    ASSERT_FALSE(vm->selectedServiceID().get());
+    ASSERT_EQ(vm->selectedServiceID().get(), a.id);
     vm->dismissToast();
     vm->toggleSplitView();
-    EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->toast().get());
+    EXPECT_EQ(shownSecondary(), b.id);
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, ToggleOpensTheFirstOtherServiceReadsItsFeedAndClosingStampsIt) {

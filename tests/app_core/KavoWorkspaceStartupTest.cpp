@@ -146,6 +146,20 @@ TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithout
     EXPECT_TRUE(vm->runtimeStates().get().empty());
 }
 
+TEST_F(WorkspaceFixture, AServiceAddedByAnotherProgramToAnEmptyWorkspaceIsSelectedWithoutWakingIt) {
+    make();
+    vm->startRuntimeIfNeeded();
+    ASSERT_FALSE(vm->selectedServiceID().get());  // the welcome screen
+    auto added = service("Added", 0);
+    saveServices({added});
+    dataChanged->fire();
+    scheduler.runPending();
+    EXPECT_EQ(vm->selectedServiceID().get(), added.id);  // the rail and the stage
+    EXPECT_EQ(state(added.id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_FALSE(pool->hasWebView(added.id));
+    EXPECT_EQ(vm->settings().get().lastSelectedServiceID, std::nullopt);  // not written
+}
+
 TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
     int callbacks = 0;
     vm->onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };

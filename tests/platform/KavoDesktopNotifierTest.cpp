@@ -17,6 +17,7 @@ using vorn::test::iterateMainContextUntil;
 constexpr const char* notificationsPath = "/org/freedesktop/Notifications";
 
 struct ReceivedNotify {
+    guint32 replacesID = 0;
     std::string summary;
     std::string body;
     std::vector<std::string> actions;
@@ -75,6 +76,9 @@ protected:
             g_variant_unref(boxed);
             return inner;
         };
+        GVariant* replaces = child(1);
+        last.replacesID = g_variant_get_uint32(replaces);
+        g_variant_unref(replaces);
         GVariant* summary = child(3);
         GVariant* body = child(4);
         GVariant* actions = child(5);
@@ -161,6 +165,39 @@ TEST_F(KavoDesktopNotifierTest, ADefaultActionNamesTheServiceOfThatNotification)
     serverEmits("ActionInvoked", g_variant_new("(us)", 1u, "default"));
     iterateMainContextFor(std::chrono::milliseconds(300));
     EXPECT_EQ(activated.size(), 1u);
+}
+
+TEST_F(KavoDesktopNotifierTest, ANotificationReplacesTheOneOfItsKeyWhileThatIsShown) {
+    startServer();
+    vorn::KavoDesktopNotifier notifier(bus_.connection());
+    std::vector<std::string> activated;
+    notifier.setActivationHandler([&](const std::string& id) { activated.push_back(id); });
+    const std::string ann = "AAAAAAAA-0000-4000-8000-000000000001", bob = "BBBBBBBB-0000-4000-8000-000000000002";
+    // All three before the server has named the first: only the newest follows it, in its place.
+    notifier.post({"Ann", "one", true, ann, "item-1"});
+    notifier.post({"Ann", "two", true, ann, "item-1"});
+    notifier.post({"Ann", "three", true, ann, "item-1"});
+    ReceivedNotify received;
+    ASSERT_NO_FATAL_FAILURE(waitForNotify(2, received));
+    EXPECT_EQ(received.body, "three");
+    EXPECT_EQ(received.replacesID, 1u);  // the mock numbers notifications from 1
+
+    notifier.post({"Bob", "other", true, bob, "item-2"});
+    ReceivedNotify other;
+    ASSERT_NO_FATAL_FAILURE(waitForNotify(3, other));
+    EXPECT_EQ(other.body, "other");
+    EXPECT_EQ(other.replacesID, 0u);
+
+    // Once the user closed Ann's notification, her next one appears anew. Bob's click, which
+    // the server sends after the closing, tells that the closing has arrived.
+    serverEmits("NotificationClosed", g_variant_new("(uu)", 1u, 2u));
+    serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "default"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
+    notifier.post({"Ann", "four", true, ann, "item-1"});
+    ReceivedNotify fresh;
+    ASSERT_NO_FATAL_FAILURE(waitForNotify(4, fresh));
+    EXPECT_EQ(fresh.body, "four");
+    EXPECT_EQ(fresh.replacesID, 0u);
 }
 
 TEST_F(KavoDesktopNotifierTest, WithoutAServerOrABusPostingIsQuiet) {
