@@ -76,10 +76,10 @@ void KavoMenuBarController::handleActivation(int x, int y) {
     if (popover_.isShown())
         popover_.close();
     else
-        showPopover(KavoScreenPoint{x, y});
+        showPopover(VornScreenPoint{static_cast<double>(x), static_cast<double>(y)});
 }
 
-void KavoMenuBarController::showPopover(std::optional<KavoScreenPoint> pointer) {
+void KavoMenuBarController::showPopover(std::optional<VornScreenPoint> pointer) {
     if (!trayItem_->isInstalled()) return;
     KavoMenuBarPopoverView::Actions actions;
     actions.openMainWindow = [this] { openMainWindowFromPopover(); };

@@ -48,7 +48,7 @@ public:
 
 private:
     void handleActivation(int x, int y);
-    void showPopover(std::optional<KavoScreenPoint> pointer);
+    void showPopover(std::optional<VornScreenPoint> pointer);
     void refreshMenu();
     void run(KavoTrayPresentation::MenuCommand command);
     void openMainWindowFromPopover();

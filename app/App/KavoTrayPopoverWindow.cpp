@@ -1,44 +1,16 @@
 #include "app/App/KavoTrayPopoverWindow.hpp"
 
-#include <X11/Xlib.h>
+#include <cmath>
+
 #include <gdk/x11/gdkx.h>
 #include <glibmm/main.h>
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/shortcuttrigger.h>
 
+#include "kit/Design/VornFloatingPanelPlacement.hpp"
+
 namespace vorn {
-namespace {
-
-// The pointer's position in X11 screen coordinates.
-KavoScreenPoint pointerPosition(Display* display) {
-    ::Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
-    return {rootX, rootY};
-}
-
-// The monitor under the point, else the first, in X11 pixels.
-KavoScreenRect monitorArea(GdkDisplay* display, KavoScreenPoint point, int scale) {
-    GListModel* monitors = gdk_display_get_monitors(display);
-    KavoScreenRect area{0, 0, 0, 0};
-    for (guint i = 0; i < g_list_model_get_n_items(monitors); ++i) {
-        auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, i));
-        GdkRectangle geometry;
-        gdk_monitor_get_geometry(monitor, &geometry);
-        g_object_unref(monitor);
-        const KavoScreenRect scaled{geometry.x * scale, geometry.y * scale, geometry.width * scale,
-                                    geometry.height * scale};
-        const bool contains = point.x >= scaled.x && point.x < scaled.x + scaled.width && point.y >= scaled.y &&
-                              point.y < scaled.y + scaled.height;
-        if (i == 0 || contains) area = scaled;
-        if (contains) break;
-    }
-    return area;
-}
-
-}  // namespace
 
 KavoTrayPopoverWindow::KavoTrayPopoverWindow(KavoWindowSize size)
     : size_(size), window_(std::make_unique<Gtk::Window>()) {
@@ -73,7 +45,7 @@ KavoTrayPopoverWindow::KavoTrayPopoverWindow(KavoWindowSize size)
 
 KavoTrayPopoverWindow::~KavoTrayPopoverWindow() { forgetContent_.disconnect(); }
 
-void KavoTrayPopoverWindow::show(Gtk::Widget& content, std::optional<KavoScreenPoint> pointer) {
+void KavoTrayPopoverWindow::show(Gtk::Widget& content, std::optional<VornScreenPoint> pointer) {
     auto& window = *window_;
     window.set_child(content);
     hasHadFocus_ = false;
@@ -88,17 +60,16 @@ void KavoTrayPopoverWindow::show(Gtk::Widget& content, std::optional<KavoScreenP
     placeNear(pointer);
 }
 
-void KavoTrayPopoverWindow::placeNear(std::optional<KavoScreenPoint> pointer) {
-    auto surface = window_->get_surface();
-    if (!surface || !GDK_IS_X11_SURFACE(surface->gobj())) return;
-    GdkDisplay* display = gdk_surface_get_display(surface->gobj());
-    Display* xdisplay = gdk_x11_display_get_xdisplay(display);
-    const int scale = gdk_surface_get_scale_factor(surface->gobj());
+void KavoTrayPopoverWindow::placeNear(std::optional<VornScreenPoint> pointer) {
+    auto display = window_->get_display();
     // Some hosts report no position (0, 0): the pointer is where the click was.
-    const KavoScreenPoint at = pointer && (pointer->x != 0 || pointer->y != 0) ? *pointer : pointerPosition(xdisplay);
-    const auto origin = KavoPopoverPlacement::nearPointer(at, {size_.width * scale, size_.height * scale},
-                                                          monitorArea(display, at, scale));
-    XMoveWindow(xdisplay, gdk_x11_surface_get_xid(surface->gobj()), origin.x, origin.y);
+    if (!pointer || (pointer->x == 0 && pointer->y == 0)) pointer = VornScreenPlacement::pointer(display);
+    if (!pointer) return;
+    const auto frame = VornScreenPlacement::visibleFrameAt(display, pointer);
+    if (!frame) return;
+    const auto origin = VornFloatingPanelPlacement::nearPointer(*pointer, *frame, size_.width, size_.height);
+    VornScreenPlacement::move(*window_, static_cast<int>(std::lround(origin.x)),
+                              static_cast<int>(std::lround(origin.y)));
 }
 
 void KavoTrayPopoverWindow::close() {
@@ -111,7 +82,6 @@ void KavoTrayPopoverWindow::close() {
         if (!window_->get_visible()) window_->unset_child();
         return false;
     });
-    if (closedHandler_) closedHandler_();
 }
 
 bool KavoTrayPopoverWindow::isShown() const { return window_->get_visible(); }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include <gtkmm/window.h>
 #include <sigc++/connection.h>
 
-#include "app/Layout/KavoPopoverPlacement.hpp"
+#include "app/Layout/KavoWindowSizing.hpp"
+#include "kit/Design/VornScreenPlacement.hpp"
 
 namespace vorn {
 
@@ -24,22 +24,19 @@ public:
 
     // Shows `content` (a managed widget); `pointer` is where the tray was clicked, in screen
     // coordinates, when the host told it.
-    void show(Gtk::Widget& content, std::optional<KavoScreenPoint> pointer);
+    void show(Gtk::Widget& content, std::optional<VornScreenPoint> pointer);
     // Hides the window; the content goes on the next main-loop turn, so a control of it may close
     // its own popover.
     void close();
     bool isShown() const;
     Gtk::Window& window() { return *window_; }
-    // After every close, whatever closed it.
-    void setClosedHandler(std::function<void()> handler) { closedHandler_ = std::move(handler); }
 
 private:
-    void placeNear(std::optional<KavoScreenPoint> pointer);
+    void placeNear(std::optional<VornScreenPoint> pointer);
 
     KavoWindowSize size_;
     std::unique_ptr<Gtk::Window> window_;
     bool hasHadFocus_ = false;
-    std::function<void()> closedHandler_;
     sigc::connection forgetContent_;
 };
 

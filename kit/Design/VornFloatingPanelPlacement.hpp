@@ -13,6 +13,13 @@ struct VornFloatingPanelPlacement {
     static VornScreenPoint centred(const Gdk::Rectangle& visibleFrame, int width, int height);
     // The panel's bottom-left corner on the anchor's bottom-left corner.
     static VornScreenPoint anchored(const Gdk::Rectangle& anchor, int height);
+    // Centred under the pointer, or above it when the pointer is in the frame's lower half (a panel
+    // at the bottom of the screen), and moved inside the frame where it would stick out.
+    static VornScreenPoint nearPointer(VornScreenPoint pointer, const Gdk::Rectangle& visibleFrame, int width,
+                                       int height);
+
+    // Between the pointer and the panel's edge.
+    static constexpr double pointerGap = 6;
 };
 
 }  // namespace vorn

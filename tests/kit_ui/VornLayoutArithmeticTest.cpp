@@ -51,3 +51,26 @@ TEST(VornFloatingPanelPlacement, CentresFortyAboveTheMiddleButKeepsClearOfTheBot
     EXPECT_EQ(VornFloatingPanelPlacement::anchored(Gdk::Rectangle(100, 200, 50, 30), 300),
               (VornScreenPoint{100, 200 + 30 - 300}));
 }
+
+TEST(VornFloatingPanelPlacement, NearThePointerHangsUnderATopPanelAndStandsOnABottomOneInsideTheFrame) {
+    const int width = 348, height = 450;
+    const Gdk::Rectangle screen(0, 0, 1600, 1000);
+    const struct {
+        VornScreenPoint pointer;
+        VornScreenPoint expected;
+    } cases[] = {
+        {{800, 12}, {626, 18}},    // top panel: centred under the pointer
+        {{1590, 12}, {1252, 18}},  // top-right corner: pushed back inside
+        {{5, 990}, {0, 534}},      // bottom-left corner: above the pointer, inside
+        {{800, 600}, {626, 144}},  // lower half: above
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pointer.x << "," << c.pointer.y);
+        EXPECT_EQ(VornFloatingPanelPlacement::nearPointer(c.pointer, screen, width, height), c.expected);
+    }
+    // A second monitor to the right, and a frame smaller than the panel.
+    EXPECT_EQ(VornFloatingPanelPlacement::nearPointer({1700, 20}, Gdk::Rectangle(1600, 0, 1280, 1024), width, height),
+              (VornScreenPoint{1600, 26}));
+    EXPECT_EQ(VornFloatingPanelPlacement::nearPointer({100, 100}, Gdk::Rectangle(0, 0, 300, 400), width, height),
+              (VornScreenPoint{0, 0}));
+}
