@@ -1,10 +1,10 @@
 # Embeds text files (page scripts, catalogs) into a generated source as std::string_view
 # constants, so they stay real files in the tree and need no lookup at run time.
 #   vorn_embed_files(TARGET t NAMESPACE ns HEADER Name FILES a.js b.json)
-# gives <Name.hpp> with `std::string_view ns::a_js()` and so on.
+# gives <Name.hpp> with `std::string_view ns::a_js()` and so on, visible to the target's own sources only.
 function(vorn_embed_files)
   cmake_parse_arguments(ARG "" "TARGET;NAMESPACE;HEADER" "FILES" ${ARGN})
-  set(out_dir ${CMAKE_BINARY_DIR}/generated)
+  set(out_dir ${CMAKE_BINARY_DIR}/generated/${ARG_TARGET})
   set(header ${out_dir}/${ARG_HEADER}.hpp)
   set(source ${out_dir}/${ARG_HEADER}.cpp)
   set(abs_files)
@@ -22,4 +22,5 @@ function(vorn_embed_files)
     COMMENT "Embedding ${ARG_HEADER}"
     VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE ${header} ${source})
+  target_include_directories(${ARG_TARGET} PRIVATE ${out_dir})
 endfunction()

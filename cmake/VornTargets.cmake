@@ -1,6 +1,46 @@
-# Every library collects the sources of its folders, so a new file needs no edit here.
+# Layers: a library sees only its own folders and the folders of the libraries it links.
+#   vorn_kit        kit/Localization, System, Utilities, Cloud     (no GTK)
+#   vorn_kit_ui     kit/Design, kit/UI                              may include vorn_kit
+#   vorn_vision     kit/Vision                                      may include vorn_kit (no GTK)
+#   vorn_core       core/                                           may include vorn_kit
+#   app_interfaces  app/Interfaces                                  may include vorn_core
+#   app_core        app/ViewModels, ViewState, Layout, Agent,       may include app_interfaces (never GTK/WebKit)
+#                   AgentBrowser, ControlAPI
+#   vorn_platform   platform/                                       may include app_interfaces
+#   app_gtk         app/App, Views, Web                             may include app_core, vorn_kit_ui, vorn_platform
+#   vorn_cli        cli/                                            may include vorn_core
+# Includes are written from the source root ("core/Models/X.hpp"). Each library gets an include root of its own
+# in the build tree that links to just its folders, exported to the libraries that link it, so an include of a
+# folder the library does not link fails to compile.
+
+# Fills build/include/<name>/ with links to the library's folders, relative to BASE (the folder includes are
+# written from), and drops links to folders the library no longer holds.
+function(vorn_include_root name base root_var)
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  set(wanted)
+  foreach(dir IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${base} ${CMAKE_SOURCE_DIR}/${dir})
+    get_filename_component(parent ${root}/${relative} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${relative} SYMBOLIC)
+    list(APPEND wanted ${root}/${relative})
+  endforeach()
+  file(GLOB_RECURSE present LIST_DIRECTORIES true ${root}/*)
+  foreach(entry IN LISTS present)
+    if(IS_SYMLINK ${entry} AND NOT entry IN_LIST wanted)
+      file(REMOVE ${entry})
+    endif()
+  endforeach()
+  set(${root_var} ${root} PARENT_SCOPE)
+endfunction()
+
+# Every library collects the sources of its folders, so a new file needs no edit here. BASE names the folder
+# its includes are written from (default: the source root).
 function(vorn_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BASE" "DIRS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT ARG_BASE)
+    set(ARG_BASE ${CMAKE_SOURCE_DIR})
+  endif()
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -8,21 +48,23 @@ function(vorn_library name)
     list(APPEND sources ${found})
   endforeach()
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  vorn_include_root(${name} ${ARG_BASE} include_root ${ARG_DIRS})
   set(cpp_sources ${sources})
   list(FILTER cpp_sources INCLUDE REGEX ".*\\.cpp$")
   if(NOT cpp_sources)
     # Nothing to compile yet: an interface target keeps the dependency graph in place.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_include_directories(${name} INTERFACE ${include_root})
     target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# One GoogleTest executable per test folder; every test case becomes a CTest test with the label.
+# One GoogleTest executable per test folder; every test case becomes a CTest test with the label. A suite sees
+# what the libraries it links see, plus the tests/ folder for the shared test helpers.
 function(vorn_test_suite name)
   # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display.
   cmake_parse_arguments(ARG "OWN_MAIN" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;LIBS" ${ARGN})

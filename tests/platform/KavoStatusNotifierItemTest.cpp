@@ -1,7 +1,7 @@
 #include "platform/KavoStatusNotifierItem.hpp"
 
+#include "support/tray/StatusNotifierHost.hpp"
 #include "support/unit/MainLoopWait.hpp"
-#include "support/unit/StatusNotifierHost.hpp"
 
 #include <gtest/gtest.h>
 

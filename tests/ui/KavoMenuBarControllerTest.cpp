@@ -4,8 +4,8 @@
 
 #include "app_core/WorkspaceFixture.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
+#include "support/tray/StatusNotifierHost.hpp"
 #include "support/unit/MainLoopWait.hpp"
-#include "support/unit/StatusNotifierHost.hpp"
 #include "ui/WidgetActions.hpp"
 
 namespace vorn::test::workspace {

@@ -1,4 +1,4 @@
-#include "support/unit/StatusNotifierHost.hpp"
+#include "support/tray/StatusNotifierHost.hpp"
 
 #include "support/unit/MainLoopWait.hpp"
 
