@@ -11,7 +11,7 @@
 #   vorn_cli        cli/                                            may include vorn_core
 # Includes are written from the source root ("core/Models/X.hpp"). Each library gets an include root of its own
 # in the build tree that links to just its folders, exported to the libraries that link it, so an include of a
-# folder the library does not link fails to compile.
+# folder the library does not link fails to compile. scripts/lint/layer-check.py keeps the same rules.
 
 # Fills build/include/<name>/ with links to the library's folders, relative to BASE (the folder includes are
 # written from), and drops links to folders the library no longer holds.

@@ -1,3 +1,5 @@
+/* exported vornAgentClick */
+/* global findEl, showHighlightRing */
 function vornAgentClick(TARGET, BADGE) {
   var el = findEl(TARGET);
   if (!el) {

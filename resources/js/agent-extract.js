@@ -1,4 +1,5 @@
 // The conversation's text, newest end kept when it is longer than MAX.
+/* exported vornAgentExtract */
 function vornAgentExtract(MAX) {
   var root = document.querySelector('#main, main, [role="main"], .messages-layout, ' +
     '[data-testid="conversation-panel-messages"]') || document.body;

@@ -1,4 +1,6 @@
 // Writes a draft into a field or message composer; it never presses a key or submits.
+/* exported vornAgentFill */
+/* global findEl, showHighlightRing */
 function vornAgentFill(TARGET, VALUE, BADGE) {
   var COMPOSERS = [
     'footer [contenteditable="true"][role="textbox"]',

@@ -1,4 +1,5 @@
 // Draws a short-lived ring over the element the agent acts on; it never fails the action.
+/* exported showHighlightRing */
 function showHighlightRing(el, badgeText) {
   try {
     if (!el || !el.getBoundingClientRect || !document.body) {

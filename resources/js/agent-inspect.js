@@ -1,4 +1,6 @@
 // What a target resolves to, so the host can judge a click before it runs.
+/* exported vornAgentInspect */
+/* global findEl */
 function vornAgentInspect(TARGET) {
   var el = findEl(TARGET);
   if (!el) {

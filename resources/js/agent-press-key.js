@@ -1,4 +1,5 @@
 // Sends one key to the focused element as keydown, keypress and keyup.
+/* exported vornAgentPressKey */
 function vornAgentPressKey(KEY) {
   var target = document.activeElement || document.body;
   ["keydown", "keypress", "keyup"].forEach(function (type) {

@@ -1,3 +1,4 @@
+/* exported vornAgentScroll */
 function vornAgentScroll(DIR, PX) {
   var scroller = document.querySelector('[data-testid="conversation-panel-messages"], .MessageList, ' +
     '[role="main"], main') || document.scrollingElement || document.documentElement;

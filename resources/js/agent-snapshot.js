@@ -4,6 +4,7 @@
 // An element keeps its reference from one snapshot to the next, and a number once handed out
 // never names another element: a reference from an older snapshot finds its own element or
 // nothing.
+/* exported vornAgentSnapshot */
 function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
   var SELECTORS = {
     all: 'a[href], button, input, textarea, select, [role="button"], [role="textbox"], [role="listitem"], ' +

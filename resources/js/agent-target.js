@@ -1,5 +1,6 @@
 // Target resolution shared by the inspect, click and fill programs: an @eN reference handed out
 // by a snapshot, a text= needle, or a CSS selector.
+/* exported findEl */
 function normalizeRef(target) {
   var t = String(target || "");
   return /^@[0-9]+$/.test(t) ? "@e" + t.slice(1) : t;

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Fails on an #include that crosses a layer.
+
+Each folder may include only its own library's folders and those of the libraries that library links (the rules
+cmake/VornTargets.cmake builds the include roots from), and the folders that build without a display never include
+the GTK or WebKit stack. Usage: layer-check.py [source root]
+"""
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+KIT = ("kit/Localization", "kit/System", "kit/Utilities", "kit/Cloud")
+KIT_UI = KIT + ("kit/Design", "kit/UI")
+VISION = KIT + ("kit/Vision",)
+CORE = KIT + ("core",)
+INTERFACES = CORE + ("app/Interfaces",)
+APP_CORE = INTERFACES + ("app/ViewModels", "app/ViewState", "app/Layout", "app/Agent", "app/AgentBrowser",
+                         "app/ControlAPI")
+PLATFORM = INTERFACES + ("platform",)
+APP_GTK = APP_CORE + KIT_UI + PLATFORM + ("app/App", "app/Views", "app/Web")
+CLI = CORE + ("cli",)
+UNIT_SUPPORT = ("tests/support/unit",)
+WEB_SUPPORT = UNIT_SUPPORT + ("tests/support/webkit",)
+TRAY_SUPPORT = INTERFACES + UNIT_SUPPORT + ("tests/support/tray",)
+
+HEADLESS, DISPLAY = True, False
+
+# Folder -> (folders its files may include, whether it builds without a display). The longest folder wins.
+RULES = {
+    **{folder: (KIT, HEADLESS) for folder in KIT},
+    "kit/Design": (KIT_UI, DISPLAY),
+    "kit/UI": (KIT_UI, DISPLAY),
+    "kit/Vision": (VISION, HEADLESS),
+    "core": (CORE, HEADLESS),
+    "app/Interfaces": (INTERFACES, HEADLESS),
+    **{folder: (APP_CORE, HEADLESS) for folder in APP_CORE if folder.startswith("app/")},
+    "platform": (PLATFORM, DISPLAY),
+    **{folder: (APP_GTK, DISPLAY) for folder in ("app/App", "app/Views", "app/Web")},
+    "cli": (CLI, HEADLESS),
+    # Tests see what the library under test sees, the shared helpers, and their own folder.
+    "tests/support/unit": (KIT + UNIT_SUPPORT, HEADLESS),
+    "tests/support/webkit": (CORE + WEB_SUPPORT, DISPLAY),
+    "tests/support/tray": (TRAY_SUPPORT, HEADLESS),
+    "tests/support/pam": (PLATFORM, DISPLAY),
+    "tests/support/suite": (KIT, HEADLESS),
+    "tests/support/app": (APP_GTK, DISPLAY),
+    "tests/kit": (KIT + UNIT_SUPPORT + ("tests/kit",), HEADLESS),
+    "tests/kit_ui": (KIT_UI + UNIT_SUPPORT + ("tests/kit_ui",), DISPLAY),
+    "tests/vision": (VISION + UNIT_SUPPORT + ("tests/vision",), HEADLESS),
+    "tests/core": (CORE + UNIT_SUPPORT + ("tests/core",), HEADLESS),
+    "tests/app_core": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
+    "tests/cli": (CLI + UNIT_SUPPORT + ("tests/cli",), HEADLESS),
+    "tests/platform": (PLATFORM + APP_CORE + TRAY_SUPPORT + ("tests/app_core", "tests/platform"), DISPLAY),
+    "tests/webkit": (APP_GTK + WEB_SUPPORT + ("tests/webkit",), DISPLAY),
+    "tests/ui": (APP_GTK + WEB_SUPPORT + TRAY_SUPPORT + ("tests/app_core", "tests/ui"), DISPLAY),
+    "tests/fuzz": (APP_CORE, HEADLESS),
+    "bench": (CORE, HEADLESS),
+    "bench/api": (APP_CORE + ("tests/app_core",), HEADLESS),
+    "bench/pool": (APP_GTK, DISPLAY),
+    "bench/rail": (APP_GTK + ("tests/app_core",), DISPLAY),
+    "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
+    "bench/startup": ((), DISPLAY),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+DISPLAY_STACK = re.compile(r"^(gtk|gtkmm|gdk|gdkmm|adwaita|webkit|webkit2|jsc)(\.h$|/)")
+SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".cc")
+
+
+def sources(root):
+    listed = subprocess.run(["git", "-C", str(root), "ls-files", "--cached", "--others", "--exclude-standard"],
+                            check=True, capture_output=True, text=True).stdout.splitlines()
+    return sorted(path for path in listed if path.endswith(SOURCE_SUFFIXES) and (root / path).is_file())
+
+
+def rule_for(path):
+    folder = str(Path(path).parent)
+    while folder not in RULES:
+        if "/" not in folder:
+            return None, None
+        folder = folder.rsplit("/", 1)[0]
+    return folder, RULES[folder]
+
+
+def resolve(root, path, included):
+    """Where the compiler finds a quoted include: beside the file, in tests/ (for tests and benchmarks), or from
+    the source root. None for generated headers."""
+    candidates = [Path(path).parent / included]
+    if path.startswith(("tests/", "bench/")):
+        candidates.append(Path("tests") / included)
+    candidates.append(Path(included))
+    for candidate in candidates:
+        if (root / candidate).is_file():
+            return (root / candidate).resolve().relative_to(root.resolve()).as_posix()
+    return None
+
+
+def within(path, folders):
+    return any(path.startswith(folder + "/") for folder in folders)
+
+
+def check(root):
+    problems = []
+    for path in sources(root):
+        folder, rule = rule_for(path)
+        if rule is None:
+            problems.append(f"{path}: no layer rule for {Path(path).parent}; add its folder to the RULES of "
+                            f"{Path(__file__).name} with what it may include (a library's folder also goes into "
+                            f"its DIRS)")
+            continue
+        allowed, headless = rule
+        for number, line in enumerate((root / path).read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            delimiter, included = match.groups()
+            if headless and DISPLAY_STACK.match(included):
+                problems.append(f"{path}:{number}: #include <{included}>: {folder} builds without a display, so "
+                                f"no GTK, GDK, libadwaita or WebKit header")
+            if delimiter != '"':
+                continue
+            target = resolve(root, path, included)
+            if target and not within(target, allowed):
+                shown = f'"{included}"' if included == target else f'"{included}" ({target})'
+                problems.append(f"{path}:{number}: #include {shown} crosses a layer: {folder} may include only "
+                                f"{', '.join(prefix + '/' for prefix in allowed)}")
+    return problems
+
+
+def main():
+    root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
+    problems = check(root)
+    for problem in problems:
+        print(problem)
+    print(f"{len(problems)} layer problem(s)" if problems else "Every include stays within its layer")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

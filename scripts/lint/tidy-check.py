@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Runs clang-tidy with the root .clang-tidy (the names of constants) over every source that declares a constant.
+
+A constant the rule covers is declared with constexpr, const at namespace scope, static const, or as an enumerator.
+A file without any of these cannot break the rule, so only the translation units that hold such a file are parsed:
+each such .cpp, and as few more units as include every such header. That is about a third of the tree, while every
+declaration the rule covers is still seen.
+Usage: tidy-check.py <build dir> [source root] [--jobs N]   (N clang-tidy runs at once; default: every processor)
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import resource
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+DECLARES_CONSTANT = re.compile(
+    r"\bconstexpr\b|\bstatic\s+(inline\s+)?const\b|^((static|inline|extern)\s+)*const\s|\benum\b", re.M)
+SOURCE_SUFFIXES = (".cpp", ".hpp", ".h")
+DIAGNOSTIC = re.compile(r"^(/[^:]+):(\d+):(\d+): (?:error|warning): (.*)$")
+
+
+def tracked_sources(root):
+    listed = subprocess.run(["git", "-C", str(root), "ls-files", "--cached", "--others", "--exclude-standard"],
+                            check=True, capture_output=True, text=True).stdout.splitlines()
+    return [root / path for path in listed if path.endswith(SOURCE_SUFFIXES) and (root / path).is_file()]
+
+
+def headers_by_unit(build, commands):
+    """Translation unit -> the headers it includes, from the dependencies ninja recorded while building."""
+    by_object = {}
+    for entry in commands:
+        output = re.search(r"\s-o\s+(\S+)", entry["command"])
+        if output:
+            by_object[os.path.normpath(Path(entry["directory"]) / output[1])] = os.path.realpath(entry["file"])
+    deps = subprocess.run(["ninja", "-C", str(build), "-t", "deps"], check=True, capture_output=True,
+                          text=True).stdout
+    headers, unit = {}, None
+    for line in deps.splitlines():
+        if line and not line.startswith(" "):
+            unit = by_object.get(os.path.normpath(build / line.split(":", 1)[0]))
+        elif line.strip() and unit:
+            headers.setdefault(unit, set()).add(os.path.realpath(build / line.strip()))
+    if not headers:
+        sys.exit(f"No dependencies recorded in {build}: build it first")
+    return headers
+
+
+def units_to_check(root, build, commands):
+    """Every unit that is a candidate itself, and as few more as cover the candidate headers."""
+    units = {os.path.realpath(entry["file"]) for entry in commands}
+    candidates = {os.path.realpath(source) for source in tracked_sources(root)
+                  if DECLARES_CONSTANT.search(source.read_text(errors="replace"))}
+    headers = headers_by_unit(build, commands)
+    chosen = candidates & units
+    uncovered = candidates - units - set().union(*(headers.get(unit, set()) for unit in chosen))
+    while uncovered:
+        best = max(sorted(headers), key=lambda unit: len(headers[unit] & uncovered))
+        if not headers[best] & uncovered:
+            break
+        chosen.add(best)
+        uncovered -= headers[best]
+    return sorted(chosen), sorted(Path(path).relative_to(root) for path in uncovered)
+
+
+def tidy(build, header_filter, unit):
+    run = subprocess.run(["clang-tidy", "-p", str(build), "--quiet", f"--header-filter={header_filter}", unit],
+                         capture_output=True, text=True)
+    return run.returncode, run.stdout
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("build")
+    arguments.add_argument("root", nargs="?", default=Path(__file__).resolve().parents[2])
+    arguments.add_argument("--jobs", type=int, default=os.cpu_count())
+    arguments = arguments.parse_args()
+    build, root = Path(arguments.build).resolve(), Path(arguments.root).resolve()
+    commands = json.loads((build / "compile_commands.json").read_text())
+    commands = [entry for entry in commands if os.path.realpath(entry["file"]).startswith(f"{root}/")
+                and not os.path.realpath(entry["file"]).startswith(f"{build}/")]
+    units, unreachable = units_to_check(root, build, commands)
+    # Headers are reached through the source tree or through the libraries' include roots in the build tree.
+    header_filter = f"^({re.escape(str(root))}/[a-z]|{re.escape(str(build))}/include/)"
+
+    started = time.monotonic()
+    findings, failed = {}, []
+    with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
+        for unit, (code, output) in zip(units, pool.map(lambda u: tidy(build, header_filter, u), units)):
+            for line in output.splitlines():
+                match = DIAGNOSTIC.match(line)
+                if match:
+                    where = Path(os.path.realpath(match[1]))
+                    where = where.relative_to(root) if where.is_relative_to(root) else where
+                    findings.setdefault((str(where), int(match[2])), f"{where}:{match[2]}:{match[3]}: {match[4]}")
+            if code != 0 and not output.strip():
+                failed.append(unit)
+
+    for key in sorted(findings):
+        print(findings[key])
+    for unit in failed:
+        print(f"clang-tidy could not check {Path(unit).relative_to(root)}")
+    for source in unreachable:
+        print(f"note: {source} is in no built translation unit; not checked")
+    cpu = resource.getrusage(resource.RUSAGE_CHILDREN)
+    print(f"Checked {len(units)} of {len(commands)} translation units in {time.monotonic() - started:.0f} s "
+          f"({cpu.ru_utime + cpu.ru_stime:.0f} s of processor time)")
+    if findings or failed:
+        print(f"{len(findings)} finding(s); the rules are in .clang-tidy")
+        return 1
+    print("Every constant is named as .clang-tidy says")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""The lint scripts' own rules: what the layer check resolves and rejects, and which declarations make the tidy
+check parse a file."""
+import importlib.util
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+LINT = Path(__file__).resolve().parents[2] / "scripts" / "lint"
+
+
+def load(name):
+    spec = importlib.util.spec_from_file_location(name.replace("-", "_"), LINT / f"{name}.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+layer_check = load("layer-check")
+tidy_check = load("tidy-check")
+
+
+class LayerCheckTest(unittest.TestCase):
+    FILES = {
+        "app/Views/Pane.hpp": "#include <gtkmm/window.h>\n",
+        "app/ViewModels/Model.hpp": '#include "core/Models/Item.hpp"\n#include <gtkmm/window.h>\n',
+        "core/Models/Item.hpp": '#include "kit/Utilities/Text.hpp"\n',
+        "core/Models/Item.cpp": '#include "core/Models/Item.hpp"\n#include "app/Views/Pane.hpp"\n'
+                                '#include <VornPageScripts.hpp>\n#include "Generated.hpp"\n',
+        "kit/Utilities/Text.hpp": "#include <glib.h>\n",
+        "platform/Adapter.cpp": '#include "app/Interfaces/Port.hpp"\n#include "app/ViewModels/Model.hpp"\n',
+        "app/Interfaces/Port.hpp": "",
+        "tests/app_core/WorkspaceFixture.hpp": '#include "app/ViewModels/Model.hpp"\n',
+        "tests/app_core/ModelTest.cpp": '#include "WorkspaceFixture.hpp"\n#include "support/unit/Wait.hpp"\n',
+        "tests/support/unit/Wait.hpp": "",
+        "tests/ui/Actions.hpp": '#include "../core/../ui/Actions.hpp"\n',
+        "tests/ui/PaneTest.cpp": '#include "app_core/WorkspaceFixture.hpp"\n#include "app/Views/Pane.hpp"\n',
+        "tests/core/ItemTest.cpp": '#include "core/Models/Item.hpp"\n#include "ui/Actions.hpp"\n',
+        "app/Tray/Tray.hpp": "",
+    }
+
+    def test_flags_every_crossing_and_nothing_else(self):
+        with tempfile.TemporaryDirectory() as directory:
+            root = Path(directory)
+            for path, text in self.FILES.items():
+                (root / path).parent.mkdir(parents=True, exist_ok=True)
+                (root / path).write_text(text)
+            subprocess.run(["git", "init", "-q", str(root)], check=True)
+            problems = layer_check.check(root)
+        def only(prefixes):
+            return "may include only " + ", ".join(prefix + "/" for prefix in prefixes)
+
+        self.assertEqual(sorted(problems), sorted([
+            "app/Tray/Tray.hpp: no layer rule for app/Tray; add its folder to the RULES of layer-check.py with what "
+            "it may include (a library's folder also goes into its DIRS)",
+            "app/ViewModels/Model.hpp:2: #include <gtkmm/window.h>: app/ViewModels builds without a display, so no "
+            "GTK, GDK, libadwaita or WebKit header",
+            f'core/Models/Item.cpp:2: #include "app/Views/Pane.hpp" crosses a layer: core {only(layer_check.CORE)}',
+            'platform/Adapter.cpp:2: #include "app/ViewModels/Model.hpp" crosses a layer: platform '
+            f"{only(layer_check.PLATFORM)}",
+            'tests/core/ItemTest.cpp:2: #include "ui/Actions.hpp" (tests/ui/Actions.hpp) crosses a layer: tests/core '
+            f'{only(layer_check.CORE + layer_check.UNIT_SUPPORT + ("tests/core",))}',
+        ]))
+
+
+class TidySelectionTest(unittest.TestCase):
+    def test_every_form_of_constant_makes_a_file_a_candidate(self):
+        for declaration in ["constexpr int kLimit = 1;", "    static constexpr int kLimit = 1;",
+                            "static const int kLimit = 1;", "    static inline const std::string kName;",
+                            'const std::string kName = "x";', "extern const int kLimit;",
+                            "enum class Mode { kFast };", "enum Mode { kFast };"]:
+            with self.subTest(declaration=declaration):
+                self.assertTrue(tidy_check.DECLARES_CONSTANT.search(f"namespace vorn {{\n{declaration}\n}}\n"))
+
+    def test_const_references_and_locals_alone_are_no_reason_to_parse(self):
+        text = "void show(const std::string& text) {\n    const auto trimmed = text;\n}\n"
+        self.assertFalse(tidy_check.DECLARES_CONSTANT.search(text))
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
