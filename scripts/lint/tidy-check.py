@@ -5,10 +5,14 @@ A constant the rule covers is declared with constexpr, const at namespace scope,
 A file without any of these cannot break the rule, so only the translation units that hold such a file are parsed:
 each such .cpp, and as few more units as include every such header. That is about a third of the tree, while every
 declaration the rule covers is still seen.
+A unit that passed is remembered in ~/.cache/vornkavo-tidy-check by a digest of its compile command, the rules,
+its own text and that of every header it includes (by size and time for headers outside the tree), so a later run,
+in this checkout or another, parses only the units whose text changed.
 Usage: tidy-check.py <build dir> [source root] [--jobs N]   (N clang-tidy runs at once; default: every processor)
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import os
 import re
@@ -50,12 +54,11 @@ def headers_by_unit(build, commands):
     return headers
 
 
-def units_to_check(root, build, commands):
+def units_to_check(root, commands, headers):
     """Every unit that is a candidate itself, and as few more as cover the candidate headers."""
     units = {os.path.realpath(entry["file"]) for entry in commands}
     candidates = {os.path.realpath(source) for source in tracked_sources(root)
                   if DECLARES_CONSTANT.search(source.read_text(errors="replace"))}
-    headers = headers_by_unit(build, commands)
     chosen = candidates & units
     uncovered = candidates - units - set().union(*(headers.get(unit, set()) for unit in chosen))
     while uncovered:
@@ -65,6 +68,57 @@ def units_to_check(root, build, commands):
         chosen.add(best)
         uncovered -= headers[best]
     return sorted(chosen), sorted(Path(path).relative_to(root) for path in uncovered)
+
+
+class PassedUnits:
+    """Digests of units that passed, one empty file each, shared by every checkout; entries unused for a month go."""
+
+    def __init__(self, root, build, commands, headers):
+        self.directory = Path.home() / ".cache" / "vornkavo-tidy-check"
+        self.directory.mkdir(parents=True, exist_ok=True)
+        self.root, self.build, self.headers, self.file_digests = str(root), str(build), headers, {}
+        self.commands = {os.path.realpath(entry["file"]): entry["command"] for entry in commands}
+        version = subprocess.run(["clang-tidy", "--version"], check=True, capture_output=True, text=True).stdout
+        self.rules = version + (root / ".clang-tidy").read_text()
+        month_ago = time.time() - 30 * 24 * 3600
+        for entry in self.directory.iterdir():
+            if entry.stat().st_mtime < month_ago:
+                entry.unlink(missing_ok=True)
+
+    def portable(self, text):
+        return text.replace(self.build, "<build>").replace(self.root, "<root>")
+
+    def file_digest(self, path):
+        if path not in self.file_digests:
+            if path.startswith(f"{self.root}/"):
+                self.file_digests[path] = hashlib.sha256(Path(path).read_bytes()).hexdigest()
+            else:
+                status = os.stat(path)
+                self.file_digests[path] = f"{status.st_size}:{status.st_mtime_ns}"
+        return self.file_digests[path]
+
+    def digest(self, unit):
+        """None for a unit whose headers the build has not recorded: it is always checked."""
+        if unit not in self.headers:
+            return None
+        digest = hashlib.sha256(self.rules.encode())
+        digest.update(self.portable(self.commands[unit]).encode())
+        try:
+            for path in sorted({unit} | self.headers[unit]):
+                digest.update(f"{self.portable(path)}={self.file_digest(path)}\n".encode())
+        except OSError:
+            return None
+        return digest.hexdigest()
+
+    def passed(self, digest):
+        if digest is None or not (self.directory / digest).exists():
+            return False
+        os.utime(self.directory / digest)
+        return True
+
+    def remember(self, digest):
+        if digest is not None:
+            (self.directory / digest).touch()
 
 
 def tidy(build, header_filter, unit):
@@ -83,22 +137,31 @@ def main():
     commands = json.loads((build / "compile_commands.json").read_text())
     commands = [entry for entry in commands if os.path.realpath(entry["file"]).startswith(f"{root}/")
                 and not os.path.realpath(entry["file"]).startswith(f"{build}/")]
-    units, unreachable = units_to_check(root, build, commands)
+    headers = headers_by_unit(build, commands)
+    units, unreachable = units_to_check(root, commands, headers)
+    passed_units = PassedUnits(root, build, commands, headers)
+    digests = {unit: passed_units.digest(unit) for unit in units}
+    remembered = [unit for unit in units if passed_units.passed(digests[unit])]
+    to_parse = [unit for unit in units if unit not in remembered]
     # Headers are reached through the source tree or through the libraries' include roots in the build tree.
     header_filter = f"^({re.escape(str(root))}/[a-z]|{re.escape(str(build))}/include/)"
 
     started = time.monotonic()
     findings, failed = {}, []
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
-        for unit, (code, output) in zip(units, pool.map(lambda u: tidy(build, header_filter, u), units)):
+        for unit, (code, output) in zip(to_parse, pool.map(lambda u: tidy(build, header_filter, u), to_parse)):
+            found = False
             for line in output.splitlines():
                 match = DIAGNOSTIC.match(line)
                 if match:
                     where = Path(os.path.realpath(match[1]))
                     where = where.relative_to(root) if where.is_relative_to(root) else where
                     findings.setdefault((str(where), int(match[2])), f"{where}:{match[2]}:{match[3]}: {match[4]}")
+                    found = True
             if code != 0 and not output.strip():
                 failed.append(unit)
+            elif code == 0 and not found:
+                passed_units.remember(digests[unit])
 
     for key in sorted(findings):
         print(findings[key])
@@ -107,8 +170,12 @@ def main():
     for source in unreachable:
         print(f"note: {source} is in no built translation unit; not checked")
     cpu = resource.getrusage(resource.RUSAGE_CHILDREN)
-    print(f"Checked {len(units)} of {len(commands)} translation units in {time.monotonic() - started:.0f} s "
-          f"({cpu.ru_utime + cpu.ru_stime:.0f} s of processor time)")
+    print(f"Checked {len(units)} of {len(commands)} translation units, {len(remembered)} of them unchanged since "
+          f"they last passed, in {time.monotonic() - started:.0f} s ({cpu.ru_utime + cpu.ru_stime:.0f} s of "
+          f"processor time)")
+    if any("[clang-diagnostic-error]" in finding for finding in findings.values()):
+        print("A clang-diagnostic-error is code that g++ takes and clang 14 does not (a lambda that captures a "
+              "structured binding, for one): write it so that both compile it")
     if findings or failed:
         print(f"{len(findings)} finding(s); the rules are in .clang-tidy")
         return 1
