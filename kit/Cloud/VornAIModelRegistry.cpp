@@ -181,7 +181,11 @@ VornAIModelRegistry::Current VornAIModelRegistry::loadCurrentLocked() {
 }
 
 VornAIModelRegistry::SyncResult VornAIModelRegistry::syncIfNeeded(bool force) {
-    auto [document, meta] = loadCurrent();
+    // References rather than a structured binding: the lambda below captures them, and the clang of
+    // the tidy check (14) cannot capture a binding.
+    const Current current = loadCurrent();
+    const VornAIModelCatalogDocument& document = current.document;
+    const VornAIModelSyncMeta& meta = current.meta;
     const std::string url = resolvedCatalogURL(remoteURLOverride_);
     const auto unchanged = [&] { return SyncResult{document, meta, false}; };
 
