@@ -55,7 +55,8 @@ GDBusConnection* sessionBus() {
 }  // namespace
 
 VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application,
-                                         const std::filesystem::path& storeDirectory)
+                                         const std::filesystem::path& storeDirectory,
+                                         const std::filesystem::path& downloadsDirectory)
     : application_(std::move(application)),
       clock_(std::make_unique<SystemClock>()),
       scheduler_(std::make_unique<GLibScheduler>()),
@@ -67,8 +68,9 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
     GDBusConnection* bus = sessionBus();
-    auto pool = std::make_unique<KavoWebViewPool>(KavoWebViewPool::defaultFolders(store_->baseDirectory()), *scheduler_,
-                                                  *clock_, logger);
+    auto folders = KavoWebViewPool::defaultFolders(store_->baseDirectory());
+    if (!downloadsDirectory.empty()) folders.downloads = downloadsDirectory;
+    auto pool = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
     webPool_ = pool.get();
 
     KavoWorkspaceViewModel::Dependencies dependencies;

@@ -34,7 +34,9 @@ class KavoTrayItem;
 // and the workspace view model, then the window controller, the menus and the hot key.
 class VornKavoAppDelegate {
 public:
-    VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application, const std::filesystem::path& storeDirectory);
+    // Downloads go to `downloadsDirectory`, or to the user's Downloads folder when it is empty.
+    VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application, const std::filesystem::path& storeDirectory,
+                        const std::filesystem::path& downloadsDirectory);
     ~VornKavoAppDelegate();
 
     void applicationDidFinishLaunching();

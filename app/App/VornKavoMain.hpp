@@ -17,6 +17,8 @@ struct VornKavoMain {
         std::string applicationID = VornKavoMain::applicationID;
         // Empty: the store's default directory.
         std::filesystem::path storeDirectory;
+        // Empty: the user's Downloads folder.
+        std::filesystem::path downloadsDirectory;
         // Called once launching has finished (the window is open).
         std::function<void(VornKavoAppDelegate&)> afterLaunch;
     };

@@ -1,77 +1,13 @@
-#include <libsoup/soup.h>
-
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "support/webkit/AttachmentServer.hpp"
 #include "webkit/PoolFixture.hpp"
 
 namespace vorn::test {
 namespace {
-
-// Serves "report.txt" as an attachment; held responses send their first part and wait for
-// `finishHeld()` before they end.
-class AttachmentServer {
-public:
-    AttachmentServer() : server_(soup_server_new(nullptr, nullptr)) {
-        soup_server_add_handler(server_, nullptr, &AttachmentServer::handle, this, nullptr);
-        soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr);
-        GSList* uris = soup_server_get_uris(server_);
-        port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    }
-    ~AttachmentServer() {
-        for (auto* message : held_) g_object_unref(message);
-        soup_server_disconnect(server_);
-        g_object_unref(server_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    std::size_t heldCount() const { return held_.size(); }
-    // Held responses that went out in full or lost their client.
-    int endedCount() const { return ended_; }
-    void finishHeld() {
-        for (auto* message : held_) {
-            auto* body = soup_server_message_get_response_body(message);
-            soup_message_body_append(body, SOUP_MEMORY_STATIC, " and the rest", 13);
-            soup_message_body_complete(body);
-            soup_server_message_unpause(message);
-            g_object_unref(message);
-        }
-        held_.clear();
-    }
-
-    static const std::string& firstPart() {
-        static const std::string part(4096, 'x');
-        return part;
-    }
-
-private:
-    static void handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self) {
-        auto* headers = soup_server_message_get_response_headers(message);
-        soup_message_headers_replace(headers, "Content-Disposition", "attachment; filename=\"report.txt\"");
-        soup_server_message_set_status(message, 200, nullptr);
-        if (g_strcmp0(path, "/held") != 0) {
-            soup_server_message_set_response(message, "text/plain", SOUP_MEMORY_STATIC, "payload", 7);
-            return;
-        }
-        soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
-        soup_message_headers_replace(headers, "Content-Type", "application/octet-stream");
-        soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
-        // Enough bytes that the engine passes the response on before the rest arrives.
-        soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, firstPart().data(),
-                                 firstPart().size());
-        static_cast<AttachmentServer*>(self)->held_.push_back(SOUP_SERVER_MESSAGE(g_object_ref(message)));
-        auto ended = +[](SoupServerMessage*, gpointer server) { ++static_cast<AttachmentServer*>(server)->ended_; };
-        g_signal_connect(message, "finished", G_CALLBACK(ended), self);
-        g_signal_connect(message, "disconnected", G_CALLBACK(ended), self);
-    }
-
-    SoupServer* server_;
-    int port_ = 0;
-    std::vector<SoupServerMessage*> held_;
-    int ended_ = 0;
-};
 
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file);
