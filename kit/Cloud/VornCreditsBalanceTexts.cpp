@@ -1,0 +1,55 @@
+#include "kit/Cloud/VornCreditsBalanceTexts.hpp"
+
+#include "kit/Cloud/VornCreditsUIFormatter.hpp"
+#include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Localization/VornText.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace vorn {
+
+double VornCreditsBalanceTexts::inCredits(std::int64_t micros, std::int64_t unitMicros) {
+    return static_cast<double>(micros) / static_cast<double>(unitMicros > 1 ? unitMicros : 1);
+}
+
+std::string VornCreditsBalanceTexts::credits(const VornCreditsBalance& balance, VornLanguage language) {
+    return VornCreditsUIFormatter::formatCredits(inCredits(balance.availableMicros, balance.creditUnitMicros),
+                                                 language) +
+           " " + vornText("cr", "kr", language);
+}
+
+std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance) {
+    double value = static_cast<double>(balance.availableMicros) / 1'000'000.0;
+    if (!std::isfinite(value) || value < 0) value = 0;
+    return fmt::format("≈ ${:.2f}", value);
+}
+
+std::optional<std::string> VornCreditsBalanceTexts::held(const VornCreditsBalance& balance, VornLanguage language) {
+    if (balance.heldMicros < 1) return std::nullopt;
+    return "· " + vornText("Held", "Bloke", language) + ": " +
+           VornCreditsUIFormatter::formatCredits(inCredits(balance.heldMicros, balance.creditUnitMicros), language);
+}
+
+std::string VornCreditsBalanceTexts::pillLabel(const std::optional<VornCreditsBalance>& balance,
+                                               VornLanguage language) {
+    if (balance) return credits(*balance, language);
+    return vornText("Credits", "Kredi", language);
+}
+
+std::string VornCreditsBalanceTexts::pillTooltip(const std::optional<VornCreditsBalance>& balance,
+                                                 const std::optional<std::string>& firstWarning,
+                                                 VornLanguage language) {
+    const std::string host(VornGatewayAddress::defaultPortalHost);
+    if (!balance) {
+        return vornText("Connect your " + host + " shared credits wallet", host + " ortak kredi cüzdanınızı bağlayın",
+                        language);
+    }
+    std::string text =
+        credits(*balance, language) + " · " + (balance->email && !balance->email->empty() ? *balance->email : host);
+    if (firstWarning) text += " — " + *firstWarning;
+    return text;
+}
+
+}  // namespace vorn

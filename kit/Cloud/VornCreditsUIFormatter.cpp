@@ -1,0 +1,82 @@
+#include "kit/Cloud/VornCreditsUIFormatter.hpp"
+
+#include "kit/Utilities/UnicodeText.hpp"
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+// Within half a hundredth of a whole number, the amount is shown as that whole number.
+bool isNearlyWhole(double value) { return std::abs(value - std::round(value)) <= 0.005; }
+
+}  // namespace
+
+std::string VornCreditsUIFormatter::formatCredits(double amount, VornLanguage language) {
+    if (!std::isfinite(amount) || amount < 0) amount = 0;
+    int minimumFraction = 1;
+    int maximumFraction = 2;
+    if (amount >= 100) {
+        minimumFraction = maximumFraction = 0;
+    } else if (isNearlyWhole(amount)) {
+        minimumFraction = 0;
+        maximumFraction = 1;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(language.locale(), status);
+    if (U_SUCCESS(status)) {
+        const auto formatted = icu::number::NumberFormatter::withLocale(locale)
+                                   .precision(icu::number::Precision::minMaxFraction(minimumFraction, maximumFraction))
+                                   .formatDouble(amount, status);
+        std::string text;
+        if (U_SUCCESS(status)) formatted.toString(status).toUTF8String(text);
+        if (U_SUCCESS(status) && !text.empty()) return text;
+    }
+    return fmt::format("{:.1f}", amount);
+}
+
+std::string VornCreditsUIFormatter::formatBytes(std::int64_t bytes) {
+    if (bytes <= 0) return {};
+    const double gigabytes = static_cast<double>(bytes) / 1073741824.0;
+    if (gigabytes >= 1) return fmt::format("{:.1f} GB", gigabytes);
+    return fmt::format("{:.0f} MB", static_cast<double>(bytes) / 1048576.0);
+}
+
+VornLimitInput VornCreditsUIFormatter::parseLimitInput(std::string_view text) {
+    const std::string_view trimmed = UnicodeText::trimmed(text);
+    if (trimmed.empty()) return {true, std::nullopt};
+    std::string number;
+    for (const char c : trimmed) {
+        if (c == ' ') continue;
+        number.push_back(c == ',' ? '.' : c);
+    }
+    // from_chars reads the C locale's syntax whatever the process locale, and also accepts "inf"
+    // and "nan", which the finiteness check below turns away.
+    // from_chars takes no plus sign, which the C syntax allows.
+    const char* begin = number.data();
+    const char* end = begin + number.size();
+    if (number.size() > 1 && number[0] == '+' && number[1] != '-') ++begin;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (begin == end || error != std::errc() || stop != end) return {false, std::nullopt};
+    if (!std::isfinite(value) || value < 0) return {false, std::nullopt};
+    if (value == 0) return {true, std::nullopt};
+    return {true, value};
+}
+
+std::string VornCreditsUIFormatter::editableNumberText(std::optional<double> value) {
+    if (!value || !std::isfinite(*value) || *value <= 0) return {};
+    // Past 2^63 a whole number no longer fits the integer form; the decimal form stays readable.
+    if (isNearlyWhole(*value) && *value < 9.2e18)
+        return fmt::format("{}", static_cast<std::int64_t>(std::round(*value)));
+    return fmt::format("{:.2f}", *value);
+}
+
+}  // namespace vorn

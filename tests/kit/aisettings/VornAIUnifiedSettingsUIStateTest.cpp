@@ -1,0 +1,141 @@
+#include "kit/Cloud/VornAIProvider.hpp"
+#include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
+#include "kit/Localization/VornLanguageAwareUIState.hpp"
+
+#include "support/unit/MainLoopWait.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vorn {
+namespace {
+
+using Category = VornAIModelFilterCategory;
+using Section = VornAIUnifiedSettingsUIState::Section;
+
+TEST(VornAIUnifiedSettingsUIStateTest, ANewCardStartsCollapsedUnfilteredAndEmpty) {
+    VornAIUnifiedSettingsUIState state;
+    for (const Section section : {Section::budgetEditor, Section::allModels, Section::ownKey, Section::advanced})
+        EXPECT_FALSE(state.isExpanded(section));
+    EXPECT_EQ(state.selectedCategory(), Category::all);
+    EXPECT_EQ(state.searchQuery(), "");
+    EXPECT_FALSE(state.canSaveAPIKey());
+    state.toggle(Section::ownKey);
+    EXPECT_TRUE(state.isExpanded(Section::ownKey));
+    EXPECT_FALSE(state.isExpanded(Section::advanced));
+}
+
+TEST(VornAIUnifiedSettingsUIStateTest, SwitchingProviderFillsItsDefaultsAndPointsTheFilter) {
+    struct Case {
+        VornAIProvider provider;
+        bool anyLocal;
+        const char* model;
+        Category category;
+    };
+    for (const Case& c : {Case{VornAIProvider::quillmereCredits, true, "quillmere-auto", Category::quillmere},
+                          Case{VornAIProvider::openAI, false, "gpt-4o-mini", Category::cloud},
+                          Case{VornAIProvider::ollamaLocal, true, "llama3.2", Category::installed},
+                          Case{VornAIProvider::ollamaLocal, false, "llama3.2", Category::local}}) {
+        VornAIUnifiedSettingsUIState state;
+        state.setAPIKeyInput("sk-typed");
+        const VornAIConfig config = state.selectProvider(c.provider, c.anyLocal);
+        EXPECT_EQ(config, (VornAIConfig{c.provider, defaultEndpoint(c.provider), c.model}));
+        EXPECT_EQ(state.selectedCategory(), c.category);
+        EXPECT_EQ(state.apiKeyInput(), "sk-typed") << "typed text survives a provider switch";
+    }
+    EXPECT_EQ(defaultEndpoint(VornAIProvider::ollamaLocal), "http://127.0.0.1:11434/api/chat");
+}
+
+// The keyring's side of a save: keeps the key and answers when told.
+struct FakeKeyring {
+    std::vector<std::string> saved;
+    std::function<void(tl::expected<void, std::string>)> pendingSave;
+    int clears = 0;
+
+    VornAIUnifiedSettingsUIState::SaveKey saver() {
+        return [this](const std::string& key, auto done) {
+            saved.push_back(key);
+            pendingSave = std::move(done);
+        };
+    }
+};
+
+TEST(VornAIUnifiedSettingsUIStateTest, AKeyIsReportedSavedOnlyOnceTheKeyringTookIt) {
+    VornAIUnifiedSettingsUIState state;
+    FakeKeyring keyring;
+    state.setAPIKeyInput(" \n\t");
+    EXPECT_FALSE(state.canSaveAPIKey());
+    state.saveAPIKey(keyring.saver(), VornLanguage::en);
+    EXPECT_TRUE(keyring.saved.empty());
+
+    state.setAPIKeyInput("  sk-test-123\n");
+    state.saveAPIKey(keyring.saver(), VornLanguage::en);
+    ASSERT_EQ(keyring.saved, std::vector<std::string>{"sk-test-123"});
+    EXPECT_TRUE(state.isSavingAPIKey());
+    EXPECT_FALSE(state.canSaveAPIKey()) << "one save at a time";
+    EXPECT_FALSE(state.apiKeyFeedback());
+    keyring.pendingSave(tl::unexpected(std::string("the keyring is locked")));
+    ASSERT_TRUE(state.apiKeyFeedback());
+    EXPECT_TRUE(state.apiKeyFeedback()->isError);
+    EXPECT_EQ(state.apiKeyFeedback()->text, "The API key was not saved: the keyring is locked");
+    EXPECT_EQ(state.apiKeyInput(), "  sk-test-123\n") << "a refused key stays for another try";
+
+    state.saveAPIKey(keyring.saver(), VornLanguage::tr);
+    keyring.pendingSave({});
+    EXPECT_EQ(state.apiKeyFeedback(), (VornAIKeyFeedback{"API anahtarı kaydedildi.", false}));
+    EXPECT_EQ(state.apiKeyInput(), "");
+
+    state.selectProvider(VornAIProvider::openAI, false);
+    EXPECT_FALSE(state.apiKeyFeedback()) << "any tile tap drops the feedback";
+}
+
+TEST(VornAIUnifiedSettingsUIStateTest, ClearingEmptiesTheFieldAndSaysSoWhenTheKeyringIsDone) {
+    VornAIUnifiedSettingsUIState state;
+    std::function<void()> pending;
+    state.setAPIKeyInput("half-typed");
+    state.clearAPIKey([&](std::function<void()> done) { pending = std::move(done); }, VornLanguage::en);
+    EXPECT_EQ(state.apiKeyInput(), "half-typed");
+    pending();
+    EXPECT_EQ(state.apiKeyInput(), "");
+    EXPECT_EQ(state.apiKeyFeedback(), (VornAIKeyFeedback{"API key removed.", false}));
+}
+
+TEST(VornAIUnifiedSettingsUIStateTest, AnAnswerAfterTheCardClosedIsDropped) {
+    FakeKeyring keyring;
+    {
+        VornAIUnifiedSettingsUIState state;
+        state.setAPIKeyInput("sk-1");
+        state.saveAPIKey(keyring.saver(), VornLanguage::en);
+    }
+    keyring.pendingSave({});
+    SUCCEED();
+}
+
+void postLanguageChange() {
+    VornNotificationCenter::defaultCenter().post(VornLanguage::didChangeNotification, VornLanguage(VornLanguage::tr));
+}
+
+TEST(VornLanguageAwareUIStateTest, EachLanguageChangeRaisesTheRevisionOnALaterTurn) {
+    VornLanguageAwareUIState state;
+    int notified = 0;
+    state.signalLanguageRevisionChanged().connect([&] { ++notified; });
+    postLanguageChange();
+    postLanguageChange();
+    EXPECT_EQ(state.languageRevision(), 0) << "the change lands on a later turn of the main loop";
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return state.languageRevision() == 2; }));
+    EXPECT_EQ(notified, 2);
+}
+
+TEST(VornLanguageAwareUIStateTest, AStateGoneBeforeItsTurnIsLeftAloneAndHearsNoMore) {
+    std::optional<VornLanguageAwareUIState> state(std::in_place);
+    postLanguageChange();
+    state.reset();
+    postLanguageChange();
+    VornLanguageAwareUIState witness;
+    postLanguageChange();
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return witness.languageRevision() == 1; }));
+}
+
+}  // namespace
+}  // namespace vorn
