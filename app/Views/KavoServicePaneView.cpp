@@ -44,8 +44,11 @@ void KavoServicePaneView::setLoading(bool loading) {
                 return true;
             },
             80);
-    else if (!loading)
+    else if (!loading) {
         pulse_.disconnect();
+        // A pulsed bar animates on every frame until it gets a fraction, even while hidden.
+        loadingBar_.set_fraction(0);
+    }
 }
 
 void KavoServicePaneView::show(const KavoServiceInstance& service) {

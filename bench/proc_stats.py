@@ -1,0 +1,83 @@
+"""CPU time and write calls of a process, its main thread and its child processes, from /proc."""
+import os
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def _cpu_seconds(stat_path):
+    try:
+        with open(stat_path) as stat:
+            line = stat.read()
+    except OSError:
+        return 0.0
+    fields = line[line.rfind(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
+
+
+def _parents():
+    parents = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as stat:
+                line = stat.read()
+            parents[int(name)] = int(line[line.rfind(")") + 2:].split()[1])
+        except OSError:
+            continue
+    return parents
+
+
+def descendants(root):
+    parents = _parents()
+    found, frontier = set(), [root]
+    while frontier:
+        pid = frontier.pop()
+        for child, parent in parents.items():
+            if parent == pid and child not in found:
+                found.add(child)
+                frontier.append(child)
+    return found
+
+
+def _write_calls(pid):
+    try:
+        with open(f"/proc/{pid}/io") as io:
+            for line in io:
+                if line.startswith("syscw:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+class Sample:
+    """One reading; the difference of two describes a window."""
+
+    def __init__(self, pid=None):
+        if pid is None:
+            return
+        self.process = _cpu_seconds(f"/proc/{pid}/stat")
+        self.main_thread = _cpu_seconds(f"/proc/{pid}/task/{pid}/stat")
+        self.children = {child: _cpu_seconds(f"/proc/{child}/stat") for child in descendants(pid)}
+        self.writes = _write_calls(pid)
+
+    def minus(self, earlier):
+        d = Sample()
+        d.process = self.process - earlier.process
+        d.main_thread = self.main_thread - earlier.main_thread
+        # Children that started during the window count from zero.
+        d.children_total = sum(t - earlier.children.get(pid, 0.0) for pid, t in self.children.items())
+        d.writes = self.writes - earlier.writes
+        return d
+
+    def describe(self, seconds):
+        return (f"application {100 * self.process / seconds:5.1f}% of a core "
+                f"(main thread {100 * self.main_thread / seconds:5.1f}%), "
+                f"web processes {100 * self.children_total / seconds:6.1f}%, "
+                f"{self.writes * 60 / seconds:7.0f} writes/min")

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <gdkmm/frameclock.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include "app/Views/KavoServicePaneView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "support/unit/MainLoopWait.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+using KavoServicePaneViewTest = WorkspaceFixture;
+
+// A window left alone must not draw: every frame of an idle window is CPU a user pays for all day.
+TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClockAtRest) {
+    makeWithABC();
+    vm->wakeService(a);
+    Gtk::Label page("page");  // stands in for the service's web view
+    KavoServicePaneView pane(*vm, [&](const VornUUID&) { return GTK_WIDGET(page.gobj()); });
+    Gtk::Window window;
+    window.set_child(pane);
+    window.present();
+
+    int frames = 0;
+    auto counting = window.get_frame_clock()->signal_update().connect([&] { ++frames; });
+    vm->webPoolDidUpdateNavigationState(*pool, {false, false, true, "https://a.example/"}, a.id);
+    pane.show(a);
+    // The loading bar animates while the page loads.
+    ASSERT_TRUE(iterateMainContextUntil([&] { return frames > 3; }));
+
+    vm->webPoolDidUpdateNavigationState(*pool, {false, false, false, "https://a.example/"}, a.id);
+    pane.show(a);
+    ASSERT_TRUE(pane.showsLivePage());
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    frames = 0;
+    iterateMainContextFor(std::chrono::milliseconds(500));
+    counting.disconnect();
+    EXPECT_EQ(frames, 0);
+    window.unset_child();
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
