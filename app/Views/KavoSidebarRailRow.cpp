@@ -35,13 +35,35 @@ KavoSidebarRailRow::KavoSidebarRailRow(const VornUUID& serviceID) : serviceID_(s
 
 void KavoSidebarRailRow::update(const Look& look) {
     if (look_ == look) return;
+    if (!updateTextsInPlace(look)) {
+        countPill_ = nullptr;
+        statusLabel_ = nullptr;
+        set_child(look.compact ? *compactAvatarTile(look) : *expandedServiceRow(look));
+    }
     look_ = look;
-    set_child(look.compact ? *compactAvatarTile(look) : *expandedServiceRow(look));
     set_tooltip_text(look.tooltipText);
 }
 
+bool KavoSidebarRailRow::updateTextsInPlace(const Look& look) {
+    if (!look_) return false;
+    Look sameTexts = look;
+    sameTexts.countText = look_->countText;
+    sameTexts.statusLabel = look_->statusLabel;
+    sameTexts.tooltipText = look_->tooltipText;
+    if (sameTexts != *look_) return false;
+    if (look.countText != look_->countText) {
+        if (!countPill_ || !look.countText) return false;
+        countPill_->set_text(*look.countText);
+    }
+    // A compact row shows no status.
+    if (statusLabel_ && look.statusLabel != look_->statusLabel) statusLabel_->set_text(look.statusLabel);
+    return true;
+}
+
 Gtk::Widget* KavoSidebarRailRow::countPill(const Look& look) {
-    return KavoViewKit::countPill(look.countText.value_or(""), look.pillStyle, look.service.accentHex, look.compact);
+    countPill_ =
+        KavoViewKit::countPill(look.countText.value_or(""), look.pillStyle, look.service.accentHex, look.compact);
+    return countPill_;
 }
 
 Gtk::Widget* KavoSidebarRailRow::compactAvatarTile(const Look& look) {
@@ -110,6 +132,7 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
     name->set_xalign(0);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     auto* status = KavoViewKit::label(look.statusLabel, 10.5, 400, T::textMuted);
+    statusLabel_ = status;
     status->set_xalign(0);
     status->set_ellipsize(Pango::EllipsizeMode::END);
     texts->append(*name);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 
@@ -21,17 +22,22 @@ public:
     const VornUUID& serviceID() const { return serviceID_; }
     // What the row shows now; empty before the first update.
     const std::optional<Look>& look() const { return look_; }
-    // Redraws the row when `look` differs from what it shows.
+    // Redraws the row when `look` differs from what it shows. A new count or status only changes
+    // those texts: a page's unread count changes often, and rebuilding the row costs far more.
     void update(const Look& look);
 
 private:
-    static Gtk::Widget* compactAvatarTile(const Look& look);
-    static Gtk::Widget* expandedServiceRow(const Look& look);
+    bool updateTextsInPlace(const Look& look);
+    Gtk::Widget* compactAvatarTile(const Look& look);
+    Gtk::Widget* expandedServiceRow(const Look& look);
     static Gtk::Widget* lifecycleBadgeDot(const Look& look);
-    static Gtk::Widget* countPill(const Look& look);
+    Gtk::Widget* countPill(const Look& look);
 
     VornUUID serviceID_;
     std::optional<Look> look_;
+    // The texts that can change in place; null when the row does not show them.
+    Gtk::Label* countPill_ = nullptr;
+    Gtk::Label* statusLabel_ = nullptr;
 };
 
 }  // namespace vorn

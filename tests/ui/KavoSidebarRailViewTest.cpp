@@ -63,6 +63,27 @@ TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse)
     EXPECT_NE(selected[2], after[2]);
 }
 
+TEST_F(KavoSidebarRailViewTest, ANewUnreadCountChangesThePillsTextAndTheRowKeepsItsWidgets) {
+    makeWithABC();
+    KavoSidebarRailView rail(*vm);
+    title(b.id, "(3) Inbox");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "3"); }));
+    const auto withCount = rowContents(rail);
+
+    title(b.id, "(12) Inbox");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "12"); }));
+    EXPECT_FALSE(showsText(*rail.rows()[1], "3"));
+    EXPECT_EQ(rowContents(rail), withCount);
+    EXPECT_NE(rail.rows()[1]->get_tooltip_text().raw().find("B"), std::string::npos);
+
+    // Without a count the pill goes, so the row is drawn anew.
+    title(b.id, "Inbox");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !showsText(*rail.rows()[1], "12"); }));
+    EXPECT_NE(rowContents(rail)[1], withCount[1]);
+    title(b.id, "(5) Inbox");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "5"); }));
+}
+
 TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShrinks) {
     makeWithABC();
     KavoSidebarRailView rail(*vm);
