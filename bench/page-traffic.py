@@ -16,14 +16,13 @@ usage: bench/page-traffic.py [--build DIR] [--services N] [--window S] [--settle
 """
 import argparse
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import app_session  # noqa: E402
 import chat_fixture  # noqa: E402
 import proc_stats  # noqa: E402
 
@@ -40,82 +39,37 @@ def arguments():
     return parser.parse_args()
 
 
-def wrap_in_session_and_display():
-    wrap = []
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        wrap += ["dbus-run-session", "--"]
-    if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
-        wrap += ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"]
-    if wrap:
-        os.execvp(wrap[0], wrap + [sys.executable] + sys.argv)
-
-
-class PrivateHome:
-    """The application's folders in a temporary place, with the services added by the command line."""
-
-    def __init__(self, build, urls):
-        self.folder = tempfile.mkdtemp(prefix="vorn-bench-traffic-")
-        self.environment = dict(os.environ)
-        for name in ("DATA", "CONFIG", "CACHE"):
-            self.environment[f"XDG_{name}_HOME"] = os.path.join(self.folder, name.lower())
-        runtime = os.path.join(self.folder, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.environment.update(XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
-        if os.getuid() == 0:
-            # WebKit's sandbox cannot start as root; only benchmarks and tests run that way.
-            self.environment["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
-        store = os.path.join(self.environment["XDG_DATA_HOME"], "Quillmere", "VornKavo")
-        for i, url in enumerate(urls):
-            subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", store, "add", url, "--name",
-                            f"Chat {i + 1}", "--keep-awake"], check=True, stdout=subprocess.DEVNULL,
-                           env=self.environment)
-
-    def remove(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-
 def measure(build, urls, renderer, window, settle):
-    home = PrivateHome(build, urls)
-    environment = dict(home.environment)
-    if renderer:
-        environment["GSK_RENDERER"] = renderer
-    app = subprocess.Popen([os.path.join(build, "bin", "vornkavo-app")], env=environment,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(settle)
-        before = proc_stats.Sample(app.pid)
-        time.sleep(window)
-        after = proc_stats.Sample(app.pid)
-        return after.minus(before)
-    finally:
-        app.send_signal(signal.SIGTERM)
+    with app_session.PrivateHome(build, urls) as home:
+        app = subprocess.Popen([os.path.join(build, "bin", "vornkavo-app")], env=home.with_renderer(renderer),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            app.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            app.kill()
-            app.wait()
-        home.remove()
+            time.sleep(settle)
+            before = proc_stats.Sample(app.pid)
+            time.sleep(window)
+            return proc_stats.Sample(app.pid).minus(before)
+        finally:
+            app.send_signal(signal.SIGTERM)
+            try:
+                app.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                app.kill()
+                app.wait()
 
 
 def main():
     options = arguments()
-    wrap_in_session_and_display()
-    notifications = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    renderers = options.renderers.split(",")
-    try:
-        with chat_fixture.LoopbackSites(options.services) as sites:
-            print(f"{options.services} awake services of a {len(sites.page) // 1024} KiB chat page, "
-                  f"{options.window:.0f} s windows, load average {proc_stats.load()}")
-            for quiet in (True, False):
-                urls = sites.urls("?quiet=1" if quiet else "")
-                for renderer in renderers:
-                    d = measure(options.build, urls, renderer, options.window, options.settle)
-                    print(f"  {'idle   ' if quiet else 'traffic'} renderer {renderer or 'default':7s} "
-                          f"{d.describe(options.window)}   (load {proc_stats.load()})", flush=True)
-    finally:
-        notifications.terminate()
-        notifications.wait()
+    app_session.rerun_inside_session_and_display()
+    with app_session.NotificationServer(), chat_fixture.LoopbackSites(options.services) as sites:
+        print(f"{options.services} awake services of a {len(sites.page) // 1024} KiB chat page, "
+              f"{options.window:.0f} s windows, load average {proc_stats.load()}")
+        for quiet in (True, False):
+            urls = sites.urls("?quiet=1" if quiet else "")
+            for renderer in options.renderers.split(","):
+                d = measure(options.build, urls, renderer, options.window, options.settle)
+                print(f"  {'idle   ' if quiet else 'traffic'} renderer {renderer or 'default':7s} "
+                      f"{d.describe(options.window)}   (load {proc_stats.load()})", flush=True)
+    print("targets: application under 0.5% of a core idle, under 5% under traffic")
 
 
 if __name__ == "__main__":

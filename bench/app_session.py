@@ -1,0 +1,66 @@
+"""What the benchmarks that run the whole application share: a private home with services added by
+the command-line program, a session bus with a notification server, and a display."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def rerun_inside_session_and_display():
+    """Without a session bus or a display, runs this script again inside dbus-run-session and xvfb-run."""
+    wrap = []
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        wrap += ["dbus-run-session", "--"]
+    if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
+        wrap += ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"]
+    if wrap:
+        os.execvp(wrap[0], wrap + [sys.executable] + sys.argv)
+
+
+class NotificationServer:
+    """A notification server on the session bus, so notifications are answered as on a desktop."""
+
+    def __enter__(self):
+        # The system's interpreter, where Debian installs python3-dbusmock.
+        self.process = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template", "notification_daemon"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+
+class PrivateHome:
+    """The application's folders in a temporary place, with one kept-awake service per address."""
+
+    def __init__(self, build, urls):
+        self.folder = tempfile.mkdtemp(prefix="vorn-bench-home-")
+        self.environment = dict(os.environ)
+        for name in ("DATA", "CONFIG", "CACHE"):
+            self.environment[f"XDG_{name}_HOME"] = os.path.join(self.folder, name.lower())
+        runtime = os.path.join(self.folder, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.environment.update(XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
+        if os.getuid() == 0:
+            # WebKit's sandbox cannot start as root; only benchmarks and tests run that way.
+            self.environment["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
+        self.store = os.path.join(self.environment["XDG_DATA_HOME"], "Quillmere", "VornKavo")
+        for i, url in enumerate(urls):
+            subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", self.store, "add", url, "--name",
+                            f"Chat {i + 1}", "--keep-awake"], check=True, stdout=subprocess.DEVNULL,
+                           env=self.environment)
+
+    def with_renderer(self, renderer):
+        """The environment, with GTK's renderer chosen when `renderer` is not empty."""
+        environment = dict(self.environment)
+        if renderer:
+            environment["GSK_RENDERER"] = renderer
+        return environment
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.folder, ignore_errors=True)

@@ -1,0 +1,189 @@
+// The whole application on a prepared store, for page-events.py: once every service's page has
+// loaded, it sends the workspace page events as the pool reports them (title changes with a new
+// unread count, app badge changes, notifications), to background services in turn, and prints the
+// main thread's CPU time per event. The events are spaced so that each one's redraw is done before
+// the next; the main thread's CPU time at rest over spans of the same length is taken off.
+// Output: one line per kind, "<kind> <microseconds per event>".
+// usage: bench_page_events_host <store folder>   (needs a display and a session bus)
+#include <glib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "app/App/VornKavoMain.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+
+namespace {
+
+using namespace vorn;
+using namespace std::chrono_literals;
+
+constexpr int rounds = 6;
+constexpr int eventsPerRound = 20;
+constexpr auto eventSpacing = 50ms;
+constexpr auto settleAfterLoad = 3s;
+
+double mainThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs `step` every `spacing` on the main loop, `count` times, then `done`.
+void repeat(int count, std::chrono::milliseconds spacing, std::function<void(int)> step, std::function<void()> done) {
+    struct Run {
+        int index = 0;
+        int count;
+        std::function<void(int)> step;
+        std::function<void()> done;
+    };
+    auto* run = new Run{0, count, std::move(step), std::move(done)};
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(spacing.count()),
+        [](gpointer data) -> gboolean {
+            auto* r = static_cast<Run*>(data);
+            if (r->index < r->count) {
+                r->step(r->index++);
+                return G_SOURCE_CONTINUE;
+            }
+            r->done();
+            return G_SOURCE_REMOVE;
+        },
+        run, [](gpointer data) { delete static_cast<Run*>(data); });
+}
+
+class PageEventDriver {
+public:
+    PageEventDriver(VornKavoAppDelegate& app, std::function<void()> quit) : app_(app), quit_(std::move(quit)) {}
+
+    void start() {
+        g_timeout_add(
+            200, [](gpointer self) -> gboolean { return static_cast<PageEventDriver*>(self)->waitForPages(); }, this);
+    }
+
+private:
+    using Event = std::function<void(const VornUUID&, int)>;
+    struct Kind {
+        std::string name;
+        Event send;
+    };
+
+    KavoWorkspaceViewModel& workspace() { return app_.viewModel(); }
+
+    gboolean waitForPages() {
+        const auto& states = workspace().runtimeStates().get();
+        for (const auto& service : workspace().services().get()) {
+            auto found = states.find(service.id);
+            if (found == states.end() || found->second.isLoading || found->second.pageTitle.empty())
+                return G_SOURCE_CONTINUE;
+        }
+        for (const auto& service : workspace().services().get())
+            if (service.id != workspace().selectedServiceID().get()) background_.push_back(service.id);
+        std::fprintf(stderr, "%zu pages loaded\n", workspace().services().get().size());
+        g_timeout_add(
+            static_cast<guint>(std::chrono::milliseconds(settleAfterLoad).count()),
+            [](gpointer self) -> gboolean {
+                static_cast<PageEventDriver*>(self)->measureNext();
+                return G_SOURCE_REMOVE;
+            },
+            this);
+        return G_SOURCE_REMOVE;
+    }
+
+    std::vector<Kind> kinds() {
+        auto& pool = workspace().webPool();
+        return {
+            {"title",
+             [this, &pool](const VornUUID& id, int n) {
+                 workspace().webPoolDidUpdateTitle(pool, "(" + std::to_string(n % 9 + 1) + ") Chat", "", id);
+             }},
+            {"badge", [this, &pool](const VornUUID& id,
+                                    int n) { workspace().webPoolDidReceiveAppBadge(pool, n % 9 + 1, false, id); }},
+            {"notification",
+             [this, &pool](const VornUUID& id, int n) {
+                 workspace().webPoolDidReceiveWebNotification(pool, "Person " + std::to_string(n),
+                                                              "Message " + std::to_string(n) + ": see you at lunch",
+                                                              std::nullopt, false, id);
+             }},
+        };
+    }
+
+    // A warm-up round, then rounds of rest and of events over spans of the same length, in
+    // turn, so that whatever else the main thread does in the meantime counts on both sides.
+    void measureNext() {
+        const auto all = kinds();
+        if (kindIndex_ == all.size()) {
+            quit_();
+            return;
+        }
+        kind_ = all[kindIndex_++];
+        round_ = 0;
+        restSeconds_ = 0;
+        busySeconds_ = 0;
+        runRound();
+    }
+
+    void runRound() {
+        if (round_ == rounds + 1) {
+            const double perEvent = (busySeconds_ - restSeconds_) / (rounds * eventsPerRound);
+            std::fprintf(stderr, "%s: rest %.3f s, events %.3f s of main thread\n", kind_.name.c_str(), restSeconds_,
+                         busySeconds_);
+            std::printf("%s %.1f\n", kind_.name.c_str(), perEvent * 1e6);
+            std::fflush(stdout);
+            measureNext();
+            return;
+        }
+        const bool counted = round_++ > 0;
+        const double restStart = mainThreadSeconds();
+        repeat(
+            eventsPerRound, eventSpacing, [](int) {},
+            [this, counted, restStart] {
+                const double eventsStart = mainThreadSeconds();
+                if (counted) restSeconds_ += eventsStart - restStart;
+                repeat(
+                    eventsPerRound, eventSpacing,
+                    [this](int) {
+                        kind_.send(background_[sent_ % background_.size()], static_cast<int>(sent_));
+                        ++sent_;
+                    },
+                    [this, counted, eventsStart] {
+                        if (counted) busySeconds_ += mainThreadSeconds() - eventsStart;
+                        runRound();
+                    });
+            });
+    }
+
+    VornKavoAppDelegate& app_;
+    std::function<void()> quit_;
+    std::vector<VornUUID> background_;
+    std::size_t kindIndex_ = 0;
+    Kind kind_;
+    int round_ = 0;
+    double restSeconds_ = 0;
+    double busySeconds_ = 0;
+    std::size_t sent_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <store folder>\n", argv[0]);
+        return 2;
+    }
+    std::unique_ptr<PageEventDriver> driver;
+    VornKavoMain::Options options;
+    options.applicationID = "com.quillmere.vornkavo.bench";
+    options.storeDirectory = argv[1];
+    options.afterLaunch = [&driver](VornKavoAppDelegate& app) {
+        driver = std::make_unique<PageEventDriver>(app, [&app] { app.requestTermination(); });
+        driver->start();
+    };
+    // The store folder is ours to read, not a file for the application to open.
+    return VornKavoMain::run(1, argv, std::move(options));
+}

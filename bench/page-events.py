@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Main-thread time per page event in the whole application, with 10 and 50 services.
+
+For each service count, loads the heavy chat page (chat_fixture.py, timers off) in every service,
+each on its own loopback address and kept awake, and runs bench_page_events_host: the real
+application (window, rail, dock badge, tray, menus, notifications on a private session bus) sent
+title changes with a new unread count, app badge changes and notifications for background
+services, as its web view pool reports them. Each figure is the median of the runs.
+
+Targets with 50 services: under 500 us per title or badge change, under 2000 us per notification.
+
+usage: bench/page-events.py [--build DIR] [--counts 10,50] [--runs N] [--renderers cairo,gl]
+(without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import app_session  # noqa: E402
+import chat_fixture  # noqa: E402
+import proc_stats  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TARGETS = {"title": 500, "badge": 500, "notification": 2000}
+
+
+def arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--counts", default="10,50")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--renderers", default="cairo,gl", help="GSK_RENDERER values to compare, comma-separated")
+    return parser.parse_args()
+
+
+def run_host(build, home, renderer):
+    host = os.path.join(build, "bin", "bench_page_events_host")
+    result = subprocess.run([host, home.store], env=home.with_renderer(renderer), capture_output=True, text=True,
+                            timeout=900)
+    figures = {}
+    for line in result.stdout.splitlines():
+        kind, value = line.split()
+        figures[kind] = float(value)
+    if set(figures) != set(TARGETS):
+        raise RuntimeError(f"the host did not report every kind:\n{result.stdout}{result.stderr[-2000:]}")
+    return figures
+
+
+def main():
+    options = arguments()
+    app_session.rerun_inside_session_and_display()
+    print("main-thread time per page event, microseconds (median of "
+          f"{options.runs} runs; the target is beside each kind)")
+    with app_session.NotificationServer():
+        for count in (int(c) for c in options.counts.split(",")):
+            with chat_fixture.LoopbackSites(count) as sites, \
+                    app_session.PrivateHome(options.build, sites.urls("?quiet=1")) as home:
+                for renderer in options.renderers.split(","):
+                    runs = [run_host(options.build, home, renderer) for _ in range(options.runs)]
+                    cells = "  ".join(f"{kind} {statistics.median(r[kind] for r in runs):7.0f} (< {TARGETS[kind]})"
+                                      for kind in TARGETS)
+                    print(f"  {count:3d} services, renderer {renderer:5s}  {cells}   (load {proc_stats.load()})",
+                          flush=True)
+
+
+if __name__ == "__main__":
+    main()
