@@ -57,6 +57,7 @@ RULES = {
     "tests/fuzz": (APP_CORE, HEADLESS),
     "bench": (CORE, HEADLESS),
     "bench/api": (APP_CORE + ("tests/app_core",), HEADLESS),
+    "bench/events": (APP_GTK, DISPLAY),
     "bench/pool": (APP_GTK, DISPLAY),
     "bench/rail": (APP_GTK + ("tests/app_core",), DISPLAY),
     "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
