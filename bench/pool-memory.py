@@ -20,6 +20,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import proc_stats  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 HOST = os.path.join(BUILD, "bin", "bench_pool_memory_host")
@@ -51,31 +54,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def children():
-    """Maps each process id to its parent's."""
-    parents = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{name}/stat") as stat:
-                line = stat.read()
-            parents[int(name)] = int(line[line.rfind(")") + 2:].split()[1])
-        except OSError:
-            continue
-    return parents
-
-
 def tree(root):
-    parents = children()
-    found, frontier = {root}, [root]
-    while frontier:
-        pid = frontier.pop()
-        for child, parent in parents.items():
-            if parent == pid and child not in found:
-                found.add(child)
-                frontier.append(child)
-    return found
+    return proc_stats.descendants(root) | {root}
 
 
 def pss_kib(pids):
