@@ -95,6 +95,12 @@ std::string vornSymbolIconName(const std::string& symbolName) {
         {"lock.fill", "system-lock-screen-symbolic"},
         {"arrow.counterclockwise", "edit-undo-symbolic"},
         {"arrow.down.app", "system-software-install-symbolic"},
+        {"key.fill", "dialog-password-symbolic"},
+        {"desktopcomputer", "computer-symbolic"},
+        {"checkmark.shield.fill", "security-high-symbolic"},
+        {"info.circle", "dialog-information-symbolic"},
+        {"exclamationmark.octagon.fill", "dialog-error-symbolic"},
+        {"qrcode", "view-grid-symbolic"},
     };
     const auto it = icons.find(symbolName);
     return it != icons.end() ? it->second : "web-browser-symbolic";

@@ -1,0 +1,139 @@
+#include "kit/UI/VornAIUnifiedSettingsCard.hpp"
+
+#include "kit/Cloud/VornAIModelSelection.hpp"
+#include "kit/Cloud/VornAISettingsTexts.hpp"
+#include "kit/Cloud/VornUnifiedCatalogBuilder.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornAdvancedSettingsSection.hpp"
+#include "kit/UI/VornAllModelsBrowser.hpp"
+#include "kit/UI/VornDisclosureCard.hpp"
+#include "kit/UI/VornOwnKeySection.hpp"
+#include "kit/UI/VornQuickPicksSection.hpp"
+
+namespace vorn {
+
+using Section = VornAIUnifiedSettingsUIState::Section;
+
+VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 12), inputs_(std::move(inputs)), hasSavedAPIKey_(inputs_.hasSavedAPIKey) {
+    set_hexpand(true);
+    build();
+    connections_.push_back(inputs_.catalog->signalDocumentChanged().connect([this] { rowsChanged(); }));
+    connections_.push_back(inputs_.catalog->signalDiscoveredLocalModelsChanged().connect([this] { rowsChanged(); }));
+    connections_.push_back(state_.signalLanguageRevisionChanged().connect([this] { build(); }));
+    // Each time the card shows, the catalog is brought up to date and the local servers are asked.
+    signal_map().connect([this] { inputs_.catalog->refresh(false, true); });
+}
+
+VornAIUnifiedSettingsCard::~VornAIUnifiedSettingsCard() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+VornLanguage VornAIUnifiedSettingsCard::language() const {
+    return inputs_.languageOverride.value_or(VornLanguage::current());
+}
+
+VornAllModelsBrowser* VornAIUnifiedSettingsCard::browser() {
+    return dynamic_cast<VornAllModelsBrowser*>(allModels_->content());
+}
+
+VornOwnKeySection* VornAIUnifiedSettingsCard::ownKeySection() {
+    return dynamic_cast<VornOwnKeySection*>(ownKey_->content());
+}
+
+VornAdvancedSettingsSection* VornAIUnifiedSettingsCard::advancedSection() {
+    return dynamic_cast<VornAdvancedSettingsSection*>(advanced_->content());
+}
+
+void VornAIUnifiedSettingsCard::build() {
+    while (Gtk::Widget* child = get_first_child()) remove(*child);
+    const VornLanguage language = this->language();
+    const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    quickPicks_ =
+        Gtk::make_managed<VornQuickPicksSection>(inputs_.accent, language, [this](const auto& row) { pick(row); });
+    append(*quickPicks_);
+    allModels_ = Gtk::make_managed<VornDisclosureCard>(
+        VornAISettingsTexts::allModelsTitle(0, language), [this] { return state_.isExpanded(Section::allModels); },
+        [this] { state_.toggle(Section::allModels); },
+        [this, language] {
+            auto* browser = Gtk::make_managed<VornAllModelsBrowser>(state_, inputs_.accent, language,
+                                                                    [this](const auto& row) { pick(row); });
+            browser->setRows(rows_);
+            browser->setConfiguredModel(inputs_.config().model);
+            return browser;
+        });
+    append(*allModels_);
+    ownKey_ = Gtk::make_managed<VornDisclosureCard>(
+        t("Use my own API key / provider (Optional)", "Kendi API anahtarımı kullanmak istiyorum (İsteğe bağlı)"),
+        [this] { return state_.isExpanded(Section::ownKey); }, [this] { state_.toggle(Section::ownKey); },
+        [this, language] {
+            auto* section = Gtk::make_managed<VornOwnKeySection>(
+                state_, inputs_.accent, language,
+                VornOwnKeySection::Actions{[this](VornAIProvider provider) { selectProvider(provider); },
+                                           inputs_.saveAPIKey, inputs_.clearAPIKey, inputs_.connectDravik});
+            section->update(inputs_.config().provider, hasSavedAPIKey_, false);
+            return section;
+        });
+    append(*ownKey_);
+    advanced_ = Gtk::make_managed<VornDisclosureCard>(
+        t("Advanced settings (Catalog sync & manual endpoint)",
+          "Gelişmiş ayarlar (Katalog güncelleme ve özel uç nokta)"),
+        [this] { return state_.isExpanded(Section::advanced); }, [this] { state_.toggle(Section::advanced); },
+        [this, language] {
+            auto* section = Gtk::make_managed<VornAdvancedSettingsSection>(
+                inputs_.catalog, language,
+                VornAdvancedSettingsSection::Actions{[this](std::string endpoint) {
+                                                         VornAIConfig config = inputs_.config();
+                                                         config.endpointURL = std::move(endpoint);
+                                                         write(config);
+                                                     },
+                                                     [this](std::string model) {
+                                                         VornAIConfig config = inputs_.config();
+                                                         config.model = std::move(model);
+                                                         write(config);
+                                                     }});
+            section->update(rows_.size(), inputs_.config());
+            return section;
+        });
+    append(*advanced_);
+    rowsChanged();
+}
+
+void VornAIUnifiedSettingsCard::rowsChanged() {
+    const VornLanguage language = this->language();
+    rows_ = VornUnifiedCatalogBuilder::buildRows(inputs_.catalog->document(), inputs_.catalog->discoveredLocalModels(),
+                                                 language);
+    allModels_->setTitle(VornAISettingsTexts::allModelsTitle(rows_.size(), language));
+    if (auto* list = browser()) list->setRows(rows_);
+    showConfig();
+}
+
+void VornAIUnifiedSettingsCard::configChanged() { showConfig(); }
+
+void VornAIUnifiedSettingsCard::setHasSavedAPIKey(bool hasSavedAPIKey) {
+    hasSavedAPIKey_ = hasSavedAPIKey;
+    showConfig();
+}
+
+void VornAIUnifiedSettingsCard::showConfig() {
+    const VornAIConfig config = inputs_.config();
+    quickPicks_->update(rows_, config);
+    if (auto* list = browser()) list->setConfiguredModel(config.model);
+    if (auto* section = ownKeySection()) section->update(config.provider, hasSavedAPIKey_, false);
+    if (auto* section = advancedSection()) section->update(rows_.size(), config);
+}
+
+void VornAIUnifiedSettingsCard::pick(const VornUnifiedModelRowItem& row) {
+    write(VornAIModelSelection::applying(row, inputs_.config(), inputs_.catalog->document()));
+}
+
+void VornAIUnifiedSettingsCard::selectProvider(VornAIProvider provider) {
+    write(state_.selectProvider(provider, !inputs_.catalog->discoveredLocalModels().empty()));
+}
+
+void VornAIUnifiedSettingsCard::write(const VornAIConfig& config) {
+    inputs_.setConfig(config);
+    showConfig();
+}
+
+}  // namespace vorn

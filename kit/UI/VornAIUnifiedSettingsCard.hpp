@@ -1,0 +1,80 @@
+#pragma once
+
+#include "kit/Cloud/VornAIConfig.hpp"
+#include "kit/Cloud/VornAIModelCatalogStore.hpp"
+#include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
+#include "kit/Cloud/VornUnifiedModelRowItem.hpp"
+#include "kit/Design/VornColor.hpp"
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+class VornAdvancedSettingsSection;
+class VornAllModelsBrowser;
+class VornDisclosureCard;
+class VornOwnKeySection;
+class VornQuickPicksSection;
+
+// The AI tab's card: quick model picks, the browser of every model, the provider with the own key,
+// and the endpoint typed by hand. It stores nothing: the configuration belongs to the host, which
+// also stores the key and says when the configuration changed. View state lives while the card does.
+class VornAIUnifiedSettingsCard : public Gtk::Box {
+public:
+    struct Inputs {
+        std::function<VornAIConfig()> config;
+        std::function<void(const VornAIConfig&)> setConfig;
+        bool hasSavedAPIKey = false;
+        VornAIUnifiedSettingsUIState::SaveKey saveAPIKey;
+        std::optional<VornAIUnifiedSettingsUIState::ClearKey> clearAPIKey;
+        std::optional<std::function<void()>> connectDravik;
+        VornColor accent;
+        std::optional<VornLanguage> languageOverride;
+        std::shared_ptr<VornAIModelCatalogStore> catalog;
+    };
+
+    explicit VornAIUnifiedSettingsCard(Inputs inputs);
+    ~VornAIUnifiedSettingsCard() override;
+
+    // The host's configuration or saved-key flag changed.
+    void configChanged();
+    void setHasSavedAPIKey(bool hasSavedAPIKey);
+
+    VornAIUnifiedSettingsUIState& uiState() { return state_; }
+    const std::vector<VornUnifiedModelRowItem>& rows() const { return rows_; }
+    VornQuickPicksSection& quickPicks() { return *quickPicks_; }
+    VornDisclosureCard& allModelsCard() { return *allModels_; }
+    VornDisclosureCard& ownKeyCard() { return *ownKey_; }
+    VornDisclosureCard& advancedCard() { return *advanced_; }
+    // The open sections' contents; none while a section is folded.
+    VornAllModelsBrowser* browser();
+    VornOwnKeySection* ownKeySection();
+    VornAdvancedSettingsSection* advancedSection();
+
+private:
+    VornLanguage language() const;
+    void build();
+    void rowsChanged();
+    void showConfig();
+    void pick(const VornUnifiedModelRowItem& row);
+    void selectProvider(VornAIProvider provider);
+    // Hands the configuration to the host and shows it at once.
+    void write(const VornAIConfig& config);
+
+    const Inputs inputs_;
+    bool hasSavedAPIKey_;
+    VornAIUnifiedSettingsUIState state_;
+    std::vector<VornUnifiedModelRowItem> rows_;
+    VornQuickPicksSection* quickPicks_ = nullptr;
+    VornDisclosureCard* allModels_ = nullptr;
+    VornDisclosureCard* ownKey_ = nullptr;
+    VornDisclosureCard* advanced_ = nullptr;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,134 @@
+#include "kit/UI/VornAdvancedSettingsSection.hpp"
+
+#include "kit/Cloud/VornAIProvider.hpp"
+#include "kit/Cloud/VornAISettingsTexts.hpp"
+#include "kit/Cloud/VornEndpointCheck.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/separator.h>
+
+namespace vorn {
+
+namespace {
+
+std::string textRules(double size, int weight, VornColor colour) {
+    return VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css());
+}
+
+Gtk::Widget* fieldRow(const std::string& label, Gtk::Entry& field) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* caption = Gtk::make_managed<Gtk::Label>(label);
+    caption->set_xalign(0);
+    caption->set_size_request(72, -1);
+    VornGlassStyle::applyOwnRules(*caption, textRules(11.5, 500, VornGlassTokens::textSecondary));
+    field.set_hexpand(true);
+    vornGlassInputField(field, 8, 9, 6);
+    VornGlassStyle::applyOwnRules(field, VornCapsuleLabel::fontRules(12, 400, true));
+    row->append(*caption);
+    row->append(field);
+    return row;
+}
+
+}  // namespace
+
+VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIModelCatalogStore> catalog,
+                                                         VornLanguage language, Actions actions)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 10),
+      catalog_(std::move(catalog)),
+      language_(language),
+      actions_(std::move(actions)) {
+    const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    auto* catalogRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    status_.set_xalign(0);
+    status_.set_hexpand(true);
+    status_.set_wrap(true);
+    VornGlassStyle::applyOwnRules(status_, textRules(11, 400, VornGlassTokens::textSecondary));
+    auto* buttonLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    updateIcon_.set_from_icon_name(vornSymbolIconName("arrow.triangle.2.circlepath"));
+    buttonLabel->append(spinner_);
+    buttonLabel->append(updateIcon_);
+    buttonLabel->append(*Gtk::make_managed<Gtk::Label>(t("Update Model List", "Model Listesini Güncelle")));
+    update_.set_child(*buttonLabel);
+    VornGlassButtonStyle::apply(update_, false);
+    update_.signal_clicked().connect([this] { catalog_->refresh(true, true); });
+    catalogRow->append(status_);
+    catalogRow->append(update_);
+    append(*catalogRow);
+    append(*Gtk::make_managed<Gtk::Separator>());
+
+    auto* manual = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
+    auto* title = Gtk::make_managed<Gtk::Label>(t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı"));
+    title->set_xalign(0);
+    VornGlassStyle::applyOwnRules(*title, textRules(11, 600, VornGlassTokens::textSecondary));
+    manual->append(*title);
+    manual->append(*fieldRow(t("Endpoint", "Uç Nokta"), endpoint_));
+    endpointMessage_.set_xalign(0);
+    endpointMessage_.set_wrap(true);
+    endpointMessage_.set_visible(false);
+    VornGlassStyle::applyOwnSheet(
+        endpointMessage_, fmt::format("* {{ {} }}\n*.refused {{ color: {}; }}",
+                                      textRules(11, 400, VornGlassTokens::warning), VornGlassTokens::danger.css()));
+    manual->append(endpointMessage_);
+    manual->append(*fieldRow(t("Model ID", "Model Kimliği"), model_));
+    append(*manual);
+
+    endpoint_.signal_changed().connect([this] { endpointEdited(); });
+    model_.signal_changed().connect([this] {
+        if (!filling_) actions_.setModel(model_.get_text());
+    });
+    syncing_ = catalog_->signalSyncingChanged().connect([this] { showSyncing(); });
+    showSyncing();
+}
+
+VornAdvancedSettingsSection::~VornAdvancedSettingsSection() { syncing_.disconnect(); }
+
+void VornAdvancedSettingsSection::showSyncing() {
+    const bool syncing = catalog_->isSyncing();
+    update_.set_sensitive(!syncing);
+    spinner_.set_visible(syncing);
+    spinner_.set_spinning(syncing);
+    updateIcon_.set_visible(!syncing);
+}
+
+void VornAdvancedSettingsSection::endpointEdited() {
+    if (filling_) return;
+    const std::string text = endpoint_.get_text();
+    const VornEndpointCheck check = VornEndpointCheck::of(text);
+    const std::optional<std::string> message = check.message(language_);
+    endpointMessage_.set_visible(message.has_value());
+    endpointMessage_.set_text(message.value_or(""));
+    if (check.accepts()) {
+        endpointMessage_.remove_css_class("refused");
+        actions_.setEndpoint(text);
+    } else {
+        endpointMessage_.add_css_class("refused");
+    }
+}
+
+void VornAdvancedSettingsSection::update(std::size_t rowCount, const VornAIConfig& config) {
+    status_.set_text(VornAISettingsTexts::catalogStatus(catalog_->document().catalogVersion, rowCount,
+                                                        catalog_->discoveredLocalModels().size(), language_));
+    endpoint_.set_placeholder_text(defaultEndpoint(config.provider));
+    model_.set_placeholder_text(defaultModel(config.provider));
+    filling_ = true;
+    // A refused address stays in the field while the saved one is unchanged; a new saved one
+    // (another provider, a picked model) replaces it.
+    const bool showsRefused = endpointMessage_.has_css_class("refused");
+    if (endpoint_.get_text().raw() != config.endpointURL && !(showsRefused && lastEndpoint_ == config.endpointURL)) {
+        endpoint_.set_text(config.endpointURL);
+        endpointMessage_.set_visible(false);
+        endpointMessage_.remove_css_class("refused");
+    }
+    lastEndpoint_ = config.endpointURL;
+    if (model_.get_text().raw() != config.model) model_.set_text(config.model);
+    filling_ = false;
+}
+
+}  // namespace vorn

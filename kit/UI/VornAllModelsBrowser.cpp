@@ -1,0 +1,207 @@
+#include "kit/UI/VornAllModelsBrowser.hpp"
+
+#include "kit/Cloud/VornAIModelSelection.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornFlowBox.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornModelRowView.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
+
+#include <fmt/format.h>
+#include <gtk/gtk.h>
+#include <gtkmm/image.h>
+#include <gtkmm/noselection.h>
+#include <gtkmm/signallistitemfactory.h>
+
+namespace vorn {
+
+// One model as an item of the list's store.
+class VornAllModelsBrowser::RowObject : public Glib::Object {
+public:
+    static Glib::RefPtr<RowObject> create(VornUnifiedModelRowItem row) {
+        return Glib::make_refptr_for_instance(new RowObject(std::move(row)));
+    }
+    const VornUnifiedModelRowItem& row() const { return row_; }
+
+private:
+    explicit RowObject(VornUnifiedModelRowItem row) : row_(std::move(row)) {}
+    VornUnifiedModelRowItem row_;
+};
+
+namespace {
+
+std::string textRules(double size, int weight, VornColor colour) {
+    return VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css());
+}
+
+}  // namespace
+
+VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, VornColor accent, VornLanguage language,
+                                           OnPick onPick)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 10),
+      state_(state),
+      accent_(accent),
+      language_(language),
+      onPick_(std::move(onPick)),
+      appliedQuery_(state.searchQuery()),
+      loweredQuery_(UnicodeText::lowercased(UnicodeText::trimmed(appliedQuery_))),
+      appliedCategory_(state.selectedCategory()),
+      store_(Gio::ListStore<RowObject>::create()) {
+    // Search row.
+    auto* searchRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    VornGlassStyle::applyOwnRules(*searchRow,
+                                  fmt::format("padding: 7px 10px; border-radius: 9px; background-color: "
+                                              "{}; border: 1px solid {};",
+                                              VornGlassTokens::surface2.css(), VornGlassTokens::borderSubtle.css()));
+    auto* glass = Gtk::make_managed<Gtk::Image>();
+    glass->set_from_icon_name(vornSymbolIconName("magnifyingglass"));
+    glass->set_pixel_size(12);
+    search_.set_hexpand(true);
+    search_.set_has_frame(false);
+    search_.set_placeholder_text(vornText("Search models (ChatGPT, Claude, Gemini, free…)",
+                                          "Model ara (ChatGPT, Claude, Gemini, ücretsiz…)", language));
+    search_.set_text(state.searchQuery());
+    search_.signal_changed().connect([this] { state_.setSearchQuery(search_.get_text()); });
+    clearSearch_.set_icon_name(vornSymbolIconName("xmark.circle.fill"));
+    clearSearch_.set_tooltip_text(vornText("Clear search", "Aramayı temizle", language));
+    VornPlainButtonStyle::apply(clearSearch_);
+    clearSearch_.signal_clicked().connect([this] { search_.set_text(""); });
+    searchRow->append(*glass);
+    searchRow->append(search_);
+    searchRow->append(clearSearch_);
+    append(*searchRow);
+
+    // Category chips.
+    auto* chipBox = Gtk::make_managed<VornFlowBox>(6, 6);
+    for (const VornAIModelFilterCategory category : VornAIModelFilterCategories::allCases) {
+        auto* button = Gtk::make_managed<Gtk::Button>(VornAIModelFilterCategories::title(category, language));
+        VornPlainButtonStyle::apply(*button);
+        VornGlassStyle::applyOwnSheet(
+            *button, fmt::format("* {{ padding: 4px 10px; border-radius: 999px; background-color: {}; border: 1px "
+                                 "solid {}; }}\n* label {{ {} }}\n*.chosen {{ background-color: {}; border-color: "
+                                 "transparent; }}\n*.chosen label {{ {} }}",
+                                 VornGlassTokens::surface2.css(), VornGlassTokens::borderSubtle.css(),
+                                 textRules(11, 500, VornGlassTokens::textPrimary), accent_.css(),
+                                 textRules(11, 600, VornColor::black(0.9))));
+        button->signal_clicked().connect([this, category] { state_.selectCategory(category); });
+        chips_[static_cast<std::size_t>(category)] = button;
+        chipBox->append(*button);
+    }
+    append(*chipBox);
+
+    // The list, made lazily: only rows in view get a widget.
+    // gtkmm 4.8 has no wrapper of the custom filter.
+    filter_ = Glib::wrap(GTK_FILTER(gtk_custom_filter_new(
+        [](gpointer item, gpointer self) -> gboolean { return static_cast<VornAllModelsBrowser*>(self)->passes(item); },
+        this, nullptr)));
+    filtered_ = Gtk::FilterListModel::create(store_, filter_);
+    auto factory = Gtk::SignalListItemFactory::create();
+    factory->signal_setup().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        item->set_child(*Gtk::make_managed<VornModelRowView>(accent_, language_));
+    });
+    factory->signal_bind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        auto* view = dynamic_cast<VornModelRowView*>(item->get_child());
+        auto object = std::dynamic_pointer_cast<RowObject>(item->get_item());
+        if (!view || !object) return;
+        view->show(object->row(), VornAIModelSelection::isRowSelected(object->row(), configuredModel_));
+        bound_[view] = object;
+    });
+    factory->signal_unbind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
+        if (auto* view = dynamic_cast<VornModelRowView*>(item->get_child())) bound_.erase(view);
+    });
+    list_.set_model(Gtk::NoSelection::create(filtered_));
+    list_.set_factory(factory);
+    list_.set_single_click_activate(true);
+    list_.add_css_class("vorn-model-list");
+    VornGlassStyle::applyOwnSheet(list_,
+                                  "* { background: transparent; }\n* row { padding: 3px 0; background: "
+                                  "transparent; }");
+    list_.signal_activate().connect([this](guint position) { activate(position); });
+    scroller_.set_child(list_);
+    scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller_.set_min_content_height(160);
+    scroller_.set_max_content_height(260);
+    scroller_.set_propagate_natural_height(true);
+    empty_.set_text(vornText("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı.", language));
+    empty_.set_xalign(0);
+    VornGlassStyle::applyOwnRules(empty_, textRules(11.5, 400, VornGlassTokens::textMuted) + " padding: 12px 0;");
+    stack_.add(scroller_, "list");
+    stack_.add(empty_, "empty");
+    stack_.set_vhomogeneous(false);
+    append(stack_);
+    filtered_->signal_items_changed().connect([this](guint, guint, guint) { showCount(); });
+
+    stateConnection_ = state_.signalChanged().connect([this] { stateChanged(); });
+    stateChanged();
+    showCount();
+}
+
+VornAllModelsBrowser::~VornAllModelsBrowser() { stateConnection_.disconnect(); }
+
+bool VornAllModelsBrowser::passes(gpointer item) const {
+    const auto* object = dynamic_cast<const RowObject*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(item)));
+    if (!object || !object->row().passes(appliedCategory_)) return false;
+    return loweredQuery_.empty() || object->row().containsLoweredQuery(loweredQuery_);
+}
+
+void VornAllModelsBrowser::stateChanged() {
+    const bool queryChanged = state_.searchQuery() != appliedQuery_;
+    const bool categoryChanged = state_.selectedCategory() != appliedCategory_;
+    if (search_.get_text().raw() != state_.searchQuery()) search_.set_text(state_.searchQuery());
+    clearSearch_.set_visible(!state_.searchQuery().empty());
+    for (const VornAIModelFilterCategory category : VornAIModelFilterCategories::allCases) {
+        Gtk::Button& button = chip(category);
+        if (category == state_.selectedCategory()) {
+            button.add_css_class("chosen");
+        } else {
+            button.remove_css_class("chosen");
+        }
+    }
+    if (!queryChanged && !categoryChanged) return;
+    appliedQuery_ = state_.searchQuery();
+    loweredQuery_ = UnicodeText::lowercased(UnicodeText::trimmed(appliedQuery_));
+    appliedCategory_ = state_.selectedCategory();
+    gtk_filter_changed(filter_->gobj(), GTK_FILTER_CHANGE_DIFFERENT);
+}
+
+void VornAllModelsBrowser::showCount() {
+    stack_.set_visible_child(filtered_->get_n_items() == 0 ? static_cast<Gtk::Widget&>(empty_) : scroller_);
+}
+
+void VornAllModelsBrowser::setRows(const std::vector<VornUnifiedModelRowItem>& rows) {
+    std::vector<Glib::RefPtr<RowObject>> objects;
+    objects.reserve(rows.size());
+    for (const VornUnifiedModelRowItem& row : rows) objects.push_back(RowObject::create(row));
+    store_->splice(0, store_->get_n_items(), objects);
+}
+
+void VornAllModelsBrowser::setConfiguredModel(std::string model) {
+    configuredModel_ = std::move(model);
+    for (auto& [view, object] : bound_)
+        view->setSelected(VornAIModelSelection::isRowSelected(object->row(), configuredModel_));
+}
+
+std::vector<VornUnifiedModelRowItem> VornAllModelsBrowser::shownRows() const {
+    std::vector<VornUnifiedModelRowItem> rows;
+    for (guint i = 0; i < filtered_->get_n_items(); ++i) {
+        if (auto object = std::dynamic_pointer_cast<RowObject>(filtered_->get_object(i))) rows.push_back(object->row());
+    }
+    return rows;
+}
+
+Gtk::Button& VornAllModelsBrowser::chip(VornAIModelFilterCategory category) {
+    return *chips_[static_cast<std::size_t>(category)];
+}
+
+bool VornAllModelsBrowser::showsEmptyMessage() const { return stack_.get_visible_child_name() == "empty"; }
+
+void VornAllModelsBrowser::activate(guint position) {
+    auto object = std::dynamic_pointer_cast<RowObject>(filtered_->get_object(position));
+    if (object && onPick_) onPick_(object->row());
+}
+
+}  // namespace vorn

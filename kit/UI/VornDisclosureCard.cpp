@@ -1,0 +1,66 @@
+#include "kit/UI/VornDisclosureCard.hpp"
+
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+
+#include <fmt/format.h>
+
+namespace vorn {
+
+VornDisclosureCard::VornDisclosureCard(std::string title, std::function<bool()> isExpanded,
+                                       std::function<void()> toggle, MakeContent makeContent)
+    : isExpanded_(std::move(isExpanded)), makeContent_(std::move(makeContent)) {
+    auto* card = Gtk::make_managed<VornGlassCard>(12, 14);
+    card->set_hexpand(true);
+    card->append(inner_);
+    append(*card);
+    set_hexpand(true);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 7);
+    chevron_.set_pixel_size(10);
+    chevron_.set_size_request(12, -1);
+    VornGlassStyle::applyOwnRules(chevron_, fmt::format("color: {};", VornGlassTokens::textSecondary.css()));
+    title_.set_text(title);
+    title_.set_xalign(0);
+    title_.set_hexpand(true);
+    title_.set_wrap(true);
+    VornGlassStyle::applyOwnSheet(
+        title_,
+        fmt::format("* {{ {} color: {}; }}\n*.open {{ color: {}; }}", VornCapsuleLabel::fontRules(12, 600, false),
+                    VornGlassTokens::textSecondary.css(), VornGlassTokens::textPrimary.css()));
+    row->append(chevron_);
+    row->append(title_);
+    header_.set_child(*row);
+    VornPlainButtonStyle::apply(header_);
+    header_.signal_clicked().connect([this, toggle = std::move(toggle)] {
+        toggle();
+        sync();
+    });
+    inner_.append(header_);
+    sync();
+}
+
+void VornDisclosureCard::setTitle(const std::string& title) { title_.set_text(title); }
+
+void VornDisclosureCard::sync() {
+    const bool open = isExpanded_();
+    chevron_.set_from_icon_name(vornSymbolIconName(open ? "chevron.down" : "chevron.right"));
+    if (open) {
+        title_.add_css_class("open");
+    } else {
+        title_.remove_css_class("open");
+    }
+    inner_.set_spacing(open ? 12 : 0);
+    if (open && !content_) {
+        content_ = makeContent_();
+        inner_.append(*content_);
+    } else if (!open && content_) {
+        inner_.remove(*content_);
+        content_ = nullptr;
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,99 @@
+#include "kit/UI/VornModelRowView.hpp"
+
+#include "kit/Cloud/VornModelRowChips.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornFlowBox.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornToneColors.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/image.h>
+
+namespace vorn {
+
+VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 5), accent_(accent), language_(language) {
+    add_css_class("vorn-model-row");
+    VornGlassStyle::applyOwnSheet(
+        *this,
+        fmt::format("* {{ padding: 8px 10px; border-radius: 9px; background-color: {}; border: 1px solid {}; }}\n"
+                    "*.selected-model {{ background-color: {}; border-color: {}; }}",
+                    VornGlassTokens::surface1.css(), VornGlassTokens::borderSubtle.css(),
+                    VornGlassTokens::surface3.css(), accent_.withOpacity(0.8).css()));
+    set_hexpand(true);
+    name_.set_single_line_mode(true);
+    name_.set_ellipsize(Pango::EllipsizeMode::END);
+    VornGlassStyle::applyOwnRules(name_, VornCapsuleLabel::fontRules(12, 600, false) +
+                                             fmt::format(" color: {};", VornGlassTokens::textPrimary.css()));
+    vendor_.set_hexpand(true);
+    vendor_.set_halign(Gtk::Align::END);
+    VornGlassStyle::applyOwnRules(vendor_, VornCapsuleLabel::fontRules(10.5, 500, false) +
+                                               fmt::format(" color: {};", VornGlassTokens::textMuted.css()));
+    auto* check = Gtk::make_managed<Gtk::Image>();
+    check->set_from_icon_name(vornSymbolIconName("checkmark.circle.fill"));
+    check->set_pixel_size(13);
+    VornGlassStyle::applyOwnRules(*check, fmt::format("color: {};", accent_.css()));
+    checkMark_ = check;
+    nameLine_.append(name_);
+    nameLine_.append(badges_);
+    nameLine_.append(vendor_);
+    nameLine_.append(*check);
+    summary_.set_wrap(true);
+    summary_.set_lines(2);
+    summary_.set_ellipsize(Pango::EllipsizeMode::END);
+    summary_.set_xalign(0);
+    VornGlassStyle::applyOwnRules(summary_, VornCapsuleLabel::fontRules(11, 400, false) +
+                                                fmt::format(" color: {};", VornGlassTokens::textSecondary.css()));
+    chips_ = Gtk::make_managed<VornFlowBox>(5, 4);
+    append(nameLine_);
+    append(summary_);
+    append(*chips_);
+}
+
+Gtk::Widget& VornModelRowView::chip(const std::string& text, VornColor tint) {
+    return *Gtk::make_managed<VornCapsuleLabel>(
+        text, VornCapsuleLabel::Look{tint, tint.withOpacity(0.14), 10, 500, false, 6, 2});
+}
+
+void VornModelRowView::clearChips() {
+    while (Gtk::Widget* child = badges_.get_first_child()) badges_.remove(*child);
+    while (Gtk::Widget* child = chips_->get_first_child()) chips_->remove(*child);
+}
+
+void VornModelRowView::show(const VornUnifiedModelRowItem& row, bool selected) {
+    modelId_ = row.id;
+    clearChips();
+    name_.set_text(row.displayName);
+    vendor_.set_text(row.vendor);
+    if (row.isManagedAutoRouter) badges_.append(chip(vornText("Recommended", "Önerilen", language_), accent_));
+    if (row.isInstalledLocally) {
+        badges_.append(
+            chip(vornText("Ready on this computer", "Bilgisayarda Hazır", language_), VornGlassTokens::success));
+    }
+    summary_.set_text(row.summaryText);
+    summary_.set_visible(!row.summaryText.empty());
+    const VornModelRowChip price = VornModelRowChips::priceTier(row, language_);
+    chips_->append(chip(price.text, vornToneColor(price.tone, accent_)));
+    for (const auto& extra :
+         {VornModelRowChips::memory(row, language_), VornModelRowChips::capability(row, language_)}) {
+        if (extra) chips_->append(chip(extra->text, vornToneColor(extra->tone, accent_)));
+    }
+    selected_ = !selected;
+    setSelected(selected);
+}
+
+void VornModelRowView::setSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    checkMark_->set_visible(selected);
+    if (selected) {
+        add_css_class("selected-model");
+    } else {
+        remove_css_class("selected-model");
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,142 @@
+#include "kit/UI/VornQuickPicksSection.hpp"
+
+#include "kit/Cloud/VornAIModelSelection.hpp"
+#include "kit/Cloud/VornAIQuickPicks.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Localization/VornText.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/button.h>
+
+namespace vorn {
+
+namespace {
+
+Gtk::Label* textLabel(const std::string& text, double size, int weight, VornColor colour) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    label->set_xalign(0);
+    VornGlassStyle::applyOwnRules(
+        *label, VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css()));
+    return label;
+}
+
+}  // namespace
+
+VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage language, OnPick onPick)
+    : accent_(accent), language_(language), onPick_(std::move(onPick)) {
+    set_hexpand(true);
+    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 11);
+    card->set_hexpand(true);
+    append(*card);
+
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    titles->set_hexpand(true);
+    titles->append(*textLabel(vornText("2. Quick Model Selection", "2. Hızlı Model Seçimi", language), 13.5, 700,
+                              VornGlassTokens::textPrimary));
+    auto* subtitle =
+        textLabel(vornText("Not sure which to pick? Auto selects the best model for each task.",
+                           "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer.", language),
+                  11.5, 400, VornGlassTokens::textSecondary);
+    subtitle->set_wrap(true);
+    titles->append(*subtitle);
+    active_.set_single_line_mode(true);
+    active_.set_ellipsize(Pango::EllipsizeMode::END);
+    active_.set_valign(Gtk::Align::START);
+    VornGlassStyle::applyOwnRules(
+        active_,
+        VornCapsuleLabel::fontRules(11, 600, false) +
+            fmt::format(" color: {}; padding: 4px 9px; border-radius: 999px; background-color: {}; border: 1px "
+                        "solid {};",
+                        accent_.css(), accent_.withOpacity(0.14).css(), accent_.withOpacity(0.35).css()));
+    header->append(*titles);
+    header->append(active_);
+    card->append(*header);
+
+    grid_.set_column_spacing(8);
+    grid_.set_row_spacing(8);
+    grid_.set_column_homogeneous(true);
+    card->append(grid_);
+}
+
+Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::string& badge, VornColor badgeTint,
+                                         const std::string& description, const VornUnifiedModelRowItem& row,
+                                         bool selected) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*button);
+    button->set_hexpand(true);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    box->set_size_request(-1, 84);
+    VornGlassStyle::applyOwnRules(
+        *box, fmt::format("padding: 11px; border-radius: 11px; background-color: {}; border: 1px solid {};",
+                          (selected ? accent_.withOpacity(0.16) : VornGlassTokens::surface1).css(),
+                          (selected ? accent_.withOpacity(0.8) : VornGlassTokens::borderSubtle).css()));
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    auto* name = textLabel(title, 12.5, 600, VornGlassTokens::textPrimary);
+    name->set_hexpand(true);
+    top->append(*name);
+    const VornColor tint = selected ? VornGlassTokens::success : badgeTint;
+    top->append(*Gtk::make_managed<VornCapsuleLabel>(
+        selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
+        VornCapsuleLabel::Look{tint, tint.withOpacity(0.15), 10, 600, false, 6.5, 2}));
+    box->append(*top);
+    auto* about = textLabel(description, 11, 400, VornGlassTokens::textSecondary);
+    about->set_wrap(true);
+    about->set_lines(2);
+    about->set_vexpand(true);
+    about->set_valign(Gtk::Align::START);
+    box->append(*about);
+    auto* model = textLabel(row.displayName, 10.5, 500, VornGlassTokens::textMuted);
+    model->set_ellipsize(Pango::EllipsizeMode::END);
+    box->append(*model);
+    button->set_child(*box);
+    button->signal_clicked().connect([this, row] { onPick_(row); });
+    return *button;
+}
+
+void VornQuickPicksSection::update(const std::vector<VornUnifiedModelRowItem>& rows, const VornAIConfig& config) {
+    active_.set_text(vornText("Active", "Aktif", language_) + ": " +
+                     VornAIQuickPicks::activeModelName(rows, config.model));
+    while (Gtk::Widget* child = grid_.get_first_child()) grid_.remove(*child);
+    const VornAIQuickPicks picks = VornAIQuickPicks::pick(rows);
+    std::vector<Gtk::Widget*> shown;
+    const auto add = [&](const std::optional<VornUnifiedModelRowItem>& row, const std::string& title,
+                         const std::string& badge, VornColor tint, const std::string& description) {
+        if (row)
+            shown.push_back(
+                &tile(title, badge, tint, description, *row, VornAIModelSelection::isRowSelected(*row, config.model)));
+    };
+    const auto t = [this](std::string_view en, std::string_view tr) { return vornText(en, tr, language_); };
+    add(picks.autoRow, t("Auto", "Otomatik"), t("Recommended", "Önerilen"), VornGlassTokens::success,
+        t("Picks fast models for simple tasks and strong models for complex ones.",
+          "Basit işlerde hızlı, zor işlerde güçlü modeli sizin yerinize kendi seçer."));
+    add(picks.fastRow, t("Fast & Economical", "Hızlı & Ekonomik"), t("Everyday", "Günlük"), VornGlassTokens::accentCyan,
+        t("Great for summaries, quick answers, and everyday tasks.",
+          "Özetleme, hızlı yanıtlar ve günlük kullanım için ideal."));
+    add(picks.capableRow, t("Most Capable", "En Güçlü"), t("Detailed", "Detaylı"), accent_,
+        t("Best for deep analysis, coding, and complex multi-step work.",
+          "Detaylı analiz, kodlama ve karmaşık görevler için."));
+    const bool ready = picks.localRow && picks.localRow->isInstalledLocally;
+    add(picks.localRow, t("Free (Local)", "Ücretsiz (Yerel)"),
+        ready ? t("Ready on this computer", "Bilgisayarda Hazır") : t("Offline", "Çevrimdışı"),
+        VornGlassTokens::success,
+        ready
+            ? t("Runs right on your computer with zero credits.", "Kredi harcamadan doğrudan bilgisayarınızda çalışır.")
+            : t("Runs free on your computer when Ollama is open.",
+                "Ollama kuruluysa kredi harcamadan bilgisayarınızda ücretsiz çalışır."));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        grid_.attach(*shown[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
+}
+
+std::vector<Gtk::Button*> VornQuickPicksSection::tiles() const {
+    std::vector<Gtk::Button*> out;
+    for (auto* child = grid_.get_first_child(); child; child = child->get_next_sibling())
+        out.push_back(dynamic_cast<Gtk::Button*>(const_cast<Gtk::Widget*>(child)));
+    return out;
+}
+
+}  // namespace vorn

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/Cloud/VornAIModelRegistry.hpp"
+#include "kit/Cloud/VornAIProvider.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornGroundBackground.hpp"
+#include "kit/UI/VornAIUnifiedSettingsCard.hpp"
+#include "kit/UI/VornAdvancedSettingsSection.hpp"
+#include "kit/UI/VornAllModelsBrowser.hpp"
+#include "kit/UI/VornDisclosureCard.hpp"
+#include "kit/UI/VornOwnKeySection.hpp"
+#include "kit/UI/VornQuickPicksSection.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn {
+namespace {
+
+using Response = test::RecordingHttpServer::Response;
+using Section = VornAIUnifiedSettingsUIState::Section;
+
+constexpr int fakeModelCount = 1000;
+
+// The shipped catalog with a thousand more cloud models, and the tiles' well-known models.
+std::string bigCatalog() {
+    VornAIModelCatalogDocument document = VornAIModelRegistry::loadBundledFallback();
+    document.catalogVersion = "fake-1000";
+    const VornAIModelSpec pattern = document.models.at(1);
+    const auto add = [&](const std::string& id, const std::string& apiModelId, const std::string& name, int order) {
+        VornAIModelSpec model = pattern;
+        model.id = id;
+        model.apiModelId = apiModelId;
+        model.aliases.clear();
+        model.displayName = name;
+        model.sortOrder = order;
+        document.models.push_back(std::move(model));
+    };
+    add("openai/gpt-5-mini", "gpt-5-mini", "GPT-5 mini", 1);
+    add("anthropic/claude-sonnet-4-5", "claude-sonnet-4-5", "Claude Sonnet 4.5", 2);
+    for (int i = 0; i < fakeModelCount; ++i)
+        add(fmt::format("openai/fake-{:04}", i), fmt::format("fake-{:04}", i), fmt::format("Fake Model {:04}", i),
+            50 + i);
+    return document.toJSON().dump();
+}
+
+class VornAIUnifiedSettingsCardTest : public ::testing::Test {
+protected:
+    void SetUp() override { VornGlassStyle::install(); }
+
+    VornAIUnifiedSettingsCard& makeCard(VornLanguage language, std::optional<std::string> keyringRefusal = {}) {
+        VornAIUnifiedSettingsCard::Inputs inputs;
+        inputs.config = [this] { return config; };
+        inputs.setConfig = [this](const VornAIConfig& changed) {
+            config = changed;
+            ++configWrites;
+        };
+        inputs.hasSavedAPIKey = false;
+        inputs.saveAPIKey = [this, keyringRefusal](const std::string& key, auto done) {
+            savedKeys.push_back(key);
+            if (keyringRefusal) {
+                done(tl::unexpected(*keyringRefusal));
+            } else {
+                done({});
+            }
+        };
+        inputs.clearAPIKey = [](std::function<void()> done) { done(); };
+        inputs.accent = VornGlassTokens::accentViolet;
+        inputs.languageOverride = language;
+        inputs.catalog = store;
+        auto* card = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs));
+        auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+        scroller->set_child(*card);
+        scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+        // On the application's ground, as the settings sheet shows it.
+        auto* ground = Gtk::make_managed<Gtk::Overlay>();
+        ground->set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
+        ground->add_overlay(*scroller);
+        window.set_default_size(640, 1500);
+        window.add_css_class("vorn-window");
+        window.set_child(*ground);
+        window.present();
+        return *card;
+    }
+
+    // Waits for the refresh the card starts when it shows: the catalog and the local servers.
+    void waitForCatalog(VornAIUnifiedSettingsCard& card) {
+        ASSERT_TRUE(test::iterateMainContextUntil([&] {
+            return !store->isSyncing() && card.rows().size() > fakeModelCount &&
+                   !store->discoveredLocalModels().empty();
+        }));
+    }
+
+    void open(VornAIUnifiedSettingsCard& card, Section section, VornDisclosureCard& disclosure) {
+        if (!card.uiState().isExpanded(section)) test::click(disclosure.header());
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 2)));
+    }
+
+    test::TemporaryDirectory folder{"vorn-ai-card"};
+    const std::string catalogText = bigCatalog();
+    test::RecordingHttpServer catalogServer{[this](const auto&) { return Response{200, catalogText}; }};
+    test::RecordingHttpServer ollama{[](const auto&) {
+        return Response{200, R"({"models":[{"name":"qwen3:8b","size":5200000000}]})"};
+    }};
+    std::shared_ptr<VornAIModelCatalogStore> store = VornAIModelCatalogStore::create(
+        std::make_shared<VornAIModelRegistry>(folder.path() / "AI",
+                                              fmt::format("http://127.0.0.1:{}/models.json", catalogServer.port())),
+        {fmt::format("http://127.0.0.1:{}", ollama.port()),
+         fmt::format("http://127.0.0.1:{}/v1", test::RecordingHttpServer::unusedPort())});
+    VornAIConfig config = VornAIConfig::make(VornAIProvider::quillmereCredits);
+    int configWrites = 0;
+    std::vector<std::string> savedKeys;
+    Gtk::Window window;
+};
+
+TEST_F(VornAIUnifiedSettingsCardTest, BrowsingAThousandModelsFiltersAndPicksOne) {
+    auto& card = makeCard(VornLanguage::en);
+    waitForCatalog(card);
+    const std::size_t total = card.rows().size();
+    EXPECT_TRUE(test::containsLabel(card, fmt::format("Browse & search all models ({} models)", total)));
+    EXPECT_EQ(card.browser(), nullptr) << "a folded section builds nothing";
+
+    open(card, Section::allModels, card.allModelsCard());
+    VornAllModelsBrowser* browser = card.browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->shownRows().size(), total);
+    browser->searchField().set_text("  FAKE MODEL 09");
+    EXPECT_EQ(card.uiState().searchQuery(), "  FAKE MODEL 09");
+    EXPECT_EQ(browser->shownRows().size(), 100u);
+    EXPECT_TRUE(browser->clearSearchButton().get_visible());
+    browser->searchField().set_text("fake model 0999");
+    ASSERT_EQ(browser->shownRows().size(), 1u);
+    EXPECT_TRUE(test::containsLabel(card, fmt::format("Browse & search all models ({} models)", total)))
+        << "the title counts every model";
+
+    browser->activate(0);
+    EXPECT_EQ(config, (VornAIConfig{VornAIProvider::quillmereCredits, defaultEndpoint(VornAIProvider::quillmereCredits),
+                                    "openai/fake-0999"}))
+        << "a cloud model picked on the gateway stays there, named by its id";
+    EXPECT_TRUE(test::containsLabel(card.quickPicks(), "Active: Fake Model 0999"));
+
+    test::click(browser->chip(VornAIModelFilterCategory::installed));
+    EXPECT_TRUE(browser->showsEmptyMessage());
+    EXPECT_TRUE(test::containsLabel(*browser, "No models match this filter."));
+    test::click(browser->clearSearchButton());
+    ASSERT_EQ(browser->shownRows().size(), 1u);
+    EXPECT_EQ(browser->shownRows()[0].apiModelId, "qwen3:8b");
+    browser->activate(0);
+    EXPECT_EQ(config, (VornAIConfig{VornAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "qwen3:8b"}));
+
+    // Folding keeps the search and the filter.
+    test::click(card.allModelsCard().header());
+    EXPECT_EQ(card.browser(), nullptr);
+    test::click(card.allModelsCard().header());
+    ASSERT_NE(card.browser(), nullptr);
+    EXPECT_EQ(card.browser()->shownRows().size(), 1u);
+}
+
+TEST_F(VornAIUnifiedSettingsCardTest, QuickPicksShowTheActiveModelAndApplyTheirRow) {
+    auto& card = makeCard(VornLanguage::en);
+    waitForCatalog(card);
+    const auto tiles = card.quickPicks().tiles();
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_TRUE(test::containsLabel(*tiles[0], "✓ Selected")) << "the router is the configured model";
+    EXPECT_TRUE(test::containsLabel(card.quickPicks(), "Active: Quillmere Auto (Smart Cost Router)"));
+    EXPECT_TRUE(test::containsLabel(*tiles[3], "Ready on this computer"));
+    test::click(*tiles[2]);
+    EXPECT_EQ(config.model, "anthropic/claude-sonnet-4-5");
+    EXPECT_TRUE(test::containsLabel(*card.quickPicks().tiles()[2], "✓ Selected"));
+    test::click(*card.quickPicks().tiles()[1]);
+    EXPECT_EQ(config.model, "openai/gpt-5-mini");
+}
+
+TEST_F(VornAIUnifiedSettingsCardTest, SwitchingProviderFillsItsDefaultsAndTheKeyIsSavedOnlyWhenTheKeyringTakesIt) {
+    auto& card = makeCard(VornLanguage::en, "the keyring is locked");
+    waitForCatalog(card);
+    open(card, Section::ownKey, card.ownKeyCard());
+    VornOwnKeySection* section = card.ownKeySection();
+    ASSERT_NE(section, nullptr);
+    EXPECT_FALSE(section->showsKeyBlock());
+    EXPECT_TRUE(test::containsLabel(*section, "Sign in to Quillmere above — no separate API key needed."));
+
+    config.endpointURL = "http://10.0.0.5:9000/v1/chat/completions";
+    test::click(section->providerTile(VornAIProvider::openAI));
+    EXPECT_EQ(config, (VornAIConfig{VornAIProvider::openAI, defaultEndpoint(VornAIProvider::openAI), "gpt-4o-mini"}));
+    EXPECT_EQ(card.uiState().selectedCategory(), VornAIModelFilterCategory::cloud);
+    ASSERT_TRUE(section->showsKeyBlock());
+    EXPECT_FALSE(section->keyField().get_visibility()) << "the key is never shown";
+    EXPECT_FALSE(section->saveButton().get_sensitive());
+    section->keyField().set_text("  sk-secret-1 ");
+    ASSERT_TRUE(section->saveButton().get_sensitive());
+    test::click(section->saveButton());
+    EXPECT_EQ(savedKeys, std::vector<std::string>{"sk-secret-1"});
+    EXPECT_TRUE(test::containsLabel(*section, "The API key was not saved: the keyring is locked"));
+    EXPECT_FALSE(test::containsLabel(*section, "API key saved."));
+    EXPECT_EQ(section->keyField().get_text(), "  sk-secret-1 ") << "the refused key stays for another try";
+
+    test::click(section->providerTile(VornAIProvider::ollamaLocal));
+    EXPECT_EQ(config, (VornAIConfig{VornAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "llama3.2"}));
+    EXPECT_EQ(card.uiState().selectedCategory(), VornAIModelFilterCategory::installed);
+    EXPECT_FALSE(section->showsKeyBlock());
+    EXPECT_FALSE(section->feedback().get_visible());
+}
+
+TEST_F(VornAIUnifiedSettingsCardTest, TheEndpointFieldSavesOnlyWebAddressesAndWarnsOfClearText) {
+    auto& card = makeCard(VornLanguage::en);
+    waitForCatalog(card);
+    open(card, Section::advanced, card.advancedCard());
+    VornAdvancedSettingsSection* section = card.advancedSection();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->status().get_text().raw(),
+              fmt::format("fake-1000 · {} models · 1 local installed", card.rows().size()));
+    EXPECT_EQ(section->endpointField().get_text().raw(), config.endpointURL);
+    const std::string saved = config.endpointURL;
+
+    section->endpointField().set_text("ftp://example.com/chat");
+    EXPECT_EQ(config.endpointURL, saved);
+    EXPECT_TRUE(section->endpointMessage().get_visible());
+    EXPECT_EQ(section->endpointField().get_text(), "ftp://example.com/chat") << "the typed text stays to be mended";
+
+    section->endpointField().set_text("http://192.168.1.20:11434/api/chat");
+    EXPECT_EQ(config.endpointURL, "http://192.168.1.20:11434/api/chat");
+    EXPECT_NE(section->endpointMessage().get_text().find("unencrypted"), std::string::npos);
+
+    section->endpointField().set_text("http://127.0.0.1:8080/v1/chat/completions");
+    EXPECT_EQ(config.endpointURL, "http://127.0.0.1:8080/v1/chat/completions");
+    EXPECT_FALSE(section->endpointMessage().get_visible());
+
+    section->modelField().set_text("my-model ");
+    EXPECT_EQ(config.model, "my-model ") << "a model id is kept as typed";
+    EXPECT_EQ(config.provider, VornAIProvider::quillmereCredits);
+}
+
+// Pictures of the card in each provider's state, in English and Turkish, for a person to look at.
+TEST_F(VornAIUnifiedSettingsCardTest, PicturesOfEveryProviderInEnglishAndTurkish) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+        auto& card = makeCard(language);
+        waitForCatalog(card);
+        open(card, Section::allModels, card.allModelsCard());
+        open(card, Section::ownKey, card.ownKeyCard());
+        open(card, Section::advanced, card.advancedCard());
+        for (const VornAIProvider provider :
+             {VornAIProvider::quillmereCredits, VornAIProvider::openAI, VornAIProvider::ollamaLocal}) {
+            test::click(card.ownKeySection()->providerTile(provider));
+            ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 4)));
+            EXPECT_LE(card.get_width(), 640 + 1) << "the card fits the width it is given";
+            test::writeScreenshot(*window.get_child(),
+                                  test::artefactsDirectory() / fmt::format("ai-settings-card-{}-{}.png",
+                                                                           rawValue(provider), language.rawValue()));
+        }
+        window.unset_child();
+    }
+}
+
+}  // namespace
+}  // namespace vorn
