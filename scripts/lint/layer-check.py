@@ -62,6 +62,7 @@ RULES = {
     "bench/rail": (APP_GTK + ("tests/app_core",), DISPLAY),
     "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
     "bench/startup": ((), DISPLAY),
+    "bench/models": (KIT_UI, DISPLAY),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
