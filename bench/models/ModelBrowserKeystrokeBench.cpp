@@ -78,11 +78,11 @@ BENCHMARK(BM_TypeIntoTheBrowser)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// GTK starts before the benchmarks run.
+[[maybe_unused]] const bool gtkStarted = [] {
     gtk_init();
     Gtk::init_gtkmm_internals();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 #include <fmt/format.h>
 #include <gtkmm/separator.h>
@@ -18,16 +19,12 @@ namespace vorn {
 
 namespace {
 
-std::string textRules(double size, int weight, VornColor colour) {
-    return VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css());
-}
-
 Gtk::Widget* fieldRow(const std::string& label, Gtk::Entry& field) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     auto* caption = Gtk::make_managed<Gtk::Label>(label);
     caption->set_xalign(0);
     caption->set_size_request(72, -1);
-    VornGlassStyle::applyOwnRules(*caption, textRules(11.5, 500, VornGlassTokens::textSecondary));
+    VornGlassStyle::applyOwnRules(*caption, vornTextRules(11.5, 500, VornGlassTokens::textSecondary));
     field.set_hexpand(true);
     vornGlassInputField(field, 8, 9, 6);
     VornGlassStyle::applyOwnRules(field, VornCapsuleLabel::fontRules(12, 400, true));
@@ -49,7 +46,7 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     status_.set_xalign(0);
     status_.set_hexpand(true);
     status_.set_wrap(true);
-    VornGlassStyle::applyOwnRules(status_, textRules(11, 400, VornGlassTokens::textSecondary));
+    VornGlassStyle::applyOwnRules(status_, vornTextRules(11, 400, VornGlassTokens::textSecondary));
     auto* buttonLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     updateIcon_.set_from_icon_name(vornSymbolIconName("arrow.triangle.2.circlepath"));
     buttonLabel->append(spinner_);
@@ -66,7 +63,7 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     auto* manual = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
     auto* title = Gtk::make_managed<Gtk::Label>(t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı"));
     title->set_xalign(0);
-    VornGlassStyle::applyOwnRules(*title, textRules(11, 600, VornGlassTokens::textSecondary));
+    VornGlassStyle::applyOwnRules(*title, vornTextRules(11, 600, VornGlassTokens::textSecondary));
     manual->append(*title);
     manual->append(*fieldRow(t("Endpoint", "Uç Nokta"), endpoint_));
     endpointMessage_.set_xalign(0);
@@ -74,7 +71,7 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     endpointMessage_.set_visible(false);
     VornGlassStyle::applyOwnSheet(
         endpointMessage_, fmt::format("* {{ {} }}\n*.refused {{ color: {}; }}",
-                                      textRules(11, 400, VornGlassTokens::warning), VornGlassTokens::danger.css()));
+                                      vornTextRules(11, 400, VornGlassTokens::warning), VornGlassTokens::danger.css()));
     manual->append(endpointMessage_);
     manual->append(*fieldRow(t("Model ID", "Model Kimliği"), model_));
     append(*manual);

@@ -9,6 +9,7 @@
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornModelRowView.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <fmt/format.h>
@@ -31,14 +32,6 @@ private:
     explicit RowObject(VornUnifiedModelRowItem row) : row_(std::move(row)) {}
     VornUnifiedModelRowItem row_;
 };
-
-namespace {
-
-std::string textRules(double size, int weight, VornColor colour) {
-    return VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css());
-}
-
-}  // namespace
 
 VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, VornColor accent, VornLanguage language,
                                            OnPick onPick)
@@ -85,8 +78,8 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
                                  "solid {}; }}\n* label {{ {} }}\n*.chosen {{ background-color: {}; border-color: "
                                  "transparent; }}\n*.chosen label {{ {} }}",
                                  VornGlassTokens::surface2.css(), VornGlassTokens::borderSubtle.css(),
-                                 textRules(11, 500, VornGlassTokens::textPrimary), accent_.css(),
-                                 textRules(11, 600, VornColor::black(0.9))));
+                                 vornTextRules(11, 500, VornGlassTokens::textPrimary), accent_.css(),
+                                 vornTextRules(11, 600, VornColor::black(0.9))));
         button->signal_clicked().connect([this, category] { state_.selectCategory(category); });
         chips_[static_cast<std::size_t>(category)] = button;
         chipBox->append(*button);
@@ -128,7 +121,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     scroller_.set_propagate_natural_height(true);
     empty_.set_text(vornText("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı.", language));
     empty_.set_xalign(0);
-    VornGlassStyle::applyOwnRules(empty_, textRules(11.5, 400, VornGlassTokens::textMuted) + " padding: 12px 0;");
+    VornGlassStyle::applyOwnRules(empty_, vornTextRules(11.5, 400, VornGlassTokens::textMuted) + " padding: 12px 0;");
     stack_.add(scroller_, "list");
     stack_.add(empty_, "empty");
     stack_.set_vhomogeneous(false);

@@ -7,6 +7,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 #include "kit/UI/VornToneColors.hpp"
 
 #include <fmt/format.h>
@@ -26,12 +27,10 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     set_hexpand(true);
     name_.set_single_line_mode(true);
     name_.set_ellipsize(Pango::EllipsizeMode::END);
-    VornGlassStyle::applyOwnRules(name_, VornCapsuleLabel::fontRules(12, 600, false) +
-                                             fmt::format(" color: {};", VornGlassTokens::textPrimary.css()));
+    VornGlassStyle::applyOwnRules(name_, vornTextRules(12, 600, VornGlassTokens::textPrimary));
     vendor_.set_hexpand(true);
     vendor_.set_halign(Gtk::Align::END);
-    VornGlassStyle::applyOwnRules(vendor_, VornCapsuleLabel::fontRules(10.5, 500, false) +
-                                               fmt::format(" color: {};", VornGlassTokens::textMuted.css()));
+    VornGlassStyle::applyOwnRules(vendor_, vornTextRules(10.5, 500, VornGlassTokens::textMuted));
     auto* check = Gtk::make_managed<Gtk::Image>();
     check->set_from_icon_name(vornSymbolIconName("checkmark.circle.fill"));
     check->set_pixel_size(13);
@@ -45,8 +44,7 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     summary_.set_lines(2);
     summary_.set_ellipsize(Pango::EllipsizeMode::END);
     summary_.set_xalign(0);
-    VornGlassStyle::applyOwnRules(summary_, VornCapsuleLabel::fontRules(11, 400, false) +
-                                                fmt::format(" color: {};", VornGlassTokens::textSecondary.css()));
+    VornGlassStyle::applyOwnRules(summary_, vornTextRules(11, 400, VornGlassTokens::textSecondary));
     chips_ = Gtk::make_managed<VornFlowBox>(5, 4);
     append(nameLine_);
     append(summary_);

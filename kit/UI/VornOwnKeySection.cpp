@@ -8,6 +8,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 #include <fmt/format.h>
 #include <gtkmm/image.h>
@@ -16,17 +17,6 @@
 namespace vorn {
 
 namespace {
-
-std::string textRules(double size, int weight, VornColor colour) {
-    return VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css());
-}
-
-Gtk::Label* textLabel(const std::string& text, double size, int weight, VornColor colour) {
-    auto* label = Gtk::make_managed<Gtk::Label>(text);
-    label->set_xalign(0);
-    VornGlassStyle::applyOwnRules(*label, textRules(size, weight, colour));
-    return label;
-}
 
 Gtk::Image* symbol(const std::string& name, int size) {
     auto* image = Gtk::make_managed<Gtk::Image>();
@@ -46,10 +36,10 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
       actions_(std::move(actions)) {
     const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* about =
-        textLabel(t("Choose whether to use Quillmere Credits, your own API key, or local Ollama.",
-                    "Quillmere kredisi yerine kendi API anahtarınızı veya yerel Ollama motorunu seçebilirsiniz."),
-                  11.5, 400, VornGlassTokens::textSecondary);
+    auto* about = vornMakeTextLabel(
+        t("Choose whether to use Quillmere Credits, your own API key, or local Ollama.",
+          "Quillmere kredisi yerine kendi API anahtarınızı veya yerel Ollama motorunu seçebilirsiniz."),
+        11.5, 400, VornGlassTokens::textSecondary);
     about->set_wrap(true);
     about->set_hexpand(true);
     header->append(*about);
@@ -75,13 +65,13 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     // The own key.
     keyBlock_.append(*Gtk::make_managed<Gtk::Separator>());
     auto* keyHeader = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    auto* keyTitle =
-        textLabel(t("API Key (keyring)", "API Anahtarı (anahtarlık)"), 11.5, 600, VornGlassTokens::textSecondary);
+    auto* keyTitle = vornMakeTextLabel(t("API Key (keyring)", "API Anahtarı (anahtarlık)"), 11.5, 600,
+                                       VornGlassTokens::textSecondary);
     keyTitle->set_hexpand(true);
     keyHeader->append(*keyTitle);
     auto* badge = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     badge->append(*symbol("checkmark.shield.fill", 11));
-    badge->append(*textLabel(t("Saved securely", "Güvenle kayıtlı"), 11, 500, VornGlassTokens::success));
+    badge->append(*vornMakeTextLabel(t("Saved securely", "Güvenle kayıtlı"), 11, 500, VornGlassTokens::success));
     VornGlassStyle::applyOwnRules(*badge, fmt::format("color: {};", VornGlassTokens::success.css()));
     savedBadge_ = badge;
     keyHeader->append(*badge);
@@ -107,8 +97,8 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     feedback_.set_xalign(0);
     feedback_.set_wrap(true);
     VornGlassStyle::applyOwnSheet(
-        feedback_, fmt::format("* {{ {} }}\n*.failed {{ color: {}; }}", textRules(11, 400, VornGlassTokens::success),
-                               VornGlassTokens::danger.css()));
+        feedback_, fmt::format("* {{ {} }}\n*.failed {{ color: {}; }}",
+                               vornTextRules(11, 400, VornGlassTokens::success), VornGlassTokens::danger.css()));
     keyBlock_.append(feedback_);
     append(keyBlock_);
 
@@ -118,7 +108,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
                                                          accent_.css(), VornGlassTokens::success.css()));
     hintText_.set_xalign(0);
     hintText_.set_wrap(true);
-    VornGlassStyle::applyOwnRules(hintText_, textRules(11.5, 400, VornGlassTokens::textSecondary));
+    VornGlassStyle::applyOwnRules(hintText_, vornTextRules(11.5, 400, VornGlassTokens::textSecondary));
     hint_.append(hintIcon_);
     hint_.append(hintText_);
     append(hint_);
@@ -147,10 +137,10 @@ Gtk::Button* VornOwnKeySection::makeTile(VornAIProvider provider, const std::str
     icons->append(*icon);
     icons->append(*symbol("checkmark.circle.fill", 12));
     box->append(*icons);
-    auto* name = textLabel(title, 12, 600, VornGlassTokens::textPrimary);
+    auto* name = vornMakeTextLabel(title, 12, 600, VornGlassTokens::textPrimary);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*name);
-    auto* detail = textLabel(subtitle, 10.5, 400, VornGlassTokens::textSecondary);
+    auto* detail = vornMakeTextLabel(subtitle, 10.5, 400, VornGlassTokens::textSecondary);
     detail->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*detail);
     button->set_child(*box);

@@ -8,23 +8,12 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 #include <fmt/format.h>
 #include <gtkmm/button.h>
 
 namespace vorn {
-
-namespace {
-
-Gtk::Label* textLabel(const std::string& text, double size, int weight, VornColor colour) {
-    auto* label = Gtk::make_managed<Gtk::Label>(text);
-    label->set_xalign(0);
-    VornGlassStyle::applyOwnRules(
-        *label, VornCapsuleLabel::fontRules(size, weight, false) + fmt::format(" color: {};", colour.css()));
-    return label;
-}
-
-}  // namespace
 
 VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage language, OnPick onPick)
     : accent_(accent), language_(language), onPick_(std::move(onPick)) {
@@ -36,12 +25,12 @@ VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage lang
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     titles->set_hexpand(true);
-    titles->append(*textLabel(vornText("2. Quick Model Selection", "2. Hızlı Model Seçimi", language), 13.5, 700,
-                              VornGlassTokens::textPrimary));
+    titles->append(*vornMakeTextLabel(vornText("2. Quick Model Selection", "2. Hızlı Model Seçimi", language), 13.5,
+                                      700, VornGlassTokens::textPrimary));
     auto* subtitle =
-        textLabel(vornText("Not sure which to pick? Auto selects the best model for each task.",
-                           "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer.", language),
-                  11.5, 400, VornGlassTokens::textSecondary);
+        vornMakeTextLabel(vornText("Not sure which to pick? Auto selects the best model for each task.",
+                                   "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer.", language),
+                          11.5, 400, VornGlassTokens::textSecondary);
     subtitle->set_wrap(true);
     titles->append(*subtitle);
     active_.set_single_line_mode(true);
@@ -76,7 +65,7 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
                           (selected ? accent_.withOpacity(0.16) : VornGlassTokens::surface1).css(),
                           (selected ? accent_.withOpacity(0.8) : VornGlassTokens::borderSubtle).css()));
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    auto* name = textLabel(title, 12.5, 600, VornGlassTokens::textPrimary);
+    auto* name = vornMakeTextLabel(title, 12.5, 600, VornGlassTokens::textPrimary);
     name->set_hexpand(true);
     top->append(*name);
     const VornColor tint = selected ? VornGlassTokens::success : badgeTint;
@@ -84,13 +73,13 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
         selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
         VornCapsuleLabel::Look{tint, tint.withOpacity(0.15), 10, 600, false, 6.5, 2}));
     box->append(*top);
-    auto* about = textLabel(description, 11, 400, VornGlassTokens::textSecondary);
+    auto* about = vornMakeTextLabel(description, 11, 400, VornGlassTokens::textSecondary);
     about->set_wrap(true);
     about->set_lines(2);
     about->set_vexpand(true);
     about->set_valign(Gtk::Align::START);
     box->append(*about);
-    auto* model = textLabel(row.displayName, 10.5, 500, VornGlassTokens::textMuted);
+    auto* model = vornMakeTextLabel(row.displayName, 10.5, 500, VornGlassTokens::textMuted);
     model->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*model);
     button->set_child(*box);
