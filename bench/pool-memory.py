@@ -1,57 +1,37 @@
 #!/usr/bin/env python3
-"""Memory of the web view pool against separate Chromium profiles.
+"""Memory of the web view pool against Chromium, on the heavy chat page.
 
-Loads one fixture page in 1, 5 and 10 resident services of the pool and prints the total PSS of
-the host and all its web processes (from /proc/*/smaps_rollup), then again after all services but
-one are asleep; then loads the same page in 1, 5 and 10 headless Chromium profiles. Targets:
-per-service memory at most half of Chromium's per-profile figure, and sleep frees at least 90% of
-a service's memory.
+Loads the chat page of chat_fixture.py, each service on its own loopback address, in 1, 5 and 10
+awake services of the pool, and prints the total PSS of the host and all its web processes (from
+/proc/*/smaps_rollup) a while after the pages loaded (60 s unless --after says otherwise); with 10
+services also once 7 of them sleep, and once all but one sleep. Then the same pages in one
+Chromium with a tab per service (what a user would pick instead), and in one Chromium profile per
+service (the earlier baseline, which counts a whole browser per service).
 
-usage: bench/pool-memory.py [build folder]   (run it under xvfb-run when there is no display)
+Targets: memory per additional awake service at most 1.5 times Chromium's per tab; 10 configured
+services with 3 awake below Chromium with the 10 pages open; sleep frees at least 90% of a service.
+
+usage: bench/pool-memory.py [--build DIR] [--after SECONDS]   (needs a display: run it under xvfb-run)
 """
+import argparse
 import ctypes
-import http.server
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+import urllib.parse
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chat_fixture  # noqa: E402
 import proc_stats  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
-HOST = os.path.join(BUILD, "bin", "bench_pool_memory_host")
 COUNTS = (1, 5, 10)
-
-PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>(2) Inbox</title>
-<style>li { font: 14px sans-serif; padding: 4px; border-bottom: 1px solid #ddd; }</style></head>
-<body><h1>Inbox</h1><ul id="list"></ul><script>
-const list = document.getElementById("list");
-for (let i = 0; i < 400; i++) {
-  const li = document.createElement("li");
-  li.textContent = "Message " + i + " from a friend: " + "lorem ipsum dolor sit amet ".repeat(4);
-  list.appendChild(li);
-}
-setInterval(() => { document.title = "(" + (Date.now() % 7) + ") Inbox"; }, 1000);
-</script></body></html>"""
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = PAGE.encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
+AWAKE_OF_TEN = 3
 
 
 def tree(root):
@@ -69,19 +49,6 @@ def pss_kib(pids):
         except OSError:
             continue
     return total
-
-
-def settled_pss(pids_now):
-    """The PSS once it stops moving: engines start helpers and trim heaps for a while."""
-    previous = -1
-    deadline = time.monotonic() + 90
-    while time.monotonic() < deadline:
-        time.sleep(3)
-        current = pss_kib(pids_now())
-        if previous > 0 and abs(current - previous) <= 0.02 * previous:
-            return current
-        previous = current
-    return previous
 
 
 def stop_all_descendants():
@@ -103,87 +70,124 @@ def mib(kib):
     return f"{kib / 1024:8.1f} MiB"
 
 
-def measure_pool(url, count):
-    work = tempfile.mkdtemp(prefix="vorn-bench-pool-")
-    host = subprocess.Popen([HOST, str(count), url, work], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, text=True)
-    try:
-        if host.stdout.readline().strip() != "ready":
+class PoolHost:
+    def __init__(self, build, urls):
+        self.work = tempfile.mkdtemp(prefix="vorn-bench-pool-")
+        self.process = subprocess.Popen([os.path.join(build, "bin", "bench_pool_memory_host"), self.work] + urls,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
+        if self.process.stdout.readline().strip() != "ready":
             raise RuntimeError("the pool host did not get ready")
-        resident = settled_pss(lambda: tree(host.pid))
-        host.stdin.write("sleep\n")
-        host.stdin.flush()
-        host.stdout.readline()
-        asleep = settled_pss(lambda: tree(host.pid))
-        host.stdin.write("quit\n")
-        host.stdin.flush()
-        host.wait(timeout=30)
-        return resident, asleep
-    finally:
-        if host.poll() is None:
-            host.kill()
-        shutil.rmtree(work, ignore_errors=True)
+
+    def pss_after(self, seconds):
+        time.sleep(seconds)
+        return pss_kib(tree(self.process.pid))
+
+    def keep_awake(self, count):
+        self.process.stdin.write(f"keep {count}\n")
+        self.process.stdin.flush()
+        self.process.stdout.readline()
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.write("quit\n")
+            self.process.stdin.flush()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
 
 
-def measure_chromium(url, count):
-    browser = shutil.which("chromium")
-    if not browser:
-        return None
-    profiles, processes = [], []
+def chromium(profile, first_url):
+    return subprocess.Popen(
+        [shutil.which("chromium"), "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run", f"--user-data-dir={profile}",
+         "--remote-debugging-port=0", first_url], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def open_tab(profile, url):
+    """Opens a tab through the browser's DevTools endpoint, whose port it writes into the profile."""
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.monotonic() + 60
+    while not os.path.exists(port_file) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    with open(port_file) as f:
+        port = f.readline().strip()
+    request = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?{urllib.parse.quote(url, safe=':/?=')}",
+                                     method="PUT")
+    urllib.request.urlopen(request, timeout=30).read()
+
+
+def measure_chromium(urls, one_browser, after):
+    """PSS of every Chromium process, `after` seconds after the pages were asked for."""
+    profiles = []
     try:
-        for _ in range(count):
-            profile = tempfile.mkdtemp(prefix="vorn-bench-chromium-")
-            profiles.append(profile)
-            processes.append(subprocess.Popen(
-                [browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--no-first-run",
-                 f"--user-data-dir={profile}", "--remote-debugging-port=0", url],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        if one_browser:
+            profiles.append(tempfile.mkdtemp(prefix="vorn-bench-chromium-"))
+            chromium(profiles[0], urls[0])
+            for url in urls[1:]:
+                open_tab(profiles[0], url)
+        else:
+            for url in urls:
+                profiles.append(tempfile.mkdtemp(prefix="vorn-bench-chromium-"))
+                chromium(profiles[-1], url)
+        time.sleep(after)
         # Chromium's zygote re-parents its renderers; as subreaper this script inherits them.
-        return settled_pss(lambda: tree(os.getpid()) - {os.getpid()})
+        return pss_kib(tree(os.getpid()) - {os.getpid()})
     finally:
         stop_all_descendants()
         for profile in profiles:
             shutil.rmtree(profile, ignore_errors=True)
 
 
-def main():
-    ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
-    if not os.access(HOST, os.X_OK):
-        sys.exit(f"build the host first: {HOST}")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/inbox.html"
-
-    pool = {}
-    print("VornKavo web view pool (PSS of the application and its web processes)")
-    for count in COUNTS:
-        resident, asleep = measure_pool(url, count)
-        pool[count] = (resident, asleep)
-        print(f"  {count:2d} resident: {mib(resident)}   all but one asleep: {mib(asleep)}")
-
-    chromium = {}
-    print("Chromium, one headless profile per service (PSS of all its processes)")
-    for count in COUNTS:
-        total = measure_chromium(url, count)
-        if total is None:
-            print("  chromium is not installed (scripts/install-deps installs it)")
-            break
-        chromium[count] = total
-        print(f"  {count:2d} profiles: {mib(total)}")
-
+def per_added(figures):
     first, last = COUNTS[0], COUNTS[-1]
-    per_service = (pool[last][0] - pool[first][0]) / (last - first)
-    # What stays of the sleeping services: the asleep total against one service alone, measured
-    # at the same point so that the first page's own growth does not count.
-    kept = (pool[last][1] - pool[first][1]) / (last - 1)
-    freed = 1 - kept / per_service if per_service > 0 else 0
-    print(f"per service: {mib(per_service)}; sleep frees {freed * 100:5.1f}% of a service (target >= 90%)")
-    if chromium:
-        per_profile = (chromium[last] - chromium[first]) / (last - first)
-        ratio = per_service / per_profile if per_profile > 0 else float("inf")
-        print(f"per Chromium profile: {mib(per_profile)}; service/profile = {ratio:4.2f} (target <= 0.50)")
-    server.shutdown()
+    return (figures[last] - figures[first]) / (last - first)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--after", type=float, default=60)
+    options = parser.parse_args()
+    ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+    print(f"PSS {options.after:.0f} s after load, load average {proc_stats.load()}")
+    with chat_fixture.LoopbackSites(COUNTS[-1]) as sites:
+        urls = sites.urls()
+        pool, pool_three_awake, pool_one_awake = {}, None, None
+        print("VornKavo web view pool (the host and its web processes)")
+        for count in COUNTS:
+            host = PoolHost(options.build, urls[:count])
+            try:
+                pool[count] = host.pss_after(options.after)
+                line = f"  {count:2d} awake: {mib(pool[count])}"
+                if count == COUNTS[-1]:
+                    host.keep_awake(AWAKE_OF_TEN)
+                    pool_three_awake = host.pss_after(options.after / 2)
+                    host.keep_awake(1)
+                    pool_one_awake = host.pss_after(options.after / 2)
+                    line += f"   {AWAKE_OF_TEN} awake: {mib(pool_three_awake)}   1 awake: {mib(pool_one_awake)}"
+                print(line, flush=True)
+            finally:
+                host.close()
+        if not shutil.which("chromium"):
+            print("chromium is not installed (scripts/install-deps installs it)")
+            return
+        tabs, profiles = {}, {}
+        for count in COUNTS:
+            tabs[count] = measure_chromium(urls[:count], True, options.after)
+            profiles[count] = measure_chromium(urls[:count], False, options.after)
+            print(f"  Chromium, {count:2d} tabs of one browser: {mib(tabs[count])}   "
+                  f"{count:2d} profiles: {mib(profiles[count])}", flush=True)
+
+    service, tab, profile = per_added(pool), per_added(tabs), per_added(profiles)
+    kept = (pool_one_awake - pool[COUNTS[0]]) / (COUNTS[-1] - 1)
+    print(f"per awake service: {mib(service)}; per Chromium tab: {mib(tab)}; ratio {service / tab:4.2f} "
+          f"(target <= 1.5); per Chromium profile: {mib(profile)}; ratio {service / profile:4.2f}")
+    print(f"10 configured, {AWAKE_OF_TEN} awake: {mib(pool_three_awake)} against Chromium with 10 tabs "
+          f"{mib(tabs[COUNTS[-1]])} (target: below)")
+    print(f"sleep frees {100 * (1 - kept / service):5.1f}% of a service (target >= 90%)")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
-// Hosts N services of one page in the web view pool for pool-memory.py, which measures it.
-// Prints "ready" once every page loaded, then obeys "sleep" (all but the first service) and
-// "quit" on standard input.
+// Hosts one service per page address in the web view pool for pool-memory.py, which measures it.
+// Prints "ready" once every page loaded, then obeys "keep K" (every service after the first K
+// goes to sleep; answers "kept") and "quit" on standard input.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -49,14 +49,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <services> <page url> <work folder>\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <work folder> <page url>...\n", argv[0]);
         return 2;
     }
     if (!gtk_init_check()) return 1;
-    int count = std::atoi(argv[1]);
-    std::string url = argv[2];
-    std::filesystem::path work = argv[3];
+    std::filesystem::path work = argv[1];
 
     GLibScheduler scheduler;
     SystemClock clock;
@@ -66,12 +64,12 @@ int main(int argc, char** argv) {
     pool.setDelegate(&delegate);
 
     std::vector<VornUUID> ids;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i + 2 < argc; ++i) {
         KavoServiceInstance service;
         service.id = VornUUID::random();
         service.sessionID = VornUUID::random();
         service.name = "Bench " + std::to_string(i + 1);
-        service.urlString = url;
+        service.urlString = argv[i + 2];
         delegate.services[service.id] = service;
         ids.push_back(service.id);
         pool.ensureWebView(service);
@@ -97,9 +95,10 @@ int main(int argc, char** argv) {
             }
             std::string command = line ? g_strstrip(line) : "";
             g_free(line);
-            if (command == "sleep") {
-                for (std::size_t i = 1; i < c->ids->size(); ++i) c->pool->hibernate((*c->ids)[i]);
-                std::cout << "slept" << std::endl;
+            if (command.rfind("keep ", 0) == 0) {
+                const auto kept = static_cast<std::size_t>(std::atoi(command.c_str() + 5));
+                for (std::size_t i = kept; i < c->ids->size(); ++i) c->pool->hibernate((*c->ids)[i]);
+                std::cout << "kept" << std::endl;
             } else if (command == "quit") {
                 *c->quit = true;
             }
