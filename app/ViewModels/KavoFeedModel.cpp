@@ -47,6 +47,11 @@ void KavoFeedModel::dropService(const VornUUID& serviceID) {
     persist();
 }
 
+void KavoFeedModel::clear() {
+    notificationFeed.set({});
+    persist();
+}
+
 void KavoFeedModel::persist() { store_.saveNotificationFeed(notificationFeed.get()); }
 
 void KavoFeedModel::filterByService(std::optional<VornUUID> serviceID) { feedFilterServiceID.set(serviceID); }

@@ -36,6 +36,8 @@ public:
     void markItemRead(const VornUUID& itemID);
     // Drops the service's items and a filter that names it.
     void dropService(const VornUUID& serviceID);
+    // Empties the whole feed, whatever the filters, and saves it.
+    void clear();
     void persist();
 
     void filterByService(std::optional<VornUUID> serviceID);

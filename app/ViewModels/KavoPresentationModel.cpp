@@ -16,9 +16,16 @@ void KavoPresentationModel::toggleQuickSwitcher() {
 
 void KavoPresentationModel::dismissQuickSwitcher() { showQuickSwitcher.set(false); }
 
-void KavoPresentationModel::showSettings() { showSettingsSheet.set(true); }
+void KavoPresentationModel::showSettings() {
+    settingsInitialTab.set("general");
+    showSettingsSheet.set(true);
+}
+
+void KavoPresentationModel::dismissSettings() { showSettingsSheet.set(false); }
 
 void KavoPresentationModel::editService(const KavoServiceInstance& service) { editingService.set(service); }
+
+void KavoPresentationModel::dismissServiceEditor() { editingService.set(std::nullopt); }
 
 void KavoPresentationModel::closeForPrivacyLock() {
     dismissQuickSwitcher();

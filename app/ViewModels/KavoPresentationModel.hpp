@@ -25,8 +25,11 @@ public:
     void dismissCatalog();
     void toggleQuickSwitcher();
     void dismissQuickSwitcher();
+    // Opens the settings sheet on its general tab.
     void showSettings();
+    void dismissSettings();
     void editService(const KavoServiceInstance& service);
+    void dismissServiceEditor();
     // The quick switcher would take the keys and the catalog would add services behind the lock.
     void closeForPrivacyLock();
 

@@ -172,6 +172,8 @@ public:
     void setFeedSearchQuery(std::string query);
     void markFeedRead(const VornUUID& serviceID);
     void markAllFeedRead();
+    // Empties the whole feed, whatever the filters; the services' own unread counts stay.
+    void clearFeed();
     void jumpToNotification(const KavoNotificationItem& item);
     void draftReplyWithAI(const KavoNotificationItem& item);
     void persistFeed();
@@ -191,8 +193,11 @@ public:
     void dismissCatalog();
     void toggleQuickSwitcher();
     void dismissQuickSwitcher();
+    // Opens the settings sheet on its general tab.
     void showSettings();
+    void dismissSettings();
     void editService(const KavoServiceInstance& service);
+    void dismissServiceEditor();
 
     // Selection, waking and sleeping.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
@@ -245,6 +250,10 @@ public:
     // Opens the right-hand panel on the AI assistant.
     void showAIChatPanel();
     void toggleAIChatPanel();
+    // The header's feed button: hides the drawer while it shows the feed, else shows it on the feed.
+    void toggleFeedPanel();
+    // A drawer tab: shows the drawer on that panel.
+    void showRightPanel(KavoRightPanelMode mode);
     void toggleDoNotDisturb(std::optional<bool> enabled) override;
     void snoozeDoNotDisturb(int minutes) override;
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
@@ -321,6 +330,8 @@ private:
     void exportServices(const std::filesystem::path& file);
     void importServices(const std::filesystem::path& file);
     void warnSplitViewNeedsTwoServices();
+    // Hides the drawer while it shows `mode`, else shows it on `mode`.
+    void toggleRightPanel(KavoRightPanelMode mode);
     // Fires the side effects of a settings change that updateSettings promises.
     void applySettingsSideEffects(const KavoSettings& before);
     void startHibernationScheduler();

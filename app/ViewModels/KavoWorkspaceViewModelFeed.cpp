@@ -84,6 +84,8 @@ void KavoWorkspaceViewModel::markFeedRead(const VornUUID& serviceID) { feed_.mar
 
 void KavoWorkspaceViewModel::markAllFeedRead() { feed_.markAllRead(); }
 
+void KavoWorkspaceViewModel::clearFeed() { feed_.clear(); }
+
 void KavoWorkspaceViewModel::jumpToNotification(const KavoNotificationItem& item) {
     feed_.markItemRead(item.id);
     selectService(item.serviceID, true);

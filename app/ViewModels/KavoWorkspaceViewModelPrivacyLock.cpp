@@ -27,6 +27,10 @@ void KavoWorkspaceViewModel::dismissQuickSwitcher() { presentation_.dismissQuick
 
 void KavoWorkspaceViewModel::showSettings() { presentation_.showSettings(); }
 
+void KavoWorkspaceViewModel::dismissSettings() { presentation_.dismissSettings(); }
+
 void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
+
+void KavoWorkspaceViewModel::dismissServiceEditor() { presentation_.dismissServiceEditor(); }
 
 }  // namespace vorn

@@ -66,13 +66,24 @@ void KavoWorkspaceViewModel::showAIChatPanel() {
     });
 }
 
-void KavoWorkspaceViewModel::toggleAIChatPanel() {
-    settings_.change([](KavoSettings& s) {
-        if (s.showUnifiedFeedDrawer && s.rightPanelMode == KavoRightPanelMode::aiChat) {
+void KavoWorkspaceViewModel::toggleAIChatPanel() { toggleRightPanel(KavoRightPanelMode::aiChat); }
+
+void KavoWorkspaceViewModel::toggleFeedPanel() { toggleRightPanel(KavoRightPanelMode::feed); }
+
+void KavoWorkspaceViewModel::toggleRightPanel(KavoRightPanelMode mode) {
+    settings_.change([mode](KavoSettings& s) {
+        if (s.showUnifiedFeedDrawer && s.rightPanelMode == mode) {
             s.showUnifiedFeedDrawer = false;
             return;
         }
-        s.rightPanelMode = KavoRightPanelMode::aiChat;
+        s.rightPanelMode = mode;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
+void KavoWorkspaceViewModel::showRightPanel(KavoRightPanelMode mode) {
+    settings_.change([mode](KavoSettings& s) {
+        s.rightPanelMode = mode;
         s.showUnifiedFeedDrawer = true;
     });
 }

@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
-#include <gtkmm/popovermenubar.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoBlurBin.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
+#include "app/Views/KavoMainWindowParts.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -17,7 +19,6 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornProductPalette.hpp"
-#include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/System/VornFileReveal.hpp"
 
 namespace vorn {
@@ -33,8 +34,7 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     : viewModel_(viewModel) {
     set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
 
-    header_ = Gtk::make_managed<VornUnifiedHeaderBar>(52, 12, 8, VornColor::black(0.14));
-    if (mainMenu) header_->content().append(*Gtk::make_managed<Gtk::PopoverMenuBar>(mainMenu));
+    header_ = Gtk::make_managed<KavoHeaderBarView>(viewModel_, std::move(mainMenu));
     column_.append(*header_);
     column_.append(*KavoViewKit::divider(false, T::borderSubtle));
 
@@ -46,6 +46,10 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     row_.append(*rail_);
     row_.append(*KavoViewKit::divider(true, T::borderSubtle));
     row_.append(*blur_);
+    drawerDivider_ = KavoViewKit::divider(true, T::borderSubtle);
+    row_.append(*drawerDivider_);
+    drawer_ = Gtk::make_managed<KavoRightDrawerView>(viewModel_);
+    row_.append(*drawer_);
     column_.append(row_);
     column_.set_hexpand(true);
     column_.set_vexpand(true);
@@ -61,29 +65,33 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
         updatePrivacyLock();
     }));
     connections_.push_back(viewModel_.isAppInactive().signalChanged().connect([this](bool) { updateBlur(); }));
-    connections_.push_back(
-        viewModel_.settings().signalChanged().connect([this](const KavoSettings&) { updateBlur(); }));
+    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const KavoSettings&) {
+        updateBlur();
+        updateDrawer();
+    }));
     connections_.push_back(
         viewModel_.language().signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
     connections_.push_back(viewModel_.toast().signalChanged().connect([this](const auto&) { updateToast(); }));
     connections_.push_back(
         viewModel_.showQuickSwitcher().signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
+    connections_.push_back(viewModel_.showCatalogSheet().signalChanged().connect([this](bool) { updateSheets(); }));
     connections_.push_back(
-        viewModel_.showCatalogSheet().signalChanged().connect([this](bool) { updateCatalogSheet(); }));
-    // The sheet needs the window as its parent, which exists only once the view is shown in one.
-    signal_map().connect([this] { updateCatalogSheet(); });
+        viewModel_.editingService().signalChanged().connect([this](const auto&) { updateSheets(); }));
+    connections_.push_back(viewModel_.showSettingsSheet().signalChanged().connect([this](bool) { updateSheets(); }));
+    // Sheets need the window as their parent, which exists only once the view is shown in one.
+    signal_map().connect([this] { updateSheets(); });
     updateBlur();
     updateDirection();
     updateToast();
     updateQuickSwitcher();
     updatePrivacyLock();
+    updateDrawer();
 }
 
 KavoMainView::~KavoMainView() {
     for (auto& connection : connections_) connection.disconnect();
     row_.remove(*blur_);
     if (quickSwitcher_) remove_overlay(*quickSwitcher_);
-    catalogSheet_.reset();
 }
 
 bool KavoMainView::shouldBlurContent() const {
@@ -106,19 +114,25 @@ void KavoMainView::updateDirection() {
     row_.set_direction(viewModel_.language().get().isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR);
 }
 
-void KavoMainView::updateCatalogSheet() {
-    if (viewModel_.showCatalogSheet().get() == (catalogSheet_ != nullptr)) return;
-    if (catalogSheet_) {
-        // Closing may come from inside one of the sheet's own handlers: take it down afterwards.
-        catalogSheet_->set_visible(false);
-        Glib::signal_idle().connect_once(
-            [sheet = std::shared_ptr<KavoServiceCatalogSheet>(std::move(catalogSheet_))] {});
-        return;
-    }
-    auto* window = dynamic_cast<Gtk::Window*>(get_root());
-    if (!window || !get_mapped()) return;
-    catalogSheet_ = std::make_unique<KavoServiceCatalogSheet>(viewModel_, *window);
-    catalogSheet_->present();
+void KavoMainView::updateDrawer() {
+    const bool shown = viewModel_.settings().get().showUnifiedFeedDrawer;
+    drawerDivider_->set_visible(shown);
+    drawer_->set_visible(shown);
+}
+
+void KavoMainView::updateSheets() {
+    const auto flag = [](bool shown) { return shown ? std::optional<std::string>("shown") : std::nullopt; };
+    catalogSheet_.present(*this, flag(viewModel_.showCatalogSheet().get()), [this](Gtk::Window& parent) {
+        return std::make_unique<KavoServiceCatalogSheet>(viewModel_, parent);
+    });
+    const auto& edited = viewModel_.editingService().get();
+    editSheet_.present(*this, edited ? std::optional(edited->id.toString()) : std::nullopt,
+                       [this, edited](Gtk::Window& parent) {
+                           return KavoMainWindowParts::makeServiceEditSheet(viewModel_, *edited, parent);
+                       });
+    settingsSheet_.present(*this, flag(viewModel_.showSettingsSheet().get()), [this](Gtk::Window& parent) {
+        return KavoMainWindowParts::makeSettingsSheet(viewModel_, parent);
+    });
 }
 
 void KavoMainView::updateToast() {

@@ -8,6 +8,7 @@
 #include <gtkmm/overlay.h>
 #include <sigc++/connection.h>
 
+#include "app/Views/KavoSheetPresenter.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 
 namespace vorn {
@@ -18,12 +19,13 @@ class KavoWebStageView;
 class KavoBlurBin;
 class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
-class KavoServiceCatalogSheet;
-class VornUnifiedHeaderBar;
+class KavoHeaderBarView;
+class KavoRightDrawerView;
 
-// The main window's whole content: the ground, the title strip with the main menu, and a row of
-// the sidebar rail and the web stage; above them the quick switcher, the privacy lock screen while
-// the lock is on, and the toast banner. The web stage blurs while the privacy lock is on, and while
+// The main window's whole content: the ground, the header, and a row of the sidebar rail, the web
+// stage and, while the settings say so, the right drawer; above them the quick switcher, the
+// privacy lock screen while the lock is on, and the toast banner; and the sheets the view model
+// asks for. The web stage blurs while the privacy lock is on, and while
 // the application is inactive when the settings ask for it.
 class KavoMainView : public Gtk::Overlay {
 public:
@@ -33,6 +35,13 @@ public:
     KavoSidebarRailView& rail() { return *rail_; }
     KavoWebStageView& stage() { return *stage_; }
     KavoPrivacyLockView& privacyLockScreen() { return *privacyLock_; }
+    KavoHeaderBarView& header() { return *header_; }
+    // Shown while the settings say so.
+    KavoRightDrawerView& rightDrawer() { return *drawer_; }
+    // The sheets shown now, if any.
+    Gtk::Window* catalogSheet() const { return catalogSheet_.sheet(); }
+    Gtk::Window* serviceEditSheet() const { return editSheet_.sheet(); }
+    Gtk::Window* settingsSheet() const { return settingsSheet_.sheet(); }
     bool shouldBlurContent() const;
 
 private:
@@ -40,19 +49,24 @@ private:
     void updateDirection();
     void updateToast();
     void updateQuickSwitcher();
-    void updateCatalogSheet();
+    void updateSheets();
+    void updateDrawer();
     void updatePrivacyLock();
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box row_{Gtk::Orientation::HORIZONTAL};
-    VornUnifiedHeaderBar* header_ = nullptr;
+    KavoHeaderBarView* header_ = nullptr;
     KavoSidebarRailView* rail_ = nullptr;
     KavoWebStageView* stage_ = nullptr;
     std::unique_ptr<KavoBlurBin> blur_;
     Gtk::Widget* toastLayer_ = nullptr;
     std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;
-    std::unique_ptr<KavoServiceCatalogSheet> catalogSheet_;
+    Gtk::Widget* drawerDivider_ = nullptr;
+    KavoRightDrawerView* drawer_ = nullptr;
+    KavoSheetPresenter catalogSheet_;
+    KavoSheetPresenter editSheet_;
+    KavoSheetPresenter settingsSheet_;
     KavoPrivacyLockView* privacyLock_ = nullptr;
     std::vector<sigc::connection> connections_;
 };

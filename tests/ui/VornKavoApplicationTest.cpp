@@ -4,7 +4,7 @@
 
 #include <gdkmm/frameclock.h>
 #include <glibmm/main.h>
-#include <gtkmm/popovermenubar.h>
+#include <gtkmm/menubutton.h>
 #include <gtkmm/snapshot.h>
 #include <gtkmm/widgetpaintable.h>
 #include <unistd.h>
@@ -18,7 +18,9 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/App/VornKavoMain.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
@@ -59,6 +61,16 @@ std::function<bool()> screenshotStep(Gtk::Window& window, std::filesystem::path 
 
 KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
     return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
+}
+
+// A store holding the services and `settings`, with the Control API off.
+void writeStore(const std::filesystem::path& storeDirectory, const std::vector<KavoServiceInstance>& services,
+                KavoSettings settings = {}) {
+    KavoPersistenceStore store(storeDirectory);
+    store.saveServices(services);
+    settings.aiAgentControlAPIEnabled = false;
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
 }
 
 // The widget under `root` that is a `Type` and has the style class `cssClass` (any when empty).
@@ -169,11 +181,7 @@ private:
 
 // A store with one service whose page never loads, so that it stays awake, and `settings`.
 void writeOneServiceStore(const std::filesystem::path& storeDirectory, KavoSettings settings) {
-    KavoPersistenceStore store(storeDirectory);
-    store.saveServices({fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)});
-    settings.aiAgentControlAPIEnabled = false;
-    store.saveSettings(settings);
-    ASSERT_TRUE(store.flush());
+    writeStore(storeDirectory, {fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)}, std::move(settings));
 }
 
 // A desktop whose tray shows items: a watcher and a host on the test's own session bus, made before
@@ -231,12 +239,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
     const auto storeDirectory = temp.path() / "store";
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
     const auto chat = fixtureService("Fixture Chat", server.url("/chat"), 1);
-    KavoPersistenceStore store(storeDirectory);
-    store.saveServices({mail, chat});
-    KavoSettings settings;
-    settings.aiAgentControlAPIEnabled = false;
-    store.saveSettings(settings);
-    ASSERT_TRUE(store.flush());
+    writeStore(storeDirectory, {mail, chat});
 
     auto options = optionsOn(storeDirectory);
     std::unique_ptr<Script> script;
@@ -508,11 +511,12 @@ TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonA
             {"the question comes up again", questionShown},
             {"Cancel is clicked", clickOnce(dialogButton("Cancel"))},
             {"the question is gone and the window stays", [window] { return !shownDialog() && window->get_visible(); }},
-            {"the Window menu's Close Window asks again",
+            {"the main menu's Close Window asks again",
              [window] {
-                 auto* bar = findWidget<Gtk::PopoverMenuBar>(*window);
-                 const auto action = bar ? menuAction(bar->get_menu_model()->gobj(), "Close Window") : "";
-                 return !action.empty() && gtk_widget_activate_action(GTK_WIDGET(bar->gobj()), action.c_str(), nullptr);
+                 auto* menu = findWidget<Gtk::MenuButton>(*window, "vorn-main-menu");
+                 const auto action = menu ? menuAction(menu->get_menu_model()->gobj(), "Close Window") : "";
+                 return !action.empty() &&
+                        gtk_widget_activate_action(GTK_WIDGET(menu->gobj()), action.c_str(), nullptr);
              }},
             {"the question comes up a third time", questionShown},
             {"Quit VornKavo is clicked", clickOnce(dialogButton("Quit VornKavo"))},
@@ -731,6 +735,79 @@ TEST(VornKavoApplication, LaunchAtLoginWritesTheAutostartEntryAndSurvivesARestar
                  vm.setLaunchAtLogin(false);
                  return !vm.launchAtLogin().get() && !std::filesystem::exists(entry);
              }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsIt) {
+    test::TemporaryDirectory temp;
+    test::FixtureServer server;
+    // Each page counts its loads in the tab's session storage and shows the count in its title.
+    const auto page = [](const std::string& name) {
+        return "<html><head><script>const n = Number(sessionStorage.getItem('" + name +
+               "') || 0) + 1; sessionStorage.setItem('" + name + "', n); document.title = '" + name +
+               " ' + n;</script></head><body style='font:24px sans-serif'><h1>" + name + "</h1></body></html>";
+    };
+    server.addPage("/one", page("One"));
+    server.addPage("/two", page("Two"));
+    const auto storeDirectory = temp.path() / "store";
+    const auto service = fixtureService("Fixture Pages", server.url("/one"), 0);
+    writeStore(storeDirectory, {service});
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto* root = dynamic_cast<KavoMainView*>(window->get_child());
+        auto& bar = root->header().activeServiceBar();
+        const auto settledOn = [&vm, id = service.id](const std::string& title) {
+            const auto& states = vm.runtimeStates().get();
+            const auto state = states.find(id);
+            return state != states.end() && !state->second.isLoading && state->second.pageTitle == title;
+        };
+        const auto clickOnce = [](Gtk::Button& button, std::function<bool()> done) {
+            return [&button, done, clicked = false]() mutable {
+                if (!clicked && button.get_sensitive()) {
+                    test::click(button);
+                    clicked = true;
+                }
+                return clicked && done();
+            };
+        };
+        const auto artefacts = std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"the first page is live with the bar shown",
+             [&bar, settledOn] { return settledOn("One 1") && bar.get_visible(); }},
+            {"back and forward are off without history",
+             [&bar] { return !bar.backButton().get_sensitive() && !bar.forwardButton().get_sensitive(); }},
+            {"a second page is opened in the same view",
+             [&vm, &server, settledOn, id = service.id, started = false]() mutable {
+                 if (!started) vm.webPool().loadURL(server.url("/two"), id);
+                 started = true;
+                 return settledOn("Two 1");
+             }},
+            {"back is offered", [&bar] { return bar.backButton().get_sensitive(); }},
+            {"back returns to the first page with forward offered",
+             clickOnce(bar.backButton(),
+                       [&bar, settledOn] {
+                           return (settledOn("One 1") || settledOn("One 2")) && bar.forwardButton().get_sensitive();
+                       })},
+            {"forward goes to the second page again",
+             clickOnce(bar.forwardButton(), [settledOn] { return settledOn("Two 1") || settledOn("Two 2"); })},
+            {"reload loads it once more",
+             [&vm, &bar, id = service.id, clicked = false, before = std::string()]() mutable {
+                 if (!clicked) {
+                     before = vm.runtimeStates().get().at(id).pageTitle;
+                     test::click(bar.reloadButton());
+                     clicked = true;
+                 }
+                 const auto& state = vm.runtimeStates().get().at(id);
+                 return !state.isLoading && state.pageTitle != before && state.pageTitle.rfind("Two ", 0) == 0;
+             }},
+            {"the window has painted", afterFrames(*window, 20)},
+            {"screenshot of the window with its header",
+             screenshotStep(*window, artefacts / "vornkavo-window-header.png")},
+            {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
         };
     });
     EXPECT_EQ(run.failedStep, "");

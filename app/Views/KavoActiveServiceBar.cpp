@@ -1,0 +1,201 @@
+#include "app/Views/KavoActiveServiceBar.hpp"
+
+#include <giomm/themedicon.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+// A square icon button on a rounded surface; the symbol's colour tells whether it can be used.
+void setUpIconButton(Gtk::Button& button) {
+    VornPlainButtonStyle::apply(button);
+    button.set_size_request(26, 26);
+    button.set_valign(Gtk::Align::CENTER);
+    KavoViewKit::surface(button, T::surface1, 7);
+}
+
+void showIcon(Gtk::Button& button, const std::string& symbolName, bool enabled, std::optional<VornColor> tint,
+              const std::string& help) {
+    const VornColor colour = enabled ? tint.value_or(T::textPrimary) : T::textMuted.multipliedOpacity(0.45);
+    button.set_child(*KavoViewKit::symbol(symbolName, 12, colour));
+    button.set_sensitive(enabled);
+    button.set_tooltip_text(help);
+}
+
+Glib::RefPtr<Gio::MenuItem> menuItem(const std::string& label, const std::string& symbolName,
+                                     const std::string& action) {
+    auto item = Gio::MenuItem::create(label, "bar." + action);
+    item->set_icon(Gio::ThemedIcon::create(vornSymbolIconName(symbolName)));
+    return item;
+}
+
+}  // namespace
+
+KavoActiveServiceBar::KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel)
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 5), viewModel_(viewModel) {
+    set_valign(Gtk::Align::CENTER);
+    installActions();
+    insert_action_group("bar", actions_);
+
+    for (auto* button : {&back_, &forward_, &reload_, &split_}) setUpIconButton(*button);
+    back_.signal_clicked().connect([this] {
+        if (auto id = viewModel_.selectedServiceID().get()) viewModel_.webPool().goBack(*id);
+    });
+    forward_.signal_clicked().connect([this] {
+        if (auto id = viewModel_.selectedServiceID().get()) viewModel_.webPool().goForward(*id);
+    });
+    reload_.signal_clicked().connect([this] { viewModel_.reloadActive(false); });
+    split_.signal_clicked().connect([this] { viewModel_.toggleSplitView(); });
+    navigation_.append(back_);
+    navigation_.append(forward_);
+    navigation_.append(reload_);
+    append(navigation_);
+
+    name_.set_single_line_mode(true);
+    name_.set_ellipsize(Pango::EllipsizeMode::END);
+    name_.set_xalign(0);
+    KavoViewKit::style(name_, "font-size: 12px; font-weight: 600; color: " + T::textPrimary.css() + ";");
+    chip_.set_valign(Gtk::Align::CENTER);
+    chip_.set_size_request(68, -1);
+    // The name's ellipsis starts once the chip reaches 150 points.
+    name_.set_max_width_chars(14);
+    KavoViewKit::style(chip_, "padding: 4px 8px; border-radius: 999px; background-color: " + T::surface2.css() +
+                                  "; border: 1px solid " + T::borderSubtle.css() + ";");
+    chip_.append(name_);
+    append(chip_);
+    append(split_);
+
+    tools_.set_child(*KavoViewKit::symbol("ellipsis.circle", 12.5, T::textPrimary));
+    tools_.set_has_frame(false);
+    tools_.set_always_show_arrow(false);
+    tools_.set_size_request(26, 26);
+    tools_.set_valign(Gtk::Align::CENTER);
+    KavoViewKit::style(tools_, "min-height: 0; min-width: 0; padding: 0;");
+    if (auto* toggle = tools_.get_first_child()) {
+        KavoViewKit::surface(*toggle, T::surface1, 7);
+        KavoViewKit::style(*toggle, "min-height: 26px; min-width: 26px; padding: 0;");
+    }
+    append(tools_);
+}
+
+std::string KavoActiveServiceBar::text(const std::string& english, const std::string& turkish) const {
+    return vornText(english, turkish, viewModel_.language().get());
+}
+
+void KavoActiveServiceBar::installActions() {
+    actions_->add_action("find", [this] {
+        if (viewModel_.showFindBar().get())
+            viewModel_.closeFindBar();
+        else
+            viewModel_.openFindBar();
+    });
+    actions_->add_action("mute", [this] {
+        if (service_) viewModel_.toggleMute(service_->id);
+    });
+    actions_->add_action("sleep-or-wake", [this] {
+        if (!service_) return;
+        if (resident_)
+            viewModel_.sleepService(service_->id);
+        else
+            viewModel_.wakeService(*service_);
+    });
+    actions_->add_action("hard-reload", [this] { viewModel_.reloadActive(true); });
+    actions_->add_action("copy-link", [this] { viewModel_.copyActiveURL(); });
+    actions_->add_action("open-in-browser", [this] { viewModel_.openActiveInExternalBrowser(); });
+    actions_->add_action("service-settings", [this] {
+        if (service_) viewModel_.editService(*service_);
+    });
+}
+
+void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoServiceRuntimeState& state) {
+    service_ = service;
+    resident_ = state.isResidentInMemory();
+    showIcon(back_, "chevron.left", state.canGoBack, std::nullopt, text("Back (Ctrl+[)", "Geri (Ctrl+[)"));
+    showIcon(forward_, "chevron.right", state.canGoForward, std::nullopt, text("Forward (Ctrl+])", "İleri (Ctrl+])"));
+    showIcon(reload_, state.isLoading ? "arrow.triangle.2.circlepath.circle.fill" : "arrow.clockwise", true,
+             std::nullopt, text("Reload (Ctrl+R)", "Yenile (Ctrl+R)"));
+
+    split_.set_visible(viewModel_.services().get().size() >= 2);
+    const bool splitOpen = viewModel_.secondaryService().has_value();
+    showIcon(split_, "rectangle.split.2x1", true,
+             splitOpen ? std::optional(accentColor(VornProductPalette::deepCyan)) : std::nullopt,
+             splitOpen
+                 ? text("Close Split View (Ctrl+Shift+\\)", "Yan Yana Görünümü Kapat (Ctrl+Shift+\\)")
+                 : text("Open Side-by-Side Split View (Ctrl+Shift+\\)", "Yan Yana İkili Görünüm (Ctrl+Shift+\\)"));
+    tools_.set_tooltip_text(text("Service Tools", "Servis Araçları"));
+    showChip(service);
+    showToolsMenu(service, resident_);
+}
+
+void KavoActiveServiceBar::showChip(const KavoServiceInstance& service) {
+    const std::string logoKey = service.templateID + "\n" + service.urlString + "\n" +
+                                std::to_string(service.accentHex) + "\n" + service.symbolName;
+    if (logoKey != logoKey_) {
+        if (logo_) chip_.remove(*logo_);
+        logo_ = Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
+                                                       service.symbolName, 16, false);
+        chip_.prepend(*logo_);
+        logoKey_ = logoKey;
+    }
+    name_.set_text(service.name);
+    for (auto* mark : {keepAwakeMark_, mutedMark_})
+        if (mark) chip_.remove(*mark);
+    keepAwakeMark_ = mutedMark_ = nullptr;
+    if (service.keepAwake) {
+        keepAwakeMark_ = KavoViewKit::symbol("bolt.fill", 9, T::warning);
+        keepAwakeMark_->set_tooltip_text(text("Pinned Keep-Awake", "Asla Uyutma Sabitli"));
+        chip_.append(*keepAwakeMark_);
+    }
+    if (service.isMuted) {
+        mutedMark_ = KavoViewKit::symbol("speaker.slash.fill", 9, T::warning);
+        chip_.append(*mutedMark_);
+    }
+}
+
+void KavoActiveServiceBar::showToolsMenu(const KavoServiceInstance& service, bool resident) {
+    const auto mute = service.isMuted
+                          ? std::pair(text("Unmute Service Audio", "Servis Sesini Aç"), "speaker.wave.2.fill")
+                          : std::pair(text("Mute Service Audio", "Servis Sesini Kapat"), "speaker.slash.fill");
+    const auto sleepOrWake =
+        resident
+            ? std::pair(text("Put " + service.name + " to Sleep (0% CPU)", service.name + " Servisini Uyut (%0 CPU)"),
+                        "moon.zzz")
+            : std::pair(text("Wake " + service.name, service.name + " Servisini Uyandır"), "bolt.circle.fill");
+    const auto find = text("Find in Page (Ctrl+F)", "Sayfada Ara (Ctrl+F)");
+    // Replacing the model closes an open menu: only do it when an item reads differently.
+    const std::string key = find + "\n" + mute.first + "\n" + sleepOrWake.first;
+    if (key == toolsMenuKey_ && toolsMenu_) return;
+    toolsMenuKey_ = key;
+
+    auto page = Gio::Menu::create();
+    page->append_item(menuItem(find, "doc.text.magnifyingglass", "find"));
+    page->append_item(menuItem(mute.first, mute.second, "mute"));
+    page->append_item(menuItem(sleepOrWake.first, sleepOrWake.second, "sleep-or-wake"));
+    auto reloads = Gio::Menu::create();
+    reloads->append_item(menuItem(text("Hard Reload (Ctrl+Shift+R)", "Önbelleksiz Yenile (Ctrl+Shift+R)"),
+                                  "arrow.triangle.2.circlepath", "hard-reload"));
+    reloads->append_item(menuItem(text("Copy Active Link (Ctrl+Shift+C)", "Aktif Bağlantıyı Kopyala (Ctrl+Shift+C)"),
+                                  "link", "copy-link"));
+    reloads->append_item(
+        menuItem(text("Open in Browser", "Tarayıcıda Aç"), "arrow.up.forward.square", "open-in-browser"));
+    auto settings = Gio::Menu::create();
+    settings->append_item(
+        menuItem(text("Service Settings…", "Servis Ayarları…"), "slider.horizontal.3", "service-settings"));
+    toolsMenu_ = Gio::Menu::create();
+    toolsMenu_->append_section(page);
+    toolsMenu_->append_section(reloads);
+    toolsMenu_->append_section(settings);
+    tools_.set_menu_model(toolsMenu_);
+}
+
+}  // namespace vorn

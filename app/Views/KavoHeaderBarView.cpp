@@ -1,0 +1,274 @@
+#include "app/Views/KavoHeaderBarView.hpp"
+
+#include <algorithm>
+
+#include <gtkmm/gestureclick.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoActiveServiceBar.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+VornColor accent() { return accentColor(VornProductPalette::deepCyan); }
+
+Gtk::Box* row(int spacing) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, spacing);
+    box->set_valign(Gtk::Align::CENTER);
+    return box;
+}
+
+// A filled circle of `size` points.
+Gtk::Widget* dot(double size, const VornColor& colour) {
+    auto* circle = Gtk::make_managed<Gtk::Box>();
+    circle->set_size_request(static_cast<int>(size), static_cast<int>(size));
+    circle->set_valign(Gtk::Align::CENTER);
+    KavoViewKit::surface(*circle, colour, size / 2);
+    return circle;
+}
+
+Gtk::Label* monospaced(const std::string& text, double size, const VornColor& colour) {
+    auto* label = KavoViewKit::label(text, size, 600, colour);
+    KavoViewKit::style(*label, "font-family: monospace; font-feature-settings: 'tnum';");
+    return label;
+}
+
+void setUpGlassButton(Gtk::Button& button) {
+    VornGlassButtonStyle::apply(button, false);
+    button.set_valign(Gtk::Align::CENTER);
+}
+
+}  // namespace
+
+KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu)
+    : VornUnifiedHeaderBar(52, 12, 8, VornColor::black(0.14)), viewModel_(viewModel) {
+    installActions();
+    insert_action_group("header", actions_);
+    auto& content = this->content();
+    content.set_spacing(6);
+
+    brand_.set_valign(Gtk::Align::CENTER);
+    brand_.append(*Gtk::make_managed<VornBrandMark>(20, VornBrandMarkStyle::app(VornAppIdentity::vornKavo)));
+    brand_.append(*KavoViewKit::label("VornKavo", 13.5, 700, T::textPrimary));
+    content.append(brand_);
+
+    serviceDivider_ = KavoViewKit::divider(true, VornColor::white(0.28));
+    serviceDivider_->set_size_request(1, 16);
+    serviceDivider_->set_valign(Gtk::Align::CENTER);
+    content.append(*serviceDivider_);
+    serviceBar_ = Gtk::make_managed<KavoActiveServiceBar>(viewModel_);
+    content.append(*serviceBar_);
+
+    // The spacer: the trailing controls keep to the end, at least 8 points from the bar.
+    trailing_.set_hexpand(true);
+    trailing_.set_halign(Gtk::Align::END);
+    trailing_.set_margin_start(8);
+    trailing_.set_valign(Gtk::Align::CENTER);
+    content.append(trailing_);
+
+    for (auto* button : {&quickSwitcher_, &memoryPill_, &bell_, &ai_, &feed_, &settings_}) setUpGlassButton(*button);
+    quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, T::textPrimary));
+    quickSwitcher_.signal_clicked().connect([this] { viewModel_.toggleQuickSwitcher(); });
+    memoryPill_.signal_clicked().connect([this] { viewModel_.sleepInactiveServices(false); });
+    bell_.signal_clicked().connect([this] { viewModel_.toggleDoNotDisturb(std::nullopt); });
+    auto secondaryClick = Gtk::GestureClick::create();
+    secondaryClick->set_button(3);
+    secondaryClick->signal_pressed().connect([this](int, double, double) { bellPopover_.popup(); });
+    bell_.add_controller(secondaryClick);
+    bellPopover_.set_parent(bell_);
+    bellPopover_.set_has_arrow(true);
+    ai_.signal_clicked().connect([this] { viewModel_.toggleAIChatPanel(); });
+    feed_.signal_clicked().connect([this] { viewModel_.toggleFeedPanel(); });
+    settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, T::textPrimary));
+    settings_.signal_clicked().connect([this] { viewModel_.showSettings(); });
+
+    creditsPill_.set_valign(Gtk::Align::CENTER);
+    KavoViewKit::style(creditsPill_, "padding: 4.5px 9px; border-radius: 999px; background-color: " +
+                                         T::surface2.css() + "; border: 1px solid " + T::borderSubtle.css() + ";");
+
+    mainMenu_.set_icon_name("open-menu-symbolic");
+    mainMenu_.add_css_class("vorn-main-menu");
+    mainMenu_.set_menu_model(mainMenu);
+    mainMenu_.set_visible(static_cast<bool>(mainMenu));
+    mainMenu_.set_valign(Gtk::Align::CENTER);
+    mainMenu_.set_has_frame(false);
+
+    for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
+             &quickSwitcher_, &memoryPill_, &bell_, &creditsPill_, &ai_, &feed_, &settings_, &mainMenu_})
+        trailing_.append(*control);
+
+    const auto update = [this](const auto&) { refresh(); };
+    connections_.push_back(viewModel_.language().signalChanged().connect(update));
+    connections_.push_back(viewModel_.services().signalChanged().connect(update));
+    connections_.push_back(viewModel_.settings().signalChanged().connect(update));
+    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(update));
+    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& ids) {
+        // Pages report often: only the selected service's bar and the residency count can change.
+        if (const auto selected = viewModel_.selectedServiceID().get();
+            selected && std::find(ids.begin(), ids.end(), *selected) != ids.end())
+            refreshServiceBar();
+        refreshMemoryPill();
+    }));
+    connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(update));
+    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect(update));
+    connections_.push_back(viewModel_.dndSnoozeUntil().signalChanged().connect(update));
+    refresh();
+}
+
+KavoHeaderBarView::~KavoHeaderBarView() {
+    for (auto& connection : connections_) connection.disconnect();
+    bellPopover_.unparent();
+}
+
+std::string KavoHeaderBarView::text(const std::string& english, const std::string& turkish) const {
+    return vornText(english, turkish, viewModel_.language().get());
+}
+
+void KavoHeaderBarView::installActions() {
+    auto snooze = Gio::SimpleAction::create("snooze", Glib::VariantType("i"));
+    snooze->signal_activate().connect([this](const Glib::VariantBase& minutes) {
+        viewModel_.snoozeDoNotDisturb(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(minutes).get());
+    });
+    actions_->add_action(snooze);
+    auto doNotDisturb = Gio::SimpleAction::create("do-not-disturb", Glib::VariantType("b"));
+    doNotDisturb->signal_activate().connect([this](const Glib::VariantBase& enabled) {
+        viewModel_.toggleDoNotDisturb(Glib::VariantBase::cast_dynamic<Glib::Variant<bool>>(enabled).get());
+    });
+    actions_->add_action(doNotDisturb);
+}
+
+void KavoHeaderBarView::refresh() {
+    refreshServiceBar();
+    quickSwitcher_.set_tooltip_text(text("Quick Switcher (Ctrl+K)", "Hızlı Servis Geçişi (Ctrl+K)"));
+    refreshMemoryPill();
+    refreshBell();
+    refreshCreditsPill();
+    refreshPanelButtons();
+    settings_.set_tooltip_text(text("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)"));
+    mainMenu_.set_tooltip_text(text("Main Menu", "Ana Menü"));
+}
+
+void KavoHeaderBarView::refreshServiceBar() {
+    const auto service = viewModel_.selectedService();
+    serviceDivider_->set_visible(service.has_value());
+    serviceBar_->set_visible(service.has_value());
+    if (service) serviceBar_->show(*service, viewModel_.selectedRuntimeState());
+}
+
+void KavoHeaderBarView::refreshMemoryPill() {
+    const auto total = static_cast<int>(viewModel_.services().get().size());
+    memoryPill_.set_visible(total > 0);
+    if (total == 0) {
+        memoryPillKey_.clear();
+        return;
+    }
+    const int resident = viewModel_.residentServiceCount();
+    const auto counter = std::to_string(resident) + "/" + std::to_string(total);
+    const auto key = counter + std::string(viewModel_.language().get().rawValue());
+    if (key == memoryPillKey_) return;
+    memoryPillKey_ = key;
+    auto* label = row(4);
+    label->append(*dot(6, resident >= 1 ? T::success : T::textMuted));
+    label->append(*monospaced(counter, 11, T::textPrimary));
+    label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, accent()));
+    memoryPill_.set_child(*label);
+    const auto sleeping = std::to_string(total - resident);
+    memoryPill_.set_tooltip_text(text(std::to_string(resident) + " active in memory, " + sleeping +
+                                          " sleeping (0% CPU). Click to sleep inactive services.",
+                                      std::to_string(resident) + " servis aktif, " + sleeping +
+                                          " servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın."));
+}
+
+void KavoHeaderBarView::refreshBell() {
+    const bool on = viewModel_.settings().get().doNotDisturb;
+    const auto until = on ? viewModel_.dndSnoozeEndTimeFormatted() : std::nullopt;
+    VornGlassButtonStyle::apply(bell_, on);
+    auto* label = row(4);
+    label->append(*KavoViewKit::symbol(on ? "bell.slash.fill" : "bell.fill", 12, on ? T::warning : T::textPrimary));
+    if (until) label->append(*monospaced(*until, 10, T::warning));
+    bell_.set_child(*label);
+    if (until)
+        bell_.set_tooltip_text(text("Do Not Disturb until " + *until + " — click to resume, right-click for timer",
+                                    *until + " saatine kadar sessiz — açmak için tıklayın, süre için sağ tıklayın"));
+    else if (on)
+        bell_.set_tooltip_text(text("Do Not Disturb ON (Ctrl+Shift+D) — right-click for Focus Timer",
+                                    "Rahatsız Etme AÇIK (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
+    else
+        bell_.set_tooltip_text(text("Do Not Disturb OFF (Ctrl+Shift+D) — right-click for Focus Timer",
+                                    "Rahatsız Etme KAPALI (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
+
+    // Replacing the model closes an open menu: only do it when an item reads differently.
+    const auto menuKey = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-");
+    if (menuKey == bellMenuKey_) return;
+    bellMenuKey_ = menuKey;
+    auto snoozes = Gio::Menu::create();
+    const std::pair<int, std::pair<const char*, const char*>> choices[] = {
+        {30, {"Snooze 30 Minutes", "30 Dakika Sessize Al"}},
+        {60, {"Snooze 1 Hour", "1 Saat Sessize Al"}},
+        {120, {"Snooze 2 Hours", "2 Saat Sessize Al"}},
+        {240, {"Snooze 4 Hours", "4 Saat Sessize Al"}},
+    };
+    for (const auto& [minutes, title] : choices) {
+        auto item = Gio::MenuItem::create(text(title.first, title.second), "");
+        item->set_action_and_target("header.snooze", Glib::Variant<int>::create(minutes));
+        snoozes->append_item(item);
+    }
+    auto last = Gio::Menu::create();
+    auto item = Gio::MenuItem::create(on ? text("Turn Off Do Not Disturb", "Rahatsız Etme'yi Kapat")
+                                         : text("Silence Until Turned Off", "Kapatılana Kadar Sessize Al"),
+                                      "");
+    item->set_action_and_target("header.do-not-disturb", Glib::Variant<bool>::create(!on));
+    last->append_item(item);
+    bellMenu_ = Gio::Menu::create();
+    bellMenu_->append_section(snoozes);
+    bellMenu_->append_section(last);
+    bellPopover_.set_menu_model(bellMenu_);
+}
+
+void KavoHeaderBarView::refreshCreditsPill() {
+    // Until the credits account arrives the pill shows its signed-out state.
+    while (auto* child = creditsPill_.get_first_child()) creditsPill_.remove(*child);
+    creditsPill_.append(*dot(7, T::textMuted));
+    creditsPill_.append(*KavoViewKit::label(text("Credits", "Kredi"), 11.5, 600, T::textPrimary));
+    const std::string host(VornGatewayAddress::defaultPortalHost);
+    creditsPill_.set_tooltip_text(
+        text("Connect your " + host + " shared credits wallet", host + " ortak kredi cüzdanınızı bağlayın"));
+}
+
+void KavoHeaderBarView::refreshPanelButtons() {
+    const auto& settings = viewModel_.settings().get();
+    const bool aiShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::aiChat;
+    const bool feedShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::feed;
+
+    VornGlassButtonStyle::apply(ai_, aiShown);
+    auto* aiLabel = row(4);
+    aiLabel->append(*KavoViewKit::symbol("sparkles", 11.5, accent()));
+    aiLabel->append(*KavoViewKit::label("AI", 11.5, 600, T::textPrimary));
+    ai_.set_child(*aiLabel);
+    ai_.set_tooltip_text(text("AI Chat Assistant (Ctrl+Shift+A)", "AI Sohbet Asistanı (Ctrl+Shift+A)"));
+
+    VornGlassButtonStyle::apply(feed_, feedShown);
+    auto* feedLabel = row(4);
+    feedLabel->append(*KavoViewKit::symbol("tray.2.fill", 11.5, T::textPrimary));
+    feedLabel->append(*KavoViewKit::label(text("Feed", "Akış"), 11.5, 500, T::textPrimary));
+    if (const auto unread = viewModel_.unreadFeedCount(); unread >= 1) {
+        auto* badge =
+            KavoViewKit::label(std::to_string(std::min<std::int64_t>(unread, 99)), 9.5, 700, VornColor::black(1));
+        KavoViewKit::style(*badge,
+                           "padding: 1px 4.5px; border-radius: 999px; background-color: " + accent().css() + ";");
+        feedLabel->append(*badge);
+    }
+    feed_.set_child(*feedLabel);
+    feed_.set_tooltip_text(text("Unified Notification Feed (Ctrl+Shift+U)", "Birleşik Bildirim Akışı (Ctrl+Shift+U)"));
+}
+
+}  // namespace vorn

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include <giomm/menu.h>
+#include <giomm/simpleactiongroup.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/menubutton.h>
+#include <gtkmm/popovermenu.h>
+#include <sigc++/connection.h>
+
+#include "kit/Design/VornUnifiedTitlebar.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+class KavoActiveServiceBar;
+
+// The main window's title strip: the brand; while a service is selected, the active service bar;
+// and at the trailing end the quick switcher button, the memory pill, the do-not-disturb bell with
+// its snooze menu, the credits pill, the AI and feed buttons, settings and the main menu. Every
+// control calls a view-model operation; what they show follows the view model's state.
+class KavoHeaderBarView : public VornUnifiedHeaderBar {
+public:
+    KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu);
+    ~KavoHeaderBarView() override;
+
+    // Shown only while a service is selected.
+    KavoActiveServiceBar& activeServiceBar() { return *serviceBar_; }
+    Gtk::Button& quickSwitcherButton() { return quickSwitcher_; }
+    // Shown only while services are configured.
+    Gtk::Button& memoryPill() { return memoryPill_; }
+    Gtk::Button& bellButton() { return bell_; }
+    // Its actions live in the "header" group on this widget.
+    Glib::RefPtr<Gio::MenuModel> bellMenu() const { return bellMenu_; }
+    Gtk::Widget& creditsPill() { return creditsPill_; }
+    Gtk::Button& aiButton() { return ai_; }
+    Gtk::Button& feedButton() { return feed_; }
+    Gtk::Button& settingsButton() { return settings_; }
+    Gtk::MenuButton& mainMenuButton() { return mainMenu_; }
+
+private:
+    void installActions();
+    void refresh();
+    void refreshServiceBar();
+    void refreshMemoryPill();
+    void refreshBell();
+    void refreshCreditsPill();
+    void refreshPanelButtons();
+    std::string text(const std::string& english, const std::string& turkish) const;
+
+    KavoWorkspaceViewModel& viewModel_;
+    Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
+    Gtk::Box brand_{Gtk::Orientation::HORIZONTAL, 6};
+    Gtk::Widget* serviceDivider_ = nullptr;
+    KavoActiveServiceBar* serviceBar_ = nullptr;
+    Gtk::Box trailing_{Gtk::Orientation::HORIZONTAL, 6};
+    Gtk::Button quickSwitcher_;
+    Gtk::Button memoryPill_;
+    std::string memoryPillKey_;
+    Gtk::Button bell_;
+    Glib::RefPtr<Gio::Menu> bellMenu_;
+    Gtk::PopoverMenu bellPopover_;
+    std::string bellMenuKey_;
+    Gtk::Box creditsPill_{Gtk::Orientation::HORIZONTAL, 5};
+    Gtk::Button ai_;
+    Gtk::Button feed_;
+    Gtk::Button settings_;
+    Gtk::MenuButton mainMenu_;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,111 @@
+#include "app/Views/KavoRightDrawerView.hpp"
+
+#include <algorithm>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoMainWindowParts.hpp"
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+void showTab(Gtk::Button& tab, const std::string& symbolName, const std::string& title,
+             const std::optional<std::string>& badge, bool active) {
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    const auto colour = active ? VornColor::black(1) : T::textSecondary;
+    auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    label->set_halign(Gtk::Align::CENTER);
+    label->append(*KavoViewKit::symbol(symbolName, 11.5, colour));
+    label->append(*KavoViewKit::label(title, 11.5, active ? 600 : 500, colour));
+    if (badge) {
+        auto* count = KavoViewKit::label(*badge, 9.5, 700, active ? VornColor::black(1) : VornColor::white(1));
+        KavoViewKit::style(*count, "padding: 1px 5px; border-radius: 999px; background-color: " +
+                                       (active ? VornColor::white(1) : accent).css() + ";");
+        label->append(*count);
+    }
+    auto* background = Gtk::make_managed<Gtk::Box>();
+    background->set_hexpand(true);
+    background->append(*label);
+    label->set_hexpand(true);
+    KavoViewKit::style(*background, "padding: 6px 0; border-radius: 8px; background-color: " +
+                                        (active ? accent : T::surface1).css() + ";");
+    tab.set_child(*background);
+}
+
+}  // namespace
+
+KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+    set_hexpand(false);
+    set_overflow(Gtk::Overflow::HIDDEN);
+    for (auto* tab : {&feedTab_, &aiChatTab_}) {
+        VornPlainButtonStyle::apply(*tab);
+        tab->set_hexpand(true);
+        tabs_.append(*tab);
+    }
+    tabs_.set_homogeneous(true);
+    KavoViewKit::style(tabs_, "padding: 8px; background-color: " + VornColor::black(0.24).css() + ";");
+    feedTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::feed); });
+    aiChatTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::aiChat); });
+    append(tabs_);
+    append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+
+    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));
+    connections_.push_back(
+        viewModel_.notificationFeed().signalChanged().connect([this](const auto&) { refreshTabs(); }));
+    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto&) {
+        refreshTabs();
+        refreshBody();
+    }));
+    refreshTabs();
+    refreshBody();
+}
+
+KavoRightDrawerView::~KavoRightDrawerView() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+void KavoRightDrawerView::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
+                                        int& minimumBaseline, int& naturalBaseline) const {
+    if (orientation == Gtk::Orientation::HORIZONTAL) {
+        minimum = natural = width;
+        minimumBaseline = naturalBaseline = -1;
+        return;
+    }
+    Gtk::Box::measure_vfunc(orientation, width, minimum, natural, minimumBaseline, naturalBaseline);
+}
+
+void KavoRightDrawerView::refreshTabs() {
+    const auto language = viewModel_.language().get();
+    const auto mode = viewModel_.settings().get().rightPanelMode;
+    const auto unread = viewModel_.unreadFeedCount();
+    showTab(feedTab_, "tray.2.fill", vornText("Feed", "Akış", language),
+            unread >= 1 ? std::optional(std::to_string(std::min<std::int64_t>(unread, 99))) : std::nullopt,
+            mode == KavoRightPanelMode::feed);
+    showTab(aiChatTab_, "sparkles", vornText("AI Chat", "AI Asistan", language), std::nullopt,
+            mode == KavoRightPanelMode::aiChat);
+}
+
+void KavoRightDrawerView::refreshBody() {
+    const bool wantsFeed = viewModel_.settings().get().rightPanelMode == KavoRightPanelMode::feed;
+    if (body_ && wantsFeed == (feed_ != nullptr)) return;
+    if (body_) remove(*body_);
+    feed_ = nullptr;
+    if (wantsFeed) {
+        feed_ = Gtk::make_managed<KavoUnifiedFeedDrawerView>(viewModel_);
+        body_ = feed_;
+    } else {
+        body_ = KavoMainWindowParts::makeAIChatPanel(viewModel_);
+    }
+    body_->set_vexpand(true);
+    append(*body_);
+}
+
+}  // namespace vorn

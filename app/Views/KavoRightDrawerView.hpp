@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <sigc++/connection.h>
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+class KavoUnifiedFeedDrawerView;
+
+// The main window's right drawer: two tabs, Feed and AI Chat, over the body of the panel mode the
+// settings name. A tab shows the drawer on its panel and saves the settings.
+class KavoRightDrawerView : public Gtk::Box {
+public:
+    static constexpr int width = 292;
+
+    explicit KavoRightDrawerView(KavoWorkspaceViewModel& viewModel);
+    ~KavoRightDrawerView() override;
+
+    Gtk::Button& feedTab() { return feedTab_; }
+    Gtk::Button& aiChatTab() { return aiChatTab_; }
+    // The feed while the panel mode is the feed, else nothing.
+    KavoUnifiedFeedDrawerView* feedView() const { return feed_; }
+    Gtk::Widget* body() const { return body_; }
+
+protected:
+    // Exactly `width` wide, whatever its texts would like.
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override;
+
+private:
+    void refreshTabs();
+    void refreshBody();
+
+    KavoWorkspaceViewModel& viewModel_;
+    Gtk::Box tabs_{Gtk::Orientation::HORIZONTAL, 4};
+    Gtk::Button feedTab_;
+    Gtk::Button aiChatTab_;
+    Gtk::Widget* body_ = nullptr;
+    KavoUnifiedFeedDrawerView* feed_ = nullptr;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

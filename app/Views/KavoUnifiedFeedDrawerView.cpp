@@ -1,0 +1,314 @@
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+
+#include <algorithm>
+
+#include <gtkmm/adjustment.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/VornRelativeTimeFormatter.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+VornColor accent() { return accentColor(VornProductPalette::deepCyan); }
+VornColor colourOf(std::uint32_t hex) { return VornColor::fromHex(hex & 0xFFFFFF, 1); }
+
+Gtk::Widget* dot(const VornColor& colour) {
+    auto* circle = Gtk::make_managed<Gtk::Box>();
+    circle->set_size_request(7, 7);
+    circle->set_valign(Gtk::Align::CENTER);
+    KavoViewKit::surface(*circle, colour, 3.5);
+    return circle;
+}
+
+Gtk::Button* plainButton(Gtk::Widget& label) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*button);
+    button->set_child(label);
+    return button;
+}
+
+Gtk::Button* namedChild(Gtk::Widget& root, const char* name) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(&root); button && root.get_name() == name) return button;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = namedChild(*child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+    KavoViewKit::style(*this, "background-color: " + VornColor::black(0.16).css() + ";");
+    buildHeader();
+    buildSearchAndChips();
+    append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+
+    listScroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    listScroller_.set_vexpand(true);
+    cards_.set_margin(10);
+    listScroller_.set_child(cards_);
+    listScroller_.get_vadjustment()->signal_value_changed().connect([this] {
+        const auto adjustment = listScroller_.get_vadjustment();
+        if (adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper()) buildMoreCards();
+    });
+    append(listScroller_);
+    buildEmptyState();
+    append(empty_);
+
+    const auto updateAll = [this](const auto&) {
+        refreshTexts();
+        refreshHeader();
+        refreshChips();
+        refreshList();
+    };
+    const auto updateFilters = [this](const auto&) {
+        refreshHeader();
+        refreshChips();
+        refreshList();
+    };
+    connections_.push_back(viewModel_.language().signalChanged().connect(updateAll));
+    connections_.push_back(viewModel_.services().signalChanged().connect(updateFilters));
+    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto& settings) {
+        if (settings.hideNotificationPreviews != hidePreviews_) refreshList();
+    }));
+    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect(updateFilters));
+    connections_.push_back(viewModel_.feedFilterServiceID().signalChanged().connect(updateFilters));
+    connections_.push_back(viewModel_.feedUnreadOnly().signalChanged().connect(updateFilters));
+    connections_.push_back(viewModel_.feedSearchQuery().signalChanged().connect([this](const std::string& query) {
+        if (search_.get_text().raw() != query) search_.set_text(query);
+        clearSearch_.set_visible(!query.empty());
+        refreshList();
+    }));
+    updateAll(0);
+}
+
+KavoUnifiedFeedDrawerView::~KavoUnifiedFeedDrawerView() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+std::string KavoUnifiedFeedDrawerView::text(const std::string& english, const std::string& turkish) const {
+    return vornText(english, turkish, viewModel_.language().get());
+}
+
+Gtk::Button* KavoUnifiedFeedDrawerView::openButtonOf(Gtk::Widget& card) { return namedChild(card, "feed-card-open"); }
+
+Gtk::Button* KavoUnifiedFeedDrawerView::draftButtonOf(Gtk::Widget& card) { return namedChild(card, "feed-card-draft"); }
+
+void KavoUnifiedFeedDrawerView::buildHeader() {
+    header_.set_margin_start(12);
+    header_.set_margin_end(12);
+    header_.set_margin_top(10);
+    header_.set_margin_bottom(10);
+    header_.append(*KavoViewKit::symbol("tray.2.fill", 13, accent()));
+    KavoViewKit::style(title_, "font-size: 13.5px; font-weight: 700; color: " + T::textPrimary.css() + ";");
+    header_.append(title_);
+    KavoViewKit::style(unreadPill_,
+                       "font-size: 10.5px; font-weight: 700; color: black; padding: 1.5px 6px; "
+                       "border-radius: 999px; background-color: " +
+                           accent().css() + ";");
+    header_.append(unreadPill_);
+    auto* spacer = Gtk::make_managed<Gtk::Box>();
+    spacer->set_hexpand(true);
+    header_.append(*spacer);
+    VornPlainButtonStyle::apply(markAllRead_);
+    markAllRead_.set_child(*KavoViewKit::symbol("checkmark.circle", 13, T::textSecondary));
+    markAllRead_.signal_clicked().connect([this] { viewModel_.markAllFeedRead(); });
+    header_.append(markAllRead_);
+    VornPlainButtonStyle::apply(clearFeed_);
+    clearFeed_.set_child(*KavoViewKit::symbol("trash", 12.5, T::textSecondary));
+    clearFeed_.signal_clicked().connect([this] { viewModel_.clearFeed(); });
+    header_.append(clearFeed_);
+    append(header_);
+}
+
+void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
+    column->set_margin_start(12);
+    column->set_margin_end(12);
+    column->set_margin_bottom(10);
+
+    searchBox_.append(*KavoViewKit::symbol("magnifyingglass", 11.5, T::textMuted));
+    search_.set_has_frame(false);
+    search_.set_hexpand(true);
+    KavoViewKit::style(search_,
+                       "font-size: 12px; background: none; border: none; box-shadow: none; min-height: 0; "
+                       "padding: 0; color: " +
+                           T::textPrimary.css() + ";");
+    search_.signal_changed().connect([this] { viewModel_.setFeedSearchQuery(search_.get_text()); });
+    searchBox_.append(search_);
+    VornPlainButtonStyle::apply(clearSearch_);
+    clearSearch_.set_child(*KavoViewKit::symbol("xmark.circle.fill", 11.5, T::textMuted));
+    clearSearch_.signal_clicked().connect([this] { viewModel_.setFeedSearchQuery(""); });
+    clearSearch_.set_visible(false);
+    searchBox_.append(clearSearch_);
+    KavoViewKit::style(searchBox_, "padding: 6px 9px; border-radius: 8px; background-color: " + T::surface1.css() +
+                                       "; border: 1px solid " + T::borderSubtle.css() + ";");
+    column->append(searchBox_);
+
+    chipScroller_.set_policy(Gtk::PolicyType::EXTERNAL, Gtk::PolicyType::NEVER);
+    chipScroller_.set_child(chipRow_);
+    column->append(chipScroller_);
+    append(*column);
+}
+
+void KavoUnifiedFeedDrawerView::buildEmptyState() {
+    empty_.set_vexpand(true);
+    empty_.set_valign(Gtk::Align::CENTER);
+    empty_.append(*KavoViewKit::symbol("bell.badge.waveform.fill", 26, accent().multipliedOpacity(0.75)));
+    KavoViewKit::style(emptyTitle_, "font-size: 13.5px; font-weight: 600; color: " + T::textPrimary.css() + ";");
+    empty_.append(emptyTitle_);
+    emptyExplanation_.set_wrap(true);
+    emptyExplanation_.set_justify(Gtk::Justification::CENTER);
+    emptyExplanation_.set_margin_start(18);
+    emptyExplanation_.set_margin_end(18);
+    emptyExplanation_.set_max_width_chars(1);  // wraps to the drawer's width instead of widening it
+    emptyExplanation_.set_hexpand(true);
+    KavoViewKit::style(emptyExplanation_, "font-size: 11.5px; color: " + T::textMuted.css() + ";");
+    empty_.append(emptyExplanation_);
+}
+
+void KavoUnifiedFeedDrawerView::refreshTexts() {
+    title_.set_text(text("Unified Feed", "Birleşik Akış"));
+    markAllRead_.set_tooltip_text(text("Mark All Read", "Tümünü Okundu İşaretle"));
+    clearFeed_.set_tooltip_text(text("Clear Feed", "Akışı Temizle"));
+    search_.set_placeholder_text(text("Filter notifications…", "Bildirimlerde ara…"));
+    emptyTitle_.set_text(text("No notifications yet", "Henüz bildirim yok"));
+    emptyExplanation_.set_text(
+        text("Incoming alerts from your active services appear here automatically — click any notification to jump "
+             "straight to that chat.",
+             "Aktif servislerinizden gelen mesaj bildirimleri burada anında toplanır — tıklayarak doğrudan o sohbete "
+             "geçebilirsiniz."));
+}
+
+void KavoUnifiedFeedDrawerView::refreshHeader() {
+    const auto unread = viewModel_.unreadFeedCount();
+    unreadPill_.set_visible(unread >= 1);
+    unreadPill_.set_text(std::to_string(unread));
+}
+
+Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex,
+                                             bool active) {
+    auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    if (dotHex) label->append(*dot(colourOf(*dotHex)));
+    auto* name = KavoViewKit::label(title, 11, active ? 600 : 500, active ? VornColor::black(1) : T::textSecondary);
+    name->set_single_line_mode(true);
+    label->append(*name);
+    KavoViewKit::style(*label, "padding: 4px 9px; border-radius: 999px; background-color: " +
+                                   (active ? accent() : T::surface2).css() + ";");
+    auto* button = plainButton(*label);
+    chipRow_.append(*button);
+    chips_.push_back(button);
+    return button;
+}
+
+void KavoUnifiedFeedDrawerView::refreshChips() {
+    for (auto* button : chips_) chipRow_.remove(*button);
+    chips_.clear();
+    const auto filter = viewModel_.feedFilterServiceID().get();
+    const bool unreadOnly = viewModel_.feedUnreadOnly().get();
+    chip(text("All", "Tümü"), std::nullopt, !filter && !unreadOnly)->signal_clicked().connect([this] {
+        viewModel_.filterFeedByService(std::nullopt);
+        viewModel_.setFeedUnreadOnly(false);
+    });
+    chip(text("Unread", "Okunmamış"), std::nullopt, unreadOnly)->signal_clicked().connect([this] {
+        viewModel_.setFeedUnreadOnly(!viewModel_.feedUnreadOnly().get());
+    });
+    for (const auto& service : viewModel_.services().get()) {
+        const auto id = service.id;
+        chip(service.name, service.accentHex, filter == id)->signal_clicked().connect([this, id] {
+            const bool same = viewModel_.feedFilterServiceID().get() == id;
+            viewModel_.filterFeedByService(same ? std::nullopt : std::optional(id));
+        });
+    }
+}
+
+void KavoUnifiedFeedDrawerView::refreshList() {
+    hidePreviews_ = viewModel_.settings().get().hideNotificationPreviews;
+    shown_ = viewModel_.filteredFeedItems();
+    while (auto* child = cards_.get_first_child()) cards_.remove(*child);
+    built_ = 0;
+    listScroller_.set_visible(!shown_.empty());
+    empty_.set_visible(shown_.empty());
+    listScroller_.get_vadjustment()->set_value(0);
+    buildMoreCards();
+}
+
+void KavoUnifiedFeedDrawerView::buildMoreCards() {
+    const auto end = std::min(shown_.size(), built_ + cardsPerPage);
+    for (; built_ < end; ++built_) cards_.append(*card(shown_[built_]));
+}
+
+Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
+    const VornColor itemAccent = colourOf(item.serviceAccentHex);
+    auto* cardBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
+    KavoViewKit::style(*cardBox, "padding: 10px; border-radius: 11px; background-color: " +
+                                     (item.isRead ? T::surface1 : T::surface2).css() + "; border: 1px solid " +
+                                     (item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45)).css() + ";");
+
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    auto* source = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    const auto& services = viewModel_.services().get();
+    const auto service = std::find_if(services.begin(), services.end(),
+                                      [&item](const KavoServiceInstance& s) { return s.id == item.serviceID; });
+    if (service != services.end())
+        source->append(*Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString,
+                                                               service->accentHex, service->symbolName, 15, false));
+    else
+        source->append(*KavoViewKit::symbol(item.serviceSymbolName, 10.5, itemAccent));
+    auto* serviceName = KavoViewKit::label(item.serviceName, 11, 600, itemAccent);
+    serviceName->set_ellipsize(Pango::EllipsizeMode::END);
+    serviceName->set_hexpand(true);
+    serviceName->set_xalign(0);
+    source->append(*serviceName);
+    source->append(
+        *KavoViewKit::label(VornRelativeTimeFormatter::format(item.timestamp, std::chrono::system_clock::now(),
+                                                              viewModel_.language().get()),
+                            10, 400, T::textMuted));
+    if (!item.isRead) source->append(*dot(accent()));
+    content->append(*source);
+
+    auto* title = KavoViewKit::label(item.title, 12.5, item.isRead ? 500 : 700, T::textPrimary);
+    title->set_ellipsize(Pango::EllipsizeMode::END);
+    title->set_xalign(0);
+    content->append(*title);
+    if (!item.body.empty()) {
+        auto* body = KavoViewKit::label(
+            hidePreviews_ ? text("Preview hidden (Privacy Mode)", "Önizleme gizli (Gizlilik Modu)") : item.body, 11.5,
+            400, T::textSecondary);
+        body->set_wrap(true);
+        body->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+        body->set_lines(3);
+        body->set_ellipsize(Pango::EllipsizeMode::END);
+        body->set_max_width_chars(1);  // wraps to the card's width instead of widening it
+        body->set_hexpand(true);
+        body->set_xalign(0);
+        content->append(*body);
+    }
+    auto* open = plainButton(*content);
+    open->set_name("feed-card-open");
+    open->signal_clicked().connect([this, item] { viewModel_.jumpToNotification(item); });
+    cardBox->append(*open);
+
+    auto* draftLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
+    draftLabel->append(*KavoViewKit::symbol("sparkles", 9.5, accent()));
+    draftLabel->append(*KavoViewKit::label(text("Draft with AI", "AI ile Yanıtla"), 10, 600, accent()));
+    KavoViewKit::style(*draftLabel, "padding: 3px 7px; border-radius: 999px; background-color: " +
+                                        accent().multipliedOpacity(0.14).css() + ";");
+    auto* draft = plainButton(*draftLabel);
+    draft->set_name("feed-card-draft");
+    draft->set_halign(Gtk::Align::END);
+    draft->signal_clicked().connect([this, item] { viewModel_.draftReplyWithAI(item); });
+    cardBox->append(*draft);
+    return cardBox;
+}
+
+}  // namespace vorn

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <sigc++/connection.h>
+
+#include "core/Models/KavoNotificationItem.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The unified notification feed in the right drawer: search, the All, Unread and per-service
+// chips, mark all read, clear, and one card per notification that opens its service or asks the
+// assistant for a reply draft. The feed, its filters and the search text live in the view model.
+class KavoUnifiedFeedDrawerView : public Gtk::Box {
+public:
+    // Cards are built in pages of this many, the next page once the list is scrolled near its end.
+    static constexpr int cardsPerPage = 30;
+
+    explicit KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel);
+    ~KavoUnifiedFeedDrawerView() override;
+
+    Gtk::Entry& searchField() { return search_; }
+    Gtk::Button& markAllReadButton() { return markAllRead_; }
+    Gtk::Button& clearFeedButton() { return clearFeed_; }
+    Gtk::Button& clearSearchButton() { return clearSearch_; }
+    // The All chip, the Unread chip, then one per service in the services' order.
+    const std::vector<Gtk::Button*>& chips() const { return chips_; }
+    // The cards built so far, in the feed's order.
+    Gtk::Box& cardList() { return cards_; }
+    const std::vector<KavoNotificationItem>& shownItems() const { return shown_; }
+    // The card's upper part, which opens the item, and its Draft with AI button.
+    static Gtk::Button* openButtonOf(Gtk::Widget& card);
+    static Gtk::Button* draftButtonOf(Gtk::Widget& card);
+    const Gtk::Label& unreadPill() const { return unreadPill_; }
+    Gtk::Widget& emptyState() { return empty_; }
+
+private:
+    void buildHeader();
+    void buildSearchAndChips();
+    void buildEmptyState();
+    void refreshTexts();
+    void refreshHeader();
+    void refreshChips();
+    void refreshList();
+    void buildMoreCards();
+    Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex, bool active);
+    Gtk::Widget* card(const KavoNotificationItem& item);
+    std::string text(const std::string& english, const std::string& turkish) const;
+
+    KavoWorkspaceViewModel& viewModel_;
+    Gtk::Box header_{Gtk::Orientation::HORIZONTAL, 8};
+    Gtk::Label title_;
+    Gtk::Label unreadPill_;
+    Gtk::Button markAllRead_;
+    Gtk::Button clearFeed_;
+    Gtk::Box searchBox_{Gtk::Orientation::HORIZONTAL, 6};
+    Gtk::Entry search_;
+    Gtk::Button clearSearch_;
+    Gtk::ScrolledWindow chipScroller_;
+    Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 6};
+    std::vector<Gtk::Button*> chips_;
+    Gtk::ScrolledWindow listScroller_;
+    Gtk::Box cards_{Gtk::Orientation::VERTICAL, 8};
+    Gtk::Box empty_{Gtk::Orientation::VERTICAL, 10};
+    Gtk::Label emptyTitle_;
+    Gtk::Label emptyExplanation_;
+    std::vector<KavoNotificationItem> shown_;
+    std::size_t built_ = 0;
+    bool hidePreviews_ = false;
+    std::vector<sigc::connection> connections_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+
+#include "app/Views/KavoActiveServiceBar.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+std::string stringAttribute(const Glib::RefPtr<Gio::MenuModel>& menu, int index, const char* name) {
+    GVariant* value = g_menu_model_get_item_attribute_value(menu->gobj(), index, name, G_VARIANT_TYPE_STRING);
+    if (!value) return {};
+    std::string text = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    return text;
+}
+
+// The labels of a menu model, sections flattened, each with its action name.
+std::vector<std::pair<std::string, std::string>> menuItems(const Glib::RefPtr<Gio::MenuModel>& menu) {
+    std::vector<std::pair<std::string, std::string>> items;
+    for (int i = 0; i < menu->get_n_items(); ++i) {
+        if (auto section = menu->get_item_link(i, Gio::MenuModel::Link::SECTION)) {
+            auto nested = menuItems(section);
+            items.insert(items.end(), nested.begin(), nested.end());
+            continue;
+        }
+        items.emplace_back(stringAttribute(menu, i, "label"), stringAttribute(menu, i, "action"));
+    }
+    return items;
+}
+
+std::vector<std::string> labelsOf(const Glib::RefPtr<Gio::MenuModel>& menu) {
+    std::vector<std::string> labels;
+    for (const auto& item : menuItems(menu)) labels.push_back(item.first);
+    return labels;
+}
+
+// Chooses the menu item with this label, as a click in the open menu does.
+void choose(Gtk::Widget& owner, const Glib::RefPtr<Gio::MenuModel>& menu, const std::string& label) {
+    for (int i = 0; i < menu->get_n_items(); ++i) {
+        if (auto section = menu->get_item_link(i, Gio::MenuModel::Link::SECTION)) {
+            choose(owner, section, label);
+            continue;
+        }
+        if (stringAttribute(menu, i, "label") != label) continue;
+        GVariant* targetValue = g_menu_model_get_item_attribute_value(menu->gobj(), i, "target", nullptr);
+        const auto name = stringAttribute(menu, i, "action");
+        EXPECT_TRUE(gtk_widget_activate_action_variant(owner.gobj(), name.c_str(), targetValue)) << label;
+        if (targetValue) g_variant_unref(targetValue);
+        return;
+    }
+}
+
+class KavoHeaderBarViewTest : public WorkspaceFixture {
+protected:
+    void show() {
+        VornGlassStyle::install();
+        window.add_css_class("vorn-window");
+        window.set_default_size(1280, 720);
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Gio::Menu::create());
+        window.set_child(*root);
+        window.present();
+        ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));
+    }
+    void TearDown() override { window.destroy(); }
+
+    KavoHeaderBarView& header() { return root->header(); }
+    KavoActiveServiceBar& bar() { return header().activeServiceBar(); }
+    bool settled() {
+        iterateMainContextFor(std::chrono::milliseconds(50));
+        return true;
+    }
+
+    Gtk::Window window;
+    KavoMainView* root = nullptr;
+};
+
+TEST_F(KavoHeaderBarViewTest, WithoutServicesOnlyTheMemoryPillAndTheServiceBarAreMissing) {
+    make();
+    show();
+    EXPECT_FALSE(header().memoryPill().get_visible());
+    EXPECT_FALSE(bar().get_visible());
+    for (Gtk::Widget* control :
+         {static_cast<Gtk::Widget*>(&header().quickSwitcherButton()), static_cast<Gtk::Widget*>(&header().bellButton()),
+          &header().creditsPill(), static_cast<Gtk::Widget*>(&header().aiButton()),
+          static_cast<Gtk::Widget*>(&header().feedButton()), static_cast<Gtk::Widget*>(&header().settingsButton())})
+        EXPECT_TRUE(control->get_visible());
+    // Signed out, the credits pill invites to connect.
+    EXPECT_TRUE(containsLabel(header().creditsPill(), "Credits"));
+    EXPECT_EQ(header().creditsPill().get_tooltip_text().raw(), "Connect your quillmere.com shared credits wallet");
+}
+
+TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
+    makeWithABC();
+    show();
+    ASSERT_TRUE(header().memoryPill().get_visible());
+    EXPECT_TRUE(containsLabel(header().memoryPill(), "0/3"));
+    EXPECT_EQ(header().memoryPill().get_tooltip_text().raw(),
+              "0 active in memory, 3 sleeping (0% CPU). Click to sleep inactive services.");
+
+    click(header().quickSwitcherButton());
+    EXPECT_TRUE(vm->showQuickSwitcher().get());
+    click(header().quickSwitcherButton());
+    EXPECT_FALSE(vm->showQuickSwitcher().get());
+
+    vm->selectService(a.id, true);
+    vm->wakeService(b);
+    EXPECT_TRUE(containsLabel(header().memoryPill(), "2/3"));
+    click(header().memoryPill());
+    EXPECT_FALSE(state(b.id).isResidentInMemory());
+    EXPECT_TRUE(containsLabel(header().memoryPill(), "1/3"));
+
+    // The bell: a click flips do-not-disturb; its menu snoozes and turns it on or off.
+    EXPECT_EQ(labelsOf(header().bellMenu()),
+              (std::vector<std::string>{"Snooze 30 Minutes", "Snooze 1 Hour", "Snooze 2 Hours", "Snooze 4 Hours",
+                                        "Silence Until Turned Off"}));
+    EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
+              "Do Not Disturb OFF (Ctrl+Shift+D) — right-click for Focus Timer");
+    click(header().bellButton());
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
+              "Do Not Disturb ON (Ctrl+Shift+D) — right-click for Focus Timer");
+    EXPECT_EQ(labelsOf(header().bellMenu()).back(), "Turn Off Do Not Disturb");
+    choose(header(), header().bellMenu(), "Turn Off Do Not Disturb");
+    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    choose(header(), header().bellMenu(), "Snooze 2 Hours");
+    ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
+    const auto until = *vm->dndSnoozeEndTimeFormatted();
+    EXPECT_TRUE(containsLabel(header().bellButton(), until));
+    EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
+              "Do Not Disturb until " + until + " — click to resume, right-click for timer");
+    click(header().bellButton());
+    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    choose(header(), header().bellMenu(), "Silence Until Turned Off");
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+
+    // AI and feed share the drawer: each shows its panel, and hides the drawer when it already does.
+    vm->showRightPanel(KavoRightPanelMode::feed);
+    click(header().aiButton());
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_TRUE(header().aiButton().has_css_class("active"));
+    EXPECT_FALSE(header().feedButton().has_css_class("active"));
+    click(header().feedButton());
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_TRUE(header().feedButton().has_css_class("active"));
+    click(header().feedButton());
+    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(root->rightDrawer().get_visible());
+    click(header().aiButton());
+    EXPECT_TRUE(root->rightDrawer().get_visible());
+    EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat) << "saved at once";
+
+    // Settings opens on the general tab, also when already shown; the sheet comes up over the window.
+    click(header().settingsButton());
+    EXPECT_TRUE(vm->showSettingsSheet().get());
+    EXPECT_EQ(vm->settingsInitialTab().get(), "general");
+    ASSERT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() != nullptr; }));
+    EXPECT_EQ(root->settingsSheet()->get_transient_for(), &window);
+    EXPECT_TRUE(root->settingsSheet()->get_modal());
+    root->settingsSheet()->close();
+    EXPECT_FALSE(vm->showSettingsSheet().get()) << "closing the sheet writes the flag back";
+    EXPECT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() == nullptr; }));
+}
+
+TEST_F(KavoHeaderBarViewTest, TheFeedBadgeCountsUnreadItemsUpTo99) {
+    makeWithABC();
+    show();
+    EXPECT_TRUE(containsLabel(header().feedButton(), "Feed"));
+    EXPECT_FALSE(containsLabel(header().feedButton(), "0"));
+    for (int i = 0; i < 150; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
+    ASSERT_EQ(vm->unreadFeedCount(), 150);
+    EXPECT_TRUE(containsLabel(header().feedButton(), "99"));
+    EXPECT_TRUE(containsLabel(root->rightDrawer().feedTab(), "99"));
+    vm->markAllFeedRead();
+    EXPECT_FALSE(containsLabel(header().feedButton(), "99"));
+}
+
+TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
+    makeWithABC();
+    show();
+    vm->selectService(a.id, true);
+    ASSERT_TRUE(bar().get_visible());
+    EXPECT_EQ(bar().nameLabel().get_text(), "A");
+    EXPECT_FALSE(bar().backButton().get_sensitive()) << "no history yet";
+    EXPECT_FALSE(bar().forwardButton().get_sensitive());
+    EXPECT_TRUE(bar().reloadButton().get_sensitive());
+    click(bar().reloadButton());
+    ASSERT_FALSE(pool->reloads.empty());
+    EXPECT_EQ(pool->reloads.back(), std::pair(a.id, false));
+
+    ASSERT_TRUE(bar().splitToggle().get_visible());
+    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Open Side-by-Side Split View (Ctrl+Shift+\\)");
+    click(bar().splitToggle());
+    EXPECT_TRUE(vm->secondaryService());
+    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Close Split View (Ctrl+Shift+\\)");
+    click(bar().splitToggle());
+    EXPECT_FALSE(vm->secondaryService());
+
+    EXPECT_EQ(labelsOf(bar().toolsMenu()),
+              (std::vector<std::string>{"Find in Page (Ctrl+F)", "Mute Service Audio", "Put A to Sleep (0% CPU)",
+                                        "Hard Reload (Ctrl+Shift+R)", "Copy Active Link (Ctrl+Shift+C)",
+                                        "Open in Browser", "Service Settings…"}));
+    choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
+    EXPECT_TRUE(vm->showFindBar().get());
+    choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
+    EXPECT_FALSE(vm->showFindBar().get());
+    choose(bar(), bar().toolsMenu(), "Mute Service Audio");
+    EXPECT_TRUE(vm->selectedService()->isMuted);
+    EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
+    choose(bar(), bar().toolsMenu(), "Hard Reload (Ctrl+Shift+R)");
+    EXPECT_EQ(pool->reloads.back(), std::pair(a.id, true));
+    pool->pageAddresses[a.id] = "https://a.example.org/inbox";
+    choose(bar(), bar().toolsMenu(), "Copy Active Link (Ctrl+Shift+C)");
+    EXPECT_EQ(clipboard->copied, (std::vector<std::string>{"https://a.example.org/inbox"}));
+    choose(bar(), bar().toolsMenu(), "Open in Browser");
+    EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example.org/inbox"}));
+    choose(bar(), bar().toolsMenu(), "Put A to Sleep (0% CPU)");
+    EXPECT_FALSE(state(a.id).isResidentInMemory());
+    EXPECT_EQ(labelsOf(bar().toolsMenu())[2], "Wake A");
+    choose(bar(), bar().toolsMenu(), "Wake A");
+    EXPECT_TRUE(state(a.id).isResidentInMemory());
+
+    // Service Settings opens the edit sheet for this service; closing it clears the edited service.
+    choose(bar(), bar().toolsMenu(), "Service Settings…");
+    ASSERT_TRUE(vm->editingService().get());
+    EXPECT_EQ(vm->editingService().get()->id, a.id);
+    ASSERT_TRUE(iterateMainContextUntil([this] { return root->serviceEditSheet() != nullptr; }));
+    root->serviceEditSheet()->close();
+    EXPECT_FALSE(vm->editingService().get());
+
+    // The chip's marks and the texts follow the service and the language.
+    vm->toggleKeepAwake(a.id);
+    vm->setLanguage(VornLanguage::tr);
+    EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "Geri (Ctrl+[)");
+    EXPECT_EQ(labelsOf(bar().toolsMenu())[2], "A Servisini Uyut (%0 CPU)");
+    vm->selectService(b.id, true);
+    EXPECT_EQ(bar().nameLabel().get_text(), "B");
+    EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Servis Sesini Kapat");
+}
+
+TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {
+    saveServices({a});
+    make();
+    show();
+    vm->selectService(a.id, true);
+    EXPECT_FALSE(bar().splitToggle().get_visible());
+}
+
+TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInEnglishAndTurkish) {
+    a.name = "Slack Workspace With A Long Name";
+    a.keepAwake = true;
+    a.isMuted = true;
+    makeWithABC();
+    show();
+    vm->selectService(a.id, true);
+    vm->wakeService(b);
+    for (int i = 0; i < 12; ++i)
+        notify(i % 2 ? a.id : b.id, "Message " + std::to_string(i), "A longer body text that wraps onto the next line",
+               "tag" + std::to_string(i));
+    vm->toggleDoNotDisturb(true);
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+        vm->setLanguage(language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+        const auto name = "vornkavo-header-" + std::string(language.rawValue()) + ".png";
+        writeScreenshot(*root, artefactsDirectory() / name);
+        // Nothing in the header is cut: every control gets at least its natural width.
+        for (Gtk::Widget* control :
+             {static_cast<Gtk::Widget*>(&header().feedButton()), static_cast<Gtk::Widget*>(&header().aiButton()),
+              &header().creditsPill(), static_cast<Gtk::Widget*>(&header().memoryPill())}) {
+            int minimum = 0, natural = 0, baseline = 0, naturalBaseline = 0;
+            control->measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, baseline, naturalBaseline);
+            EXPECT_GE(gtk_widget_get_allocated_width(control->gobj()), natural) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+std::vector<VornUUID> idsOf(const std::vector<KavoNotificationItem>& items) {
+    std::vector<VornUUID> ids;
+    for (const auto& item : items) ids.push_back(item.id);
+    return ids;
+}
+
+class KavoUnifiedFeedDrawerViewTest : public WorkspaceFixture {
+protected:
+    // 200 items, newest first, in turn from A, B and C; every other one read; every tenth mentions Slack.
+    void SetUp() override {
+        std::vector<KavoNotificationItem> feed;
+        const auto now = std::chrono::system_clock::now();
+        for (int i = 0; i < 200; ++i) {
+            const auto& from = i % 3 == 0 ? a : i % 3 == 1 ? b : c;
+            KavoNotificationItem item;
+            item.id = VornUUID::random();
+            item.serviceID = from.id;
+            item.serviceName = from.name;
+            item.serviceAccentHex = from.accentHex;
+            item.serviceSymbolName = from.symbolName;
+            item.title = "Message " + std::to_string(i);
+            item.body = i % 10 == 0 ? "Build ready on Slack" : "Hello there";
+            item.timestamp = now - std::chrono::minutes(7 * i);
+            item.isRead = i % 2 == 0;
+            feed.push_back(item);
+        }
+        store->saveNotificationFeed(feed);
+        saveServices({a, b, c});
+        KavoSettings settings;
+        settings.showUnifiedFeedDrawer = true;
+        settings.rightPanelMode = KavoRightPanelMode::feed;
+        saveSettings(settings);
+        make();
+        VornGlassStyle::install();
+        window.add_css_class("vorn-window");
+        window.set_default_size(1280, 800);
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>());
+        window.set_child(*root);
+        window.present();
+        ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));
+    }
+    void TearDown() override { window.destroy(); }
+
+    KavoUnifiedFeedDrawerView& drawer() { return *root->rightDrawer().feedView(); }
+    int cardCount() {
+        int count = 0;
+        for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling()) ++count;
+        return count;
+    }
+    Gtk::Widget& firstCard() { return *drawer().cardList().get_first_child(); }
+    // The drawer lists exactly what the view model's filters let through, cards built lazily.
+    void expectAgreement() {
+        const auto expected = vm->filteredFeedItems();
+        EXPECT_EQ(idsOf(drawer().shownItems()), idsOf(expected));
+        EXPECT_EQ(cardCount(), std::min<int>(expected.size(), KavoUnifiedFeedDrawerView::cardsPerPage));
+        EXPECT_EQ(drawer().emptyState().get_visible(), expected.empty());
+        const auto unread = vm->unreadFeedCount();
+        EXPECT_EQ(drawer().unreadPill().get_visible(), unread >= 1);
+        if (unread >= 1) {
+            EXPECT_EQ(drawer().unreadPill().get_text().raw(), std::to_string(unread));
+        }
+    }
+
+    Gtk::Window window;
+    KavoMainView* root = nullptr;
+};
+
+TEST_F(KavoUnifiedFeedDrawerViewTest, SearchesFiltersMarksReadAndClearsInStepWithTheViewModel) {
+    ASSERT_NE(root->rightDrawer().feedView(), nullptr);
+    expectAgreement();
+    EXPECT_EQ(drawer().unreadPill().get_text().raw(), "100");
+    ASSERT_EQ(drawer().chips().size(), 5u);  // All, Unread, A, B, C
+
+    // Blanks around and capitals: the search is trimmed and case-blind; the clear button shows.
+    drawer().searchField().set_text("  SLACK ");
+    EXPECT_EQ(vm->feedSearchQuery().get(), "  SLACK ");
+    EXPECT_EQ(vm->filteredFeedItems().size(), 20u);
+    EXPECT_TRUE(drawer().clearSearchButton().get_visible());
+    expectAgreement();
+    click(drawer().clearSearchButton());
+    EXPECT_EQ(vm->feedSearchQuery().get(), "");
+    EXPECT_EQ(drawer().searchField().get_text().raw(), "");
+    EXPECT_FALSE(drawer().clearSearchButton().get_visible());
+    expectAgreement();
+
+    // Unread plus a service; the service chip again clears only the service; All clears both.
+    click(*drawer().chips()[1]);
+    EXPECT_TRUE(vm->feedUnreadOnly().get());
+    click(*drawer().chips()[3]);  // B
+    EXPECT_EQ(vm->feedFilterServiceID().get(), b.id);
+    for (const auto& item : drawer().shownItems()) {
+        EXPECT_FALSE(item.isRead);
+        EXPECT_EQ(item.serviceID, b.id);
+    }
+    expectAgreement();
+    click(*drawer().chips()[3]);
+    EXPECT_FALSE(vm->feedFilterServiceID().get());
+    EXPECT_TRUE(vm->feedUnreadOnly().get());
+    click(*drawer().chips()[4]);  // C
+    click(*drawer().chips()[0]);
+    EXPECT_FALSE(vm->feedFilterServiceID().get());
+    EXPECT_FALSE(vm->feedUnreadOnly().get());
+    expectAgreement();
+
+    // Mark All Read under the Unread chip empties the list and the pill.
+    click(*drawer().chips()[1]);
+    click(drawer().markAllReadButton());
+    EXPECT_EQ(vm->unreadFeedCount(), 0);
+    expectAgreement();
+    EXPECT_TRUE(drawer().emptyState().get_visible());
+    click(*drawer().chips()[0]);
+
+    // Clear Feed under a search removes everything and keeps the search; the feed is saved empty.
+    drawer().searchField().set_text("message 1");
+    click(drawer().clearFeedButton());
+    EXPECT_TRUE(vm->notificationFeed().get().empty());
+    EXPECT_EQ(vm->feedSearchQuery().get(), "message 1");
+    expectAgreement();
+    ASSERT_TRUE(store->flush());
+    EXPECT_TRUE(KavoPersistenceStore(directory / "store").loadNotificationFeed().empty());
+}
+
+TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToTheService) {
+    Glib::RefPtr<Gtk::Adjustment> adjustment;
+    for (auto* w = drawer().cardList().get_parent(); w; w = w->get_parent())
+        if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+            adjustment = scroller->get_vadjustment();
+            break;
+        }
+    ASSERT_TRUE(adjustment);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return adjustment->get_upper() > adjustment->get_page_size(); }));
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    EXPECT_EQ(cardCount(), 2 * KavoUnifiedFeedDrawerView::cardsPerPage);
+
+    // The newest item is from A and read; the second from B and unread.
+    const auto second = drawer().shownItems()[1];
+    ASSERT_FALSE(second.isRead);
+    auto* secondCard = firstCard().get_next_sibling();
+    click(*KavoUnifiedFeedDrawerView::openButtonOf(*secondCard));
+    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_TRUE(state(b.id).isResidentInMemory());
+    EXPECT_TRUE(vm->notificationFeed().get()[1].isRead);
+    expectAgreement();
+
+    // Draft with AI: the jump, then the drawer turns to the AI chat and a prompt starts.
+    const auto third = drawer().shownItems()[2];
+    auto* thirdCard = firstCard().get_next_sibling()->get_next_sibling();
+    click(*KavoUnifiedFeedDrawerView::draftButtonOf(*thirdCard));
+    EXPECT_EQ(vm->selectedServiceID().get(), third.serviceID);
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_EQ(root->rightDrawer().feedView(), nullptr);
+    ASSERT_NE(aiChat, nullptr);
+    EXPECT_EQ(aiChat->prompts.size(), 1u);
+
+    // The tab brings the feed back with the filters as they were.
+    click(root->rightDrawer().feedTab());
+    ASSERT_NE(root->rightDrawer().feedView(), nullptr);
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    expectAgreement();
+}
+
+TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
+    vm->updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->setLanguage(VornLanguage::tr);
+    EXPECT_EQ(drawer().searchField().get_placeholder_text().raw(), "Bildirimlerde ara…");
+    EXPECT_TRUE(containsLabel(firstCard(), "Önizleme gizli (Gizlilik Modu)"));
+    EXPECT_FALSE(containsLabel(firstCard(), "Build ready on Slack"));
+    EXPECT_TRUE(containsLabel(firstCard(), "AI ile Yanıtla"));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-tr.png");
+    vm->setLanguage(VornLanguage::en);
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-en.png");
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
