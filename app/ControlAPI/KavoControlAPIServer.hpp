@@ -22,9 +22,8 @@ public:
     // and leaves the server stopped. Port 0 takes a free port (tests and benchmarks).
     void start(int port) override;
     void stop() override;
-    bool isRunning() const { return isRunning_; }
-    // The port of the last successful start.
-    int boundPort() const { return boundPort_; }
+    bool isRunning() const override { return isRunning_; }
+    int boundPort() const override { return boundPort_; }
 
 private:
     VornAppLogger& logger_;

@@ -9,6 +9,9 @@ public:
     // Stops a running listener first, so a new port moves it. Failures are logged by the server.
     virtual void start(int port) = 0;
     virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
+    // The port of the last successful start.
+    virtual int boundPort() const = 0;
 };
 
 }  // namespace vorn

@@ -23,6 +23,8 @@ void KavoPresentationModel::showSettings() {
 
 void KavoPresentationModel::dismissSettings() { showSettingsSheet.set(false); }
 
+void KavoPresentationModel::dismissSettings() { showSettingsSheet.set(false); }
+
 void KavoPresentationModel::editService(const KavoServiceInstance& service) { editingService.set(service); }
 
 void KavoPresentationModel::dismissServiceEditor() { editingService.set(std::nullopt); }

@@ -17,6 +17,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(std::move(dependencies.appActivation)),
       filePanels_(std::move(dependencies.filePanels)),
+      mcpRegistration_(KavoProgramPlaces::current(), dependencies.clipboard),
       makeAIChat_(std::move(dependencies.makeAIChat)),
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
       settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),

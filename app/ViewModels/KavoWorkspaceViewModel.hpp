@@ -19,6 +19,7 @@
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
+#include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
@@ -143,6 +144,11 @@ public:
     KavoWebViewPoolInterface& webPool() { return *webPool_; }
     KavoAIChatControl& aiChatViewModel();
     KavoControlAPIServerControl& controlAPIServer();
+    VornAppLogger& logger() { return logger_; }
+
+    // Registers the command-line program's MCP server with the AI agents here, or copies the
+    // command for the user; returns at once and tells the outcome in a toast.
+    void registerMCPAgents();
 
     // Start-up, the command-line program's changes, URL commands and shut-down.
     void startRuntimeIfNeeded();
@@ -177,6 +183,8 @@ public:
     void jumpToNotification(const KavoNotificationItem& item);
     void draftReplyWithAI(const KavoNotificationItem& item);
     void persistFeed();
+    // Empties the feed, saves it and says so; unread counts and badges stay as they are.
+    void clearNotificationFeed();
     void previewColoredDockBadgesTemporarily();
 
     // Toasts and the human-attention banner.
@@ -354,6 +362,7 @@ private:
     std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
     std::shared_ptr<KavoAppActivation> appActivation_;
     std::shared_ptr<KavoFilePanelPresenter> filePanels_;
+    KavoMCPAgentRegistration mcpRegistration_;
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat_;
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer_;
     std::unique_ptr<KavoAIChatControl> aiChat_;

@@ -51,6 +51,15 @@ void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
 
 void KavoWorkspaceViewModel::setLanguage(VornLanguage language) { settings_.setLanguage(language); }
 
+void KavoWorkspaceViewModel::registerMCPAgents() {
+    mcpRegistration_.registerAgents(
+        [this, alive = std::weak_ptr<const bool>(lifetime_)](auto outcome, const std::string& command) {
+            if (alive.expired()) return;
+            const auto toast = KavoMCPAgentRegistration::toast(outcome, command, settings_.language.get());
+            showToast(toast.text, toast.symbol, toast.isWarning);
+        });
+}
+
 void KavoWorkspaceViewModel::toggleCompactSidebar() {
     updateSettings([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
 }

@@ -218,8 +218,19 @@ class FakeControlAPIServer final : public KavoControlAPIServerControl {
 public:
     std::vector<std::string>& events;
     explicit FakeControlAPIServer(std::vector<std::string>& e) : events(e) {}
-    void start(int port) override { events.push_back("start " + std::to_string(port)); }
-    void stop() override { events.push_back("stop"); }
+    bool running = false;
+    int port = 0;
+    void start(int p) override {
+        events.push_back("start " + std::to_string(p));
+        running = true;
+        port = p;
+    }
+    void stop() override {
+        events.push_back("stop");
+        running = false;
+    }
+    bool isRunning() const override { return running; }
+    int boundPort() const override { return port; }
 };
 
 // Records each panel and holds its answer until the test gives it, as the user would.

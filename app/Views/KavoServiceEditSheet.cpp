@@ -1,0 +1,315 @@
+#include "app/Views/KavoServiceEditSheet.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/expander.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/scale.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "core/Services/KavoAccentSwatch.hpp"
+#include "core/Services/KavoDockBadgePlanner.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornSegmentedControl.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+constexpr double zoomStep = 0.05;
+constexpr KavoUserAgentMode modes[] = {KavoUserAgentMode::safariDesktop, KavoUserAgentMode::chromeDesktop,
+                                       KavoUserAgentMode::custom};
+
+std::string swatchSheet(std::uint32_t hex) {
+    return fmt::format(
+        "* {{ min-width: 24px; min-height: 24px; border-radius: 999px; background-color: {}; "
+        "border: 1px solid rgba(255,255,255,0.2); transition: none; }} "
+        "*.selected {{ border: 2.5px solid white; transform: scale(1.12); }}",
+        VornColor::fromHex(hex, 1).css());
+}
+
+std::string badgeRules(std::uint32_t hex) {
+    return fmt::format(
+        "* {{ min-width: 22px; min-height: 22px; border-radius: 999px; background-color: {}; "
+        "border: 1.5px solid white; }} label {{ font-weight: 700; font-size: 11px; color: {}; }}",
+        VornColor::fromHex(hex, 1).css(), KavoDockBadgePlanner::prefersDarkText(hex) ? "black" : "white");
+}
+
+Gtk::Box* card(int spacing) { return Gtk::make_managed<VornGlassCard>(12, 12, Gtk::Orientation::VERTICAL, spacing); }
+
+}  // namespace
+
+KavoServiceEditSheet::KavoServiceEditSheet(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service,
+                                           Gtk::Window& parent)
+    : KavoSheetWindow(parent, width, height), viewModel_(viewModel), service_(service), uiState_(service) {
+    setContent(column_);
+    languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) { rebuild(); });
+    rebuild();
+}
+
+KavoServiceEditSheet::~KavoServiceEditSheet() { languageConnection_.disconnect(); }
+
+std::string KavoServiceEditSheet::text(const char* english, const char* turkish) const {
+    return vornText(english, turkish, viewModel_.language().get());
+}
+
+void KavoServiceEditSheet::dismiss() { viewModel_.dismissServiceEditor(); }
+
+void KavoServiceEditSheet::saveChanges() {
+    const auto record = uiState_.save(service_, viewModel_.language().get());
+    if (!record) {
+        rebuild();
+        return;
+    }
+    viewModel_.updateService(*record);
+    dismiss();
+}
+
+void KavoServiceEditSheet::rebuild() {
+    set_title(text("Service Settings", "Servis Ayarları"));
+    while (auto* child = column_.get_first_child()) column_.remove(*child);
+    swatches_.clear();
+    column_.append(*headerBar());
+    column_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller->set_vexpand(true);
+    scroller->set_child(*form());
+    column_.append(*scroller);
+    refreshColour();
+}
+
+Gtk::Widget* KavoServiceEditSheet::headerBar() {
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    bar->set_margin_start(18);
+    bar->set_margin_end(14);
+    bar->set_margin_top(12);
+    bar->set_margin_bottom(12);
+    // The tile shows the service as it was given, not the colour being edited.
+    const auto colour = VornColor::fromHex(service_.accentHex, 1);
+    auto* tile = Gtk::make_managed<Gtk::Box>();
+    tile->set_size_request(34, 34);
+    KavoViewKit::surface(*tile, colour.withOpacity(0.24), 9);
+    auto* symbol = KavoViewKit::symbol(service_.symbolName, 17, colour);
+    symbol->set_hexpand(true);
+    tile->append(*symbol);
+    tile->set_hexpand(false);
+    tile->set_valign(Gtk::Align::CENTER);
+    bar->append(*tile);
+    auto* title = KavoFormKit::text(text("Service Settings", "Servis Ayarları"), 15, 700, T::textPrimary);
+    title->set_hexpand(true);
+    title->set_valign(Gtk::Align::CENTER);
+    bar->append(*title);
+    bar->append(*closeButton(text("Close", "Kapat"), [this] { dismiss(); }));
+    return bar;
+}
+
+Gtk::Widget* KavoServiceEditSheet::form() {
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
+    column->set_margin(18);
+    column->append(*fieldRow(text("Display Name", "Görünen Ad"), uiState_.name));
+    column->append(*fieldRow(text("URL", "Web Adresi"), uiState_.urlString));
+    column->append(*fieldRow(text("Group (Optional)", "Grup (İsteğe Bağlı)"), uiState_.workspaceGroup));
+    column->append(*colourCard());
+    column->append(*switchCard());
+    column->append(*zoomCard());
+    column->append(*browserCard());
+    if (uiState_.validationError) column->append(*KavoFormKit::text(*uiState_.validationError, 12, 500, T::warning));
+    column->append(*buttonRow());
+    return column;
+}
+
+Gtk::Widget* KavoServiceEditSheet::fieldRow(const std::string& title, std::string& field) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    row->append(*KavoFormKit::text(title, 12, 600, T::textSecondary));
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    vornGlassInputField(*entry, 8, 10, 7);
+    entry->set_text(field);
+    entry->set_tooltip_text(title);
+    entry->signal_changed().connect([entry, &field] { field = entry->get_text(); });
+    row->append(*entry);
+    return row;
+}
+
+Gtk::Widget* KavoServiceEditSheet::colourCard() {
+    auto* box = card(8);
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* caption = KavoFormKit::text(text("Dock & Badge Color", "Dock & Rozet Rengi"), 12.5, 500, T::textPrimary);
+    caption->set_hexpand(true);
+    top->append(*caption);
+    badge_ = Gtk::make_managed<Gtk::Box>();
+    top->append(*badge_);
+    box->append(*top);
+
+    auto* grid = Gtk::make_managed<Gtk::FlowBox>();
+    grid->set_selection_mode(Gtk::SelectionMode::NONE);
+    grid->set_homogeneous(true);
+    grid->set_column_spacing(8);
+    grid->set_row_spacing(8);
+    grid->set_min_children_per_line(6);
+    grid->set_max_children_per_line(12);
+    grid->set_halign(Gtk::Align::CENTER);
+    const bool turkish = viewModel_.language().get() == VornLanguage::tr;
+    for (const auto& swatch : KavoAccentSwatch::all()) {
+        auto* button = Gtk::make_managed<Gtk::Button>();
+        VornPlainButtonStyle::apply(*button);
+        auto* dot = Gtk::make_managed<Gtk::Box>();
+        VornGlassStyle::applyOwnSheet(*dot, swatchSheet(swatch.hex));
+        button->set_child(*dot);
+        // The names are the swatch's own pair, not the bilingual text function's.
+        button->set_tooltip_text(std::string(turkish ? swatch.nameTR : swatch.nameEN));
+        button->signal_clicked().connect([this, hex = swatch.hex] {
+            uiState_.accentHex = hex;
+            refreshColour();
+        });
+        grid->append(*button);
+        KavoViewKit::style(*button->get_parent(), "padding: 0;");
+        swatches_.emplace_back(swatch.hex, dot);
+    }
+    box->append(*grid);
+    return box;
+}
+
+void KavoServiceEditSheet::refreshColour() {
+    for (auto& [hex, dot] : swatches_) {
+        if (hex == uiState_.accentHex)
+            dot->add_css_class("selected");
+        else
+            dot->remove_css_class("selected");
+    }
+    // A fresh badge each time: its rules carry the colour.
+    auto* parent = badge_ ? badge_->get_parent() : nullptr;
+    if (!parent) return;
+    auto* fresh = Gtk::make_managed<Gtk::Box>();
+    fresh->set_valign(Gtk::Align::CENTER);
+    badgeCount_ = Gtk::make_managed<Gtk::Label>("2");
+    badgeCount_->set_hexpand(true);
+    fresh->append(*badgeCount_);
+    fresh->set_hexpand(false);
+    VornGlassStyle::applyOwnSheet(*fresh, badgeRules(uiState_.accentHex));
+    VornGlassStyle::applyOwnSheet(*badgeCount_, badgeRules(uiState_.accentHex));
+    dynamic_cast<Gtk::Box*>(parent)->remove(*badge_);
+    dynamic_cast<Gtk::Box*>(parent)->append(*fresh);
+    badge_ = fresh;
+}
+
+Gtk::Widget* KavoServiceEditSheet::switchCard() {
+    auto* box = card(10);
+    box->append(*KavoFormKit::switchRow(text("Keep Awake (Never Auto-Hibernate)", "Asla Uyutma (Canlı Tut)"),
+                                        uiState_.keepAwake, 12.5, [this](bool on) { uiState_.keepAwake = on; }));
+    box->append(*KavoFormKit::switchRow(text("Mute Service Audio", "Servis Sesini Kapat"), uiState_.isMuted, 12.5,
+                                        [this](bool on) { uiState_.isMuted = on; }));
+    box->append(*KavoFormKit::switchRow(text("Allow Desktop Notifications", "Masaüstü Bildirimlerine İzin Ver"),
+                                        uiState_.notificationsEnabled, 12.5,
+                                        [this](bool on) { uiState_.notificationsEnabled = on; }));
+    return box;
+}
+
+Gtk::Widget* KavoServiceEditSheet::zoomCard() {
+    auto* box = card(8);
+    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* caption = KavoFormKit::text(text("Page Zoom", "Sayfa Yakınlaştırma"), 12.5, 500, T::textPrimary);
+    caption->set_hexpand(true);
+    top->append(*caption);
+    auto* percent = KavoViewKit::label(KavoServiceEditState::zoomPercentText(uiState_.zoomLevel), 12.5, 600,
+                                       accentColor(VornProductPalette::deepCyan));
+    KavoViewKit::style(*percent, "font-family: monospace;");
+    top->append(*percent);
+    box->append(*top);
+    auto* slider = Gtk::make_managed<Gtk::Scale>(Gtk::Adjustment::create(1.0, 0.6, 1.6, zoomStep, zoomStep, 0));
+    slider->set_draw_value(false);
+    // Shown clamped; a zoom outside the range is kept until the user moves the slider.
+    slider->set_value(uiState_.zoomLevel);
+    slider->signal_change_value().connect(
+        [this, slider, percent](Gtk::ScrollType, double value) {
+            const double snapped = std::clamp(std::round(value / zoomStep) * zoomStep, 0.6, 1.6);
+            uiState_.zoomLevel = snapped;
+            percent->set_text(KavoServiceEditState::zoomPercentText(snapped));
+            slider->set_value(snapped);
+            return true;
+        },
+        false);
+    box->append(*slider);
+    return box;
+}
+
+Gtk::Widget* KavoServiceEditSheet::browserCard() {
+    auto* box = card(8);
+    box->append(*KavoFormKit::text(text("Browser Identity (User-Agent)", "Tarayıcı Kimliği (User-Agent)"), 12.5, 500,
+                                   T::textPrimary));
+    int selected = 0;
+    for (int index = 0; index < 3; ++index)
+        if (modes[index] == uiState_.userAgentMode) selected = index;
+    auto* customAgent = Gtk::make_managed<Gtk::Entry>();
+    auto* picker = Gtk::make_managed<VornSegmentedControl>(
+        std::vector<std::string>{"Safari", "Chrome", text("Custom", "Özel")}, selected, 12,
+        [this, customAgent](int index) {
+            uiState_.userAgentMode = modes[index];
+            customAgent->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
+        });
+    box->append(*picker);
+    vornGlassInputField(*customAgent, 7, 7, 7);
+    KavoViewKit::style(*customAgent, "font-family: monospace;");
+    customAgent->set_placeholder_text("Mozilla/5.0 ...");
+    customAgent->set_text(uiState_.customUserAgent);
+    customAgent->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
+    customAgent->signal_changed().connect([this, customAgent] { uiState_.customUserAgent = customAgent->get_text(); });
+    box->append(*customAgent);
+    box->append(*KavoFormKit::switchRow(text("Request Dark Color Scheme", "Karanlık Tema İpucu Gönder"),
+                                        uiState_.preferDarkColorScheme, 12.5,
+                                        [this](bool on) { uiState_.preferDarkColorScheme = on; }));
+
+    auto* css = Gtk::make_managed<Gtk::Expander>();
+    css->set_label_widget(
+        *KavoFormKit::text(text("Custom CSS (Optional)", "Özel CSS (İsteğe Bağlı)"), 12.5, 500, T::textPrimary));
+    auto* editor = Gtk::make_managed<Gtk::TextView>();
+    editor->set_monospace(true);
+    editor->set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
+    editor->get_buffer()->set_text(uiState_.customCSS);
+    editor->get_buffer()->signal_changed().connect(
+        [this, editor] { uiState_.customCSS = editor->get_buffer()->get_text(); });
+    KavoViewKit::style(*editor, "background: none; padding: 6px;");
+    auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
+    frame->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    frame->set_size_request(-1, 76);
+    frame->set_margin_top(6);
+    frame->set_child(*editor);
+    KavoViewKit::surface(*frame, VornColor::black(0.28), 7);
+    css->set_child(*frame);
+    css->set_expanded(cssExpanded_);
+    css->property_expanded().signal_changed().connect([this, css] { cssExpanded_ = css->get_expanded(); });
+    box->append(*css);
+    return box;
+}
+
+Gtk::Widget* KavoServiceEditSheet::buttonRow() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    row->set_margin_top(4);
+    row->append(*KavoFormKit::glassButton("arrow.counterclockwise", text("Reset Session & Cookies", "Oturumu Sıfırla"),
+                                          12.5, [this] {
+                                              viewModel_.clearSession(service_.id);
+                                              dismiss();
+                                          }));
+    auto* remove = KavoFormKit::glassButton("trash", text("Remove", "Kaldır"), 12.5, [this] {
+        viewModel_.removeService(service_.id);
+        dismiss();
+    });
+    KavoFormKit::tint(*remove->get_child(), T::danger);
+    row->append(*remove);
+    row->append(*KavoFormKit::spacer());
+    row->append(*KavoFormKit::primaryButton("", text("Save", "Kaydet"), [this] { saveChanges(); }));
+    return row;
+}
+
+}  // namespace vorn

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <sigc++/connection.h>
+
+#include "app/ViewState/KavoServiceEditState.hpp"
+#include "app/Views/KavoSheetWindow.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The sheet that edits one service: name, address, group, colour, switches, zoom, browser identity,
+// dark hint and CSS on a private copy that reaches the service only through Save; Reset Session and
+// Remove act at once. Every way out asks the view model to end the editing.
+class KavoServiceEditSheet : public KavoSheetWindow {
+public:
+    static constexpr int width = 500;
+    static constexpr int height = 550;
+
+    KavoServiceEditSheet(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service, Gtk::Window& parent);
+    ~KavoServiceEditSheet() override;
+
+    // Save: checks the address, hands the record over and closes, or shows why not.
+    void saveChanges();
+    void dismiss() override;
+    const KavoServiceEditState& state() const { return uiState_; }
+
+private:
+    std::string text(const char* english, const char* turkish) const;
+    void rebuild();
+    Gtk::Widget* headerBar();
+    Gtk::Widget* form();
+    Gtk::Widget* fieldRow(const std::string& title, std::string& field);
+    Gtk::Widget* colourCard();
+    Gtk::Widget* switchCard();
+    Gtk::Widget* zoomCard();
+    Gtk::Widget* browserCard();
+    Gtk::Widget* buttonRow();
+    void refreshColour();
+
+    KavoWorkspaceViewModel& viewModel_;
+    const KavoServiceInstance service_;
+    KavoServiceEditState uiState_;
+    bool cssExpanded_ = false;
+    Gtk::Box column_{Gtk::Orientation::VERTICAL};
+    Gtk::Box* badge_ = nullptr;
+    Gtk::Label* badgeCount_ = nullptr;
+    std::vector<std::pair<std::uint32_t, Gtk::Widget*>> swatches_;
+    sigc::connection languageConnection_;
+};
+
+}  // namespace vorn

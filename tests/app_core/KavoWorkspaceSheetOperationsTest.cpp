@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app_core/WorkspaceFixture.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+class KavoWorkspaceSheetOperationsTest : public WorkspaceFixture {
+protected:
+    ScopedEnvironment home_{"HOME", (directory / "home").string()};
+};
+
+TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndSaysSo) {
+    makeWithABC();
+    notify(a.id, "Hello");
+    ASSERT_EQ(vm->notificationFeed().get().size(), 1u);
+    const auto unread = vm->totalUnreadCount();
+    for (int round = 0; round < 2; ++round) {
+        vm->clearNotificationFeed();
+        EXPECT_TRUE(vm->notificationFeed().get().empty());
+        ASSERT_TRUE(store->flush());
+        EXPECT_TRUE(store->loadNotificationFeed().empty());
+        EXPECT_EQ(toastText(), "Unified feed cleared");
+        vm->dismissToast();
+    }
+    EXPECT_EQ(vm->totalUnreadCount(), unread);
+}
+
+TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopiesTheCommandAndToastsIt) {
+    makeWithABC();
+    languagePreference->language = VornLanguage::tr;
+    vm->setLanguage(VornLanguage::tr);
+    vm->registerMCPAgents();
+    ASSERT_EQ(clipboard->copied.size(), 1u);
+    const auto& command = clipboard->copied.front();
+    EXPECT_TRUE(command.ends_with("/vornkavo mcp")) << command;
+    EXPECT_EQ(toastText(), "MCP komutu kopyalandı: " + command);
+    EXPECT_EQ(vm->toast().get()->symbolName, "doc.on.doc.fill");
+}
+
+TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
+    makeWithABC();
+    vm->showSettings();
+    vm->editService(b);
+    EXPECT_TRUE(vm->showSettingsSheet().get());
+    EXPECT_EQ(vm->editingService().get(), b);
+    vm->dismissSettings();
+    vm->dismissServiceEditor();
+    EXPECT_FALSE(vm->showSettingsSheet().get());
+    EXPECT_FALSE(vm->editingService().get().has_value());
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace

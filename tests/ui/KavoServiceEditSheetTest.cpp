@@ -1,0 +1,161 @@
+#include "app/Views/KavoServiceEditSheet.hpp"
+
+#include <gtest/gtest.h>
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scale.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornLayoutDirection.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/SheetTesting.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+class KavoServiceEditSheetTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        useDarkAppearance();
+        VornGlassStyle::install();
+        b.urlString = "https://b.example.com/";
+        b.accentHex = 0x123456;
+        makeWithABC();
+        parent.set_default_size(900, 700);
+        parent.present();
+    }
+    void TearDown() override {
+        sheet.reset();
+        parent.destroy();
+    }
+
+    // As the window presents it: the view model names the service, the sheet edits it.
+    KavoServiceEditSheet& open(const KavoServiceInstance& service) {
+        vm->editService(service);
+        sheet = std::make_unique<KavoServiceEditSheet>(*vm, service, parent);
+        sheet->present();
+        EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));
+        return *sheet;
+    }
+    void type(const std::string& field, const std::string& value) {
+        auto* entry = controlNamed<Gtk::Entry>(*sheet, field);
+        ASSERT_NE(entry, nullptr) << field;
+        entry->set_text(value);
+    }
+    void flip(const std::string& name) { controlNamed<Gtk::Switch>(*sheet, name)->set_active(true); }
+    const KavoServiceInstance& storedB() const { return vm->services().get()[1]; }
+
+    Gtk::Window parent;
+    std::unique_ptr<KavoServiceEditSheet> sheet;
+};
+
+TEST_F(KavoServiceEditSheetTest, SavingHandsTheEditedServiceOverAndCloses) {
+    auto& edit = open(b);
+    EXPECT_TRUE(edit.get_modal());
+    EXPECT_EQ(edit.get_transient_for(), &parent);
+    EXPECT_FALSE(edit.get_resizable());
+    EXPECT_EQ(edit.get_width(), KavoServiceEditSheet::width);
+
+    type("Display Name", "  Support Desk ");
+    type("URL", "desk.example.org/inbox");
+    type("Group (Optional)", "Work");
+    flip("Mute Service Audio");
+    flip("Keep Awake (Never Auto-Hibernate)");
+    const auto customAgent = [&] {
+        return findWidget<Gtk::Entry>(edit,
+                                      [](Gtk::Entry& e) { return e.get_placeholder_text() == "Mozilla/5.0 ..."; });
+    };
+    EXPECT_FALSE(customAgent()->get_visible());
+    segmentNamed(edit, "Custom")->set_active(true);
+    auto* custom = customAgent();
+    ASSERT_TRUE(custom->get_visible());
+    custom->set_text(" Agent/9 ");
+    click(*buttonNamed(edit, "WhatsApp Green"));
+    gboolean handled = false;
+    g_signal_emit_by_name(findWidget<Gtk::Scale>(edit, [](Gtk::Scale&) { return true; })->gobj(), "change-value",
+                          GTK_SCROLL_JUMP, 1.23, &handled);
+    EXPECT_TRUE(showsLabel(edit, "125%"));
+
+    click(*buttonNamed(edit, "Save"));
+    EXPECT_FALSE(vm->editingService().get().has_value());
+    const auto& saved = storedB();
+    EXPECT_EQ(saved.id, b.id);
+    EXPECT_EQ(saved.name, "Support Desk");
+    EXPECT_EQ(saved.urlString, "https://desk.example.org/inbox");
+    EXPECT_EQ(saved.workspaceGroup, "Work");
+    EXPECT_TRUE(saved.isMuted);
+    EXPECT_TRUE(saved.keepAwake);
+    EXPECT_TRUE(saved.notificationsEnabled);
+    EXPECT_EQ(saved.userAgentMode, KavoUserAgentMode::custom);
+    EXPECT_EQ(saved.customUserAgent, "Agent/9");
+    EXPECT_EQ(saved.accentHex, 0x25D366u);
+    EXPECT_DOUBLE_EQ(saved.zoomLevel, 1.25);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->loadServices()[1], saved);
+}
+
+TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeLeavesTheServiceAsItWas) {
+    auto& edit = open(b);
+    type("Display Name", "");
+    type("URL", "ftp://files.example.com");
+    click(*buttonNamed(edit, "Save"));
+    EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
+    EXPECT_EQ(vm->editingService().get(), b);
+    EXPECT_EQ(storedB(), b);
+
+    // The message keeps the language it was made in while the rest follows the new one.
+    vm->setLanguage(VornLanguage::tr);
+    EXPECT_TRUE(showsLabel(edit, "Servis Ayarları"));
+    EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
+    EXPECT_EQ(controlNamed<Gtk::Entry>(edit, "Web Adresi")->get_text(), "ftp://files.example.com");
+
+    flip("Servis Sesini Kapat");
+    ASSERT_TRUE(pressEscape(edit));
+    EXPECT_FALSE(vm->editingService().get().has_value());
+    EXPECT_EQ(storedB(), b);
+}
+
+TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {
+    open(b);
+    type("Display Name", "Never saved");
+    click(*buttonNamed(*sheet, "Reset Session & Cookies"));
+    EXPECT_FALSE(vm->editingService().get().has_value());
+    pool->finishClears();
+    EXPECT_TRUE(iterateMainContextUntil([&] { return toastText() == "Session reset for B"; }));
+    EXPECT_EQ(storedB().name, "B");
+
+    open(b);
+    click(*buttonNamed(*sheet, "Remove"));
+    EXPECT_FALSE(vm->editingService().get().has_value());
+    EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST_F(KavoServiceEditSheetTest, PicturesInEnglishTurkishAndArabic) {
+    b.customCSS = "body { zoom: 1.1 }";
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar}) {
+        vm->setLanguage(language);
+        auto& edit = open(b);
+        VornLayoutDirection::apply(edit, language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
+        EXPECT_EQ(edit.get_width(), KavoServiceEditSheet::width) << language.rawValue();
+        writeScreenshot(*edit.get_child(),
+                        artefactsDirectory() / ("service-edit-sheet-" + std::string(language.rawValue()) + ".png"));
+        // And the lower half of the form.
+        auto adjustment = findWidget<Gtk::ScrolledWindow>(edit, [](auto&) { return true; })->get_vadjustment();
+        adjustment->set_value(adjustment->get_upper());
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
+        writeScreenshot(*edit.get_child(),
+                        artefactsDirectory() / ("service-edit-sheet-" + std::string(language.rawValue()) + "-end.png"));
+        sheet.reset();
+    }
+    VornLayoutDirection::apply(parent, VornLanguage::en);
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
