@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtkmm/eventcontrollerkey.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/switch.h>
 #include <gtkmm/togglebutton.h>
 
@@ -16,7 +14,6 @@
 #include "kit/Design/VornGlassInputField.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -55,17 +52,9 @@ void makePlain(Gtk::Entry& field) {
 }  // namespace
 
 KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent)
-    : viewModel_(viewModel) {
-    set_transient_for(parent);
-    set_modal(true);
-    set_decorated(false);
-    set_resizable(false);
-    set_default_size(width, height);
+    : KavoSheetWindow(parent, width, height), viewModel_(viewModel) {
     set_title(text("Add Service", "Yeni Servis Ekle"));
 
-    auto* ground = Gtk::make_managed<Gtk::Overlay>();
-    ground->set_size_request(width, height);
-    ground->set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
     column_.append(headerHolder_);
     column_.append(*KavoViewKit::divider(false, dividerColour));
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
@@ -74,24 +63,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewMod
     configureHolder_.set_visible(false);
     body->append(configureHolder_);
     column_.append(*body);
-    ground->add_overlay(column_);
-    ground->set_measure_overlay(column_, true);
-    set_child(*ground);
-
-    auto shortcuts = Gtk::ShortcutController::create();
-    shortcuts->add_shortcut(
-        Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
-                              Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-                                  dismiss();
-                                  return true;
-                              })));
-    add_controller(shortcuts);
-    signal_close_request().connect(
-        [this] {
-            dismiss();
-            return true;  // the presenter takes the window down
-        },
-        false);
+    setContent(column_);
 
     connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
         set_title(text("Add Service", "Yeni Servis Ekle"));
@@ -162,13 +134,7 @@ Gtk::Widget* KavoServiceCatalogSheet::headerBar() {
     subtitle->set_wrap(true);
     titles->append(*subtitle);
     bar->append(*titles);
-    auto* close = Gtk::make_managed<Gtk::Button>();
-    VornPlainButtonStyle::apply(*close);
-    close->set_child(*KavoViewKit::symbol("xmark.circle.fill", 18, T::textSecondary));
-    close->set_valign(Gtk::Align::CENTER);
-    close->set_tooltip_text(text("Close", "Kapat"));
-    close->signal_clicked().connect([this] { dismiss(); });
-    bar->append(*close);
+    bar->append(*closeButton(text("Close", "Kapat"), [this] { dismiss(); }));
     return bar;
 }
 

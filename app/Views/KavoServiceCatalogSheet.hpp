@@ -10,10 +10,10 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
-#include <gtkmm/window.h>
 #include <sigc++/connection.h>
 
 #include "app/ViewState/KavoCatalogSheetState.hpp"
+#include "app/Views/KavoSheetWindow.hpp"
 
 namespace vorn {
 
@@ -23,7 +23,7 @@ class KavoWorkspaceViewModel;
 // and, once a template is picked, the form that configures and adds it. Closing it, by its close
 // button, Escape or a successful add, clears the view model's `showCatalogSheet`; the presenter
 // then takes the window down.
-class KavoServiceCatalogSheet : public Gtk::Window {
+class KavoServiceCatalogSheet : public KavoSheetWindow {
 public:
     static constexpr int width = 780;
     static constexpr int height = 560;
@@ -33,7 +33,7 @@ public:
 
     // The add button: hands the form to the view model; closes on success, else shows why.
     void addSelected();
-    void dismiss();
+    void dismiss() override;
 
 private:
     std::string text(const char* english, const char* turkish) const;
