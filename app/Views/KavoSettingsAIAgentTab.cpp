@@ -1,0 +1,187 @@
+#include "app/Views/KavoSettingsAIAgentTab.hpp"
+
+#include <array>
+
+#include <fmt/format.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/spinbutton.h>
+
+#include "app/Interfaces/KavoAgentBrowserHealth.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+constexpr std::array<KavoAIPermissionMode, 3> permissionModes{
+    KavoAIPermissionMode::readOnly, KavoAIPermissionMode::draftOnly, KavoAIPermissionMode::interactiveApproved};
+
+// A status circle: success while on, muted otherwise.
+Gtk::Widget* dot(int size) {
+    auto* circle = Gtk::make_managed<Gtk::Box>();
+    circle->set_size_request(size, size);
+    circle->set_valign(Gtk::Align::CENTER);
+    VornGlassStyle::applyOwnSheet(*circle, fmt::format("* {{ border-radius: 999px; background-color: {}; }} "
+                                                       "*.on {{ background-color: {}; }}",
+                                                       T::textMuted.css(), T::success.css()));
+    return circle;
+}
+
+void showOn(Gtk::Widget& circle, bool on) {
+    if (on)
+        circle.add_css_class("on");
+    else
+        circle.remove_css_class("on");
+}
+
+}  // namespace
+
+KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser)
+    : KavoSettingsTabView(viewModel), agentBrowser_(agentBrowser) {
+    signal_map().connect([this] { checkAgentBrowser(); });
+    signal_unmap().connect([this] { alive_ = std::make_shared<bool>(true); });
+    rebuild();
+}
+
+void KavoSettingsAIAgentTab::build() {
+    if (auto* parent = cardSlot_.get_parent()) dynamic_cast<Gtk::Box*>(parent)->remove(cardSlot_);
+    append(cardSlot_);
+    append(*agentCard());
+}
+
+Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
+    auto* box = card(12, 16);
+    box->append(*headingRow());
+    box->append(*KavoFormKit::text(
+        text("Shares the exact same Quillmere Credits account, auto-synced AI/models.json catalog, @eN DOM snapshot "
+             "protocol, and MCP server architecture as Sprandel — upgrades propagate across both apps automatically.",
+             "Sprandel ile birebir aynı Quillmere Kredi hesabını, ortak AI/models.json kataloğunu, @eN DOM anlık "
+             "görüntü protokolünü ve MCP mimarisini kullanır — biri geliştikçe diğeri otomatik güçlenir."),
+        11.5, 400, T::textSecondary));
+
+    auto* permissionRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    auto* permissionText =
+        KavoFormKit::text(text("AI Action Permission:", "AI Eylem İzin Düzeyi:"), 12.5, 500, T::textPrimary);
+    permissionText->set_hexpand(true);
+    permissionRow->append(*permissionText);
+    auto* picker = KavoFormKit::menuPicker(
+        {text("Read-Only", "Sadece Oku"), text("Draft-Only (Recommended)", "Taslak Yaz (Önerilen)"),
+         text("Interactive + Send Guard", "Etkileşimli + Gönderim Kalkanı")},
+        -1, 225, [this](int index) {
+            viewModel_.updateSettings([mode = permissionModes[index]](KavoSettings& s) { s.aiPermissionMode = mode; });
+        });
+    picker->set_tooltip_text(permissionText->get_text());
+    bind([this, picker] {
+        int selected = -1;
+        for (int index = 0; index < 3; ++index)
+            if (permissionModes[index] == settings().aiPermissionMode) selected = index;
+        KavoFormKit::showChoice(*picker, selected);
+    });
+    permissionRow->append(*picker);
+    box->append(*permissionRow);
+
+    // The text names the default port whatever port is configured; the port row below sets it.
+    box->append(*settingSwitch(text("Enable local authenticated Control API & MCP bridge (127.0.0.1:47892)",
+                                    "Yerel şifreli Control API & MCP köprüsünü etkinleştir (127.0.0.1:47892)"),
+                               &KavoSettings::aiAgentControlAPIEnabled));
+    box->append(*portRow());
+    box->append(*settingSwitch(text("Open external chat links in Sprandel when running (falls back to default browser)",
+                                    "Sohbet içi harici bağlantıları açıksa Sprandel'da aç (kapalıysa varsayılan "
+                                    "tarayıcı)"),
+                               &KavoSettings::openExternalLinksInSprandel));
+    box->append(*buttonRow());
+    return box;
+}
+
+Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* title = KavoFormKit::heading(
+        "network.badge.shield.half.filled",
+        text("External AI Agents, MCP & Sprandel Bridge", "Dış AI Ajanları, MCP & Sprandel Köprüsü"), accent);
+    title->set_hexpand(true);
+    row->append(*title);
+    listenerDot_ = dot(8);
+    row->append(*listenerDot_);
+    listenerLabel_ = KavoViewKit::label("", 11, 400, T::textSecondary);
+    KavoViewKit::style(*listenerLabel_, "font-family: monospace;");
+    listenerLabel_->set_valign(Gtk::Align::START);
+    listenerDot_->set_valign(Gtk::Align::START);
+    listenerDot_->set_margin_top(4);
+    row->append(*listenerLabel_);
+    showListener();
+    return row;
+}
+
+void KavoSettingsAIAgentTab::showListener() {
+    if (!listenerLabel_) return;
+    const auto& server = viewModel_.controlAPIServer();
+    showOn(*listenerDot_, server.isRunning());
+    listenerLabel_->set_text(server.isRunning() ? fmt::format("127.0.0.1:{}", server.boundPort())
+                                                : text("Off", "Kapalı"));
+}
+
+Gtk::Widget* KavoSettingsAIAgentTab::portRow() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    auto* label =
+        KavoFormKit::text(text("Control API port:", "Control API bağlantı noktası:"), 12.5, 400, T::textPrimary);
+    label->set_hexpand(true);
+    row->append(*label);
+    auto* spin = Gtk::make_managed<Gtk::SpinButton>(
+        Gtk::Adjustment::create(KavoSettings::defaultControlAPIPort, 1024, 65535, 1, 100));
+    spin->set_numeric(true);
+    spin->set_tooltip_text(label->get_text());
+    spin->set_valign(Gtk::Align::CENTER);
+    bind([this, spin] { spin->set_value(static_cast<double>(settings().aiAgentControlAPIPort)); });
+    spin->signal_value_changed().connect([this, spin] {
+        const auto port = static_cast<std::int64_t>(spin->get_value_as_int());
+        if (port != settings().aiAgentControlAPIPort)
+            viewModel_.updateSettings([port](KavoSettings& s) { s.aiAgentControlAPIPort = port; });
+    });
+    row->append(*spin);
+    return row;
+}
+
+Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    row->append(*KavoFormKit::primaryButton("cable.connector",
+                                            text("Register MCP & Skill (Antigravity / Claude / Codex / Cursor)",
+                                                 "MCP & Skill Kaydet (Antigravity / Claude / Codex / Cursor)"),
+                                            [this] { viewModel_.registerMCPAgents(); }));
+    auto* check = Gtk::make_managed<Gtk::Button>();
+    auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
+    browserDot_ = dot(7);
+    label->append(*browserDot_);
+    browserLabel_ = KavoViewKit::label("", 12, 500, T::textPrimary);
+    label->append(*browserLabel_);
+    check->set_child(*label);
+    VornGlassButtonStyle::apply(*check, false);
+    check->signal_clicked().connect([this] { checkAgentBrowser(); });
+    row->append(*check);
+    showAgentBrowser();
+    return row;
+}
+
+void KavoSettingsAIAgentTab::showAgentBrowser() {
+    if (!browserLabel_) return;
+    showOn(*browserDot_, agentBrowserConnected_);
+    browserLabel_->set_text(agentBrowserConnected_ ? text("Sprandel Live", "Sprandel Bağlı")
+                                                   : text("Check Sprandel", "Sprandel Kontrol"));
+}
+
+void KavoSettingsAIAgentTab::checkAgentBrowser() {
+    agentBrowser_.checkHealth([this, alive = std::weak_ptr<bool>(alive_)](bool running) {
+        if (alive.expired()) return;
+        agentBrowserConnected_ = running;
+        showAgentBrowser();
+    });
+}
+
+}  // namespace vorn

@@ -1,0 +1,129 @@
+#include "app/Views/KavoSettingsGeneralTab.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+constexpr std::array<std::int64_t, 6> sleepMinutes{0, 5, 10, 15, 30, 60};
+constexpr std::array<KavoWindowCloseBehavior, 3> closeBehaviors{
+    KavoWindowCloseBehavior::ask, KavoWindowCloseBehavior::hideToMenuBar, KavoWindowCloseBehavior::quit};
+
+template <typename Values, typename Value>
+int indexOf(const Values& values, const Value& value) {
+    const auto found = std::find(values.begin(), values.end(), value);
+    return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
+
+// A text, a gap and a control, on one row.
+Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    auto* label = KavoFormKit::text(title, 12.5, 400, T::textPrimary);
+    label->set_hexpand(true);
+    row->append(*label);
+    row->append(control);
+    return row;
+}
+
+}  // namespace
+
+KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoWorkspaceViewModel& viewModel) : KavoSettingsTabView(viewModel) {
+    connections_.push_back(viewModel_.launchAtLogin().signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
+    rebuild();
+}
+
+void KavoSettingsGeneralTab::build() {
+    append(*hibernationCard());
+    append(*windowCard());
+    append(*backupCard());
+}
+
+Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
+    auto* box = card(12);
+    box->append(*KavoFormKit::heading(
+        "moon.zzz.fill", text("Smart Hibernation (Anti-Lag Engine)", "Akıllı Uyutma (Kasma Önleyici Motor)"),
+        accentColor(VornProductPalette::deepCyan)));
+    auto* picker =
+        KavoFormKit::menuPicker({text("Off", "Kapalı"), text("5 min", "5 dk"), text("10 min", "10 dk"),
+                                 text("15 min", "15 dk"), text("30 min", "30 dk"), text("60 min", "60 dk")},
+                                -1, 110, [this](int index) {
+                                    viewModel_.updateSettings([minutes = sleepMinutes[index]](KavoSettings& s) {
+                                        s.autoHibernateMinutes = minutes;
+                                    });
+                                });
+    bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(sleepMinutes, settings().autoHibernateMinutes)); });
+    picker->set_tooltip_text(text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"));
+    box->append(
+        *labelledRow(text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"), *picker));
+    box->append(*settingSwitch(text("Lazy startup (only boot active & pinned Keep-Awake services on launch)",
+                                    "Tembel açılış (açılışta yalnızca aktif ve sabitli servisleri yükle)"),
+                               &KavoSettings::lazyLoadOnLaunch));
+    return box;
+}
+
+Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
+    auto* box = card(12);
+    box->append(*KavoFormKit::heading("macwindow", text("Window & Tray", "Pencere & Sistem Tepsisi"), T::textPrimary));
+    auto* picker = KavoFormKit::menuPicker(
+        {text("Ask", "Sor"), text("Hide to Tray", "Sistem Tepsisine Gizle"), text("Quit App", "Uygulamadan Çık")}, -1,
+        190, [this](int index) {
+            viewModel_.updateSettings(
+                [behavior = closeBehaviors[index]](KavoSettings& s) { s.closeBehavior = behavior; });
+        });
+    bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(closeBehaviors, settings().closeBehavior)); });
+    picker->set_tooltip_text(text("When closing main window:", "Ana pencere kapatıldığında:"));
+    box->append(*labelledRow(text("When closing main window:", "Ana pencere kapatıldığında:"), *picker));
+    box->append(
+        *settingSwitch(text("Show tray icon & unread badge", "Sistem tepsisi ikonu ve okunmamış sayacını göster"),
+                       &KavoSettings::showMenuBarIcon));
+    box->append(
+        *settingSwitch(text("Hide taskbar entry (tray only)", "Görev çubuğu girişini gizle (yalnızca sistem tepsisi)"),
+                       &KavoSettings::hideDockIcon));
+    box->append(
+        *settingSwitch(text("Global Summon Shortcut (Shift+Ctrl+Alt+O toggles VornKavo from any app)",
+                            "Global Kısayol (Shift+Ctrl+Alt+O ile herhangi bir uygulamadan VornKavo'yu aç/gizle)"),
+                       &KavoSettings::globalHotkeyEnabled));
+    // After a failed switch the row goes back to what the autostart folder holds.
+    launchRow_ = KavoFormKit::switchRow(
+        text("Launch VornKavo automatically at login", "Oturum açılışında VornKavo'yu otomatik başlat"),
+        viewModel_.launchAtLogin().get(), 12.5, [this](bool on) {
+            viewModel_.setLaunchAtLogin(on);
+            showLaunchAtLogin();
+        });
+    box->append(*launchRow_);
+    return box;
+}
+
+void KavoSettingsGeneralTab::showLaunchAtLogin() {
+    if (launchRow_) KavoFormKit::showSwitch(*launchRow_, viewModel_.launchAtLogin().get());
+}
+
+Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
+    auto* box = card(10);
+    box->append(*KavoFormKit::heading("externaldrive.badge.timemachine",
+                                      text("Portable Service Backup (JSON)", "Taşınabilir Servis Yedeği (JSON)"),
+                                      T::textPrimary));
+    box->append(*KavoFormKit::text(
+        text("Export or import your service list, colors, groups, and hibernation preferences safely (cookies and "
+             "login tokens are never exported).",
+             "Servis listenizi, renklerini, gruplarını ve uyutma ayarlarını güvenle yedekleyin veya başka bir "
+             "bilgisayara aktarın (çerez ve oturum anahtarları dışa aktarılmaz)."),
+        11.5, 400, T::textSecondary));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    row->append(*KavoFormKit::glassButton("square.and.arrow.up", text("Export JSON…", "JSON Dışa Aktar…"), 12.5,
+                                          [this] { viewModel_.presentExportServicesPanel(); }));
+    row->append(*KavoFormKit::glassButton("square.and.arrow.down", text("Import JSON…", "JSON İçe Aktar…"), 12.5,
+                                          [this] { viewModel_.presentImportServicesPanel(); }));
+    box->append(*row);
+    return box;
+}
+
+}  // namespace vorn

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/Views/KavoSettingsTabView.hpp"
+
+namespace vorn {
+
+// When idle services sleep, how the application starts, its window, tray item, dock icon, hot key
+// and login item, and the service list's JSON backup.
+class KavoSettingsGeneralTab : public KavoSettingsTabView {
+public:
+    explicit KavoSettingsGeneralTab(KavoWorkspaceViewModel& viewModel);
+
+private:
+    void build() override;
+    Gtk::Widget* hibernationCard();
+    Gtk::Widget* windowCard();
+    Gtk::Widget* backupCard();
+    void showLaunchAtLogin();
+
+    Gtk::Box* launchRow_ = nullptr;
+};
+
+}  // namespace vorn

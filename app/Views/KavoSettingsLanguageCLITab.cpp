@@ -1,0 +1,71 @@
+#include "app/Views/KavoSettingsLanguageCLITab.hpp"
+
+#include "app/ViewModels/KavoCommandLineInstaller.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornLanguagePicker.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+using Result = KavoCommandLineInstaller::Result;
+
+}  // namespace
+
+KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoWorkspaceViewModel& viewModel)
+    : KavoSettingsTabView(viewModel) {
+    rebuild();
+}
+
+void KavoSettingsLanguageCLITab::build() {
+    append(*languageCard());
+    append(*commandLineCard());
+}
+
+Gtk::Widget* KavoSettingsLanguageCLITab::languageCard() {
+    auto* box = card(10);
+    box->append(*KavoFormKit::heading("globe", text("Interface Language", "Arayüz Dili"), T::textPrimary));
+    // The picker stores the choice itself (keeping "follow the system" when that was chosen);
+    // the view model adopts the language it reports.
+    box->append(
+        *Gtk::make_managed<VornLanguagePicker>(std::nullopt, viewModel_.language().get(), true,
+                                               [this](VornLanguage chosen) { viewModel_.setLanguage(chosen); }));
+    return box;
+}
+
+Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
+    auto* box = card(8);
+    box->append(*KavoFormKit::heading("terminal.fill",
+                                      text("Companion Headless CLI (vornkavo)", "Eşlikçi Komut Satırı (vornkavo)"),
+                                      accentColor(VornProductPalette::deepCyan)));
+    auto* examples = KavoViewKit::label(commandExamples, 11.5, 400, T::textPrimary);
+    examples->set_xalign(0);
+    examples->set_selectable(true);
+    examples->set_hexpand(true);
+    KavoViewKit::style(*examples,
+                       "font-family: monospace; padding: 10px; border-radius: 8px; "
+                       "background-color: rgba(0,0,0,0.32);");
+    // Commands read left to right in every language.
+    examples->set_direction(Gtk::TextDirection::LTR);
+    box->append(*examples);
+    auto* install = KavoFormKit::glassButton(
+        "arrow.down.app", text("Install vornkavo in ~/.local/bin", "vornkavo'yu ~/.local/bin içine kur"), 12.5,
+        [this] { installCommandLine(); });
+    install->set_halign(Gtk::Align::START);
+    box->append(*install);
+    return box;
+}
+
+void KavoSettingsLanguageCLITab::installCommandLine() {
+    const auto outcome = KavoCommandLineInstaller(KavoProgramPlaces::current()).install();
+    const bool worked = outcome.result == Result::installed || outcome.result == Result::alreadyInstalled;
+    viewModel_.showToast(KavoCommandLineInstaller::describe(outcome, viewModel_.language().get()),
+                         worked && outcome.linkFolderOnPath ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
+                         !(worked && outcome.linkFolderOnPath));
+}
+
+}  // namespace vorn

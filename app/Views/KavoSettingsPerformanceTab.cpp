@@ -1,0 +1,155 @@
+#include "app/Views/KavoSettingsPerformanceTab.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/expander.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Utilities/VornByteFormatter.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+}  // namespace
+
+KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(KavoWorkspaceViewModel& viewModel,
+                                                       const KavoTelemetryLeafModel& telemetry, bool monitorExpanded,
+                                                       std::function<void(bool)> onMonitorExpanded)
+    : KavoSettingsTabView(viewModel),
+      telemetry_(telemetry),
+      monitorExpanded_(monitorExpanded),
+      onMonitorExpanded_(std::move(onMonitorExpanded)) {
+    connections_.push_back(telemetry_.hostMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
+    connections_.push_back(telemetry_.webProcessesMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
+    // The buttons change what they show, so the rows are drawn again after each change.
+    connections_.push_back(viewModel_.services().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+    connections_.push_back(
+        viewModel_.runtimeStates().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+    rebuild();
+}
+
+void KavoSettingsPerformanceTab::build() {
+    append(*postureCard());
+    append(*lifecycleCard());
+}
+
+Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
+    auto* box = card(10);
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* words = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    words->set_hexpand(true);
+    words->append(
+        *KavoFormKit::text(text("Active Memory Posture", "Anlık Bellek & Uyutma Durumu"), 13.5, 700, T::textPrimary));
+    const auto resident = viewModel_.residentServiceCount();
+    const auto sleeping = viewModel_.sleepingServiceCount();
+    const auto counts = viewModel_.language().get() == VornLanguage::tr
+                            ? fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping)
+                            : fmt::format("{} {} · {} {}", resident, text("awake", "aktif"), sleeping,
+                                          text("sleeping (0% CPU)", "uykuda (%0 CPU)"));
+    words->append(*KavoFormKit::text(counts, 12, 400, T::textSecondary));
+    header->append(*words);
+    auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
+                                                [this] { viewModel_.sleepInactiveServices(false); });
+    sleepAll->set_valign(Gtk::Align::CENTER);
+    header->append(*sleepAll);
+    box->append(*header);
+    box->append(*memoryMonitor());
+    return box;
+}
+
+Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    auto* monitor = Gtk::make_managed<Gtk::Expander>();
+    monitor->set_label_widget(*KavoFormKit::text(text("Show Live Host Memory Telemetry (paused when collapsed)",
+                                                      "Canlı Bellek Telemetrisini Göster (kapalıyken duraklatılır)"),
+                                                 12, 500, T::textSecondary));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    row->set_margin_top(8);
+    row->append(*KavoViewKit::symbol("memorychip.fill", 20, accent));
+    auto* figures = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
+    figures->append(*KavoFormKit::text(text("VornKavo Native Host Footprint", "VornKavo Yerel Uygulama Belleği"), 12,
+                                       500, T::textPrimary));
+    hostFigure_ = KavoViewKit::label("", 14, 700, accent);
+    hostFigure_->set_xalign(0);
+    KavoViewKit::style(*hostFigure_, "font-family: monospace;");
+    figures->append(*hostFigure_);
+    // Pages the web processes share are counted once (their proportional share).
+    webFigure_ = KavoFormKit::text("", 11, 400, T::textSecondary);
+    figures->append(*webFigure_);
+    row->append(*figures);
+    auto* note = KavoFormKit::text(text("WebKit isolates each active service in separate processes that end on "
+                                        "sleep.",
+                                        "WebKit her aktif servisi ayrı süreçte izole eder ve uyutulunca belleği "
+                                        "serbest bırakır."),
+                                   11, 400, T::textMuted);
+    note->set_hexpand(true);
+    note->set_xalign(1);
+    note->set_justify(Gtk::Justification::RIGHT);
+    note->set_max_width_chars(36);
+    row->append(*note);
+    monitor->set_child(*row);
+    monitor->set_expanded(monitorExpanded_);
+    monitor->property_expanded().signal_changed().connect([this, monitor] {
+        monitorExpanded_ = monitor->get_expanded();
+        if (onMonitorExpanded_) onMonitorExpanded_(monitorExpanded_);
+    });
+    showMemory();
+    return monitor;
+}
+
+void KavoSettingsPerformanceTab::showMemory() {
+    if (!hostFigure_) return;
+    hostFigure_->set_text(VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.hostMemoryBytes.get())));
+    webFigure_->set_text(
+        text("Web processes, together: ", "Web süreçleri, toplam: ") +
+        VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.webProcessesMemoryBytes.get())));
+}
+
+Gtk::Widget* KavoSettingsPerformanceTab::lifecycleCard() {
+    auto* box = card(10);
+    box->append(*KavoFormKit::text(text("Per-Service Lifecycle Control", "Servis Bazlı Uyku Kontrolü"), 13.5, 700,
+                                   T::textPrimary));
+    const auto& services = viewModel_.services().get();
+    if (services.empty())
+        box->append(
+            *KavoFormKit::text(text("No services configured yet.", "Henüz servis eklenmedi."), 12, 400, T::textMuted));
+    for (const auto& service : services) box->append(*serviceRow(service));
+    return box;
+}
+
+Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& service) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* colour = Gtk::make_managed<Gtk::Box>();
+    colour->set_size_request(9, 9);
+    colour->set_valign(Gtk::Align::CENTER);
+    KavoViewKit::surface(*colour, VornColor::fromHex(service.accentHex, 1), 999);
+    row->append(*colour);
+    auto* name = KavoViewKit::label(service.name, 12.5, 500, T::textPrimary);
+    name->set_ellipsize(Pango::EllipsizeMode::END);
+    name->set_xalign(0);
+    row->append(*name);
+    if (service.keepAwake)
+        row->append(*Gtk::make_managed<VornCapsuleLabel>(
+            text("Pinned", "Sabitli"), VornCapsuleLabel::Look{T::warning, T::warning.withOpacity(0.16), 10, 600}));
+    row->append(*KavoFormKit::spacer());
+    const bool resident = viewModel_.runtimeStateFor(service.id).isResidentInMemory();
+    auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
+                                     11, 400, resident ? T::success : T::textMuted);
+    KavoViewKit::style(*state, "font-family: monospace;");
+    row->append(*state);
+    auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"), 12,
+                                                       [this, id = service.id] { viewModel_.sleepService(id); })
+                            : KavoFormKit::glassButton("sun.max.fill", text("Wake", "Uyandır"), 12,
+                                                       [this, service] { viewModel_.wakeService(service); });
+    action->set_tooltip_text(service.name);
+    row->append(*action);
+    return row;
+}
+
+}  // namespace vorn

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include <gtkmm/label.h>
+
+#include "app/ViewModels/KavoTelemetryLeafModel.hpp"
+#include "app/Views/KavoSettingsTabView.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+
+namespace vorn {
+
+// How many services occupy memory, sleeping every inactive one at once, the live memory figures
+// (sampled only while their section is open), and each service's state with its own sleep or wake
+// button.
+class KavoSettingsPerformanceTab : public KavoSettingsTabView {
+public:
+    // `onMonitorExpanded` hears the memory section opening and closing; the sheet runs the sampler.
+    KavoSettingsPerformanceTab(KavoWorkspaceViewModel& viewModel, const KavoTelemetryLeafModel& telemetry,
+                               bool monitorExpanded, std::function<void(bool)> onMonitorExpanded);
+
+private:
+    void build() override;
+    Gtk::Widget* postureCard();
+    Gtk::Widget* memoryMonitor();
+    void showMemory();
+    Gtk::Widget* lifecycleCard();
+    Gtk::Widget* serviceRow(const KavoServiceInstance& service);
+
+    const KavoTelemetryLeafModel& telemetry_;
+    bool monitorExpanded_;
+    std::function<void(bool)> onMonitorExpanded_;
+    Gtk::Label* hostFigure_ = nullptr;
+    Gtk::Label* webFigure_ = nullptr;
+};
+
+}  // namespace vorn

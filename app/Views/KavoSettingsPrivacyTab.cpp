@@ -1,0 +1,207 @@
+#include "app/Views/KavoSettingsPrivacyTab.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/spinbutton.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+struct SnoozeChoice {
+    int minutes;
+    const char* english;
+    const char* turkish;
+};
+constexpr SnoozeChoice snoozeChoices[] = {{30, "30m", "30 dk"}, {60, "1h", "1 sa"}, {120, "2h", "2 sa"}};
+
+struct PreviewBadge {
+    const char* count;
+    double size;
+    VornColor fill;
+    int dx;
+    int dy;
+};
+
+// A digit on a filled circle with a white rim, placed by its offset from the tile's centre.
+Gtk::Widget* badge(const PreviewBadge& look) {
+    auto* label = Gtk::make_managed<Gtk::Label>(look.count);
+    const auto size = static_cast<int>(look.size);
+    label->set_size_request(size, size);
+    label->set_halign(Gtk::Align::CENTER);
+    label->set_valign(Gtk::Align::CENTER);
+    label->set_margin_start(look.dx > 0 ? 2 * look.dx : 0);
+    label->set_margin_end(look.dx < 0 ? -2 * look.dx : 0);
+    label->set_margin_top(look.dy > 0 ? 2 * look.dy : 0);
+    label->set_margin_bottom(look.dy < 0 ? -2 * look.dy : 0);
+    KavoViewKit::style(*label, fmt::format("font-size: 8.5px; font-weight: 700; color: white; min-width: 0; "
+                                           "border-radius: 999px; background-color: {}; border: 1.2px solid white;",
+                                           look.fill.css()));
+    return label;
+}
+
+}  // namespace
+
+KavoSettingsPrivacyTab::KavoSettingsPrivacyTab(KavoWorkspaceViewModel& viewModel, std::function<void()> dismissSheet)
+    : KavoSettingsTabView(viewModel), dismissSheet_(std::move(dismissSheet)) {
+    connections_.push_back(viewModel_.dndSnoozeUntil().signalChanged().connect([this](const auto&) { refresh(); }));
+    rebuild();
+}
+
+void KavoSettingsPrivacyTab::build() {
+    append(*notificationsCard());
+    append(*privacyCard());
+}
+
+Gtk::Widget* KavoSettingsPrivacyTab::notificationsCard() {
+    auto* box = card(12);
+    box->append(
+        *KavoFormKit::heading("bell.badge.fill", text("Notifications & Focus", "Bildirimler & Odak"), T::textPrimary));
+    auto* dnd = KavoFormKit::switchRow(
+        text("Do Not Disturb (silence all native alerts)", "Rahatsız Etme (tüm bildirimleri sessize al)"),
+        settings().doNotDisturb, 12.5, [this](bool on) { viewModel_.toggleDoNotDisturb(on); });
+    bind([this, dnd] { KavoFormKit::showSwitch(*dnd, settings().doNotDisturb); });
+    box->append(*dnd);
+    box->append(*snoozeRow());
+    box->append(*settingSwitch(text("Color-coded per-service dock badges (e.g. green 1, blue 2)",
+                                    "Dock üzerinde servis rengine göre ayrı rozetler (ör. yeşil 1, mavi 2)"),
+                               &KavoSettings::coloredDockBadges));
+    box->append(*dockPreviewRow());
+    box->append(*settingSwitch(text("Bounce dock icon gently when a new message arrives in background",
+                                    "Arka planda yeni mesaj geldiğinde dock ikonunu hafifçe zıplat"),
+                               &KavoSettings::bounceDockOnMessage));
+    box->append(*settingSwitch(text("Hide message previews in notifications & unified feed",
+                                    "Bildirimlerde ve akışta mesaj önizlemesini gizle"),
+                               &KavoSettings::hideNotificationPreviews));
+    box->append(*settingSwitch(text("Blur chats automatically when window loses focus",
+                                    "Pencere arka plana geçtiğinde sohbetleri bulanıklaştır"),
+                               &KavoSettings::blurWhenInactive));
+    box->append(*feedLengthRow());
+    return box;
+}
+
+Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    row->append(*KavoViewKit::label(text("Focus Snooze:", "Odak Süresi:"), 11.5, 400, T::textSecondary));
+    for (const auto& choice : snoozeChoices) {
+        auto* chip = Gtk::make_managed<Gtk::Button>(text(choice.english, choice.turkish));
+        KavoViewKit::style(*chip, fmt::format("font-size: 11px; font-weight: 500; padding: 3px 8px; min-height: 0; "
+                                              "border-radius: 999px; border: none; box-shadow: none; "
+                                              "background-image: none; background-color: {};",
+                                              T::surface2.css()));
+        chip->signal_clicked().connect([this, minutes = choice.minutes] { viewModel_.snoozeDoNotDisturb(minutes); });
+        row->append(*chip);
+    }
+    auto* until = KavoViewKit::label("", 11, 600, T::warning);
+    KavoViewKit::style(*until, "font-family: monospace;");
+    row->append(*until);
+    bind([this, until] {
+        const auto end = viewModel_.dndSnoozeEndTimeFormatted();
+        const bool shown = end && settings().doNotDisturb;
+        until->set_visible(shown);
+        if (shown)
+            until->set_text(viewModel_.language().get() == VornLanguage::tr ? *end + "'e kadar" : "Until " + *end);
+    });
+    return row;
+}
+
+Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    KavoViewKit::surface(*row, T::surface1, 10);
+    KavoViewKit::style(*row, "padding: 10px;");
+    auto* tileHolder = Gtk::make_managed<Gtk::Box>();
+    row->append(*tileHolder);
+    bind([this, tileHolder] {
+        if (auto* old = tileHolder->get_first_child()) tileHolder->remove(*old);
+        tileHolder->append(*previewTile());
+    });
+    auto* words = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 3);
+    words->set_hexpand(true);
+    words->append(*KavoFormKit::text(
+        text("Each service displays its own color on the dock icon — customize per-account colors in Service "
+             "Settings.",
+             "Her servis dock ikonunda kendi rengiyle sayı gösterir — çoklu hesaplarda Servis Ayarları'ndan özel "
+             "renk seçebilirsiniz."),
+        11, 400, T::textSecondary));
+    auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
+                                             11.5, [this] { viewModel_.previewColoredDockBadgesTemporarily(); });
+    preview->set_halign(Gtk::Align::START);
+    words->append(*preview);
+    row->append(*words);
+    return row;
+}
+
+Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
+    auto* tile = Gtk::make_managed<Gtk::Overlay>();
+    tile->set_margin(4);
+    auto* square = Gtk::make_managed<Gtk::Box>();
+    square->set_size_request(48, 48);
+    KavoViewKit::surface(*square, VornColor::white(0.92), 12);
+    auto* mark = Gtk::make_managed<VornBrandMark>(26, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
+    mark->set_halign(Gtk::Align::CENTER);
+    mark->set_valign(Gtk::Align::CENTER);
+    mark->set_hexpand(true);
+    square->append(*mark);
+    tile->set_child(*square);
+    // The single plain badge is the sum of the three coloured ones.
+    const std::vector<PreviewBadge> badges =
+        settings().coloredDockBadges ? std::vector<PreviewBadge>{{"2", 14, VornColor::fromHex(0x25D366, 1), 17, -17},
+                                                                 {"1", 14, VornColor::fromHex(0x2AABEE, 1), 17, 17},
+                                                                 {"3", 14, VornColor::fromHex(0x8B5CF6, 1), -17, -17}}
+                                     : std::vector<PreviewBadge>{{"6", 15, T::danger, 17, -17}};
+    for (const auto& look : badges) tile->add_overlay(*badge(look));
+    return tile;
+}
+
+Gtk::Widget* KavoSettingsPrivacyTab::feedLengthRow() {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    auto* label = KavoFormKit::text(text("Keep at most this many feed items:", "Akışta en fazla tutulacak öğe sayısı:"),
+                                    12.5, 400, T::textPrimary);
+    label->set_hexpand(true);
+    row->append(*label);
+    auto* spin = Gtk::make_managed<Gtk::SpinButton>(Gtk::Adjustment::create(200, 20, 1000, 10, 100));
+    spin->set_tooltip_text(label->get_text());
+    spin->set_valign(Gtk::Align::CENTER);
+    bind([this, spin] { spin->set_value(static_cast<double>(settings().maxFeedItems)); });
+    spin->signal_value_changed().connect([this, spin] {
+        const auto items = static_cast<std::int64_t>(spin->get_value_as_int());
+        if (items != settings().maxFeedItems)
+            viewModel_.updateSettings([items](KavoSettings& s) { s.maxFeedItems = items; });
+    });
+    row->append(*spin);
+    return row;
+}
+
+Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
+    auto* box = card(10);
+    box->append(*KavoFormKit::heading(
+        "lock.shield.fill", text("On-Device Privacy Architecture", "Cihaz İçi Gizlilik Mimarisi"), T::success));
+    box->append(*KavoFormKit::text(
+        text("VornKavo connects directly to each service via WebKitGTK with zero intermediary bridge servers. Every "
+             "account uses an isolated website data store on your computer.",
+             "VornKavo hiçbir aracı köprü sunucusu olmadan WebKitGTK üzerinden doğrudan her servise bağlanır. Her "
+             "hesap bilgisayarınızda izole bir web sitesi veri deposunda saklanır."),
+        12, 400, T::textSecondary));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    row->append(*KavoFormKit::glassButton("lock.fill", text("Lock Now (Ctrl+Shift+L)", "Şimdi Kilitle (Ctrl+Shift+L)"),
+                                          12.5, [this] {
+                                              // The sheet goes first, so the lock screen is what remains.
+                                              auto& viewModel = viewModel_;
+                                              if (dismissSheet_) dismissSheet_();
+                                              viewModel.lockPrivacy();
+                                          }));
+    row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5,
+                                          [this] { viewModel_.clearNotificationFeed(); }));
+    box->append(*row);
+    return box;
+}
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include "app/Views/KavoSettingsTabView.hpp"
+
+namespace vorn {
+
+// Being interrupted and being seen: do-not-disturb with a focus snooze, the dock badges and their
+// preview, the bounce, hidden previews, the blur, the feed's length, locking now and clearing the feed.
+class KavoSettingsPrivacyTab : public KavoSettingsTabView {
+public:
+    // `dismissSheet` closes the settings sheet before the lock comes up.
+    KavoSettingsPrivacyTab(KavoWorkspaceViewModel& viewModel, std::function<void()> dismissSheet);
+
+private:
+    void build() override;
+    Gtk::Widget* notificationsCard();
+    Gtk::Widget* snoozeRow();
+    Gtk::Widget* dockPreviewRow();
+    Gtk::Widget* previewTile();
+    Gtk::Widget* feedLengthRow();
+    Gtk::Widget* privacyCard();
+
+    std::function<void()> dismissSheet_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,184 @@
+#include "app/Views/KavoSettingsSheet.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFormKit.hpp"
+#include "app/Views/KavoSettingsAIAgentTab.hpp"
+#include "app/Views/KavoSettingsGeneralTab.hpp"
+#include "app/Views/KavoSettingsLanguageCLITab.hpp"
+#include "app/Views/KavoSettingsPerformanceTab.hpp"
+#include "app/Views/KavoSettingsPrivacyTab.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornVersionAndLogsView.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/VornAppVersion.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+
+VornAppVersion shownVersion() { return VornAppVersion::current("1.0.0", "100"); }
+
+Gtk::Widget* scrolling(Gtk::Widget& content) {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller->set_vexpand(true);
+    scroller->set_child(content);
+    return scroller;
+}
+
+}  // namespace
+
+KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent, Services services)
+    : KavoSheetWindow(parent, width, height),
+      viewModel_(viewModel),
+      agentBrowser_(services.agentBrowser),
+      uiState_(KavoSettingsTabs::initialTab(viewModel.settingsInitialTab().get())),
+      telemetry_(services.memory, services.scheduler) {
+    column_.append(headerHolder_);
+    column_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
+    body->set_vexpand(true);
+    railHolder_.set_size_request(railWidth, -1);
+    KavoViewKit::style(railHolder_, "background-color: rgba(0,0,0,0.16);");
+    body->append(railHolder_);
+    body->append(*KavoViewKit::divider(true, KavoViewKit::separatorColour(0.22)));
+    bodyHolder_.set_hexpand(true);
+    body->append(bodyHolder_);
+    column_.append(*body);
+    setContent(column_);
+
+    languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
+        rebuildFrame();
+        // The version and logs view takes its language when made.
+        if (uiState_.selectedTab() == KavoSettingsTab::versionLogs) select(KavoSettingsTab::versionLogs);
+    });
+    rebuildFrame();
+    select(uiState_.selectedTab());
+    signal_unmap().connect([this] { telemetry_.stopSampling(); });
+}
+
+KavoSettingsSheet::~KavoSettingsSheet() {
+    languageConnection_.disconnect();
+    telemetry_.stopSampling();
+}
+
+void KavoSettingsSheet::apply(KavoSettingsUIState::SamplerAction action) {
+    using Action = KavoSettingsUIState::SamplerAction;
+    if (action == Action::start) telemetry_.startSampling();
+    if (action == Action::stop) telemetry_.stopSampling();
+}
+
+void KavoSettingsSheet::dismiss() { viewModel_.dismissSettings(); }
+
+void KavoSettingsSheet::rebuildFrame() {
+    set_title(vornText("VornKavo Settings", "VornKavo Ayarları", viewModel_.language().get()));
+    while (auto* child = headerHolder_.get_first_child()) headerHolder_.remove(*child);
+    headerHolder_.append(*headerBar());
+    while (auto* child = railHolder_.get_first_child()) railHolder_.remove(*child);
+    railHolder_.append(*tabRail());
+}
+
+Gtk::Widget* KavoSettingsSheet::headerBar() {
+    const auto language = viewModel_.language().get();
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    bar->set_margin_start(18);
+    bar->set_margin_end(18);
+    bar->set_margin_top(14);
+    bar->set_margin_bottom(14);
+    auto* mark = Gtk::make_managed<VornBrandMark>(22, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
+    mark->set_valign(Gtk::Align::CENTER);
+    bar->append(*mark);
+    auto* title =
+        KavoViewKit::label(vornText("VornKavo Settings", "VornKavo Ayarları", language), 15.5, 700, T::textPrimary);
+    title->set_valign(Gtk::Align::CENTER);
+    bar->append(*title);
+    auto* version = Gtk::make_managed<VornCapsuleLabel>(
+        "v" + shownVersion().shortVersion, VornCapsuleLabel::Look{T::textSecondary, T::surface2, 10.5, 600, true});
+    version->set_valign(Gtk::Align::CENTER);
+    bar->append(*version);
+    bar->append(*KavoFormKit::spacer());
+    bar->append(*closeButton(vornText("Close", "Kapat", language), [this] { dismiss(); }));
+    return bar;
+}
+
+Gtk::Widget* KavoSettingsSheet::tabRail() {
+    auto* rail = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+    rail->set_margin(12);
+    tabButtons_.clear();
+    for (const auto tab : allSettingsTabs) {
+        auto* button = tabButton(tab);
+        tabButtons_.emplace_back(tab, button);
+        rail->append(*button);
+    }
+    return rail;
+}
+
+Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
+    const auto accent = accentColor(VornProductPalette::deepCyan);
+    const auto title = KavoSettingsTabs::title(tab, viewModel_.language().get());
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornPlainButtonStyle::apply(*button);
+    VornGlassStyle::applyOwnSheet(
+        *button, fmt::format("* {{ padding: 8px 10px; border-radius: 9px; }} *.selected {{ background-color: {}; }}",
+                             T::surface3.css()));
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    const bool selected = tab == uiState_.selectedTab();
+    auto* symbol =
+        KavoViewKit::symbol(std::string(KavoSettingsTabs::symbol(tab)), 12.5, selected ? accent : T::textSecondary);
+    symbol->set_size_request(18, -1);
+    row->append(*symbol);
+    auto* label = KavoViewKit::label(title, 12.5, selected ? 600 : 500, T::textPrimary);
+    label->set_xalign(0);
+    label->set_hexpand(true);
+    label->set_wrap(true);
+    row->append(*label);
+    button->set_child(*row);
+    button->set_tooltip_text(title);
+    if (selected) button->add_css_class("selected");
+    button->signal_clicked().connect([this, tab] { select(tab); });
+    return button;
+}
+
+void KavoSettingsSheet::select(KavoSettingsTab tab) {
+    apply(uiState_.select(tab));
+    while (auto* child = railHolder_.get_first_child()) railHolder_.remove(*child);
+    railHolder_.append(*tabRail());
+    while (auto* child = bodyHolder_.get_first_child()) bodyHolder_.remove(*child);
+    bodyHolder_.append(*tabBody(tab));
+}
+
+Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
+    switch (tab) {
+        case KavoSettingsTab::general:
+            return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(viewModel_));
+        case KavoSettingsTab::aiAgent:
+            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(viewModel_, agentBrowser_));
+        case KavoSettingsTab::privacy:
+            return scrolling(*Gtk::make_managed<KavoSettingsPrivacyTab>(viewModel_, [this] { dismiss(); }));
+        case KavoSettingsTab::performance:
+            return scrolling(*Gtk::make_managed<KavoSettingsPerformanceTab>(
+                viewModel_, telemetry_, uiState_.isMemoryMonitorExpanded(),
+                [this](bool expanded) { apply(uiState_.setMemoryMonitorExpanded(expanded)); }));
+        case KavoSettingsTab::languageCLI:
+            return scrolling(*Gtk::make_managed<KavoSettingsLanguageCLITab>(viewModel_));
+        case KavoSettingsTab::versionLogs:
+            break;
+    }
+    auto* view = Gtk::make_managed<VornVersionAndLogsView>("VornKavo", shownVersion(), viewModel_.logger(),
+                                                           VornProductPalette::deepCyan, viewModel_.language().get(),
+                                                           std::vector<VornReleaseLogRecord>{}, nullptr);
+    view->set_vexpand(true);
+    return view;
+}
+
+}  // namespace vorn

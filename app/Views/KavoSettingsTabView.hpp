@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+#include <sigc++/connection.h>
+
+#include "core/Models/KavoSettings.hpp"
+
+namespace vorn {
+
+class KavoWorkspaceViewModel;
+
+// The body of one settings tab: cards in a column. It keeps no copy of a setting: every control
+// reads the view model when drawn and writes one field through the view model's operations. A
+// language change draws the tab anew (a turn later); a settings change moves the controls to the
+// stored values.
+class KavoSettingsTabView : public Gtk::Box {
+public:
+    explicit KavoSettingsTabView(KavoWorkspaceViewModel& viewModel);
+    ~KavoSettingsTabView() override;
+
+protected:
+    // Appends the tab's cards; called again after every language change.
+    virtual void build() = 0;
+    // Called after every settings change, once the bound controls were moved.
+    virtual void settingsChanged() {}
+    // Draws the tab now; subclasses call it at the end of their constructor.
+    void rebuild();
+    // Draws the tab one main-loop turn later, once: a control whose action changed what the tab
+    // shows (the language picker, a sleep button) must not be taken down inside its own handler.
+    void scheduleRebuild();
+    // Moves the bound controls to the stored values.
+    void refresh();
+
+    std::string text(const char* english, const char* turkish) const;
+    const KavoSettings& settings() const;
+    // Runs `refresh` now and after every settings change until the next rebuild.
+    void bind(std::function<void()> refresh);
+    // A switch row bound to one boolean field of the settings, written through updateSettings.
+    Gtk::Widget* settingSwitch(const std::string& title, bool KavoSettings::*field, double size = 12.5);
+    // A 14-point glass card with this spacing.
+    static Gtk::Box* card(int spacing, double padding = 14);
+
+    KavoWorkspaceViewModel& viewModel_;
+    std::vector<sigc::connection> connections_;
+
+private:
+    std::vector<std::function<void()>> refreshers_;
+    sigc::connection pendingRebuild_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,259 @@
+#include "app/Views/KavoSettingsSheet.hpp"
+
+#include <fmt/format.h>
+
+#include <gtest/gtest.h>
+
+#include <gtkmm/dropdown.h>
+#include <gtkmm/expander.h>
+#include <gtkmm/spinbutton.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+
+#include "app/Interfaces/KavoAgentBrowserHealth.hpp"
+#include "app/Views/KavoSettingsLanguageCLITab.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornLayoutDirection.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "ui/SheetTesting.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+class AnsweringAgentBrowser final : public KavoAgentBrowserHealth {
+public:
+    bool running = false;
+    int checks = 0;
+    void checkHealth(std::function<void(bool)> completion) override {
+        ++checks;
+        completion(running);
+    }
+};
+
+class FixedMemory final : public KavoProcessMemorySource {
+public:
+    std::uint64_t host = 412'600'000;
+    std::uint64_t web = 1'500'000'000;
+    std::uint64_t hostResidentBytes() const override { return host; }
+    std::uint64_t webProcessesBytes() const override { return web; }
+};
+
+class KavoSettingsSheetTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        useDarkAppearance();
+        VornGlassStyle::install();
+        b.keepAwake = true;
+        makeWithABC();
+        vm->onGlobalHotkeyPreferenceChanged = [this](bool on) { hotkeyReports.push_back(on); };
+        vm->onMenuBarVisibilityChanged = [this](bool on) { trayReports.push_back(on); };
+        parent.set_default_size(1000, 700);
+        parent.present();
+    }
+    void TearDown() override {
+        sheet.reset();
+        parent.destroy();
+    }
+
+    KavoSettingsSheet& open() {
+        vm->showSettings();
+        sheet = std::make_unique<KavoSettingsSheet>(*vm, parent,
+                                                    KavoSettingsSheet::Services{agentBrowser, memory, scheduler});
+        sheet->present();
+        EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));
+        return *sheet;
+    }
+    void show(KavoSettingsTab tab) {
+        click(*controlNamed<Gtk::Button>(*sheet, KavoSettingsTabs::title(tab, vm->language().get())));
+        ASSERT_EQ(sheet->selectedTab(), tab);
+    }
+    Gtk::Switch& switchNamed(const std::string& name) {
+        auto* found = controlNamed<Gtk::Switch>(*sheet, name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    KavoSettings savedSettings() {
+        EXPECT_TRUE(store->flush());
+        return store->loadSettings();
+    }
+
+    ScopedEnvironment home_{"HOME", (directory / "home").string()};
+    AnsweringAgentBrowser agentBrowser;
+    FixedMemory memory;
+    std::vector<bool> hotkeyReports;
+    std::vector<bool> trayReports;
+    Gtk::Window parent;
+    std::unique_ptr<KavoSettingsSheet> sheet;
+};
+
+TEST_F(KavoSettingsSheetTest, IsAModalSheetOnTheGeneralTabThatEscapeCloses) {
+    auto& settingsSheet = open();
+    EXPECT_TRUE(settingsSheet.get_modal());
+    EXPECT_EQ(settingsSheet.get_transient_for(), &parent);
+    EXPECT_FALSE(settingsSheet.get_resizable());
+    EXPECT_EQ(settingsSheet.get_width(), KavoSettingsSheet::width);
+    EXPECT_EQ(settingsSheet.get_height(), KavoSettingsSheet::height);
+    EXPECT_EQ(settingsSheet.selectedTab(), KavoSettingsTab::general);
+    EXPECT_TRUE(showsLabel(settingsSheet, "VornKavo Settings"));
+    ASSERT_TRUE(pressEscape(settingsSheet));
+    EXPECT_FALSE(vm->showSettingsSheet().get());
+}
+
+TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) {
+    struct Case {
+        KavoSettingsTab tab;
+        const char* title;
+        bool KavoSettings::*field;
+    };
+    const Case cases[] = {
+        {KavoSettingsTab::general, "Lazy startup (only boot active & pinned Keep-Awake services on launch)",
+         &KavoSettings::lazyLoadOnLaunch},
+        {KavoSettingsTab::general, "Show tray icon & unread badge", &KavoSettings::showMenuBarIcon},
+        {KavoSettingsTab::general, "Hide taskbar entry (tray only)", &KavoSettings::hideDockIcon},
+        {KavoSettingsTab::general, "Global Summon Shortcut (Shift+Ctrl+Alt+O toggles VornKavo from any app)",
+         &KavoSettings::globalHotkeyEnabled},
+        {KavoSettingsTab::aiAgent, "Enable local authenticated Control API & MCP bridge (127.0.0.1:47892)",
+         &KavoSettings::aiAgentControlAPIEnabled},
+        {KavoSettingsTab::aiAgent, "Open external chat links in Sprandel when running (falls back to default browser)",
+         &KavoSettings::openExternalLinksInSprandel},
+        {KavoSettingsTab::privacy, "Color-coded per-service dock badges (e.g. green 1, blue 2)",
+         &KavoSettings::coloredDockBadges},
+        {KavoSettingsTab::privacy, "Bounce dock icon gently when a new message arrives in background",
+         &KavoSettings::bounceDockOnMessage},
+        {KavoSettingsTab::privacy, "Hide message previews in notifications & unified feed",
+         &KavoSettings::hideNotificationPreviews},
+        {KavoSettingsTab::privacy, "Blur chats automatically when window loses focus", &KavoSettings::blurWhenInactive},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        show(c.tab);
+        const KavoSettings before = vm->settings().get();
+        auto& toggle = switchNamed(c.title);
+        EXPECT_EQ(toggle.get_active(), before.*c.field);
+        toggle.set_active(!toggle.get_active());
+        KavoSettings expected = before;
+        expected.*c.field = !(before.*c.field);
+        EXPECT_EQ(vm->settings().get(), expected);  // that one field and no other
+        EXPECT_EQ(savedSettings(), expected);
+    }
+    EXPECT_EQ(trayReports, std::vector<bool>{false});
+    EXPECT_EQ(hotkeyReports, std::vector<bool>{false});
+    EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});
+    // The coloured badges went to the dock at once.
+    EXPECT_FALSE(dock->applied.empty());
+}
+
+TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
+    open();
+    auto picker = [&](const std::string& name) { return controlNamed<Gtk::DropDown>(*sheet, name); };
+
+    picker("Auto-sleep inactive services after:")->set_selected(0);
+    EXPECT_EQ(vm->settings().get().autoHibernateMinutes, 0);
+    picker("When closing main window:")->set_selected(2);
+    EXPECT_EQ(vm->settings().get().closeBehavior, KavoWindowCloseBehavior::quit);
+    switchNamed("Launch VornKavo automatically at login").set_active(true);
+    EXPECT_TRUE(loginItem->present);
+    loginItem->writable = false;
+    loginItem->present = false;
+    switchNamed("Launch VornKavo automatically at login").set_active(false);
+    switchNamed("Launch VornKavo automatically at login").set_active(true);
+    EXPECT_FALSE(switchNamed("Launch VornKavo automatically at login").get_active());  // back to what is there
+
+    show(KavoSettingsTab::aiAgent);
+    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:0") || showsLabel(*sheet, "Off"));
+    picker("AI Action Permission:")->set_selected(0);
+    EXPECT_EQ(vm->settings().get().aiPermissionMode, KavoAIPermissionMode::readOnly);
+    controlNamed<Gtk::SpinButton>(*sheet, "Control API port:")->set_value(48000);
+    EXPECT_EQ(savedSettings().aiAgentControlAPIPort, 48000);
+    EXPECT_EQ(serverEvents.back(), "start 48000");  // the listener moved to the new port
+    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:48000"));
+    EXPECT_GE(agentBrowser.checks, 1);
+    click(*buttonNamed(*sheet, "Register MCP & Skill (Antigravity / Claude / Codex / Cursor)"));
+    ASSERT_EQ(clipboard->copied.size(), 1u);
+    EXPECT_EQ(toastText(), "Copied MCP command: " + clipboard->copied.front());
+
+    show(KavoSettingsTab::privacy);
+    click(*buttonNamed(*sheet, "1h"));
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(showsLabel(*sheet, "Until " + vm->dndSnoozeEndTimeFormatted().value_or("?")));
+    switchNamed("Do Not Disturb (silence all native alerts)").set_active(false);
+    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->dndSnoozeUntil().get().has_value());
+    controlNamed<Gtk::SpinButton>(*sheet, "Keep at most this many feed items:")->set_value(500);
+    EXPECT_EQ(savedSettings().maxFeedItems, 500);
+    click(*buttonNamed(*sheet, "Clear Feed History"));
+    EXPECT_EQ(toastText(), "Unified feed cleared");
+    click(*buttonNamed(*sheet, "Lock Now (Ctrl+Shift+L)"));
+    EXPECT_FALSE(vm->showSettingsSheet().get());
+    EXPECT_TRUE(vm->isPrivacyLocked().get());
+}
+
+TEST_F(KavoSettingsSheetTest, PerformanceListsEveryServiceAndSleepsOrWakesIt) {
+    open();
+    show(KavoSettingsTab::performance);
+    EXPECT_TRUE(showsLabel(*sheet, "0 awake · 3 sleeping (0% CPU)"));
+    EXPECT_TRUE(showsLabel(*sheet, "Pinned"));
+    click(*controlNamed<Gtk::Button>(*sheet, "C"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "1 awake · 2 sleeping (0% CPU)"); }));
+    EXPECT_TRUE(state(c.id).isResidentInMemory());
+    click(*controlNamed<Gtk::Button>(*sheet, "C"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "0 awake · 3 sleeping (0% CPU)"); }));
+}
+
+TEST_F(KavoSettingsSheetTest, TheMemoryFiguresAreSampledOnlyWhileTheirSectionShows) {
+    open();
+    show(KavoSettingsTab::performance);
+    EXPECT_FALSE(sheet->telemetry().isSampling.get());
+    auto* monitor = findWidget<Gtk::Expander>(*sheet, [](Gtk::Expander&) { return true; });
+    monitor->set_expanded(true);
+    EXPECT_TRUE(sheet->telemetry().isSampling.get());
+    EXPECT_TRUE(showsLabel(*sheet, "412.6 MB"));
+    EXPECT_TRUE(showsLabel(*sheet, "Web processes, together: 1.50 GB"));
+    show(KavoSettingsTab::general);
+    EXPECT_FALSE(sheet->telemetry().isSampling.get());
+    show(KavoSettingsTab::performance);  // the section stayed open
+    EXPECT_TRUE(sheet->telemetry().isSampling.get());
+    findWidget<Gtk::Expander>(*sheet, [](Gtk::Expander&) { return true; })->set_expanded(false);
+    EXPECT_FALSE(sheet->telemetry().isSampling.get());
+    findWidget<Gtk::Expander>(*sheet, [](Gtk::Expander&) { return true; })->set_expanded(true);
+    sheet->hide();
+    EXPECT_FALSE(sheet->telemetry().isSampling.get());
+}
+
+TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
+    open();
+    show(KavoSettingsTab::languageCLI);
+    EXPECT_TRUE(showsLabel(*sheet, KavoSettingsLanguageCLITab::commandExamples));
+    vm->setLanguage(VornLanguage::tr);
+    EXPECT_TRUE(showsLabel(*sheet, "VornKavo Ayarları"));
+    EXPECT_TRUE(controlNamed<Gtk::Button>(*sheet, "Genel & Uyutma"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "Arayüz Dili"); }));
+    EXPECT_EQ(languagePreference->chosen.back(), VornLanguage::tr);
+}
+
+TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInEnglishTurkishAndArabic) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar}) {
+        vm->setLanguage(language);
+        auto& settingsSheet = open();
+        VornLayoutDirection::apply(settingsSheet, language);
+        for (const auto tab : allSettingsTabs) {
+            settingsSheet.select(tab);
+            VornLayoutDirection::apply(settingsSheet, language);
+            ASSERT_TRUE(iterateMainContextUntil(afterFrames(settingsSheet, 3)));
+            EXPECT_EQ(settingsSheet.get_width(), KavoSettingsSheet::width);
+            writeScreenshot(*settingsSheet.get_child(),
+                            artefactsDirectory() / fmt::format("settings-{}-{}.png", KavoSettingsTabs::rawValue(tab),
+                                                               language.rawValue()));
+        }
+        sheet.reset();
+    }
+    VornLayoutDirection::apply(parent, VornLanguage::en);
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
