@@ -3,6 +3,7 @@
 #include <array>
 
 #include <fmt/format.h>
+#include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/spinbutton.h>
 
@@ -11,6 +12,7 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
@@ -120,6 +122,12 @@ Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {
     return row;
 }
 
+void KavoSettingsAIAgentTab::settingsChanged() {
+    Glib::signal_idle().connect_once([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) showListener();
+    });
+}
+
 void KavoSettingsAIAgentTab::showListener() {
     if (!listenerLabel_) return;
     const auto& server = viewModel_.controlAPIServer();
@@ -150,7 +158,8 @@ Gtk::Widget* KavoSettingsAIAgentTab::portRow() {
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    // The buttons wrap below each other where a long translation leaves them no room in one row.
+    auto* row = Gtk::make_managed<VornFlowBox>(10, 8);
     row->append(*KavoFormKit::primaryButton("cable.connector",
                                             text("Register MCP & Skill (Antigravity / Claude / Codex / Cursor)",
                                                  "MCP & Skill Kaydet (Antigravity / Claude / Codex / Cursor)"),

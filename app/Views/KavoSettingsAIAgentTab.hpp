@@ -22,7 +22,9 @@ public:
 
 private:
     void build() override;
-    void settingsChanged() override { showListener(); }
+    // The view model restarts the listener after it published the settings, so the state is read a
+    // turn later.
+    void settingsChanged() override;
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();
     Gtk::Widget* portRow();

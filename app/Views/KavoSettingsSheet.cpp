@@ -49,6 +49,7 @@ KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Win
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
     body->set_vexpand(true);
     railHolder_.set_size_request(railWidth, -1);
+    railHolder_.set_hexpand(false);
     KavoViewKit::style(railHolder_, "background-color: rgba(0,0,0,0.16);");
     body->append(railHolder_);
     body->append(*KavoViewKit::divider(true, KavoViewKit::separatorColour(0.22)));
@@ -141,6 +142,8 @@ Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
     label->set_xalign(0);
     label->set_hexpand(true);
     label->set_wrap(true);
+    // Keeps the rail at its width; a longer title wraps.
+    label->set_max_width_chars(16);
     row->append(*label);
     button->set_child(*row);
     button->set_tooltip_text(title);

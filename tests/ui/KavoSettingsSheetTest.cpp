@@ -171,7 +171,7 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     controlNamed<Gtk::SpinButton>(*sheet, "Control API port:")->set_value(48000);
     EXPECT_EQ(savedSettings().aiAgentControlAPIPort, 48000);
     EXPECT_EQ(serverEvents.back(), "start 48000");  // the listener moved to the new port
-    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:48000"));
+    EXPECT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "127.0.0.1:48000"); }));
     EXPECT_GE(agentBrowser.checks, 1);
     click(*buttonNamed(*sheet, "Register MCP & Skill (Antigravity / Claude / Codex / Cursor)"));
     ASSERT_EQ(clipboard->copied.size(), 1u);
