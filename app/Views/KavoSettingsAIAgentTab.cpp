@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 #include <glibmm/main.h>
-#include <gtkmm/adjustment.h>
-#include <gtkmm/spinbutton.h>
 
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
@@ -93,7 +91,8 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
     box->append(*settingSwitch(text("Enable local authenticated Control API & MCP bridge (127.0.0.1:47892)",
                                     "Yerel şifreli Control API & MCP köprüsünü etkinleştir (127.0.0.1:47892)"),
                                &KavoSettings::aiAgentControlAPIEnabled));
-    box->append(*portRow());
+    box->append(*settingNumber(text("Control API port:", "Control API bağlantı noktası:"),
+                               &KavoSettings::aiAgentControlAPIPort, 1024, 65535, 1));
     box->append(*settingSwitch(text("Open external chat links in Sprandel when running (falls back to default browser)",
                                     "Sohbet içi harici bağlantıları açıksa Sprandel'da aç (kapalıysa varsayılan "
                                     "tarayıcı)"),
@@ -134,27 +133,6 @@ void KavoSettingsAIAgentTab::showListener() {
     showOn(*listenerDot_, server.isRunning());
     listenerLabel_->set_text(server.isRunning() ? fmt::format("127.0.0.1:{}", server.boundPort())
                                                 : text("Off", "Kapalı"));
-}
-
-Gtk::Widget* KavoSettingsAIAgentTab::portRow() {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
-    auto* label =
-        KavoFormKit::text(text("Control API port:", "Control API bağlantı noktası:"), 12.5, 400, T::textPrimary);
-    label->set_hexpand(true);
-    row->append(*label);
-    auto* spin = Gtk::make_managed<Gtk::SpinButton>(
-        Gtk::Adjustment::create(KavoSettings::defaultControlAPIPort, 1024, 65535, 1, 100));
-    spin->set_numeric(true);
-    spin->set_tooltip_text(label->get_text());
-    spin->set_valign(Gtk::Align::CENTER);
-    bind([this, spin] { spin->set_value(static_cast<double>(settings().aiAgentControlAPIPort)); });
-    spin->signal_value_changed().connect([this, spin] {
-        const auto port = static_cast<std::int64_t>(spin->get_value_as_int());
-        if (port != settings().aiAgentControlAPIPort)
-            viewModel_.updateSettings([port](KavoSettings& s) { s.aiAgentControlAPIPort = port; });
-    });
-    row->append(*spin);
-    return row;
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {

@@ -27,7 +27,6 @@ private:
     void settingsChanged() override;
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();
-    Gtk::Widget* portRow();
     Gtk::Widget* buttonRow();
     void checkAgentBrowser();
     void showListener();

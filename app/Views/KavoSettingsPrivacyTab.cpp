@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/adjustment.h>
-#include <gtkmm/spinbutton.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
@@ -84,7 +82,8 @@ Gtk::Widget* KavoSettingsPrivacyTab::notificationsCard() {
     box->append(*settingSwitch(text("Blur chats automatically when window loses focus",
                                     "Pencere arka plana geçtiğinde sohbetleri bulanıklaştır"),
                                &KavoSettings::blurWhenInactive));
-    box->append(*feedLengthRow());
+    box->append(*settingNumber(text("Keep at most this many feed items:", "Akışta en fazla tutulacak öğe sayısı:"),
+                               &KavoSettings::maxFeedItems, 20, 1000, 10));
     return box;
 }
 
@@ -159,25 +158,6 @@ Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
                                      : std::vector<PreviewBadge>{{"6", 15, T::danger, 17, -17}};
     for (const auto& look : badges) tile->add_overlay(*badge(look));
     return tile;
-}
-
-Gtk::Widget* KavoSettingsPrivacyTab::feedLengthRow() {
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
-    auto* label = KavoFormKit::text(text("Keep at most this many feed items:", "Akışta en fazla tutulacak öğe sayısı:"),
-                                    12.5, 400, T::textPrimary);
-    label->set_hexpand(true);
-    row->append(*label);
-    auto* spin = Gtk::make_managed<Gtk::SpinButton>(Gtk::Adjustment::create(200, 20, 1000, 10, 100));
-    spin->set_tooltip_text(label->get_text());
-    spin->set_valign(Gtk::Align::CENTER);
-    bind([this, spin] { spin->set_value(static_cast<double>(settings().maxFeedItems)); });
-    spin->signal_value_changed().connect([this, spin] {
-        const auto items = static_cast<std::int64_t>(spin->get_value_as_int());
-        if (items != settings().maxFeedItems)
-            viewModel_.updateSettings([items](KavoSettings& s) { s.maxFeedItems = items; });
-    });
-    row->append(*spin);
-    return row;
 }
 
 Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {

@@ -19,7 +19,6 @@ private:
     Gtk::Widget* snoozeRow();
     Gtk::Widget* dockPreviewRow();
     Gtk::Widget* previewTile();
-    Gtk::Widget* feedLengthRow();
     Gtk::Widget* privacyCard();
 
     std::function<void()> dismissSheet_;

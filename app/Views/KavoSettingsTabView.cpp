@@ -1,10 +1,13 @@
 #include "app/Views/KavoSettingsTabView.hpp"
 
 #include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/spinbutton.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -57,6 +60,27 @@ Gtk::Widget* KavoSettingsTabView::settingSwitch(const std::string& title, bool K
         viewModel_.updateSettings([field, on](KavoSettings& s) { s.*field = on; });
     });
     bind([this, row, field] { KavoFormKit::showSwitch(*row, settings().*field); });
+    return row;
+}
+
+Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::int64_t KavoSettings::*field,
+                                                int minimum, int maximum, int step) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    auto* label = KavoFormKit::text(title, 12.5, 400, VornGlassTokens::textPrimary);
+    label->set_hexpand(true);
+    row->append(*label);
+    auto* spin =
+        Gtk::make_managed<Gtk::SpinButton>(Gtk::Adjustment::create(minimum, minimum, maximum, step, step * 10));
+    spin->set_numeric(true);
+    spin->set_tooltip_text(title);
+    spin->set_valign(Gtk::Align::CENTER);
+    bind([this, spin, field] { spin->set_value(static_cast<double>(settings().*field)); });
+    spin->signal_value_changed().connect([this, spin, field] {
+        const auto value = static_cast<std::int64_t>(spin->get_value_as_int());
+        if (value != settings().*field)
+            viewModel_.updateSettings([field, value](KavoSettings& s) { s.*field = value; });
+    });
+    row->append(*spin);
     return row;
 }
 
