@@ -34,12 +34,10 @@ public:
     void markRead(const VornUUID& serviceID);
     void markAllRead();
     void markItemRead(const VornUUID& itemID);
-    // Empties the feed and saves it, also when it was empty already.
+    // Empties the whole feed, whatever the filters, and saves it, also when it was empty already.
     void clear();
     // Drops the service's items and a filter that names it.
     void dropService(const VornUUID& serviceID);
-    // Empties the whole feed, whatever the filters, and saves it.
-    void clear();
     void persist();
 
     void filterByService(std::optional<VornUUID> serviceID);

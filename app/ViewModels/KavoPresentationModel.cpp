@@ -23,8 +23,6 @@ void KavoPresentationModel::showSettings() {
 
 void KavoPresentationModel::dismissSettings() { showSettingsSheet.set(false); }
 
-void KavoPresentationModel::dismissSettings() { showSettingsSheet.set(false); }
-
 void KavoPresentationModel::editService(const KavoServiceInstance& service) { editingService.set(service); }
 
 void KavoPresentationModel::dismissServiceEditor() { editingService.set(std::nullopt); }

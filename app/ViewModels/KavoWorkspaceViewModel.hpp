@@ -178,13 +178,11 @@ public:
     void setFeedSearchQuery(std::string query);
     void markFeedRead(const VornUUID& serviceID);
     void markAllFeedRead();
-    // Empties the whole feed, whatever the filters; the services' own unread counts stay.
+    // Empties the whole feed, whatever the filters, and saves it; the services' own unread counts stay.
     void clearFeed();
     void jumpToNotification(const KavoNotificationItem& item);
     void draftReplyWithAI(const KavoNotificationItem& item);
     void persistFeed();
-    // Empties the feed, saves it and says so; unread counts and badges stay as they are.
-    void clearNotificationFeed();
     void previewColoredDockBadgesTemporarily();
 
     // Toasts and the human-attention banner.

@@ -113,11 +113,6 @@ void KavoWorkspaceViewModel::draftReplyWithAI(const KavoNotificationItem& item) 
 
 void KavoWorkspaceViewModel::persistFeed() { feed_.persist(); }
 
-void KavoWorkspaceViewModel::clearNotificationFeed() {
-    feed_.clear();
-    showToast(localizedText("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
-}
-
 void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     dockPreviewTask_.cancel();
     std::vector<KavoDockBadgeItem> badges;

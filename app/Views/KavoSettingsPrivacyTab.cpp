@@ -178,8 +178,10 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
                                               if (dismissSheet_) dismissSheet_();
                                               viewModel.lockPrivacy();
                                           }));
-    row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5,
-                                          [this] { viewModel_.clearNotificationFeed(); }));
+    row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5, [this] {
+        viewModel_.clearFeed();
+        viewModel_.showToast(text("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
+    }));
     box->append(*row);
     return box;
 }

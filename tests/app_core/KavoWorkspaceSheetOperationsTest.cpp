@@ -11,18 +11,16 @@ protected:
     ScopedEnvironment home_{"HOME", (directory / "home").string()};
 };
 
-TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndSaysSo) {
+TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndKeepsUnreadCounts) {
     makeWithABC();
     notify(a.id, "Hello");
     ASSERT_EQ(vm->notificationFeed().get().size(), 1u);
     const auto unread = vm->totalUnreadCount();
     for (int round = 0; round < 2; ++round) {
-        vm->clearNotificationFeed();
+        vm->clearFeed();
         EXPECT_TRUE(vm->notificationFeed().get().empty());
         ASSERT_TRUE(store->flush());
         EXPECT_TRUE(store->loadNotificationFeed().empty());
-        EXPECT_EQ(toastText(), "Unified feed cleared");
-        vm->dismissToast();
     }
     EXPECT_EQ(vm->totalUnreadCount(), unread);
 }
