@@ -38,6 +38,7 @@
 #include "platform/KavoLauncherEntry.hpp"
 #include "platform/KavoLoginItemManager.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
+#include "platform/KavoProcMemoryReader.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
 
@@ -64,6 +65,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
       agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()),
+      memoryReader_(std::make_unique<KavoProcMemoryReader>()),
       menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
@@ -126,6 +128,7 @@ void VornKavoAppDelegate::tearDown() {
     store_.reset();
     agentDriver_.reset();
     agentBrowserHealth_.reset();
+    memoryReader_.reset();
     agentScripts_.reset();
     // Everything above schedules on these or asks them the time.
     activation_.reset();
@@ -157,7 +160,8 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
             auto* pool = webPool_;
             return Gtk::make_managed<KavoMainView>(
                 *viewModel_, [pool](const VornUUID& id) { return GTK_WIDGET(pool->existingWebView(id)); },
-                menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>());
+                menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),
+                KavoSettingsSheet::Services{*agentBrowserHealth_, *memoryReader_, *scheduler_});
         },
         [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
     installMenus();
@@ -219,6 +223,7 @@ bool VornKavoAppDelegate::trayCanBringWindowBack() const {
 // only while the tray can bring it back.
 void VornKavoAppDelegate::followTrayReachability() {
     if (!windowController_) return;
+    viewModel_->trayHostAvailabilityChanged(trayItem_ && trayItem_->isHostAvailable());
     const bool reachable = trayCanBringWindowBack();
     if (!reachable) windowController_->keepReachable();
     windowController_->setTaskbarEntryHidden(reachable && viewModel_->settings().get().hideDockIcon);

@@ -23,6 +23,7 @@ class SystemClock;
 class KavoAgentActionDriver;
 class KavoPageAgentScriptSource;
 class KavoSprandelHealthProbe;
+class KavoProcMemoryReader;
 class KavoPersistenceStore;
 class CoalescedIdleAction;
 class KavoMenuBarController;
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<KavoPersistenceStore> store_;
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
+    std::unique_ptr<KavoProcMemoryReader> memoryReader_;
     std::unique_ptr<KavoAgentActionDriver> agentDriver_;
     std::unique_ptr<KavoWorkspaceViewModel> viewModel_;
     std::unique_ptr<KavoWindowController> windowController_;

@@ -47,6 +47,8 @@ void KavoSettingsModel::setLanguage(VornLanguage chosen) {
     languagePreference_->choose(chosen);
 }
 
+void KavoSettingsModel::trayHostAvailabilityChanged(bool available) { trayHostAvailable.set(available); }
+
 std::string KavoSettingsModel::text(std::string_view english, std::string_view turkish) const {
     return vornText(english, turkish, language.get());
 }

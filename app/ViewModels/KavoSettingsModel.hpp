@@ -26,6 +26,8 @@ public:
     OwnedPublished<KavoSettings, KavoSettingsModel> settings;
     OwnedPublished<VornLanguage, KavoSettingsModel> language{VornLanguage::en};
     OwnedPublished<bool, KavoSettingsModel> launchAtLogin{false};
+    // Whether the desktop runs a tray host; without one the tray icon cannot show.
+    OwnedPublished<bool, KavoSettingsModel> trayHostAvailable{false};
 
     // Applies the edit and saves the record; answers the record as it was before.
     KavoSettings change(const std::function<void(KavoSettings&)>& edit);
@@ -35,6 +37,7 @@ public:
     // False when the login item could not be switched; `launchAtLogin` then shows what is there.
     bool setLaunchAtLogin(bool enabled);
     void setLanguage(VornLanguage chosen);
+    void trayHostAvailabilityChanged(bool available);
 
     // The English or Turkish text (or a catalog's) in the interface language.
     std::string text(std::string_view english, std::string_view turkish) const;

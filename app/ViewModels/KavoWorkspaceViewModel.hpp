@@ -113,6 +113,7 @@ public:
     const Published<std::vector<KavoNotificationItem>>& notificationFeed() const { return feed_.notificationFeed; }
     const Published<VornLanguage>& language() const { return settings_.language; }
     const Published<bool>& launchAtLogin() const { return settings_.launchAtLogin; }
+    const Published<bool>& trayHostAvailable() const { return settings_.trayHostAvailable; }
     const Published<bool>& showCatalogSheet() const { return presentation_.showCatalogSheet; }
     const Published<std::optional<KavoServiceInstance>>& editingService() const { return presentation_.editingService; }
     const Published<bool>& showSettingsSheet() const { return presentation_.showSettingsSheet; }
@@ -251,6 +252,8 @@ public:
     void persistServices();
     void setLaunchAtLogin(bool enabled);
     void setLanguage(VornLanguage language);
+    // The application reports whether a tray host runs, so the settings can say why there is no tray.
+    void trayHostAvailabilityChanged(bool available);
     void toggleCompactSidebar();
     void toggleFeedDrawer();
     // Opens the right-hand panel on the AI assistant.

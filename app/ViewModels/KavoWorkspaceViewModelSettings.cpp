@@ -51,6 +51,10 @@ void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
 
 void KavoWorkspaceViewModel::setLanguage(VornLanguage language) { settings_.setLanguage(language); }
 
+void KavoWorkspaceViewModel::trayHostAvailabilityChanged(bool available) {
+    settings_.trayHostAvailabilityChanged(available);
+}
+
 void KavoWorkspaceViewModel::registerMCPAgents() {
     mcpRegistration_.registerAgents(
         [this, alive = std::weak_ptr<const bool>(lifetime_)](auto outcome, const std::string& command) {

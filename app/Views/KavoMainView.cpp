@@ -7,11 +7,11 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoBlurBin.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
-#include "app/Views/KavoMainWindowParts.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
+#include "app/Views/KavoServiceEditSheet.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "app/Views/KavoWebStageView.hpp"
@@ -30,8 +30,8 @@ constexpr double blurRadius = 18;
 }  // namespace
 
 KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews,
-                           Glib::RefPtr<Gio::MenuModel> mainMenu)
-    : viewModel_(viewModel) {
+                           Glib::RefPtr<Gio::MenuModel> mainMenu, KavoSettingsSheet::Services settingsServices)
+    : viewModel_(viewModel), settingsServices_(settingsServices) {
     set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
 
     header_ = Gtk::make_managed<KavoHeaderBarView>(viewModel_, std::move(mainMenu));
@@ -128,10 +128,10 @@ void KavoMainView::updateSheets() {
     const auto& edited = viewModel_.editingService().get();
     editSheet_.present(*this, edited ? std::optional(edited->id.toString()) : std::nullopt,
                        [this, edited](Gtk::Window& parent) {
-                           return KavoMainWindowParts::makeServiceEditSheet(viewModel_, *edited, parent);
+                           return std::make_unique<KavoServiceEditSheet>(viewModel_, *edited, parent);
                        });
     settingsSheet_.present(*this, flag(viewModel_.showSettingsSheet().get()), [this](Gtk::Window& parent) {
-        return KavoMainWindowParts::makeSettingsSheet(viewModel_, parent);
+        return std::make_unique<KavoSettingsSheet>(viewModel_, parent, settingsServices_);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <gtkmm/overlay.h>
 #include <sigc++/connection.h>
 
+#include "app/Views/KavoSettingsSheet.hpp"
 #include "app/Views/KavoSheetPresenter.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 
@@ -29,7 +30,9 @@ class KavoRightDrawerView;
 // the application is inactive when the settings ask for it.
 class KavoMainView : public Gtk::Overlay {
 public:
-    KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu);
+    // The settings sheet's services outlive the view.
+    KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu,
+                 KavoSettingsSheet::Services settingsServices);
     ~KavoMainView() override;
 
     KavoSidebarRailView& rail() { return *rail_; }
@@ -54,6 +57,7 @@ private:
     void updatePrivacyLock();
 
     KavoWorkspaceViewModel& viewModel_;
+    KavoSettingsSheet::Services settingsServices_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box row_{Gtk::Orientation::HORIZONTAL};
     KavoHeaderBarView* header_ = nullptr;

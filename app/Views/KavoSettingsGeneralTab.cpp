@@ -37,6 +37,7 @@ Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
 
 KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoWorkspaceViewModel& viewModel) : KavoSettingsTabView(viewModel) {
     connections_.push_back(viewModel_.launchAtLogin().signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
+    connections_.push_back(viewModel_.trayHostAvailable().signalChanged().connect([this](bool) { showTrayHost(); }));
     rebuild();
 }
 
@@ -84,6 +85,14 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     box->append(
         *settingSwitch(text("Show tray icon & unread badge", "Sistem tepsisi ikonu ve okunmamış sayacını göster"),
                        &KavoSettings::showMenuBarIcon));
+    noTrayHostNote_ = KavoFormKit::text(
+        text("This desktop runs no tray host, so the tray icon cannot show. \"Hide to Tray\" minimises the window "
+             "instead, and the taskbar entry stays.",
+             "Bu masaüstünde sistem tepsisi sunucusu çalışmıyor, bu yüzden tepsi ikonu gösterilemiyor. \"Sistem "
+             "Tepsisine Gizle\" bunun yerine pencereyi simge durumuna küçültür ve görev çubuğu girişi kalır."),
+        11.5, 400, T::warning);
+    box->append(*noTrayHostNote_);
+    showTrayHost();
     box->append(
         *settingSwitch(text("Hide taskbar entry (tray only)", "Görev çubuğu girişini gizle (yalnızca sistem tepsisi)"),
                        &KavoSettings::hideDockIcon));
@@ -104,6 +113,10 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
 
 void KavoSettingsGeneralTab::showLaunchAtLogin() {
     if (launchRow_) KavoFormKit::showSwitch(*launchRow_, viewModel_.launchAtLogin().get());
+}
+
+void KavoSettingsGeneralTab::showTrayHost() {
+    if (noTrayHostNote_) noTrayHostNote_->set_visible(!viewModel_.trayHostAvailable().get());
 }
 
 Gtk::Widget* KavoSettingsGeneralTab::backupCard() {

@@ -4,8 +4,9 @@
 
 namespace vorn {
 
-// When idle services sleep, how the application starts, its window, tray item, dock icon, hot key
-// and login item, and the service list's JSON backup.
+// When idle services sleep, how the application starts, its window, tray item (and why it cannot
+// show when the desktop runs no tray host), dock icon, hot key and login item, and the service
+// list's JSON backup.
 class KavoSettingsGeneralTab : public KavoSettingsTabView {
 public:
     explicit KavoSettingsGeneralTab(KavoWorkspaceViewModel& viewModel);
@@ -16,8 +17,10 @@ private:
     Gtk::Widget* windowCard();
     Gtk::Widget* backupCard();
     void showLaunchAtLogin();
+    void showTrayHost();
 
     Gtk::Box* launchRow_ = nullptr;
+    Gtk::Widget* noTrayHostNote_ = nullptr;
 };
 
 }  // namespace vorn

@@ -5,9 +5,11 @@
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
+#include "app/Views/KavoServiceEditSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/SettingsSheetServices.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -60,11 +62,13 @@ void choose(Gtk::Widget& owner, const Glib::RefPtr<Gio::MenuModel>& menu, const 
 
 class KavoHeaderBarViewTest : public WorkspaceFixture {
 protected:
+    SettingsSheetServices sheetServices;
     void show() {
         VornGlassStyle::install();
         window.add_css_class("vorn-window");
         window.set_default_size(1280, 720);
-        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Gio::Menu::create());
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Gio::Menu::create(),
+                                               sheetServices.with(scheduler));
         window.set_child(*root);
         window.present();
         ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));
@@ -167,6 +171,9 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() != nullptr; }));
     EXPECT_EQ(root->settingsSheet()->get_transient_for(), &window);
     EXPECT_TRUE(root->settingsSheet()->get_modal());
+    auto* settingsSheet = dynamic_cast<KavoSettingsSheet*>(root->settingsSheet());
+    ASSERT_NE(settingsSheet, nullptr);
+    EXPECT_EQ(settingsSheet->selectedTab(), KavoSettingsTab::general);
     root->settingsSheet()->close();
     EXPECT_FALSE(vm->showSettingsSheet().get()) << "closing the sheet writes the flag back";
     EXPECT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() == nullptr; }));
@@ -235,6 +242,9 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     ASSERT_TRUE(vm->editingService().get());
     EXPECT_EQ(vm->editingService().get()->id, a.id);
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->serviceEditSheet() != nullptr; }));
+    auto* editSheet = dynamic_cast<KavoServiceEditSheet*>(root->serviceEditSheet());
+    ASSERT_NE(editSheet, nullptr);
+    EXPECT_EQ(editSheet->state().name, "A");
     root->serviceEditSheet()->close();
     EXPECT_FALSE(vm->editingService().get());
 

@@ -8,6 +8,7 @@
 #include "app/Views/KavoWebStageView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/SettingsSheetServices.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -31,9 +32,10 @@ Gtk::Widget* widgetAtCentre(Gtk::Widget& root) {
 
 class KavoPrivacyLockViewTest : public WorkspaceFixture {
 protected:
+    SettingsSheetServices sheetServices;
     void SetUp() override {
         makeWithABC();
-        view = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), nullptr);
+        view = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), nullptr, sheetServices.with(scheduler));
         window.set_default_size(900, 640);
         window.set_child(*view);
         window.present();

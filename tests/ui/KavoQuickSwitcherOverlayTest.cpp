@@ -5,6 +5,7 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "ui/SettingsSheetServices.hpp"
 #include "ui/WidgetActions.hpp"
 
 namespace vorn::test::workspace {
@@ -12,9 +13,11 @@ namespace {
 
 class KavoQuickSwitcherOverlayTest : public WorkspaceFixture {
 protected:
+    SettingsSheetServices sheetServices;
     void SetUp() override {
         makeWithABC();
-        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>());
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>(),
+                                               sheetServices.with(scheduler));
         window.set_child(*root);
     }
 

@@ -14,6 +14,7 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "ui/SettingsSheetServices.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -96,11 +97,13 @@ KavoServiceCatalogSheet* openSheet() {
 
 class KavoServiceCatalogSheetTest : public WorkspaceFixture {
 protected:
+    SettingsSheetServices sheetServices;
     void SetUp() override {
         make();
         window.set_default_size(1100, 720);
         window.set_child(*Gtk::make_managed<KavoMainView>(
-            *vm, [](const VornUUID&) -> GtkWidget* { return nullptr; }, Glib::RefPtr<Gio::MenuModel>{}));
+            *vm, [](const VornUUID&) -> GtkWidget* { return nullptr; }, Glib::RefPtr<Gio::MenuModel>{},
+            sheetServices.with(scheduler)));
         window.present();
         ASSERT_TRUE(iterateUntil([this] { return window.get_mapped(); }));
     }

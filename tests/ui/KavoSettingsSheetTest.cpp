@@ -11,36 +11,18 @@
 
 #include <memory>
 
-#include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/Views/KavoSettingsLanguageCLITab.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "ui/SettingsSheetServices.hpp"
 #include "ui/SheetTesting.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
-
-class AnsweringAgentBrowser final : public KavoAgentBrowserHealth {
-public:
-    bool running = false;
-    int checks = 0;
-    void checkHealth(std::function<void(bool)> completion) override {
-        ++checks;
-        completion(running);
-    }
-};
-
-class FixedMemory final : public KavoProcessMemorySource {
-public:
-    std::uint64_t host = 412'600'000;
-    std::uint64_t web = 1'500'000'000;
-    std::uint64_t hostResidentBytes() const override { return host; }
-    std::uint64_t webProcessesBytes() const override { return web; }
-};
 
 class KavoSettingsSheetTest : public WorkspaceFixture {
 protected:
@@ -61,8 +43,7 @@ protected:
 
     KavoSettingsSheet& open() {
         vm->showSettings();
-        sheet = std::make_unique<KavoSettingsSheet>(*vm, parent,
-                                                    KavoSettingsSheet::Services{agentBrowser, memory, scheduler});
+        sheet = std::make_unique<KavoSettingsSheet>(*vm, parent, services.with(scheduler));
         sheet->present();
         EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));
         return *sheet;
@@ -82,8 +63,8 @@ protected:
     }
 
     ScopedEnvironment home_{"HOME", (directory / "home").string()};
-    AnsweringAgentBrowser agentBrowser;
-    FixedMemory memory;
+    SettingsSheetServices services;
+    AnsweringAgentBrowser& agentBrowser = services.agentBrowser;
     std::vector<bool> hotkeyReports;
     std::vector<bool> trayReports;
     Gtk::Window parent;
@@ -191,6 +172,18 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     click(*buttonNamed(*sheet, "Lock Now (Ctrl+Shift+L)"));
     EXPECT_FALSE(vm->showSettingsSheet().get());
     EXPECT_TRUE(vm->isPrivacyLocked().get());
+}
+
+TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRuns) {
+    const std::string note =
+        "This desktop runs no tray host, so the tray icon cannot show. \"Hide to Tray\" minimises the window "
+        "instead, and the taskbar entry stays.";
+    open();
+    EXPECT_TRUE(showsLabel(*sheet, note));
+    vm->trayHostAvailabilityChanged(true);
+    EXPECT_FALSE(showsLabel(*sheet, note));
+    vm->trayHostAvailabilityChanged(false);
+    EXPECT_TRUE(showsLabel(*sheet, note)) << "a host that leaves brings the note back";
 }
 
 TEST_F(KavoSettingsSheetTest, PerformanceListsEveryServiceAndSleepsOrWakesIt) {

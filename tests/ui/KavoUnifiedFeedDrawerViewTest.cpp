@@ -9,6 +9,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/SettingsSheetServices.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -23,6 +24,7 @@ std::vector<VornUUID> idsOf(const std::vector<KavoNotificationItem>& items) {
 
 class KavoUnifiedFeedDrawerViewTest : public WorkspaceFixture {
 protected:
+    SettingsSheetServices sheetServices;
     // 200 items, newest first, in turn from A, B and C; every other one read; every tenth mentions Slack.
     void SetUp() override {
         std::vector<KavoNotificationItem> feed;
@@ -51,7 +53,8 @@ protected:
         VornGlassStyle::install();
         window.add_css_class("vorn-window");
         window.set_default_size(1280, 800);
-        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>());
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>(),
+                                               sheetServices.with(scheduler));
         window.set_child(*root);
         window.present();
         ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));

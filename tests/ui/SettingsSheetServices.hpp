@@ -1,0 +1,40 @@
+#pragma once
+
+// What the settings sheet asks besides the view model, answered in the test: an agent browser whose
+// health the test sets, and fixed memory figures.
+
+#include <cstdint>
+#include <functional>
+
+#include "app/Interfaces/KavoAgentBrowserHealth.hpp"
+#include "app/Interfaces/KavoProcessMemorySource.hpp"
+#include "app/Views/KavoSettingsSheet.hpp"
+
+namespace vorn::test {
+
+class AnsweringAgentBrowser final : public KavoAgentBrowserHealth {
+public:
+    bool running = false;
+    int checks = 0;
+    void checkHealth(std::function<void(bool)> completion) override {
+        ++checks;
+        completion(running);
+    }
+};
+
+class FixedMemory final : public KavoProcessMemorySource {
+public:
+    std::uint64_t host = 412'600'000;
+    std::uint64_t web = 1'500'000'000;
+    std::uint64_t hostResidentBytes() const override { return host; }
+    std::uint64_t webProcessesBytes() const override { return web; }
+};
+
+struct SettingsSheetServices {
+    AnsweringAgentBrowser agentBrowser;
+    FixedMemory memory;
+
+    KavoSettingsSheet::Services with(Scheduler& scheduler) { return {agentBrowser, memory, scheduler}; }
+};
+
+}  // namespace vorn::test
