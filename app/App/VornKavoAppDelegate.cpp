@@ -26,6 +26,7 @@
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
+#include "kit/Design/VornAppActivationDelegate.hpp"
 #include "kit/Design/VornAppMenuController.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -33,7 +34,6 @@
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
-#include "kit/Utilities/VornAppVersion.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
 #include "platform/KavoLauncherEntry.hpp"
 #include "platform/KavoLoginItemManager.hpp"
@@ -142,12 +142,8 @@ KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
 }
 
 void VornKavoAppDelegate::logLaunch() {
-    const auto version = VornAppVersion::current("1.0.0", "100");
-    const char* osName = g_get_os_info(G_OS_INFO_KEY_PRETTY_NAME);
-    const std::string system = osName ? osName : "Linux";
-    VornAppLogger::shared("VornKavo")
-        .info("VornKavo " + version.detailedDisplay() + " launched (Linux " + system + ")", "lifecycle");
-    g_free(const_cast<char*>(osName));
+    // The application has its own delegate, but its launch line is the one every app of the suite writes.
+    VornAppLogger::shared("VornKavo").info(VornAppActivationDelegate::launchMessage("VornKavo"), "lifecycle");
 }
 
 void VornKavoAppDelegate::applicationDidFinishLaunching() {

@@ -34,6 +34,7 @@
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/AttachmentServer.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -423,6 +424,8 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
                 {"the window is shown", [window] { return window->get_visible(); }},
             };
             if (tray) steps.push_back(trayShown(delegate));
+            steps.emplace_back("the settings know whether a tray host runs",
+                               [&delegate, tray] { return delegate.viewModel().trayHostAvailable().get() == tray; });
             steps.emplace_back("the window is closed", [window] {
                 window->close();
                 return true;
@@ -705,20 +708,41 @@ TEST(VornKavoApplication, AVornkavoLinkOpenedBySecondLaunchActsInTheRunningAppli
     EXPECT_EQ(secondLaunch->value_or(-1), 0);
 }
 
-TEST(VornKavoApplication, LaunchAtLoginWritesTheAutostartEntryAndSurvivesARestart) {
+namespace {
+
+// The settings sheet's launch-at-login switch in the running application, once it has opened.
+std::pair<std::string, Script::Step> launchAtLoginSwitch(VornKavoAppDelegate& delegate, Gtk::Switch*& found) {
+    return {"the settings sheet shows the launch-at-login switch", [&delegate, &found, asked = false]() mutable {
+                auto& vm = delegate.viewModel();
+                if (!asked) vm.showSettings();
+                asked = true;
+                auto* root = dynamic_cast<KavoMainView*>(delegate.windowController()->window()->get_child());
+                auto* sheet = root ? root->settingsSheet() : nullptr;
+                found = sheet && sheet->get_mapped()
+                            ? test::controlNamed<Gtk::Switch>(*sheet, "Launch VornKavo automatically at login")
+                            : nullptr;
+                return found != nullptr;
+            }};
+}
+
+}  // namespace
+
+TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryAndSurvivesARestart) {
     test::TemporaryDirectory temp;
     test::ScopedEnvironment config("XDG_CONFIG_HOME", (temp.path() / "config").string());
     const auto entry = temp.path() / "config" / "autostart" / "com.quillmere.vornkavo.desktop";
     const auto storeDirectory = temp.path() / "store";
     ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
 
+    Gtk::Switch* launchSwitch = nullptr;
     auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         return std::vector<std::pair<std::string, Script::Step>>{
+            launchAtLoginSwitch(delegate, launchSwitch),
             {"switching it on writes the entry without a warning",
-             [&vm, entry] {
-                 EXPECT_FALSE(vm.launchAtLogin().get());
-                 vm.setLaunchAtLogin(true);
+             [&vm, &launchSwitch, entry] {
+                 EXPECT_FALSE(launchSwitch->get_active());
+                 launchSwitch->set_active(true);
                  EXPECT_FALSE(vm.toast().get().has_value());
                  return vm.launchAtLogin().get() && std::filesystem::exists(entry);
              }},
@@ -729,10 +753,11 @@ TEST(VornKavoApplication, LaunchAtLoginWritesTheAutostartEntryAndSurvivesARestar
     run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         return std::vector<std::pair<std::string, Script::Step>>{
-            {"it is still on after the restart", [&vm] { return vm.launchAtLogin().get(); }},
+            launchAtLoginSwitch(delegate, launchSwitch),
+            {"it is still on after the restart", [&launchSwitch] { return launchSwitch->get_active(); }},
             {"switching it off removes the entry",
-             [&vm, entry] {
-                 vm.setLaunchAtLogin(false);
+             [&vm, &launchSwitch, entry] {
+                 launchSwitch->set_active(false);
                  return !vm.launchAtLogin().get() && !std::filesystem::exists(entry);
              }},
         };
