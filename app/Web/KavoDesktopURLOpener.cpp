@@ -1,11 +1,9 @@
 #include "app/Web/KavoDesktopURLOpener.hpp"
 
-#include <gio/gio.h>
+#include "kit/System/VornDefaultBrowser.hpp"
 
 namespace vorn {
 
-void KavoDesktopURLOpener::openWithDefaultHandler(const std::string& url) {
-    g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, nullptr, nullptr);
-}
+void KavoDesktopURLOpener::openWithDefaultHandler(const std::string& url) { VornDefaultBrowser::open(url); }
 
 }  // namespace vorn

@@ -6,10 +6,7 @@
 #include "kit/Utilities/PrettyJson.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace vorn {
@@ -81,25 +78,15 @@ void KavoPersistenceStore::save(const std::filesystem::path& file, Value value, 
 }
 
 void KavoPersistenceStore::keepAside(const std::filesystem::path& file, const std::string& reason) {
-    auto stem = file;
-    stem += ".unreadable-" + IsoDate::formatCompact(clock_.now());
-    // Never replace an earlier kept copy: a second failure within the same second gets a suffix.
-    auto aside = stem;
-    int result = -1;
-    for (int n = 1; n <= 100; ++n) {
-        result = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
-        if (result == 0 || errno != EEXIST) break;
-        aside = stem;
-        aside += "-" + std::to_string(n);
-    }
-    if (result == 0) {
+    const auto aside = keepUnreadableFileAside(file, clock_.now());
+    if (aside) {
         logger_.warn(file.filename().string() + " could not be read (" + reason + "); kept as " +
-                         aside.filename().string() + " and started afresh",
+                         aside->filename().string() + " and started afresh",
                      logCategory);
     } else {
-        logger_.warn(
-            file.filename().string() + " could not be read (" + reason + ") nor kept aside: " + std::strerror(errno),
-            logCategory);
+        logger_.warn(file.filename().string() + " could not be read (" + reason +
+                         ") nor kept aside: " + std::strerror(aside.error().code),
+                     logCategory);
     }
 }
 

@@ -14,13 +14,13 @@ std::optional<std::string> environmentValue(std::string_view name) {
     return std::string(value);
 }
 
-std::string_view withoutOuterSlashes(std::string_view text) {
+}  // namespace
+
+std::string_view VornGatewayAddress::withoutOuterSlashes(std::string_view text) {
     while (!text.empty() && text.front() == '/') text.remove_prefix(1);
     while (!text.empty() && text.back() == '/') text.remove_suffix(1);
     return text;
 }
-
-}  // namespace
 
 std::string VornGatewayAddress::resolved(const std::optional<std::string>& override) {
     for (const auto& candidate :

@@ -11,6 +11,7 @@ class VornGatewayAddress {
 public:
     static constexpr std::string_view defaultGatewayURL = "https://api.quillmere.com";
     // The account portal; its host names the credits provider.
+    static constexpr std::string_view defaultPortalURL = "https://quillmere.com";
     static constexpr std::string_view defaultPortalHost = "quillmere.com";
     static constexpr std::string_view environmentVariable = "QUILLMERE_API_URL";
     static constexpr std::string_view userDefaultsKey = "com.quillmere.creditsGatewayURL";
@@ -18,6 +19,9 @@ public:
     // The first non-blank of `override`, $QUILLMERE_API_URL and the user-defaults text, trimmed
     // and stripped of every leading and trailing "/"; else the built-in address.
     static std::string resolved(const std::optional<std::string>& override);
+
+    // The text without its leading and trailing "/" characters.
+    static std::string_view withoutOuterSlashes(std::string_view text);
 };
 
 }  // namespace vorn

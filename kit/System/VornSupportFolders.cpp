@@ -25,9 +25,9 @@ std::filesystem::path VornSupportFolders::homeDirectory() {
     return "/";
 }
 
-std::filesystem::path VornSupportFolders::makerSupportDirectory() {
-    return xdgDirectory("XDG_DATA_HOME", ".local/share") / makerFolderName;
-}
+std::filesystem::path VornSupportFolders::userDataDirectory() { return xdgDirectory("XDG_DATA_HOME", ".local/share"); }
+
+std::filesystem::path VornSupportFolders::makerSupportDirectory() { return userDataDirectory() / makerFolderName; }
 
 std::filesystem::path VornSupportFolders::applicationSupportDirectory(std::string_view appName) {
     return makerSupportDirectory() / appName;

@@ -9,6 +9,8 @@ namespace vorn {
 // (and a changed XDG setting) take effect at once.
 class VornSupportFolders {
 public:
+    // $XDG_DATA_HOME, by default ~/.local/share: where programs keep their data.
+    static std::filesystem::path userDataDirectory();
     // $XDG_DATA_HOME/Quillmere, by default ~/.local/share/Quillmere; shared by the maker's apps.
     static std::filesystem::path makerSupportDirectory();
     // The support folder's subfolder of one app, for example .../Quillmere/VornKavo.

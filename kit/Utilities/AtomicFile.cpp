@@ -1,6 +1,9 @@
 #include "kit/Utilities/AtomicFile.hpp"
 
+#include "kit/Utilities/IsoDate.hpp"
+
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -98,6 +101,21 @@ tl::expected<void, FileError> ensurePrivateDirectory(const std::filesystem::path
     if ((st.st_mode & 07777) != mode && ::chmod(dir.c_str(), mode) != 0)
         return tl::unexpected(errorFor(dir, errno, "cannot set the mode of"));
     return {};
+}
+
+tl::expected<std::filesystem::path, FileError> keepUnreadableFileAside(const std::filesystem::path& file,
+                                                                       std::chrono::system_clock::time_point now) {
+    auto stem = file;
+    stem += ".unreadable-" + IsoDate::formatCompact(now);
+    // Never replace an earlier kept copy: a second failure within the same second gets a suffix.
+    auto aside = stem;
+    for (int n = 1; n <= 100; ++n) {
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) break;
+        aside = stem;
+        aside += "-" + std::to_string(n);
+    }
+    return tl::unexpected(errorFor(file, errno, "cannot keep aside"));
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,5 +26,11 @@ tl::expected<std::string, FileError> readWholeFile(const std::filesystem::path& 
 
 // Creates `dir` and missing parents; the last component gets `mode`.
 tl::expected<void, FileError> ensurePrivateDirectory(const std::filesystem::path& dir, unsigned mode = 0700);
+
+// Moves a file that could not be read out of the way, to "<name>.unreadable-<UTC time>" (with
+// "-1", "-2"… when that name is taken), so that no later write can destroy what it holds.
+// Returns the new path.
+tl::expected<std::filesystem::path, FileError> keepUnreadableFileAside(const std::filesystem::path& file,
+                                                                       std::chrono::system_clock::time_point now);
 
 }  // namespace vorn

@@ -177,6 +177,19 @@ public:
         return std::move(*v);
     }
 
+    // An array member whose elements are read by `readElement`; missing or null: nothing.
+    template <typename T, typename Reader>
+    std::optional<std::vector<T>> optionalList(std::string_view key, Reader&& readElement) {
+        const auto* member = find(key);
+        if (!member || member->is_null()) return std::nullopt;
+        auto list = readList<T>(*member, memberPath(key), readElement);
+        if (!list) {
+            fail(list.error());
+            return std::nullopt;
+        }
+        return std::move(*list);
+    }
+
     bool ok() const { return !error_; }
 
     // The read value, or the first failure.

@@ -1,0 +1,60 @@
+#include "kit/Cloud/VornCreditsError.hpp"
+
+#include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Localization/VornText.hpp"
+
+#include <fmt/format.h>
+
+namespace vorn {
+
+VornCreditsError VornCreditsError::insufficientCredits(std::optional<std::int64_t> availableMicros) {
+    return {.kind = Kind::insufficientCredits, .availableMicros = availableMicros};
+}
+
+VornCreditsError VornCreditsError::serverError(long status, std::string message) {
+    return {.kind = Kind::serverError, .status = status, .message = std::move(message)};
+}
+
+VornCreditsError VornCreditsError::signInFailed(std::string message) {
+    return {.kind = Kind::signInFailed, .message = std::move(message)};
+}
+
+VornCreditsError VornCreditsError::of(Kind kind) { return {.kind = kind}; }
+
+std::string VornCreditsError::localizedDescription(VornLanguage language) const {
+    // The portal's host is fixed text here; it does not follow the profile's portal address.
+    constexpr auto host = VornGatewayAddress::defaultPortalHost;
+    switch (kind) {
+        case Kind::insufficientCredits:
+            return vornText(fmt::format("Insufficient Quillmere Credits. Top up at {} or switch to your own API key "
+                                        "/ local Ollama.",
+                                        host),
+                            fmt::format("Quillmere Krediniz yetersiz. {} üzerinden kredi yükleyebilir veya kendi API "
+                                        "anahtarınıza / yerel Ollama'ya geçebilirsiniz.",
+                                        host),
+                            language);
+        case Kind::serverError:
+            return fmt::format("HTTP {}: {}", status, message);
+        case Kind::signInFailed:
+            return message;
+        case Kind::invalidGatewayURL:
+            return vornText("Invalid Quillmere API gateway URL.", "Geçersiz Quillmere API geçit adresi.", language);
+        case Kind::notSignedIn:
+            return vornText(fmt::format("Connect your {} account first to use Quillmere Credits.", host),
+                            fmt::format("Quillmere Kredisi kullanmak için önce {} hesabınızı bağlayın.", host),
+                            language);
+        case Kind::unauthorized:
+            return vornText(
+                fmt::format("Your Quillmere session expired. Please reconnect your {} account.", host),
+                fmt::format("Quillmere oturumunuzun süresi doldu. Lütfen {} hesabınızı yeniden bağlayın.", host),
+                language);
+        case Kind::signInTimedOut:
+            return vornText("Browser sign-in timed out. Please try connecting again.",
+                            "Tarayıcı bağlantısı zaman aşımına uğradı. Lütfen yeniden bağlanmayı deneyin.", language);
+        case Kind::signInCancelled:
+            break;
+    }
+    return vornText("Sign-in was cancelled.", "Hesap bağlantısı iptal edildi.", language);
+}
+
+}  // namespace vorn
