@@ -1,0 +1,124 @@
+#pragma once
+
+#include "kit/Cloud/VornAppBudgetStatus.hpp"
+#include "kit/Cloud/VornCreditAccountProfile.hpp"
+#include "kit/Cloud/VornCreditsAccountFile.hpp"
+#include "kit/Cloud/VornCreditsFailure.hpp"
+#include "kit/Cloud/VornDevicePollResult.hpp"
+#include "kit/Cloud/VornDeviceSignInStart.hpp"
+#include "kit/Cloud/VornGatewayAIModelsResponse.hpp"
+#include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/HttpExchange.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+class VornAppLogger;
+
+// The kit's account object for the maker's credits gateway: where the token lies, which gateway
+// to talk to and how the calling app names itself. It keeps nothing in memory: every operation
+// reads the shared account file and resolves the gateway afresh, so a token another app saved
+// counts at the next call. Safe from any thread; the file operations run one at a time.
+//
+// The gateway calls block their thread until the answer is in: callers run them on a worker.
+// Raising the optional flag aborts the transfer, which then fails as cancelled. Nothing is retried.
+class VornCreditsAccountManager {
+public:
+    static constexpr std::string_view defaultGatewayURL = VornGatewayAddress::defaultGatewayURL;
+    static constexpr std::string_view defaultPortalURL = VornGatewayAddress::defaultPortalURL;
+    static constexpr std::string_view gatewayURLDefaultsKey = VornGatewayAddress::userDefaultsKey;
+    static constexpr std::string_view tokenKeyPrefix = "account-token ";
+
+    struct Options {
+        // Without a folder: the environment's account folder, else the maker's support folder.
+        std::optional<std::filesystem::path> accountDirectory{};
+        std::optional<std::filesystem::path> legacyDirectory{};
+        std::optional<std::string> gatewayURLOverride{};
+        VornAppLogger* logger = nullptr;
+    };
+
+    explicit VornCreditsAccountManager(Options options);
+    VornCreditsAccountManager(const VornCreditsAccountManager&) = delete;
+    VornCreditsAccountManager& operator=(const VornCreditsAccountManager&) = delete;
+
+    // The one manager of the process, made on first use with the default folders.
+    static VornCreditsAccountManager& shared();
+
+    const VornCreditsAccountFile::Locations& accountFiles() const { return accountFile_.locations(); }
+    const std::optional<std::string>& gatewayURLOverride() const { return gatewayURLOverride_; }
+
+    // The bearer token saved for the gateway resolved now, trimmed; nothing when blank or absent.
+    std::optional<std::string> savedToken() const;
+    // Saves the trimmed token for the gateway resolved now; a blank token writes nothing.
+    void saveToken(const std::string& token);
+    // Removes the token of the gateway resolved now.
+    void clearLocalToken();
+
+    // The override, $QUILLMERE_API_URL or the user default, first not blank, trimmed and without
+    // outer slashes; else the built-in gateway.
+    static std::string resolvedGatewayURL(const std::optional<std::string>& override);
+    // "<app name>/<short version> Linux", the value of the X-Quill-App header.
+    static std::string currentAppHeader();
+    // The portal's credits and usage pages for a portal base address, by language.
+    static std::optional<std::string> topUpURL(std::string_view portalBase, VornLanguage language);
+    static std::optional<std::string> budgetsURL(std::string_view portalBase, VornLanguage language);
+
+    // Device sign-in: the start, then one poll per call (the caller owns the schedule). An
+    // approved poll has saved the token when it returns.
+    VornCreditsResult<VornDeviceSignInStart> startDeviceSignIn(const std::string& clientName,
+                                                               const CancellationFlag* cancellation = nullptr);
+    VornCreditsResult<VornDevicePollResult> pollDeviceSignIn(const std::string& deviceCode,
+                                                             const CancellationFlag* cancellation = nullptr);
+    // Exchanges a browser sign-in's code and verifier for the token, and saves it.
+    VornCreditsResult<std::string> redeemConnectCode(const std::string& code, const std::string& codeVerifier,
+                                                     const CancellationFlag* cancellation = nullptr);
+    // The authenticated calls take `tokenOverride` unchanged (even empty), else the saved token.
+    VornCreditsResult<VornCreditAccountProfile> fetchProfile(const std::optional<std::string>& tokenOverride,
+                                                             const CancellationFlag* cancellation = nullptr);
+    // A cap that is absent or not above 0 is sent as "no cap"; without a threshold the key is left
+    // out. A 2xx answer never fails: the saved budget, when the answer carries one.
+    VornCreditsResult<std::optional<VornAppBudgetStatus>> saveAppBudget(
+        const std::string& app, std::optional<double> dailyLimitCredits, std::optional<double> monthlyLimitCredits,
+        std::optional<double> lowBalanceThresholdCredits, const std::optional<std::string>& tokenOverride,
+        const CancellationFlag* cancellation = nullptr);
+    VornCreditsResult<void> deleteAppBudget(const std::string& app, const std::optional<std::string>& tokenOverride,
+                                            const CancellationFlag* cancellation = nullptr);
+    VornCreditsResult<VornGatewayAIModelsResponse> fetchAvailableAIProviders(
+        const std::optional<std::string>& tokenOverride, const CancellationFlag* cancellation = nullptr);
+    // Tells the gateway (whatever it answers) and then always removes the local token.
+    void signOut();
+
+private:
+    struct Call {
+        const char* method;
+        std::string path;
+        bool authenticated;
+        std::optional<nlohmann::json> body;
+        std::chrono::seconds timeout;
+    };
+
+    std::string tokenKey() const;
+    VornCreditsResult<std::string> tokenFor(const std::optional<std::string>& tokenOverride) const;
+    // The request of a call, or why it cannot be made; `token` for authenticated calls.
+    VornCreditsResult<HttpRequest> request(const Call& call, const std::optional<std::string>& token) const;
+    VornCreditsResult<HttpResponse> send(const Call& call, const std::optional<std::string>& token,
+                                         const CancellationFlag* cancellation) const;
+    // An authenticated call whose answer is read: 401 and other statuses outside 2xx fail.
+    VornCreditsResult<HttpResponse> sendAuthenticated(const Call& call, const std::optional<std::string>& tokenOverride,
+                                                      const CancellationFlag* cancellation) const;
+
+    VornCreditsAccountFile accountFile_;
+    const std::optional<std::string> gatewayURLOverride_;
+};
+
+}  // namespace vorn

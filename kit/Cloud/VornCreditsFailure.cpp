@@ -1,0 +1,24 @@
+#include "kit/Cloud/VornCreditsFailure.hpp"
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+bool VornCreditsFailure::is(VornCreditsError::Kind kind) const {
+    const auto* error = creditsError();
+    return error && error->kind == kind;
+}
+
+bool VornCreditsFailure::isCancelled() const {
+    const auto* error = transportError();
+    return error && error->kind == VornTransportError::Kind::cancelled;
+}
+
+std::string VornCreditsFailure::localizedDescription(VornLanguage language) const {
+    if (const auto* error = creditsError()) return error->localizedDescription(language);
+    if (const auto* error = transportError()) return error->localizedDescription(language);
+    return vornText("The gateway's answer could not be read: ", "Geçidin yanıtı okunamadı: ", language) +
+           decodingError()->message;
+}
+
+}  // namespace vorn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/Cloud/VornCreditsError.hpp"
+#include "kit/System/VornTransportError.hpp"
+#include "kit/Utilities/JsonFields.hpp"
+
+#include <tl/expected.hpp>
+
+#include <variant>
+
+namespace vorn {
+
+// Why a call to the credits gateway brought no result: the credits subsystem's own error, the
+// transport's (passed on unchanged), or an answer that did not decode as the record it owes.
+class VornCreditsFailure {
+public:
+    VornCreditsFailure(VornCreditsError error) : value_(std::move(error)) {}
+    VornCreditsFailure(VornTransportError error) : value_(std::move(error)) {}
+    VornCreditsFailure(JsonError decoding) : value_(std::move(decoding)) {}
+
+    const VornCreditsError* creditsError() const { return std::get_if<VornCreditsError>(&value_); }
+    const VornTransportError* transportError() const { return std::get_if<VornTransportError>(&value_); }
+    const JsonError* decodingError() const { return std::get_if<JsonError>(&value_); }
+    bool is(VornCreditsError::Kind kind) const;
+    // The caller cancelled the transfer in flight.
+    bool isCancelled() const;
+
+    bool operator==(const VornCreditsFailure&) const = default;
+    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+
+private:
+    std::variant<VornCreditsError, VornTransportError, JsonError> value_;
+};
+
+template <typename T>
+using VornCreditsResult = tl::expected<T, VornCreditsFailure>;
+
+}  // namespace vorn
