@@ -2,11 +2,9 @@
 
 #include "app/ControlAPI/KavoHTTPRequestParser.hpp"
 #include "app/ControlAPI/KavoHTTPResponseEncoder.hpp"
+#include "kit/System/LoopbackSockets.hpp"
 #include "kit/System/MainThread.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -26,60 +24,6 @@ using std::chrono::milliseconds;
 
 constexpr int backlog = 32;
 constexpr milliseconds descriptorShortageBackoff{100};
-constexpr size_t maxDrainBytes = 4 * 1024 * 1024;
-
-int pollTimeout(Clock::time_point deadline, milliseconds cap) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp(left, milliseconds(0), cap).count());
-}
-
-bool waitReadable(int fd, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    for (;;) {
-        const int r = ::poll(&p, 1, timeoutMs);
-        if (r < 0 && errno == EINTR) continue;
-        return r > 0;
-    }
-}
-
-// MSG_NOSIGNAL: a peer that went away must not kill the application with SIGPIPE.
-void writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n > 0) {
-            data.remove_prefix(static_cast<size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;  // the rest of the answer is dropped
-        }
-    }
-}
-
-// Closing with unread bytes in the receive queue sends a reset that can destroy the answer
-// before the client reads it (a 413 in particular): finish writing, then drain briefly.
-void finishConnection(int fd, milliseconds drainTimeout) {
-    ::shutdown(fd, SHUT_WR);
-    const auto deadline = Clock::now() + drainTimeout;
-    char sink[4096];
-    size_t drained = 0;
-    while (drained < maxDrainBytes && waitReadable(fd, pollTimeout(deadline, drainTimeout))) {
-        const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        drained += static_cast<size_t>(n);
-    }
-    ::close(fd);
-}
-
-void setTimeouts(int fd, milliseconds timeout) {
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
-    tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-}
-
 std::string errorAnswer(int status, const char* message) {
     return KavoHTTPResponseEncoder::encodeHTTPResponse(status, {{"ok", false}, {"error", message}});
 }
@@ -119,13 +63,13 @@ public:
         std::string received;
         const auto request = readRequest(fd, limits, received);
         if (received.size() > limits.maxRequestBytes) {
-            writeAll(fd, errorAnswer(413, "Payload too large"));
+            LoopbackSockets::writeAll(fd, errorAnswer(413, "Payload too large"));
         } else if (!request) {
-            if (!received.empty()) writeAll(fd, errorAnswer(400, "Malformed HTTP request"));
+            if (!received.empty()) LoopbackSockets::writeAll(fd, errorAnswer(400, "Malformed HTTP request"));
         } else if (auto answer = route(*request, std::move(handler))) {
-            writeAll(fd, *answer);
+            LoopbackSockets::writeAll(fd, *answer);
         }
-        finishConnection(fd, limits.drainTimeout);
+        LoopbackSockets::finishConnection(fd, limits.drainTimeout);
     }
 
 private:
@@ -133,8 +77,8 @@ private:
         const auto deadline = Clock::now() + limits.requestDeadline;
         std::vector<char> chunk(limits.readChunk);
         while (received.size() <= limits.maxRequestBytes) {
-            const int timeout = pollTimeout(deadline, limits.ioTimeout);
-            if (timeout <= 0 || !waitReadable(fd, timeout)) return std::nullopt;
+            const int timeout = LoopbackSockets::pollTimeout(deadline, limits.ioTimeout);
+            if (timeout <= 0 || !LoopbackSockets::waitReadable(fd, timeout)) return std::nullopt;
             const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
             if (n > 0) {
                 received.append(chunk.data(), static_cast<size_t>(n));
@@ -191,29 +135,15 @@ tl::expected<void, KavoControlAPIListener::StartError> KavoControlAPIListener::s
     using Stage = StartError::Stage;
     if (shared_->wakeFD < 0) return tl::unexpected(StartError{Stage::thread, EMFILE});
 
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return tl::unexpected(StartError{Stage::socket, errno});
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(std::clamp(port, 0, 65535)));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return tl::unexpected(StartError{Stage::bind, code});
+    const auto listening = LoopbackSockets::listen(port, backlog);
+    if (!listening) {
+        const auto& error = listening.error();
+        const auto stage = error.stage == LoopbackSockets::ListenError::Stage::socket ? Stage::socket
+                           : error.stage == LoopbackSockets::ListenError::Stage::bind ? Stage::bind
+                                                                                      : Stage::listen;
+        return tl::unexpected(StartError{stage, error.code});
     }
-    if (::listen(fd, backlog) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return tl::unexpected(StartError{Stage::listen, code});
-    }
-    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const int fd = listening->fd;
 
     shared_->stopping = false;
     try {
@@ -223,7 +153,7 @@ tl::expected<void, KavoControlAPIListener::StartError> KavoControlAPIListener::s
         return tl::unexpected(StartError{Stage::thread, e.code().value()});
     }
     listenFD_ = fd;
-    localPort_ = ntohs(address.sin_port);
+    localPort_ = listening->port;
     return {};
 }
 
@@ -252,7 +182,7 @@ KavoControlAPIListener::AcceptOutcome KavoControlAPIListener::drainIncomingConne
                 return AcceptOutcome::shortOfResources;
             return AcceptOutcome::drained;
         }
-        setTimeouts(fd, shared->limits.ioTimeout);
+        LoopbackSockets::setTimeouts(fd, shared->limits.ioTimeout);
         shared->activeConnections.fetch_add(1);
         try {
             std::thread(serveConnection, shared, fd).detach();
@@ -273,7 +203,7 @@ void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, i
         if (backoffUntil && Clock::now() >= *backoffUntil) backoffUntil.reset();
         const bool accepting = !backoffUntil && shared->activeConnections.load() < shared->limits.maxConnections;
         pollfd fds[2] = {{shared->wakeFD, POLLIN, 0}, {accepting ? listenFD : -1, POLLIN, 0}};
-        const int timeout = backoffUntil ? pollTimeout(*backoffUntil, descriptorShortageBackoff) : -1;
+        const int timeout = backoffUntil ? LoopbackSockets::pollTimeout(*backoffUntil, descriptorShortageBackoff) : -1;
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) {
             uint64_t count = 0;

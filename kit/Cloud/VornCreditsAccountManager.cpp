@@ -2,15 +2,17 @@
 
 #include "kit/Cloud/VornAppBundle.hpp"
 #include "kit/Cloud/VornFeedbackService.hpp"
+#include "kit/Cloud/VornLoopbackHTTP.hpp"
 #include "kit/System/HttpExchange.hpp"
+#include "kit/System/MainThread.hpp"
+#include "kit/System/VornConfiguredAddress.hpp"
+#include "kit/System/VornURLQuery.hpp"
 #include "kit/Utilities/BoundedJson.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 
-#include <glib.h>
-
-#include <memory>
+#include <unistd.h>
 
 namespace vorn {
 namespace {
@@ -40,11 +42,8 @@ VornCreditsResult<Record> decode(const HttpResponse& response, const char* what)
     return std::move(*record);
 }
 
-// The app's name for a path: the URL path's characters but "/", "?" and "#" stay as they are.
-std::string encodedPathSegment(const std::string& app) {
-    std::unique_ptr<char, decltype(&g_free)> escaped(g_uri_escape_string(app.c_str(), "!$&'()*+,;=:@", FALSE), &g_free);
-    return escaped ? std::string(escaped.get()) : app;
-}
+// The app's name in a path: the path's characters but "/", "?" and "#" stay as they are.
+std::string encodedPathSegment(const std::string& app) { return VornURLQuery::percentEncoded(app, "!$&'()*+,;=:@"); }
 
 // A budget names its app; a blank name is refused before anything is sent.
 VornCreditsResult<std::string> budgetAppName(const std::string& app) {
@@ -68,7 +67,7 @@ std::optional<std::string> nonEmptyString(const nlohmann::json& object, const ch
 }
 
 std::optional<std::string> portalPage(std::string_view portalBase, std::string_view path) {
-    auto url = std::string(VornGatewayAddress::withoutOuterSlashes(portalBase)) + std::string(path);
+    auto url = std::string(VornConfiguredAddress::withoutOuterSlashes(portalBase)) + std::string(path);
     if (!HttpExchange::isWebURL(url)) return std::nullopt;
     return url;
 }
@@ -78,7 +77,9 @@ std::optional<std::string> portalPage(std::string_view portalBase, std::string_v
 VornCreditsAccountManager::VornCreditsAccountManager(Options options)
     : accountFile_(VornCreditsAccountFile::resolveLocations(options.accountDirectory, options.legacyDirectory),
                    options.logger),
-      gatewayURLOverride_(std::move(options.gatewayURLOverride)) {}
+      gatewayURLOverride_(std::move(options.gatewayURLOverride)),
+      openBrowser_(std::move(options.openBrowser)),
+      randomSource_(std::move(options.randomSource)) {}
 
 VornCreditsAccountManager& VornCreditsAccountManager::shared() {
     static VornCreditsAccountManager manager(
@@ -276,6 +277,54 @@ void VornCreditsAccountManager::signOut() {
     if (auto token = savedToken())
         (void)send({"POST", "/v1/logout", true, std::nullopt, signOutTimeout}, token, nullptr);
     clearLocalToken();
+}
+
+std::optional<std::string> VornCreditsAccountManager::connectPageURL(std::string_view portalBase, std::uint16_t port,
+                                                                     const std::string& codeChallenge,
+                                                                     const std::string& state) {
+    const auto page = std::string(VornConfiguredAddress::withoutOuterSlashes(portalBase)) + "/baglan";
+    if (!HttpExchange::isWebURL(page)) return std::nullopt;
+    return VornURLQuery::withItems(page, {
+                                             {"redirect_uri", "http://127.0.0.1:" + std::to_string(port)},
+                                             {"code_challenge", codeChallenge},
+                                             {"code_challenge_method", "S256"},
+                                             {"state", state},
+                                             {"client", currentAppHeader()},
+                                         });
+}
+
+VornCreditsResult<std::string> VornCreditsAccountManager::startOneClickSignIn(const OneClickSignIn& request,
+                                                                              VornLoopbackCancelSignal& cancelSignal) {
+    auto verifier = VornPKCECrypto::randomBase64URL(32, randomSource_);
+    if (!verifier) return tl::unexpected(VornCreditsFailure(verifier.error()));
+    auto state = VornPKCECrypto::randomBase64URL(16, randomSource_);
+    if (!state) return tl::unexpected(VornCreditsFailure(state.error()));
+    const auto listener = VornLoopbackHTTP::bindEphemeralLoopback();
+    if (!listener) return tl::unexpected(VornCreditsFailure(listener.error()));
+    // The listening socket and the cancel pipe go when the sign-in ends, whatever the outcome.
+    struct Closer {
+        int fd;
+        VornLoopbackCancelSignal& signal;
+        ~Closer() {
+            ::close(fd);
+            signal.close();
+        }
+    } closer{listener->fd, cancelSignal};
+
+    const auto connectURL =
+        connectPageURL(request.portalBase, listener->port, VornPKCECrypto::sha256Base64URL(*verifier), *state);
+    if (!connectURL)
+        return tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::invalidGatewayURL)));
+    if (request.onConnectURLReady) request.onConnectURLReady(*connectURL);
+    if (request.openBrowser) MainThread::post([open = openBrowser_, url = *connectURL] { open(url); });
+
+    auto hit = VornLoopbackHTTP::blockingAcceptLoop(listener->fd, *state, request.timeoutSeconds, cancelSignal);
+    if (!hit) return tl::unexpected(VornCreditsFailure(hit.error()));
+    const auto language = VornLanguage::current();
+    auto token = redeemConnectCode(hit->code, *verifier, &cancelSignal.transferCancellation());
+    const auto page = token ? VornLoopbackHTTP::Page::connected : VornLoopbackHTTP::Page::rejectedCode;
+    VornLoopbackHTTP::writeAnswerAndClose(hit->clientFD, VornLoopbackHTTP::answer(page, language));
+    return token;
 }
 
 }  // namespace vorn

@@ -8,15 +8,20 @@
 #include "kit/Cloud/VornDeviceSignInStart.hpp"
 #include "kit/Cloud/VornGatewayAIModelsResponse.hpp"
 #include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Cloud/VornLoopbackCancelSignal.hpp"
+#include "kit/Cloud/VornPKCECrypto.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/CancellationFlag.hpp"
 #include "kit/System/HttpExchange.hpp"
+#include "kit/System/VornDefaultBrowser.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +50,17 @@ public:
         std::optional<std::filesystem::path> legacyDirectory{};
         std::optional<std::string> gatewayURLOverride{};
         VornAppLogger* logger = nullptr;
+        // Where the browser sign-in's connect page is opened; called on the main loop.
+        VornDefaultBrowser::Opener openBrowser = VornDefaultBrowser::opener();
+        VornPKCECrypto::RandomSource randomSource = fillSecureRandom;
+    };
+
+    struct OneClickSignIn {
+        std::string portalBase;
+        double timeoutSeconds = 180;
+        bool openBrowser = true;
+        // Told the connect page's address before the browser opens; called on the sign-in's thread.
+        std::function<void(const std::string& connectURL)> onConnectURLReady{};
     };
 
     explicit VornCreditsAccountManager(Options options);
@@ -95,6 +111,16 @@ public:
                                             const CancellationFlag* cancellation = nullptr);
     VornCreditsResult<VornGatewayAIModelsResponse> fetchAvailableAIProviders(
         const std::optional<std::string>& tokenOverride, const CancellationFlag* cancellation = nullptr);
+    // Browser sign-in with PKCE and a loopback redirect: listens on 127.0.0.1, opens the portal's
+    // connect page, waits for the browser's callback, redeems its code (which saves the token) and
+    // answers the browser's tab in the current language. Blocks until done, timed out or cancelled
+    // through `cancelSignal`.
+    VornCreditsResult<std::string> startOneClickSignIn(const OneClickSignIn& request,
+                                                       VornLoopbackCancelSignal& cancelSignal);
+    // The portal's connect page for a loopback port and the PKCE values; nothing when the portal
+    // base does not make a URL.
+    static std::optional<std::string> connectPageURL(std::string_view portalBase, std::uint16_t port,
+                                                     const std::string& codeChallenge, const std::string& state);
     // Tells the gateway (whatever it answers) and then always removes the local token.
     void signOut();
 
@@ -119,6 +145,8 @@ private:
 
     VornCreditsAccountFile accountFile_;
     const std::optional<std::string> gatewayURLOverride_;
+    const VornDefaultBrowser::Opener openBrowser_;
+    const VornPKCECrypto::RandomSource randomSource_;
 };
 
 }  // namespace vorn

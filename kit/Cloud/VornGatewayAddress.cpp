@@ -1,35 +1,12 @@
 #include "kit/Cloud/VornGatewayAddress.hpp"
 
-#include "kit/System/VornUserDefaults.hpp"
-#include "kit/Utilities/UnicodeText.hpp"
-
-#include <cstdlib>
+#include "kit/System/VornConfiguredAddress.hpp"
 
 namespace vorn {
-namespace {
-
-std::optional<std::string> environmentValue(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (!value) return std::nullopt;
-    return std::string(value);
-}
-
-}  // namespace
-
-std::string_view VornGatewayAddress::withoutOuterSlashes(std::string_view text) {
-    while (!text.empty() && text.front() == '/') text.remove_prefix(1);
-    while (!text.empty() && text.back() == '/') text.remove_suffix(1);
-    return text;
-}
 
 std::string VornGatewayAddress::resolved(const std::optional<std::string>& override) {
-    for (const auto& candidate :
-         {override, environmentValue(environmentVariable), VornUserDefaults::standard().string(userDefaultsKey)}) {
-        if (!candidate) continue;
-        auto trimmed = UnicodeText::trimmed(*candidate);
-        if (!trimmed.empty()) return std::string(withoutOuterSlashes(trimmed));
-    }
-    return std::string(defaultGatewayURL);
+    return VornConfiguredAddress::resolve(override, environmentVariable, userDefaultsKey)
+        .value_or(std::string(defaultGatewayURL));
 }
 
 }  // namespace vorn

@@ -19,9 +19,6 @@ public:
     // The first non-blank of `override`, $QUILLMERE_API_URL and the user-defaults text, trimmed
     // and stripped of every leading and trailing "/"; else the built-in address.
     static std::string resolved(const std::optional<std::string>& override);
-
-    // The text without its leading and trailing "/" characters.
-    static std::string_view withoutOuterSlashes(std::string_view text);
 };
 
 }  // namespace vorn

@@ -11,7 +11,9 @@ using Json = nlohmann::json;
 
 RecordingHttpServer::Response json(int status, const Json& body) { return {status, body.dump()}; }
 
-std::map<std::string, std::string> queryOf(const std::string& target) {
+}  // namespace
+
+std::map<std::string, std::string> queryItems(const std::string& target) {
     std::map<std::string, std::string> items;
     const auto question = target.find('?');
     if (question == std::string::npos) return items;
@@ -25,6 +27,8 @@ std::map<std::string, std::string> queryOf(const std::string& target) {
     g_hash_table_unref(table);
     return items;
 }
+
+namespace {
 
 std::string escaped(const std::string& text) {
     char* out = g_uri_escape_string(text.c_str(), nullptr, FALSE);
@@ -114,7 +118,7 @@ FakeCreditsGateway::Reply FakeCreditsGateway::handle(const Request& request) {
 }
 
 FakeCreditsGateway::Reply FakeCreditsGateway::connectPage(const Request& request) {
-    auto query = queryOf(request.target);
+    auto query = queryItems(request.target);
     const std::string code = "code-" + std::to_string(nextCode_++);
     challengesByCode_[code] = query["code_challenge"];
     std::map<std::string, std::optional<std::string>> items{{"code", code}, {"state", query["state"]}};

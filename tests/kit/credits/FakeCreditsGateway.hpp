@@ -63,6 +63,9 @@ private:
     RecordingHttpServer server_;
 };
 
+// The decoded query items of a URL or request target.
+std::map<std::string, std::string> queryItems(const std::string& target);
+
 // The code challenge of a verifier: SHA-256, base64url without padding.
 std::string pkceChallenge(const std::string& verifier);
 

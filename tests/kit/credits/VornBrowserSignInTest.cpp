@@ -1,0 +1,343 @@
+#include "kit/Cloud/VornCreditsAccountManager.hpp"
+#include "kit/Cloud/VornLoopbackHTTP.hpp"
+#include "kit/System/CurlSupport.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <thread>
+
+#include "FakeCreditsGateway.hpp"
+#include "TestBrowser.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+using namespace vorn;
+using test::FakeCreditsGateway;
+using Kind = VornCreditsError::Kind;
+
+namespace {
+
+// A plain TCP connection to the loopback port, for requests no browser would send.
+class RawConnection {
+public:
+    explicit RawConnection(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    void send(const std::string& text) { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+    // Everything until the server closes (or 10 s pass).
+    std::string readAll() {
+        timeval tv{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string out;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(n));
+        return out;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+class VornBrowserSignInTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(CurlSupport::ensureGlobalInit()); }
+    void TearDown() override {
+        if (worker_.joinable()) {
+            signal_.cancel();
+            worker_.join();
+        }
+        VornLanguage::setCurrent(VornLanguage::en);
+    }
+
+    // Starts the sign-in on a worker; the "browser" is told the connect page on the main loop.
+    void start(double timeoutSeconds = 30, bool openBrowser = true,
+               VornPKCECrypto::RandomSource random = fillSecureRandom) {
+        manager_ = std::make_unique<VornCreditsAccountManager>(
+            VornCreditsAccountManager::Options{temp_ / "account", std::nullopt, gateway_.baseURL(), nullptr,
+                                               [this](const std::string& url) {
+                                                   opened_.push_back(url);
+                                                   if (autoVisit_) browser_.visit(url);
+                                               },
+                                               std::move(random)});
+        VornCreditsAccountManager::OneClickSignIn request{portalBase_, timeoutSeconds, openBrowser,
+                                                          [this](const std::string& url) {
+                                                              std::lock_guard lock(mutex_);
+                                                              connectURL_ = url;
+                                                          }};
+        worker_ = std::thread([this, request] {
+            auto result = manager_->startOneClickSignIn(request, signal_);
+            std::lock_guard lock(mutex_);
+            result_ = std::move(result);
+        });
+    }
+    bool finished() const {
+        std::lock_guard lock(mutex_);
+        return result_.has_value();
+    }
+    VornCreditsResult<std::string> waitForResult() {
+        EXPECT_TRUE(test::iterateMainContextUntil([this] { return finished(); }, std::chrono::seconds(30)));
+        worker_.join();
+        std::lock_guard lock(mutex_);
+        return result_.value_or(tl::unexpected(VornCreditsFailure(VornCreditsError::signInFailed("no result"))));
+    }
+    std::string connectURL() {
+        EXPECT_TRUE(test::iterateMainContextUntil([this] {
+            std::lock_guard lock(mutex_);
+            return !connectURL_.empty() || result_.has_value();
+        }));
+        std::lock_guard lock(mutex_);
+        return connectURL_;
+    }
+    std::uint16_t port() {
+        return static_cast<std::uint16_t>(std::stoi(test::queryItems(connectURL())["redirect_uri"].substr(17)));
+    }
+    bool pageShown(std::size_t count) {
+        return test::iterateMainContextUntil([&] { return browser_.pageCount() >= count; });
+    }
+
+    test::TemporaryDirectory temp_;
+    test::ScopedEnvironment config_{"XDG_CONFIG_HOME", (temp_ / "config").string()};
+    test::ScopedEnvironment gatewayVariable_{"QUILLMERE_API_URL", std::nullopt};
+    FakeCreditsGateway gateway_;
+    std::string portalBase_ = gateway_.baseURL() + "//";
+    test::TestBrowser browser_;
+    bool autoVisit_ = true;
+    std::vector<std::string> opened_;
+    std::unique_ptr<VornCreditsAccountManager> manager_;
+    VornLoopbackCancelSignal signal_;
+    std::thread worker_;
+    mutable std::mutex mutex_;
+    std::string connectURL_;
+    std::optional<VornCreditsResult<std::string>> result_;
+};
+
+}  // namespace
+
+TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnsweredInTheUsersLanguage) {
+    struct Case {
+        VornLanguage language;
+        const char* title;
+    } cases[] = {{VornLanguage::en, "✓ Quillmere Account Connected"},
+                 {VornLanguage::tr, "✓ Quillmere Hesabı Bağlandı"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        VornLanguage::setCurrent(c.language);
+        start();
+        auto token = waitForResult();
+        ASSERT_TRUE(token) << token.error().localizedDescription();
+        EXPECT_EQ(*token, FakeCreditsGateway::validToken);
+        EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
+        ASSERT_TRUE(pageShown(1));
+        const auto page = browser_.page(browser_.pageCount() - 1);
+        EXPECT_EQ(page.status, 200);
+        EXPECT_NE(page.body.find(std::string("<title>") + c.title + "</title>"), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find("#3ee6a8"), std::string::npos);
+        manager_->clearLocalToken();
+        connectURL_.clear();
+        result_.reset();
+    }
+
+    // The connect page the browser was sent to.
+    ASSERT_EQ(opened_.size(), 2u);
+    const auto& url = opened_.back();
+    EXPECT_EQ(url.rfind(gateway_.baseURL() + "/baglan?", 0), 0u) << url;  // one slash before baglan
+    auto query = test::queryItems(url);
+    EXPECT_EQ(query["redirect_uri"].rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(query["code_challenge_method"], "S256");
+    EXPECT_EQ(query["code_challenge"].size(), 43u);
+    EXPECT_EQ(query["state"].size(), 22u);
+    EXPECT_EQ(query["client"], VornCreditsAccountManager::currentAppHeader());
+    // The fake checked the verifier against this challenge before it gave the token.
+    EXPECT_EQ(gateway_.requestsTo("POST /v1/connect/token").size(), 2u);
+}
+
+TEST_F(VornBrowserSignInTest, ACallbackWithoutTheStateThatWasSentIsRefusedAndTheWaitGoesOn) {
+    // Missing, different and blank states each get the mismatch page; the missing-code callback the
+    // amber page; then the browser comes back properly.
+    const std::vector<std::map<std::string, std::optional<std::string>>> strays = {
+        {{"state", std::nullopt}},
+        {{"state", "forged-state"}},
+        {{"state", "  "}},
+        {{"code", std::nullopt}},
+    };
+    autoVisit_ = false;
+    start();
+    const auto url = connectURL();
+    for (std::size_t i = 0; i < strays.size(); ++i) {
+        gateway_.setConnectRedirectOverrides(strays[i]);
+        browser_.visit(url);
+        ASSERT_TRUE(pageShown(i + 1));
+        const auto page = browser_.page(i);
+        EXPECT_EQ(page.status, 400);
+        const bool missingCode = strays[i].count("code") > 0;
+        EXPECT_NE(page.body.find(missingCode ? "Missing authorization code" : "Connection verification failed"),
+                  std::string::npos)
+            << page.body;
+        EXPECT_NE(page.body.find(missingCode ? "#ffb84d" : "#ff647c"), std::string::npos);
+        EXPECT_FALSE(finished());
+    }
+    gateway_.setConnectRedirectOverrides({});
+    browser_.visit(url);
+    auto token = waitForResult();
+    ASSERT_TRUE(token) << token.error().localizedDescription();
+    EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
+}
+
+TEST_F(VornBrowserSignInTest, ARefusalFromThePortalEndsTheSignInWithItsEscapedDescription) {
+    struct Case {
+        std::map<std::string, std::optional<std::string>> redirect;
+        std::string message, shown;
+    } cases[] = {
+        {{{"code", std::nullopt}, {"error", "access_denied"}, {"error_description", "You said <no> & left"}},
+         "You said <no> & left",
+         "You said &lt;no&gt; &amp; left"},
+        {{{"code", std::nullopt}, {"error", "access_denied"}}, "access_denied", "access_denied"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        gateway_.setConnectRedirectOverrides(cases[i].redirect);
+        start();
+        auto result = waitForResult();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), VornCreditsFailure(VornCreditsError::signInFailed(cases[i].message)));
+        ASSERT_TRUE(pageShown(i + 1));
+        EXPECT_NE(browser_.page(i).body.find("Connection declined"), std::string::npos);
+        EXPECT_NE(browser_.page(i).body.find(cases[i].shown), std::string::npos) << browser_.page(i).body;
+        result_.reset();
+        connectURL_.clear();
+    }
+    EXPECT_EQ(manager_->savedToken(), std::nullopt);
+}
+
+TEST_F(VornBrowserSignInTest, StrayRequestsAreAnsweredAndTheLastValueOfARepeatedItemCounts) {
+    autoVisit_ = false;
+    start();
+    const auto url = connectURL();
+    const auto loopback = "http://127.0.0.1:" + std::to_string(port());
+    {
+        RawConnection favicon(port());
+        favicon.send("GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(favicon.readAll(), "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+        RawConnection robots(port());
+        robots.send("GET /robots.txt HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(robots.readAll().rfind("HTTP/1.1 204", 0), 0u);
+        RawConnection noTarget(port());
+        noTarget.send("GET\r\n\r\n");
+        EXPECT_EQ(noTarget.readAll(), "");  // closed without an answer
+        RawConnection notText(port());
+        notText.send("GET /\xff\xfe HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(notText.readAll(), "");
+    }
+    EXPECT_FALSE(finished());
+
+    // The portal's redirect, replayed with earlier wrong values that the later ones replace.
+    browser_.visit(url, false);
+    ASSERT_TRUE(pageShown(1));
+    const auto location = browser_.page(0).header("location");
+    ASSERT_TRUE(location);
+    browser_.visit(loopback + "/callback?code=bogus&state=nope&" + location->substr(location->find('?') + 1));
+    auto token = waitForResult();
+    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(pageShown(2));
+    EXPECT_EQ(browser_.page(1).status, 200);
+}
+
+TEST_F(VornBrowserSignInTest, AConnectionThatNeverSendsCannotHoldUpTheRealCallback) {
+    autoVisit_ = false;
+    start();
+    const auto url = connectURL();
+    // Two silent connections and one that stops in the middle of its request line: read one
+    // after the other, each would hold the wait for its whole deadline.
+    RawConnection silent(port()), alsoSilent(port()), halfLine(port());
+    ASSERT_TRUE(silent.connected() && alsoSilent.connected() && halfLine.connected());
+    halfLine.send("GET /?code=");
+    test::iterateMainContextFor(std::chrono::milliseconds(200));
+    const auto sent = std::chrono::steady_clock::now();
+    browser_.visit(url);
+    auto token = waitForResult();
+    ASSERT_TRUE(token) << token.error().localizedDescription();
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, VornLoopbackHTTP::connectionReadDeadline);
+}
+
+TEST_F(VornBrowserSignInTest, CancellingEndsTheWaitAtOnceAndClosesThePort) {
+    autoVisit_ = false;
+    start(120);
+    const auto listening = port();
+    EXPECT_TRUE(RawConnection(listening).connected());
+    signal_.cancel();
+    auto result = waitForResult();
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is(Kind::signInCancelled));
+    EXPECT_FALSE(RawConnection(listening).connected());
+    EXPECT_EQ(signal_.readFD(), -1);  // the pipe is closed too
+}
+
+TEST_F(VornBrowserSignInTest, WithoutACallbackTheSignInTimesOutAfterAtLeastOneSecond) {
+    autoVisit_ = false;
+    const auto started = std::chrono::steady_clock::now();
+    start(0);
+    auto result = waitForResult();
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is(Kind::signInTimedOut));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST_F(VornBrowserSignInTest, ARejectedCodeShowsItsPageAndFailsWithTheGatewaysError) {
+    gateway_.queue("POST /v1/connect/token", {400, R"({"error":"invalid_grant"})"});
+    VornLanguage::setCurrent(VornLanguage::tr);
+    start();
+    auto result = waitForResult();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), VornCreditsFailure(VornCreditsError::serverError(400, R"({"error":"invalid_grant"})")));
+    ASSERT_TRUE(pageShown(1));
+    EXPECT_EQ(browser_.page(0).status, 400);
+    EXPECT_NE(browser_.page(0).body.find("Bağlantı kodu geçersiz veya süresi doldu"), std::string::npos);
+}
+
+TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePortal) {
+    start(30, true, [](void*, std::size_t) { return false; });
+    auto noRandom = waitForResult();
+    ASSERT_FALSE(noRandom);
+    ASSERT_NE(noRandom.error().creditsError(), nullptr);
+    EXPECT_EQ(noRandom.error().creditsError()->kind, Kind::signInFailed);
+    EXPECT_NE(noRandom.error().localizedDescription().find("secure random"), std::string::npos);
+
+    result_.reset();
+    portalBase_ = "not a portal";
+    start();
+    auto noPortal = waitForResult();
+    ASSERT_FALSE(noPortal);
+    EXPECT_TRUE(noPortal.error().is(Kind::invalidGatewayURL));
+    test::iterateMainContextFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(connectURL_.empty());
+}
+
+TEST(VornLoopbackHTTP, RequestTargetsAndPages) {
+    EXPECT_EQ(VornLoopbackHTTP::requestTarget("GET /?code=1 HTTP/1.1\r\nHost: x"), "/?code=1");
+    EXPECT_EQ(VornLoopbackHTTP::requestTarget("GET   /a   HTTP/1.1\r\n"), "/a");
+    EXPECT_EQ(VornLoopbackHTTP::requestTarget("GET\r\n"), std::nullopt);
+    EXPECT_EQ(VornLoopbackHTTP::requestTarget(""), std::nullopt);
+
+    const auto answer = VornLoopbackHTTP::answer(VornLoopbackHTTP::Page::missingCode, VornLanguage::tr);
+    const auto split = answer.find("\r\n\r\n");
+    const auto body = answer.substr(split + 4);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400 Bad Request\r\nContent-Type: text/html; charset=utf-8\r\n", 0), 0u);
+    EXPECT_NE(answer.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 9);  // ten lines
+    EXPECT_NE(body.find("<title>Yetkilendirme kodu eksik</title>"), std::string::npos);
+    EXPECT_NE(body.find("Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."), std::string::npos);
+}
