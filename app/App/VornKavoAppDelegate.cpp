@@ -33,6 +33,7 @@
 #include "kit/System/CoalescedIdleAction.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/GLibScheduler.hpp"
+#include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
 #include "platform/KavoLauncherEntry.hpp"
@@ -117,6 +118,7 @@ void VornKavoAppDelegate::tearDown() {
     trayHostObservation_.reset();
     menuBarController_.reset();
     trayItem_.reset();
+    feedbackWindow_.reset();
     menuController_.reset();
     windowController_.reset();
     // The view model owns the pool and the Control API server, which calls the agent parts below.
@@ -183,6 +185,7 @@ void VornKavoAppDelegate::installMenus() {
     configuration.closeWindowKeyEquivalent = "w";
     configuration.closeWindowModifiers = VornKeyModifiers::command;
     configuration.onQuit = [this] { requestTermination(); };
+    configuration.onSendFeedback = [this] { showFeedbackComposer(); };
     menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
 
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
@@ -242,6 +245,16 @@ void VornKavoAppDelegate::installViewModelCallbacks() {
     viewModel_->onUnreadSummaryChanged = [this](std::int64_t unreadTotal, bool doNotDisturb) {
         if (menuBarController_) menuBarController_->updateBadge(unreadTotal, doNotDisturb);
     };
+}
+
+void VornKavoAppDelegate::showFeedbackComposer() {
+    openMainWindow();
+    if (feedbackWindow_ && !feedbackWindow_->get_visible()) feedbackWindow_.reset();
+    if (!feedbackWindow_)
+        feedbackWindow_ = std::make_unique<VornFeedbackSheetWindow>(
+            windowController_ ? windowController_->window() : nullptr, "VornKavo", VornAppVersion::current(),
+            VornProductPalette::deepCyan, viewModel_->language().get());
+    feedbackWindow_->present();
 }
 
 void VornKavoAppDelegate::openMainWindow() {

@@ -17,6 +17,7 @@ class KavoWindowController;
 class KavoWindowActivation;
 class KavoWebViewPool;
 class VornAppMenuController;
+class VornFeedbackSheetWindow;
 class VornGlobalHotkeyManager;
 class GLibScheduler;
 class SystemClock;
@@ -48,12 +49,15 @@ public:
     void requestTermination();
 
     void openMainWindow();
+    // The feedback composer over the main window; a closed one makes way for a fresh note.
+    void showFeedbackComposer();
     void toggleMainWindowVisibility();
     void configureGlobalHotkey(bool enabled);
 
     KavoWorkspaceViewModel& viewModel() { return *viewModel_; }
     KavoWindowController* windowController() { return windowController_.get(); }
     KavoMenuBarController* menuBarController() { return menuBarController_.get(); }
+    VornFeedbackSheetWindow* feedbackComposer() { return feedbackWindow_.get(); }
 
 private:
     // Releases the parts in an order stated in code, never left to the members' declaration order.
@@ -86,6 +90,7 @@ private:
     std::shared_ptr<KavoTrayItem> trayItem_;
     std::unique_ptr<KavoMenuBarController> menuBarController_;
     std::unique_ptr<KavoObservation> trayHostObservation_;
+    std::unique_ptr<VornFeedbackSheetWindow> feedbackWindow_;
     std::unique_ptr<VornGlobalHotkeyManager> hotkeyManager_;
     std::optional<std::uint32_t> summonHotkeyID_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};

@@ -5,6 +5,7 @@
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -146,6 +147,15 @@ void VornAppMenuController::appendSubmenu(const Glib::RefPtr<Gio::Menu>& section
     section->append_submenu(submenu.title(), buildMenu(submenu.items()));
 }
 
+void VornAppMenuController::sendFeedback() {
+    if (configuration_.onSendFeedback) {
+        configuration_.onSendFeedback();
+        return;
+    }
+    VornFeedbackService::openInBrowser(configuration_.appName, VornAppVersion::current("1.0.0", "100"),
+                                       VornFeedbackKind::feature, configuration_.language(), std::nullopt);
+}
+
 void VornAppMenuController::forwardToFocus(const char* actionName) {
     auto* window = application_->get_active_window();
     if (!window) return;
@@ -167,6 +177,16 @@ Glib::RefPtr<Gio::Menu> VornAppMenuController::applicationMenu() {
                                            configuration_.onOpenSettings});
         menu->append_section(settings);
     }
+    auto feedback = Gio::Menu::create();
+    appendBound(feedback,
+                VornMenuItem{[this] { return text("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…"); },
+                             "",
+                             VornKeyModifiers::none,
+                             {},
+                             {},
+                             false,
+                             [this] { sendFeedback(); }});
+    menu->append_section(feedback);
     auto windows = Gio::Menu::create();
     const auto& app = configuration_.appName;
     appendStandard(

@@ -17,7 +17,9 @@ namespace vorn {
 
 // Builds the application's main menu from the menu model as a GMenu with one application action
 // per command, and keeps it live: `refresh()` evaluates every title, enabling and hiding
-// function again (the application calls it whenever its state or language changes).
+// function again (the application calls it whenever its state or language changes). Hiding the
+// other applications and showing them all again have no meaning on Linux desktops, so the
+// application menu has no such entries.
 class VornAppMenuController {
 public:
     struct Configuration {
@@ -32,6 +34,8 @@ public:
         VornKeyModifiers closeWindowModifiers = VornKeyModifiers::command;
         // What Quit does; the application runs its termination path here.
         std::function<void()> onQuit;
+        // What "Send Feedback & Ideas…" does; empty: the maker's feedback form opens in the browser.
+        std::function<void()> onSendFeedback;
     };
 
     VornAppMenuController(Glib::RefPtr<Gtk::Application> application, Configuration configuration);
@@ -58,6 +62,7 @@ private:
     Glib::RefPtr<Gio::Menu> editMenu();
     Glib::RefPtr<Gio::Menu> windowMenu();
     void forwardToFocus(const char* actionName);
+    void sendFeedback();
     void clearActions();
     // Every title, enabled and hidden state the menus would show now, so an unchanged state
     // rebuilds nothing (a rebuild would close a menu the user has open).

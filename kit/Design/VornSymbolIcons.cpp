@@ -113,6 +113,12 @@ std::string vornSymbolIconName(const std::string& symbolName) {
         {"info.circle", "dialog-information-symbolic"},
         {"exclamationmark.octagon.fill", "dialog-error-symbolic"},
         {"qrcode", "view-grid-symbolic"},
+        {"bubble.left.and.exclamationmark.bubble.right", "chat-message-new-symbolic"},
+        {"ladybug.fill", "dialog-error-symbolic"},
+        {"lightbulb.fill", "dialog-information-symbolic"},
+        {"photo.on.rectangle.angled", "image-x-generic-symbolic"},
+        {"doc.on.clipboard", "edit-paste-symbolic"},
+        {"plus.circle", "list-add-symbolic"},
     };
     const auto it = icons.find(symbolName);
     return it != icons.end() ? it->second : "web-browser-symbolic";

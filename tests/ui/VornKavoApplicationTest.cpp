@@ -28,6 +28,8 @@
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "support/tray/StatusNotifierHost.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -833,6 +835,44 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
             {"screenshot of the window with its header",
              screenshotStep(*window, artefacts / "vornkavo-window-header.png")},
             {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+TEST(VornKavoApplication, TheMenusFeedbackEntryOpensTheComposerOverTheWindow) {
+    test::TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.lazyLoadOnLaunch = true;
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, settings));
+
+    const auto run = runScripted(optionsOn(storeDirectory), [](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        // Texts in the language the application shows, which an earlier test may have chosen.
+        const auto language = delegate.viewModel().language().get();
+        const auto entry = vornText("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…", language);
+        const auto kindLabel = vornText("What is this about?", "Konu türü", language);
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }},
+            {"the application menu's Send Feedback & Ideas… is chosen",
+             [window, entry] {
+                 auto* menu = findWidget<Gtk::MenuButton>(*window, "vorn-main-menu");
+                 const auto action = menu ? menuAction(menu->get_menu_model()->gobj(), entry) : "";
+                 return !action.empty() &&
+                        gtk_widget_activate_action(GTK_WIDGET(menu->gobj()), action.c_str(), nullptr);
+             }},
+            {"the composer is shown over the window",
+             [&delegate, window, kindLabel] {
+                 auto* composer = delegate.feedbackComposer();
+                 return composer && composer->get_visible() && composer->get_transient_for() == window &&
+                        test::containsLabel(*composer, kindLabel);
+             }},
+            {"closing it hides it",
+             [&delegate] {
+                 delegate.feedbackComposer()->close();
+                 return !delegate.feedbackComposer()->get_visible();
+             }},
         };
     });
     EXPECT_EQ(run.failedStep, "");

@@ -28,7 +28,11 @@ std::string ownAppName() { return VornFeedbackService::resolvedCurrentAppName(Vo
 
 class VornCreditsAccountStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(CurlSupport::ensureGlobalInit()); }
+    // The error texts follow the interface language, which another test may have changed.
+    void SetUp() override {
+        VornLanguage::setCurrent(VornLanguage::en);
+        ASSERT_TRUE(CurlSupport::ensureGlobalInit());
+    }
 
     std::shared_ptr<Store> makeStore(const std::string& gatewayURL) {
         auto manager = std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{

@@ -1,0 +1,11 @@
+#include "kit/Cloud/VornFeedbackScreenshot.hpp"
+
+#include "kit/Utilities/VornByteFormatter.hpp"
+
+namespace vorn {
+
+std::string VornFeedbackScreenshot::formattedSize() const {
+    return VornByteFormatter::format(static_cast<std::int64_t>(data.size()));
+}
+
+}  // namespace vorn

@@ -1,0 +1,429 @@
+#include "kit/UI/VornFeedbackSheet.hpp"
+
+#include <gdkmm/display.h>
+#include <gdkmm/texture.h>
+#include <gtkmm/filefilter.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/image.h>
+#include <gtkmm/picture.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/shortcutcontroller.h>
+#include <gtkmm/window.h>
+
+#include <fmt/format.h>
+
+#include "kit/Cloud/VornFeedbackService.hpp"
+#include "kit/Design/Emblems/VornAppIdentity.hpp"
+#include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornFeedbackClipboard.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+constexpr int minimumWidth = 560;
+constexpr int minimumHeight = 540;
+
+Gtk::Label* styledLabel(const std::string& text, double size, int weight, const VornColor& colour,
+                        bool monospaced = false) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    label->set_xalign(0);
+    label->set_wrap(true);
+    VornGlassStyle::applyOwnRules(
+        *label, VornCapsuleLabel::fontRules(size, weight, monospaced) + fmt::format(" color: {};", colour.css()));
+    return label;
+}
+
+Gtk::Image* symbol(const std::string& name, int size, const VornColor& colour) {
+    auto* image = Gtk::make_managed<Gtk::Image>();
+    image->set_from_icon_name(vornSymbolIconName(name));
+    image->set_pixel_size(size);
+    VornGlassStyle::applyOwnRules(*image, fmt::format("color: {};", colour.css()));
+    return image;
+}
+
+Gtk::Widget* spacer() {
+    auto* box = Gtk::make_managed<Gtk::Box>();
+    box->set_hexpand(true);
+    return box;
+}
+
+// A field with its caption above it.
+Gtk::Widget* labelled(const std::string& caption, Gtk::Widget& field) {
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
+    box->append(*styledLabel(caption, 11, 600, T::textSecondary));
+    box->append(field);
+    box->set_hexpand(true);
+    return box;
+}
+
+Gtk::Button* glassButton(const std::string& symbolName, const std::string& title) {
+    auto* button = Gtk::make_managed<Gtk::Button>();
+    VornGlassButtonStyle::apply(*button, false);
+    auto* label = vornMakeSymbolLabel(symbolName, title);
+    VornGlassStyle::applyOwnRules(*label, VornCapsuleLabel::fontRules(11, 500, false));
+    button->set_child(*label);
+    return button;
+}
+
+// A filled button in the palette's accent colour.
+void accentStyle(Gtk::Button& button, const VornColor& accent) {
+    VornGlassStyle::applyOwnRules(
+        button, fmt::format("background: {}; color: white; border-radius: 8px; padding: 7px 14px; border: none;",
+                            accent.css()));
+}
+
+}  // namespace
+
+VornFeedbackSheet::VornFeedbackSheet(std::string appName, VornAppVersion version, VornProductPalette palette,
+                                     VornLanguage language, std::optional<std::string> baseURL,
+                                     std::function<void()> onClose)
+    : palette_(palette),
+      onClose_(std::move(onClose)),
+      uiState_(VornFeedbackSheetState::create({std::move(appName), std::move(version), language, std::move(baseURL)})) {
+    set_size_request(minimumWidth, minimumHeight);
+    set_child(*Gtk::make_managed<VornGroundBackground>(palette));
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    column_.set_margin(20);
+    column_.append(*headerRow());
+    form_.append(*kindBlock());
+    form_.append(*detailsBlock());
+    form_.append(*screenshotsBlock());
+    form_.append(*errorBanner());
+    form_.append(*actionRow());
+    column_.append(form_);
+    column_.append(receiptHolder_);
+    scroller->set_child(column_);
+    add_overlay(*scroller);
+    if (language.isRTL()) set_direction(Gtk::TextDirection::RTL);
+
+    if (onClose_) {
+        auto shortcuts = Gtk::ShortcutController::create();
+        shortcuts->set_scope(Gtk::ShortcutScope::MANAGED);
+        shortcuts->add_shortcut(
+            Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape),
+                                  Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                      onClose_();
+                                      return true;
+                                  })));
+        add_controller(shortcuts);
+    }
+    connections_.push_back(uiState_->signalChanged().connect([this] { render(); }));
+    render();
+}
+
+VornFeedbackSheet::~VornFeedbackSheet() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+std::string VornFeedbackSheet::text(const char* english, const char* turkish) const {
+    return vornText(english, turkish, uiState_->inputs().language);
+}
+
+Gtk::Widget* VornFeedbackSheet::headerRow() {
+    const auto& appName = uiState_->inputs().appName;
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    row->set_valign(Gtk::Align::START);
+    const auto identity = VornAppIdentityLookup::resolve(appName);
+    row->append(*Gtk::make_managed<VornBrandMark>(
+        28, identity ? VornBrandMarkStyle::app(*identity) : VornBrandMarkStyle::currentApp()));
+    auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
+    titles->append(*styledLabel(text("We continuously improve our programs by listening to you",
+                                     "Sizi dinleyerek programlarımızı sürekli geliştiriyoruz"),
+                                16, 700, VornColor::white(1)));
+    titles->append(*styledLabel(
+        vornText("Spotted a bug in " + appName +
+                     ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
+                 appName + " içinde bir hata mı gördünüz, özellik öneriniz ya da yeni bir program fikriniz mi var? "
+                           "E-postanız ve ekran görüntüsüyle bize yazın.",
+                 uiState_->inputs().language),
+        11, 400, T::textSecondary));
+    titles->set_hexpand(true);
+    row->append(*titles);
+    if (onClose_) {
+        auto* close = Gtk::make_managed<Gtk::Button>();
+        VornPlainButtonStyle::apply(*close);
+        close->set_child(*symbol("xmark.circle.fill", 18, T::textSecondary));
+        close->set_valign(Gtk::Align::START);
+        close->signal_clicked().connect([this] { onClose_(); });
+        row->append(*close);
+    }
+    return row;
+}
+
+Gtk::Widget* VornFeedbackSheet::kindBlock() {
+    const auto language = uiState_->inputs().language;
+    const auto accent = accentColor(palette_);
+    auto* card = Gtk::make_managed<VornGlassCard>(14, 14, Gtk::Orientation::VERTICAL, 10);
+    card->append(*styledLabel(text("What is this about?", "Konu türü"), 11, 600, T::textSecondary));
+    auto* grid = Gtk::make_managed<Gtk::Grid>();
+    grid->set_row_spacing(8);
+    grid->set_column_spacing(8);
+    grid->set_column_homogeneous(true);
+    for (std::size_t i = 0; i < VornFeedbackKind::allCases.size(); ++i) {
+        const VornFeedbackKind kind = VornFeedbackKind::allCases[i];
+        auto* chip = Gtk::make_managed<Gtk::Button>();
+        VornPlainButtonStyle::apply(*chip);
+        auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+        content->add_css_class("vorn-feedback-chip");
+        content->append(*Gtk::make_managed<Gtk::Image>());
+        static_cast<Gtk::Image*>(content->get_first_child())
+            ->set_from_icon_name(vornSymbolIconName(std::string(kind.symbolName())));
+        content->append(*Gtk::make_managed<Gtk::Label>(kind.title(language)));
+        content->append(*spacer());
+        VornGlassStyle::applyOwnSheet(
+            *content,
+            fmt::format("* {{ padding: 8px 10px; border-radius: 10px; background: {0}; border: 1px solid {1}; "
+                        "color: white; font-size: 11px; font-weight: 500; }}\n"
+                        "* image {{ color: {2}; -gtk-icon-size: 13px; }}\n"
+                        "*.selected {{ background: {3}; border-color: {4}; font-weight: 600; }}\n"
+                        "*.selected image {{ color: {5}; }}",
+                        T::surface1.css(), T::borderSubtle.css(), T::textSecondary.css(), T::surface3.css(),
+                        accent.withOpacity(0.85).css(), accent.css()));
+        chip->set_child(*content);
+        chip->signal_clicked().connect([this, kind] { uiState_->selectKind(kind); });
+        grid->attach(*chip, static_cast<int>(i % 2), static_cast<int>(i / 2));
+        chips_.emplace_back(kind, chip);
+    }
+    card->append(*grid);
+    return card;
+}
+
+Gtk::Widget* VornFeedbackSheet::detailsBlock() {
+    auto* card = Gtk::make_managed<VornGlassCard>(14, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    email_.set_placeholder_text(text("you@example.com", "siz@ornek.com"));
+    email_.set_input_purpose(Gtk::InputPurpose::EMAIL);
+    senderName_.set_placeholder_text(text("Optional", "Opsiyonel"));
+    subject_.set_placeholder_text(text("Summarize in one line…", "Konuyu tek cümlede özetleyin…"));
+    names->append(*labelled(text("Your Email *", "E-posta Adresiniz *"), email_));
+    names->append(*labelled(text("Name (optional)", "Adınız (opsiyonel)"), senderName_));
+    card->append(*names);
+    card->append(*labelled(text("Short Title *", "Kısa Başlık *"), subject_));
+    details_.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
+    details_.set_size_request(-1, 105);
+    VornGlassStyle::applyOwnSheet(details_, fmt::format("* {{ font-size: 13px; padding: 6px; border-radius: 8px; "
+                                                        "background: {0}; border: 1px solid {1}; }}\n"
+                                                        "* text {{ background: transparent; color: white; }}",
+                                                        T::surface1.css(), T::borderSubtle.css()));
+    card->append(*labelled(text("Details *", "Detaylar / Fikriniz *"), details_));
+
+    email_.signal_changed().connect([this] { uiState_->setEmail(email_.get_text()); });
+    senderName_.signal_changed().connect([this] { uiState_->setSenderName(senderName_.get_text()); });
+    subject_.signal_changed().connect([this] { uiState_->setSubject(subject_.get_text()); });
+    details_.get_buffer()->signal_changed().connect(
+        [this] { uiState_->setMessage(details_.get_buffer()->get_text()); });
+    return card;
+}
+
+Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
+    auto* card = Gtk::make_managed<VornGlassCard>(14, 14, Gtk::Orientation::VERTICAL, 10);
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* title = vornMakeSymbolLabel("photo.on.rectangle.angled", text("Screenshots (optional, up to 5)",
+                                                                        "Ekran Görüntüleri (opsiyonel, en fazla 5)"));
+    VornGlassStyle::applyOwnRules(*title, VornCapsuleLabel::fontRules(11, 600, false) + " color: white;");
+    header->append(*title);
+    header->append(*spacer());
+    auto* paste = glassButton("doc.on.clipboard", text("Paste Clipboard", "Panodan Yapıştır"));
+    paste->signal_clicked().connect(
+        [this] { uiState_->pasteFromClipboard(VornFeedbackClipboard::reader(get_display()->get_clipboard())); });
+    auto* choose = glassButton("plus.circle", text("Choose Image…", "Görsel Seç…"));
+    choose->signal_clicked().connect([this] { chooseImages(); });
+    header->append(*paste);
+    header->append(*choose);
+    card->append(*header);
+    hint_.set_xalign(0);
+    hint_.set_wrap(true);
+    VornGlassStyle::applyOwnRules(
+        hint_, VornCapsuleLabel::fontRules(10, 400, false) + fmt::format(" color: {};", T::textSecondary.css()));
+    card->append(hint_);
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::NEVER);
+    scroller->set_has_frame(false);
+    scroller->set_child(thumbnails_);
+    scroller->set_propagate_natural_height(true);
+    thumbnailScroller_ = scroller;
+    card->append(*scroller);
+    return card;
+}
+
+Gtk::Widget* VornFeedbackSheet::errorBanner() {
+    auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    VornGlassStyle::applyOwnRules(
+        *banner, fmt::format("padding: 10px; border-radius: 10px; background: {};", T::danger.withOpacity(0.22).css()));
+    banner->append(*symbol("exclamationmark.triangle.fill", 14, T::warning));
+    errorText_.set_xalign(0);
+    errorText_.set_wrap(true);
+    errorText_.set_hexpand(true);
+    VornGlassStyle::applyOwnRules(errorText_, VornCapsuleLabel::fontRules(11, 400, false) + " color: white;");
+    banner->append(errorText_);
+    banner_ = banner;
+    return banner;
+}
+
+Gtk::Widget* VornFeedbackSheet::actionRow() {
+    const auto& inputs = uiState_->inputs();
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* browser = glassButton("safari", text("Open in Browser", "Tarayıcıda Aç"));
+    browser->signal_clicked().connect([this] {
+        const auto& in = uiState_->inputs();
+        VornFeedbackService::openInBrowser(in.appName, in.version, uiState_->state().form.kind, in.language,
+                                           in.baseURL);
+    });
+    row->append(*browser);
+    row->append(*spacer());
+    row->set_valign(Gtk::Align::CENTER);
+    auto* footer = styledLabel(inputs.appName + " v" + inputs.version.shortVersion, 10, 400, T::textMuted, true);
+    footer->set_wrap(false);
+    row->append(*footer);
+    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    content->append(sendSpinner_);
+    VornGlassStyle::applyOwnRules(sendLabel_, VornCapsuleLabel::fontRules(12, 600, false));
+    content->append(sendLabel_);
+    send_.set_child(*content);
+    accentStyle(send_, accentColor(palette_));
+    send_.signal_clicked().connect([this] { uiState_->submit(); });
+    row->append(send_);
+    return row;
+}
+
+Gtk::Widget* VornFeedbackSheet::receiptCard(const VornFeedbackReceipt& receipt) {
+    auto* card = Gtk::make_managed<VornGlassCard>(20, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* title = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    title->append(*symbol("checkmark.seal.fill", 22, T::success));
+    title->append(*styledLabel(text("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!"), 13, 700,
+                               VornColor::white(1)));
+    card->append(*title);
+    card->append(*styledLabel(receipt.message, 12, 400, T::textSecondary));
+    auto* reference = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* pill =
+        styledLabel(text("Reference", "Takip Kodu") + ": " + receipt.referenceCode, 11, 700, VornColor::white(1), true);
+    pill->set_selectable(true);
+    VornGlassStyle::applyOwnRules(
+        *pill, fmt::format("padding: 5px 10px; border-radius: 8px; background: {};", T::surface2.css()));
+    reference->append(*pill);
+    if (receipt.attachmentsCount >= 1)
+        reference->append(
+            *styledLabel("\U0001F4F7 " + std::to_string(receipt.attachmentsCount), 11, 400, T::textSecondary));
+    card->append(*reference);
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    buttons->set_margin_top(4);
+    auto* another = Gtk::make_managed<Gtk::Button>(text("Send Another Note", "Yeni Bildirim Gönder"));
+    VornGlassButtonStyle::apply(*another, false);
+    another->signal_clicked().connect([this] { uiState_->startOver(); });
+    buttons->append(*another);
+    buttons->append(*spacer());
+    if (onClose_) {
+        auto* done = Gtk::make_managed<Gtk::Button>(text("Done", "Tamam"));
+        accentStyle(*done, accentColor(palette_));
+        done->signal_clicked().connect([this] { onClose_(); });
+        buttons->append(*done);
+    }
+    card->append(*buttons);
+    return card;
+}
+
+void VornFeedbackSheet::chooseImages() {
+    auto* window = dynamic_cast<Gtk::Window*>(get_root());
+    chooser_ =
+        Gtk::FileChooserNative::create(text("Choose Image…", "Görsel Seç…"), *window, Gtk::FileChooser::Action::OPEN);
+    chooser_->set_select_multiple(true);
+    auto images = Gtk::FileFilter::create();
+    for (const char* type : {"image/png", "image/jpeg", "image/webp", "image/gif"}) images->add_mime_type(type);
+    chooser_->set_filter(images);
+    chooser_->signal_response().connect([this](int response) {
+        if (response != GTK_RESPONSE_ACCEPT) return;
+        std::vector<std::filesystem::path> paths;
+        const auto files = chooser_->get_files();
+        for (guint i = 0; i < files->get_n_items(); ++i) {
+            auto file = std::dynamic_pointer_cast<Gio::File>(files->get_object(i));
+            if (file && !file->get_path().empty()) paths.emplace_back(file->get_path());
+        }
+        uiState_->addImageFiles(paths);
+    });
+    chooser_->set_modal(true);
+    chooser_->show();
+}
+
+void VornFeedbackSheet::render() {
+    const auto& state = uiState_->state();
+    for (auto& [kind, chip] : chips_) {
+        if (kind == state.form.kind)
+            chip->get_child()->add_css_class("selected");
+        else
+            chip->get_child()->remove_css_class("selected");
+    }
+    // Only outside changes (starting over) reach the fields, so typing keeps its cursor.
+    if (std::string(email_.get_text()) != state.form.email) email_.set_text(state.form.email);
+    if (std::string(senderName_.get_text()) != state.form.senderName) senderName_.set_text(state.form.senderName);
+    if (std::string(subject_.get_text()) != state.form.subject) subject_.set_text(state.form.subject);
+    if (std::string(details_.get_buffer()->get_text()) != state.form.message)
+        details_.get_buffer()->set_text(state.form.message);
+    hint_.set_visible(state.statusHint.has_value());
+    hint_.set_text(state.statusHint.value_or(""));
+    renderScreenshots();
+    banner_->set_visible(state.errorMessage.has_value());
+    errorText_.set_text(state.errorMessage.value_or(""));
+    sendSpinner_.set_visible(state.isSubmitting);
+    sendSpinner_.set_spinning(state.isSubmitting);
+    sendLabel_.set_text(state.isSubmitting ? text("Sending…", "Gönderiliyor…")
+                                           : text("Send Feedback", "Geri Bildirimi Gönder"));
+    send_.set_sensitive(!state.isSubmitting);
+    form_.set_visible(!state.receipt);
+    receiptHolder_.set_visible(state.receipt.has_value());
+    if (state.receipt != shownReceipt_) {
+        shownReceipt_ = state.receipt;
+        while (auto* child = receiptHolder_.get_first_child()) receiptHolder_.remove(*child);
+        if (state.receipt) receiptHolder_.append(*receiptCard(*state.receipt));
+    }
+}
+
+void VornFeedbackSheet::renderScreenshots() {
+    const auto& screenshots = uiState_->state().form.screenshots;
+    std::vector<VornUUID> ids;
+    for (const auto& shot : screenshots) ids.push_back(shot.id);
+    thumbnailScroller_->set_visible(!ids.empty());
+    if (ids == shownScreenshots_) return;
+    shownScreenshots_ = std::move(ids);
+    while (auto* child = thumbnails_.get_first_child()) thumbnails_.remove(*child);
+    for (const auto& shot : screenshots) {
+        auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
+        tile->set_size_request(124, -1);
+        VornGlassStyle::applyOwnRules(
+            *tile, fmt::format("padding: 6px; border-radius: 10px; background: {};", T::surface1.css()));
+        try {
+            const auto bytes = Glib::Bytes::create(shot.data.data(), shot.data.size());
+            auto* picture = Gtk::make_managed<Gtk::Picture>(Gdk::Texture::create_from_bytes(bytes));
+            picture->set_size_request(112, 68);
+            picture->set_content_fit(Gtk::ContentFit::COVER);
+            picture->set_overflow(Gtk::Overflow::HIDDEN);
+            VornGlassStyle::applyOwnRules(*picture, "border-radius: 8px;");
+            tile->append(*picture);
+        } catch (const Glib::Error&) {
+            // Bytes that are no image leave the tile with its size and remove button only.
+        }
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
+        auto* size = styledLabel(shot.formattedSize(), 10, 400, T::textMuted, true);
+        size->set_wrap(false);
+        row->append(*size);
+        row->append(*spacer());
+        auto* remove = Gtk::make_managed<Gtk::Button>();
+        VornPlainButtonStyle::apply(*remove);
+        remove->set_child(*symbol("xmark.circle.fill", 11, T::danger));
+        remove->signal_clicked().connect([this, id = shot.id] { uiState_->removeScreenshot(id); });
+        row->append(*remove);
+        tile->append(*row);
+        thumbnails_.append(*tile);
+    }
+}
+
+}  // namespace vorn
