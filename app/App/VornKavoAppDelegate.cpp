@@ -26,6 +26,7 @@
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornAppActivationDelegate.hpp"
 #include "kit/Design/VornAppMenuController.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
@@ -64,6 +65,10 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       scheduler_(std::make_unique<GLibScheduler>()),
       activation_(std::make_shared<KavoWindowActivation>()),
       store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
+      creditsStore_(VornCreditsAccountStore::create(
+          std::make_shared<VornCreditsAccountManager>(
+              VornCreditsAccountManager::Options{.logger = &VornAppLogger::shared("VornKavo")}),
+          *scheduler_, *clock_)),
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
       agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()),
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
@@ -128,6 +133,8 @@ void VornKavoAppDelegate::tearDown() {
     // here, before the store goes (a failed write is logged by the store).
     if (store_) (void)store_->flush();
     store_.reset();
+    // A sign-in or refresh still running finds the account gone and drops its result.
+    creditsStore_.reset();
     agentDriver_.reset();
     agentBrowserHealth_.reset();
     memoryReader_.reset();

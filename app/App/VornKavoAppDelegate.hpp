@@ -17,6 +17,7 @@ class KavoWindowController;
 class KavoWindowActivation;
 class KavoWebViewPool;
 class VornAppMenuController;
+class VornCreditsAccountStore;
 class VornFeedbackSheetWindow;
 class VornGlobalHotkeyManager;
 class GLibScheduler;
@@ -58,6 +59,9 @@ public:
     KavoWindowController* windowController() { return windowController_.get(); }
     KavoMenuBarController* menuBarController() { return menuBarController_.get(); }
     VornFeedbackSheetWindow* feedbackComposer() { return feedbackWindow_.get(); }
+    // The credits account of the maker's gateway, for the views that show it and the AI answers
+    // that report its balance.
+    const std::shared_ptr<VornCreditsAccountStore>& creditsStore() const { return creditsStore_; }
 
 private:
     // Releases the parts in an order stated in code, never left to the members' declaration order.
@@ -80,6 +84,7 @@ private:
     std::shared_ptr<KavoWindowActivation> activation_;
     KavoWebViewPool* webPool_ = nullptr;  // owned by the view model
     std::shared_ptr<KavoPersistenceStore> store_;
+    std::shared_ptr<VornCreditsAccountStore> creditsStore_;
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
     std::unique_ptr<KavoProcMemoryReader> memoryReader_;

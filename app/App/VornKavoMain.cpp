@@ -19,6 +19,8 @@
 namespace vorn {
 namespace {
 
+constexpr const char* programDisplayName = "VornKavo";
+
 // For the start-up benchmark: prints the wall-clock time of the window's first frame in
 // microseconds, then quits. Only when VORN_BENCH_FIRST_FRAME is set.
 void reportFirstFrameWhenAsked(VornKavoAppDelegate& delegate, const Glib::RefPtr<Gtk::Application>& application) {
@@ -42,6 +44,9 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     // loop goes on.
     ExceptionBarrier::setLogger(&VornAppLogger::shared("VornKavo"));
     KavoSlotExceptionLogging::install();
+    // The name the program gives itself: the gateway's app header and the feedback form use it.
+    // GLib takes it once per process.
+    if (g_strcmp0(g_get_application_name(), programDisplayName) != 0) g_set_application_name(programDisplayName);
     auto application = Gtk::Application::create(options.applicationID, Gio::Application::Flags::HANDLES_OPEN);
     std::unique_ptr<VornKavoAppDelegate> delegate;
 

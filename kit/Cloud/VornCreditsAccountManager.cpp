@@ -81,13 +81,6 @@ VornCreditsAccountManager::VornCreditsAccountManager(Options options)
       openBrowser_(std::move(options.openBrowser)),
       randomSource_(std::move(options.randomSource)) {}
 
-VornCreditsAccountManager& VornCreditsAccountManager::shared() {
-    static VornCreditsAccountManager manager(
-        Options{.logger = &VornAppLogger::shared(
-                    VornFeedbackService::resolvedCurrentAppName(VornAppBundle::main(), fallbackAppName))});
-    return manager;
-}
-
 std::string VornCreditsAccountManager::tokenKey() const {
     return std::string(tokenKeyPrefix) + resolvedGatewayURL(gatewayURLOverride_);
 }

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,9 +67,6 @@ public:
     explicit VornCreditsAccountManager(Options options);
     VornCreditsAccountManager(const VornCreditsAccountManager&) = delete;
     VornCreditsAccountManager& operator=(const VornCreditsAccountManager&) = delete;
-
-    // The one manager of the process, made on first use with the default folders.
-    static VornCreditsAccountManager& shared();
 
     const VornCreditsAccountFile::Locations& accountFiles() const { return accountFile_.locations(); }
     const std::optional<std::string>& gatewayURLOverride() const { return gatewayURLOverride_; }

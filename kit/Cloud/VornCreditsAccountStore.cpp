@@ -4,7 +4,6 @@
 #include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
-#include "kit/System/GLibScheduler.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -71,16 +70,6 @@ std::shared_ptr<VornCreditsAccountStore> VornCreditsAccountStore::create(
     VornDefaultBrowser::Opener openURL) {
     return std::shared_ptr<VornCreditsAccountStore>(
         new VornCreditsAccountStore(std::move(manager), scheduler, clock, std::move(openURL)));
-}
-
-const std::shared_ptr<VornCreditsAccountStore>& VornCreditsAccountStore::shared() {
-    static GLibScheduler scheduler;
-    static SystemClock clock;
-    // The shared manager lives for the whole process, so the store only borrows it.
-    static const auto store = create(
-        std::shared_ptr<VornCreditsAccountManager>(std::shared_ptr<void>(), &VornCreditsAccountManager::shared()),
-        scheduler, clock);
-    return store;
 }
 
 template <typename Edit>

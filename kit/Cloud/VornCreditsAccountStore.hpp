@@ -27,7 +27,8 @@ namespace vorn {
 // and saving budgets. It turns the manager's single calls into the user's flows (browser and
 // device sign-in with its polling schedule, a pasted token, budget edits, sign-out) and takes
 // live balances from AI answers. Lives on the main loop; the manager's calls run on workers and
-// their results come back there. Its tasks hold it weakly, so it may go while one runs.
+// their results come back there. Its tasks hold it weakly, so it may go while one runs. The
+// application makes the one store of the process, on its own scheduler and clock.
 class VornCreditsAccountStore final : public VornAICreditsAccount,
                                       public std::enable_shared_from_this<VornCreditsAccountStore> {
 public:
@@ -56,8 +57,6 @@ public:
         std::shared_ptr<VornCreditsAccountManager> manager, Scheduler& scheduler, const Clock& clock,
         VornDefaultBrowser::Opener openURL = VornDefaultBrowser::opener());
     ~VornCreditsAccountStore() override;
-    // The one store of the process, over the shared manager, made on first use.
-    static const std::shared_ptr<VornCreditsAccountStore>& shared();
 
     const State& state() const { return state_; }
     // Emitted after every change of the published state.

@@ -115,8 +115,9 @@ std::optional<std::string> VornFeedbackService::webFeedbackURL(std::string_view 
 }
 
 void VornFeedbackService::openInBrowser(std::string_view appName, const VornAppVersion& version, VornFeedbackKind kind,
-                                        VornLanguage language, const std::optional<std::string>& baseURL) {
-    if (const auto url = webFeedbackURL(appName, version, kind, language, baseURL)) VornDefaultBrowser::open(*url);
+                                        VornLanguage language, const std::optional<std::string>& baseURL,
+                                        const VornDefaultBrowser::Opener& openURL) {
+    if (const auto url = webFeedbackURL(appName, version, kind, language, baseURL)) openURL(*url);
 }
 
 tl::expected<VornFeedbackReceipt, VornFeedbackError> VornFeedbackService::submit(const Note& note,

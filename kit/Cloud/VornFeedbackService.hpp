@@ -8,6 +8,7 @@
 #include "kit/Cloud/VornFeedbackScreenshot.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/CancellationFlag.hpp"
+#include "kit/System/VornDefaultBrowser.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 
 #include <tl/expected.hpp>
@@ -53,9 +54,10 @@ public:
     static std::optional<std::string> webFeedbackURL(std::string_view appName, const VornAppVersion& version,
                                                      VornFeedbackKind kind, VornLanguage language,
                                                      const std::optional<std::string>& baseURL);
-    // Opens that form in the default browser; does nothing without an address.
+    // Opens that form with `openURL` (the default browser); does nothing without an address.
     static void openInBrowser(std::string_view appName, const VornAppVersion& version, VornFeedbackKind kind,
-                              VornLanguage language, const std::optional<std::string>& baseURL);
+                              VornLanguage language, const std::optional<std::string>& baseURL,
+                              const VornDefaultBrowser::Opener& openURL = VornDefaultBrowser::opener());
 
     // Checks the note and posts it as a multipart form; blocks until the site answers, so it runs
     // on a worker. Nothing is sent when a check fails; nothing is retried.

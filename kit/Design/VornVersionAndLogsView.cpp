@@ -18,6 +18,7 @@
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornFeedbackButton.hpp"
 
 namespace vorn {
 namespace {
@@ -210,6 +211,8 @@ Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
     chips->append(*infoChip(text("Version", "Sürüm"), "v" + version_.shortVersion));
     chips->append(*infoChip("Build", "#" + version_.buildNumber));
     chips->append(*spacer());
+    chips->append(*Gtk::make_managed<VornFeedbackButton>(appName_, version_, VornFeedbackKind::feature, language_,
+                                                         VornFeedbackButtonStyle::labeledPill, std::nullopt));
     auto* fileName = textLabel(logger_.currentLogFileURL().filename().string(), T::textMuted, caption2Size, 400, true);
     fileName->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
     chips->append(*fileName);

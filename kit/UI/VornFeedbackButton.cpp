@@ -30,7 +30,7 @@ std::string VornFeedbackButton::tooltipText(VornLanguage language) {
 
 VornFeedbackButton::VornFeedbackButton(std::string appName, VornAppVersion version, VornFeedbackKind kind,
                                        VornLanguage language, VornFeedbackButtonStyle style,
-                                       std::optional<std::string> baseURL) {
+                                       std::optional<std::string> baseURL, VornDefaultBrowser::Opener openURL) {
     const auto tooltip = tooltipText(language);
     set_tooltip_text(tooltip);
     if (style == VornFeedbackButtonStyle::labeledPill) {
@@ -54,10 +54,10 @@ VornFeedbackButton::VornFeedbackButton(std::string appName, VornAppVersion versi
         set_valign(Gtk::Align::CENTER);
         gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, tooltip.c_str(), -1);
     }
-    signal_clicked().connect(
-        [appName = std::move(appName), version = std::move(version), kind, language, baseURL = std::move(baseURL)] {
-            VornFeedbackService::openInBrowser(appName, version, kind, language, baseURL);
-        });
+    signal_clicked().connect([appName = std::move(appName), version = std::move(version), kind, language,
+                              baseURL = std::move(baseURL), openURL = std::move(openURL)] {
+        VornFeedbackService::openInBrowser(appName, version, kind, language, baseURL, openURL);
+    });
 }
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/App/KavoMenuBarController.hpp"
@@ -28,10 +29,12 @@
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "support/tray/StatusNotifierHost.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/AttachmentServer.hpp"
@@ -876,4 +879,45 @@ TEST(VornKavoApplication, TheMenusFeedbackEntryOpensTheComposerOverTheWindow) {
         };
     });
     EXPECT_EQ(run.failedStep, "");
+}
+
+TEST(VornKavoApplication, TheCreditsAccountSignsInOnTheMainLoopWithTheTokenTheSuiteSaved) {
+    test::TemporaryDirectory temp;
+    test::RecordingHttpServer gateway([](const test::RecordingHttpServer::Request& request) {
+        if (request.target == "/v1/me")
+            return test::RecordingHttpServer::Response{200,
+                                                       R"({"email":"ada@example.com","available_micros":2500000})"};
+        return test::RecordingHttpServer::Response{200, R"({"credit_unit_micros":1000,"providers":[],"aliases":[]})"};
+    });
+    const auto gatewayURL = "http://127.0.0.1:" + std::to_string(gateway.port());
+    test::ScopedEnvironment accountFolder("QUILLMERE_ACCOUNT_DIR", (temp.path() / "account").string());
+    test::ScopedEnvironment gatewayAddress("QUILLMERE_API_URL", gatewayURL);
+    // Another app of the suite signed in before this one started.
+    std::filesystem::create_directories(temp.path() / "account");
+    std::ofstream(temp.path() / "account" / "account.json") << nlohmann::json{{"account-token " + gatewayURL, "tok-1"}};
+    const auto storeDirectory = temp.path() / "store";
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+
+    const auto run = runScripted(optionsOn(storeDirectory), [](VornKavoAppDelegate& delegate) {
+        auto& account = *delegate.creditsStore();
+        return std::vector<std::pair<std::string, Script::Step>>{
+            {"the account reads as signed out until it is refreshed",
+             [&account] {
+                 const bool signedOut = !account.state().isSignedIn;
+                 account.refresh();
+                 return signedOut;
+             }},
+            {"the refresh takes over the profile",
+             [&account] {
+                 const auto& state = account.state();
+                 return state.isSignedIn && !state.isRefreshing && state.profile &&
+                        state.profile->email == "ada@example.com" && state.profile->creditsAvailable() == 2500;
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    const auto requests = gateway.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().headers.at("authorization"), "Bearer tok-1");
+    EXPECT_TRUE(requests.front().headers.at("x-quill-app").starts_with("VornKavo/"));
 }

@@ -69,8 +69,9 @@ protected:
 TEST_F(VornVersionAndLogsViewTest, ShowsTheVersionTheReleasesAndTheFilteredLog) {
     auto& view = embedded(L::en);
     show(view);
-    for (const char* text : {"Version & Release Info", "v1.4.2", "#142", "vornkavo.log", "v1.0.0",
-                             "First Linux release of VornKavo.", "Rotating Runtime Logs", "Launched", "[storage]"})
+    for (const char* text :
+         {"Version & Release Info", "v1.4.2", "#142", "Send Feedback & Ideas", "vornkavo.log", "v1.0.0",
+          "First Linux release of VornKavo.", "Rotating Runtime Logs", "Launched", "[storage]"})
         EXPECT_TRUE(test::containsLabel(view, text)) << text;
 
     test::click(*segment(view, "ERROR"));
