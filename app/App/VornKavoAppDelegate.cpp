@@ -18,6 +18,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornGlobalHotkeyManager.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoMainMenuModel.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
@@ -43,6 +44,7 @@
 #include "platform/KavoProcMemoryReader.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
+#include "platform/VornSecretServiceKeychain.hpp"
 
 namespace vorn {
 namespace {
@@ -72,6 +74,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
       agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()),
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
+      keychain_(std::make_unique<VornSecretServiceKeychain>()),
+      clipboard_(std::make_shared<KavoDisplayClipboard>()),
       menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
@@ -96,12 +100,22 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         auto* window = windowController_ ? windowController_->window() : nullptr;
         return window ? GTK_WINDOW(window->gobj()) : nullptr;
     });
-    // The assistant's chat is not part of this application yet, so no chat factory is given.
+    // The assistant shares the one agent driver with the Control API.
+    dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
+        KavoAIChatViewModel::Dependencies chat;
+        chat.workspace = viewModel_.get();
+        chat.host = viewModel_.get();
+        chat.driver = &agentDriver();
+        chat.store = store_.get();
+        chat.keychain = keychain_.get();
+        chat.clipboard = clipboard_;
+        return std::make_unique<KavoAIChatViewModel>(std::move(chat));
+    };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
         return std::make_unique<KavoControlAPIServer>(*viewModel_, agentDriver(), *agentBrowserHealth_, *clock_,
                                                       logger);
     };
-    dependencies.clipboard = std::make_shared<KavoDisplayClipboard>();
+    dependencies.clipboard = clipboard_;
     dependencies.urlOpener = std::make_shared<KavoDesktopURLOpener>();
     dependencies.agentBrowserLinks = std::make_shared<KavoSprandelLinkHandoff>();
     dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
@@ -136,6 +150,8 @@ void VornKavoAppDelegate::tearDown() {
     // A sign-in or refresh still running finds the account gone and drops its result.
     creditsStore_.reset();
     agentDriver_.reset();
+    keychain_.reset();
+    clipboard_.reset();
     agentBrowserHealth_.reset();
     memoryReader_.reset();
     agentScripts_.reset();

@@ -31,6 +31,8 @@ class CoalescedIdleAction;
 class KavoMenuBarController;
 class KavoObservation;
 class KavoTrayItem;
+class KavoDisplayClipboard;
+class VornKeychainStore;
 
 // The application's start-up, URL opening, window requests and termination. Created when the
 // primary instance starts (a second start only forwards its request), it creates the store
@@ -89,6 +91,8 @@ private:
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
     std::unique_ptr<KavoProcMemoryReader> memoryReader_;
     std::unique_ptr<KavoAgentActionDriver> agentDriver_;
+    std::unique_ptr<VornKeychainStore> keychain_;
+    std::shared_ptr<KavoDisplayClipboard> clipboard_;
     std::unique_ptr<KavoWorkspaceViewModel> viewModel_;
     std::unique_ptr<KavoWindowController> windowController_;
     std::unique_ptr<VornAppMenuController> menuController_;

@@ -16,6 +16,7 @@
 #include "app/Interfaces/KavoNativeNotifier.hpp"
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
@@ -58,7 +59,7 @@ namespace vorn {
 // Its parts each own a piece of the state and change it only through their operations; the
 // workspace wires them to each other, to the web view pool and to the rest of the application.
 // Main thread only; every published property has its own change signal.
-class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate, public KavoAgentWorkspace {
+class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate, public KavoAgentWorkspace, public KavoAIChatHost {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -306,6 +307,12 @@ public:
     }
     std::string localizedText(std::string_view english, std::string_view turkish) const override;
     KavoWebViewPoolInterface& agentWebPool() override { return *webPool_; }
+
+    // What the assistant's view model reads and shows.
+    VornLanguage currentLanguage() const override { return settings_.language.get(); }
+    void showChatToast(const std::string& text, const std::string& symbol, bool isWarning) override {
+        showToast(text, symbol, isWarning);
+    }
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
     // The web view pool's reports.

@@ -1,0 +1,211 @@
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
+
+#include "app/Agent/KavoAgentChatTools.hpp"
+#include "app/ViewModels/KavoAIChatSystemPrompt.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Models/KavoSettings.hpp"
+#include "kit/System/BackgroundWork.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
+#include "kit/Utilities/VornUUID.hpp"
+
+#include <chrono>
+
+namespace vorn {
+
+KavoAIChatViewModel::KavoAIChatViewModel(Dependencies dependencies)
+    : workspace_(*dependencies.workspace),
+      host_(*dependencies.host),
+      driver_(*dependencies.driver),
+      store_(*dependencies.store),
+      keychain_(*dependencies.keychain),
+      clipboard_(std::move(dependencies.clipboard)),
+      agentBrowser_(dependencies.agentBrowser),
+      engine_(std::move(dependencies.creditsAccount)),
+      executor_(driver_, workspace_, std::move(dependencies.agentBrowser)),
+      messages_(store_.loadAIChatHistory()) {
+    keychain_.load(keychainService, keychainAccount,
+                   [this, alive = std::weak_ptr<bool>(alive_)](std::optional<std::string> key) {
+                       if (alive.lock()) hasSavedBYOKey_.set(key.has_value());
+                   });
+    refreshSprandelStatus();
+}
+
+KavoAIChatViewModel::~KavoAIChatViewModel() {
+    if (cancellation_) cancellation_->cancel();
+}
+
+void KavoAIChatViewModel::sendDraft() {
+    const std::string text(UnicodeText::trimmed(draftPrompt_.get()));
+    if (text.empty() || running_.get()) return;
+    draftPrompt_.set({});
+    runPrompt(text);
+}
+
+void KavoAIChatViewModel::runPrompt(const std::string& text) {
+    TurnStart start;
+    start.turn = ++currentTurn_;
+    start.request.history = messages_.get();
+    append(VornAgentChatMessage::Role::user, text, false);
+    persistHistory();
+    running_.set(true);
+    activeSteps_.set({});
+
+    start.language = host_.currentLanguage();
+    start.request.config = workspace_.currentSettings().aiConfig;
+    start.request.systemPrompt = buildSystemPrompt(start.language);
+    start.request.tools = agentTools();
+    start.request.userMessage = text;
+    start.request.maxSteps = maxSteps;
+    cancellation_.reset();
+    // Only the OpenAI-compatible provider uses the user's own key: Ollama needs none and the
+    // gateway signs in through the credits account.
+    if (start.request.config.provider != VornAIProvider::openAI) return startLoop(std::move(start));
+    keychain_.load(
+        keychainService, keychainAccount,
+        [this, alive = std::weak_ptr<bool>(alive_), start = std::move(start)](std::optional<std::string> key) mutable {
+            if (!alive.lock() || start.turn != currentTurn_) return;
+            start.request.apiKey = std::move(key);
+            startLoop(std::move(start));
+        });
+}
+
+void KavoAIChatViewModel::startLoop(TurnStart start) {
+    const auto turn = start.turn;
+    const auto language = start.language;
+    // Stopped while the key was read: the turn ends as a cancelled one would.
+    if (!running_.get()) return finishTurn(turn, tl::unexpected(VornAIFailure::cancelled()), language);
+    const std::weak_ptr<bool> alive = alive_;
+    cancellation_ = engine_.runAgentLoop(
+        std::move(start.request),
+        [this, alive, turn](const VornAgentStepRecord& step) {
+            if (!alive.lock() || turn != currentTurn_) return;
+            activeSteps_.modify([&step](auto& steps) { steps.push_back(step); });
+        },
+        [this, alive](const VornAgentToolCall& call, std::function<void(VornAgentToolResult)> done) {
+            if (!alive.lock()) return done({false, "Session closed.", false});
+            executor_.execute(call, std::move(done));
+        },
+        [this, alive, turn, language](tl::expected<std::string, VornAIFailure> outcome) {
+            if (alive.lock()) finishTurn(turn, std::move(outcome), language);
+        });
+}
+
+void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::string, VornAIFailure> outcome,
+                                     VornLanguage language) {
+    // A stopped turn that ends after a newer one began leaves the newer one alone.
+    if (turn != currentTurn_) return;
+    if (outcome) {
+        append(Role::assistant, std::move(*outcome), false);
+    } else if (outcome.error().isCancelled()) {
+        append(Role::assistant, workspace_.localizedText("Cancelled.", "İptal edildi."), false);
+    } else {
+        append(Role::assistant, VornAgentChatEngine::friendlyErrorMessage(outcome.error(), language), true);
+    }
+    persistHistory();
+    running_.set(false);
+    cancellation_.reset();
+}
+
+// A reply carries the steps its turn took.
+void KavoAIChatViewModel::append(Role role, std::string text, bool isError) {
+    VornAgentChatMessage message;
+    message.id = VornUUID::random();
+    message.role = role;
+    message.text = std::move(text);
+    if (role == Role::assistant) message.steps = activeSteps_.get();
+    message.isError = isError;
+    message.timestamp = std::chrono::system_clock::now();
+    messages_.modify([&message](auto& list) { list.push_back(std::move(message)); });
+}
+
+void KavoAIChatViewModel::stopRunning() {
+    if (cancellation_) cancellation_->cancel();
+    cancellation_.reset();
+    running_.set(false);
+}
+
+void KavoAIChatViewModel::clearConversation() {
+    stopRunning();
+    messages_.set({});
+    activeSteps_.set({});
+    store_.clearAIChatHistory();
+}
+
+// The store writes its saves in the order they were made, so an older history never overwrites a newer one.
+void KavoAIChatViewModel::persistHistory() { store_.saveAIChatHistory(messages_.get(), storedMessageLimit); }
+
+void KavoAIChatViewModel::copyReplyToClipboard(const std::string& text) {
+    if (clipboard_) clipboard_->copyPlainText(text);
+    host_.showChatToast(workspace_.localizedText("Reply copied to clipboard", "Yanıt panoya kopyalandı"),
+                        "doc.on.doc.fill", false);
+}
+
+void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) {
+    const std::string draft(UnicodeText::trimmed(text));
+    if (draft.empty()) return;
+    driver_.fill(std::nullopt, "", draft, [this, alive = std::weak_ptr<bool>(alive_)](KavoAgentActions::Answer answer) {
+        if (!alive.lock()) return;
+        const auto ok = answer.find("ok");
+        if (ok != answer.end() && ok->is_boolean() && ok->get<bool>()) {
+            const auto service = answer.find("service");
+            const std::string name =
+                service != answer.end() && service->is_string() ? service->get<std::string>() : selectedServiceName();
+            return host_.showChatToast(
+                workspace_.localizedText(
+                    "Draft inserted into " + name + " (review & press Enter to send)",
+                    "Taslak " + name + " kutusuna yazıldı (kontrol edip Enter ile gönderebilirsiniz)"),
+                "text.insert", false);
+        }
+        const auto error = answer.find("error");
+        host_.showChatToast(error != answer.end() && error->is_string()
+                                ? error->get<std::string>()
+                                : workspace_.localizedText("Open a conversation first to insert a draft.",
+                                                           "Taslak eklemek için önce bir sohbet açın."),
+                            "exclamationmark.triangle.fill", true);
+    });
+}
+
+std::string KavoAIChatViewModel::selectedServiceName() const {
+    if (const auto selected = workspace_.currentSelectedServiceID())
+        for (const auto& service : workspace_.currentServices())
+            if (service.id == *selected) return service.name;
+    return "Chat";
+}
+
+void KavoAIChatViewModel::saveBYOAPIKey(const std::string& key) {
+    const std::string trimmed(UnicodeText::trimmed(key));
+    if (trimmed.empty()) return;
+    keychain_.save(trimmed, keychainService, keychainAccount,
+                   [this, alive = std::weak_ptr<bool>(alive_)](tl::expected<void, VornKeychainError> saved) {
+                       if (!alive.lock()) return;
+                       if (saved) return hasSavedBYOKey_.set(true);
+                       // The keyring keeps what it held before, so the flag stays as it was.
+                       host_.showChatToast(saved.error().localizedDescription(host_.currentLanguage()),
+                                           "exclamationmark.triangle.fill", true);
+                   });
+}
+
+void KavoAIChatViewModel::clearBYOAPIKey() {
+    keychain_.remove(keychainService, keychainAccount, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) hasSavedBYOKey_.set(false);
+    });
+}
+
+void KavoAIChatViewModel::refreshSprandelStatus(std::function<void()> done) {
+    BackgroundWork::run<SprandelBridge::Health>(
+        [bridge = agentBrowser_] { return bridge.checkHealth(); },
+        [this, alive = std::weak_ptr<bool>(alive_), done = std::move(done)](SprandelBridge::Health health) {
+            if (!alive.lock()) return;
+            sprandelConnected_.set(health.running);
+            sprandelVersion_.set(health.version);
+            if (done) done();
+        });
+}
+
+std::vector<VornAgentToolDefinition> KavoAIChatViewModel::agentTools() { return KavoAgentChatTools::definitions(); }
+
+std::string KavoAIChatViewModel::buildSystemPrompt(VornLanguage language) const {
+    return KavoAIChatSystemPrompt::build(workspace_, sprandelConnected_.get(), language);
+}
+
+}  // namespace vorn

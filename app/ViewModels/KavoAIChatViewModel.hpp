@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/Agent/KavoAgentActions.hpp"
+#include "app/Agent/KavoAgentChatToolExecutor.hpp"
+#include "app/Agent/KavoAgentWorkspace.hpp"
+#include "app/Interfaces/KavoAIChatControl.hpp"
+#include "app/Interfaces/KavoClipboardWriter.hpp"
+#include "app/ViewModels/KavoAIChatHost.hpp"
+#include "app/ViewModels/Published.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Cloud/SprandelBridge.hpp"
+#include "kit/Cloud/VornAICreditsAccount.hpp"
+#include "kit/Cloud/VornAgentChatEngine.hpp"
+#include "kit/Cloud/VornAgentChatMessage.hpp"
+#include "kit/Cloud/VornKeychainStore.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+// The state behind the assistant panel: the conversation with the AI model, the composer text,
+// the running turn and its tool steps. A prompt runs the agent loop with the assistant's tools
+// through the agent driver; the last 40 messages are kept in the store; replies can be copied or
+// typed into the open service without being sent; the user's own key lives in the keyring. One
+// turn runs at a time: each turn carries a number, and what a stopped turn reports after a newer
+// one began is dropped. Main thread only.
+class KavoAIChatViewModel final : public KavoAIChatControl {
+public:
+    static constexpr int maxSteps = 8;
+    static constexpr int storedMessageLimit = 40;
+    static constexpr const char* keychainService = "com.quillmere.vornkavo";
+    static constexpr const char* keychainAccount = "vornkavo.byo.apikey";
+
+    // Everything is held without ownership but the clipboard and the credits account; all of it
+    // outlives the view model. Without a credits account the gateway needs a key.
+    struct Dependencies {
+        KavoAgentWorkspace* workspace = nullptr;
+        KavoAIChatHost* host = nullptr;
+        KavoAgentActions* driver = nullptr;
+        KavoPersistenceStore* store = nullptr;
+        VornKeychainStore* keychain = nullptr;
+        std::shared_ptr<KavoClipboardWriter> clipboard;
+        SprandelBridge agentBrowser;
+        std::shared_ptr<VornAICreditsAccount> creditsAccount;
+    };
+
+    // Loads the stored conversation, then checks the keyring and the agent browser in the background.
+    explicit KavoAIChatViewModel(Dependencies dependencies);
+    // Stops a running turn; nothing it reports afterwards reaches anyone.
+    ~KavoAIChatViewModel() override;
+    KavoAIChatViewModel(const KavoAIChatViewModel&) = delete;
+    KavoAIChatViewModel& operator=(const KavoAIChatViewModel&) = delete;
+
+    const Published<std::vector<VornAgentChatMessage>>& messages() const { return messages_; }
+    const Published<std::string>& draftPrompt() const { return draftPrompt_; }
+    const Published<bool>& running() const { return running_; }
+    // The current or last turn's steps, in the order they ran.
+    const Published<std::vector<VornAgentStepRecord>>& activeSteps() const { return activeSteps_; }
+    const Published<bool>& hasSavedBYOKey() const { return hasSavedBYOKey_; }
+    const Published<bool>& sprandelConnected() const { return sprandelConnected_; }
+    const Published<std::optional<std::string>>& sprandelVersion() const { return sprandelVersion_; }
+
+    void setDraftPrompt(std::string text) { draftPrompt_.set(std::move(text)); }
+    // Runs the trimmed composer text unless it is blank or a turn runs (the text then stays).
+    void sendDraft();
+
+    bool isRunning() const override { return running_.get(); }
+    // Callers start a prompt only while no turn runs.
+    void runPrompt(const std::string& text) override;
+    // The turn ends with "Cancelled." when it next checks, or with the error of a request it cut off.
+    void stopRunning() override;
+    // Stops the turn, empties the conversation and deletes its file.
+    void clearConversation();
+
+    void copyReplyToClipboard(const std::string& text);
+    // Types the trimmed text into the selected (else first) service's message box without sending it.
+    void insertReplyIntoActiveChatBox(const std::string& text);
+
+    // A blank key changes nothing; a key the keyring refuses leaves the flag and tells the user why.
+    void saveBYOAPIKey(const std::string& key);
+    void clearBYOAPIKey();
+    // `done`, when given, runs on the main loop once the state is published.
+    void refreshSprandelStatus(std::function<void()> done = {});
+
+    static std::vector<VornAgentToolDefinition> agentTools();
+    std::string buildSystemPrompt(VornLanguage language) const;
+
+private:
+    using Role = VornAgentChatMessage::Role;
+    struct TurnStart {
+        std::uint64_t turn = 0;
+        VornAgentChatEngine::LoopRequest request;
+        VornLanguage language = VornLanguage::en;
+    };
+
+    void startLoop(TurnStart start);
+    void finishTurn(std::uint64_t turn, tl::expected<std::string, VornAIFailure> outcome, VornLanguage language);
+    void append(Role role, std::string text, bool isError);
+    void persistHistory();
+    std::string selectedServiceName() const;
+
+    KavoAgentWorkspace& workspace_;
+    KavoAIChatHost& host_;
+    KavoAgentActions& driver_;
+    KavoPersistenceStore& store_;
+    VornKeychainStore& keychain_;
+    std::shared_ptr<KavoClipboardWriter> clipboard_;
+    SprandelBridge agentBrowser_;
+    VornAgentChatEngine engine_;
+    KavoAgentChatToolExecutor executor_;
+
+    OwnedPublished<std::vector<VornAgentChatMessage>, KavoAIChatViewModel> messages_;
+    OwnedPublished<std::string, KavoAIChatViewModel> draftPrompt_;
+    OwnedPublished<bool, KavoAIChatViewModel> running_;
+    OwnedPublished<std::vector<VornAgentStepRecord>, KavoAIChatViewModel> activeSteps_;
+    OwnedPublished<bool, KavoAIChatViewModel> hasSavedBYOKey_;
+    OwnedPublished<bool, KavoAIChatViewModel> sprandelConnected_;
+    OwnedPublished<std::optional<std::string>, KavoAIChatViewModel> sprandelVersion_;
+
+    // The number of the newest turn; a report tagged with an older one is dropped.
+    std::uint64_t currentTurn_ = 0;
+    std::shared_ptr<CancellationFlag> cancellation_;
+    // Callbacks hold this weakly and do nothing once the view model is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vorn

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app_core/agent/AgentDriverHarness.hpp"
+#include "kit/System/MainThread.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+#include "kit/ai/FakeChatBackend.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+// The language and the notices of the window around the chat.
+class FakeChatHost final : public KavoAIChatHost {
+public:
+    struct Toast {
+        std::string text;
+        std::string symbol;
+        bool isWarning = false;
+    };
+    VornLanguage language = VornLanguage::en;
+    std::vector<Toast> toasts;
+    VornLanguage currentLanguage() const override { return language; }
+    void showChatToast(const std::string& text, const std::string& symbol, bool isWarning) override {
+        toasts.push_back({text, symbol, isWarning});
+    }
+};
+
+// A keyring in memory that answers on the main loop, as the real one does; it can refuse saves.
+class MemoryKeychain final : public VornKeychainStore {
+public:
+    std::map<std::string, std::string> items;
+    bool refuseSaves = false;
+    int loads = 0;
+
+    void save(const std::string& secret, const std::string& service, const std::string& account,
+              SaveCompletion completion) override {
+        if (!refuseSaves) items[service + "/" + account] = secret;
+        MainThread::post([refused = refuseSaves, completion = std::move(completion)] {
+            if (refused) return completion(tl::unexpected(VornKeychainError{"secret", 2, "The keyring is locked."}));
+            completion({});
+        });
+    }
+    void load(const std::string& service, const std::string& account, LoadCompletion completion) override {
+        ++loads;
+        const auto found = items.find(service + "/" + account);
+        std::optional<std::string> secret = found == items.end() ? std::nullopt : std::optional(found->second);
+        MainThread::post([secret, completion = std::move(completion)] { completion(secret); });
+    }
+    void remove(const std::string& service, const std::string& account, std::function<void()> completion) override {
+        items.erase(service + "/" + account);
+        MainThread::post(std::move(completion));
+    }
+};
+
+class FakeChatClipboard final : public KavoClipboardWriter {
+public:
+    std::vector<std::string> copied;
+    void copyPlainText(const std::string& text) override { copied.push_back(text); }
+};
+
+// The chat view model on the real agent driver over a scripted Slack page, a real store in a
+// temporary folder and an OpenAI-compatible back end on 127.0.0.1.
+class ChatViewModelHarness : public ::testing::Test, protected AgentDriverHarness {
+protected:
+    // The engine's own texts follow the interface language, kept in a preferences file of the test's.
+    ChatViewModelHarness() {
+        VornLanguage::setCurrent(VornLanguage::en);
+        slack = vm.add("Slack", "slack").id;
+        vm.selected = slack;
+        pool.resident.insert(slack);
+        vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::openAI, backend.endpoint(), "test-model");
+        keychain.items[keyItem] = "sk-test";
+    }
+    ~ChatViewModelHarness() override { chat.reset(); }
+
+    std::unique_ptr<KavoAIChatViewModel> make() {
+        KavoAIChatViewModel::Dependencies d;
+        d.workspace = &vm;
+        d.host = &host;
+        d.driver = &driver;
+        d.store = store.get();
+        d.keychain = &keychain;
+        d.clipboard = clipboard;
+        d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), agentBrowserHome.path());
+        return std::make_unique<KavoAIChatViewModel>(std::move(d));
+    }
+    // Runs the main loop and the driver's scheduler until `done` holds.
+    bool until(const std::function<bool()>& done) {
+        return iterateMainContextUntil([&] {
+            scheduler.runPending();
+            return done();
+        });
+    }
+    bool untilIdle() {
+        return until([&] { return !chat->isRunning(); });
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> all;
+        for (const auto& message : chat->messages().get()) all.push_back(message.text);
+        return all;
+    }
+    std::vector<std::string> stepTools(const std::vector<VornAgentStepRecord>& steps) const {
+        std::vector<std::string> names;
+        for (const auto& step : steps) names.push_back(step.toolName);
+        return names;
+    }
+
+    TemporaryDirectory preferences{"vorn-chat-preferences"};
+    ScopedEnvironment config{"XDG_CONFIG_HOME", preferences.path().string()};
+    static inline const std::string keyItem = "com.quillmere.vornkavo/vornkavo.byo.apikey";
+    FakeChatBackend backend{FakeChatBackend::Dialect::openAI};
+    VornUUID slack;
+    FakeChatHost host;
+    MemoryKeychain keychain;
+    std::shared_ptr<FakeChatClipboard> clipboard = std::make_shared<FakeChatClipboard>();
+    TemporaryDirectory directory{"vorn-chat"};
+    TemporaryDirectory agentBrowserHome{"vorn-chat-agent-browser"};
+    VornAppLogger logger{"VornKavo", directory / "logs"};
+    std::shared_ptr<KavoPersistenceStore> store =
+        std::make_shared<KavoPersistenceStore>(directory / "store", clock, logger);
+    std::unique_ptr<KavoAIChatViewModel> chat = make();
+};
+
+}  // namespace vorn::test
