@@ -14,8 +14,16 @@ struct Parameter {
     Value schema;
 };
 
+// Members are added one by one: a map built from a list of these values trips a false warning in g++ 12.
+Value typed(const std::string& type, const char* detailKey, Value detail) {
+    Value::Object schema;
+    schema.emplace("type", Value::string(type));
+    schema.emplace(detailKey, std::move(detail));
+    return Value::object(std::move(schema));
+}
+
 Value typed(const std::string& type, const std::string& description) {
-    return Value::object({{"type", Value::string(type)}, {"description", Value::string(description)}});
+    return typed(type, "description", Value::string(description));
 }
 
 Value text(const std::string& description) { return typed("string", description); }
@@ -23,14 +31,16 @@ Value text(const std::string& description) { return typed("string", description)
 Value choice(std::initializer_list<const char*> values) {
     Value::Array options;
     for (const char* value : values) options.push_back(Value::string(value));
-    return Value::object({{"type", Value::string("string")}, {"enum", Value::array(std::move(options))}});
+    return typed("string", "enum", Value::array(std::move(options)));
 }
 
 VornAgentToolDefinition tool(std::string name, std::string description, std::vector<Parameter> parameters,
                              std::initializer_list<const char*> required = {}) {
     Value::Object properties;
     for (auto& parameter : parameters) properties.emplace(parameter.name, std::move(parameter.schema));
-    Value::Object schema{{"type", Value::string("object")}, {"properties", Value::object(std::move(properties))}};
+    Value::Object schema;
+    schema.emplace("type", Value::string("object"));
+    schema.emplace("properties", Value::object(std::move(properties)));
     if (required.size() > 0) {
         Value::Array names;
         for (const char* name : required) names.push_back(Value::string(name));

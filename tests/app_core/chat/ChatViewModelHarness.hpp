@@ -2,6 +2,7 @@
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/chat/FakeChatHost.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/ai/FakeChatBackend.hpp"
@@ -18,22 +19,6 @@
 #include <vector>
 
 namespace vorn::test {
-
-// The language and the notices of the window around the chat.
-class FakeChatHost final : public KavoAIChatHost {
-public:
-    struct Toast {
-        std::string text;
-        std::string symbol;
-        bool isWarning = false;
-    };
-    VornLanguage language = VornLanguage::en;
-    std::vector<Toast> toasts;
-    VornLanguage currentLanguage() const override { return language; }
-    void showChatToast(const std::string& text, const std::string& symbol, bool isWarning) override {
-        toasts.push_back({text, symbol, isWarning});
-    }
-};
 
 // A keyring in memory that answers on the main loop, as the real one does; it can refuse saves.
 class MemoryKeychain final : public VornKeychainStore {
