@@ -32,4 +32,9 @@ void KavoPresentationModel::closeForPrivacyLock() {
     dismissCatalog();
 }
 
+void KavoPresentationModel::showAISettings() {
+    settingsInitialTab.set("ai");
+    showSettingsSheet.set(true);
+}
+
 }  // namespace vorn

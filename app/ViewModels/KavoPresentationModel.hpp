@@ -32,6 +32,8 @@ public:
     void dismissServiceEditor();
     // The quick switcher would take the keys and the catalog would add services behind the lock.
     void closeForPrivacyLock();
+    // Opens the settings sheet on the AI and agent tab.
+    void showAISettings();
 
 private:
     const KavoPrivacyLockModel& privacyLock_;

@@ -259,6 +259,8 @@ public:
     void toggleFeedDrawer();
     // Opens the right-hand panel on the AI assistant.
     void showAIChatPanel();
+    // The settings sheet on its AI tab, as the assistant panel's model and settings buttons open it.
+    void showAISettings();
     void toggleAIChatPanel();
     // The header's feed button: hides the drawer while it shows the feed, else shows it on the feed.
     void toggleFeedPanel();

@@ -79,6 +79,8 @@ void KavoWorkspaceViewModel::showAIChatPanel() {
     });
 }
 
+void KavoWorkspaceViewModel::showAISettings() { presentation_.showAISettings(); }
+
 void KavoWorkspaceViewModel::toggleAIChatPanel() { toggleRightPanel(KavoRightPanelMode::aiChat); }
 
 void KavoWorkspaceViewModel::toggleFeedPanel() { toggleRightPanel(KavoRightPanelMode::feed); }

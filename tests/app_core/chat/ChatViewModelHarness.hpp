@@ -3,9 +3,10 @@
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app_core/agent/AgentDriverHarness.hpp"
 #include "app_core/chat/FakeChatHost.hpp"
+#include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
-#include "kit/ai/FakeChatBackend.hpp"
+#include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -19,33 +20,6 @@
 #include <vector>
 
 namespace vorn::test {
-
-// A keyring in memory that answers on the main loop, as the real one does; it can refuse saves.
-class MemoryKeychain final : public VornKeychainStore {
-public:
-    std::map<std::string, std::string> items;
-    bool refuseSaves = false;
-    int loads = 0;
-
-    void save(const std::string& secret, const std::string& service, const std::string& account,
-              SaveCompletion completion) override {
-        if (!refuseSaves) items[service + "/" + account] = secret;
-        MainThread::post([refused = refuseSaves, completion = std::move(completion)] {
-            if (refused) return completion(tl::unexpected(VornKeychainError{"secret", 2, "The keyring is locked."}));
-            completion({});
-        });
-    }
-    void load(const std::string& service, const std::string& account, LoadCompletion completion) override {
-        ++loads;
-        const auto found = items.find(service + "/" + account);
-        std::optional<std::string> secret = found == items.end() ? std::nullopt : std::optional(found->second);
-        MainThread::post([secret, completion = std::move(completion)] { completion(secret); });
-    }
-    void remove(const std::string& service, const std::string& account, std::function<void()> completion) override {
-        items.erase(service + "/" + account);
-        MainThread::post(std::move(completion));
-    }
-};
 
 class FakeChatClipboard final : public KavoClipboardWriter {
 public:

@@ -1,8 +1,8 @@
 #include "kit/Cloud/VornAIClient.hpp"
 
 #include "AIPrinters.hpp"
-#include "FakeChatBackend.hpp"
 #include "FakeCreditsAccount.hpp"
+#include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "kit/Cloud/VornAgentChatEngine.hpp"
 
 #include "AIPrinters.hpp"
-#include "FakeChatBackend.hpp"
 #include "FakeCreditsAccount.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
+#include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"

@@ -1,4 +1,4 @@
-#include "FakeChatBackend.hpp"
+#include "support/unit/FakeChatBackend.hpp"
 
 namespace vorn::test {
 namespace {

@@ -1,0 +1,137 @@
+#include "app/ViewState/KavoInlineMarkdown.hpp"
+
+#include <cctype>
+
+namespace vorn {
+namespace {
+
+using Span = KavoInlineMarkdown::Span;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isPunctuation(char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; }
+
+std::size_t runLength(std::string_view text, std::size_t at, char marker) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] == marker) ++end;
+    return end - at;
+}
+
+class Reader {
+public:
+    explicit Reader(std::vector<Span>& out) : out_(out) {}
+
+    void read(std::string_view text, Span style) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '\\' && i + 1 < text.size() && isPunctuation(text[i + 1])) {
+                emit(std::string(1, text[i + 1]), style);
+                i += 2;
+            } else if (c == '`') {
+                i = codeSpan(text, i, style);
+            } else if (c == '[') {
+                i = link(text, i, style);
+            } else if (c == '*' || c == '_') {
+                i = emphasis(text, i, style);
+            } else {
+                emit(std::string(1, c), style);
+                ++i;
+            }
+        }
+    }
+
+private:
+    std::size_t codeSpan(std::string_view text, std::size_t at, const Span& style) {
+        const auto n = runLength(text, at, '`');
+        for (auto close = text.find('`', at + n); close != std::string_view::npos; close = text.find('`', close)) {
+            const auto closing = runLength(text, close, '`');
+            if (closing == n) {
+                auto content = text.substr(at + n, close - at - n);
+                if (content.size() >= 2 && content.front() == ' ' && content.back() == ' ')
+                    content = content.substr(1, content.size() - 2);
+                Span code = style;
+                code.code = true;
+                emit(std::string(content), code);
+                return close + n;
+            }
+            close += closing;
+        }
+        emit(std::string(text.substr(at, n)), style);
+        return at + n;
+    }
+
+    std::size_t link(std::string_view text, std::size_t at, const Span& style) {
+        const auto closeBracket = text.find(']', at + 1);
+        if (closeBracket != std::string_view::npos && closeBracket + 1 < text.size() && text[closeBracket + 1] == '(') {
+            const auto closeParen = text.find(')', closeBracket + 2);
+            if (closeParen != std::string_view::npos) {
+                const auto destination = text.substr(closeBracket + 2, closeParen - closeBracket - 2);
+                const bool plain =
+                    !destination.empty() && destination.find_first_of(" \t\n<>") == std::string_view::npos;
+                if (plain && closeBracket > at + 1) {
+                    Span linked = style;
+                    linked.link = std::string(destination);
+                    read(text.substr(at + 1, closeBracket - at - 1), linked);
+                    return closeParen + 1;
+                }
+            }
+        }
+        emit("[", style);
+        return at + 1;
+    }
+
+    // A run of one to three markers opens only before a non-space character and closes at the
+    // same run after one; underscores never open or close inside a word.
+    std::size_t emphasis(std::string_view text, std::size_t at, const Span& style) {
+        const char marker = text[at];
+        const auto n = runLength(text, at, marker);
+        const auto start = at + n;
+        const bool opens = n <= 3 && start < text.size() && !isSpace(text[start]) &&
+                           (marker == '*' || at == 0 || !isWordChar(text[at - 1]));
+        if (opens) {
+            for (auto close = text.find(marker, start + 1); close != std::string_view::npos;) {
+                const auto closing = runLength(text, close, marker);
+                const auto after = close + closing;
+                const bool closes = closing == n && !isSpace(text[close - 1]) &&
+                                    (marker == '*' || after >= text.size() || !isWordChar(text[after]));
+                if (closes) {
+                    Span styled = style;
+                    styled.strong = style.strong || n >= 2;
+                    styled.emphasis = style.emphasis || n != 2;
+                    read(text.substr(start, close - start), styled);
+                    return after;
+                }
+                close = text.find(marker, after);
+            }
+        }
+        emit(std::string(text.substr(at, n)), style);
+        return at + n;
+    }
+
+    void emit(std::string text, const Span& style) {
+        if (!out_.empty()) {
+            auto& last = out_.back();
+            if (last.strong == style.strong && last.emphasis == style.emphasis && last.code == style.code &&
+                last.link == style.link) {
+                last.text += text;
+                return;
+            }
+        }
+        Span span = style;
+        span.text = std::move(text);
+        out_.push_back(std::move(span));
+    }
+
+    std::vector<Span>& out_;
+};
+
+}  // namespace
+
+std::vector<Span> KavoInlineMarkdown::parse(std::string_view text) {
+    std::vector<Span> spans;
+    Reader(spans).read(text, {});
+    return spans;
+}
+
+}  // namespace vorn

@@ -1,0 +1,37 @@
+#include "app/ViewState/KavoInlineMarkdown.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorn::test {
+namespace {
+
+using Span = KavoInlineMarkdown::Span;
+
+Span plain(std::string text) { return {std::move(text)}; }
+Span strong(std::string text) { return {std::move(text), true}; }
+Span emphasis(std::string text) { return {std::move(text), false, true}; }
+Span code(std::string text) { return {std::move(text), false, false, true}; }
+Span link(std::string text, std::string to) { return {std::move(text), false, false, false, std::move(to)}; }
+
+TEST(KavoInlineMarkdown, StylesInlineSyntaxAndLeavesEverythingElseLiteral) {
+    struct Case {
+        std::string text;
+        std::vector<Span> spans;
+    };
+    const std::vector<Case> cases{
+        {"Reply **on my way** to [Ada](https://chat.example/ada)",
+         {plain("Reply "), strong("on my way"), plain(" to "), link("Ada", "https://chat.example/ada")}},
+        {"*soon* and _later_ and ***both***",
+         {emphasis("soon"), plain(" and "), emphasis("later"), plain(" and "), {"both", true, true}}},
+        {"Run `a **b** <i>` now", {plain("Run "), code("a **b** <i>"), plain(" now")}},
+        // Block syntax, unmatched markers, markup and escapes stay as written, white space included.
+        {"# Title\n- item  *\n2 * 3 = 6", {plain("# Title\n- item  *\n2 * 3 = 6")}},
+        {"<b>bold</b> &amp; snake_case_name", {plain("<b>bold</b> &amp; snake_case_name")}},
+        {"\\*not\\* [x] [y](has space) `open", {plain("*not* [x] [y](has space) `open")}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KavoInlineMarkdown::parse(c.text), c.spans) << c.text;
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,146 @@
+#include "app/Views/KavoAIChatPanelView.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include "app/Agent/KavoAgentActionDriver.hpp"
+#include "app/Agent/KavoPageAgentScriptSource.hpp"
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "app_core/chat/MemoryKeychain.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "support/unit/FakeChatBackend.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+using Reply = FakeChatBackend::Reply;
+
+bool containsText(Gtk::Widget& widget, const std::string& text) {
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&widget); view && view->get_buffer()->get_text().raw() == text)
+        return true;
+    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+        if (containsText(*child, text)) return true;
+    return false;
+}
+
+// The panel on a real workspace and chat view model, talking to a local Ollama-protocol back end.
+class KavoAIChatPanelViewTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        VornGlassStyle::install();
+        makeWithABC();
+        vm->updateSettings([this](KavoSettings& s) {
+            s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, backend.endpoint(), "llama3.2");
+        });
+        KavoAIChatViewModel::Dependencies d;
+        d.workspace = vm.get();
+        d.host = vm.get();
+        d.driver = &driver;
+        d.store = store.get();
+        d.keychain = &keychain;
+        d.clipboard = clipboard;
+        d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), directory / "agent-browser");
+        chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
+        panel = Gtk::make_managed<KavoAIChatPanelView>(*vm, *chat);
+        window.set_default_size(292, 640);
+        window.set_child(*panel);
+        window.present();
+    }
+    void TearDown() override {
+        window.unset_child();
+        window.close();
+        chat.reset();
+    }
+    bool shows(const std::string& text) {
+        return iterateMainContextUntil([&] { return containsLabel(*panel, text) || containsText(*panel, text); });
+    }
+    void type(const std::string& text) {
+        panel->composerField().set_text(text);
+        panel->composerField().activate();
+    }
+    void screenshot(const std::string& name) {
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 4)));
+        writeScreenshot(*panel, artefactsDirectory() / name);
+    }
+
+    FakeChatBackend backend{FakeChatBackend::Dialect::ollama};
+    KavoPageAgentScriptSource scripts;
+    KavoAgentActionDriver driver{*vm, scripts, scheduler};
+    MemoryKeychain keychain;
+    std::unique_ptr<KavoAIChatViewModel> chat;
+    Gtk::Window window;
+    KavoAIChatPanelView* panel = nullptr;
+};
+
+TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn) {
+    EXPECT_TRUE(shows("Shared Quillmere AI Agent"));
+    EXPECT_TRUE(containsLabel(*panel, "Draft Safe"));
+    EXPECT_TRUE(containsLabel(*panel, "llama3.2"));
+    EXPECT_TRUE(containsLabel(*panel, "Context: A"));
+    EXPECT_FALSE(panel->sendOrStopButton().get_sensitive()) << "nothing typed yet";
+
+    backend.answer(Reply::tools({{"c1", "list_services", nlohmann::json::object()}}));
+    backend.answer(Reply::text("**A** has nothing unread. See [the guide](https://help.example/a)."));
+    type("  What is unread? ");
+    EXPECT_TRUE(containsText(*panel, "What is unread?"));
+    EXPECT_TRUE(containsLabel(*panel, "AI Agent is working…"));
+    EXPECT_FALSE(buttonNamed(*panel, "Unread Summary")->get_sensitive());
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
+    // The reply is shown as text: its Markdown markers are gone, nothing of it became markup.
+    ASSERT_TRUE(shows("A has nothing unread. See the guide."));
+    EXPECT_TRUE(containsLabel(*panel, "list_services()"));
+    EXPECT_NE(buttonNamed(*panel, "Copy"), nullptr);
+    EXPECT_NE(buttonNamed(*panel, "Insert as Draft"), nullptr);
+    EXPECT_TRUE(buttonNamed(*panel, "Unread Summary")->get_sensitive());
+    screenshot("ai-chat-panel-en.png");
+
+    backend.answer(Reply::hanging());
+    type("Summarise everything");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return backend.requests().size() == 3; }));
+    EXPECT_EQ(panel->sendOrStopButton().get_tooltip_text(), "Stop");
+    click(panel->sendOrStopButton());
+    EXPECT_FALSE(chat->isRunning());
+    ASSERT_TRUE(shows("Cancelled."));
+    EXPECT_FALSE(containsLabel(*panel, "AI Agent is working…"));
+
+    // An error reply keeps its asterisks and offers no copy.
+    backend.answer(Reply::error(500, R"({"error":"**boom**"})"));
+    type("again");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning() && chat->messages().get().size() == 6; }));
+    EXPECT_TRUE(chat->messages().get().back().isError);
+
+    vm->setLanguage(VornLanguage::tr);
+    ASSERT_TRUE(shows("AI Asistan"));
+    EXPECT_TRUE(containsLabel(*panel, "Okunmamışları Özetle"));
+    EXPECT_TRUE(containsLabel(*panel, "Taslak Güvenli"));
+    screenshot("ai-chat-panel-tr.png");
+
+    chat->clearConversation();
+    ASSERT_TRUE(shows("Ortak Quillmere AI Ajanı"));
+}
+
+TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirPrompt) {
+    click(*buttonNamed(*panel, "AI & Model Settings"));
+    EXPECT_TRUE(vm->showSettingsSheet().get());
+    EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
+
+    backend.answer(Reply::text("Formal draft ready."));
+    click(*buttonNamed(*panel, "Formal"));
+    ASSERT_FALSE(chat->messages().get().empty());
+    EXPECT_EQ(chat->messages().get().front().text,
+              "Read the latest messages in A and draft a professional, formal reply into the composer without "
+              "sending it.");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
+
+    vm->updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
+    ASSERT_TRUE(shows("Read-Only"));
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
