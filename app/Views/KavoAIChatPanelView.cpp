@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/spinner.h>
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
@@ -62,7 +63,7 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoWorkspaceViewModel& viewModel, Kavo
     connections_.push_back(
         chat_.activeSteps().signalChanged().connect([this](const auto&) { refreshMessages(false); }));
     connections_.push_back(chat_.draftPrompt().signalChanged().connect([this](const std::string& text) {
-        if (composerField_ && composerField_->get_text() != text) composerField_->set_text(text);
+        if (composerField_ && composerField_->get_text().raw() != text) composerField_->set_text(text);
         refreshSendButton();
     }));
     connections_.push_back(chat_.sprandelConnected().signalChanged().connect([this](bool) { refreshStatusDot(); }));
@@ -71,10 +72,12 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoWorkspaceViewModel& viewModel, Kavo
 }
 
 KavoAIChatPanelView::~KavoAIChatPanelView() {
+    pendingScroll_.disconnect();
     for (auto& connection : connections_) connection.disconnect();
 }
 
 void KavoAIChatPanelView::rebuild() {
+    pendingScroll_.disconnect();
     while (auto* child = get_first_child()) remove(*child);
     turnStarters_.clear();
     append(*makeHeader());
@@ -184,10 +187,12 @@ void KavoAIChatPanelView::refreshMessages(bool scrollToEnd) {
 }
 
 void KavoAIChatPanelView::scrollToLastMessage() {
-    // After the new rows have their height.
-    Glib::signal_idle().connect_once([scroll = messageScroll_] {
-        const auto adjustment = scroll->get_vadjustment();
+    // After the new rows have their height; a rebuild or the panel's end calls it off.
+    pendingScroll_.disconnect();
+    pendingScroll_ = Glib::signal_idle().connect([this] {
+        const auto adjustment = messageScroll_->get_vadjustment();
         adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        return false;
     });
 }
 
@@ -218,7 +223,8 @@ Gtk::Widget* KavoAIChatPanelView::makeBubble(const VornAgentChatMessage& message
     const auto language = viewModel_.language().get();
     const bool mine = message.role == VornAgentChatMessage::Role::user;
     auto* bubble = column(5);
-    bubble->set_halign(mine ? Gtk::Align::END : Gtk::Align::START);
+    // A wrapping text view asks for no width of its own, so the bubble takes the panel's width.
+    bubble->set_halign(Gtk::Align::FILL);
 
     if (!message.steps.empty()) {
         auto* steps = column(3);
@@ -253,6 +259,7 @@ Gtk::Widget* KavoAIChatPanelView::makeBubble(const VornAgentChatMessage& message
             actions->append(*plainButton(*insertContent,
                                          [this, text = message.text] { chat_.insertReplyIntoActiveChatBox(text); }));
         }
+        actions->set_halign(Gtk::Align::START);
         bubble->append(*actions);
     }
     return bubble;

@@ -54,6 +54,7 @@ private:
     KavoWorkspaceViewModel& viewModel_;
     KavoAIChatViewModel& chat_;
     std::vector<sigc::connection> connections_;
+    sigc::connection pendingScroll_;
 
     Gtk::Label* modelName_ = nullptr;
     Gtk::Label* permissionBadge_ = nullptr;

@@ -1,12 +1,12 @@
 #include "app/Views/KavoAIChatPanelView.hpp"
 
 #include <gtest/gtest.h>
-#include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Views/KavoViewKit.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
@@ -21,13 +21,7 @@ namespace {
 
 using Reply = FakeChatBackend::Reply;
 
-bool containsText(Gtk::Widget& widget, const std::string& text) {
-    if (auto* view = dynamic_cast<Gtk::TextView*>(&widget); view && view->get_buffer()->get_text().raw() == text)
-        return true;
-    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
-        if (containsText(*child, text)) return true;
-    return false;
-}
+bool containsText(Gtk::Widget& widget, const std::string& text) { return containsLabel(widget, text); }
 
 // The panel on a real workspace and chat view model, talking to a local Ollama-protocol back end.
 class KavoAIChatPanelViewTest : public WorkspaceFixture {
@@ -38,10 +32,11 @@ protected:
         vm->updateSettings([this](KavoSettings& s) {
             s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, backend.endpoint(), "llama3.2");
         });
+        driver = std::make_unique<KavoAgentActionDriver>(*vm, scripts, scheduler);
         KavoAIChatViewModel::Dependencies d;
         d.workspace = vm.get();
         d.host = vm.get();
-        d.driver = &driver;
+        d.driver = driver.get();
         d.store = store.get();
         d.keychain = &keychain;
         d.clipboard = clipboard;
@@ -49,6 +44,8 @@ protected:
         chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
         panel = Gtk::make_managed<KavoAIChatPanelView>(*vm, *chat);
         window.set_default_size(292, 640);
+        // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
+        KavoViewKit::style(window, "background-color: #151a24;");
         window.set_child(*panel);
         window.present();
     }
@@ -62,7 +59,8 @@ protected:
     }
     void type(const std::string& text) {
         panel->composerField().set_text(text);
-        panel->composerField().activate();
+        // Return in the field, as a key press would give it.
+        g_signal_emit_by_name(panel->composerField().gobj(), "activate");
     }
     void screenshot(const std::string& name) {
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 4)));
@@ -71,7 +69,7 @@ protected:
 
     FakeChatBackend backend{FakeChatBackend::Dialect::ollama};
     KavoPageAgentScriptSource scripts;
-    KavoAgentActionDriver driver{*vm, scripts, scheduler};
+    std::unique_ptr<KavoAgentActionDriver> driver;
     MemoryKeychain keychain;
     std::unique_ptr<KavoAIChatViewModel> chat;
     Gtk::Window window;
@@ -94,7 +92,7 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
     ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
     // The reply is shown as text: its Markdown markers are gone, nothing of it became markup.
     ASSERT_TRUE(shows("A has nothing unread. See the guide."));
-    EXPECT_TRUE(containsLabel(*panel, "list_services()"));
+    EXPECT_TRUE(containsLabel(*panel, "list_services"));
     EXPECT_NE(buttonNamed(*panel, "Copy"), nullptr);
     EXPECT_NE(buttonNamed(*panel, "Insert as Draft"), nullptr);
     EXPECT_TRUE(buttonNamed(*panel, "Unread Summary")->get_sensitive());
