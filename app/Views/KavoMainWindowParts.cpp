@@ -2,7 +2,9 @@
 
 #include <gtkmm/box.h>
 
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoAIChatPanelView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
@@ -11,6 +13,9 @@
 namespace vorn {
 
 Gtk::Widget* KavoMainWindowParts::makeAIChatPanel(KavoWorkspaceViewModel& viewModel) {
+    // The application's chat is the full view model; a stand-in chat of a test gets the placeholder.
+    if (auto* chat = dynamic_cast<KavoAIChatViewModel*>(&viewModel.aiChatViewModel()))
+        return Gtk::make_managed<KavoAIChatPanelView>(viewModel, *chat);
     auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     panel->set_valign(Gtk::Align::CENTER);
     panel->append(*KavoViewKit::symbol("sparkles", 26, accentColor(VornProductPalette::deepCyan)));
