@@ -843,6 +843,7 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
         };
     });
     EXPECT_EQ(run.failedStep, "");
+}
 
 // The assistant end to end: a prompt to the configured local model server makes the model look at
 // the chat page, type the reply into its composer and try to press Send; the reply waits in the
