@@ -23,8 +23,7 @@ struct CurlSupport {
     using Headers = std::unique_ptr<curl_slist, SlistDeleter>;
     using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
-    // libcurl's set-up races with itself across threads: call this on the main thread before a
-    // worker uses libcurl. Later calls only answer whether it succeeded.
+    // libcurl's set-up, done once as the program loads; later calls only answer whether it succeeded.
     static bool ensureGlobalInit();
 
     // A CURLOPT_WRITEFUNCTION that appends the body to the std::string given as CURLOPT_WRITEDATA.
