@@ -14,7 +14,6 @@ struct Parameter {
     Value schema;
 };
 
-// Members are added one by one: a map built from a list of these values trips a false warning in g++ 12.
 Value typed(const std::string& type, const char* detailKey, Value detail) {
     Value::Object schema;
     schema.emplace("type", Value::string(type));

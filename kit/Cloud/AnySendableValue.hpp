@@ -23,8 +23,8 @@ public:
     static AnySendableValue string(std::string text) { return AnySendableValue(std::move(text)); }
     static AnySendableValue number(double value) { return AnySendableValue(value); }
     static AnySendableValue boolean(bool value) { return AnySendableValue(value); }
-    static AnySendableValue array(Array elements) { return AnySendableValue(std::move(elements)); }
-    static AnySendableValue object(Object members) { return AnySendableValue(std::move(members)); }
+    static AnySendableValue array(Array elements) { return holding<Array>(std::move(elements)); }
+    static AnySendableValue object(Object members) { return holding<Object>(std::move(members)); }
     static AnySendableValue null() { return AnySendableValue(std::monostate{}); }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
@@ -53,6 +53,14 @@ public:
 private:
     using Storage = std::variant<std::string, double, bool, Array, Object, std::monostate>;
     explicit AnySendableValue(Storage value) : value_(std::move(value)) {}
+    // Containers go straight into the storage: moving them through a temporary variant makes g++ 12
+    // warn falsely that the moved-from container may be uninitialised.
+    template <typename Container>
+    static AnySendableValue holding(Container contents) {
+        AnySendableValue value;
+        value.value_.emplace<Container>(std::move(contents));
+        return value;
+    }
 
     Storage value_{std::monostate{}};
 };

@@ -85,7 +85,9 @@ TEST_F(KavoAgentChatToolExecutorTest, EachToolRunsItsDriverOperationAndReportsWh
             << c.call.name;
         EXPECT_EQ(result.ok, c.result.ok) << c.call.name;
         EXPECT_EQ(result.requiresHumanAction, c.result.requiresHumanAction) << c.call.name;
-        if (!c.result.output.empty()) EXPECT_EQ(result.output, c.result.output) << c.call.name;
+        if (!c.result.output.empty()) {
+            EXPECT_EQ(result.output, c.result.output) << c.call.name;
+        }
     }
 }
 
