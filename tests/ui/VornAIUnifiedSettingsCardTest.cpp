@@ -60,7 +60,8 @@ class VornAIUnifiedSettingsCardTest : public ::testing::Test {
 protected:
     void SetUp() override { VornGlassStyle::install(); }
 
-    VornAIUnifiedSettingsCard& makeCard(VornLanguage language, std::optional<std::string> keyringRefusal = {}) {
+    VornAIUnifiedSettingsCard& makeCard(std::optional<VornLanguage> language,
+                                        std::optional<std::string> keyringRefusal = {}) {
         VornAIUnifiedSettingsCard::Inputs inputs;
         inputs.config = [this] { return config; };
         inputs.setConfig = [this](const VornAIConfig& changed) {
@@ -241,6 +242,20 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheEndpointFieldSavesOnlyWebAddressesAndWa
     section->modelField().set_text("my-model ");
     EXPECT_EQ(config.model, "my-model ") << "a model id is kept as typed";
     EXPECT_EQ(config.provider, VornAIProvider::quillmereCredits);
+}
+
+TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheInterfaceLanguage) {
+    VornLanguage::setCurrent(VornLanguage::en);
+    auto& card = makeCard(std::nullopt);
+    waitForCatalog(card);
+    card.uiState().selectCategory(VornAIModelFilterCategory::vision);
+    EXPECT_TRUE(test::containsLabel(card, "2. Quick Model Selection"));
+    VornLanguage::setCurrent(VornLanguage::tr);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return test::containsLabel(card, "2. Hızlı Model Seçimi"); }));
+    EXPECT_TRUE(test::containsLabel(card, fmt::format("Tüm modelleri gör ve ara ({} model)", card.rows().size())));
+    EXPECT_EQ(card.uiState().selectedCategory(), VornAIModelFilterCategory::vision)
+        << "the view state outlives the redraw";
+    VornLanguage::setCurrent(VornLanguage::en);
 }
 
 // Pictures of the card in each provider's state, in English and Turkish, for a person to look at.
