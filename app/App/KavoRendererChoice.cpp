@@ -11,9 +11,7 @@ namespace vorn {
 namespace {
 
 // The display's OpenGL renderer name, or nothing when the display has no OpenGL.
-std::optional<std::string> glRendererName() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) return std::nullopt;
+std::optional<std::string> glRendererName(GdkDisplay* display) {
     GdkGLContext* context = gdk_display_create_gl_context(display, nullptr);
     if (!context) return std::nullopt;
     std::optional<std::string> name;
@@ -35,11 +33,13 @@ bool KavoRendererChoice::isSoftwareRasterizer(std::string_view glRendererName) {
     return false;
 }
 
-void KavoRendererChoice::applyBeforeFirstWindow() {
-    if (g_getenv("GSK_RENDERER")) return;
-    const auto name = glRendererName();
-    // Without OpenGL GTK already draws with cairo.
-    if (name && isSoftwareRasterizer(*name)) g_setenv("GSK_RENDERER", "cairo", TRUE);
+void KavoRendererChoice::applyBeforeFirstWindow(GdkDisplay* display) {
+    if (!display || g_getenv("GSK_RENDERER")) return;
+    const auto name = glRendererName(display);
+    // Without OpenGL GTK already draws with cairo. GTK reads the display's own renderer choice
+    // before GSK_RENDERER; setting the variable instead would pass it on to every child process.
+    if (name && isSoftwareRasterizer(*name))
+        g_object_set_data_full(G_OBJECT(display), "gsk-renderer", g_strdup("cairo"), g_free);
 }
 
 }  // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+typedef struct _GdkDisplay GdkDisplay;
+
 namespace vorn {
 
 // GTK draws with OpenGL by default. Where OpenGL is only a software rasterizer (a machine without
@@ -9,8 +11,10 @@ namespace vorn {
 // the user chose in GSK_RENDERER always wins.
 struct KavoRendererChoice {
     static bool isSoftwareRasterizer(std::string_view glRendererName);
-    // Before the first window: chooses cairo when the display's OpenGL is a software rasterizer.
-    static void applyBeforeFirstWindow();
+    // Before the first window on `display`: chooses cairo for this process's windows there when the
+    // display's OpenGL is a software rasterizer. The environment is left alone, so the web
+    // processes and the programs the application opens make their own choice.
+    static void applyBeforeFirstWindow(GdkDisplay* display);
 };
 
 }  // namespace vorn

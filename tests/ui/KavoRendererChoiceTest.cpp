@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <string>
@@ -25,15 +26,50 @@ TEST(KavoRendererChoice, KnowsMesasSoftwareRasterizersFromGPUs) {
     for (const auto& c : cases) EXPECT_EQ(KavoRendererChoice::isSoftwareRasterizer(c.name), c.software) << c.name;
 }
 
-// The virtual display of the tests has only Mesa's software OpenGL.
-TEST(KavoRendererChoice, ChoosesCairoOnASoftwareRasterizerAndLeavesTheUsersChoiceAlone) {
-    {
-        const test::ScopedEnvironment unset("GSK_RENDERER", std::nullopt);
-        KavoRendererChoice::applyBeforeFirstWindow();
-        ASSERT_NE(std::getenv("GSK_RENDERER"), nullptr);
-        EXPECT_EQ(std::string(std::getenv("GSK_RENDERER")), "cairo");
-    }
+namespace {
+
+// The renderer GTK gives a window of this process on `display`.
+std::string rendererOfAWindowOn(GdkDisplay* display) {
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_display(GTK_WINDOW(window), display);
+    gtk_widget_realize(window);
+    std::string name = G_OBJECT_TYPE_NAME(gtk_native_get_renderer(GTK_NATIVE(window)));
+    gtk_window_destroy(GTK_WINDOW(window));
+    return name;
+}
+
+// What a program started by this process finds in GSK_RENDERER, or "unset".
+std::string childsRenderer() {
+    char* output = nullptr;
+    int status = 0;
+    const char* argv[] = {"printenv", "GSK_RENDERER", nullptr};
+    EXPECT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output,
+                             nullptr, &status, nullptr));
+    std::string value = g_spawn_check_wait_status(status, nullptr) ? g_strchomp(output) : "unset";
+    g_free(output);
+    return value;
+}
+
+}  // namespace
+
+// The virtual display of the tests has only Mesa's software OpenGL. Each case opens its own
+// connection to it, as the choice belongs to a display.
+TEST(KavoRendererChoice, DrawsItsOwnWindowsWithCairoOnASoftwareRasterizerWithoutPassingItOn) {
+    const test::ScopedEnvironment unset("GSK_RENDERER", std::nullopt);
+    GdkDisplay* display = gdk_display_open(nullptr);
+    ASSERT_NE(display, nullptr);
+    KavoRendererChoice::applyBeforeFirstWindow(display);
+    EXPECT_EQ(rendererOfAWindowOn(display), "GskCairoRenderer");
+    EXPECT_EQ(childsRenderer(), "unset");
+    gdk_display_close(display);
+}
+
+TEST(KavoRendererChoice, LeavesTheUsersChoiceToTheWindowsAndTheirChildren) {
     const test::ScopedEnvironment chosen("GSK_RENDERER", "gl");
-    KavoRendererChoice::applyBeforeFirstWindow();
-    EXPECT_EQ(std::string(std::getenv("GSK_RENDERER")), "gl");
+    GdkDisplay* display = gdk_display_open(nullptr);
+    ASSERT_NE(display, nullptr);
+    KavoRendererChoice::applyBeforeFirstWindow(display);
+    EXPECT_EQ(rendererOfAWindowOn(display), "GskGLRenderer");
+    EXPECT_EQ(childsRenderer(), "gl");
+    gdk_display_close(display);
 }
