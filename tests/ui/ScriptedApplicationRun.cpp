@@ -1,0 +1,161 @@
+#include "ui/ScriptedApplicationRun.hpp"
+
+#include <gtest/gtest.h>
+
+#include <adwaita.h>
+
+#include <glibmm/main.h>
+#include <gtkmm/menubutton.h>
+#include <unistd.h>
+
+#include "app/App/KavoMenuBarController.hpp"
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "app/Views/KavoFaviconLoader.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoServiceCatalog.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test {
+
+namespace {
+
+// The action of the menu item titled `title` anywhere in `menu`.
+std::string menuAction(GMenuModel* menu, const std::string& title) {
+    for (int i = 0; i < g_menu_model_get_n_items(menu); ++i) {
+        gchar* label = nullptr;
+        gchar* action = nullptr;
+        g_menu_model_get_item_attribute(menu, i, G_MENU_ATTRIBUTE_LABEL, "s", &label);
+        g_menu_model_get_item_attribute(menu, i, G_MENU_ATTRIBUTE_ACTION, "s", &action);
+        std::string found = label && action && title == label ? action : "";
+        g_free(label);
+        g_free(action);
+        for (const char* link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU}) {
+            if (!found.empty()) break;
+            if (GMenuModel* inner = g_menu_model_get_item_link(menu, i, link)) {
+                found = menuAction(inner, title);
+                g_object_unref(inner);
+            }
+        }
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
+}  // namespace
+
+VornKavoMain::Options optionsOn(const std::filesystem::path& storeDirectory) {
+    VornKavoMain::Options options;
+    options.applicationID = "com.quillmere.vornkavo.test" + std::to_string(getpid());
+    options.storeDirectory = storeDirectory;
+    return options;
+}
+
+KavoServiceInstance fixtureService(const std::string& name, const std::string& url, std::int64_t order) {
+    return KavoServiceInstance::fromTemplate(*KavoServiceCatalog::templateFor("custom"), name, url, false, order);
+}
+
+void writeStore(const std::filesystem::path& storeDirectory, const std::vector<KavoServiceInstance>& services,
+                KavoSettings settings) {
+    KavoPersistenceStore store(storeDirectory);
+    store.saveServices(services);
+    settings.aiAgentControlAPIEnabled = false;
+    store.saveSettings(settings);
+    ASSERT_TRUE(store.flush());
+}
+
+void writeOneServiceStore(const std::filesystem::path& storeDirectory, KavoSettings settings) {
+    writeStore(storeDirectory, {fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0)}, std::move(settings));
+}
+
+Gtk::Window* shownDialog() {
+    for (auto* toplevel : Gtk::Window::list_toplevels())
+        if (ADW_IS_MESSAGE_DIALOG(toplevel->gobj()) && toplevel->get_mapped()) return toplevel;
+    return nullptr;
+}
+
+bool chooseFromMainMenu(Gtk::Window& window, const std::string& title) {
+    auto* menu = findWidget<Gtk::MenuButton>(window, "vorn-main-menu");
+    const auto action = menu ? menuAction(menu->get_menu_model()->gobj(), title) : "";
+    return !action.empty() && gtk_widget_activate_action(GTK_WIDGET(menu->gobj()), action.c_str(), nullptr);
+}
+
+void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited, const char* link) {
+    GError* error = nullptr;
+    GSubprocess* process =
+        g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, VORN_SECOND_LAUNCH, applicationID.c_str(), link, nullptr);
+    ASSERT_NE(process, nullptr) << error->message;
+    auto* holder = new std::shared_ptr<std::optional<int>>(std::move(exited));
+    g_subprocess_wait_async(
+        process, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<std::optional<int>>> exited(
+                static_cast<std::shared_ptr<std::optional<int>>*>(data));
+            auto* process = G_SUBPROCESS(source);
+            if (g_subprocess_wait_finish(process, result, nullptr)) **exited = g_subprocess_get_exit_status(process);
+            g_object_unref(process);
+        },
+        holder);
+}
+
+Script::Script(Steps steps, std::function<void()> finish) : steps_(std::move(steps)), finish_(std::move(finish)) {}
+
+Script::~Script() { timer_.disconnect(); }
+
+void Script::start() {
+    startedAt_ = g_get_monotonic_time();
+    timer_ = Glib::signal_timeout().connect([this] { return tick(); }, 50);
+}
+
+bool Script::tick() {
+    if (index_ >= steps_.size()) return false;
+    if (steps_[index_].second()) {
+        ++index_;
+        startedAt_ = g_get_monotonic_time();
+    } else if (g_get_monotonic_time() - startedAt_ > 90'000'000) {
+        failed_ = steps_[index_].first;
+        index_ = steps_.size();
+    }
+    if (index_ < steps_.size()) return true;
+    finish_();
+    return false;
+}
+
+std::pair<std::string, Script::Step> screenshotStep(Gtk::Window& window, const std::string& fileName) {
+    return {"screenshot " + fileName, [&window, file = artefactsDirectory() / fileName] {
+                writeScreenshot(window, file);
+                return true;
+            }};
+}
+
+std::pair<std::string, Script::Step> faviconSearchesEnded() {
+    return {"favicon searches have ended", [] { return KavoFaviconLoader::searchesInFlight() == 0; }};
+}
+
+std::pair<std::string, Script::Step> trayShown(VornKavoAppDelegate& delegate) {
+    return {"the tray item is shown", [&delegate] { return delegate.menuBarController()->isReachable(); }};
+}
+
+TrayDesktop::TrayDesktop() {
+    EXPECT_TRUE(host.ok());
+    EXPECT_NE(host.startWatcher(), nullptr);
+    host.registerHost();
+}
+
+ScriptedRun runScripted(VornKavoMain::Options options,
+                        const std::function<Script::Steps(VornKavoAppDelegate&)>& makeSteps) {
+    ScriptedRun outcome;
+    std::unique_ptr<Script> script;
+    options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        script = std::make_unique<Script>(makeSteps(delegate), [&outcome, &delegate] {
+            outcome.endedByScript = true;
+            delegate.requestTermination();
+        });
+        script->start();
+    };
+    EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+    EXPECT_TRUE(script) << "the application did not launch";
+    if (script) outcome.failedStep = script->failedStep();
+    return outcome;
+}
+
+}  // namespace vorn::test

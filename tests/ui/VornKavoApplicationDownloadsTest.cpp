@@ -1,0 +1,82 @@
+// Quitting the running application while a page's downloads are in progress.
+
+#include <gtest/gtest.h>
+
+#include <adwaita.h>
+
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+#include "support/webkit/AttachmentServer.hpp"
+#include "support/webkit/FixtureServer.hpp"
+#include "ui/ScriptedApplicationRun.hpp"
+#include "ui/WidgetActions.hpp"
+
+using namespace vorn;
+using namespace vorn::test;
+
+TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuitsAsAnswered) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/inbox", "<html><head><title>Fixture Inbox</title></head><body>inbox</body></html>");
+    AttachmentServer files;
+    const auto storeDirectory = temp.path() / "store";
+    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    writeStore(storeDirectory, {mail});
+    auto options = optionsOn(storeDirectory);
+    options.downloadsDirectory = temp.path() / "Downloads";
+    std::filesystem::create_directories(options.downloadsDirectory);
+
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        // The steps outlive this function, so they hold this by value.
+        auto downloads = [&vm] { return vm.webPool().activeDownloadCount(); };
+        auto answer = [](std::string title) {
+            return [title, clicked = false]() mutable {
+                auto* dialog = shownDialog();
+                auto* button = dialog ? buttonNamed(*dialog, title) : nullptr;
+                if (!clicked && button && button->get_mapped()) {
+                    click(*button);
+                    clicked = true;
+                }
+                return clicked;
+            };
+        };
+        auto quittingAsks = [&delegate, started = false]() mutable {
+            if (!started) delegate.requestTermination();
+            started = true;
+            auto* dialog = shownDialog();
+            return dialog && std::string(adw_message_dialog_get_body(ADW_MESSAGE_DIALOG(dialog->gobj()))) ==
+                                 "2 file download(s) are still in progress. Quitting now will cancel them.";
+        };
+        return Script::Steps{
+            {"the page is live",
+             [&vm, id = mail.id] {
+                 const auto& states = vm.runtimeStates().get();
+                 const auto state = states.find(id);
+                 return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
+                        !state->second.isLoading;
+             }},
+            {"two downloads are in progress",
+             [&vm, &files, &mail, downloads, started = std::size_t{0}]() mutable {
+                 // One after the other, so that each starts as a download of its own.
+                 if (started == downloads() && started < 2) {
+                     vm.webPool().loadURL(files.url("/held"), mail.id);
+                     ++started;
+                 }
+                 return downloads() == 2 && files.heldCount() == 2;
+             }},
+            {"quitting asks, counting both", quittingAsks},
+            {"Keep Downloading is clicked", answer("Keep Downloading")},
+            {"the application and the downloads run on",
+             [&files, downloads] { return !shownDialog() && downloads() == 2 && files.endedCount() == 0; }},
+            {"quitting asks again", quittingAsks},
+            {"Quit Anyway is clicked", answer("Quit Anyway")},
+            {"the application quits", [] { return false; }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_FALSE(run.endedByScript) << "Quit Anyway ends the application";
+    // The cancelled downloads leave no partial file behind.
+    EXPECT_TRUE(std::filesystem::is_empty(options.downloadsDirectory));
+}
