@@ -107,21 +107,25 @@ tl::expected<std::string, SprandelBridgeError> SprandelBridge::ephemeralWebLooku
                     {"tokenMode", "max"}, {"focus", false}, {"aiClient", "vornkavo"}};
     const auto opened = call("/api/agent/open", "POST", open, lookupTimeout);
     if (!opened) return tl::unexpected(opened.error());
-    // The profile is released whichever way the lookup ends from here; nobody waits for it.
+    const auto lookup = [&]() -> tl::expected<std::string, SprandelBridgeError> {
+        const auto snapshot = opened->find("snapshot");
+        if (snapshot != opened->end()) {
+            if (const auto* text = nonEmptyString(*snapshot, "compactText")) return *text;
+        }
+        const auto read =
+            call("/api/agent/snapshot", "POST", json{{"agentId", agentId}, {"format", "compact"}}, lookupTimeout);
+        if (!read) return tl::unexpected(read.error());
+        if (const auto* text = nonEmptyString(*read, "compactText")) return *text;
+        if (const auto* text = nonEmptyString(*read, "text")) return *text;
+        return "Loaded " + url + " via Sprandel.";
+    }();
+    // The profile is released once the page has been read, whichever way that ended: a release sent
+    // earlier could delete the profile under the snapshot. Nobody waits for it.
     BackgroundWork::start([bridge = *this, agentId] {
         (void)bridge.call("/api/agent/release", "POST", json{{"agentId", agentId}, {"deleteProfile", true}},
                           lookupTimeout);
     });
-    const auto snapshot = opened->find("snapshot");
-    if (snapshot != opened->end()) {
-        if (const auto* text = nonEmptyString(*snapshot, "compactText")) return *text;
-    }
-    const auto read =
-        call("/api/agent/snapshot", "POST", json{{"agentId", agentId}, {"format", "compact"}}, lookupTimeout);
-    if (!read) return tl::unexpected(read.error());
-    if (const auto* text = nonEmptyString(*read, "compactText")) return *text;
-    if (const auto* text = nonEmptyString(*read, "text")) return *text;
-    return "Loaded " + url + " via Sprandel.";
+    return lookup;
 }
 
 bool SprandelBridge::openExternalLink(const std::string& url, const std::string& agentId, bool bringToFront) const {
