@@ -66,8 +66,9 @@ endfunction()
 # One GoogleTest executable per test folder; every test case becomes a CTest test with the label. A suite sees
 # what the libraries it links see, plus the tests/ folder for the shared test helpers.
 function(vorn_test_suite name)
-  # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display.
-  cmake_parse_arguments(ARG "OWN_MAIN" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;LIBS" ${ARGN})
+  # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display. OWN_DISPLAY: each test (and the
+  # listing) runs on a virtual X server of its own.
+  cmake_parse_arguments(ARG "OWN_MAIN;OWN_DISPLAY" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -87,6 +88,10 @@ function(vorn_test_suite name)
     VORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(ARG_OWN_DISPLAY)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/display/own-display)
   endif()
   # Listing the tests starts GTK in some suites: on a busy machine that takes longer than the default 5 s.
   set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
