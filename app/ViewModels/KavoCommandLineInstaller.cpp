@@ -93,8 +93,8 @@ std::string KavoCommandLineInstaller::describe(const Outcome& outcome, VornLangu
     std::string text;
     switch (outcome.result) {
         case Result::installed:
-            text = t("Linked ~/.local/bin/vornkavo to ", "~/.local/bin/vornkavo şuna bağlandı: ") +
-                   outcome.program.string();
+            text = t("Linked ~/.local/bin/vornkavo to " + outcome.program.string(),
+                     "~/.local/bin/vornkavo şuna bağlandı: " + outcome.program.string());
             break;
         case Result::alreadyInstalled:
             text = t("vornkavo is already in ~/.local/bin.", "vornkavo zaten ~/.local/bin içinde.");
@@ -106,7 +106,7 @@ std::string KavoCommandLineInstaller::describe(const Outcome& outcome, VornLangu
             return t("~/.local/bin/vornkavo is another file; it was left as it is.",
                      "~/.local/bin/vornkavo başka bir dosya; olduğu gibi bırakıldı.");
         case Result::failed:
-            return t("Could not create the link: ", "Bağlantı oluşturulamadı: ") + outcome.error;
+            return t("Could not create the link: " + outcome.error, "Bağlantı oluşturulamadı: " + outcome.error);
     }
     if (!outcome.linkFolderOnPath)
         text += " " + t("~/.local/bin is not on your PATH: add it in your shell's profile to run vornkavo by name.",

@@ -56,11 +56,12 @@ KavoMCPAgentRegistration::Toast KavoMCPAgentRegistration::toast(Outcome outcome,
                              "VornKavo MCP ve Skill kurulu AI ajanlarına kaydedildi!", language),
                     "checkmark.seal.fill", false};
         case Outcome::scriptFailed:
-            return {vornText("Copy MCP command manually: ", "MCP komutunu manuel ekleyin: ", language) + command,
-                    "exclamationmark.triangle.fill", true};
+            return {
+                vornText("Copy MCP command manually: " + command, "MCP komutunu manuel ekleyin: " + command, language),
+                "exclamationmark.triangle.fill", true};
         case Outcome::commandCopied:
-            return {vornText("Copied MCP command: ", "MCP komutu kopyalandı: ", language) + command, "doc.on.doc.fill",
-                    false};
+            return {vornText("Copied MCP command: " + command, "MCP komutu kopyalandı: " + command, language),
+                    "doc.on.doc.fill", false};
     }
     return {};
 }

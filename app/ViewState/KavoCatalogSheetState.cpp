@@ -48,8 +48,8 @@ std::string KavoCatalogSheetState::countLine(std::size_t existingCount, VornLang
     return vornText(count + " added · +Account", count + " eklendi · +Hesap", language);
 }
 
-const std::string& KavoCatalogSheetState::summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language) {
-    return language == VornLanguage::tr ? serviceTemplate.summaryTR : serviceTemplate.summaryEN;
+std::string KavoCatalogSheetState::summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language) {
+    return vornText(serviceTemplate.summaryEN, serviceTemplate.summaryTR, language);
 }
 
 }  // namespace vorn

@@ -56,8 +56,8 @@ public:
     static std::size_t existingCount(const std::vector<KavoServiceInstance>& services, const std::string& templateID);
     // Empty while no service of the template exists.
     static std::string countLine(std::size_t existingCount, VornLanguage language);
-    // The Turkish summary for Turkish, the English one for every other language.
-    static const std::string& summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language);
+    // The template's summary in the language, through the catalogs for languages other than English and Turkish.
+    static std::string summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language);
 };
 
 }  // namespace vorn

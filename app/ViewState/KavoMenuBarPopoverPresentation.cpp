@@ -26,8 +26,8 @@ KavoMenuBarPopoverPresentation::ServiceRow KavoMenuBarPopoverPresentation::servi
 
 std::string KavoMenuBarPopoverPresentation::counterText(int residentCount, std::size_t serviceCount,
                                                         VornLanguage language) {
-    return std::to_string(residentCount) + "/" + std::to_string(serviceCount) + " " +
-           vornText("awake", "aktif", language);
+    const auto counts = std::to_string(residentCount) + "/" + std::to_string(serviceCount);
+    return vornText(counts + " awake", counts + " aktif", language);
 }
 
 KavoMenuBarPopoverPresentation::DoNotDisturbLabel KavoMenuBarPopoverPresentation::doNotDisturbLabel(

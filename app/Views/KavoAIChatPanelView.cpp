@@ -330,7 +330,8 @@ Gtk::Widget* KavoAIChatPanelView::makeContextRow() {
     auto* context = row(6);
     context->append(*Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString, service->accentHex,
                                                             service->symbolName, 14, false));
-    auto* name = Kit::label(vornText("Context: ", "Bağlam: ", language) + service->name, 10, 500, T::textSecondary);
+    auto* name = Kit::label(vornText("Context: " + service->name, "Bağlam: " + service->name, language), 10, 500,
+                            T::textSecondary);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     context->append(*name);
     context->append(*spacer());

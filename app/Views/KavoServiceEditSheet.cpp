@@ -160,15 +160,13 @@ Gtk::Widget* KavoServiceEditSheet::colourCard() {
     grid->set_min_children_per_line(6);
     grid->set_max_children_per_line(12);
     grid->set_halign(Gtk::Align::CENTER);
-    const bool turkish = viewModel_.language().get() == VornLanguage::tr;
     for (const auto& swatch : KavoAccentSwatch::all()) {
         auto* button = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*button);
         auto* dot = Gtk::make_managed<Gtk::Box>();
         VornGlassStyle::applyOwnSheet(*dot, swatchSheet(swatch.hex));
         button->set_child(*dot);
-        // The names are the swatch's own pair, not the bilingual text function's.
-        button->set_tooltip_text(std::string(turkish ? swatch.nameTR : swatch.nameEN));
+        button->set_tooltip_text(text(swatch.nameEN.data(), swatch.nameTR.data()));
         button->signal_clicked().connect([this, hex = swatch.hex] {
             uiState_.accentHex = hex;
             refreshColour();

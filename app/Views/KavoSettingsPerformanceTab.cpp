@@ -48,10 +48,8 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
         *KavoFormKit::text(text("Active Memory Posture", "Anlık Bellek & Uyutma Durumu"), 13.5, 700, T::textPrimary));
     const auto resident = viewModel_.residentServiceCount();
     const auto sleeping = viewModel_.sleepingServiceCount();
-    const auto counts = viewModel_.language().get() == VornLanguage::tr
-                            ? fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping)
-                            : fmt::format("{} {} · {} {}", resident, text("awake", "aktif"), sleeping,
-                                          text("sleeping (0% CPU)", "uykuda (%0 CPU)"));
+    const auto counts = text(fmt::format("{} awake · {} sleeping (0% CPU)", resident, sleeping),
+                             fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping));
     words->append(*KavoFormKit::text(counts, 12, 400, T::textSecondary));
     header->append(*words);
     auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
@@ -106,9 +104,8 @@ Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
 void KavoSettingsPerformanceTab::showMemory() {
     if (!hostFigure_) return;
     hostFigure_->set_text(VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.hostMemoryBytes.get())));
-    webFigure_->set_text(
-        text("Web processes, together: ", "Web süreçleri, toplam: ") +
-        VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.webProcessesMemoryBytes.get())));
+    const auto web = VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.webProcessesMemoryBytes.get()));
+    webFigure_->set_text(text("Web processes, together: " + web, "Web süreçleri, toplam: " + web));
 }
 
 Gtk::Widget* KavoSettingsPerformanceTab::lifecycleCard() {

@@ -8,6 +8,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
@@ -106,8 +107,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
         const auto end = viewModel_.dndSnoozeEndTimeFormatted();
         const bool shown = end && settings().doNotDisturb;
         until->set_visible(shown);
-        if (shown)
-            until->set_text(viewModel_.language().get() == VornLanguage::tr ? *end + "'e kadar" : "Until " + *end);
+        if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", viewModel_.language().get()));
     });
     return row;
 }

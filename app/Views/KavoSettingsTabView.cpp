@@ -44,7 +44,7 @@ void KavoSettingsTabView::refresh() {
     settingsChanged();
 }
 
-std::string KavoSettingsTabView::text(const char* english, const char* turkish) const {
+std::string KavoSettingsTabView::text(std::string_view english, std::string_view turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
 }
 

@@ -35,7 +35,7 @@ protected:
     // Moves the bound controls to the stored values.
     void refresh();
 
-    std::string text(const char* english, const char* turkish) const;
+    std::string text(std::string_view english, std::string_view turkish) const;
     const KavoSettings& settings() const;
     // Runs `refresh` now and after every settings change until the next rebuild.
     void bind(std::function<void()> refresh);

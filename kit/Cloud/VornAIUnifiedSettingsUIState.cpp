@@ -70,9 +70,10 @@ void VornAIUnifiedSettingsUIState::saveAPIKey(const SaveKey& save, VornLanguage 
             state.apiKeyInput_.clear();
             state.apiKeyFeedback_ = VornAIKeyFeedback{vornText("API key saved.", "API anahtarı kaydedildi.", language)};
         } else {
-            state.apiKeyFeedback_ = VornAIKeyFeedback{
-                vornText("The API key was not saved: ", "API anahtarı kaydedilemedi: ", language) + outcome.error(),
-                true};
+            state.apiKeyFeedback_ =
+                VornAIKeyFeedback{vornText("The API key was not saved: " + outcome.error(),
+                                           "API anahtarı kaydedilemedi: " + outcome.error(), language),
+                                  true};
         }
         state.changed();
     });

@@ -17,8 +17,9 @@ bool VornCreditsFailure::isCancelled() const {
 std::string VornCreditsFailure::localizedDescription(VornLanguage language) const {
     if (const auto* error = creditsError()) return error->localizedDescription(language);
     if (const auto* error = transportError()) return error->localizedDescription(language);
-    return vornText("The gateway's answer could not be read: ", "Geçidin yanıtı okunamadı: ", language) +
-           decodingError()->message;
+    const auto& message = decodingError()->message;
+    return vornText("The gateway's answer could not be read: " + message, "Geçidin yanıtı okunamadı: " + message,
+                    language);
 }
 
 }  // namespace vorn

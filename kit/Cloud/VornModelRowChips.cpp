@@ -46,9 +46,9 @@ VornModelRowChip VornModelRowChips::priceTier(const VornUnifiedModelRowItem& row
 
 std::optional<VornModelRowChip> VornModelRowChips::memory(const VornUnifiedModelRowItem& row, VornLanguage language) {
     if (row.minRamGb && *row.minRamGb > 0 && std::isfinite(*row.minRamGb)) {
-        return VornModelRowChip{
-            fmt::format("{:.0f}", std::round(*row.minRamGb)) + vornText("+ GB RAM", "+ GB RAM", language),
-            ramFitTone(row.ramFit)};
+        const auto gigabytes = fmt::format("{:.0f}", std::round(*row.minRamGb));
+        return VornModelRowChip{vornText(gigabytes + "+ GB RAM", gigabytes + "+ GB RAM", language),
+                                ramFitTone(row.ramFit)};
     }
     if (row.localSizeBytes && *row.localSizeBytes >= 1) {
         return VornModelRowChip{VornCreditsUIFormatter::formatBytes(*row.localSizeBytes), VornTone::success};

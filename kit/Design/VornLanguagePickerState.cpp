@@ -38,8 +38,8 @@ std::string VornLanguagePickerState::defaultTitle(VornLanguage language) {
 }
 
 std::string VornLanguagePickerState::systemMenuLabel(VornLanguage language) {
-    return vornText("System Language", "Sistem Dili", language) + " (" +
-           std::string(VornLanguage::systemResolved().nativeName()) + ")";
+    const std::string system(VornLanguage::systemResolved().nativeName());
+    return vornText("System Language (" + system + ")", "Sistem Dili (" + system + ")", language);
 }
 
 std::vector<VornLanguagePickerState::Entry> VornLanguagePickerState::languageEntries() {

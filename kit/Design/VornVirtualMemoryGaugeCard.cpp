@@ -102,7 +102,7 @@ std::string VornVirtualMemoryGaugeCard::virtualGaugeText(const VornVirtualMemory
 
 std::vector<VornVirtualMemoryGaugeCard::Figure> VornVirtualMemoryGaugeCard::figures(const VornVirtualMemorySummary& s,
                                                                                     VornLanguage language) {
-    const auto t = [language](const char* en, const char* tr) { return vornText(en, tr, language); };
+    const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     const auto off = t("Off", "Kapalı");
     const auto names = [](const std::vector<std::string>& list) -> std::optional<std::string> {
         if (list.empty()) return std::nullopt;
@@ -127,8 +127,9 @@ std::vector<VornVirtualMemoryGaugeCard::Figure> VornVirtualMemoryGaugeCard::figu
     if (s.reclaimedFromFrozenBytes >= 1) ramDetail = "↓ " + size(s.reclaimedFromFrozenBytes);
     Figure ram{
         t("RAM-Disk / Frozen", "RAM-Disk / Donuk"),
-        s.mountedRAMDiskCount < 1 ? std::to_string(s.frozenAppCount) + " " + t("frozen", "donuk")
-                                  : size(s.ramDiskTotalBytes),
+        s.mountedRAMDiskCount < 1
+            ? t(std::to_string(s.frozenAppCount) + " frozen", std::to_string(s.frozenAppCount) + " donuk")
+            : size(s.ramDiskTotalBytes),
         ramDetail,
         s.mountedRAMDiskCount > 0 || s.frozenAppCount > 0 ? VornGlassTokens::warning : VornGlassTokens::textMuted};
     return {swap, pools, images, ram};

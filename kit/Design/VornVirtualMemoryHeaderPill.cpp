@@ -27,7 +27,8 @@ VornColor VornVirtualMemoryHeaderPill::tint(const VornVirtualMemorySummary& summ
 
 std::string VornVirtualMemoryHeaderPill::title(const VornVirtualMemorySummary& summary, VornLanguage language) {
     const auto badge = summary.compactBadgeText();
-    return vornText("VM", "Sanal Bellek", language) + (badge.empty() ? " ON" : ": " + badge);
+    if (badge.empty()) return vornText("VM ON", "Sanal Bellek ON", language);
+    return vornText("VM: " + badge, "Sanal Bellek: " + badge, language);
 }
 
 VornVirtualMemoryHeaderPill::VornVirtualMemoryHeaderPill(const VornVirtualMemorySummary& summary, VornLanguage language,

@@ -35,9 +35,10 @@ VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> c
         const bool followsSystem = VornLanguage::isFollowingSystem();
         const std::string check = "\u2713 ";
         std::vector<VornMenuElement> entries;
-        const std::string systemTitle = (followsSystem ? check : std::string()) +
-                                        vornText("System Language", "Sistem Dili", shown) + " (" +
-                                        std::string(system.nativeName()) + ")";
+        const std::string systemName(system.nativeName());
+        const std::string systemTitle =
+            (followsSystem ? check : std::string()) +
+            vornText("System Language (" + systemName + ")", "Sistem Dili (" + systemName + ")", shown);
         entries.push_back(item(
             [systemTitle] { return systemTitle; }, "", VornKeyModifiers::command, {}, {}, false,
             [onSelect] { VornLanguage::applyFollowSystem([onSelect] { onSelect(VornLanguage::systemResolved()); }); }));

@@ -7,10 +7,11 @@ namespace vorn {
 std::string VornTransportError::localizedDescription(VornLanguage language) const {
     switch (kind) {
         case Kind::cannotFindHost:
-            return vornText("The server's address could not be found: ", "Sunucunun adresi bulunamadı: ", language) +
-                   detail;
+            return vornText("The server's address could not be found: " + detail,
+                            "Sunucunun adresi bulunamadı: " + detail, language);
         case Kind::cannotConnect:
-            return vornText("Could not connect to the server: ", "Sunucuya bağlanılamadı: ", language) + detail;
+            return vornText("Could not connect to the server: " + detail, "Sunucuya bağlanılamadı: " + detail,
+                            language);
         case Kind::timedOut:
             return vornText("The request timed out.", "İstek zaman aşımına uğradı.", language);
         case Kind::cancelled:
@@ -22,7 +23,7 @@ std::string VornTransportError::localizedDescription(VornLanguage language) cons
         case Kind::failed:
             break;
     }
-    return vornText("The request failed: ", "İstek başarısız oldu: ", language) + detail;
+    return vornText("The request failed: " + detail, "İstek başarısız oldu: " + detail, language);
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include "kit/Localization/CompiledTemplate.hpp"
 #include "kit/Localization/VornLocalizationPack.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/VornResources.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
@@ -275,6 +276,38 @@ TEST(ShippedCatalogTest, TheSourceTreeGermanCatalogServesTheSharedStore) {
     EXPECT_EQ(vorn::vornText("12 new messages", "12 yeni mesaj", L::de), "12 neue Nachrichten");
     EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", L::tr), "Ayarlar");
     EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", "settings.title", L::de), "Einstellungen");
+}
+
+// Each template of each shipped catalog must catch the text the code builds and put its values where the
+// translation wants them, without a shorter or shadowing template answering first.
+TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    VornLocalizationStore::shared().reloadCatalogs();
+    const auto folder = vorn::VornResources::sourceTreeDirectory().value() / "localization";
+    // Values unlike any text of a template, so each capture ends where its value does.
+    const auto filled = [](std::string text) {
+        for (int i = 0; i < 10; ++i) {
+            const auto placeholder = "{" + std::to_string(i) + "}";
+            const auto value = "\u27e8v" + std::to_string(i) + "\u27e9";
+            for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+                text.replace(at, placeholder.size(), value);
+        }
+        return text;
+    };
+    int checked = 0;
+    for (const auto& file : fs::directory_iterator(folder)) {
+        const auto language = L::fromRawValue(file.path().stem().string());
+        ASSERT_TRUE(language) << file.path();
+        std::ifstream in(file.path());
+        const auto templates = nlohmann::json::parse(in).value("templates", nlohmann::json::object());
+        for (auto entry = templates.begin(); entry != templates.end(); ++entry) {
+            EXPECT_EQ(vorn::vornText(filled(entry.key()), "", *language), filled(entry.value().get<std::string>()))
+                << file.path().filename() << ": " << entry.key();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""The text extractor and the catalog check on a small source tree: which calls count as texts, how inserted
+values become placeholders, and what the check rejects in a catalog."""
+import importlib.machinery
+import importlib.util
+import json
+import tempfile
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+def load(name, path):
+    loader = importlib.machinery.SourceFileLoader(name, str(path))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(name, loader))
+    loader.exec_module(module)
+    return module
+
+
+extract = load("extract_texts", ROOT / "scripts" / "extract-texts")
+catalog_check = load("catalog_check", ROOT / "scripts" / "lint" / "catalog-check.py")
+
+SOURCES = {
+    "kit/Localization/VornLanguage.cpp": """
+struct LanguageInfo { std::string_view rawValue, nativeName, englishName; };
+constexpr std::array<LanguageInfo, 6> languageTable{{
+    {"ar", "\u0627", "Arabic"}, {"de", "Deutsch", "German"}, {"en", "English", "English"},
+    {"pt-BR", "Portugu\u00eas", "Portuguese (Brazil)"}, {"pt-PT", "Portugu\u00eas", "Portuguese (Portugal)"},
+    {"tr", "T\u00fcrk\u00e7e", "Turkish"},
+}};
+""",
+    "app/Views/Pane.cpp": """
+#include "app/Views/Pane.hpp"
+std::string Pane::text(const char* english, const char* turkish) const { return vornText(english, turkish, language_); }
+void Pane::build() {
+    title_.set_text(text("Settings", "Ayarlar"));  // text("Commented", "Out")
+    count_.set_text(text(std::to_string(n) + " new in " + name, name + " i\u00e7inde " + std::to_string(n) + " yeni"));
+    bell_.set_text(on ? text("Mute", "Sessiz") : text("Unmute", "Sesli"));
+    state_.set_text(text(on ? "On" : "Off", on ? "A\u00e7\u0131k" : "Kapal\u0131"));
+    const std::string english = "Line one. " "Line two.";
+    const std::string turkish = "Sat\u0131r bir. Sat\u0131r iki.";
+    note_.set_text(text(english.c_str(), turkish.c_str()));
+}
+""",
+    "kit/Cloud/Errors.cpp": """
+std::string limit(int n, VornLanguage language) {
+    const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    return t(fmt::format("Up to {} files.", n), fmt::format("En fazla {} dosya.", n));
+}
+struct Tab { std::string_view id; std::string_view english; std::string_view turkish; };
+constexpr std::array<Tab, 2> tabs{{{"a", "General", "Genel"}, {"b", "Privacy", "Gizlilik"}}};
+std::string title(int i) { return vornText(tabs[i].english, tabs[i].turkish); }
+""",
+    "kit/System/Bridge.cpp": """
+void call() {
+    auto text = [](const char* key, const char* fallback) { return lookup(key, fallback); };
+    auto path = text("path", "file");
+}
+""",
+}
+
+TEXTS = {
+    "General": "Genel",
+    "Line one. Line two.": "Sat\u0131r bir. Sat\u0131r iki.",
+    "Mute": "Sessiz",
+    "Off": "Kapal\u0131",
+    "On": "A\u00e7\u0131k",
+    "Privacy": "Gizlilik",
+    "Settings": "Ayarlar",
+    "Unmute": "Sesli",
+    "Up to {0} files.": "En fazla {0} dosya.",
+    "{0} new in {1}": "{1} i\u00e7inde {0} yeni",
+}
+
+
+def pack(code, strings, templates, rtl=False):
+    return {"code": code, "nativeName": "", "englishName": "", "isRTL": rtl, "strings": strings, "templates": templates}
+
+
+def complete(code, rtl=False):
+    strings = {k: f"{code}:{k}" for k in TEXTS if "{" not in k}
+    templates = {k: f"{code}:{k}" for k in TEXTS if "{" in k}
+    return pack(code, strings, templates, rtl)
+
+
+class SourceTree:
+    def __init__(self, directory):
+        self.root = Path(directory)
+        for path, text in SOURCES.items():
+            self.write(path, text)
+        self.catalogs = {
+            "ar": complete("ar", rtl=True),
+            "de": complete("de"),
+            "pt-BR": complete("pt-BR"),
+            "pt-PT": pack("pt-PT", {"Settings": "Defini\u00e7\u00f5es"}, {}),
+        }
+
+    def write(self, path, text):
+        (self.root / path).parent.mkdir(parents=True, exist_ok=True)
+        (self.root / path).write_text(text, encoding="utf-8")
+
+    def problems(self):
+        for code, content in self.catalogs.items():
+            self.write(f"resources/localization/{code}.json", json.dumps(content, ensure_ascii=False))
+        return catalog_check.check(self.root)
+
+
+class ExtractTextsTest(unittest.TestCase):
+    def test_reads_wrappers_tables_values_and_branches_and_nothing_else(self):
+        with tempfile.TemporaryDirectory() as directory:
+            tree = SourceTree(directory)
+            self.assertEqual(extract.Extractor(tree.root).run(), TEXTS)
+
+    def test_finds_the_wrappers_of_the_real_sources(self):
+        names = {name for name, _ in extract.Extractor(ROOT).wrappers()}
+        self.assertLessEqual({"vornText", "text", "t", "localizedText", "pair", "title"}, names)
+
+
+class CatalogCheckTest(unittest.TestCase):
+    def setUp(self):
+        self.temporary = tempfile.TemporaryDirectory()
+        self.tree = SourceTree(self.temporary.name)
+
+    def tearDown(self):
+        self.temporary.cleanup()
+
+    def test_complete_catalogs_pass_and_the_child_holds_only_what_differs(self):
+        self.assertEqual(self.tree.problems(), [])
+
+    def test_rejects_each_fault_of_a_catalog(self):
+        cases = [
+            (lambda c: c["de"]["strings"].pop("Privacy"), "de: no translation of 'Privacy'"),
+            (lambda c: c["de"]["strings"].update(Privacy=""), "de: no translation of 'Privacy'"),
+            (lambda c: c["de"]["templates"].update({"Up to {0} files.": "Bis zu Dateien."}),
+             "de: the translation of 'Up to {0} files.' has the placeholders []"),
+            (lambda c: c["de"]["templates"].update({"{0} new in {1}": "{0} neu in {1} {2}"}),
+             "de: the translation of '{0} new in {1}' has the placeholders ['0', '1', '2']"),
+            (lambda c: c["de"]["strings"].update(Gone="Weg"), "de: 'Gone' is no longer used by the code"),
+            (lambda c: c["de"]["strings"].update({"Up to {0} files.": "Bis zu {0} Dateien."}),
+             "de: 'Up to {0} files.' belongs in \"templates\""),
+            (lambda c: c["ar"].update(isRTL=False), 'ar: "isRTL" must be true'),
+            (lambda c: c["de"].update(isRTL=True), 'de: "isRTL" must be false'),
+            (lambda c: c["de"].update(code="pt"), "de: \"code\" is 'pt'"),
+            (lambda c: c["pt-BR"]["strings"].pop("Mute"), "pt-PT: no translation of 'Mute'"),
+            (lambda c: c["pt-PT"]["strings"].update(Mute="pt-BR:Mute"), "pt-PT: 'Mute' repeats pt-BR"),
+            (lambda c: c.pop("ar"), "ar: no catalog resources/localization/ar.json"),
+        ]
+        for mutate, expected in cases:
+            with self.subTest(expected=expected):
+                tree = SourceTree(self.temporary.name)
+                for path in (tree.root / "resources" / "localization").glob("*.json"):
+                    path.unlink()
+                mutate(tree.catalogs)
+                problems = tree.problems()
+                self.assertTrue(any(p.startswith(expected) for p in problems), problems)
+
+    def test_unreadable_catalogs_and_untranslatable_templates_are_reported(self):
+        self.tree.problems()
+        (self.tree.root / "resources/localization/de.json").write_text("{", encoding="utf-8")
+        self.tree.write("core/Rule.cpp", 'std::string f() { return vornText(a + b, b + a); }\n'
+                                         'std::string g() { return vornText("x" + a, a + "y"); }\n')
+        problems = catalog_check.check(self.tree.root)
+        self.assertTrue(any(p.startswith("de: de.json cannot be read") for p in problems), problems)
+        self.assertIn("the text 'x{0}' cannot be translated: it has fewer than two characters of text around its "
+                      "placeholders", problems)
+
+
+if __name__ == "__main__":
+    unittest.main()
