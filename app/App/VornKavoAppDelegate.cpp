@@ -27,6 +27,7 @@
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
+#include "kit/Cloud/VornAIModelCatalogStore.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornAppActivationDelegate.hpp"
 #include "kit/Design/VornAppMenuController.hpp"
@@ -182,7 +183,8 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
             return Gtk::make_managed<KavoMainView>(
                 *viewModel_, [pool](const VornUUID& id) { return GTK_WIDGET(pool->existingWebView(id)); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),
-                KavoSettingsSheet::Services{*agentBrowserHealth_, *memoryReader_, *scheduler_});
+                KavoSettingsSheet::Services{*agentBrowserHealth_, *memoryReader_, *scheduler_,
+                                            VornAIModelCatalogStore::shared()});
         },
         [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
     installMenus();

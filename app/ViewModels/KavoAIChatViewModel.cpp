@@ -172,23 +172,31 @@ std::string KavoAIChatViewModel::selectedServiceName() const {
     return "Chat";
 }
 
-void KavoAIChatViewModel::saveBYOAPIKey(const std::string& key) {
+void KavoAIChatViewModel::saveBYOAPIKey(const std::string& key, VornKeychainStore::SaveCompletion done) {
     const std::string trimmed(UnicodeText::trimmed(key));
     if (trimmed.empty()) return;
     keychain_.save(trimmed, keychainService, keychainAccount,
-                   [this, alive = std::weak_ptr<bool>(alive_)](tl::expected<void, VornKeychainError> saved) {
+                   [this, alive = std::weak_ptr<bool>(alive_),
+                    done = std::move(done)](tl::expected<void, VornKeychainError> saved) {
                        if (!alive.lock()) return;
-                       if (saved) return hasSavedBYOKey_.set(true);
-                       // The keyring keeps what it held before, so the flag stays as it was.
-                       host_.showChatToast(saved.error().localizedDescription(host_.currentLanguage()),
-                                           "exclamationmark.triangle.fill", true);
+                       if (saved) {
+                           hasSavedBYOKey_.set(true);
+                       } else {
+                           // The keyring keeps what it held before, so the flag stays as it was.
+                           host_.showChatToast(saved.error().localizedDescription(host_.currentLanguage()),
+                                               "exclamationmark.triangle.fill", true);
+                       }
+                       if (done) done(std::move(saved));
                    });
 }
 
-void KavoAIChatViewModel::clearBYOAPIKey() {
-    keychain_.remove(keychainService, keychainAccount, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.lock()) hasSavedBYOKey_.set(false);
-    });
+void KavoAIChatViewModel::clearBYOAPIKey(std::function<void()> done) {
+    keychain_.remove(keychainService, keychainAccount,
+                     [this, alive = std::weak_ptr<bool>(alive_), done = std::move(done)] {
+                         if (!alive.lock()) return;
+                         hasSavedBYOKey_.set(false);
+                         if (done) done();
+                     });
 }
 
 void KavoAIChatViewModel::refreshSprandelStatus(std::function<void()> done) {

@@ -81,9 +81,10 @@ public:
     // Types the trimmed text into the selected (else first) service's message box without sending it.
     void insertReplyIntoActiveChatBox(const std::string& text);
 
-    // A blank key changes nothing; a key the keyring refuses leaves the flag and tells the user why.
-    void saveBYOAPIKey(const std::string& key);
-    void clearBYOAPIKey();
+    // A blank key changes nothing and reports nothing; a key the keyring refuses leaves the flag and
+    // tells the user why. `done`, when given, gets the keyring's answer once the flag is published.
+    void saveBYOAPIKey(const std::string& key, VornKeychainStore::SaveCompletion done = {});
+    void clearBYOAPIKey(std::function<void()> done = {});
     // `done`, when given, runs on the main loop once the state is published.
     void refreshSprandelStatus(std::function<void()> done = {});
 

@@ -6,6 +6,7 @@
 #include <glibmm/main.h>
 
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -14,6 +15,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/UI/VornAIUnifiedSettingsCard.hpp"
 
 namespace vorn {
 namespace {
@@ -43,8 +45,10 @@ void showOn(Gtk::Widget& circle, bool on) {
 
 }  // namespace
 
-KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser)
+KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser,
+                                               std::shared_ptr<VornAIModelCatalogStore> modelCatalog)
     : KavoSettingsTabView(viewModel), agentBrowser_(agentBrowser) {
+    makeAISettingsCard(std::move(modelCatalog));
     signal_map().connect([this] { checkAgentBrowser(); });
     signal_unmap().connect([this] { alive_ = std::make_shared<bool>(true); });
     rebuild();
@@ -54,6 +58,31 @@ void KavoSettingsAIAgentTab::build() {
     if (auto* parent = cardSlot_.get_parent()) dynamic_cast<Gtk::Box*>(parent)->remove(cardSlot_);
     append(cardSlot_);
     append(*agentCard());
+}
+
+void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog) {
+    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&viewModel_.aiChatViewModel());
+    if (!chat) return;
+    VornAIUnifiedSettingsCard::Inputs inputs;
+    inputs.config = [this] { return settings().aiConfig; };
+    inputs.setConfig = [this](const VornAIConfig& config) {
+        viewModel_.updateSettings([&config](KavoSettings& s) { s.aiConfig = config; });
+    };
+    inputs.hasSavedAPIKey = chat->hasSavedBYOKey().get();
+    inputs.saveAPIKey = [this, chat](const std::string& key, auto done) {
+        chat->saveBYOAPIKey(key, [this, done = std::move(done)](tl::expected<void, VornKeychainError> saved) {
+            if (saved) return done({});
+            done(tl::unexpected(saved.error().localizedDescription(viewModel_.language().get())));
+        });
+    };
+    inputs.clearAPIKey = [chat](std::function<void()> done) { chat->clearBYOAPIKey(std::move(done)); };
+    inputs.accent = accentColor(VornProductPalette::deepCyan);
+    // No language override: the card follows the interface language, which the workspace sets.
+    inputs.catalog = std::move(modelCatalog);
+    aiCard_ = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs));
+    cardSlot_.append(*aiCard_);
+    connections_.push_back(chat->hasSavedBYOKey().signalChanged().connect(
+        [this](const bool& saved) { aiCard_->setHasSavedAPIKey(saved); }));
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
@@ -122,6 +151,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {
 }
 
 void KavoSettingsAIAgentTab::settingsChanged() {
+    if (aiCard_) aiCard_->configChanged();
     Glib::signal_idle().connect_once([this, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired()) showListener();
     });

@@ -9,22 +9,28 @@
 namespace vorn {
 
 class KavoAgentBrowserHealth;
+class VornAIModelCatalogStore;
+class VornAIUnifiedSettingsCard;
 
-// How the assistant and outside agents may work with the pages: the place of the unified AI
-// settings card, the permission mode, the Control API with its listener's state and port, links in
-// the agent browser, the MCP registration and the agent browser's check, run each time the tab shows.
+// How the assistant and outside agents may work with the pages: the unified AI settings card on
+// the stored AI configuration and the assistant's own key, the permission mode, the Control API with its listener's
+// state and port, links in the agent browser, the MCP registration and the agent browser's check, run each time the tab
+// shows.
 class KavoSettingsAIAgentTab : public KavoSettingsTabView {
 public:
-    KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser);
+    KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser,
+                           std::shared_ptr<VornAIModelCatalogStore> modelCatalog);
 
-    // Where the unified AI settings card goes once it exists.
-    Gtk::Box& aiSettingsCardSlot() { return cardSlot_; }
+    // None while the assistant is a stand-in without a keyring.
+    VornAIUnifiedSettingsCard* aiSettingsCard() { return aiCard_; }
 
 private:
     void build() override;
     // The view model restarts the listener after it published the settings, so the state is read a
     // turn later.
     void settingsChanged() override;
+    // The card lives as long as the tab, so its open sections survive the redraw of a language change.
+    void makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog);
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();
     Gtk::Widget* buttonRow();
@@ -35,6 +41,7 @@ private:
     KavoAgentBrowserHealth& agentBrowser_;
     bool agentBrowserConnected_ = false;
     Gtk::Box cardSlot_{Gtk::Orientation::VERTICAL};
+    VornAIUnifiedSettingsCard* aiCard_ = nullptr;
     Gtk::Widget* listenerDot_ = nullptr;
     Gtk::Label* listenerLabel_ = nullptr;
     Gtk::Widget* browserDot_ = nullptr;

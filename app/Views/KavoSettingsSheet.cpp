@@ -42,6 +42,7 @@ KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Win
     : KavoSheetWindow(parent, width, height),
       viewModel_(viewModel),
       agentBrowser_(services.agentBrowser),
+      modelCatalog_(std::move(services.modelCatalog)),
       uiState_(KavoSettingsTabs::initialTab(viewModel.settingsInitialTab().get())),
       telemetry_(services.memory, services.scheduler) {
     column_.append(headerHolder_);
@@ -165,7 +166,7 @@ Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
         case KavoSettingsTab::general:
             return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(viewModel_));
         case KavoSettingsTab::aiAgent:
-            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(viewModel_, agentBrowser_));
+            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(viewModel_, agentBrowser_, modelCatalog_));
         case KavoSettingsTab::privacy:
             return scrolling(*Gtk::make_managed<KavoSettingsPrivacyTab>(viewModel_, [this] { dismiss(); }));
         case KavoSettingsTab::performance:

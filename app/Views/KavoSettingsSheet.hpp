@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -13,6 +14,7 @@
 namespace vorn {
 
 class KavoAgentBrowserHealth;
+class VornAIModelCatalogStore;
 class KavoWorkspaceViewModel;
 
 // The settings sheet: a header, a rail of six tabs and the chosen tab's body. It opens on the tab
@@ -29,6 +31,7 @@ public:
         KavoAgentBrowserHealth& agentBrowser;
         const KavoProcessMemorySource& memory;
         Scheduler& scheduler;
+        std::shared_ptr<VornAIModelCatalogStore> modelCatalog;
     };
 
     KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent, Services services);
@@ -49,6 +52,7 @@ private:
 
     KavoWorkspaceViewModel& viewModel_;
     KavoAgentBrowserHealth& agentBrowser_;
+    const std::shared_ptr<VornAIModelCatalogStore> modelCatalog_;
     KavoSettingsUIState uiState_;
     KavoTelemetryLeafModel telemetry_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};

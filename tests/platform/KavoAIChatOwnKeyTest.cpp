@@ -1,12 +1,12 @@
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 
-#include "SecretServiceDaemon.hpp"
 #include "app_core/agent/AgentDriverHarness.hpp"
 #include "app_core/chat/FakeChatHost.hpp"
 #include "platform/VornSecretServiceKeychain.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/SecretServiceDaemon.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "platform/VornSecretServiceKeychain.hpp"
 
-#include "SecretServiceDaemon.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
+#include "support/unit/SecretServiceDaemon.hpp"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>

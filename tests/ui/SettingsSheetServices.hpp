@@ -9,6 +9,7 @@
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/Interfaces/KavoProcessMemorySource.hpp"
 #include "app/Views/KavoSettingsSheet.hpp"
+#include "kit/Cloud/VornAIModelCatalogStore.hpp"
 
 namespace vorn::test {
 
@@ -34,7 +35,11 @@ struct SettingsSheetServices {
     AnsweringAgentBrowser agentBrowser;
     FixedMemory memory;
 
-    KavoSettingsSheet::Services with(Scheduler& scheduler) { return {agentBrowser, memory, scheduler}; }
+    // The shipped catalog; the card that would fetch more is shown only with the application's assistant.
+    std::shared_ptr<VornAIModelCatalogStore> modelCatalog =
+        VornAIModelCatalogStore::create(std::make_shared<VornAIModelRegistry>());
+
+    KavoSettingsSheet::Services with(Scheduler& scheduler) { return {agentBrowser, memory, scheduler, modelCatalog}; }
 };
 
 }  // namespace vorn::test

@@ -1,4 +1,4 @@
-#include "SecretServiceDaemon.hpp"
+#include "support/unit/SecretServiceDaemon.hpp"
 
 #include "support/unit/MainLoopWait.hpp"
 
