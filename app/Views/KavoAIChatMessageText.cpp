@@ -1,7 +1,10 @@
 #include "app/Views/KavoAIChatMessageText.hpp"
 
 #include <fmt/format.h>
+#include <gtkmm/eventcontrollermotion.h>
+#include <gtkmm/gestureclick.h>
 #include <pangomm/attrlist.h>
+#include <pangomm/layout.h>
 
 #include "app/ViewState/KavoInlineMarkdown.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
@@ -20,7 +23,7 @@ void add(Pango::AttrList& list, Pango::Attribute attribute, std::size_t start, s
 }  // namespace
 
 KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool styled, const VornColor& colour,
-                                             const VornColor& linkColour) {
+                                             const VornColor& linkColour, OpenLink openLink) {
     set_use_markup(false);
     set_wrap(true);
     set_wrap_mode(Pango::WrapMode::WORD_CHAR);
@@ -47,10 +50,47 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
                                                          channel(linkColour.blue)),
                 start, end);
             add(attributes, Pango::Attribute::create_attr_underline(Pango::Underline::SINGLE), start, end);
+            links_.push_back({start, end, *span.link});
         }
     }
     set_text(shown);
     set_attributes(attributes);
+    if (!links_.empty() && openLink) followLinks(std::move(openLink));
+}
+
+void KavoAIChatMessageText::followLinks(OpenLink openLink) {
+    // A click that ends where it began opens the link under it; a drag still selects text.
+    auto click = Gtk::GestureClick::create();
+    click->set_button(GDK_BUTTON_PRIMARY);
+    click->signal_released().connect([this, openLink = std::move(openLink)](int presses, double x, double y) {
+        if (presses != 1) return;
+        int selectionStart = 0;
+        int selectionEnd = 0;
+        if (get_selection_bounds(selectionStart, selectionEnd) && selectionStart != selectionEnd) return;
+        if (const std::string destination = linkAt(x, y); !destination.empty()) openLink(destination);
+    });
+    add_controller(click);
+    // The hand shows over links only; elsewhere the label keeps its text cursor.
+    auto motion = Gtk::EventControllerMotion::create();
+    motion->signal_motion().connect([this](double x, double y) {
+        gtk_widget_set_cursor_from_name(GTK_WIDGET(gobj()), linkAt(x, y).empty() ? nullptr : "pointer");
+    });
+    add_controller(motion);
+}
+
+std::string KavoAIChatMessageText::linkAt(double x, double y) {
+    int offsetX = 0;
+    int offsetY = 0;
+    get_layout_offsets(offsetX, offsetY);
+    int index = 0;
+    int trailing = 0;
+    if (!get_layout()->xy_to_index(static_cast<int>((x - offsetX) * PANGO_SCALE),
+                                   static_cast<int>((y - offsetY) * PANGO_SCALE), index, trailing))
+        return {};
+    for (const auto& link : links_)
+        if (static_cast<std::size_t>(index) >= link.start && static_cast<std::size_t>(index) < link.end)
+            return link.destination;
+    return {};
 }
 
 }  // namespace vorn

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtkmm/label.h>
 
@@ -10,10 +13,28 @@ namespace vorn {
 
 // A chat message's text, wrapped and selectable. Plain text is shown exactly as written; a styled
 // reply shows the runs of its inline Markdown as text attributes, its links underlined in the
-// accent colour. No text ever passes through markup.
+// accent colour; a click on a link hands its destination to `openLink`. No text ever passes through
+// markup.
 class KavoAIChatMessageText : public Gtk::Label {
 public:
-    KavoAIChatMessageText(const std::string& text, bool styled, const VornColor& colour, const VornColor& linkColour);
+    using OpenLink = std::function<void(const std::string& destination)>;
+
+    KavoAIChatMessageText(const std::string& text, bool styled, const VornColor& colour, const VornColor& linkColour,
+                          OpenLink openLink = {});
+
+    // The destination of the link shown at this point of the label, or empty.
+    std::string linkAt(double x, double y);
+
+private:
+    struct Link {
+        std::size_t start = 0;  // byte range of the shown text
+        std::size_t end = 0;
+        std::string destination;
+    };
+
+    void followLinks(OpenLink openLink);
+
+    std::vector<Link> links_;
 };
 
 }  // namespace vorn

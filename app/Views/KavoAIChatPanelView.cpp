@@ -235,8 +235,8 @@ Gtk::Widget* KavoAIChatPanelView::makeBubble(const VornAgentChatMessage& message
     }
 
     const auto textColour = message.isError ? T::warning : mine ? VornColor::black(0.92) : T::textPrimary;
-    auto* text =
-        Gtk::make_managed<KavoAIChatMessageText>(message.text, !mine && !message.isError, textColour, accent());
+    auto* text = Gtk::make_managed<KavoAIChatMessageText>(message.text, !mine && !message.isError, textColour, accent(),
+                                                          [this](const std::string& link) { openReplyLink(link); });
     auto* frame = column(0);
     frame->append(*text);
     const auto fill = mine ? accent().withOpacity(0.92) : message.isError ? T::warning.withOpacity(0.14) : T::surface2;
@@ -387,6 +387,13 @@ void KavoAIChatPanelView::refreshStatusDot() {
         connected ? vornText("Sprandel Live Bridge Connected", "Sprandel Canlı Köprüsü Bağlı", language)
                   : vornText("Shared Quillmere AI Catalog Active (Sprandel closed)",
                              "Ortak Quillmere AI Kataloğu Aktif (Sprandel kapalı)", language));
+}
+
+void KavoAIChatPanelView::openReplyLink(const std::string& destination) {
+    const auto url = KavoURL::parse(destination);
+    if (!url) return;
+    const std::string& scheme = url->scheme();
+    if (scheme == "https" || scheme == "http" || scheme == "mailto") viewModel_.openExternalURL(*url);
 }
 
 void KavoAIChatPanelView::openAISettings() { viewModel_.showAISettings(); }

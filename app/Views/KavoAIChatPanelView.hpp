@@ -50,6 +50,9 @@ private:
     void refreshStatusDot();
     void scrollToLastMessage();
     void openAISettings();
+    // A reply is the model's text: only its web and mail links are followed, never a file or
+    // another program's scheme.
+    void openReplyLink(const std::string& destination);
 
     KavoWorkspaceViewModel& viewModel_;
     KavoAIChatViewModel& chat_;

@@ -6,6 +6,7 @@
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Views/KavoAIChatMessageText.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
@@ -138,6 +139,52 @@ TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirP
 
     vm->updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
     ASSERT_TRUE(shows("Read-Only"));
+}
+
+// The reply's label that shows `text`.
+KavoAIChatMessageText* replyText(Gtk::Widget& root, const std::string& text) {
+    if (auto* label = dynamic_cast<KavoAIChatMessageText*>(&root); label && label->get_text().raw() == text)
+        return label;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = replyText(*child, text)) return found;
+    return nullptr;
+}
+
+// A single click at the middle of `word` in the label, as the pointer gives it.
+void clickOn(KavoAIChatMessageText& label, const std::string& word) {
+    const auto index = static_cast<int>(label.get_text().raw().find(word) + word.size() / 2);
+    const auto area = label.get_layout()->index_to_pos(index);
+    int offsetX = 0;
+    int offsetY = 0;
+    label.get_layout_offsets(offsetX, offsetY);
+    const double x = offsetX + (area.get_x() + area.get_width() / 2.0) / PANGO_SCALE;
+    const double y = offsetY + (area.get_y() + area.get_height() / 2.0) / PANGO_SCALE;
+    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(label.gobj()));
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, i));
+        if (GTK_IS_GESTURE_CLICK(controller)) g_signal_emit_by_name(controller, "released", 1, x, y);
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+}
+
+TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAndNothingElse) {
+    backend.answer(
+        Reply::text("Read [the guide](https://help.example/a), [write](mailto:help@example.com), "
+                    "[a file](file:///etc/passwd) or [a program](vscode://run). Plain words."));
+    type("Where is help?");
+    const std::string shown = "Read the guide, write, a file or a program. Plain words.";
+    ASSERT_TRUE(shows(shown));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
+    auto* reply = replyText(*panel, shown);
+    ASSERT_NE(reply, nullptr);
+    for (const char* word : {"guide", "write", "file", "program", "Plain"}) clickOn(*reply, word);
+    EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://help.example/a", "mailto:help@example.com"}));
+
+    vm->updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    clickOn(*reply, "guide");
+    ASSERT_EQ(agentBrowserLinks->offers.size(), 1u) << "a link follows the agent browser setting";
+    EXPECT_EQ(agentBrowserLinks->offers[0].url, "https://help.example/a");
 }
 
 }  // namespace
