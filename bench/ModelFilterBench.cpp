@@ -1,6 +1,6 @@
 // The all-models browser's filter over 1,000 models, one pass per keystroke while a query is typed,
-// and the merge that builds those rows. The target is well under 16 ms per keystroke (one frame).
-// Run after scripts/build: build/bin/bench_ModelFilterBench
+// the merge that builds those rows and the lower-cased search texts the browser keeps for them. The target is well
+// under 16 ms per keystroke (one frame). Run after scripts/build: build/bin/bench_ModelFilterBench
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/Cloud/VornModelRowSearchText.hpp"
 #include "kit/Cloud/VornUnifiedCatalogBuilder.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
 
 namespace {
 
@@ -52,15 +54,27 @@ const std::vector<vorn::VornUnifiedModelRowItem>& rows(vorn::VornLanguage langua
     return language == vorn::VornLanguage::tr ? turkish : english;
 }
 
-// One keystroke: the filter pass the browser runs over every row.
+std::vector<vorn::VornModelRowSearchText> searchTexts(const std::vector<vorn::VornUnifiedModelRowItem>& rows) {
+    std::vector<vorn::VornModelRowSearchText> texts;
+    texts.reserve(rows.size());
+    for (const auto& row : rows) texts.emplace_back(row);
+    return texts;
+}
+
+// One keystroke: the filter pass the browser runs over every row, with the query lower-cased once
+// and each row's texts lower-cased when the rows were listed.
 void typeQuery(benchmark::State& state, std::string_view query, VornAIModelFilterCategory category,
                vorn::VornLanguage language) {
     const auto& all = rows(language);
+    const auto texts = searchTexts(all);
     std::size_t keystrokes = 0;
     for (auto _ : state) {
         for (std::size_t length = 1; length <= query.size(); ++length) {
+            const std::string lowered =
+                vorn::UnicodeText::lowercased(vorn::UnicodeText::trimmed(query.substr(0, length)));
             std::size_t kept = 0;
-            for (const auto& row : all) kept += row.matches(category, query.substr(0, length)) ? 1 : 0;
+            for (std::size_t i = 0; i < all.size(); ++i)
+                kept += all[i].passes(category) && (lowered.empty() || texts[i].contains(lowered)) ? 1 : 0;
             benchmark::DoNotOptimize(kept);
         }
         keystrokes += query.size();
@@ -86,10 +100,17 @@ void BM_BuildRows(benchmark::State& state) {
         benchmark::DoNotOptimize(vorn::VornUnifiedCatalogBuilder::buildRows(document, {}, vorn::VornLanguage::en));
 }
 
+// Once per catalog change: the browser lower-cases the texts of every listed row.
+void BM_ListRowsTurkish(benchmark::State& state) {
+    const auto& all = rows(vorn::VornLanguage::tr);
+    for (auto _ : state) benchmark::DoNotOptimize(searchTexts(all));
+}
+
 }  // namespace
 
 BENCHMARK(BM_TypeQueryEnglish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeQueryTurkish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeQueryNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRowsTurkish)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -43,8 +43,6 @@ struct VornUnifiedModelRowItem {
     // id, vendor, provider, summary or a tag. A blank query passes every row of the category.
     bool matches(VornAIModelFilterCategory category, std::string_view query) const;
     bool passes(VornAIModelFilterCategory category) const;
-    // `loweredQuery` already trimmed, lower-cased and not empty.
-    bool containsLoweredQuery(std::string_view loweredQuery) const;
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "kit/UI/VornAllModelsBrowser.hpp"
 
 #include "kit/Cloud/VornAIModelSelection.hpp"
+#include "kit/Cloud/VornModelRowSearchText.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornFlowBox.hpp"
@@ -20,17 +21,26 @@
 
 namespace vorn {
 
-// One model as an item of the list's store.
+namespace {
+
+// Enough rows to fill the view several times over.
+constexpr guint listedPage = 40;
+
+}  // namespace
+
+// One model as an item of the list's store, with its texts lower-cased for the search.
 class VornAllModelsBrowser::RowObject : public Glib::Object {
 public:
     static Glib::RefPtr<RowObject> create(VornUnifiedModelRowItem row) {
         return Glib::make_refptr_for_instance(new RowObject(std::move(row)));
     }
     const VornUnifiedModelRowItem& row() const { return row_; }
+    const VornModelRowSearchText& searchText() const { return searchText_; }
 
 private:
-    explicit RowObject(VornUnifiedModelRowItem row) : row_(std::move(row)) {}
+    explicit RowObject(VornUnifiedModelRowItem row) : row_(std::move(row)), searchText_(row_) {}
     VornUnifiedModelRowItem row_;
+    VornModelRowSearchText searchText_;
 };
 
 VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, VornColor accent, VornLanguage language,
@@ -86,7 +96,9 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     }
     append(*chipBox);
 
-    // The list, made lazily: only rows in view get a widget.
+    // The list, made lazily: only rows near the view get a widget. GTK 4.8's list view keeps up to
+    // 200 rows built and makes them anew whenever the filter changes, which costs more than a frame
+    // per keystroke; so it is given the filtered models a page at a time, and more as it scrolls.
     // gtkmm 4.8 has no wrapper of the custom filter.
     filter_ = Glib::wrap(GTK_FILTER(gtk_custom_filter_new(
         [](gpointer item, gpointer self) -> gboolean { return static_cast<VornAllModelsBrowser*>(self)->passes(item); },
@@ -106,7 +118,8 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     factory->signal_unbind().connect([this](const Glib::RefPtr<Gtk::ListItem>& item) {
         if (auto* view = dynamic_cast<VornModelRowView*>(item->get_child())) bound_.erase(view);
     });
-    list_.set_model(Gtk::NoSelection::create(filtered_));
+    listed_ = Gtk::SliceListModel::create(filtered_, 0, listedPage);
+    list_.set_model(Gtk::NoSelection::create(listed_));
     list_.set_factory(factory);
     list_.set_single_click_activate(true);
     list_.add_css_class("vorn-model-list");
@@ -119,6 +132,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     scroller_.set_min_content_height(160);
     scroller_.set_max_content_height(260);
     scroller_.set_propagate_natural_height(true);
+    scroller_.get_vadjustment()->signal_value_changed().connect([this] { listMoreNearTheEnd(); });
     empty_.set_text(vornText("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı.", language));
     empty_.set_xalign(0);
     VornGlassStyle::applyOwnRules(empty_, vornTextRules(11.5, 400, VornGlassTokens::textMuted) + " padding: 12px 0;");
@@ -138,7 +152,7 @@ VornAllModelsBrowser::~VornAllModelsBrowser() { stateConnection_.disconnect(); }
 bool VornAllModelsBrowser::passes(gpointer item) const {
     const auto* object = dynamic_cast<const RowObject*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(item)));
     if (!object || !object->row().passes(appliedCategory_)) return false;
-    return loweredQuery_.empty() || object->row().containsLoweredQuery(loweredQuery_);
+    return loweredQuery_.empty() || object->searchText().contains(loweredQuery_);
 }
 
 void VornAllModelsBrowser::stateChanged() {
@@ -156,9 +170,23 @@ void VornAllModelsBrowser::stateChanged() {
     }
     if (!queryChanged && !categoryChanged) return;
     appliedQuery_ = state_.searchQuery();
-    loweredQuery_ = UnicodeText::lowercased(UnicodeText::trimmed(appliedQuery_));
+    std::string lowered = UnicodeText::lowercased(UnicodeText::trimmed(appliedQuery_));
+    // A typed letter only narrows the list and a deleted one only widens it, so the list model
+    // checks only the rows that can change.
+    GtkFilterChange change = GTK_FILTER_CHANGE_DIFFERENT;
+    if (!categoryChanged && lowered.find(loweredQuery_) != std::string::npos) change = GTK_FILTER_CHANGE_MORE_STRICT;
+    if (!categoryChanged && loweredQuery_.find(lowered) != std::string::npos) change = GTK_FILTER_CHANGE_LESS_STRICT;
+    loweredQuery_ = std::move(lowered);
     appliedCategory_ = state_.selectedCategory();
-    gtk_filter_changed(filter_->gobj(), GTK_FILTER_CHANGE_DIFFERENT);
+    listed_->set_size(listedPage);
+    gtk_filter_changed(filter_->gobj(), change);
+}
+
+void VornAllModelsBrowser::listMoreNearTheEnd() {
+    const auto adjustment = scroller_.get_vadjustment();
+    const bool nearTheEnd = adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper();
+    if (nearTheEnd && listed_->get_size() < filtered_->get_n_items())
+        listed_->set_size(listed_->get_size() + listedPage);
 }
 
 void VornAllModelsBrowser::showCount() {

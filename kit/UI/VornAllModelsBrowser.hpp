@@ -13,6 +13,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/listview.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/slicelistmodel.h>
 #include <gtkmm/stack.h>
 
 #include <array>
@@ -54,6 +55,8 @@ private:
     void stateChanged();
     bool passes(gpointer item) const;
     void showCount();
+    // Lists more of the filtered models once the view nears the end of those listed.
+    void listMoreNearTheEnd();
 
     VornAIUnifiedSettingsUIState& state_;
     const VornColor accent_;
@@ -68,6 +71,7 @@ private:
     Glib::RefPtr<Gio::ListStore<RowObject>> store_;
     Glib::RefPtr<Gtk::Filter> filter_;
     Glib::RefPtr<Gtk::FilterListModel> filtered_;
+    Glib::RefPtr<Gtk::SliceListModel> listed_;
     std::map<VornModelRowView*, Glib::RefPtr<RowObject>> bound_;
 
     Gtk::Entry search_;

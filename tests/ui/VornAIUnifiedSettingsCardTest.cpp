@@ -137,11 +137,33 @@ TEST_F(VornAIUnifiedSettingsCardTest, BrowsingAThousandModelsFiltersAndPicksOne)
     VornAllModelsBrowser* browser = card.browser();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->shownRows().size(), total);
+    // The list view is handed the models a page at a time, and more once it scrolls near the end.
+    const auto listed = [browser] {
+        return g_list_model_get_n_items(G_LIST_MODEL(browser->list().get_model()->gobj()));
+    };
+    const guint firstPage = listed();
+    EXPECT_LT(firstPage, total);
+    auto adjustment = browser->list().get_vadjustment();
+    ASSERT_TRUE(test::iterateMainContextUntil([&] {
+        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+        return listed() >= 3 * firstPage;
+    }));
+    browser->activate(listed() - 1);
+    EXPECT_EQ(config.model, browser->shownRows()[listed() - 1].id) << "a row listed late is picked by its place";
     browser->searchField().set_text("  FAKE MODEL 09");
     EXPECT_EQ(card.uiState().searchQuery(), "  FAKE MODEL 09");
     EXPECT_EQ(browser->shownRows().size(), 100u);
     EXPECT_TRUE(browser->clearSearchButton().get_visible());
-    browser->searchField().set_text("fake model 0999");
+    // Typing narrows and deleting widens the list exactly, a letter at a time or all at once.
+    const std::pair<const char*, std::size_t> typing[] = {{"fake model 099", 10},
+                                                          {"fake model 09", 100},
+                                                          {"fake model 0", 1000},
+                                                          {"fake model", 1000},
+                                                          {"fake model 0999", 1}};
+    for (const auto& [query, shown] : typing) {
+        browser->searchField().set_text(query);
+        EXPECT_EQ(browser->shownRows().size(), shown) << query;
+    }
     ASSERT_EQ(browser->shownRows().size(), 1u);
     EXPECT_TRUE(test::containsLabel(card, fmt::format("Browse & search all models ({} models)", total)))
         << "the title counts every model";
