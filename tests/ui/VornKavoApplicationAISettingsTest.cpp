@@ -30,6 +30,7 @@
 #include "support/unit/TemporaryDirectory.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -166,6 +167,12 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
                  return config().endpointURL == ollama.endpoint() && config().model == "llama3.2";
              }},
             {"the assistant's next turn asks the local server", turnEnded},
+            {"a picture of the settings' AI tab",
+             [&delegate] {
+                 auto* sheet = findWidget<KavoMainView>(*delegate.windowController()->window())->settingsSheet();
+                 writeScreenshot(*sheet, artefactsDirectory() / "settings-ai-card-in-the-application.png");
+                 return true;
+             }},
         };
     });
     EXPECT_EQ(run.failedStep, "");
