@@ -1,16 +1,18 @@
 #include "kit/Design/VornAdaptiveGrid.hpp"
 
+#include "kit/Design/VornOwnedChildren.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace vorn {
 
 VornAdaptiveGrid::VornAdaptiveGrid(double minimumColumnWidth, double columnSpacing, double rowSpacing)
-    : minimumColumnWidth_(minimumColumnWidth), columnSpacing_(columnSpacing), rowSpacing_(rowSpacing) {}
-
-VornAdaptiveGrid::~VornAdaptiveGrid() {
-    while (auto* child = get_first_child()) child->unparent();
+    : minimumColumnWidth_(minimumColumnWidth), columnSpacing_(columnSpacing), rowSpacing_(rowSpacing) {
+    VornOwnedChildren::releaseWhenDestroyed(*this);
 }
+
+VornAdaptiveGrid::~VornAdaptiveGrid() { VornOwnedChildren::release(*this); }
 
 void VornAdaptiveGrid::append(Gtk::Widget& child) {
     child.set_parent(*this);

@@ -1,15 +1,17 @@
 #include "kit/Design/VornFlowBox.hpp"
 
+#include "kit/Design/VornOwnedChildren.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace vorn {
 
-VornFlowBox::VornFlowBox(double spacing, double lineSpacing) : layout_{spacing, lineSpacing} {}
-
-VornFlowBox::~VornFlowBox() {
-    while (auto* child = get_first_child()) child->unparent();
+VornFlowBox::VornFlowBox(double spacing, double lineSpacing) : layout_{spacing, lineSpacing} {
+    VornOwnedChildren::releaseWhenDestroyed(*this);
 }
+
+VornFlowBox::~VornFlowBox() { VornOwnedChildren::release(*this); }
 
 void VornFlowBox::append(Gtk::Widget& child) {
     child.set_parent(*this);
