@@ -18,6 +18,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/System/VornFileReveal.hpp"
 
@@ -110,8 +111,13 @@ void KavoMainView::updatePrivacyLock() {
 }
 
 void KavoMainView::updateDirection() {
-    // Only the row follows the language's direction; the title strip keeps its own layout.
-    row_.set_direction(viewModel_.language().get().isRTL() ? Gtk::TextDirection::RTL : Gtk::TextDirection::LTR);
+    // The row, the quick switcher and the sheets follow the language; the title strip keeps its own layout.
+    const auto language = viewModel_.language().get();
+    VornLayoutDirection::apply(row_, language);
+    if (quickSwitcher_) VornLayoutDirection::apply(*quickSwitcher_, language);
+    for (auto* sheet : {catalogSheet(), serviceEditSheet(), settingsSheet()})
+        if (sheet) VornLayoutDirection::apply(*sheet, language);
+    VornLayoutDirection::applyTree(*header_, Gtk::TextDirection::LTR);
 }
 
 void KavoMainView::updateDrawer() {
@@ -133,6 +139,7 @@ void KavoMainView::updateSheets() {
     settingsSheet_.present(*this, flag(viewModel_.showSettingsSheet().get()), [this](Gtk::Window& parent) {
         return std::make_unique<KavoSettingsSheet>(viewModel_, parent, settingsServices_);
     });
+    updateDirection();
 }
 
 void KavoMainView::updateToast() {
@@ -180,6 +187,7 @@ void KavoMainView::updateQuickSwitcher() {
         add_overlay(*quickSwitcher_);
         // Directly above the workspace, so the lock screen and the toast stay in front of it.
         quickSwitcher_->insert_after(*this, column_);
+        updateDirection();
         return;
     }
     remove_overlay(*quickSwitcher_);

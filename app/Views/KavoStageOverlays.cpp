@@ -40,7 +40,8 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm,
     strip->append(*KavoViewKit::symbol("hand.raised.fill", 13, T::warning));
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
     texts->set_hexpand(true);
-    const auto title = text(vm, banner.sourceAgent + " needs your confirmation in " + banner.serviceName,
+    // Begins with words, so that catalogs can find its translation.
+    const auto title = text(vm, "Needs your confirmation: " + banner.sourceAgent + " in " + banner.serviceName,
                             banner.sourceAgent + ", " + banner.serviceName + " için onayınızı bekliyor");
     auto* heading = KavoViewKit::label(title, 11.5, 700, T::warning);
     heading->set_xalign(0);

@@ -166,12 +166,15 @@ void KavoUnifiedFeedDrawerView::buildEmptyState() {
     empty_.append(*KavoViewKit::symbol("bell.badge.waveform.fill", 26, accent().multipliedOpacity(0.75)));
     KavoViewKit::style(emptyTitle_, "font-size: 13.5px; font-weight: 600; color: " + T::textPrimary.css() + ";");
     empty_.append(emptyTitle_);
-    emptyExplanation_.set_wrap(true);
-    emptyExplanation_.set_justify(Gtk::Justification::CENTER);
-    emptyExplanation_.set_margin_start(18);
-    emptyExplanation_.set_margin_end(18);
-    emptyExplanation_.set_max_width_chars(1);  // wraps to the drawer's width instead of widening it
-    emptyExplanation_.set_hexpand(true);
+    // Both wrap to the drawer's width instead of widening it, as long titles in some languages would.
+    for (auto* label : {&emptyTitle_, &emptyExplanation_}) {
+        label->set_wrap(true);
+        label->set_justify(Gtk::Justification::CENTER);
+        label->set_margin_start(18);
+        label->set_margin_end(18);
+        label->set_max_width_chars(1);
+        label->set_hexpand(true);
+    }
     KavoViewKit::style(emptyExplanation_, "font-size: 11.5px; color: " + T::textMuted.css() + ";");
     empty_.append(emptyExplanation_);
 }

@@ -47,12 +47,16 @@ def is_template(text):
 
 def template_problem(text):
     """Why the lookup could never apply this English template, or None (its rules: {0}, {1}, … in increasing
-    order, at least two characters of literal text)."""
+    order, at least two characters of literal text, and at least two before the first or after the last
+    placeholder, by which the lookup files it)."""
     numbers = [int(n) for n in PLACEHOLDER.findall(text)]
     if numbers != list(range(len(numbers))):
         return "its placeholders are not {0}, {1}, … in order, each once"
     if len(PLACEHOLDER.sub("", text)) < 2:
         return "it has fewer than two characters of text around its placeholders"
+    literals = PLACEHOLDER.split(text)
+    if len(literals[0]) < 2 and len(literals[-1]) < 2:
+        return "it neither begins nor ends with two characters of text"
     return None
 
 

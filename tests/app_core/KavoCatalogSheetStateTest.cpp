@@ -113,11 +113,12 @@ TEST(KavoCatalogSheetState, SelectionAndCountsMatchTemplateIdentifiersExactly) {
     EXPECT_EQ(KavoCatalogSheetState::countLine(12, VornLanguage::tr), "12 eklendi · +Hesap");
 }
 
-TEST(KavoCatalogSheetState, SummaryIsTurkishOnlyForTurkishAndTheRequestIsTheFormAsTyped) {
+TEST(KavoCatalogSheetState, SummaryFollowsTheLanguageAndTheRequestIsTheFormAsTyped) {
     const auto& whatsapp = catalogTemplate("whatsapp");
     EXPECT_EQ(KavoCatalogSheetState::summary(whatsapp, VornLanguage::tr), whatsapp.summaryTR);
     EXPECT_EQ(KavoCatalogSheetState::summary(whatsapp, VornLanguage::en), whatsapp.summaryEN);
-    EXPECT_EQ(KavoCatalogSheetState::summary(whatsapp, VornLanguage::de), whatsapp.summaryEN);
+    EXPECT_EQ(KavoCatalogSheetState::summary(whatsapp, VornLanguage::de),
+              "Ende-zu-Ende-verschlüsselte Nachrichten über WhatsApp Web");
 
     KavoCatalogSheetState state;
     state.pick(catalogTemplate("teams"), 0);

@@ -268,14 +268,19 @@ TEST(VornLocalizationPackTest, RoundTripsAndRejectsWrongMemberTypes) {
     EXPECT_TRUE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"code": null, "other": 1})")));
 }
 
-TEST(ShippedCatalogTest, TheSourceTreeGermanCatalogServesTheSharedStore) {
+TEST(ShippedCatalogTest, TheSourceTreeCatalogsServeTheSharedStore) {
     vorn::test::TemporaryDirectory temp;
     vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
     VornLocalizationStore::shared().reloadCatalogs();
-    EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", L::de), "Einstellungen");
-    EXPECT_EQ(vorn::vornText("12 new messages", "12 yeni mesaj", L::de), "12 neue Nachrichten");
-    EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", L::tr), "Ayarlar");
-    EXPECT_EQ(vorn::vornText("Settings", "Ayarlar", "settings.title", L::de), "Einstellungen");
+    EXPECT_EQ(vorn::vornText("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)", L::de), "Einstellungen (Ctrl+,)");
+    EXPECT_EQ(vorn::vornText("Until 14:30", "14:30'e kadar", L::de), "Bis 14:30");
+    EXPECT_EQ(vorn::vornText("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)", L::tr), "Ayarlar (Ctrl+,)");
+    EXPECT_EQ(vorn::vornText("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)", "settings.title", L::de),
+              "Einstellungen (Ctrl+,)");
+    // Portugal's catalog holds only its own words and falls back to Brazil's for the rest.
+    EXPECT_EQ(vorn::vornText("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)", L::ptPT), "Definições (Ctrl+,)");
+    EXPECT_EQ(vorn::vornText("1h", "1 sa", L::ptPT), vorn::vornText("1h", "1 sa", L::ptBR));
+    EXPECT_NE(vorn::vornText("1h", "1 sa", L::ptPT), "1h");
 }
 
 // Each template of each shipped catalog must catch the text the code builds and put its values where the

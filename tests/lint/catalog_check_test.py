@@ -35,7 +35,8 @@ constexpr std::array<LanguageInfo, 6> languageTable{{
 std::string Pane::text(const char* english, const char* turkish) const { return vornText(english, turkish, language_); }
 void Pane::build() {
     title_.set_text(text("Settings", "Ayarlar"));  // text("Commented", "Out")
-    count_.set_text(text(std::to_string(n) + " new in " + name, name + " i\u00e7inde " + std::to_string(n) + " yeni"));
+    count_.set_text(text("Found " + std::to_string(n) + " new in " + name,
+                         name + " i\u00e7inde " + std::to_string(n) + " yeni bulundu"));
     bell_.set_text(on ? text("Mute", "Sessiz") : text("Unmute", "Sesli"));
     state_.set_text(text(on ? "On" : "Off", on ? "A\u00e7\u0131k" : "Kapal\u0131"));
     const std::string english = "Line one. " "Line two.";
@@ -70,7 +71,7 @@ TEXTS = {
     "Settings": "Ayarlar",
     "Unmute": "Sesli",
     "Up to {0} files.": "En fazla {0} dosya.",
-    "{0} new in {1}": "{1} i\u00e7inde {0} yeni",
+    "Found {0} new in {1}": "{1} i\u00e7inde {0} yeni bulundu",
 }
 
 
@@ -134,8 +135,8 @@ class CatalogCheckTest(unittest.TestCase):
             (lambda c: c["de"]["strings"].update(Privacy=""), "de: no translation of 'Privacy'"),
             (lambda c: c["de"]["templates"].update({"Up to {0} files.": "Bis zu Dateien."}),
              "de: the translation of 'Up to {0} files.' has the placeholders []"),
-            (lambda c: c["de"]["templates"].update({"{0} new in {1}": "{0} neu in {1} {2}"}),
-             "de: the translation of '{0} new in {1}' has the placeholders ['0', '1', '2']"),
+            (lambda c: c["de"]["templates"].update({"Found {0} new in {1}": "{0} neu in {1} {2}"}),
+             "de: the translation of 'Found {0} new in {1}' has the placeholders ['0', '1', '2']"),
             (lambda c: c["de"]["strings"].update(Gone="Weg"), "de: 'Gone' is no longer used by the code"),
             (lambda c: c["de"]["strings"].update({"Up to {0} files.": "Bis zu {0} Dateien."}),
              "de: 'Up to {0} files.' belongs in \"templates\""),
@@ -159,11 +160,14 @@ class CatalogCheckTest(unittest.TestCase):
         self.tree.problems()
         (self.tree.root / "resources/localization/de.json").write_text("{", encoding="utf-8")
         self.tree.write("core/Rule.cpp", 'std::string f() { return vornText(a + b, b + a); }\n'
-                                         'std::string g() { return vornText("x" + a, a + "y"); }\n')
+                                         'std::string g() { return vornText("x" + a, a + "y"); }\n'
+                                         'std::string h() { return vornText(a + " is in " + b, b + " " + a); }\n')
         problems = catalog_check.check(self.tree.root)
         self.assertTrue(any(p.startswith("de: de.json cannot be read") for p in problems), problems)
         self.assertIn("the text 'x{0}' cannot be translated: it has fewer than two characters of text around its "
                       "placeholders", problems)
+        self.assertIn("the text '{0} is in {1}' cannot be translated: it neither begins nor ends with two characters "
+                      "of text", problems)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ TEST(VornFeedbackButton, EachLookSpeaksItsLanguageAndEveryClickOpensTheFormForIt
          "Geri Bildirim & Fikir Gönder", "Sizi dinliyoruz — Hata bildir veya fikir paylaş",
          "https://site.test/tr/geri-bildirim?type=bug&source=desktop_app"},
         {VornFeedbackButtonStyle::compactIcon, VornLanguage::de, VornFeedbackKind::newApp, " https://site.test ",
-         nullptr, "Listening to you — Report a bug or share an idea",
+         nullptr, "Wir hören zu – Fehler melden oder Idee teilen",
          "https://site.test/de/feedback?type=new_app&source=desktop_app"},
     };
     for (const auto& c : cases) {
