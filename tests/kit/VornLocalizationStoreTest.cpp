@@ -104,22 +104,25 @@ TEST_F(VornLocalizationStoreTest, HigherDirectoriesWinKeyByKey) {
     EXPECT_EQ(dirs[2], custom);
 }
 
+// The texts are none the shipped catalogs hold, which lie beneath these folders.
 TEST_F(VornLocalizationStoreTest, UnreadableCatalogsAreSkippedAndFlatMapsRead) {
     writeFile(high_ / "nl.json.lzfse", "compressed bytes");
-    writeFile(high_ / "nl.json", R"({"Open": "Openen"})");
+    writeFile(high_ / "nl.json", R"({"Open it": "Openen"})");
     writeFile(high_ / "sv.json", "{broken");
-    writeFile(low_ / "sv.json", R"({"Open": "Öppna"})");
-    writeFile(high_ / "fi.json", R"({"code": "fi", "nativeName": "Suomi", "englishName": "Finnish", "Open": "Avaa"})");
-    writeFile(high_ / "da.json", R"({"strings": {"Open": 5}, "Close": "Luk"})");
+    writeFile(low_ / "sv.json", R"({"Open it": "Öppna"})");
+    writeFile(high_ / "fi.json",
+              R"({"code": "fi", "nativeName": "Suomi", "englishName": "Finnish", "Open it": "Avaa"})");
+    writeFile(high_ / "da.json", R"({"strings": {"Open it": 5}, "Open it": "Luk"})");
     writeFile(high_ / "it.json", R"([1, 2])");
     VornLocalizationStore store({high_, low_});
-    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::nl), "Openen");
-    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::sv), "Öppna");
-    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::fi), "Avaa");
-    EXPECT_EQ(store.resolve(std::nullopt, "code", "", L::fi), "fi");    // a pack-less flat map keeps every entry
-    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::da), "Open");  // neither a pack nor a flat map
-    EXPECT_EQ(store.resolve(std::nullopt, "Open", "", L::it), "Open");
-    EXPECT_TRUE(store.catalog(L::it)->isEmpty());
+    EXPECT_EQ(store.resolve(std::nullopt, "Open it", "", L::nl), "Openen");
+    EXPECT_EQ(store.resolve(std::nullopt, "Open it", "", L::sv), "Öppna");
+    EXPECT_EQ(store.resolve(std::nullopt, "Open it", "", L::fi), "Avaa");
+    EXPECT_EQ(store.resolve(std::nullopt, "code", "", L::fi), "fi");          // a pack-less flat map keeps every entry
+    EXPECT_EQ(store.resolve(std::nullopt, "Open it", "", L::da), "Open it");  // neither a pack nor a flat map
+    EXPECT_EQ(store.resolve(std::nullopt, "Open it", "", L::it), "Open it");
+    // The unreadable file hides nothing of the shipped catalog beneath it.
+    EXPECT_EQ(store.resolve(std::nullopt, "Cancel", "", L::it), "Annulla");
 }
 
 TEST_F(VornLocalizationStoreTest, CachedCatalogsChangeOnlyOnReloadOrRegistration) {
