@@ -222,8 +222,6 @@ TEST_F(SuitePanelsTest, TheGaugeCardsBackgroundCommandsReportTheirOutcome) {
 }
 
 TEST(VornBrandMark, ShowsAnAppsEmblemOrTheMakersMark) {
-    GTEST_SKIP() << "With accessibility off (GTK_A11Y=none, as scripts/test runs), the app's emblem renders the same "
-                    "as the maker's mark; under investigation";
     auto pixels = [](VornBrandMarkStyle style) {
         Gtk::Window window;
         auto* mark = Gtk::make_managed<VornBrandMark>(32, style);

@@ -16,7 +16,9 @@
 
 namespace vorn::test {
 
-// The widget's pixels as its window's renderer draws them; the caller unrefs the texture.
+// The widget's pixels, drawn by a cairo renderer of the test's own; the caller unrefs the texture. The
+// window's GL renderer keeps what it drew for a node under the node's address, so a node that reuses a
+// freed node's address would come out as that node's pixels.
 inline GdkTexture* renderWidget(Gtk::Widget& widget) {
     auto paintable = Gtk::WidgetPaintable::create(widget);
     auto snapshot = Gtk::Snapshot::create();
@@ -24,9 +26,15 @@ inline GdkTexture* renderWidget(Gtk::Widget& widget) {
     paintable->snapshot(snapshot, width, height);
     GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
     if (!node) return nullptr;
-    GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget.gobj()));
-    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
-    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+    GskRenderer* renderer = gsk_cairo_renderer_new();
+    GdkTexture* texture = nullptr;
+    if (gsk_renderer_realize(renderer, gtk_native_get_surface(gtk_widget_get_native(widget.gobj())), nullptr)) {
+        const graphene_rect_t viewport =
+            GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+        texture = gsk_renderer_render_texture(renderer, node, &viewport);
+        gsk_renderer_unrealize(renderer);
+    }
+    g_object_unref(renderer);
     gsk_render_node_unref(node);
     return texture;
 }
