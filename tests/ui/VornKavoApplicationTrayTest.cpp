@@ -53,9 +53,11 @@ TEST(VornKavoApplication, TheTrayShowsTheUnreadTotalOpensItsPopoverAndALeavingTr
             {"the popover has painted", afterFrames(popover.window(), 6)},
             screenshotStep(popover.window(), "vornkavo-tray-popover.png"),
             {"its Open button closes it and shows the window",
-             [&popover, window] {
-                 click(*buttonNamed(popover.window(), "Open"));
-                 return !popover.isShown() && window->get_visible();
+             [&popover, window, clicked = false]() mutable {
+                 auto* open = clicked ? nullptr : buttonNamed(popover.window(), "Open");
+                 if (open) click(*open);
+                 clicked = clicked || open;
+                 return clicked && !popover.isShown() && window->get_visible();
              }},
             {"closing the window hides it",
              [window] {
