@@ -80,7 +80,7 @@ std::string VornWebPageAgentBridge::snapshotScript(int maxNodes, int maxTextChar
     const std::string call = "vornAgentSnapshot(" + number(std::clamp(maxNodes, 10, 200)) + ", " +
                              number(std::clamp(maxTextChars, 400, 16000)) + ", " + jsonStringLiteral(mode) + ", " +
                              (diff ? "true" : "false") + ")";
-    return program({js::agent_snapshot_js()}, call);
+    return program({js::agent_highlight_js(), js::agent_snapshot_js()}, call);
 }
 
 std::string VornWebPageAgentBridge::formatCompactSnapshot(std::string_view json) {
@@ -125,7 +125,8 @@ std::string VornWebPageAgentBridge::formatCompactSnapshot(std::string_view json)
 }
 
 std::string VornWebPageAgentBridge::extractTextScript(int maxChars) {
-    return program({js::agent_extract_js()}, "vornAgentExtract(" + number(std::clamp(maxChars, 500, 20000)) + ")");
+    return program({js::agent_highlight_js(), js::agent_extract_js()},
+                   "vornAgentExtract(" + number(std::clamp(maxChars, 500, 20000)) + ")");
 }
 
 std::string VornWebPageAgentBridge::inspectTargetScript(std::string_view target) {

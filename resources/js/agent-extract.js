@@ -1,9 +1,10 @@
 // The conversation's text, newest end kept when it is longer than MAX.
 /* exported vornAgentExtract */
+/* global pageTextWithoutRing */
 function vornAgentExtract(MAX) {
   var root = document.querySelector('#main, main, [role="main"], .messages-layout, ' +
     '[data-testid="conversation-panel-messages"]') || document.body;
-  var text = String(root ? root.innerText || "" : "").split(/[\r\n]+/).map(function (line) {
+  var text = pageTextWithoutRing(root).split(/[\r\n]+/).map(function (line) {
     return line.replace(/\s+/g, " ").trim();
   }).filter(function (line) {
     return line.length > 0;

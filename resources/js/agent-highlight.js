@@ -1,5 +1,5 @@
 // Draws a short-lived ring over the element the agent acts on; it never fails the action.
-/* exported showHighlightRing */
+/* exported showHighlightRing, pageTextWithoutRing */
 function showHighlightRing(el, badgeText) {
   try {
     if (!el || !el.getBoundingClientRect || !document.body) {
@@ -36,4 +36,21 @@ function showHighlightRing(el, badgeText) {
       ring.remove();
     }, 1650);
   } catch (e) {}
+}
+
+// The rendered text of `root` as the page shows it, without a ring that is showing: the engine runs the
+// ring's badge into the page's last line, so the page would read differently while a ring shows.
+function pageTextWithoutRing(root) {
+  var ring = document.getElementById("__vornAgentHighlightRing");
+  var visibility = ring ? ring.style.visibility : "";
+  if (ring) {
+    ring.style.visibility = "hidden";
+  }
+  try {
+    return String(root ? root.innerText || "" : "");
+  } finally {
+    if (ring) {
+      ring.style.visibility = visibility;
+    }
+  }
 }

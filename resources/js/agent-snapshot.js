@@ -5,6 +5,7 @@
 // never names another element: a reference from an older snapshot finds its own element or
 // nothing.
 /* exported vornAgentSnapshot */
+/* global pageTextWithoutRing */
 function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
   var SELECTORS = {
     all: 'a[href], button, input, textarea, select, [role="button"], [role="textbox"], [role="listitem"], ' +
@@ -106,7 +107,7 @@ function vornAgentSnapshot(MAX_NODES, MAX_TEXT, MODE, DIFF) {
     var text = "";
     try {
       var root = document.querySelector('main, [role="main"], #main') || document.body;
-      text = root ? root.innerText || "" : "";
+      text = pageTextWithoutRing(root);
     } catch (e) {
       text = "";
     }

@@ -145,6 +145,32 @@ TEST_F(AgentSnapshotInPage, NewTextOfADiffKeepsItsNewestEnd) {
     EXPECT_TRUE(added.ends_with("message 1099"));
 }
 
+// The ring the agent draws over an element it acts on is no part of the page: the engine runs the
+// ring's badge into the page's last line, which a snapshot or an extract must not read.
+TEST_F(AgentSnapshotInPage, ThePageTextLeavesOutTheAgentsRing) {
+    open("/agent-rerender.html");
+    // The page is read in the same evaluation as the click, while its ring is certainly up.
+    const auto read = [&](const std::string& before) {
+        const auto raw = host.evaluate("[" + before + ", !!document.getElementById('__vornAgentHighlightRing'), " +
+                                           Bridge::snapshotScript(60, 4000, "all", false) + ", " +
+                                           Bridge::extractTextScript(2000) + "]",
+                                       world);
+        const auto results = PageJsonReader::parse(raw.value_or(""));
+        EXPECT_TRUE(results && results->is_array() && results->size() == 4) << raw.value_or(raw.error());
+        if (!results || !results->is_array() || results->size() != 4) return std::vector<std::string>{};
+        const auto text = [](const nlohmann::json& program) {
+            return PageJsonReader::parse(program.get<std::string>())
+                .value_or(nlohmann::json::object())
+                .value("text", "");
+        };
+        return std::vector<std::string>{results->at(1).dump(), text(results->at(2)), text(results->at(3))};
+    };
+    const std::string pageOwnText = "Ada\nBob\nCem\nChange nick";
+    EXPECT_EQ(read("''"), (std::vector<std::string>{"false", pageOwnText, pageOwnText}));
+    EXPECT_EQ(read(Bridge::clickScript("#nick", std::nullopt)),
+              (std::vector<std::string>{"true", pageOwnText, pageOwnText}));
+}
+
 TEST_F(AgentSnapshotInPage, ADiffAfterAReloadIsAFullSnapshot) {
     open("/agent-chat.html");
     call(Bridge::snapshotScript(60, 4000, "all", false));
