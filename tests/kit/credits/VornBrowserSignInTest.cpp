@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "FakeCreditsGateway.hpp"
 #include "TestBrowser.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"

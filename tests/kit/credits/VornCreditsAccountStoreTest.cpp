@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeCreditsGateway.hpp"
 #include "TestBrowser.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ManualScheduler.hpp"
 #include "support/unit/RecordingHttpServer.hpp"

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "FakeCreditsGateway.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 

@@ -1,4 +1,4 @@
-#include "FakeCreditsGateway.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
 
 #include <glib.h>
 
