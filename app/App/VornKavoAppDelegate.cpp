@@ -58,6 +58,11 @@ GDBusConnection* sessionBus() {
     return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
 }
 
+// The credits account opens its pages (sign-in, portal) through the app's opener.
+VornDefaultBrowser::Opener openerOf(std::shared_ptr<KavoDefaultURLOpener> opener) {
+    return [opener = std::move(opener)](const std::string& url) { opener->openWithDefaultHandler(url); };
+}
+
 }  // namespace
 
 VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application,
@@ -68,10 +73,11 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       scheduler_(std::make_unique<GLibScheduler>()),
       activation_(std::make_shared<KavoWindowActivation>()),
       store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
+      urlOpener_(std::make_shared<KavoDesktopURLOpener>()),
       creditsStore_(VornCreditsAccountStore::create(
-          std::make_shared<VornCreditsAccountManager>(
-              VornCreditsAccountManager::Options{.logger = &VornAppLogger::shared("VornKavo")}),
-          *scheduler_, *clock_)),
+          std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{
+              .logger = &VornAppLogger::shared("VornKavo"), .openBrowser = openerOf(urlOpener_)}),
+          *scheduler_, *clock_, openerOf(urlOpener_))),
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
       agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()),
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
@@ -117,7 +123,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
                                                       logger);
     };
     dependencies.clipboard = clipboard_;
-    dependencies.urlOpener = std::make_shared<KavoDesktopURLOpener>();
+    dependencies.urlOpener = urlOpener_;
     dependencies.agentBrowserLinks = std::make_shared<KavoSprandelLinkHandoff>();
     dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
@@ -184,7 +190,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
                 *viewModel_, [pool](const VornUUID& id) { return GTK_WIDGET(pool->existingWebView(id)); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),
                 KavoSettingsSheet::Services{*agentBrowserHealth_, *memoryReader_, *scheduler_,
-                                            VornAIModelCatalogStore::shared()});
+                                            VornAIModelCatalogStore::shared(), creditsStore_});
         },
         [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
     installMenus();

@@ -32,6 +32,7 @@ class KavoMenuBarController;
 class KavoObservation;
 class KavoTrayItem;
 class KavoDisplayClipboard;
+class KavoDefaultURLOpener;
 class VornKeychainStore;
 
 // The application's start-up, URL opening, window requests and termination. Created when the
@@ -86,6 +87,7 @@ private:
     std::shared_ptr<KavoWindowActivation> activation_;
     KavoWebViewPool* webPool_ = nullptr;  // owned by the view model
     std::shared_ptr<KavoPersistenceStore> store_;
+    std::shared_ptr<KavoDefaultURLOpener> urlOpener_;
     std::shared_ptr<VornCreditsAccountStore> creditsStore_;
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;

@@ -7,12 +7,12 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornCreditsHeaderPill.hpp"
 
 namespace vorn {
 namespace {
@@ -49,7 +49,8 @@ void setUpGlassButton(Gtk::Button& button) {
 
 }  // namespace
 
-KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu)
+KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu,
+                                     std::shared_ptr<VornCreditsAccountStore> credits)
     : VornUnifiedHeaderBar(52, 12, 8, VornColor::black(0.14)), viewModel_(viewModel) {
     installActions();
     insert_action_group("header", actions_);
@@ -91,9 +92,9 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, T::textPrimary));
     settings_.signal_clicked().connect([this] { viewModel_.showSettings(); });
 
-    creditsPill_.set_valign(Gtk::Align::CENTER);
-    KavoViewKit::style(creditsPill_, "padding: 4.5px 9px; border-radius: 999px; background-color: " +
-                                         T::surface2.css() + "; border: 1px solid " + T::borderSubtle.css() + ";");
+    // The pill follows the interface language by itself.
+    creditsPill_ = Gtk::make_managed<VornCreditsHeaderPill>(std::move(credits), accent(), std::nullopt);
+    creditsPill_->set_valign(Gtk::Align::CENTER);
 
     mainMenu_.set_icon_name("open-menu-symbolic");
     mainMenu_.add_css_class("vorn-main-menu");
@@ -102,8 +103,8 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     mainMenu_.set_valign(Gtk::Align::CENTER);
     mainMenu_.set_has_frame(false);
 
-    for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{
-             &quickSwitcher_, &memoryPill_, &bell_, &creditsPill_, &ai_, &feed_, &settings_, &mainMenu_})
+    for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{&quickSwitcher_, &memoryPill_, &bell_, creditsPill_,
+                                                                    &ai_, &feed_, &settings_, &mainMenu_})
         trailing_.append(*control);
 
     const auto update = [this](const auto&) { refresh(); };
@@ -151,7 +152,6 @@ void KavoHeaderBarView::refresh() {
     quickSwitcher_.set_tooltip_text(text("Quick Switcher (Ctrl+K)", "Hızlı Servis Geçişi (Ctrl+K)"));
     refreshMemoryPill();
     refreshBell();
-    refreshCreditsPill();
     refreshPanelButtons();
     settings_.set_tooltip_text(text("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)"));
     mainMenu_.set_tooltip_text(text("Main Menu", "Ana Menü"));
@@ -232,16 +232,6 @@ void KavoHeaderBarView::refreshBell() {
     bellMenu_->append_section(snoozes);
     bellMenu_->append_section(last);
     bellPopover_.set_menu_model(bellMenu_);
-}
-
-void KavoHeaderBarView::refreshCreditsPill() {
-    // Until the credits account arrives the pill shows its signed-out state.
-    while (auto* child = creditsPill_.get_first_child()) creditsPill_.remove(*child);
-    creditsPill_.append(*dot(7, T::textMuted));
-    creditsPill_.append(*KavoViewKit::label(text("Credits", "Kredi"), 11.5, 600, T::textPrimary));
-    const std::string host(VornGatewayAddress::defaultPortalHost);
-    creditsPill_.set_tooltip_text(
-        text("Connect your " + host + " shared credits wallet", host + " ortak kredi cüzdanınızı bağlayın"));
 }
 
 void KavoHeaderBarView::refreshPanelButtons() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <giomm/menu.h>
@@ -16,6 +17,8 @@ namespace vorn {
 
 class KavoWorkspaceViewModel;
 class KavoActiveServiceBar;
+class VornCreditsAccountStore;
+class VornCreditsHeaderPill;
 
 // The main window's title strip: the brand; while a service is selected, the active service bar;
 // and at the trailing end the quick switcher button, the memory pill, the do-not-disturb bell with
@@ -23,7 +26,8 @@ class KavoActiveServiceBar;
 // control calls a view-model operation; what they show follows the view model's state.
 class KavoHeaderBarView : public VornUnifiedHeaderBar {
 public:
-    KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu);
+    KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu,
+                      std::shared_ptr<VornCreditsAccountStore> credits);
     ~KavoHeaderBarView() override;
 
     // Shown only while a service is selected.
@@ -34,7 +38,7 @@ public:
     Gtk::Button& bellButton() { return bell_; }
     // Its actions live in the "header" group on this widget.
     Glib::RefPtr<Gio::MenuModel> bellMenu() const { return bellMenu_; }
-    Gtk::Widget& creditsPill() { return creditsPill_; }
+    VornCreditsHeaderPill& creditsPill() { return *creditsPill_; }
     Gtk::Button& aiButton() { return ai_; }
     Gtk::Button& feedButton() { return feed_; }
     Gtk::Button& settingsButton() { return settings_; }
@@ -46,7 +50,6 @@ private:
     void refreshServiceBar();
     void refreshMemoryPill();
     void refreshBell();
-    void refreshCreditsPill();
     void refreshPanelButtons();
     std::string text(const std::string& english, const std::string& turkish) const;
 
@@ -63,7 +66,7 @@ private:
     Glib::RefPtr<Gio::Menu> bellMenu_;
     Gtk::PopoverMenu bellPopover_;
     std::string bellMenuKey_;
-    Gtk::Box creditsPill_{Gtk::Orientation::HORIZONTAL, 5};
+    VornCreditsHeaderPill* creditsPill_ = nullptr;
     Gtk::Button ai_;
     Gtk::Button feed_;
     Gtk::Button settings_;

@@ -35,7 +35,7 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     : viewModel_(viewModel), settingsServices_(settingsServices) {
     set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
 
-    header_ = Gtk::make_managed<KavoHeaderBarView>(viewModel_, std::move(mainMenu));
+    header_ = Gtk::make_managed<KavoHeaderBarView>(viewModel_, std::move(mainMenu), settingsServices_.credits);
     column_.append(*header_);
     column_.append(*KavoViewKit::divider(false, T::borderSubtle));
 

@@ -46,9 +46,10 @@ void showOn(Gtk::Widget& circle, bool on) {
 }  // namespace
 
 KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser,
-                                               std::shared_ptr<VornAIModelCatalogStore> modelCatalog)
+                                               std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+                                               std::shared_ptr<VornCreditsAccountStore> credits)
     : KavoSettingsTabView(viewModel), agentBrowser_(agentBrowser) {
-    makeAISettingsCard(std::move(modelCatalog));
+    makeAISettingsCard(std::move(modelCatalog), std::move(credits));
     signal_map().connect([this] { checkAgentBrowser(); });
     signal_unmap().connect([this] { alive_ = std::make_shared<bool>(true); });
     rebuild();
@@ -60,7 +61,8 @@ void KavoSettingsAIAgentTab::build() {
     append(*agentCard());
 }
 
-void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog) {
+void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+                                                std::shared_ptr<VornCreditsAccountStore> credits) {
     auto* chat = dynamic_cast<KavoAIChatViewModel*>(&viewModel_.aiChatViewModel());
     if (!chat) return;
     VornAIUnifiedSettingsCard::Inputs inputs;
@@ -79,6 +81,7 @@ void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatal
     inputs.accent = accentColor(VornProductPalette::deepCyan);
     // No language override: the card follows the interface language, which the workspace sets.
     inputs.catalog = std::move(modelCatalog);
+    inputs.credits = std::move(credits);
     aiCard_ = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs));
     cardSlot_.append(*aiCard_);
     connections_.push_back(chat->hasSavedBYOKey().signalChanged().connect(

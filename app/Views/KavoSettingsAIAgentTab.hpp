@@ -11,6 +11,7 @@ namespace vorn {
 class KavoAgentBrowserHealth;
 class VornAIModelCatalogStore;
 class VornAIUnifiedSettingsCard;
+class VornCreditsAccountStore;
 
 // How the assistant and outside agents may work with the pages: the unified AI settings card on
 // the stored AI configuration and the assistant's own key, the permission mode, the Control API with its listener's
@@ -19,7 +20,8 @@ class VornAIUnifiedSettingsCard;
 class KavoSettingsAIAgentTab : public KavoSettingsTabView {
 public:
     KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser,
-                           std::shared_ptr<VornAIModelCatalogStore> modelCatalog);
+                           std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+                           std::shared_ptr<VornCreditsAccountStore> credits);
 
     // None while the assistant is a stand-in without a keyring.
     VornAIUnifiedSettingsCard* aiSettingsCard() { return aiCard_; }
@@ -30,7 +32,8 @@ private:
     // turn later.
     void settingsChanged() override;
     // The card lives as long as the tab, so its open sections survive the redraw of a language change.
-    void makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog);
+    void makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+                            std::shared_ptr<VornCreditsAccountStore> credits);
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();
     Gtk::Widget* buttonRow();

@@ -43,6 +43,7 @@ KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Win
       viewModel_(viewModel),
       agentBrowser_(services.agentBrowser),
       modelCatalog_(std::move(services.modelCatalog)),
+      credits_(std::move(services.credits)),
       uiState_(KavoSettingsTabs::initialTab(viewModel.settingsInitialTab().get())),
       telemetry_(services.memory, services.scheduler) {
     column_.append(headerHolder_);
@@ -166,7 +167,8 @@ Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
         case KavoSettingsTab::general:
             return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(viewModel_));
         case KavoSettingsTab::aiAgent:
-            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(viewModel_, agentBrowser_, modelCatalog_));
+            return scrolling(
+                *Gtk::make_managed<KavoSettingsAIAgentTab>(viewModel_, agentBrowser_, modelCatalog_, credits_));
         case KavoSettingsTab::privacy:
             return scrolling(*Gtk::make_managed<KavoSettingsPrivacyTab>(viewModel_, [this] { dismiss(); }));
         case KavoSettingsTab::performance:

@@ -16,6 +16,7 @@ namespace vorn {
 class KavoAgentBrowserHealth;
 class VornAIModelCatalogStore;
 class KavoWorkspaceViewModel;
+class VornCreditsAccountStore;
 
 // The settings sheet: a header, a rail of six tabs and the chosen tab's body. It opens on the tab
 // the view model's `settingsInitialTab` names; closing it asks the view model to end the
@@ -32,6 +33,8 @@ public:
         const KavoProcessMemorySource& memory;
         Scheduler& scheduler;
         std::shared_ptr<VornAIModelCatalogStore> modelCatalog;
+        // The one credits account, which the window's header shows as well.
+        std::shared_ptr<VornCreditsAccountStore> credits;
     };
 
     KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent, Services services);
@@ -53,6 +56,7 @@ private:
     KavoWorkspaceViewModel& viewModel_;
     KavoAgentBrowserHealth& agentBrowser_;
     const std::shared_ptr<VornAIModelCatalogStore> modelCatalog_;
+    const std::shared_ptr<VornCreditsAccountStore> credits_;
     KavoSettingsUIState uiState_;
     KavoTelemetryLeafModel telemetry_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};

@@ -506,4 +506,6 @@ void VornCreditsAccountStore::openTopUpPage(VornLanguage language) {
     if (const auto url = VornCreditsAccountManager::topUpURL(portalBase(), language)) openURL_(*url);
 }
 
+void VornCreditsAccountStore::openSignInPage(const std::string& url) { openURL_(url); }
+
 }  // namespace vorn

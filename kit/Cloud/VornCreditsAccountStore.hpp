@@ -85,6 +85,9 @@ public:
     void cancelPendingSignIn();
     void openBudgetsPage(VornLanguage language);
     void openTopUpPage(VornLanguage language);
+    // A page of a running sign-in (the connect page, the device's verification page), opened the
+    // way the store opens the portal.
+    void openSignInPage(const std::string& url);
 
     // VornAICreditsAccount
     std::optional<std::string> savedToken() const override;

@@ -6,9 +6,12 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornAdvancedSettingsSection.hpp"
 #include "kit/UI/VornAllModelsBrowser.hpp"
+#include "kit/UI/VornCreditsAccountSection.hpp"
 #include "kit/UI/VornDisclosureCard.hpp"
 #include "kit/UI/VornOwnKeySection.hpp"
 #include "kit/UI/VornQuickPicksSection.hpp"
+
+#include <chrono>
 
 namespace vorn {
 
@@ -21,8 +24,13 @@ VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
     connections_.push_back(inputs_.catalog->signalDocumentChanged().connect([this] { rowsChanged(); }));
     connections_.push_back(inputs_.catalog->signalDiscoveredLocalModelsChanged().connect([this] { rowsChanged(); }));
     connections_.push_back(state_.signalLanguageRevisionChanged().connect([this] { build(); }));
-    // Each time the card shows, the catalog is brought up to date and the local servers are asked.
-    signal_map().connect([this] { inputs_.catalog->refresh(false, true); });
+    connections_.push_back(inputs_.credits->signalChanged().connect([this] { showConfig(); }));
+    // Each time the card shows, a stale account is refreshed; then the catalog is brought up to
+    // date and the local servers are asked.
+    signal_map().connect([this] {
+        inputs_.credits->refreshIfStale(std::chrono::seconds(300),
+                                        [catalog = inputs_.catalog] { catalog->refresh(false, true); });
+    });
 }
 
 VornAIUnifiedSettingsCard::~VornAIUnifiedSettingsCard() {
@@ -49,6 +57,8 @@ void VornAIUnifiedSettingsCard::build() {
     while (Gtk::Widget* child = get_first_child()) remove(*child);
     const VornLanguage language = this->language();
     const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    account_ = Gtk::make_managed<VornCreditsAccountSection>(inputs_.credits, state_, inputs_.accent, language);
+    append(*account_);
     quickPicks_ =
         Gtk::make_managed<VornQuickPicksSection>(inputs_.accent, language, [this](const auto& row) { pick(row); });
     append(*quickPicks_);
@@ -71,7 +81,7 @@ void VornAIUnifiedSettingsCard::build() {
                 state_, inputs_.accent, language,
                 VornOwnKeySection::Actions{[this](VornAIProvider provider) { selectProvider(provider); },
                                            inputs_.saveAPIKey, inputs_.clearAPIKey, inputs_.connectDravik});
-            section->update(inputs_.config().provider, hasSavedAPIKey_, false);
+            section->update(inputs_.config().provider, hasSavedAPIKey_, inputs_.credits->state().isSignedIn);
             return section;
         });
     append(*ownKey_);
@@ -119,7 +129,8 @@ void VornAIUnifiedSettingsCard::showConfig() {
     const VornAIConfig config = inputs_.config();
     quickPicks_->update(rows_, config);
     if (auto* list = browser()) list->setConfiguredModel(config.model);
-    if (auto* section = ownKeySection()) section->update(config.provider, hasSavedAPIKey_, false);
+    if (auto* section = ownKeySection())
+        section->update(config.provider, hasSavedAPIKey_, inputs_.credits->state().isSignedIn);
     if (auto* section = advancedSection()) section->update(rows_.size(), config);
 }
 

@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Cloud/VornUnifiedModelRowItem.hpp"
 #include "kit/Design/VornColor.hpp"
 
@@ -17,11 +18,12 @@ namespace vorn {
 
 class VornAdvancedSettingsSection;
 class VornAllModelsBrowser;
+class VornCreditsAccountSection;
 class VornDisclosureCard;
 class VornOwnKeySection;
 class VornQuickPicksSection;
 
-// The AI tab's card: quick model picks, the browser of every model, the provider with the own key,
+// The AI tab's card: the credits account, quick model picks, the browser of every model, the provider with the own key,
 // and the endpoint typed by hand. It stores nothing: the configuration belongs to the host, which
 // also stores the key and says when the configuration changed. View state lives while the card does.
 class VornAIUnifiedSettingsCard : public Gtk::Box {
@@ -36,6 +38,7 @@ public:
         VornColor accent;
         std::optional<VornLanguage> languageOverride;
         std::shared_ptr<VornAIModelCatalogStore> catalog;
+        std::shared_ptr<VornCreditsAccountStore> credits;
     };
 
     explicit VornAIUnifiedSettingsCard(Inputs inputs);
@@ -47,6 +50,7 @@ public:
 
     VornAIUnifiedSettingsUIState& uiState() { return state_; }
     const std::vector<VornUnifiedModelRowItem>& rows() const { return rows_; }
+    VornCreditsAccountSection& accountSection() { return *account_; }
     VornQuickPicksSection& quickPicks() { return *quickPicks_; }
     VornDisclosureCard& allModelsCard() { return *allModels_; }
     VornDisclosureCard& ownKeyCard() { return *ownKey_; }
@@ -70,6 +74,7 @@ private:
     bool hasSavedAPIKey_;
     VornAIUnifiedSettingsUIState state_;
     std::vector<VornUnifiedModelRowItem> rows_;
+    VornCreditsAccountSection* account_ = nullptr;
     VornQuickPicksSection* quickPicks_ = nullptr;
     VornDisclosureCard* allModels_ = nullptr;
     VornDisclosureCard* ownKey_ = nullptr;

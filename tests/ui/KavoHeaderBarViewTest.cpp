@@ -8,6 +8,7 @@
 #include "app/Views/KavoServiceEditSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/WidgetActions.hpp"
@@ -93,7 +94,7 @@ TEST_F(KavoHeaderBarViewTest, WithoutServicesOnlyTheMemoryPillAndTheServiceBarAr
     EXPECT_FALSE(bar().get_visible());
     for (Gtk::Widget* control :
          {static_cast<Gtk::Widget*>(&header().quickSwitcherButton()), static_cast<Gtk::Widget*>(&header().bellButton()),
-          &header().creditsPill(), static_cast<Gtk::Widget*>(&header().aiButton()),
+          static_cast<Gtk::Widget*>(&header().creditsPill()), static_cast<Gtk::Widget*>(&header().aiButton()),
           static_cast<Gtk::Widget*>(&header().feedButton()), static_cast<Gtk::Widget*>(&header().settingsButton())})
         EXPECT_TRUE(control->get_visible());
     // Signed out, the credits pill invites to connect.
@@ -286,7 +287,7 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInEnglishAndTurkish
         // Nothing in the header is cut: every control gets at least its natural width.
         for (Gtk::Widget* control :
              {static_cast<Gtk::Widget*>(&header().feedButton()), static_cast<Gtk::Widget*>(&header().aiButton()),
-              &header().creditsPill(), static_cast<Gtk::Widget*>(&header().memoryPill())}) {
+              static_cast<Gtk::Widget*>(&header().creditsPill()), static_cast<Gtk::Widget*>(&header().memoryPill())}) {
             int minimum = 0, natural = 0, baseline = 0, naturalBaseline = 0;
             control->measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, baseline, naturalBaseline);
             EXPECT_GE(gtk_widget_get_allocated_width(control->gobj()), natural) << name;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the settings sheet asks besides the view model, answered in the test: an agent browser whose
-// health the test sets, and fixed memory figures.
+// health the test sets, fixed memory figures, and a credits account that stays signed out.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "app/Interfaces/KavoProcessMemorySource.hpp"
 #include "app/Views/KavoSettingsSheet.hpp"
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
+#include "ui/SignedOutCreditsAccount.hpp"
 
 namespace vorn::test {
 
@@ -34,12 +35,15 @@ public:
 struct SettingsSheetServices {
     AnsweringAgentBrowser agentBrowser;
     FixedMemory memory;
+    std::shared_ptr<VornCreditsAccountStore> credits = signedOutCreditsAccount();
 
     // The shipped catalog; the card that would fetch more is shown only with the application's assistant.
     std::shared_ptr<VornAIModelCatalogStore> modelCatalog =
         VornAIModelCatalogStore::create(std::make_shared<VornAIModelRegistry>());
 
-    KavoSettingsSheet::Services with(Scheduler& scheduler) { return {agentBrowser, memory, scheduler, modelCatalog}; }
+    KavoSettingsSheet::Services with(Scheduler& scheduler) {
+        return {agentBrowser, memory, scheduler, modelCatalog, credits};
+    }
 };
 
 }  // namespace vorn::test

@@ -23,6 +23,7 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "ui/SignedOutCreditsAccount.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -81,6 +82,7 @@ protected:
         inputs.accent = VornGlassTokens::accentViolet;
         inputs.languageOverride = language;
         inputs.catalog = store;
+        inputs.credits = credits;
         auto* card = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs));
         auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
         scroller->set_child(*card);
@@ -120,6 +122,7 @@ protected:
                                               fmt::format("http://127.0.0.1:{}/models.json", catalogServer.port())),
         {fmt::format("http://127.0.0.1:{}", ollama.port()),
          fmt::format("http://127.0.0.1:{}/v1", test::RecordingHttpServer::unusedPort())});
+    std::shared_ptr<VornCreditsAccountStore> credits = test::signedOutCreditsAccount();
     VornAIConfig config = VornAIConfig::make(VornAIProvider::quillmereCredits);
     int configWrites = 0;
     std::vector<std::string> savedKeys;

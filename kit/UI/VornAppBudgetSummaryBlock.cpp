@@ -1,0 +1,98 @@
+#include "kit/UI/VornAppBudgetSummaryBlock.hpp"
+
+#include "kit/Cloud/VornBudgetSpendRow.hpp"
+#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornCompactProgressBar.hpp"
+#include "kit/UI/VornTextStyle.hpp"
+#include "kit/UI/VornToneColors.hpp"
+
+#include <fmt/format.h>
+#include <gtkmm/image.h>
+
+namespace vorn {
+
+VornAppBudgetSummaryBlock::VornAppBudgetSummaryBlock(const std::string& appName,
+                                                     const std::optional<VornAppBudgetStatus>& budget,
+                                                     const std::vector<VornBudgetWarning>& warnings,
+                                                     VornLanguage language)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 8) {
+    const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    auto* gauge = Gtk::make_managed<Gtk::Image>();
+    gauge->set_from_icon_name(vornSymbolIconName("gauge.with.dots.needle.33percent"));
+    gauge->set_pixel_size(11);
+    VornGlassStyle::applyOwnRules(*gauge, fmt::format("color: {};", VornGlassTokens::textSecondary.css()));
+    header->append(*gauge);
+    auto* title = vornMakeTextLabel(vornText(appName + " Spending", appName + " Harcaması", language), 11.5, 600,
+                                    VornGlassTokens::textPrimary);
+    title->set_hexpand(true);
+    header->append(*title);
+    if (budget && (budget->exceeded || budget->nearLimit)) {
+        const VornColor colour = budget->exceeded ? VornGlassTokens::danger : VornGlassTokens::warning;
+        header->append(*Gtk::make_managed<VornCapsuleLabel>(
+            budget->exceeded ? t("Cap Reached", "Limit Doldu") : t("Near Cap", "Limite Yakın"),
+            VornCapsuleLabel::Look{colour, colour.withOpacity(0.16), 10, 600, false, 6, 2}));
+    }
+    append(*header);
+    if (budget) {
+        append(*spendRow(t("Today", "Bugün"), budget->spentTodayCredits, budget->dailyLimitCredits, budget->dailyRatio,
+                         language));
+        append(*spendRow(t("This Month", "Bu Ay"), budget->spentMonthCredits, budget->monthlyLimitCredits,
+                         budget->monthlyRatio, language));
+    } else {
+        auto* note = vornMakeTextLabel(vornText("No spending cap configured for " + appName + " yet.",
+                                                appName + " için henüz harcama limiti tanımlanmadı.", language),
+                                       11, 400, VornGlassTokens::textMuted);
+        note->set_wrap(true);
+        append(*note);
+    }
+    if (!warnings.empty()) {
+        auto* list = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
+        for (const VornBudgetWarning& warning : warnings) list->append(*warningRow(warning));
+        append(*list);
+    }
+}
+
+Gtk::Widget* VornAppBudgetSummaryBlock::spendRow(const std::string& label, double spent, std::optional<double> limit,
+                                                 std::optional<double> ratio, VornLanguage language) {
+    const VornBudgetSpendRow row = VornBudgetSpendRow::make(spent, limit, ratio, language);
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
+    auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    auto* caption = vornMakeTextLabel(label, 11, 400, VornGlassTokens::textSecondary);
+    caption->set_hexpand(true);
+    line->append(*caption);
+    auto* value = vornMakeTextLabel(row.valueText, 11, row.hasCap ? 500 : 400,
+                                    row.hasCap ? VornGlassTokens::textPrimary : VornGlassTokens::textSecondary);
+    VornGlassStyle::applyOwnRules(*value, "font-feature-settings: \"tnum\";");
+    line->append(*value);
+    box->append(*line);
+    if (row.hasCap) box->append(*Gtk::make_managed<VornCompactProgressBar>(row.ratio, vornToneColor(row.tint, {})));
+    return box;
+}
+
+Gtk::Widget* VornAppBudgetSummaryBlock::warningRow(const VornBudgetWarning& warning) {
+    const VornColor colour = warning.isCritical() ? VornGlassTokens::danger : VornGlassTokens::warning;
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    VornGlassStyle::applyOwnRules(*row, fmt::format("padding: 6px 8px; border-radius: 8px; background-color: {}; "
+                                                    "border: 1px solid {};",
+                                                    colour.withOpacity(0.14).css(), colour.withOpacity(0.32).css()));
+    auto* icon = Gtk::make_managed<Gtk::Image>();
+    icon->set_from_icon_name(
+        vornSymbolIconName(warning.isCritical() ? "exclamationmark.octagon.fill" : "exclamationmark.triangle.fill"));
+    icon->set_pixel_size(11);
+    icon->set_valign(Gtk::Align::START);
+    icon->set_margin_top(1);
+    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", colour.css()));
+    auto* message = vornMakeTextLabel(warning.message, 11, 400, VornGlassTokens::textPrimary);
+    message->set_wrap(true);
+    message->set_hexpand(true);
+    row->append(*icon);
+    row->append(*message);
+    return row;
+}
+
+}  // namespace vorn

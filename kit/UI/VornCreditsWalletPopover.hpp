@@ -1,0 +1,50 @@
+#pragma once
+
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
+#include "kit/Design/VornColor.hpp"
+#include "kit/Localization/VornLanguageAwareUIState.hpp"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+
+#include <memory>
+#include <optional>
+
+namespace vorn {
+
+// The wallet behind the credits pill: status, title and refresh; connected, the balance with the
+// held amount and the address, this app's spending and caps, the portal, refresh, sign-out and
+// switching accounts; not connected, a pitch, the sign-in block and the portal. Then the store's
+// last error. Opening it refreshes the account unless the store synced less than five minutes ago.
+class VornCreditsWalletPopover : public Gtk::Box {
+public:
+    VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
+                             std::optional<VornLanguage> languageOverride);
+    ~VornCreditsWalletPopover() override;
+
+    static constexpr int width = 352;
+
+private:
+    VornLanguage language() const;
+    void show();
+    Gtk::Widget* header();
+    Gtk::Widget* connectedBody();
+    Gtk::Widget* notConnectedBody();
+    Gtk::Widget* portalButtons(bool primaryTopUp, bool withAccountButtons);
+
+    const std::shared_ptr<VornCreditsAccountStore> store_;
+    const VornColor accent_;
+    const std::optional<VornLanguage> languageOverride_;
+    VornLanguageAwareUIState uiState_;
+    std::optional<bool> shownLayout_;
+    Gtk::Box headerSlot_{Gtk::Orientation::VERTICAL};
+    Gtk::Box bodySlot_{Gtk::Orientation::VERTICAL};
+    Gtk::Box liveSlot_{Gtk::Orientation::VERTICAL, 12};
+    Gtk::Box errorSlot_{Gtk::Orientation::VERTICAL};
+    // The connected layout's refresh button, disabled while a refresh runs.
+    Gtk::Button* accountRefresh_ = nullptr;
+    sigc::connection storeConnection_;
+    sigc::connection languageConnection_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <gdkmm/clipboard.h>
+#include <gtkmm/window.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/System/Clock.hpp"
+#include "kit/System/GLibScheduler.hpp"
+#include "kit/UI/VornAppBudgetEditorBlock.hpp"
+#include "kit/UI/VornCreditsAccountSection.hpp"
+#include "kit/UI/VornCreditsHeaderPill.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn {
+namespace {
+
+using Json = nlohmann::json;
+
+template <typename View>
+View* find(Gtk::Widget& root) {
+    if (auto* found = dynamic_cast<View*>(&root)) return found;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = find<View>(*child)) return found;
+    return nullptr;
+}
+
+// The credits views in a window, on a store that talks to the loopback gateway and records the
+// pages it would open in the browser.
+class VornCreditsViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VornGlassStyle::install();
+        VornLanguage::setCurrent(VornLanguage::en);
+        window.set_default_size(480, 820);
+        window.add_css_class("vorn-window");
+    }
+    void TearDown() override { VornLanguage::setCurrent(VornLanguage::en); }
+
+    // The view on a patch of the window's dark ground, which the pictures take in.
+    void present(Gtk::Widget& view) {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+        column->set_halign(Gtk::Align::START);
+        column->set_valign(Gtk::Align::START);
+        VornGlassStyle::applyOwnRules(*column, "padding: 12px; background-color: rgb(18, 21, 40);");
+        column->append(view);
+        window.set_child(*column);
+        window.present();
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 2)));
+    }
+    VornCreditsHeaderPill& showPill(std::optional<VornLanguage> language = VornLanguage::en) {
+        auto* pill = Gtk::make_managed<VornCreditsHeaderPill>(store, VornGlassTokens::accentViolet, language);
+        present(*pill);
+        return *pill;
+    }
+    Gtk::Widget& openWallet(VornCreditsHeaderPill& pill) {
+        if (!pill.isPopoverPresented()) test::click(pill);
+        EXPECT_TRUE(test::iterateMainContextUntil([&] { return pill.isPopoverPresented(); }));
+        return *pill.popover().get_child();
+    }
+    void signIn() {
+        std::optional<bool> signedIn;
+        store->saveManualToken(test::FakeCreditsGateway::validToken, [&](bool ok) { signedIn = ok; });
+        ASSERT_TRUE(
+            test::iterateMainContextUntil([&] { return signedIn.has_value() && !store->state().isRefreshing; }));
+        ASSERT_TRUE(*signedIn);
+    }
+    void refresh() {
+        bool done = false;
+        store->refresh([&] { done = true; });
+        ASSERT_TRUE(test::iterateMainContextUntil([&] { return done; }));
+    }
+    void press(Gtk::Widget& root, const std::string& name) {
+        Gtk::Button* button = test::buttonNamed(root, name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->is_sensitive()) << name;
+        test::click(*button);
+    }
+
+    test::TemporaryDirectory folder{"vorn-credits-views"};
+    test::ScopedEnvironment gatewayVariable{"QUILLMERE_API_URL", std::nullopt};
+    test::FakeCreditsGateway gateway;
+    SystemClock clock;
+    GLibScheduler scheduler;
+    std::vector<std::string> opened;
+    // The AI settings card's view state, for its account section.
+    VornAIUnifiedSettingsUIState cardState;
+    std::shared_ptr<VornCreditsAccountStore> store =
+        VornCreditsAccountStore::create(std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{
+                                            folder.path() / "account", std::nullopt, gateway.baseURL(), nullptr,
+                                            [this](const std::string& url) { opened.push_back(url); }}),
+                                        scheduler, clock, [this](const std::string& url) { opened.push_back(url); });
+    Gtk::Window window;
+};
+
+TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
+    auto& pill = showPill();
+    EXPECT_EQ(pill.label().get_text(), "Credits");
+    EXPECT_EQ(pill.dotColour(), VornGlassTokens::textMuted);
+    EXPECT_FALSE(pill.showsAttentionMark());
+    EXPECT_EQ(pill.get_tooltip_text(), "Connect your quillmere.com shared credits wallet");
+
+    signIn();
+    EXPECT_EQ(pill.label().get_text(), "2,500 cr");
+    EXPECT_EQ(pill.get_tooltip_text(), "2,500 cr · ada@example.com");
+    EXPECT_EQ(pill.dotColour(), VornGlassTokens::success);
+    EXPECT_FALSE(pill.showsAttentionMark());
+
+    Gtk::Widget& wallet = openWallet(pill);
+    EXPECT_EQ(pill.popover().get_position(), Gtk::PositionType::BOTTOM);
+    EXPECT_TRUE(test::containsLabel(wallet, "2,500 cr"));
+    EXPECT_TRUE(test::containsLabel(wallet, "≈ $2.50"));
+    EXPECT_TRUE(test::containsLabel(wallet, "ada@example.com"));
+    EXPECT_TRUE(
+        test::containsLabel(wallet, fmt::format("No spending cap configured for {} yet.", store->currentAppName())));
+    test::click(pill);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !pill.isPopoverPresented(); }));
+    EXPECT_EQ(pill.popover().get_child(), nullptr) << "each opening builds the wallet afresh";
+}
+
+TEST_F(VornCreditsViewsTest, WithoutALanguageOfItsOwnThePillFollowsTheInterfaceLanguage) {
+    auto& pill = showPill(std::nullopt);
+    EXPECT_EQ(pill.label().get_text(), "Credits");
+    VornLanguage::setCurrent(VornLanguage::tr);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return pill.label().get_text() == "Kredi"; }));
+    EXPECT_EQ(pill.get_tooltip_text(), "quillmere.com ortak kredi cüzdanınızı bağlayın");
+}
+
+// The account's state as the gateway reports it, and what the pill makes of it.
+TEST_F(VornCreditsViewsTest, ThePillMarksAnAccountThatNeedsAttention) {
+    struct Case {
+        const char* name;
+        Json changes;
+        VornColor dot;
+        bool mark;
+        const char* borderClass;
+    };
+    const Json warning = {{"app", "VornKavo"}, {"kind", "daily"}, {"severity", "warning"}, {"message", "80% used"}};
+    const Json critical = {{"app", "Other"}, {"kind", "monthly"}, {"severity", "Critical"}, {"message", "Cap hit"}};
+    const std::vector<Case> cases = {
+        {"healthy", Json::object(), VornGlassTokens::success, false, nullptr},
+        {"low balance", {{"low_balance", true}}, VornGlassTokens::warning, true, "warning"},
+        {"budget warning", {{"budget_warnings", Json::array({warning})}}, VornGlassTokens::warning, true, "warning"},
+        {"critical warning", {{"budget_warnings", Json::array({critical})}}, VornGlassTokens::danger, true, "critical"},
+        {"empty wallet", {{"available_micros", 0}}, VornGlassTokens::danger, true, "critical"},
+    };
+    auto& pill = showPill();
+    signIn();
+    const Json healthy = gateway.profile;
+    for (const Case& c : cases) {
+        gateway.profile = healthy;
+        gateway.profile.update(c.changes);
+        refresh();
+        EXPECT_EQ(pill.dotColour(), c.dot) << c.name;
+        EXPECT_EQ(pill.showsAttentionMark(), c.mark) << c.name;
+        for (const char* border : {"warning", "critical"})
+            EXPECT_EQ(pill.get_child()->has_css_class(border), c.borderClass && std::string(c.borderClass) == border)
+                << c.name << ": " << border;
+    }
+}
+
+TEST_F(VornCreditsViewsTest, CapsAreEditedInTheWalletThroughTheGateway) {
+    auto& pill = showPill();
+    signIn();
+    auto* editor = find<VornAppBudgetEditorBlock>(openWallet(pill));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isOpen());
+    test::click(editor->toggleButton());
+    ASSERT_TRUE(editor->isOpen());
+    EXPECT_FALSE(editor->clearButton().get_visible()) << "no caps yet";
+
+    editor->dailyField().set_text("abc");
+    editor->monthlyField().set_text("100");
+    test::click(editor->saveButton());
+    EXPECT_EQ(editor->message().get_text(), "Enter valid non-negative numbers (or leave blank for unlimited).");
+    test::iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(gateway.requestsTo("PUT /v1/app-budgets").empty()) << "nothing is sent while a field is wrong";
+
+    // The gateway now reports the caps it was sent.
+    gateway.profile["current_app_budget"] = {{"app", "VornKavo"},
+                                             {"daily_limit_credits", 12.5},
+                                             {"monthly_limit_credits", 100},
+                                             {"spent_today_credits", 2},
+                                             {"spent_month_credits", 30}};
+    editor->dailyField().set_text("12,5");
+    test::click(editor->saveButton());
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return editor->message().get_text() == "App limits updated."; }));
+    const auto puts = gateway.requestsTo("PUT /v1/app-budgets");
+    ASSERT_EQ(puts.size(), 1u);
+    const Json sent = Json::parse(puts.front().body);
+    EXPECT_EQ(sent.value("daily_limit_credits", 0.0), 12.5);
+    EXPECT_EQ(sent.value("monthly_limit_credits", 0.0), 100.0);
+    EXPECT_EQ(editor->dailyField().get_text(), "12,5") << "the typed text stays as typed";
+    Gtk::Widget& wallet = *pill.popover().get_child();
+    EXPECT_TRUE(test::containsLabel(wallet, "2 / 12.5 cr (16%)"));
+    EXPECT_TRUE(test::containsLabel(wallet, "30 / 100 cr (30%)"));
+    EXPECT_TRUE(editor->clearButton().get_visible());
+
+    gateway.profile.erase("current_app_budget");
+    test::click(editor->clearButton());
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return editor->message().get_text() == "Caps removed."; }));
+    EXPECT_EQ(gateway.requestsTo("DELETE /v1/app-budgets/VornKavo").size(), 1u);
+    EXPECT_EQ(editor->dailyField().get_text(), "");
+    EXPECT_FALSE(editor->clearButton().get_visible());
+}
+
+TEST_F(VornCreditsViewsTest, SigningOutInTheWalletTurnsItToTheSignInBlockInPlace) {
+    auto& pill = showPill();
+    signIn();
+    Gtk::Widget& wallet = openWallet(pill);
+    press(wallet, "Sign Out");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().isSignedIn; }));
+    ASSERT_TRUE(pill.isPopoverPresented());
+    EXPECT_EQ(pill.popover().get_child(), &wallet);
+    EXPECT_TRUE(test::containsLabel(wallet, "Sign In via Browser ↗"));
+    EXPECT_FALSE(test::containsLabel(wallet, "2,500 cr"));
+    EXPECT_EQ(pill.label().get_text(), "Credits");
+    const auto requests = gateway.requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+        return test::FakeCreditsGateway::routeOf(request).starts_with("POST /v1/logout");
+    }));
+}
+
+TEST_F(VornCreditsViewsTest, TheWalletShowsTheAccountsLastErrorAndOpensThePortal) {
+    auto& pill = showPill();
+    signIn();
+    Gtk::Widget& wallet = openWallet(pill);
+    gateway.queue("GET /v1/me", {500, R"({"error":"server_error","message":"The gateway is resting"})"});
+    press(wallet, "Refresh");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().lastError.has_value(); }));
+    EXPECT_TRUE(test::containsLabel(wallet, *store->state().lastError));
+
+    opened.clear();
+    press(wallet, "Top Up ↗");
+    press(wallet, "Manage in Portal ↗");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find("quillmere.com"), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0], opened[1]);
+}
+
+// Every way in of the sign-in block, as the signed-out wallet offers them.
+TEST_F(VornCreditsViewsTest, TheSignInBlockWaitsForTheBrowserOrTheDeviceCode) {
+    gateway.setDevicePolls(std::vector<std::string>(50, "authorization_pending"));
+    auto& pill = showPill();
+    Gtk::Widget& wallet = openWallet(pill);
+
+    press(wallet, "Sign In via Browser ↗");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().pendingConnectURL.has_value(); }));
+    EXPECT_TRUE(test::containsLabel(wallet, "Complete sign-in in your browser…"));
+    opened.clear();
+    press(wallet, "Open Browser ↗");
+    EXPECT_EQ(opened, std::vector<std::string>{*store->state().pendingConnectURL});
+    press(wallet, "Cancel");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().isSigningIn; }));
+    EXPECT_FALSE(test::containsLabel(wallet, "Complete sign-in in your browser…"));
+
+    press(wallet, "Other sign-in options (Device Code, Connection Code)");
+    press(wallet, "Device Code");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return test::containsLabel(wallet, "WXYZ-1234"); }));
+    EXPECT_TRUE(test::containsLabel(wallet, "Waiting for device approval in browser…"));
+    EXPECT_EQ(test::buttonNamed(wallet, "Open Browser ↗"), nullptr);
+    opened.clear();
+    press(wallet, "Open ↗");
+    EXPECT_EQ(opened, std::vector<std::string>{gateway.baseURL() + "/device?code=WXYZ-1234"});
+
+    pill.get_clipboard()->set_text("something else");
+    press(wallet, "Copy");
+    EXPECT_TRUE(test::containsLabel(wallet, "Copied"));
+    std::optional<std::string> copied;
+    auto clipboard = pill.get_clipboard();
+    clipboard->read_text_async(
+        [&](const Glib::RefPtr<Gio::AsyncResult>& result) { copied = clipboard->read_text_finish(result).raw(); });
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return copied.has_value(); }));
+    EXPECT_EQ(*copied, "WXYZ-1234");
+    press(wallet, "Cancel");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().isSigningIn; }));
+    EXPECT_FALSE(test::containsLabel(wallet, "WXYZ-1234"));
+}
+
+TEST_F(VornCreditsViewsTest, TheCardsAccountSectionShowsTheBalanceAndTheLimitsOnceSignedIn) {
+    auto* section =
+        Gtk::make_managed<VornCreditsAccountSection>(store, cardState, VornGlassTokens::accentViolet, VornLanguage::en);
+    section->set_size_request(560, -1);
+    present(*section);
+    EXPECT_FALSE(section->showsConnectedLayout());
+    EXPECT_TRUE(test::containsLabel(*section, "Not connected"));
+    EXPECT_TRUE(test::containsLabel(*section, "Sign In via Browser ↗"));
+
+    signIn();
+    ASSERT_TRUE(section->showsConnectedLayout());
+    EXPECT_TRUE(test::containsLabel(*section, "2,500 cr"));
+    EXPECT_TRUE(test::containsLabel(*section, "≈ $2.50"));
+    EXPECT_TRUE(test::containsLabel(*section, "ada@example.com"));
+    EXPECT_FALSE(test::containsLabel(*section, "Not connected"));
+    EXPECT_FALSE(test::containsLabel(*section, "VornKavo Spending")) << "no budget and no warnings: no summary";
+
+    press(*section, "Spending limits & low-balance alerts");
+    EXPECT_TRUE(cardState.isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor));
+    ASSERT_NE(find<VornAppBudgetEditorBlock>(*section), nullptr);
+
+    gateway.queue("GET /v1/me", {500, R"({"error":"server_error","message":"The gateway is resting"})"});
+    press(*section, "Refresh");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().lastError.has_value(); }));
+    EXPECT_TRUE(test::containsLabel(*section, *store->state().lastError));
+
+    press(*section, "Sign Out");
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !section->showsConnectedLayout(); }));
+    EXPECT_TRUE(test::containsLabel(*section, "Not connected"));
+    EXPECT_TRUE(cardState.isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor))
+        << "the card keeps its view state across sign-out";
+}
+
+// Pictures of the pill, the wallet and the card's account section, signed out and signed in, in
+// English and Turkish, for a person to look at.
+TEST_F(VornCreditsViewsTest, PicturesInEnglishAndTurkish) {
+    gateway.profile["held_micros"] = 300'000;
+    gateway.profile["current_app_budget"] = {
+        {"app", "VornKavo"},          {"daily_limit_credits", 10}, {"monthly_limit_credits", 200},
+        {"spent_today_credits", 8.5}, {"spent_month_credits", 42}, {"near_limit", true}};
+    gateway.profile["budget_warnings"] = Json::array(
+        {{{"app", "VornKavo"}, {"kind", "daily"}, {"severity", "warning"}, {"message", "85% of today's cap used."}}});
+    // Waits on the widget's native window: waiting on the widget itself leaves it with a draw pending.
+    const auto shot = [](Gtk::Widget& widget, const std::string& name) {
+        Gtk::Widget& native = dynamic_cast<Gtk::Widget&>(*widget.get_native());
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(native, 3)));
+        test::writeScreenshot(widget, test::artefactsDirectory() / name);
+    };
+    for (const bool signedIn : {false, true}) {
+        if (signedIn) signIn();
+        const char* state = signedIn ? "connected" : "signed-out";
+        for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+            const std::string suffix = fmt::format("{}-{}.png", state, language.rawValue());
+            auto& pill = showPill(language);
+            shot(*pill.get_parent(), "credits-pill-" + suffix);
+            Gtk::Widget& wallet = openWallet(pill);
+            shot(wallet, "credits-wallet-" + suffix);
+            pill.popover().popdown();
+
+            if (signedIn && !cardState.isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor))
+                cardState.toggle(VornAIUnifiedSettingsUIState::Section::budgetEditor);
+            auto* section =
+                Gtk::make_managed<VornCreditsAccountSection>(store, cardState, VornGlassTokens::accentViolet, language);
+            section->set_size_request(560, -1);
+            present(*section);
+            shot(*section->get_parent(), "credits-card-section-" + suffix);
+            window.unset_child();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorn
