@@ -7,6 +7,7 @@
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCompactProgressBar.hpp"
+#include "kit/UI/VornCreditsLook.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 #include "kit/UI/VornToneColors.hpp"
 
@@ -76,22 +77,12 @@ Gtk::Widget* VornAppBudgetSummaryBlock::spendRow(const std::string& label, doubl
 
 Gtk::Widget* VornAppBudgetSummaryBlock::warningRow(const VornBudgetWarning& warning) {
     const VornColor colour = warning.isCritical() ? VornGlassTokens::danger : VornGlassTokens::warning;
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    Gtk::Box* row = VornCreditsLook::symbolLine(
+        warning.isCritical() ? "exclamationmark.octagon.fill" : "exclamationmark.triangle.fill", colour,
+        warning.message, 11);
     VornGlassStyle::applyOwnRules(*row, fmt::format("padding: 6px 8px; border-radius: 8px; background-color: {}; "
                                                     "border: 1px solid {};",
                                                     colour.withOpacity(0.14).css(), colour.withOpacity(0.32).css()));
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name(
-        vornSymbolIconName(warning.isCritical() ? "exclamationmark.octagon.fill" : "exclamationmark.triangle.fill"));
-    icon->set_pixel_size(11);
-    icon->set_valign(Gtk::Align::START);
-    icon->set_margin_top(1);
-    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", colour.css()));
-    auto* message = vornMakeTextLabel(warning.message, 11, 400, VornGlassTokens::textPrimary);
-    message->set_wrap(true);
-    message->set_hexpand(true);
-    row->append(*icon);
-    row->append(*message);
     return row;
 }
 

@@ -5,7 +5,6 @@
 #include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -64,18 +63,7 @@ void VornCreditsAccountSection::show() {
         const VornCreditsBalance balance = *VornCreditsLook::balance(*store_);
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
         auto* figures = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 3);
-        auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-        amounts->set_baseline_position(Gtk::BaselinePosition::TOP);
-        auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language_), 21, 700,
-                                          VornGlassTokens::textPrimary);
-        VornGlassStyle::applyOwnRules(*credits, "font-feature-settings: \"tnum\";");
-        credits->set_valign(Gtk::Align::BASELINE);
-        auto* dollars =
-            vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), 12, 400, VornGlassTokens::textSecondary);
-        dollars->set_valign(Gtk::Align::BASELINE);
-        amounts->append(*credits);
-        amounts->append(*dollars);
-        figures->append(*amounts);
+        figures->append(*VornCreditsLook::amountsRow(balance, language_, 21, 12));
         if (balance.email && !balance.email->empty())
             figures->append(*vornMakeTextLabel(*balance.email, 11.5, 400, VornGlassTokens::textSecondary));
         figures->set_hexpand(true);

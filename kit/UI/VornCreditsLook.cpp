@@ -31,20 +31,42 @@ std::optional<VornCreditsBalance> VornCreditsLook::balance(const VornCreditsAcco
     return VornCreditsBalance{profile.availableMicros, profile.heldMicros, profile.creditUnitMicros, profile.email};
 }
 
+Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, VornLanguage language, double creditsSize,
+                                         double dollarsSize) {
+    auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), creditsSize, 700,
+                                      VornGlassTokens::textPrimary);
+    VornGlassStyle::applyOwnRules(*credits, "font-feature-settings: \"tnum\";");
+    credits->set_valign(Gtk::Align::BASELINE);
+    auto* dollars =
+        vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), dollarsSize, 400, VornGlassTokens::textSecondary);
+    VornGlassStyle::applyOwnRules(*dollars, "font-feature-settings: \"tnum\";");
+    dollars->set_valign(Gtk::Align::BASELINE);
+    amounts->append(*credits);
+    amounts->append(*dollars);
+    return amounts;
+}
+
 Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, double fontSize, int padding) {
     const auto& error = store.state().lastError;
     if (!error || error->empty()) return nullptr;
-    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+    Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", VornGlassTokens::warning, *error, fontSize);
     row->set_hexpand(true);
     VornGlassStyle::applyOwnRules(*row, fmt::format("padding: {}px; border-radius: 8px; background-color: {};", padding,
                                                     VornGlassTokens::danger.withOpacity(0.16).css()));
+    return row;
+}
+
+Gtk::Box* VornCreditsLook::symbolLine(const std::string& symbol, VornColor symbolColour, const std::string& text,
+                                      double fontSize) {
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name(vornSymbolIconName("exclamationmark.triangle.fill"));
+    icon->set_from_icon_name(vornSymbolIconName(symbol));
     icon->set_pixel_size(11);
     icon->set_valign(Gtk::Align::START);
     icon->set_margin_top(1);
-    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", VornGlassTokens::warning.css()));
-    auto* message = vornMakeTextLabel(*error, fontSize, 400, VornGlassTokens::textPrimary);
+    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", symbolColour.css()));
+    auto* message = vornMakeTextLabel(text, fontSize, 400, VornGlassTokens::textPrimary);
     message->set_wrap(true);
     message->set_hexpand(true);
     row->append(*icon);

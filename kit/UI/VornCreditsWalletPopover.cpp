@@ -73,16 +73,7 @@ void VornCreditsWalletPopover::show() {
             *card, fmt::format("padding: 10px; border-radius: 10px; background-color: {}; "
                                "border: 1px solid {};",
                                VornGlassTokens::surface1.css(), VornGlassTokens::borderSubtle.css()));
-        auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-        auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), 22, 700,
-                                          VornGlassTokens::textPrimary);
-        credits->set_valign(Gtk::Align::BASELINE);
-        auto* dollars =
-            vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), 11.5, 400, VornGlassTokens::textSecondary);
-        dollars->set_valign(Gtk::Align::BASELINE);
-        amounts->append(*credits);
-        amounts->append(*dollars);
-        card->append(*amounts);
+        card->append(*VornCreditsLook::amountsRow(balance, language, 22, 11.5));
         auto* details = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
         if (balance.email && !balance.email->empty()) {
             auto* email = vornMakeTextLabel(*balance.email, 11.5, 400, VornGlassTokens::textSecondary);
