@@ -72,19 +72,16 @@ TEST(VornKavoApplication, TheCreditsAccountSignsInOnTheMainLoopWithTheTokenTheSu
 
     const auto run = runScripted(optionsOn(storeDirectory), [](VornKavoAppDelegate& delegate) {
         auto& account = *delegate.creditsStore();
+        auto* window = delegate.windowController()->window();
+        const auto balance = vornText("2,500 cr", "2.500 kr", delegate.viewModel().language().get());
         return Script::Steps{
-            {"the account reads as signed out until it is refreshed",
-             [&account] {
-                 const bool signedOut = !account.state().isSignedIn;
-                 account.refresh();
-                 return signedOut;
-             }},
-            {"the refresh takes over the profile",
+            {"the header's credits pill refreshes the account as it shows, which takes over the profile",
              [&account] {
                  const auto& state = account.state();
                  return state.isSignedIn && !state.isRefreshing && state.profile &&
                         state.profile->email == "ada@example.com" && state.profile->creditsAvailable() == 2500;
              }},
+            {"the pill shows the balance", [window, balance] { return containsLabel(*window, balance); }},
         };
     });
     EXPECT_EQ(run.failedStep, "");
