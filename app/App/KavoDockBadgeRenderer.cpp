@@ -19,11 +19,14 @@ void KavoDockBadgeRenderer::apply(const KavoDockBadgePlan& plan) {
     // A dock cannot show the coloured tile in place of the icon, so the count stays on the
     // launcher in both modes.
     count_ = launcherCount(plan);
-    if (plan.usesColoredPerServiceBadges && !plan.isEmpty())
-        tileImage_ = KavoDockTileCanvas::render(plan);
-    else
-        tileImage_.reset();
+    tileImage_.reset();
     sendLauncher();
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> KavoDockBadgeRenderer::tileImage() {
+    if (!lastAppliedPlan_ || !lastAppliedPlan_->usesColoredPerServiceBadges || lastAppliedPlan_->isEmpty()) return {};
+    if (!tileImage_) tileImage_ = KavoDockTileCanvas::render(*lastAppliedPlan_);
+    return tileImage_;
 }
 
 void KavoDockBadgeRenderer::reset() {

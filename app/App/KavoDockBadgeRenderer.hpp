@@ -25,8 +25,10 @@ public:
     void requestAttention() override;
     void endAttentionRequest() override;
 
-    // The coloured tile as last drawn; empty in plain mode, after reset and for empty plans.
-    const Cairo::RefPtr<Cairo::ImageSurface>& tileImage() const { return tileImage_; }
+    // The coloured tile of the plan last applied; empty in plain mode, after reset and for empty
+    // plans. Drawn when first asked for: counts change with every page event, and no Linux dock
+    // shows the tile in place of the icon.
+    Cairo::RefPtr<Cairo::ImageSurface> tileImage();
 
     // The count the launcher shows for a plan: nothing below 1.
     static std::optional<std::int64_t> launcherCount(const KavoDockBadgePlan& plan);

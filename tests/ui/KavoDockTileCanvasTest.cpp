@@ -103,9 +103,15 @@ TEST(KavoDockBadgeRenderer, SendsTheCountOnceAndKeepsTheTileOnlyForColouredPlans
     EXPECT_EQ(launcher->calls[0].first, 120);
     EXPECT_FALSE(renderer.tileImage());
 
-    renderer.apply(colouredPlan({badge("2", 0x25D366)}));
-    EXPECT_TRUE(renderer.tileImage());
+    renderer.apply(colouredPlan({badge("2", 0xFF0000)}));
+    ASSERT_TRUE(renderer.tileImage());
+    EXPECT_GT(sample(renderer.tileImage(), 95, 23).r, 200);
     EXPECT_EQ(launcher->calls.back().first, 1);
+    // The tile follows the plan applied last, never one drawn before it.
+    renderer.apply(colouredPlan({badge("2", 0x0000FF)}));
+    ASSERT_TRUE(renderer.tileImage());
+    EXPECT_GT(sample(renderer.tileImage(), 95, 23).b, 200);
+    EXPECT_LT(sample(renderer.tileImage(), 95, 23).r, 60);
 
     renderer.requestAttention();
     EXPECT_TRUE(launcher->calls.back().second);
