@@ -68,6 +68,9 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
         refreshTexts();
         refreshHeader();
         refreshChips();
+        // The cards' texts follow the language.
+        for (auto& [id, card] : cardsByID_) cards_.remove(*card.widget);
+        cardsByID_.clear();
         refreshList();
     };
     const auto updateFilters = [this](const auto&) {
@@ -80,7 +83,12 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto& settings) {
         if (settings.hideNotificationPreviews != hidePreviews_) refreshList();
     }));
-    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect(updateFilters));
+    // The chips show the services and the filters, not the feed: a notification changes only the
+    // count and the list.
+    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect([this](const auto&) {
+        refreshHeader();
+        refreshList();
+    }));
     connections_.push_back(viewModel_.feedFilterServiceID().signalChanged().connect(updateFilters));
     connections_.push_back(viewModel_.feedUnreadOnly().signalChanged().connect(updateFilters));
     connections_.push_back(viewModel_.feedSearchQuery().signalChanged().connect([this](const std::string& query) {
@@ -235,19 +243,52 @@ void KavoUnifiedFeedDrawerView::refreshChips() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshList() {
-    hidePreviews_ = viewModel_.settings().get().hideNotificationPreviews;
+    const bool hidePreviews = viewModel_.settings().get().hideNotificationPreviews;
+    // Cards of unchanged items stay, so a new notification builds one card, not a page of them.
+    previousCards_ = std::move(cardsByID_);
+    cardsByID_.clear();
+    if (hidePreviews != hidePreviews_) {
+        for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
+        previousCards_.clear();
+    }
+    hidePreviews_ = hidePreviews;
     shown_ = viewModel_.filteredFeedItems();
-    while (auto* child = cards_.get_first_child()) cards_.remove(*child);
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
     empty_.set_visible(shown_.empty());
     listScroller_.get_vadjustment()->set_value(0);
     buildMoreCards();
+    for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
+    previousCards_.clear();
 }
 
 void KavoUnifiedFeedDrawerView::buildMoreCards() {
     const auto end = std::min(shown_.size(), built_ + cardsPerPage);
-    for (; built_ < end; ++built_) cards_.append(*card(shown_[built_]));
+    Gtk::Widget* previous = built_ > 0 ? cardsByID_.at(shown_[built_ - 1].id).widget : nullptr;
+    for (; built_ < end; ++built_) {
+        auto* card = cardFor(shown_[built_]);
+        const bool listed = card->get_parent() != nullptr;
+        if (previous && listed)
+            cards_.reorder_child_after(*card, *previous);
+        else if (previous)
+            cards_.insert_child_after(*card, *previous);
+        else if (listed)
+            cards_.reorder_child_at_start(*card);
+        else
+            cards_.prepend(*card);
+        previous = card;
+    }
+}
+
+Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item) {
+    auto kept = previousCards_.extract(item.id);
+    if (kept && kept.mapped().item != item) {
+        cards_.remove(*kept.mapped().widget);
+        kept = {};
+    }
+    auto* widget = kept ? kept.mapped().widget : card(item);
+    cardsByID_.emplace(item.id, BuiltCard{item, widget});
+    return widget;
 }
 
 Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -50,6 +51,8 @@ private:
     void refreshChips();
     void refreshList();
     void buildMoreCards();
+    // The card of `item`: the one already shown when the item is unchanged, else a new one.
+    Gtk::Widget* cardFor(const KavoNotificationItem& item);
     Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex, bool active);
     Gtk::Widget* card(const KavoNotificationItem& item);
     std::string text(const std::string& english, const std::string& turkish) const;
@@ -74,6 +77,13 @@ private:
     std::vector<KavoNotificationItem> shown_;
     std::size_t built_ = 0;
     bool hidePreviews_ = false;
+    struct BuiltCard {
+        KavoNotificationItem item;
+        Gtk::Widget* widget = nullptr;
+    };
+    // Cards in the list by item, and while the list is refreshed, the previous cards not yet placed.
+    std::map<VornUUID, BuiltCard> cardsByID_;
+    std::map<VornUUID, BuiltCard> previousCards_;
     std::vector<sigc::connection> connections_;
 };
 

@@ -179,6 +179,37 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
     expectAgreement();
 }
 
+TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyChangedItems) {
+    const auto cards = [this] {
+        std::vector<Gtk::Widget*> list;
+        for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling())
+            list.push_back(card);
+        return list;
+    };
+    const auto before = cards();
+    const auto chipsBefore = drawer().chips();
+    notify(c.id, "Lunch at noon?");
+    expectAgreement();
+    const auto after = cards();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(containsLabel(*after[0], "Lunch at noon?"));
+    // The others move down one place as they were; the last one leaves the first page.
+    EXPECT_EQ(std::vector<Gtk::Widget*>(after.begin() + 1, after.end()),
+              std::vector<Gtk::Widget*>(before.begin(), before.end() - 1));
+    EXPECT_EQ(drawer().chips(), chipsBefore);
+
+    // Marking everything read draws the unread cards anew and keeps the read ones.
+    ASSERT_TRUE(drawer().shownItems()[1].isRead);
+    ASSERT_FALSE(drawer().shownItems()[2].isRead);
+    click(drawer().markAllReadButton());
+    expectAgreement();
+    const auto read = cards();
+    EXPECT_EQ(read[1], after[1]);
+    EXPECT_NE(read[0], after[0]);
+    EXPECT_NE(read[2], after[2]);
+    EXPECT_TRUE(containsLabel(*read[0], "Lunch at noon?"));
+}
+
 TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
     vm->updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
     vm->setLanguage(VornLanguage::tr);
