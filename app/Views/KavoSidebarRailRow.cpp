@@ -1,8 +1,10 @@
 #include "app/Views/KavoSidebarRailRow.hpp"
 
 #include <fmt/format.h>
+#include <gtk/gtk.h>
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/tooltip.h>
 
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -31,6 +33,16 @@ Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
 
 KavoSidebarRailRow::KavoSidebarRailRow(const VornUUID& serviceID) : serviceID_(serviceID) {
     VornPlainButtonStyle::apply(*this);
+    // The tooltip is asked for when it shows. Setting its text would look up the pointer on the
+    // display for every new count, in case the tooltip is open.
+    set_has_tooltip(true);
+    signal_query_tooltip().connect(
+        [this](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+            if (!look_ || look_->tooltipText.empty()) return false;
+            tooltip->set_text(look_->tooltipText);
+            return true;
+        },
+        false);
 }
 
 void KavoSidebarRailRow::update(const Look& look) {
@@ -40,8 +52,10 @@ void KavoSidebarRailRow::update(const Look& look) {
         statusLabel_ = nullptr;
         set_child(look.compact ? *compactAvatarTile(look) : *expandedServiceRow(look));
     }
+    if (!look_ || look_->tooltipText != look.tooltipText)
+        gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                       look.tooltipText.c_str(), -1);
     look_ = look;
-    set_tooltip_text(look.tooltipText);
 }
 
 bool KavoSidebarRailRow::updateTextsInPlace(const Look& look) {
@@ -53,7 +67,7 @@ bool KavoSidebarRailRow::updateTextsInPlace(const Look& look) {
     if (sameTexts != *look_) return false;
     if (look.countText != look_->countText) {
         if (!countPill_ || !look.countText) return false;
-        countPill_->set_text(*look.countText);
+        countPill_->setText(*look.countText);
     }
     // A compact row shows no status.
     if (statusLabel_ && look.statusLabel != look_->statusLabel) statusLabel_->set_text(look.statusLabel);

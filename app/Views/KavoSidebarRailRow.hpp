@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
+#include "app/Views/KavoCountText.hpp"
 
 namespace vorn {
 
@@ -22,6 +24,8 @@ public:
     const VornUUID& serviceID() const { return serviceID_; }
     // What the row shows now; empty before the first update.
     const std::optional<Look>& look() const { return look_; }
+    // What the row's tooltip says when it shows.
+    std::string tooltipText() const { return look_ ? look_->tooltipText : std::string(); }
     // Redraws the row when `look` differs from what it shows. A new count or status only changes
     // those texts: a page's unread count changes often, and rebuilding the row costs far more.
     void update(const Look& look);
@@ -36,7 +40,7 @@ private:
     VornUUID serviceID_;
     std::optional<Look> look_;
     // The texts that can change in place; null when the row does not show them.
-    Gtk::Label* countPill_ = nullptr;
+    KavoCountText* countPill_ = nullptr;
     Gtk::Label* statusLabel_ = nullptr;
 };
 

@@ -32,12 +32,15 @@ void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double rad
     style(widget, css);
 }
 
-Gtk::Label* KavoViewKit::countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
-                                   std::uint32_t accentHex, bool compact) {
+KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
+                                      std::uint32_t accentHex, bool compact) {
     const auto fill = look.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger;
-    auto* pill = label(countText, compact ? 9 : 10, 700, look.darkText ? VornColor::black(1) : VornColor::white(1));
-    std::string css = fmt::format("padding: {}; border-radius: 999px; background-color: {};",
-                                  compact ? "1px 4.5px" : "2px 6px", fill.css());
+    auto* pill = Gtk::make_managed<KavoCountText>(countText);
+    std::string css = fmt::format(
+        "font-size: {}px; font-weight: 700; color: {}; padding: {}; border-radius: 999px; "
+        "background-color: {};",
+        compact ? 9 : 10, (look.darkText ? VornColor::black(1) : VornColor::white(1)).css(),
+        compact ? "1px 4.5px" : "2px 6px", fill.css());
     if (compact) css += fmt::format(" border: 1px solid {};", VornColor::white(0.85).css());
     style(*pill, css);
     pill->set_halign(Gtk::Align::END);

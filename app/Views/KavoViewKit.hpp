@@ -8,6 +8,7 @@
 #include <gtkmm/widget.h>
 
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
+#include "app/Views/KavoCountText.hpp"
 #include "kit/Design/VornColor.hpp"
 
 namespace vorn {
@@ -25,8 +26,8 @@ struct KavoViewKit {
     static Gtk::Widget* divider(bool vertical, const VornColor& colour);
     // An unread count on a capsule of the service's accent or the danger colour, as `look` says;
     // `compact` is the smaller, rimmed form that sits on an avatar's corner.
-    static Gtk::Label* countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
-                                 std::uint32_t accentHex, bool compact);
+    static KavoCountText* countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
+                                    std::uint32_t accentHex, bool compact);
     // The platform's separator line drawn at `opacity`.
     static VornColor separatorColour(double opacity) { return VornColor::white(0.28 * opacity); }
 };

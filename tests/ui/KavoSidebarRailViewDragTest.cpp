@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -22,7 +23,7 @@ GObject* controllerOf(Gtk::Widget& row, GType type) {
     return found;
 }
 
-std::string tooltipName(Gtk::Widget* row) { return row->get_tooltip_text().raw().substr(0, 1); }
+std::string tooltipName(Gtk::Widget* row) { return dynamic_cast<KavoSidebarRailRow&>(*row).tooltipText().substr(0, 1); }
 
 std::string railOrder(const KavoSidebarRailView& rail) {
     std::string names;

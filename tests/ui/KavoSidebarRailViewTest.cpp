@@ -2,6 +2,8 @@
 
 #include <gtkmm/label.h>
 
+#include "app/Views/KavoCountText.hpp"
+#include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -18,6 +20,7 @@ std::vector<Gtk::Widget*> rowContents(const KavoSidebarRailView& rail) {
 
 bool showsText(Gtk::Widget& widget, const std::string& text) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text) return true;
+    if (auto* count = dynamic_cast<KavoCountText*>(&widget); count && count->text() == text) return true;
     for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
         if (showsText(*child, text)) return true;
     return false;
@@ -74,7 +77,7 @@ TEST_F(KavoSidebarRailViewTest, ANewUnreadCountChangesThePillsTextAndTheRowKeeps
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "12"); }));
     EXPECT_FALSE(showsText(*rail.rows()[1], "3"));
     EXPECT_EQ(rowContents(rail), withCount);
-    EXPECT_NE(rail.rows()[1]->get_tooltip_text().raw().find("B"), std::string::npos);
+    EXPECT_NE(dynamic_cast<KavoSidebarRailRow&>(*rail.rows()[1]).tooltipText().find("B"), std::string::npos);
 
     // Without a count the pill goes, so the row is drawn anew.
     title(b.id, "Inbox");
@@ -102,8 +105,8 @@ TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShr
     EXPECT_EQ(rail.rows(), (std::vector<Gtk::Widget*>{rowC, rowB}));
     EXPECT_EQ(rowC->get_prev_sibling(), nullptr);
     // The shortcut follows the row's new place.
-    EXPECT_EQ(rowC->get_tooltip_text().raw().substr(0, 10), "C (Ctrl+1)");
-    EXPECT_EQ(rowB->get_tooltip_text().raw().substr(0, 10), "B (Ctrl+2)");
+    EXPECT_EQ(dynamic_cast<KavoSidebarRailRow&>(*rowC).tooltipText().substr(0, 10), "C (Ctrl+1)");
+    EXPECT_EQ(dynamic_cast<KavoSidebarRailRow&>(*rowB).tooltipText().substr(0, 10), "B (Ctrl+2)");
 }
 
 }  // namespace
