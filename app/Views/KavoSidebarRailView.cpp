@@ -110,15 +110,7 @@ void KavoSidebarRailView::updateAllRows() {
     for (auto& [id, gone] : rowsByID_) list_.remove(*gone);
     Gtk::Widget* previous = nullptr;
     for (auto* row : ordered) {
-        const bool listed = row->get_parent() != nullptr;
-        if (previous && listed)
-            list_.reorder_child_after(*row, *previous);
-        else if (previous)
-            list_.insert_child_after(*row, *previous);
-        else if (listed)
-            list_.reorder_child_at_start(*row);
-        else
-            list_.prepend(*row);
+        KavoViewKit::placeAfter(list_, *row, previous);
         previous = row;
     }
     rowsByID_ = std::move(kept);

@@ -267,15 +267,7 @@ void KavoUnifiedFeedDrawerView::buildMoreCards() {
     Gtk::Widget* previous = built_ > 0 ? cardsByID_.at(shown_[built_ - 1].id).widget : nullptr;
     for (; built_ < end; ++built_) {
         auto* card = cardFor(shown_[built_]);
-        const bool listed = card->get_parent() != nullptr;
-        if (previous && listed)
-            cards_.reorder_child_after(*card, *previous);
-        else if (previous)
-            cards_.insert_child_after(*card, *previous);
-        else if (listed)
-            cards_.reorder_child_at_start(*card);
-        else
-            cards_.prepend(*card);
+        KavoViewKit::placeAfter(cards_, *card, previous);
         previous = card;
     }
 }

@@ -25,6 +25,18 @@ Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, cons
 
 void KavoViewKit::style(Gtk::Widget& widget, const std::string& css) { VornGlassStyle::applyOwnRules(widget, css); }
 
+void KavoViewKit::placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* previous) {
+    const bool listed = child.get_parent() != nullptr;
+    if (previous && listed)
+        box.reorder_child_after(child, *previous);
+    else if (previous)
+        box.insert_child_after(child, *previous);
+    else if (listed)
+        box.reorder_child_at_start(child);
+    else
+        box.prepend(child);
+}
+
 void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth,
                           const VornColor& border) {
     std::string css = fmt::format("background-color: {}; border-radius: {}px;", fill.css(), radius);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include <gtkmm/box.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/widget.h>
@@ -19,6 +20,9 @@ struct KavoViewKit {
     static Gtk::Label* label(const std::string& text, double size, int weight, const VornColor& colour);
     static Gtk::Image* symbol(const std::string& symbolName, double size, const VornColor& colour);
     static void style(Gtk::Widget& widget, const std::string& css);
+    // Puts `child` into `box` right after `previous` (first when null), moving it when it is
+    // already there: a kept row moves instead of being built again.
+    static void placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* previous);
     // A rounded fill with an optional inner rim (border width 0 for none).
     static void surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth = 0,
                         const VornColor& border = {});
