@@ -5,7 +5,9 @@ For each service count, loads the heavy chat page (chat_fixture.py, timers off) 
 each on its own loopback address and kept awake, and runs bench_page_events_host: the real
 application (window, rail, dock badge, tray, menus, notifications on a private session bus) sent
 title changes with a new unread count, app badge changes and notifications for background
-services, as its web view pool reports them. Each figure is the median of the runs.
+services, as its web view pool reports them. Each figure is the median of the runs. Beside them,
+the floor: the smallest visible change in the same window (one header label's new text, drawn),
+which is what GTK's frame itself costs here.
 
 Targets with 50 services: under 500 us per title or badge change, under 2000 us per notification.
 
@@ -25,6 +27,8 @@ import proc_stats  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TARGETS = {"title": 500, "badge": 500, "notification": 2000}
+# The smallest visible change in the same window (one header label's text, drawn): GTK's own frame.
+FLOOR = "floor"
 
 
 def arguments():
@@ -44,7 +48,7 @@ def run_host(build, home, renderer):
     for line in result.stdout.splitlines():
         kind, value = line.split()
         figures[kind] = float(value)
-    if set(figures) != set(TARGETS):
+    if set(figures) != set(TARGETS) | {FLOOR}:
         raise RuntimeError(f"the host did not report every kind:\n{result.stdout}{result.stderr[-2000:]}")
     return figures
 
@@ -62,6 +66,7 @@ def main():
                     runs = [run_host(options.build, home, renderer) for _ in range(options.runs)]
                     cells = "  ".join(f"{kind} {statistics.median(r[kind] for r in runs):7.0f} (< {TARGETS[kind]})"
                                       for kind in TARGETS)
+                    cells += f"  {FLOOR} {statistics.median(r[FLOOR] for r in runs):5.0f}"
                     print(f"  {count:3d} services, renderer {renderer:5s}  {cells}   (load {proc_stats.load()})",
                           flush=True)
 

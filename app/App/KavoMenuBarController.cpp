@@ -5,6 +5,7 @@
 #include "app/Views/KavoMenuBarPopoverView.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
+#include "kit/System/PacedAction.hpp"
 
 namespace vorn {
 
@@ -14,7 +15,9 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
       trayItem_(std::move(trayItem)),
       actions_(std::move(actions)),
       popover_({KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}),
-      refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })) {
+      refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })),
+      // A tray host shows no more than the screen's frames.
+      renderBadgeSoon_(std::make_unique<PacedAction>(std::chrono::milliseconds(16), [this] { renderBadge(); })) {
     trayItem_->setActivationHandler([this](int x, int y) { handleActivation(x, y); });
     // The menu names the do-not-disturb state it would reach, in the current language. It is
     // replaced after the change, never under the entry whose click made it.
@@ -42,19 +45,33 @@ void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
     if (!viewModel_.settings().get().showMenuBarIcon) return;
     installStatusItem();
     if (!trayItem_->isInstalled()) return;
+    pendingUnread_ = unreadCount;
+    pendingDND_ = isDND;
+    renderBadgeSoon_->request();
+}
+
+void KavoMenuBarController::renderBadge() {
+    if (!trayItem_->isInstalled()) return;
     const bool hasDot = viewModel_.totalHasActivityDot();
     // The tooltip stays as it was too: the summary arrives after every badge synchronisation.
-    if (unreadCount == lastRenderedUnread_ && lastRenderedDND_ == isDND && lastRenderedHasDot_ == hasDot) return;
-    lastRenderedUnread_ = unreadCount;
-    lastRenderedDND_ = isDND;
+    if (pendingUnread_ == lastRenderedUnread_ && lastRenderedDND_ == pendingDND_ && lastRenderedHasDot_ == hasDot)
+        return;
+    lastRenderedUnread_ = pendingUnread_;
+    lastRenderedDND_ = pendingDND_;
     lastRenderedHasDot_ = hasDot;
 
-    const auto badge = KavoTrayPresentation::badge(unreadCount, isDND, hasDot);
+    const auto badge = KavoTrayPresentation::badge(pendingUnread_, pendingDND_, hasDot);
     KavoTrayItemAppearance look;
-    if (badge.countText)
-        look.iconPixmaps = KavoTrayIconArt::countPixmaps(*badge.countText);
-    else
+    if (badge.countText) {
+        // Past the largest count shown, a new total reads the same.
+        if (*badge.countText != lastCountText_) {
+            lastCountPixmaps_ = KavoTrayIconArt::countPixmaps(*badge.countText);
+            lastCountText_ = *badge.countText;
+        }
+        look.iconPixmaps = lastCountPixmaps_;
+    } else {
         look.iconName = vornSymbolIconName(badge.symbolName);
+    }
     look.title = "VornKavo" + badge.shortTitle;
     look.tooltip = KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get());
     look.needsAttention = badge.needsAttention;

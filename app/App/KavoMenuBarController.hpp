@@ -16,11 +16,13 @@ namespace vorn {
 
 class CoalescedIdleAction;
 class KavoWorkspaceViewModel;
+class PacedAction;
 
 // The application's tray item for its whole run: it shows the unread total (a drawn count),
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
 // popover on a primary click and offers quick actions in its menu. The item is there only while
-// the settings show it; rendering is skipped while nothing it shows has changed.
+// the settings show it. New totals are shown at most once a frame, the latest of them; rendering
+// is skipped while nothing it shows has changed, and the count's image is drawn only for a new text.
 class KavoMenuBarController {
 public:
     struct Actions {
@@ -37,6 +39,7 @@ public:
 
     // Puts the item up and renders it; nothing while the settings hide it or when it is up.
     void installStatusItem();
+    // Shows these totals within a frame; totals reported in between are replaced, never added up.
     void updateBadge(std::int64_t unreadCount, bool isDND);
     // Closes the popover and takes the item down; the next rendering always happens.
     void tearDown();
@@ -50,6 +53,7 @@ private:
     void handleActivation(int x, int y);
     void showPopover(std::optional<VornScreenPoint> pointer);
     void refreshMenu();
+    void renderBadge();
     void run(KavoTrayPresentation::MenuCommand command);
     void openMainWindowFromPopover();
 
@@ -60,6 +64,11 @@ private:
     std::int64_t lastRenderedUnread_ = -1;
     std::optional<bool> lastRenderedDND_;
     std::optional<bool> lastRenderedHasDot_;
+    std::int64_t pendingUnread_ = 0;
+    bool pendingDND_ = false;
+    std::unique_ptr<PacedAction> renderBadgeSoon_;
+    std::string lastCountText_;
+    std::vector<KavoTrayIconPixmap> lastCountPixmaps_;
     std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;
     std::unique_ptr<CoalescedIdleAction> refreshMenuSoon_;
     std::vector<sigc::connection> connections_;

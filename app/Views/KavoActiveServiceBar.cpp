@@ -29,7 +29,7 @@ void showIcon(Gtk::Button& button, const std::string& symbolName, bool enabled, 
     const VornColor colour = enabled ? tint.value_or(T::textPrimary) : T::textMuted.multipliedOpacity(0.45);
     button.set_child(*KavoViewKit::symbol(symbolName, 12, colour));
     button.set_sensitive(enabled);
-    button.set_tooltip_text(help);
+    KavoViewKit::setTooltip(button, help);
 }
 
 Glib::RefPtr<Gio::MenuItem> menuItem(const std::string& label, const std::string& symbolName,
@@ -100,41 +100,50 @@ void KavoActiveServiceBar::installActions() {
             viewModel_.openFindBar();
     });
     actions_->add_action("mute", [this] {
-        if (service_) viewModel_.toggleMute(service_->id);
+        if (shown_) viewModel_.toggleMute(shown_->service.id);
     });
     actions_->add_action("sleep-or-wake", [this] {
-        if (!service_) return;
-        if (resident_)
-            viewModel_.sleepService(service_->id);
+        if (!shown_) return;
+        if (shown_->resident)
+            viewModel_.sleepService(shown_->service.id);
         else
-            viewModel_.wakeService(*service_);
+            viewModel_.wakeService(shown_->service);
     });
     actions_->add_action("hard-reload", [this] { viewModel_.reloadActive(true); });
     actions_->add_action("copy-link", [this] { viewModel_.copyActiveURL(); });
     actions_->add_action("open-in-browser", [this] { viewModel_.openActiveInExternalBrowser(); });
     actions_->add_action("service-settings", [this] {
-        if (service_) viewModel_.editService(*service_);
+        if (shown_) viewModel_.editService(shown_->service);
     });
 }
 
 void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoServiceRuntimeState& state) {
-    service_ = service;
-    resident_ = state.isResidentInMemory();
+    Shown shown{service,
+                state.canGoBack,
+                state.canGoForward,
+                state.isLoading,
+                state.isResidentInMemory(),
+                viewModel_.services().get().size() >= 2,
+                viewModel_.secondaryService().has_value(),
+                std::string(viewModel_.language().get().rawValue())};
+    // Pages report often; new icons and tooltips would cost a layout and a pointer query each.
+    if (shown == shown_) return;
+    shown_ = std::move(shown);
     showIcon(back_, "chevron.left", state.canGoBack, std::nullopt, text("Back (Ctrl+[)", "Geri (Ctrl+[)"));
     showIcon(forward_, "chevron.right", state.canGoForward, std::nullopt, text("Forward (Ctrl+])", "İleri (Ctrl+])"));
     showIcon(reload_, state.isLoading ? "arrow.triangle.2.circlepath.circle.fill" : "arrow.clockwise", true,
              std::nullopt, text("Reload (Ctrl+R)", "Yenile (Ctrl+R)"));
 
-    split_.set_visible(viewModel_.services().get().size() >= 2);
-    const bool splitOpen = viewModel_.secondaryService().has_value();
+    split_.set_visible(shown_->splitVisible);
+    const bool splitOpen = shown_->splitOpen;
     showIcon(split_, "rectangle.split.2x1", true,
              splitOpen ? std::optional(accentColor(VornProductPalette::deepCyan)) : std::nullopt,
              splitOpen
                  ? text("Close Split View (Ctrl+Shift+\\)", "Yan Yana Görünümü Kapat (Ctrl+Shift+\\)")
                  : text("Open Side-by-Side Split View (Ctrl+Shift+\\)", "Yan Yana İkili Görünüm (Ctrl+Shift+\\)"));
-    tools_.set_tooltip_text(text("Service Tools", "Servis Araçları"));
+    KavoViewKit::setTooltip(tools_, text("Service Tools", "Servis Araçları"));
     showChip(service);
-    showToolsMenu(service, resident_);
+    showToolsMenu(service, shown_->resident);
 }
 
 void KavoActiveServiceBar::showChip(const KavoServiceInstance& service) {

@@ -58,10 +58,22 @@ private:
     Gtk::MenuButton tools_;
     Glib::RefPtr<Gio::Menu> toolsMenu_;
     std::string toolsMenuKey_;
-    // The service and residency the bar was last shown with: mute, sleep or wake and the service's
-    // settings act on them, the other commands on the selection at the moment of the click.
-    std::optional<KavoServiceInstance> service_;
-    bool resident_ = false;
+    // What the bar was last shown with; showing the same again changes no widget. Mute, sleep or
+    // wake and the service's settings act on its service and residency, the other commands on the
+    // selection at the moment of the click.
+    struct Shown {
+        KavoServiceInstance service;
+        bool canGoBack = false;
+        bool canGoForward = false;
+        bool isLoading = false;
+        bool resident = false;
+        bool splitVisible = false;
+        bool splitOpen = false;
+        std::string language;
+
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 };
 
 }  // namespace vorn

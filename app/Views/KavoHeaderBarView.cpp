@@ -6,6 +6,7 @@
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
+#include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -120,7 +121,9 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
         refreshMemoryPill();
     }));
     connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(update));
-    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect(update));
+    // A notification changes only the feed button's count.
+    connections_.push_back(
+        viewModel_.notificationFeed().signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
     connections_.push_back(viewModel_.dndSnoozeUntil().signalChanged().connect(update));
     refresh();
 }
@@ -149,12 +152,12 @@ void KavoHeaderBarView::installActions() {
 
 void KavoHeaderBarView::refresh() {
     refreshServiceBar();
-    quickSwitcher_.set_tooltip_text(text("Quick Switcher (Ctrl+K)", "Hızlı Servis Geçişi (Ctrl+K)"));
+    KavoViewKit::setTooltip(quickSwitcher_, text("Quick Switcher (Ctrl+K)", "Hızlı Servis Geçişi (Ctrl+K)"));
     refreshMemoryPill();
     refreshBell();
     refreshPanelButtons();
-    settings_.set_tooltip_text(text("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)"));
-    mainMenu_.set_tooltip_text(text("Main Menu", "Ana Menü"));
+    KavoViewKit::setTooltip(settings_, text("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)"));
+    KavoViewKit::setTooltip(mainMenu_, text("Main Menu", "Ana Menü"));
 }
 
 void KavoHeaderBarView::refreshServiceBar() {
@@ -182,29 +185,33 @@ void KavoHeaderBarView::refreshMemoryPill() {
     label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, accent()));
     memoryPill_.set_child(*label);
     const auto sleeping = std::to_string(total - resident);
-    memoryPill_.set_tooltip_text(text(std::to_string(resident) + " active in memory, " + sleeping +
-                                          " sleeping (0% CPU). Click to sleep inactive services.",
-                                      std::to_string(resident) + " servis aktif, " + sleeping +
-                                          " servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın."));
+    KavoViewKit::setTooltip(memoryPill_, text(std::to_string(resident) + " active in memory, " + sleeping +
+                                                  " sleeping (0% CPU). Click to sleep inactive services.",
+                                              std::to_string(resident) + " servis aktif, " + sleeping +
+                                                  " servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın."));
 }
 
 void KavoHeaderBarView::refreshBell() {
     const bool on = viewModel_.settings().get().doNotDisturb;
     const auto until = on ? viewModel_.dndSnoozeEndTimeFormatted() : std::nullopt;
+    const auto key = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-") + until.value_or("");
+    if (key == bellKey_) return;
+    bellKey_ = key;
     VornGlassButtonStyle::apply(bell_, on);
     auto* label = row(4);
     label->append(*KavoViewKit::symbol(on ? "bell.slash.fill" : "bell.fill", 12, on ? T::warning : T::textPrimary));
     if (until) label->append(*monospaced(*until, 10, T::warning));
     bell_.set_child(*label);
     if (until)
-        bell_.set_tooltip_text(text("Do Not Disturb until " + *until + " — click to resume, right-click for timer",
-                                    *until + " saatine kadar sessiz — açmak için tıklayın, süre için sağ tıklayın"));
+        KavoViewKit::setTooltip(bell_,
+                                text("Do Not Disturb until " + *until + " — click to resume, right-click for timer",
+                                     *until + " saatine kadar sessiz — açmak için tıklayın, süre için sağ tıklayın"));
     else if (on)
-        bell_.set_tooltip_text(text("Do Not Disturb ON (Ctrl+Shift+D) — right-click for Focus Timer",
-                                    "Rahatsız Etme AÇIK (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
+        KavoViewKit::setTooltip(bell_, text("Do Not Disturb ON (Ctrl+Shift+D) — right-click for Focus Timer",
+                                            "Rahatsız Etme AÇIK (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
     else
-        bell_.set_tooltip_text(text("Do Not Disturb OFF (Ctrl+Shift+D) — right-click for Focus Timer",
-                                    "Rahatsız Etme KAPALI (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
+        KavoViewKit::setTooltip(bell_, text("Do Not Disturb OFF (Ctrl+Shift+D) — right-click for Focus Timer",
+                                            "Rahatsız Etme KAPALI (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
 
     // Replacing the model closes an open menu: only do it when an item reads differently.
     const auto menuKey = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-");
@@ -238,6 +245,10 @@ void KavoHeaderBarView::refreshPanelButtons() {
     const auto& settings = viewModel_.settings().get();
     const bool aiShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::aiChat;
     const bool feedShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::feed;
+    const auto key =
+        std::string(viewModel_.language().get().rawValue()) + (aiShown ? "+" : "-") + (feedShown ? "+" : "-");
+    if (key == panelButtonsKey_) return;
+    panelButtonsKey_ = key;
 
     VornGlassButtonStyle::apply(ai_, aiShown);
     auto* aiLabel = row(4);
@@ -250,15 +261,21 @@ void KavoHeaderBarView::refreshPanelButtons() {
     auto* feedLabel = row(4);
     feedLabel->append(*KavoViewKit::symbol("tray.2.fill", 11.5, T::textPrimary));
     feedLabel->append(*KavoViewKit::label(text("Feed", "Akış"), 11.5, 500, T::textPrimary));
-    if (const auto unread = viewModel_.unreadFeedCount(); unread >= 1) {
-        auto* badge =
-            KavoViewKit::label(std::to_string(std::min<std::int64_t>(unread, 99)), 9.5, 700, VornColor::black(1));
-        KavoViewKit::style(*badge,
-                           "padding: 1px 4.5px; border-radius: 999px; background-color: " + accent().css() + ";");
-        feedLabel->append(*badge);
-    }
+    feedCount_ = Gtk::make_managed<KavoCountText>("");
+    KavoViewKit::style(*feedCount_,
+                       "font-size: 9.5px; font-weight: 700; color: " + VornColor::black(1).css() +
+                           "; padding: 1px 4.5px; border-radius: 999px; background-color: " + accent().css() + ";");
+    feedLabel->append(*feedCount_);
     feed_.set_child(*feedLabel);
-    feed_.set_tooltip_text(text("Unified Notification Feed (Ctrl+Shift+U)", "Birleşik Bildirim Akışı (Ctrl+Shift+U)"));
+    KavoViewKit::setTooltip(feed_,
+                            text("Unified Notification Feed (Ctrl+Shift+U)", "Birleşik Bildirim Akışı (Ctrl+Shift+U)"));
+    refreshFeedCount();
+}
+
+void KavoHeaderBarView::refreshFeedCount() {
+    const auto unread = viewModel_.unreadFeedCount();
+    feedCount_->set_visible(unread >= 1);
+    feedCount_->setText(unread >= 1 ? std::to_string(std::min<std::int64_t>(unread, 99)) : "");
 }
 
 }  // namespace vorn

@@ -17,6 +17,7 @@ namespace vorn {
 
 class KavoWorkspaceViewModel;
 class KavoActiveServiceBar;
+class KavoCountText;
 class VornCreditsAccountStore;
 class VornCreditsHeaderPill;
 
@@ -51,6 +52,7 @@ private:
     void refreshMemoryPill();
     void refreshBell();
     void refreshPanelButtons();
+    void refreshFeedCount();
     std::string text(const std::string& english, const std::string& turkish) const;
 
     KavoWorkspaceViewModel& viewModel_;
@@ -65,10 +67,13 @@ private:
     Gtk::Button bell_;
     Glib::RefPtr<Gio::Menu> bellMenu_;
     Gtk::PopoverMenu bellPopover_;
+    std::string bellKey_;
     std::string bellMenuKey_;
     VornCreditsHeaderPill* creditsPill_ = nullptr;
     Gtk::Button ai_;
     Gtk::Button feed_;
+    std::string panelButtonsKey_;
+    KavoCountText* feedCount_ = nullptr;
     Gtk::Button settings_;
     Gtk::MenuButton mainMenu_;
     std::vector<sigc::connection> connections_;

@@ -203,7 +203,7 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
 void KavoUnifiedFeedDrawerView::refreshHeader() {
     const auto unread = viewModel_.unreadFeedCount();
     unreadPill_.set_visible(unread >= 1);
-    unreadPill_.set_text(std::to_string(unread));
+    unreadPill_.setText(std::to_string(unread));
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex,

@@ -10,6 +10,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
+#include "app/Views/KavoCountText.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 
 namespace vorn {
@@ -39,7 +40,7 @@ public:
     // The card's upper part, which opens the item, and its Draft with AI button.
     static Gtk::Button* openButtonOf(Gtk::Widget& card);
     static Gtk::Button* draftButtonOf(Gtk::Widget& card);
-    const Gtk::Label& unreadPill() const { return unreadPill_; }
+    const KavoCountText& unreadPill() const { return unreadPill_; }
     Gtk::Widget& emptyState() { return empty_; }
 
 private:
@@ -60,7 +61,7 @@ private:
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Box header_{Gtk::Orientation::HORIZONTAL, 8};
     Gtk::Label title_;
-    Gtk::Label unreadPill_;
+    KavoCountText unreadPill_{""};
     Gtk::Button markAllRead_;
     Gtk::Button clearFeed_;
     Gtk::Box searchBox_{Gtk::Orientation::HORIZONTAL, 6};

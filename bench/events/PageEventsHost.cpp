@@ -3,7 +3,9 @@
 // unread count, app badge changes, notifications), to background services in turn, and prints the
 // main thread's CPU time per event. The events are spaced so that each one's redraw is done before
 // the next; the main thread's CPU time at rest over spans of the same length is taken off.
-// Output: one line per kind, "<kind> <microseconds per event>".
+// The floor is the smallest visible change in the same window: the header's brand label given
+// another text and drawn, which is what GTK's frame itself costs here.
+// Output: one line per kind and the floor, "<kind> <microseconds per event>".
 // usage: bench_page_events_host <store folder>   (needs a display and a session bus)
 #include <glib.h>
 
@@ -14,9 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <gtkmm/applicationwindow.h>
+#include <gtkmm/label.h>
+
+#include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/App/VornKavoMain.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
 
 namespace {
 
@@ -55,6 +62,23 @@ void repeat(int count, std::chrono::milliseconds spacing, std::function<void(int
             return G_SOURCE_REMOVE;
         },
         run, [](gpointer data) { delete static_cast<Run*>(data); });
+}
+
+template <typename W>
+W* findWidget(Gtk::Widget& root, const std::function<bool(W&)>& matches) {
+    if (auto* widget = dynamic_cast<W*>(&root); widget && matches(*widget)) return widget;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = findWidget(*child, matches)) return found;
+    return nullptr;
+}
+
+// The header's brand label in the main window.
+Gtk::Label* brandLabel(VornKavoAppDelegate& app) {
+    auto* window = app.windowController() ? app.windowController()->window() : nullptr;
+    if (!window) return nullptr;
+    auto* header = findWidget<KavoHeaderBarView>(*window, [](auto&) { return true; });
+    if (!header) return nullptr;
+    return findWidget<Gtk::Label>(*header, [](Gtk::Label& label) { return label.get_text() == "VornKavo"; });
 }
 
 class PageEventDriver {
@@ -97,7 +121,13 @@ private:
 
     std::vector<Kind> kinds() {
         auto& pool = workspace().webPool();
+        auto* brand = brandLabel(app_);
+        if (!brand) std::fprintf(stderr, "no brand label in the header: the floor is not measured\n");
         return {
+            {"floor",
+             [brand](const VornUUID&, int n) {
+                 if (brand) brand->set_text(n % 2 ? "VornKava" : "VornKavo");
+             }},
             {"title",
              [this, &pool](const VornUUID& id, int n) {
                  workspace().webPoolDidUpdateTitle(pool, "(" + std::to_string(n % 9 + 1) + ") Chat", "", id);

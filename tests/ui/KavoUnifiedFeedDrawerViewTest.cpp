@@ -77,7 +77,7 @@ protected:
         const auto unread = vm->unreadFeedCount();
         EXPECT_EQ(drawer().unreadPill().get_visible(), unread >= 1);
         if (unread >= 1) {
-            EXPECT_EQ(drawer().unreadPill().get_text().raw(), std::to_string(unread));
+            EXPECT_EQ(drawer().unreadPill().text(), std::to_string(unread));
         }
     }
 
@@ -88,7 +88,7 @@ protected:
 TEST_F(KavoUnifiedFeedDrawerViewTest, SearchesFiltersMarksReadAndClearsInStepWithTheViewModel) {
     ASSERT_NE(root->rightDrawer().feedView(), nullptr);
     expectAgreement();
-    EXPECT_EQ(drawer().unreadPill().get_text().raw(), "100");
+    EXPECT_EQ(drawer().unreadPill().text(), "100");
     ASSERT_EQ(drawer().chips().size(), 5u);  // All, Unread, A, B, C
 
     // Blanks around and capitals: the search is trimmed and case-blind; the clear button shows.

@@ -1,0 +1,51 @@
+#include "kit/System/PacedAction.hpp"
+#include "support/unit/MainLoopWait.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vorn::PacedAction;
+using vorn::test::iterateMainContextFor;
+using vorn::test::iterateMainContextUntil;
+using Clock = std::chrono::steady_clock;
+
+TEST(PacedAction, ABurstRunsOnceAndTheNextRunWaitsForTheIntervalButIsNeverLost) {
+    std::vector<Clock::time_point> runs;
+    PacedAction action(60ms, [&] { runs.push_back(Clock::now()); });
+    for (int i = 0; i < 5; ++i) action.request();
+    EXPECT_TRUE(runs.empty()) << "never inside the request";
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs.size() == 1; }));
+
+    // Requested right after the run: held back to the interval's end, then run once.
+    action.request();
+    action.request();
+    EXPECT_TRUE(action.pending());
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs.size() == 2; }));
+    EXPECT_GE(runs[1] - runs[0], 60ms);
+    iterateMainContextFor(100ms);
+    EXPECT_EQ(runs.size(), 2u);
+    EXPECT_FALSE(action.pending());
+
+    // After a quiet spell, a request runs again.
+    action.request();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs.size() == 3; }));
+}
+
+TEST(PacedAction, APendingRunDiesWithItsOwner) {
+    int runs = 0;
+    auto action = std::make_unique<PacedAction>(10ms, [&] { ++runs; });
+    action->request();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs == 1; }));
+    action->request();
+    action.reset();
+    iterateMainContextFor(40ms);
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace

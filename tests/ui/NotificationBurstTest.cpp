@@ -1,0 +1,114 @@
+// Notifications that arrive faster than the window draws: each one still becomes a card, and every
+// count (the drawer's, the header's and the tray's) ends at the true total.
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+
+#include "app/App/KavoMenuBarController.hpp"
+#include "app/Views/KavoCountText.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "platform/KavoStatusNotifierItem.hpp"
+#include "support/tray/StatusNotifierHost.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/SettingsSheetServices.hpp"
+#include "ui/WidgetActions.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The main view with the feed drawer open, and the tray item seen by a host on the test's bus.
+class NotificationBurstTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.ok());
+        ASSERT_TRUE(host.startWatcher());
+        host.registerHost();
+        saveServices({a, b, c});
+        KavoSettings settings;
+        settings.showUnifiedFeedDrawer = true;
+        settings.rightPanelMode = KavoRightPanelMode::feed;
+        saveSettings(settings);
+        make();
+        VornGlassStyle::install();
+        window.set_default_size(1280, 800);
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>(),
+                                               sheetServices.with(scheduler));
+        window.set_child(*root);
+        window.present();
+        ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));
+        tray = std::make_unique<KavoMenuBarController>(*vm, item, KavoMenuBarController::Actions{[] {}, [] {}});
+        vm->onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { tray->updateBadge(total, dnd); };
+        ASSERT_TRUE(iterateMainContextUntil([this] { return host.itemIsRegistered(item->busName()); }));
+    }
+    void TearDown() override {
+        tray.reset();
+        window.destroy();
+    }
+
+    KavoUnifiedFeedDrawerView& drawer() { return *root->rightDrawer().feedView(); }
+    std::vector<std::string> cardTitles() {
+        std::vector<std::string> titles;
+        for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling())
+            for (const auto& shown : drawer().shownItems())
+                if (containsLabel(*card, shown.title)) titles.push_back(shown.title);
+        return titles;
+    }
+    std::string trayTitle() { return host.itemProperties(item->busName()).string("Title"); }
+    // Lets every pending redraw and paced update run.
+    void settle() { iterateMainContextFor(100ms); }
+
+    SettingsSheetServices sheetServices;
+    Gtk::Window window;
+    KavoMainView* root = nullptr;
+    StatusNotifierHost host;
+    std::shared_ptr<KavoStatusNotifierItem> item = std::make_shared<KavoStatusNotifierItem>();
+    std::unique_ptr<KavoMenuBarController> tray;
+};
+
+TEST_F(NotificationBurstTest, TwoNotificationsWithinOneFrameBothShowAsCardsAndBothCount) {
+    settle();
+    // No main-loop turn between them: one frame, one tray update at most.
+    notify(a.id, "First from A", "lunch?");
+    notify(b.id, "First from B", "meeting moved");
+    EXPECT_EQ(cardTitles(), (std::vector<std::string>{"First from B", "First from A"}));
+    EXPECT_EQ(drawer().unreadPill().text(), "2");
+    EXPECT_TRUE(containsLabel(root->header().feedButton(), "2"));
+    ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 2"; })) << trayTitle();
+
+    // A third after the frame is drawn, while the tray's pace still holds the next update back.
+    notify(a.id, "Second from A", "or dinner");
+    EXPECT_EQ(cardTitles(), (std::vector<std::string>{"Second from A", "First from B", "First from A"}));
+    EXPECT_EQ(drawer().unreadPill().text(), "3");
+    ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 3"; })) << trayTitle();
+}
+
+TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere) {
+    settle();
+    constexpr int burst = 45;
+    for (int i = 0; i < burst; ++i) notify(i % 2 ? a.id : c.id, "Message " + std::to_string(i));
+    settle();
+    EXPECT_EQ(vm->unreadFeedCount(), burst);
+    const auto titles = cardTitles();
+    ASSERT_EQ(titles.size(), std::size_t{KavoUnifiedFeedDrawerView::cardsPerPage});
+    for (int i = 0; i < KavoUnifiedFeedDrawerView::cardsPerPage; ++i)
+        EXPECT_EQ(titles[i], "Message " + std::to_string(burst - 1 - i)) << "newest first, none lost or repeated";
+    EXPECT_EQ(drawer().unreadPill().text(), std::to_string(burst));
+    EXPECT_TRUE(containsLabel(root->header().feedButton(), std::to_string(burst)));
+    EXPECT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo " + std::to_string(burst); }))
+        << trayTitle();
+
+    // Reading them all takes every count back to nothing at once.
+    vm->markAllFeedRead();
+    settle();
+    EXPECT_FALSE(drawer().unreadPill().get_visible());
+    EXPECT_FALSE(containsLabel(root->header().feedButton(), std::to_string(burst)));
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
