@@ -272,10 +272,6 @@ void KavoHeaderBarView::refreshPanelButtons() {
     refreshFeedCount();
 }
 
-void KavoHeaderBarView::refreshFeedCount() {
-    const auto unread = viewModel_.unreadFeedCount();
-    feedCount_->set_visible(unread >= 1);
-    feedCount_->setText(unread >= 1 ? std::to_string(std::min<std::int64_t>(unread, 99)) : "");
-}
+void KavoHeaderBarView::refreshFeedCount() { KavoViewKit::showCount(*feedCount_, viewModel_.unreadFeedCount(), 99); }
 
 }  // namespace vorn

@@ -16,20 +16,14 @@ namespace {
 
 using T = VornGlassTokens;
 
-void showTab(Gtk::Button& tab, const std::string& symbolName, const std::string& title,
-             const std::optional<std::string>& badge, bool active) {
+// Gives `tab` its symbol and title; returns the row that holds them.
+Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::string& title, bool active) {
     const auto accent = accentColor(VornProductPalette::deepCyan);
     const auto colour = active ? VornColor::black(1) : T::textSecondary;
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     label->set_halign(Gtk::Align::CENTER);
     label->append(*KavoViewKit::symbol(symbolName, 11.5, colour));
     label->append(*KavoViewKit::label(title, 11.5, active ? 600 : 500, colour));
-    if (badge) {
-        auto* count = KavoViewKit::label(*badge, 9.5, 700, active ? VornColor::black(1) : VornColor::white(1));
-        KavoViewKit::style(*count, "padding: 1px 5px; border-radius: 999px; background-color: " +
-                                       (active ? VornColor::white(1) : accent).css() + ";");
-        label->append(*count);
-    }
     auto* background = Gtk::make_managed<Gtk::Box>();
     background->set_hexpand(true);
     background->append(*label);
@@ -37,6 +31,7 @@ void showTab(Gtk::Button& tab, const std::string& symbolName, const std::string&
     KavoViewKit::style(*background, "padding: 6px 0; border-radius: 8px; background-color: " +
                                         (active ? accent : T::surface1).css() + ";");
     tab.set_child(*background);
+    return label;
 }
 
 }  // namespace
@@ -58,8 +53,9 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
     append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
 
     connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));
+    // A notification changes only the feed tab's count.
     connections_.push_back(
-        viewModel_.notificationFeed().signalChanged().connect([this](const auto&) { refreshTabs(); }));
+        viewModel_.notificationFeed().signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
     connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto&) {
         refreshTabs();
         refreshBody();
@@ -85,13 +81,20 @@ void KavoRightDrawerView::measure_vfunc(Gtk::Orientation orientation, int forSiz
 void KavoRightDrawerView::refreshTabs() {
     const auto language = viewModel_.language().get();
     const auto mode = viewModel_.settings().get().rightPanelMode;
-    const auto unread = viewModel_.unreadFeedCount();
-    showTab(feedTab_, "tray.2.fill", vornText("Feed", "Akış", language),
-            unread >= 1 ? std::optional(std::to_string(std::min<std::int64_t>(unread, 99))) : std::nullopt,
-            mode == KavoRightPanelMode::feed);
-    showTab(aiChatTab_, "sparkles", vornText("AI Chat", "AI Asistan", language), std::nullopt,
-            mode == KavoRightPanelMode::aiChat);
+    const auto key = std::string(language.rawValue()) + (mode == KavoRightPanelMode::feed ? "+" : "-");
+    if (key == tabsKey_) return;
+    tabsKey_ = key;
+    const bool feedActive = mode == KavoRightPanelMode::feed;
+    auto* feedRow = showTab(feedTab_, "tray.2.fill", vornText("Feed", "Akış", language), feedActive);
+    feedCount_ = KavoViewKit::countCapsule(feedActive ? VornColor::black(1) : VornColor::white(1),
+                                           feedActive ? VornColor::white(1) : accentColor(VornProductPalette::deepCyan),
+                                           "1px 5px");
+    feedRow->append(*feedCount_);
+    refreshFeedCount();
+    showTab(aiChatTab_, "sparkles", vornText("AI Chat", "AI Asistan", language), mode == KavoRightPanelMode::aiChat);
 }
+
+void KavoRightDrawerView::refreshFeedCount() { KavoViewKit::showCount(*feedCount_, viewModel_.unreadFeedCount(), 99); }
 
 void KavoRightDrawerView::refreshBody() {
     const bool wantsFeed = viewModel_.settings().get().rightPanelMode == KavoRightPanelMode::feed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -8,6 +9,7 @@
 
 namespace vorn {
 
+class KavoCountText;
 class KavoWorkspaceViewModel;
 class KavoUnifiedFeedDrawerView;
 
@@ -33,12 +35,15 @@ protected:
 
 private:
     void refreshTabs();
+    void refreshFeedCount();
     void refreshBody();
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Box tabs_{Gtk::Orientation::HORIZONTAL, 4};
     Gtk::Button feedTab_;
     Gtk::Button aiChatTab_;
+    std::string tabsKey_;
+    KavoCountText* feedCount_ = nullptr;
     Gtk::Widget* body_ = nullptr;
     KavoUnifiedFeedDrawerView* feed_ = nullptr;
     std::vector<sigc::connection> connections_;

@@ -1,6 +1,7 @@
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include <gtkmm/adjustment.h>
 
@@ -201,9 +202,7 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshHeader() {
-    const auto unread = viewModel_.unreadFeedCount();
-    unreadPill_.set_visible(unread >= 1);
-    unreadPill_.setText(std::to_string(unread));
+    KavoViewKit::showCount(unreadPill_, viewModel_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max());
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex,

@@ -1,5 +1,7 @@
 #include "app/Views/KavoViewKit.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtkmm/box.h>
 
@@ -62,6 +64,20 @@ KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSi
     pill->set_halign(Gtk::Align::END);
     pill->set_valign(compact ? Gtk::Align::START : Gtk::Align::CENTER);
     return pill;
+}
+
+KavoCountText* KavoViewKit::countCapsule(const VornColor& text, const VornColor& fill, const std::string& padding) {
+    auto* capsule = Gtk::make_managed<KavoCountText>("");
+    style(*capsule, fmt::format("font-size: 9.5px; font-weight: 700; color: {}; padding: {}; border-radius: 999px; "
+                                "background-color: {};",
+                                text.css(), padding, fill.css()));
+    capsule->set_visible(false);
+    return capsule;
+}
+
+void KavoViewKit::showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest) {
+    capsule.set_visible(count >= 1);
+    capsule.setText(count >= 1 ? std::to_string(std::min(count, largest)) : "");
 }
 
 Gtk::Widget* KavoViewKit::divider(bool vertical, const VornColor& colour) {

@@ -35,6 +35,12 @@ struct KavoViewKit {
     // `compact` is the smaller, rimmed form that sits on an avatar's corner.
     static KavoCountText* countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
                                     std::uint32_t accentHex, bool compact);
+    // A count of 9.5-point bold figures in `text` colour on a capsule of `fill`, empty and hidden
+    // until showCount gives it a count.
+    static KavoCountText* countCapsule(const VornColor& text, const VornColor& fill, const std::string& padding);
+    // Shows `count`, at most `largest`, on `capsule`; none below 1. A count of the same width is
+    // only drawn again.
+    static void showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest);
     // The platform's separator line drawn at `opacity`.
     static VornColor separatorColour(double opacity) { return VornColor::white(0.28 * opacity); }
 };

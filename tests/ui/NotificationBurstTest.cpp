@@ -45,6 +45,8 @@ protected:
         tray = std::make_unique<KavoMenuBarController>(*vm, item, KavoMenuBarController::Actions{[] {}, [] {}});
         vm->onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { tray->updateBadge(total, dnd); };
         ASSERT_TRUE(iterateMainContextUntil([this] { return host.itemIsRegistered(item->busName()); }));
+        // Notifications of the service in view arrive read: these come from B and C.
+        vm->selectService(a.id, true);
     }
     void TearDown() override {
         tray.reset();
@@ -74,16 +76,16 @@ protected:
 TEST_F(NotificationBurstTest, TwoNotificationsWithinOneFrameBothShowAsCardsAndBothCount) {
     settle();
     // No main-loop turn between them: one frame, one tray update at most.
-    notify(a.id, "First from A", "lunch?");
+    notify(c.id, "First from C", "lunch?");
     notify(b.id, "First from B", "meeting moved");
-    EXPECT_EQ(cardTitles(), (std::vector<std::string>{"First from B", "First from A"}));
+    EXPECT_EQ(cardTitles(), (std::vector<std::string>{"First from B", "First from C"}));
     EXPECT_EQ(drawer().unreadPill().text(), "2");
     EXPECT_TRUE(containsLabel(root->header().feedButton(), "2"));
     ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 2"; })) << trayTitle();
 
     // A third after the frame is drawn, while the tray's pace still holds the next update back.
-    notify(a.id, "Second from A", "or dinner");
-    EXPECT_EQ(cardTitles(), (std::vector<std::string>{"Second from A", "First from B", "First from A"}));
+    notify(c.id, "Second from C", "or dinner");
+    EXPECT_EQ(cardTitles(), (std::vector<std::string>{"Second from C", "First from B", "First from C"}));
     EXPECT_EQ(drawer().unreadPill().text(), "3");
     ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 3"; })) << trayTitle();
 }
@@ -91,7 +93,7 @@ TEST_F(NotificationBurstTest, TwoNotificationsWithinOneFrameBothShowAsCardsAndBo
 TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere) {
     settle();
     constexpr int burst = 45;
-    for (int i = 0; i < burst; ++i) notify(i % 2 ? a.id : c.id, "Message " + std::to_string(i));
+    for (int i = 0; i < burst; ++i) notify(i % 2 ? b.id : c.id, "Message " + std::to_string(i));
     settle();
     EXPECT_EQ(vm->unreadFeedCount(), burst);
     const auto titles = cardTitles();
