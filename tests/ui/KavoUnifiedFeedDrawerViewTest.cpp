@@ -9,7 +9,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
-#include "ui/SettingsSheetServices.hpp"
+#include "ui/MainViewWindow.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -24,7 +24,6 @@ std::vector<VornUUID> idsOf(const std::vector<KavoNotificationItem>& items) {
 
 class KavoUnifiedFeedDrawerViewTest : public WorkspaceFixture {
 protected:
-    SettingsSheetServices sheetServices;
     // 200 items, newest first, in turn from A, B and C; every other one read; every tenth mentions Slack.
     void SetUp() override {
         std::vector<KavoNotificationItem> feed;
@@ -50,16 +49,9 @@ protected:
         settings.rightPanelMode = KavoRightPanelMode::feed;
         saveSettings(settings);
         make();
-        VornGlassStyle::install();
-        window.add_css_class("vorn-window");
-        window.set_default_size(1280, 800);
-        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>(),
-                                               sheetServices.with(scheduler));
-        window.set_child(*root);
-        window.present();
-        ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));
+        ASSERT_TRUE(shown.show(*vm, scheduler));
+        root = shown.root;
     }
-    void TearDown() override { window.destroy(); }
 
     KavoUnifiedFeedDrawerView& drawer() { return *root->rightDrawer().feedView(); }
     int cardCount() {
@@ -81,7 +73,7 @@ protected:
         }
     }
 
-    Gtk::Window window;
+    MainViewWindow shown;
     KavoMainView* root = nullptr;
 };
 
@@ -217,10 +209,10 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
     EXPECT_TRUE(containsLabel(firstCard(), "Önizleme gizli (Gizlilik Modu)"));
     EXPECT_FALSE(containsLabel(firstCard(), "Build ready on Slack"));
     EXPECT_TRUE(containsLabel(firstCard(), "AI ile Yanıtla"));
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-tr.png");
     vm->setLanguage(VornLanguage::en);
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-en.png");
 }
 

@@ -1,20 +1,17 @@
 // Notifications that arrive faster than the window draws: each one still becomes a card, and every
 // count (the drawer's, the header's and the tray's) ends at the true total.
 #include <gtest/gtest.h>
-#include <gtkmm/window.h>
 
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
-#include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "support/tray/StatusNotifierHost.hpp"
 #include "support/unit/MainLoopWait.hpp"
-#include "ui/SettingsSheetServices.hpp"
+#include "ui/MainViewWindow.hpp"
 #include "ui/WidgetActions.hpp"
 
 namespace vorn::test::workspace {
@@ -29,31 +26,18 @@ protected:
         ASSERT_TRUE(host.ok());
         ASSERT_TRUE(host.startWatcher());
         host.registerHost();
-        saveServices({a, b, c});
-        KavoSettings settings;
-        settings.showUnifiedFeedDrawer = true;
-        settings.rightPanelMode = KavoRightPanelMode::feed;
-        saveSettings(settings);
-        make();
-        VornGlassStyle::install();
-        window.set_default_size(1280, 800);
-        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Glib::RefPtr<Gio::MenuModel>(),
-                                               sheetServices.with(scheduler));
-        window.set_child(*root);
-        window.present();
-        ASSERT_TRUE(iterateMainContextUntil([this] { return window.get_mapped(); }));
+        makeWithABC();  // the feed drawer is open by default
+        ASSERT_TRUE(shown.show(*vm, scheduler));
         tray = std::make_unique<KavoMenuBarController>(*vm, item, KavoMenuBarController::Actions{[] {}, [] {}});
         vm->onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { tray->updateBadge(total, dnd); };
         ASSERT_TRUE(iterateMainContextUntil([this] { return host.itemIsRegistered(item->busName()); }));
         // Notifications of the service in view arrive read: these come from B and C.
         vm->selectService(a.id, true);
     }
-    void TearDown() override {
-        tray.reset();
-        window.destroy();
-    }
+    void TearDown() override { tray.reset(); }
 
-    KavoUnifiedFeedDrawerView& drawer() { return *root->rightDrawer().feedView(); }
+    KavoMainView& root() { return *shown.root; }
+    KavoUnifiedFeedDrawerView& drawer() { return *root().rightDrawer().feedView(); }
     std::vector<std::string> cardTitles() {
         std::vector<std::string> titles;
         for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling())
@@ -65,9 +49,7 @@ protected:
     // Lets every pending redraw and paced update run.
     void settle() { iterateMainContextFor(100ms); }
 
-    SettingsSheetServices sheetServices;
-    Gtk::Window window;
-    KavoMainView* root = nullptr;
+    MainViewWindow shown;
     StatusNotifierHost host;
     std::shared_ptr<KavoStatusNotifierItem> item = std::make_shared<KavoStatusNotifierItem>();
     std::unique_ptr<KavoMenuBarController> tray;
@@ -80,7 +62,7 @@ TEST_F(NotificationBurstTest, TwoNotificationsWithinOneFrameBothShowAsCardsAndBo
     notify(b.id, "First from B", "meeting moved");
     EXPECT_EQ(cardTitles(), (std::vector<std::string>{"First from B", "First from C"}));
     EXPECT_EQ(drawer().unreadPill().text(), "2");
-    EXPECT_TRUE(containsLabel(root->header().feedButton(), "2"));
+    EXPECT_TRUE(containsLabel(root().header().feedButton(), "2"));
     ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 2"; })) << trayTitle();
 
     // A third after the frame is drawn, while the tray's pace still holds the next update back.
@@ -101,7 +83,7 @@ TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere
     for (int i = 0; i < KavoUnifiedFeedDrawerView::cardsPerPage; ++i)
         EXPECT_EQ(titles[i], "Message " + std::to_string(burst - 1 - i)) << "newest first, none lost or repeated";
     EXPECT_EQ(drawer().unreadPill().text(), std::to_string(burst));
-    EXPECT_TRUE(containsLabel(root->header().feedButton(), std::to_string(burst)));
+    EXPECT_TRUE(containsLabel(root().header().feedButton(), std::to_string(burst)));
     EXPECT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo " + std::to_string(burst); }))
         << trayTitle();
 
@@ -109,7 +91,7 @@ TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere
     vm->markAllFeedRead();
     settle();
     EXPECT_FALSE(drawer().unreadPill().get_visible());
-    EXPECT_FALSE(containsLabel(root->header().feedButton(), std::to_string(burst)));
+    EXPECT_FALSE(containsLabel(root().header().feedButton(), std::to_string(burst)));
 }
 
 }  // namespace
