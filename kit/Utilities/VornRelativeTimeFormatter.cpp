@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace vorn {
@@ -24,6 +25,18 @@ constexpr std::array<Unit, 7> units{{{365.2425 * 86400, UDAT_REL_UNIT_YEAR},
                                      {60, UDAT_REL_UNIT_MINUTE},
                                      {1, UDAT_REL_UNIT_SECOND}}};
 
+// A formatter takes far longer to make than to use: one per locale and thread, kept.
+const icu::RelativeDateTimeFormatter* formatterFor(const std::string& localeTag) {
+    thread_local std::map<std::string, std::unique_ptr<icu::RelativeDateTimeFormatter>> formatters;
+    if (const auto found = formatters.find(localeTag); found != formatters.end()) return found->second.get();
+    UErrorCode status = U_ZERO_ERROR;
+    const auto locale = icu::Locale::forLanguageTag(localeTag, status);
+    auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(locale, nullptr, UDAT_STYLE_SHORT,
+                                                                      UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status)) return nullptr;
+    return formatters.emplace(localeTag, std::move(formatter)).first->second.get();
+}
+
 }  // namespace
 
 std::string VornRelativeTimeFormatter::format(std::chrono::system_clock::time_point date,
@@ -37,11 +50,11 @@ std::string VornRelativeTimeFormatter::format(std::chrono::system_clock::time_po
         }
     const double amount = std::trunc(offset / chosen.seconds);
 
+    const auto* formatter = formatterFor(language.locale());
+    if (!formatter) return {};
     UErrorCode status = U_ZERO_ERROR;
-    const auto locale = icu::Locale::forLanguageTag(language.locale(), status);
-    icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString text;
-    formatter.formatNumeric(amount, chosen.unit, text, status);
+    formatter->formatNumeric(amount, chosen.unit, text, status);
     if (U_FAILURE(status)) return {};
     std::string out;
     text.toUTF8String(out);
