@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewModels/KavoToastText.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 
 #include <string>
@@ -12,7 +13,7 @@ class KavoAIChatHost {
 public:
     virtual ~KavoAIChatHost() = default;
     virtual VornLanguage currentLanguage() const = 0;
-    virtual void showChatToast(const std::string& text, const std::string& symbol, bool isWarning) = 0;
+    virtual void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) = 0;
 };
 
 }  // namespace vorn

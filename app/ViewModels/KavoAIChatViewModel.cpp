@@ -136,8 +136,7 @@ void KavoAIChatViewModel::persistHistory() { store_.saveAIChatHistory(messages_.
 
 void KavoAIChatViewModel::copyReplyToClipboard(const std::string& text) {
     if (clipboard_) clipboard_->copyPlainText(text);
-    host_.showChatToast(workspace_.localizedText("Reply copied to clipboard", "Yanıt panoya kopyalandı"),
-                        "doc.on.doc.fill", false);
+    host_.showChatToast(toastWords("Reply copied to clipboard", "Yanıt panoya kopyalandı"), "doc.on.doc.fill", false);
 }
 
 void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) {
@@ -151,17 +150,17 @@ void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) 
             const std::string name =
                 service != answer.end() && service->is_string() ? service->get<std::string>() : selectedServiceName();
             return host_.showChatToast(
-                workspace_.localizedText(
-                    "Draft inserted into " + name + " (review & press Enter to send)",
-                    "Taslak " + name + " kutusuna yazıldı (kontrol edip Enter ile gönderebilirsiniz)"),
+                toastWords("Draft inserted into " + name + " (review & press Enter to send)",
+                           "Taslak " + name + " kutusuna yazıldı (kontrol edip Enter ile gönderebilirsiniz)"),
                 "text.insert", false);
         }
         const auto error = answer.find("error");
-        host_.showChatToast(error != answer.end() && error->is_string()
-                                ? error->get<std::string>()
-                                : workspace_.localizedText("Open a conversation first to insert a draft.",
-                                                           "Taslak eklemek için önce bir sohbet açın."),
-                            "exclamationmark.triangle.fill", true);
+        auto words =
+            toastWords("Open a conversation first to insert a draft.", "Taslak eklemek için önce bir sohbet açın.");
+        // The page's own message has no translation.
+        if (error != answer.end() && error->is_string())
+            words = [message = error->get<std::string>()](VornLanguage) { return message; };
+        host_.showChatToast(std::move(words), "exclamationmark.triangle.fill", true);
     });
 }
 
@@ -175,19 +174,21 @@ std::string KavoAIChatViewModel::selectedServiceName() const {
 void KavoAIChatViewModel::saveBYOAPIKey(const std::string& key, VornKeychainStore::SaveCompletion done) {
     const std::string trimmed(UnicodeText::trimmed(key));
     if (trimmed.empty()) return;
-    keychain_.save(trimmed, keychainService, keychainAccount,
-                   [this, alive = std::weak_ptr<bool>(alive_),
-                    done = std::move(done)](tl::expected<void, VornKeychainError> saved) {
-                       if (!alive.lock()) return;
-                       if (saved) {
-                           hasSavedBYOKey_.set(true);
-                       } else {
-                           // The keyring keeps what it held before, so the flag stays as it was.
-                           host_.showChatToast(saved.error().localizedDescription(host_.currentLanguage()),
-                                               "exclamationmark.triangle.fill", true);
-                       }
-                       if (done) done(std::move(saved));
-                   });
+    keychain_.save(
+        trimmed, keychainService, keychainAccount,
+        [this, alive = std::weak_ptr<bool>(alive_),
+         done = std::move(done)](tl::expected<void, VornKeychainError> saved) {
+            if (!alive.lock()) return;
+            if (saved) {
+                hasSavedBYOKey_.set(true);
+            } else {
+                // The keyring keeps what it held before, so the flag stays as it was.
+                host_.showChatToast(
+                    [error = saved.error()](VornLanguage language) { return error.localizedDescription(language); },
+                    "exclamationmark.triangle.fill", true);
+            }
+            if (done) done(std::move(saved));
+        });
 }
 
 void KavoAIChatViewModel::clearBYOAPIKey(std::function<void()> done) {

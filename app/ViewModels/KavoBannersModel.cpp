@@ -11,19 +11,37 @@ constexpr std::chrono::seconds toastDuration{4};
 
 }  // namespace
 
-KavoBannersModel::KavoBannersModel(const Clock& clock, Scheduler& scheduler) : clock_(clock), scheduler_(scheduler) {}
+KavoBannersModel::KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language)
+    : clock_(clock), scheduler_(scheduler), language_(language) {
+    languageChanged_ = language_.signalChanged().connect([this](const VornLanguage&) {
+        if (toast.get()) toast.modify([this](std::optional<KavoToastMessage>& shown) { word(*shown); });
+    });
+}
 
-void KavoBannersModel::showToast(const std::string& text, const std::string& symbol, bool isWarning,
-                                 const std::optional<std::string>& actionTitle,
-                                 const std::optional<std::filesystem::path>& revealFileURL) {
+KavoBannersModel::~KavoBannersModel() { languageChanged_.disconnect(); }
+
+void KavoBannersModel::showToast(KavoToastText text, const std::string& symbol, bool isWarning,
+                                 KavoToastText actionTitle, const std::optional<std::filesystem::path>& revealFileURL) {
     toastTask_.cancel();
-    toast.set(KavoToastMessage{VornUUID::random(), text, symbol, isWarning, actionTitle, revealFileURL});
-    toastTask_ = scheduler_.after(toastDuration, [this] { toast.set(std::nullopt); });
+    toastText_ = std::move(text);
+    toastActionTitle_ = std::move(actionTitle);
+    KavoToastMessage shown{VornUUID::random(), {}, symbol, isWarning, std::nullopt, revealFileURL};
+    word(shown);
+    toast.set(std::move(shown));
+    toastTask_ = scheduler_.after(toastDuration, [this] { dismissToast(); });
 }
 
 void KavoBannersModel::dismissToast() {
     toastTask_.cancel();
+    toastText_ = nullptr;
+    toastActionTitle_ = nullptr;
     toast.set(std::nullopt);
+}
+
+void KavoBannersModel::word(KavoToastMessage& shown) const {
+    const auto language = language_.get();
+    shown.text = toastText_(language);
+    shown.actionTitle = toastActionTitle_ ? std::optional<std::string>(toastActionTitle_(language)) : std::nullopt;
 }
 
 void KavoBannersModel::requestHumanAttention(const std::string& serviceName, const std::string& reason,

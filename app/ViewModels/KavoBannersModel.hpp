@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 
+#include <sigc++/connection.h>
+
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
+#include "app/ViewModels/KavoToastText.hpp"
 #include "app/ViewModels/Published.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
@@ -13,17 +16,21 @@
 namespace vorn {
 
 // The toast at the foot of the window, which goes by itself after a few seconds, and the banner an
-// outside agent raises, which stays until it is dismissed.
+// outside agent raises, which stays until it is dismissed. A toast on screen is worded again when
+// `language` changes.
 class KavoBannersModel {
 public:
-    KavoBannersModel(const Clock& clock, Scheduler& scheduler);
+    KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language);
+    ~KavoBannersModel();
+    KavoBannersModel(const KavoBannersModel&) = delete;
+    KavoBannersModel& operator=(const KavoBannersModel&) = delete;
 
     OwnedPublished<std::optional<KavoToastMessage>, KavoBannersModel> toast;
     OwnedPublished<std::optional<KavoHumanAttentionBanner>, KavoBannersModel> humanAttentionBanner;
 
-    // Replaces any toast on screen; `text` is already in the user's language.
-    void showToast(const std::string& text, const std::string& symbol, bool isWarning = false,
-                   const std::optional<std::string>& actionTitle = std::nullopt,
+    // Replaces any toast on screen.
+    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
+                   KavoToastText actionTitle = nullptr,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
     void dismissToast();
     // A blank reason raises nothing.
@@ -32,8 +39,14 @@ public:
     void dismissHumanAttentionBanner();
 
 private:
+    void word(KavoToastMessage& shown) const;
+
     const Clock& clock_;
     Scheduler& scheduler_;
+    const Published<VornLanguage>& language_;
+    sigc::connection languageChanged_;
+    KavoToastText toastText_;
+    KavoToastText toastActionTitle_;
     TimerHandle toastTask_;
 };
 

@@ -30,11 +30,10 @@ void KavoDoNotDisturbModel::toggle(std::optional<bool> enabled) {
     const bool on = enabled.value_or(!settings_.settings.get().doNotDisturb);
     setSwitch(on);
     if (on)
-        banners_.showToast(
-            settings_.text("Do Not Disturb ON — alerts silenced", "Rahatsız Etme AÇIK — bildirimler sessiz"),
-            "bell.slash.fill");
+        banners_.showToast(toastWords("Do Not Disturb ON — alerts silenced", "Rahatsız Etme AÇIK — bildirimler sessiz"),
+                           "bell.slash.fill");
     else
-        banners_.showToast(settings_.text("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
+        banners_.showToast(toastWords("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
 }
 
 void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
@@ -45,17 +44,17 @@ void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
     setSwitch(true);
     const std::string count = std::to_string(minutes);
     const std::string end = snoozeEndTimeFormatted().value_or(count + "m");
-    banners_.showToast(settings_.text("Do Not Disturb until " + end + " (" + count + " min)",
-                                      end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
+    banners_.showToast(toastWords("Do Not Disturb until " + end + " (" + count + " min)",
+                                  end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
                        "moon.stars.fill");
     snoozeTask_ = scheduler_.after(span, [this] {
         dndSnoozeUntil.set(std::nullopt);
         snoozeTask_ = TimerHandle();
         if (!settings_.settings.get().doNotDisturb) return;
         setSwitch(false);
-        banners_.showToast(settings_.text("Focus snooze ended — notifications restored",
-                                          "Odak süresi doldu — bildirimler yeniden açık"),
-                           "bell.badge.fill");
+        banners_.showToast(
+            toastWords("Focus snooze ended — notifications restored", "Odak süresi doldu — bildirimler yeniden açık"),
+            "bell.badge.fill");
     });
 }
 

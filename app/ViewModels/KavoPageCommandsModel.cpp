@@ -63,7 +63,7 @@ void KavoPageCommandsModel::copyActiveURL() {
     // The page's address as the pool knows it, else the service's configured one.
     parts_.clipboard->copyPlainText(parts_.pool.currentURL(service->id).value_or(service->urlString));
     const std::string& name = service->name;
-    parts_.banners.showToast(parts_.settings.text("Copied " + name + " link", name + " bağlantısı kopyalandı"), "link");
+    parts_.banners.showToast(toastWords("Copied " + name + " link", name + " bağlantısı kopyalandı"), "link");
 }
 
 void KavoPageCommandsModel::changeActiveZoom(const std::function<double(double current)>& next) {

@@ -11,7 +11,7 @@ namespace vorn {
 // A one-line message the main window shows for a few seconds; a new id per toast keeps equal texts apart.
 struct KavoToastMessage {
     VornUUID id;
-    std::string text;  // already in the user's language
+    std::string text;  // in the interface language
     std::string symbolName;
     bool isWarning = false;
     std::optional<std::string> actionTitle;

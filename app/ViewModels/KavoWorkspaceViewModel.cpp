@@ -23,7 +23,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
       serviceList_(*store_),
       feed_(*store_),
-      banners_(clock_, scheduler_),
+      banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator)),
       presentation_(privacyLock_),
       doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),

@@ -188,8 +188,8 @@ public:
     void previewColoredDockBadgesTemporarily();
 
     // Toasts and the human-attention banner.
-    void showToast(const std::string& text, const std::string& symbol, bool isWarning = false,
-                   const std::optional<std::string>& actionTitle = std::nullopt,
+    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
+                   KavoToastText actionTitle = nullptr,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
     void dismissToast();
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
@@ -312,8 +312,8 @@ public:
 
     // What the assistant's view model reads and shows.
     VornLanguage currentLanguage() const override { return settings_.language.get(); }
-    void showChatToast(const std::string& text, const std::string& symbol, bool isWarning) override {
-        showToast(text, symbol, isWarning);
+    void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override {
+        showToast(std::move(text), symbol, isWarning);
     }
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 

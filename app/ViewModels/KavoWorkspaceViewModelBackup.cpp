@@ -25,9 +25,9 @@ std::optional<std::vector<KavoServiceInstance>> readBackup(KavoPersistenceStore&
 
 void KavoWorkspaceViewModel::presentExportServicesPanel() {
     if (serviceList_.services.get().empty()) {
-        showToast(localizedText("Add at least one service before exporting.",
-                                "Dışa aktarmadan önce en az bir servis ekleyin."),
-                  "info.circle.fill", true);
+        showToast(
+            toastWords("Add at least one service before exporting.", "Dışa aktarmadan önce en az bir servis ekleyin."),
+            "info.circle.fill", true);
         return;
     }
     if (!filePanels_) return;
@@ -51,24 +51,23 @@ void KavoWorkspaceViewModel::exportServices(const std::filesystem::path& file) {
     const auto written = writeFileAtomically(file, store_->encodeServicesBackup(list));
     if (!written) {
         const auto& description = written.error().message;
-        showToast(localizedText("Export failed: " + description, "Dışa aktarma başarısız: " + description),
-                  warningSymbol, true);
+        showToast(toastWords("Export failed: " + description, "Dışa aktarma başarısız: " + description), warningSymbol,
+                  true);
         return;
     }
     const auto n = std::to_string(list.size());
-    showToast(localizedText("Exported " + n + " service(s)", n + " servis dışa aktarıldı"), "square.and.arrow.up.fill",
-              false, localizedText("Reveal", "Göster"), file);
+    showToast(toastWords("Exported " + n + " service(s)", n + " servis dışa aktarıldı"), "square.and.arrow.up.fill",
+              false, toastWords("Reveal", "Göster"), file);
 }
 
 void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
     auto imported = readBackup(*store_, file);
     if (!imported) {
-        showToast(localizedText("Could not read backup JSON file.", "Yedek JSON dosyası okunamadı."), warningSymbol,
-                  true);
+        showToast(toastWords("Could not read backup JSON file.", "Yedek JSON dosyası okunamadı."), warningSymbol, true);
         return;
     }
     if (imported->empty()) {
-        showToast(localizedText("No valid services found in this file.", "Bu dosyada geçerli servis bulunamadı."),
+        showToast(toastWords("No valid services found in this file.", "Bu dosyada geçerli servis bulunamadı."),
                   warningSymbol, true);
         return;
     }
@@ -78,8 +77,8 @@ void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
     appendNewServices(std::move(*imported));
     // Imported services otherwise sleep until chosen.
     if (!selection_.selectedServiceID.get()) selectService(serviceList_.services.get().front().id, true);
-    showToast(localizedText("Imported " + n + " service(s) with fresh isolated sessions",
-                            n + " servis yeni izole oturumlarla içe aktarıldı"),
+    showToast(toastWords("Imported " + n + " service(s) with fresh isolated sessions",
+                         n + " servis yeni izole oturumlarla içe aktarıldı"),
               "square.and.arrow.down.fill");
 }
 

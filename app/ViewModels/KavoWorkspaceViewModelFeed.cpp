@@ -131,8 +131,8 @@ void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     for (const auto& badge : badges) total += badge.count;
     dockBadgeRenderer_->apply(
         KavoDockBadgePlan{badges, total, false, false, settings_.settings.get().coloredDockBadges});
-    showToast(localizedText("Showing live dock badge preview for 4 seconds…",
-                            "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
+    showToast(toastWords("Showing live dock badge preview for 4 seconds…",
+                         "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
               "app.badge.fill");
     dockPreviewTask_ = scheduler_.after(std::chrono::seconds(4), [this] { syncBadgeSummaries(); });
 }

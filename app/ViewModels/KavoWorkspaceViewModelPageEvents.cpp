@@ -34,13 +34,13 @@ void KavoWorkspaceViewModel::webPoolDidEncounterError(KavoWebViewPoolInterface&,
 
 void KavoWorkspaceViewModel::webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path& file,
                                                         const std::string& fileName) {
-    showToast(localizedText("Saved " + fileName + " to Downloads", fileName + " İndirilenler'e kaydedildi"),
-              "arrow.down.circle.fill", false, localizedText("Reveal", "Göster"), file);
+    showToast(toastWords("Saved " + fileName + " to Downloads", fileName + " İndirilenler'e kaydedildi"),
+              "arrow.down.circle.fill", false, toastWords("Reveal", "Göster"), file);
 }
 
 void KavoWorkspaceViewModel::webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&,
                                                     const std::string& errorMessage) {
-    showToast(localizedText("Download failed: " + errorMessage, "İndirme başarısız: " + errorMessage),
+    showToast(toastWords("Download failed: " + errorMessage, "İndirme başarısız: " + errorMessage),
               "exclamationmark.triangle.fill", true);
 }
 

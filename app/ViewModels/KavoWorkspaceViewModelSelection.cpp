@@ -69,7 +69,7 @@ void KavoWorkspaceViewModel::sleepService(const VornUUID& serviceID) {
     if (!service || !webPool_->hasWebView(serviceID)) return;
     const std::string name = service->name;
     putToSleep(serviceID);
-    showToast(localizedText(name + " put to sleep (0% CPU)", name + " uyutuldu (%0 CPU)"), "moon.zzz.fill");
+    showToast(toastWords(name + " put to sleep (0% CPU)", name + " uyutuldu (%0 CPU)"), "moon.zzz.fill");
 }
 
 void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
@@ -78,13 +78,13 @@ void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
         splitView_.secondaryServiceID.get(), includePinned);
     for (const auto& id : ids) putToSleep(id);
     if (ids.empty()) {
-        showToast(localizedText("All inactive services are already asleep", "Pasif servislerin tamamı zaten uykuda"),
+        showToast(toastWords("All inactive services are already asleep", "Pasif servislerin tamamı zaten uykuda"),
                   "checkmark.circle.fill");
         return;
     }
     const std::string n = std::to_string(ids.size());
-    showToast(localizedText("Hibernated " + n + " inactive service(s) to save RAM",
-                            n + " pasif servis bellek tasarrufu için uyutuldu"),
+    showToast(toastWords("Hibernated " + n + " inactive service(s) to save RAM",
+                         n + " pasif servis bellek tasarrufu için uyutuldu"),
               "moon.stars.fill");
 }
 

@@ -19,7 +19,7 @@ void KavoWorkspaceViewModel::addServices(const std::vector<KavoServiceTemplate>&
     if (templates.empty()) return;
     adoptNewServices(KavoServiceListAdditions::fromTemplates(serviceList_.services.get(), templates, clock_.now()));
     const auto n = std::to_string(templates.size());
-    showToast(localizedText("Added " + n + " service(s)", n + " servis eklendi"), "plus.circle.fill");
+    showToast(toastWords("Added " + n + " service(s)", n + " servis eklendi"), "plus.circle.fill");
 }
 
 bool KavoWorkspaceViewModel::addCustomService(const KavoServiceTemplate& serviceTemplate,
@@ -29,7 +29,7 @@ bool KavoWorkspaceViewModel::addCustomService(const KavoServiceTemplate& service
     if (!service) return false;
     const std::string name = service->name;
     adoptNewServices({std::move(*service)});
-    showToast(localizedText(name + " added", name + " eklendi"), "checkmark.circle.fill");
+    showToast(toastWords(name + " added", name + " eklendi"), "checkmark.circle.fill");
     return true;
 }
 
@@ -60,8 +60,8 @@ void KavoWorkspaceViewModel::removeService(const VornUUID& serviceID) {
     // The pool tears the web view down and deletes the website data later; the removal stands
     // whatever becomes of that.
     webPool_->clearSession(*removed, [] {});
-    showToast(localizedText("Removed " + removed->name + " & cleared isolated session",
-                            removed->name + " kaldırıldı ve izole oturum temizlendi"),
+    showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
+                         removed->name + " kaldırıldı ve izole oturum temizlendi"),
               "trash.fill");
 }
 
@@ -85,7 +85,7 @@ void KavoWorkspaceViewModel::clearSession(const VornUUID& serviceID) {
         const KavoServiceInstance current = *service;
         runtime_.markSessionReset(serviceID);
         if (selection_.selectedServiceID.get() == serviceID) wakeService(current);
-        showToast(localizedText("Session reset for " + name, name + " oturumu sıfırlandı"),
+        showToast(toastWords("Session reset for " + name, name + " oturumu sıfırlandı"),
                   "arrow.counterclockwise.circle.fill");
     });
 }
@@ -95,9 +95,9 @@ void KavoWorkspaceViewModel::toggleKeepAwake(const VornUUID& serviceID) {
     if (!service) return;
     const std::string& name = service->name;
     if (service->keepAwake)
-        showToast(localizedText(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");
+        showToast(toastWords(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");
     else
-        showToast(localizedText(name + ": Auto-Sleep enabled", name + ": Otomatik Uyutma açıldı"), "moon.fill");
+        showToast(toastWords(name + ": Auto-Sleep enabled", name + ": Otomatik Uyutma açıldı"), "moon.fill");
 }
 
 void KavoWorkspaceViewModel::toggleMute(const VornUUID& serviceID) {

@@ -4,10 +4,10 @@
 
 namespace vorn {
 
-void KavoWorkspaceViewModel::showToast(const std::string& message, const std::string& symbol, bool isWarning,
-                                       const std::optional<std::string>& actionTitle,
+void KavoWorkspaceViewModel::showToast(KavoToastText text, const std::string& symbol, bool isWarning,
+                                       KavoToastText actionTitle,
                                        const std::optional<std::filesystem::path>& revealFileURL) {
-    banners_.showToast(message, symbol, isWarning, actionTitle, revealFileURL);
+    banners_.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
 }
 
 void KavoWorkspaceViewModel::dismissToast() { banners_.dismissToast(); }
@@ -45,7 +45,7 @@ void KavoWorkspaceViewModel::persistSettings() { settings_.persist(); }
 
 void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
     if (!settings_.setLaunchAtLogin(enabled))
-        showToast(localizedText("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
+        showToast(toastWords("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
                   "exclamationmark.triangle.fill", true);
 }
 
@@ -60,7 +60,11 @@ void KavoWorkspaceViewModel::registerMCPAgents() {
         [this, alive = std::weak_ptr<const bool>(lifetime_)](auto outcome, const std::string& command) {
             if (alive.expired()) return;
             const auto toast = KavoMCPAgentRegistration::toast(outcome, command, settings_.language.get());
-            showToast(toast.text, toast.symbol, toast.isWarning);
+            showToast(
+                [outcome, command](VornLanguage language) {
+                    return KavoMCPAgentRegistration::toast(outcome, command, language).text;
+                },
+                toast.symbol, toast.isWarning);
         });
 }
 

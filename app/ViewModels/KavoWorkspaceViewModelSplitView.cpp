@@ -8,9 +8,9 @@ std::optional<KavoServiceInstance> KavoWorkspaceViewModel::secondaryService() co
 }
 
 void KavoWorkspaceViewModel::warnSplitViewNeedsTwoServices() {
-    showToast(localizedText("Add at least two services to use Split View.",
-                            "Yan yana görünüm için en az iki servis ekleyin."),
-              "rectangle.split.2x1", true);
+    showToast(
+        toastWords("Add at least two services to use Split View.", "Yan yana görünüm için en az iki servis ekleyin."),
+        "rectangle.split.2x1", true);
 }
 
 void KavoWorkspaceViewModel::toggleSplitView() {

@@ -63,9 +63,10 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
 void KavoSettingsLanguageCLITab::installCommandLine() {
     const auto outcome = KavoCommandLineInstaller(KavoProgramPlaces::current()).install();
     const bool worked = outcome.result == Result::installed || outcome.result == Result::alreadyInstalled;
-    viewModel_.showToast(KavoCommandLineInstaller::describe(outcome, viewModel_.language().get()),
-                         worked && outcome.linkFolderOnPath ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
-                         !(worked && outcome.linkFolderOnPath));
+    viewModel_.showToast(
+        [outcome](VornLanguage language) { return KavoCommandLineInstaller::describe(outcome, language); },
+        worked && outcome.linkFolderOnPath ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
+        !(worked && outcome.linkFolderOnPath));
 }
 
 }  // namespace vorn

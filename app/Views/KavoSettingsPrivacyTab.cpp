@@ -180,7 +180,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
                                           }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5, [this] {
         viewModel_.clearFeed();
-        viewModel_.showToast(text("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
+        viewModel_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
     }));
     box->append(*row);
     return box;

@@ -70,8 +70,8 @@ void KavoWelcomeQuickAddView::toggle(const std::string& templateID) { state_.tog
 void KavoWelcomeQuickAddView::addSelected() {
     const auto selected = state_.selectedTemplateIDs.get();
     if (selected.empty()) {
-        viewModel_.showToast(text("Select at least one service above or browse all 20+ templates.",
-                                  "Yukarıdan en az bir servis seçin veya 20+ servis kataloğunu açın."),
+        viewModel_.showToast(toastWords("Select at least one service above or browse all 20+ templates.",
+                                        "Yukarıdan en az bir servis seçin veya 20+ servis kataloğunu açın."),
                              "hand.point.up.left.fill", true);
         return;
     }

@@ -1,5 +1,7 @@
 #include "WorkspaceFixture.hpp"
 
+#include "kit/Localization/VornText.hpp"
+
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -23,22 +25,46 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
-    vm->showToast("first", "a");
+    vm->showToast(toastWords("first", "birinci"), "a");
     const auto firstID = vm->toast().get()->id;
     scheduler.advance(3s);
-    vm->showToast("first", "a");  // equal text, a different toast
+    vm->showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
     EXPECT_NE(vm->toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
     EXPECT_FALSE(vm->toast().get());
 
-    vm->showToast("action", "b", false, std::string("Reveal"), std::nullopt);
+    vm->showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"), std::nullopt);
     vm->dismissToast();  // the banner's button
     scheduler.advance(2s);
-    vm->showToast("next", "c");
+    vm->showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "next");
+}
+
+TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
+    vm->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
+    const auto shown = *vm->toast().get();
+    scheduler.advance(3s);
+    vm->setLanguage(VornLanguage::tr);
+    ASSERT_TRUE(vm->toast().get());
+    EXPECT_EQ(vm->toast().get()->id, shown.id);  // the same toast, not a new one with a fresh four seconds
+    EXPECT_EQ(toastText(), "report.pdf İndirilenler'e kaydedildi");
+    EXPECT_EQ(vm->toast().get()->actionTitle, "Göster");
+    EXPECT_EQ(vm->toast().get()->revealFileURL, shown.revealFileURL);
+    scheduler.advance(1s);
+    EXPECT_FALSE(vm->toast().get());
+
+    vm->setLanguage(VornLanguage::en);  // brings back no toast that has gone
+    EXPECT_FALSE(vm->toast().get());
+    loginItem->writable = false;
+    vm->setLaunchAtLogin(true);
+    vm->setLanguage(VornLanguage::de);  // a catalog language
+    EXPECT_EQ(toastText(),
+              vornText("Could not update autostart login item.", "Açılış öğesi güncellenemedi.", VornLanguage::de));
+    EXPECT_NE(toastText(), "Could not update autostart login item.");
+    EXPECT_FALSE(vm->toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {

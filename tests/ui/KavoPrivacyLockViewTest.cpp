@@ -72,7 +72,7 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
     // A toast shown while locked is drawn in front of the screen.
-    vm->showToast("Saved", "checkmark.circle.fill");
+    vm->showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     auto* toast = labelReading(*view, "Saved");
     ASSERT_NE(toast, nullptr);
     bool toastAfterScreen = false;

@@ -18,8 +18,8 @@ public:
     VornLanguage language = VornLanguage::en;
     std::vector<Toast> toasts;
     VornLanguage currentLanguage() const override { return language; }
-    void showChatToast(const std::string& text, const std::string& symbol, bool isWarning) override {
-        toasts.push_back({text, symbol, isWarning});
+    void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override {
+        toasts.push_back({text(language), symbol, isWarning});
     }
 };
 

@@ -1,0 +1,13 @@
+#include "app/ViewModels/KavoToastText.hpp"
+
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+
+KavoToastText toastWords(std::string english, std::string turkish) {
+    return [english = std::move(english), turkish = std::move(turkish)](VornLanguage language) {
+        return vornText(english, turkish, language);
+    };
+}
+
+}  // namespace vorn
