@@ -135,25 +135,25 @@ tl::expected<void, KavoControlAPIListener::StartError> KavoControlAPIListener::s
     using Stage = StartError::Stage;
     if (shared_->wakeFD < 0) return tl::unexpected(StartError{Stage::thread, EMFILE});
 
-    const auto listening = LoopbackSockets::listen(port, backlog);
+    auto listening = LoopbackListeningSocket::open(port, backlog);
     if (!listening) {
+        using OpenStage = LoopbackListeningSocket::OpenError::Stage;
         const auto& error = listening.error();
-        const auto stage = error.stage == LoopbackSockets::ListenError::Stage::socket ? Stage::socket
-                           : error.stage == LoopbackSockets::ListenError::Stage::bind ? Stage::bind
-                                                                                      : Stage::listen;
+        const auto stage = error.stage == OpenStage::socket ? Stage::socket
+                           : error.stage == OpenStage::bind ? Stage::bind
+                                                            : Stage::listen;
         return tl::unexpected(StartError{stage, error.code});
     }
-    const int fd = listening->fd;
+    socket_ = std::move(*listening);
 
     shared_->stopping = false;
     try {
-        acceptor_ = std::thread([shared = shared_, fd] { acceptLoop(shared, fd); });
+        acceptor_ = std::thread([shared = shared_, &socket = *socket_] { acceptLoop(shared, socket); });
     } catch (const std::system_error& e) {
-        ::close(fd);
+        socket_.reset();
         return tl::unexpected(StartError{Stage::thread, e.code().value()});
     }
-    listenFD_ = fd;
-    localPort_ = listening->port;
+    localPort_ = socket_->port();
     return {};
 }
 
@@ -162,8 +162,7 @@ void KavoControlAPIListener::stop() {
     shared_->stopping = true;
     shared_->wakeAcceptor();
     acceptor_.join();
-    ::close(listenFD_);
-    listenFD_ = -1;
+    socket_.reset();
 }
 
 void KavoControlAPIListener::serveConnection(std::shared_ptr<Shared> shared, int fd) {
@@ -173,15 +172,15 @@ void KavoControlAPIListener::serveConnection(std::shared_ptr<Shared> shared, int
 
 // Accepts until no connection is pending or the connection cap is reached.
 KavoControlAPIListener::AcceptOutcome KavoControlAPIListener::drainIncomingConnections(
-    const std::shared_ptr<Shared>& shared, int listenFD) {
+    const std::shared_ptr<Shared>& shared, const LoopbackListeningSocket& socket) {
     while (shared->activeConnections.load() < shared->limits.maxConnections) {
-        const int fd = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-                return AcceptOutcome::shortOfResources;
-            return AcceptOutcome::drained;
+        const auto accepted = socket.accept(false);
+        if (!accepted) {
+            return accepted.error().kind == LoopbackListeningSocket::AcceptError::Kind::shortOfResources
+                       ? AcceptOutcome::shortOfResources
+                       : AcceptOutcome::drained;
         }
+        const int fd = *accepted;
         LoopbackSockets::setTimeouts(fd, shared->limits.ioTimeout);
         shared->activeConnections.fetch_add(1);
         try {
@@ -197,12 +196,12 @@ KavoControlAPIListener::AcceptOutcome KavoControlAPIListener::drainIncomingConne
 
 // The pending connection stays queued while descriptors or threads are short, so the listening
 // socket stays readable: back off instead of polling it again at once.
-void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, int listenFD) {
+void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, const LoopbackListeningSocket& socket) {
     std::optional<Clock::time_point> backoffUntil;
     for (;;) {
         if (backoffUntil && Clock::now() >= *backoffUntil) backoffUntil.reset();
         const bool accepting = !backoffUntil && shared->activeConnections.load() < shared->limits.maxConnections;
-        pollfd fds[2] = {{shared->wakeFD, POLLIN, 0}, {accepting ? listenFD : -1, POLLIN, 0}};
+        pollfd fds[2] = {{shared->wakeFD, POLLIN, 0}, {accepting ? socket.fd() : -1, POLLIN, 0}};
         const int timeout = backoffUntil ? LoopbackSockets::pollTimeout(*backoffUntil, descriptorShortageBackoff) : -1;
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) {
@@ -210,7 +209,7 @@ void KavoControlAPIListener::acceptLoop(const std::shared_ptr<Shared>& shared, i
             [[maybe_unused]] auto n = ::read(shared->wakeFD, &count, sizeof count);
             if (shared->stopping) return;
         }
-        if (fds[1].revents & POLLIN && drainIncomingConnections(shared, listenFD) == AcceptOutcome::shortOfResources) {
+        if (fds[1].revents & POLLIN && drainIncomingConnections(shared, socket) == AcceptOutcome::shortOfResources) {
             backoffUntil = Clock::now() + descriptorShortageBackoff;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ControlAPI/ParsedHTTPRequest.hpp"
+#include "kit/System/LoopbackListeningSocket.hpp"
 
 #include <tl/expected.hpp>
 
@@ -58,14 +59,16 @@ public:
 private:
     struct Shared;
     enum class AcceptOutcome { drained, shortOfResources };
-    static void acceptLoop(const std::shared_ptr<Shared>& shared, int listenFD);
-    static AcceptOutcome drainIncomingConnections(const std::shared_ptr<Shared>& shared, int listenFD);
+    static void acceptLoop(const std::shared_ptr<Shared>& shared, const LoopbackListeningSocket& socket);
+    static AcceptOutcome drainIncomingConnections(const std::shared_ptr<Shared>& shared,
+                                                  const LoopbackListeningSocket& socket);
     static void serveConnection(std::shared_ptr<Shared> shared, int fd);
 
     std::shared_ptr<RequestHandler> handler_;
     std::shared_ptr<Shared> shared_;
+    // Declared before the acceptor, which reads it until it is joined.
+    std::optional<LoopbackListeningSocket> socket_;
     std::thread acceptor_;
-    int listenFD_ = -1;
     int localPort_ = 0;
 };
 

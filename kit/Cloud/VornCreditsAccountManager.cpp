@@ -12,8 +12,6 @@
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 
-#include <unistd.h>
-
 namespace vorn {
 namespace {
 
@@ -296,22 +294,18 @@ VornCreditsResult<std::string> VornCreditsAccountManager::startOneClickSignIn(co
     if (!listener) return tl::unexpected(VornCreditsFailure(listener.error()));
     // The listening socket and the cancel pipe go when the sign-in ends, whatever the outcome.
     struct Closer {
-        int fd;
         VornLoopbackCancelSignal& signal;
-        ~Closer() {
-            ::close(fd);
-            signal.close();
-        }
-    } closer{listener->fd, cancelSignal};
+        ~Closer() { signal.close(); }
+    } closer{cancelSignal};
 
     const auto connectURL =
-        connectPageURL(request.portalBase, listener->port, VornPKCECrypto::sha256Base64URL(*verifier), *state);
+        connectPageURL(request.portalBase, listener->port(), VornPKCECrypto::sha256Base64URL(*verifier), *state);
     if (!connectURL)
         return tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::invalidGatewayURL)));
     if (request.onConnectURLReady) request.onConnectURLReady(*connectURL);
     if (request.openBrowser) MainThread::post([open = openBrowser_, url = *connectURL] { open(url); });
 
-    auto hit = VornLoopbackHTTP::blockingAcceptLoop(listener->fd, *state, request.timeoutSeconds, cancelSignal);
+    auto hit = VornLoopbackHTTP::blockingAcceptLoop(*listener, *state, request.timeoutSeconds, cancelSignal);
     if (!hit) return tl::unexpected(VornCreditsFailure(hit.error()));
     const auto language = VornLanguage::current();
     auto token = redeemConnectCode(hit->code, *verifier, &cancelSignal.transferCancellation());

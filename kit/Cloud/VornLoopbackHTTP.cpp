@@ -149,8 +149,9 @@ struct Outcome {
 
 class AcceptLoop {
 public:
-    AcceptLoop(int listenFD, const std::string& expectedState, VornLoopbackCancelSignal& cancelSignal)
-        : listenFD_(listenFD), expectedState_(expectedState), cancel_(cancelSignal) {}
+    AcceptLoop(const LoopbackListeningSocket& listener, const std::string& expectedState,
+               VornLoopbackCancelSignal& cancelSignal)
+        : listener_(listener), expectedState_(expectedState), cancel_(cancelSignal) {}
     ~AcceptLoop() {
         for (const auto& connection : connections_) ::close(connection.fd);
     }
@@ -163,7 +164,7 @@ public:
             const auto now = SteadyClock::now();
             if (now >= deadline) return tl::unexpected(VornCreditsError::of(VornCreditsError::Kind::signInTimedOut));
             closeExpired(now);
-            std::vector<pollfd> fds{{listenFD_, POLLIN, 0}};
+            std::vector<pollfd> fds{{listener_.fd(), POLLIN, 0}};
             const int pipe = cancel_.readFD();
             if (pipe != -1) fds.push_back({pipe, POLLIN, 0});
             const std::size_t firstConnection = fds.size();
@@ -209,13 +210,13 @@ private:
     }
 
     std::optional<VornCreditsError> acceptOne() {
-        const int fd = ::accept4(listenFD_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) {
-            connections_.push_back({fd, {}, SteadyClock::now() + VornLoopbackHTTP::connectionReadDeadline});
+        const auto accepted = listener_.accept(true);
+        if (accepted) {
+            connections_.push_back({*accepted, {}, SteadyClock::now() + VornLoopbackHTTP::connectionReadDeadline});
             return std::nullopt;
         }
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED) return std::nullopt;
-        return VornCreditsError::signInFailed(fmt::format("Loopback accept error ({}).", errno));
+        if (accepted.error().kind == LoopbackListeningSocket::AcceptError::Kind::nonePending) return std::nullopt;
+        return VornCreditsError::signInFailed(fmt::format("Loopback accept error ({}).", accepted.error().code));
     }
 
     Outcome readFrom(std::size_t index) {
@@ -276,7 +277,7 @@ private:
         return {VornLoopbackCallbackHit{std::move(code), fd}, std::nullopt};
     }
 
-    const int listenFD_;
+    const LoopbackListeningSocket& listener_;
     const std::string& expectedState_;
     VornLoopbackCancelSignal& cancel_;
     const VornLanguage language_ = VornLanguage::current();
@@ -285,10 +286,10 @@ private:
 
 }  // namespace
 
-tl::expected<VornLoopbackHTTP::Listener, VornCreditsError> VornLoopbackHTTP::bindEphemeralLoopback() {
-    auto listening = LoopbackSockets::listen(0, listenBacklog);
-    if (listening) return Listener{listening->fd, listening->port};
-    using Stage = LoopbackSockets::ListenError::Stage;
+tl::expected<LoopbackListeningSocket, VornCreditsError> VornLoopbackHTTP::bindEphemeralLoopback() {
+    auto listening = LoopbackListeningSocket::open(0, listenBacklog);
+    if (listening) return std::move(*listening);
+    using Stage = LoopbackListeningSocket::OpenError::Stage;
     switch (listening.error().stage) {
         case Stage::socket:
             return tl::unexpected(VornCreditsError::signInFailed(
@@ -307,8 +308,9 @@ tl::expected<VornLoopbackHTTP::Listener, VornCreditsError> VornLoopbackHTTP::bin
 }
 
 tl::expected<VornLoopbackCallbackHit, VornCreditsError> VornLoopbackHTTP::blockingAcceptLoop(
-    int listenFD, const std::string& expectedState, double timeoutSeconds, VornLoopbackCancelSignal& cancelSignal) {
-    return AcceptLoop(listenFD, expectedState, cancelSignal).run(timeoutSeconds);
+    const LoopbackListeningSocket& listener, const std::string& expectedState, double timeoutSeconds,
+    VornLoopbackCancelSignal& cancelSignal) {
+    return AcceptLoop(listener, expectedState, cancelSignal).run(timeoutSeconds);
 }
 
 std::optional<std::string> VornLoopbackHTTP::requestTarget(std::string_view received) {

@@ -4,11 +4,11 @@
 #include "kit/Cloud/VornLoopbackCallbackHit.hpp"
 #include "kit/Cloud/VornLoopbackCancelSignal.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/System/LoopbackListeningSocket.hpp"
 
 #include <tl/expected.hpp>
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,20 +25,16 @@ struct VornLoopbackHTTP {
 
     enum class Page { invalidRequest, declined, missingCode, stateMismatch, connected, rejectedCode };
 
-    struct Listener {
-        int fd;
-        std::uint16_t port;
-    };
-
-    // Listens on 127.0.0.1 on a port the system picks (non-blocking, close-on-exec).
-    static tl::expected<Listener, VornCreditsError> bindEphemeralLoopback();
+    // Listens on 127.0.0.1 on a port the system picks.
+    static tl::expected<LoopbackListeningSocket, VornCreditsError> bindEphemeralLoopback();
 
     // Blocks its thread until a callback carries a code and exactly the `expectedState`, the time
     // runs out (at least 1 s) or the signal is cancelled. Every other request is answered and the
     // wait goes on, apart from a callback with the right state that reports an error. Connections
     // are read side by side, each within its own deadline. The listening socket stays open.
     static tl::expected<VornLoopbackCallbackHit, VornCreditsError> blockingAcceptLoop(
-        int listenFD, const std::string& expectedState, double timeoutSeconds, VornLoopbackCancelSignal& cancelSignal);
+        const LoopbackListeningSocket& listener, const std::string& expectedState, double timeoutSeconds,
+        VornLoopbackCancelSignal& cancelSignal);
 
     // The second blank-separated piece of the request's first line (its target); nothing when the
     // bytes are not UTF-8, the line has not ended within the bytes, or there is no such piece.

@@ -1,8 +1,5 @@
 #include "kit/System/LoopbackSockets.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,33 +14,6 @@ namespace {
 constexpr std::size_t maxDrainBytes = 4 * 1024 * 1024;
 
 }  // namespace
-
-tl::expected<LoopbackSockets::Listening, LoopbackSockets::ListenError> LoopbackSockets::listen(int port, int backlog) {
-    using Stage = ListenError::Stage;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return tl::unexpected(ListenError{Stage::socket, errno});
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    auto fail = [fd](Stage stage) {
-        const int code = errno;
-        ::close(fd);
-        return tl::unexpected(ListenError{stage, code});
-    };
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(std::clamp(port, 0, 65535)));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return fail(Stage::bind);
-    if (::listen(fd, backlog) != 0) return fail(Stage::listen);
-    socklen_t length = sizeof address;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return fail(Stage::address);
-    const auto bound = ntohs(address.sin_port);
-    if (bound == 0) {
-        errno = EADDRNOTAVAIL;
-        return fail(Stage::address);
-    }
-    return Listening{fd, bound};
-}
 
 void LoopbackSockets::writeAll(int fd, std::string_view data) {
     while (!data.empty()) {

@@ -1,28 +1,13 @@
 #pragma once
 
-#include <tl/expected.hpp>
-
 #include <chrono>
-#include <cstdint>
 #include <string_view>
 
 namespace vorn {
 
-// What the program's small servers on 127.0.0.1 share: the listening socket, writes that never
-// raise SIGPIPE, and a close that lets the peer read the answer.
+// What the program's small servers on 127.0.0.1 share once a connection is taken: writes that never
+// raise SIGPIPE, time-limited waits, and a close that lets the peer read the answer.
 struct LoopbackSockets {
-    struct ListenError {
-        enum class Stage { socket, bind, listen, address } stage;
-        int code;  // errno
-    };
-    struct Listening {
-        int fd;
-        std::uint16_t port;
-    };
-
-    // A non-blocking, close-on-exec TCP socket listening on 127.0.0.1; port 0 lets the system pick.
-    static tl::expected<Listening, ListenError> listen(int port, int backlog);
-
     // Writes everything unless the peer is gone or the socket's send time-out passes.
     static void writeAll(int fd, std::string_view data);
     // Closing with unread bytes in the receive queue sends a reset that can destroy the answer
