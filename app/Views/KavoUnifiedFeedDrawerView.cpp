@@ -163,7 +163,6 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
                                        "; border: 1px solid " + T::borderSubtle.css() + ";");
     column->append(searchBox_);
 
-    chipScroller_.set_policy(Gtk::PolicyType::EXTERNAL, Gtk::PolicyType::NEVER);
     chipScroller_.set_child(chipRow_);
     column->append(chipScroller_);
     append(*column);

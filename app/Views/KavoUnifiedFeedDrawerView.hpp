@@ -12,6 +12,7 @@
 
 #include "app/Views/KavoCountText.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
+#include "kit/Design/VornChipScroller.hpp"
 
 namespace vorn {
 
@@ -67,7 +68,7 @@ private:
     Gtk::Box searchBox_{Gtk::Orientation::HORIZONTAL, 6};
     Gtk::Entry search_;
     Gtk::Button clearSearch_;
-    Gtk::ScrolledWindow chipScroller_;
+    VornChipScroller chipScroller_;
     Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 6};
     std::vector<Gtk::Button*> chips_;
     Gtk::ScrolledWindow listScroller_;
