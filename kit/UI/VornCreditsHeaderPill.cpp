@@ -32,7 +32,7 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
     row_.append(*dot_);
     label_.set_single_line_mode(true);
     VornGlassStyle::applyOwnRules(
-        label_, vornTextRules(11.5, 600, VornGlassTokens::textPrimary) + " font-feature-settings: \"tnum\";");
+        label_, vornRoundedTextRules(11.5, 600, VornGlassTokens::textPrimary) + " font-feature-settings: \"tnum\";");
     row_.append(label_);
     mark_.set_from_icon_name(vornSymbolIconName("exclamationmark.triangle.fill"));
     mark_.set_pixel_size(10);

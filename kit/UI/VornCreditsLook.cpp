@@ -36,7 +36,9 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
     auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), creditsSize, 700,
                                       VornGlassTokens::textPrimary);
-    VornGlassStyle::applyOwnRules(*credits, "font-feature-settings: \"tnum\";");
+    VornGlassStyle::applyOwnRules(
+        *credits,
+        fmt::format("font-feature-settings: \"tnum\"; font-family: \"{}\", sans-serif;", vornRoundedFontFamily));
     credits->set_valign(Gtk::Align::BASELINE);
     auto* dollars =
         vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), dollarsSize, 400, VornGlassTokens::textSecondary);

@@ -25,16 +25,13 @@ namespace vorn {
 
 VornCreditsWalletPopover::VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
                                                    std::optional<VornLanguage> languageOverride)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 12),
-      store_(std::move(store)),
-      accent_(accent),
-      languageOverride_(languageOverride) {
-    set_size_request(width, -1);
-    VornGlassStyle::applyOwnRules(*this, "padding: 14px; background-color: rgba(18, 21, 40, 0.97);");
+    : VornFixedWidthBin(width), store_(std::move(store)), accent_(accent), languageOverride_(languageOverride) {
+    VornGlassStyle::applyOwnRules(body_, "padding: 14px; background-color: rgba(18, 21, 40, 0.97);");
     add_css_class("vorn-window");
-    append(headerSlot_);
-    append(bodySlot_);
-    append(errorSlot_);
+    body_.append(headerSlot_);
+    body_.append(bodySlot_);
+    body_.append(errorSlot_);
+    setChild(body_);
     storeConnection_ = store_->signalChanged().connect([this] { show(); });
     languageConnection_ = uiState_.signalLanguageRevisionChanged().connect([this] {
         shownLayout_.reset();

@@ -2,6 +2,7 @@
 
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Design/VornFixedWidthBin.hpp"
 #include "kit/Localization/VornLanguageAwareUIState.hpp"
 
 #include <gtkmm/box.h>
@@ -16,7 +17,7 @@ namespace vorn {
 // held amount and the address, this app's spending and caps, the portal, refresh, sign-out and
 // switching accounts; not connected, a pitch, the sign-in block and the portal. Then the store's
 // last error. Opening it refreshes the account unless the store synced less than five minutes ago.
-class VornCreditsWalletPopover : public Gtk::Box {
+class VornCreditsWalletPopover : public VornFixedWidthBin {
 public:
     VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
                              std::optional<VornLanguage> languageOverride);
@@ -37,6 +38,8 @@ private:
     const std::optional<VornLanguage> languageOverride_;
     VornLanguageAwareUIState uiState_;
     std::optional<bool> shownLayout_;
+    // Managed, so the bin lets go of it after the slots below have gone.
+    Gtk::Box& body_ = *Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
     Gtk::Box headerSlot_{Gtk::Orientation::VERTICAL};
     Gtk::Box bodySlot_{Gtk::Orientation::VERTICAL};
     Gtk::Box liveSlot_{Gtk::Orientation::VERTICAL, 12};
