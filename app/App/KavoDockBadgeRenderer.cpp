@@ -20,7 +20,7 @@ void KavoDockBadgeRenderer::apply(const KavoDockBadgePlan& plan) {
     // launcher in both modes.
     count_ = launcherCount(plan);
     tileImage_.reset();
-    sendLauncher();
+    sendLauncherSoon();
 }
 
 Cairo::RefPtr<Cairo::ImageSurface> KavoDockBadgeRenderer::tileImage() {
@@ -29,27 +29,36 @@ Cairo::RefPtr<Cairo::ImageSurface> KavoDockBadgeRenderer::tileImage() {
     return tileImage_;
 }
 
+// Sent at once: the application may be about to exit.
 void KavoDockBadgeRenderer::reset() {
     lastAppliedPlan_.reset();
     tileImage_.reset();
     count_.reset();
     urgent_ = false;
+    lastSent_.reset();
     sendLauncher();
 }
 
 void KavoDockBadgeRenderer::requestAttention() {
     urgent_ = true;
-    sendLauncher();
+    sendLauncherSoon();
 }
 
 void KavoDockBadgeRenderer::endAttentionRequest() {
     if (!urgent_) return;
     urgent_ = false;
-    sendLauncher();
+    sendLauncherSoon();
+}
+
+void KavoDockBadgeRenderer::sendLauncherSoon() {
+    if (launcher_) sendSoon_.request();
 }
 
 void KavoDockBadgeRenderer::sendLauncher() {
-    if (launcher_) launcher_->update(count_, urgent_);
+    const LauncherValue value{count_, urgent_};
+    if (!launcher_ || lastSent_ == value) return;
+    lastSent_ = value;
+    launcher_->update(value.count, value.urgent);
 }
 
 }  // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <cairomm/surface.h>
 
+#include "kit/System/CoalescedIdleAction.hpp"
+
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 
@@ -15,6 +17,8 @@ class KavoLauncherBadge;
 
 // Shows the unread state on the dock: the launcher entry carries the count (the only badge a
 // Linux dock shows), and coloured plans are also drawn as a tile image for where one can be shown.
+// The launcher hears a value once per main-loop turn at most, and only when it differs from the
+// last one sent: counts that change several times before a frame end on the last of them.
 class KavoDockBadgeRenderer final : public KavoDockBadgeRendering {
 public:
     // Without a launcher entry only the tile image is kept.
@@ -34,9 +38,18 @@ public:
     static std::optional<std::int64_t> launcherCount(const KavoDockBadgePlan& plan);
 
 private:
+    struct LauncherValue {
+        std::optional<std::int64_t> count;
+        bool urgent = false;
+        bool operator==(const LauncherValue&) const = default;
+    };
+
+    void sendLauncherSoon();
     void sendLauncher();
 
     std::shared_ptr<KavoLauncherBadge> launcher_;
+    std::optional<LauncherValue> lastSent_;
+    CoalescedIdleAction sendSoon_{[this] { sendLauncher(); }};
     std::optional<KavoDockBadgePlan> lastAppliedPlan_;
     Cairo::RefPtr<Cairo::ImageSurface> tileImage_;
     std::optional<std::int64_t> count_;

@@ -1,6 +1,7 @@
 // What the sidebar rail costs when one service's page title changes, with 50 services: the pool's
-// title report, then the main loop run until nothing is pending, so the rail's update is done.
-// The second case puts a changing unread count in the title, so the row's look changes too.
+// title report, the rail's update and the frame that draws it, in main-thread CPU time (waiting
+// for the frame clock is not counted). The second case puts a changing unread count in the
+// title, so the row's look changes too.
 // Needs a display: xvfb-run -a build/bin/bench_rail_title_update
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
+#include <time.h>
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,25 @@ constexpr int serviceCount = 50;
 
 void drainMainLoop() {
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+double mainThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs what is pending, then the main loop until the window's next frame has been painted: the
+// frame that shows what the pending work changed, or an empty one when it changed nothing.
+void runUntilDrawn(Gtk::Window& window) {
+    drainMainLoop();
+    auto* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+    bool painted = false;
+    const gulong handler =
+        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* done) { *done = true; }), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+    while (!painted) g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(clock, handler);
 }
 
 struct Workspace {
@@ -77,22 +98,26 @@ void BM_RailUpdateForOneTitleChange(benchmark::State& state, bool withUnreadCoun
     window.set_child(*rail);
     window.set_default_size(240, 900);
     window.present();
-    drainMainLoop();
+    runUntilDrawn(window);
     const auto& changing = workspace.ids[serviceCount / 2];
     long long turn = 0;
     for (auto _ : state) {
         const std::string thread = "Thread " + std::to_string(++turn);
         const std::string title = withUnreadCount ? "(" + std::to_string(turn % 9 + 1) + ") " + thread : thread;
+        const double start = mainThreadSeconds();
         workspace.viewModel->webPoolDidUpdateTitle(*workspace.pool, title, "", changing);
-        drainMainLoop();
+        runUntilDrawn(window);
+        state.SetIterationTime(mainThreadSeconds() - start);
     }
     window.unset_child();
     rail.reset();
     window.hide();
     drainMainLoop();
 }
-BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, titleOnly, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, unreadCountInTitle, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, titleOnly, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, unreadCountInTitle, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

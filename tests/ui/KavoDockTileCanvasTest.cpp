@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <filesystem>
 
 #include "app/App/KavoDockBadgeRenderer.hpp"
@@ -38,6 +40,11 @@ KavoDockBadgePlan colouredPlan(std::vector<KavoDockBadgeItem> badges, bool doNot
     plan.doNotDisturb = doNotDisturb;
     plan.usesColoredPerServiceBadges = true;
     return plan;
+}
+
+void runPending() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
 }
 
 void keep(const Cairo::RefPtr<Cairo::ImageSurface>& image, const std::string& name) {
@@ -92,36 +99,50 @@ TEST(KavoDockTileCanvas, OneBadgeIsALargerCircleAndDoNotDisturbAloneShowsTheSeal
     EXPECT_NEAR(sealBody.b, 71, 25);              // 0.28 of 255
 }
 
-TEST(KavoDockBadgeRenderer, SendsTheCountOnceAndKeepsTheTileOnlyForColouredPlans) {
+TEST(KavoDockBadgeRenderer, SendsTheLastCountOfAMainLoopTurnOnceAndKeepsTheTileOnlyForColouredPlans) {
     auto launcher = std::make_shared<RecordingLauncher>();
     KavoDockBadgeRenderer renderer(launcher);
     KavoDockBadgePlan plain;
     plain.totalUnreadCount = 120;
     renderer.apply(plain);
     renderer.apply(plain);
+    EXPECT_TRUE(launcher->calls.empty()) << "sent before the main loop's turn";
+    runPending();
     ASSERT_EQ(launcher->calls.size(), 1u);
     EXPECT_EQ(launcher->calls[0].first, 120);
     EXPECT_FALSE(renderer.tileImage());
 
+    // Two counts within one turn: only the last reaches the launcher.
+    plain.totalUnreadCount = 121;
+    renderer.apply(plain);
     renderer.apply(colouredPlan({badge("2", 0xFF0000)}));
     ASSERT_TRUE(renderer.tileImage());
     EXPECT_GT(sample(renderer.tileImage(), 95, 23).r, 200);
+    runPending();
+    ASSERT_EQ(launcher->calls.size(), 2u);
     EXPECT_EQ(launcher->calls.back().first, 1);
-    // The tile follows the plan applied last, never one drawn before it.
+    // The tile follows the plan applied last, never one drawn before it; the launcher's count
+    // stays the same, so it hears nothing.
     renderer.apply(colouredPlan({badge("2", 0x0000FF)}));
     ASSERT_TRUE(renderer.tileImage());
     EXPECT_GT(sample(renderer.tileImage(), 95, 23).b, 200);
     EXPECT_LT(sample(renderer.tileImage(), 95, 23).r, 60);
+    runPending();
+    EXPECT_EQ(launcher->calls.size(), 2u);
 
     renderer.requestAttention();
+    runPending();
     EXPECT_TRUE(launcher->calls.back().second);
     renderer.endAttentionRequest();
+    runPending();
     EXPECT_FALSE(launcher->calls.back().second);
 
+    // At once, as the application may exit right after.
     renderer.reset();
     EXPECT_FALSE(renderer.tileImage());
     EXPECT_EQ(launcher->calls.back().first, std::nullopt);
     const auto before = launcher->calls.size();
     renderer.apply(plain);  // after a reset the same plan is sent again
+    runPending();
     EXPECT_EQ(launcher->calls.size(), before + 1);
 }

@@ -87,6 +87,24 @@ TEST_F(KavoSidebarRailViewTest, ANewUnreadCountChangesThePillsTextAndTheRowKeeps
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "5"); }));
 }
 
+// Page reports faster than a frame: each row ends on its service's last count, and so does the
+// dock's summary.
+TEST_F(KavoSidebarRailViewTest, CountsChangedTwiceWithinOneTurnEndOnTheLastOneInEveryRowAndTheDock) {
+    makeWithABC();
+    KavoSidebarRailView rail(*vm);
+    title(b.id, "(3) Inbox");
+    badge(b.id, 7, false);
+    title(c.id, "(2) Chat");
+    title(c.id, "(4) Chat");
+    settle();
+    EXPECT_TRUE(showsText(*rail.rows()[1], "7"));
+    EXPECT_FALSE(showsText(*rail.rows()[1], "3"));
+    EXPECT_TRUE(showsText(*rail.rows()[2], "4"));
+    EXPECT_FALSE(showsText(*rail.rows()[2], "2"));
+    ASSERT_FALSE(dock->applied.empty());
+    EXPECT_EQ(dock->applied.back().totalUnreadCount, 11);
+}
+
 TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShrinks) {
     makeWithABC();
     KavoSidebarRailView rail(*vm);
