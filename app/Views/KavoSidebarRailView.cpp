@@ -41,6 +41,7 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     list_.set_margin_top(12);
     list_.set_margin_bottom(12);
     scroll_.set_child(list_);
+    list_.followScrolling(scroll_.get_vadjustment());
     append(scroll_);
     auto* line = KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22));
     line->set_margin_start(10);

@@ -15,6 +15,7 @@
 
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
+#include "app/Views/KavoInViewRowsBox.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 
@@ -72,7 +73,7 @@ private:
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::ScrolledWindow scroll_;
-    Gtk::Box list_{Gtk::Orientation::VERTICAL, 8};
+    KavoInViewRowsBox list_{8};
     std::optional<Frame> frame_;
     Gtk::Widget* chips_ = nullptr;
     Gtk::Widget* footer_ = nullptr;
