@@ -4,14 +4,18 @@
 Loads the chat page of chat_fixture.py, each service on its own loopback address, in 1, 5 and 10
 awake services of the pool, and prints the total PSS of the host and all its web processes (from
 /proc/*/smaps_rollup) a while after the pages loaded (60 s unless --after says otherwise); with 10
-services also once 7 of them sleep, and once all but one sleep. Then the same pages in one
-Chromium with a tab per service (what a user would pick instead), and in one Chromium profile per
-service (the earlier baseline, which counts a whole browser per service).
+services also once 7 of them sleep, and once all but one sleep. It does so for each engine tuning
+of --tunings (what the application uses, the engine's defaults, or the defaults with one memory
+lever; see bench/pool/PoolMemoryHost.cpp), with the CPU the pool's processes used while they sat,
+so that a lever that trades memory for work shows it. Then the same pages in one Chromium with a
+tab per service (what a user would pick instead), and in one Chromium profile per service (the
+earlier baseline, which counts a whole browser per service).
 
 Targets: memory per additional awake service at most 1.5 times Chromium's per tab; 10 configured
 services with 3 awake below Chromium with the 10 pages open; sleep frees at least 90% of a service.
 
-usage: bench/pool-memory.py [--build DIR] [--after SECONDS]   (needs a display: run it under xvfb-run)
+usage: bench/pool-memory.py [--build DIR] [--after SECONDS] [--tunings A,B,...]
+(needs a display: run it under xvfb-run)
 """
 import argparse
 import ctypes
@@ -32,23 +36,42 @@ import proc_stats  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COUNTS = (1, 5, 10)
 AWAKE_OF_TEN = 3
+APPLICATION = "application"
 
 
 def tree(root):
     return proc_stats.descendants(root) | {root}
 
 
-def pss_kib(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/smaps_rollup") as rollup:
-                for line in rollup:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            continue
-    return total
+class Memory:
+    """Total PSS, and the anonymous part of it (heaps, JavaScript, drawing buffers). Other programs
+    that map the same libraries move the total; the anonymous part is what the pages themselves cost."""
+
+    def __init__(self, pss=0.0, anonymous=0.0):
+        self.pss, self.anonymous = pss, anonymous
+
+    @staticmethod
+    def of(pids):
+        fields = {"Pss:": 0, "Pss_Anon:": 0, "Pss_Shmem:": 0}
+        for pid in pids:
+            try:
+                with open(f"/proc/{pid}/smaps_rollup") as rollup:
+                    for line in rollup:
+                        name, *value = line.split()
+                        if name in fields:
+                            fields[name] += int(value[0])
+            except OSError:
+                continue
+        return Memory(fields["Pss:"], fields["Pss_Anon:"] + fields["Pss_Shmem:"])
+
+    def __sub__(self, other):
+        return Memory(self.pss - other.pss, self.anonymous - other.anonymous)
+
+    def __truediv__(self, count):
+        return Memory(self.pss / count, self.anonymous / count)
+
+    def __str__(self):
+        return f"{self.pss / 1024:6.1f} MiB ({self.anonymous / 1024:5.1f})"
 
 
 def stop_all_descendants():
@@ -66,22 +89,21 @@ def stop_all_descendants():
             break
 
 
-def mib(kib):
-    return f"{kib / 1024:8.1f} MiB"
-
-
 class PoolHost:
-    def __init__(self, build, urls):
+    def __init__(self, build, tuning, urls):
         self.work = tempfile.mkdtemp(prefix="vorn-bench-pool-")
-        self.process = subprocess.Popen([os.path.join(build, "bin", "bench_pool_memory_host"), self.work] + urls,
+        self.process = subprocess.Popen([os.path.join(build, "bin", "bench_pool_memory_host"), tuning, self.work] + urls,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True)
         if self.process.stdout.readline().strip() != "ready":
             raise RuntimeError("the pool host did not get ready")
 
     def pss_after(self, seconds):
+        """PSS after `seconds`, and the share of a core the pool's processes used meanwhile."""
+        before = proc_stats.Sample(self.process.pid)
         time.sleep(seconds)
-        return pss_kib(tree(self.process.pid))
+        used = proc_stats.Sample(self.process.pid).minus(before)
+        return Memory.of(tree(self.process.pid)), (used.process + used.children_total) / seconds
 
     def keep_awake(self, count):
         self.process.stdin.write(f"keep {count}\n")
@@ -134,11 +156,32 @@ def measure_chromium(urls, one_browser, after):
                 chromium(profiles[-1], url)
         time.sleep(after)
         # Chromium's zygote re-parents its renderers; as subreaper this script inherits them.
-        return pss_kib(tree(os.getpid()) - {os.getpid()})
+        return Memory.of(tree(os.getpid()) - {os.getpid()})
     finally:
         stop_all_descendants()
         for profile in profiles:
             shutil.rmtree(profile, ignore_errors=True)
+
+
+def measure_pool(build, tuning, urls, after):
+    """PSS with 1, 5 and 10 awake services, then with 3 and 1 of the 10 awake; prints one line."""
+    figures, busiest = {}, 0.0
+    for count in COUNTS:
+        host = PoolHost(build, tuning, urls[:count])
+        try:
+            figures[count], cpu = host.pss_after(after)
+            busiest = max(busiest, cpu)
+            if count == COUNTS[-1]:
+                host.keep_awake(AWAKE_OF_TEN)
+                figures["three"], _ = host.pss_after(after / 2)
+                host.keep_awake(1)
+                figures["one"], _ = host.pss_after(after / 2)
+        finally:
+            host.close()
+    print(f"  {tuning:15s}" + "".join(f" {figures[c]}" for c in COUNTS) +
+          f"   {AWAKE_OF_TEN} of 10: {figures['three']}   1 of 10: {figures['one']}   "
+          f"per added: {per_added(figures)}   CPU with 10: {100 * busiest:4.1f}% of a core", flush=True)
+    return figures
 
 
 def per_added(figures):
@@ -150,27 +193,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--after", type=float, default=60)
+    parser.add_argument("--tunings", type=lambda text: text.split(","), default=[APPLICATION, "engine"],
+                        help="engine tunings of the pool host to compare, comma-separated")
     options = parser.parse_args()
     ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
     print(f"PSS {options.after:.0f} s after load, load average {proc_stats.load()}")
     with chat_fixture.LoopbackSites(COUNTS[-1]) as sites:
         urls = sites.urls()
-        pool, pool_three_awake, pool_one_awake = {}, None, None
-        print("VornKavo web view pool (the host and its web processes)")
-        for count in COUNTS:
-            host = PoolHost(options.build, urls[:count])
-            try:
-                pool[count] = host.pss_after(options.after)
-                line = f"  {count:2d} awake: {mib(pool[count])}"
-                if count == COUNTS[-1]:
-                    host.keep_awake(AWAKE_OF_TEN)
-                    pool_three_awake = host.pss_after(options.after / 2)
-                    host.keep_awake(1)
-                    pool_one_awake = host.pss_after(options.after / 2)
-                    line += f"   {AWAKE_OF_TEN} awake: {mib(pool_three_awake)}   1 awake: {mib(pool_one_awake)}"
-                print(line, flush=True)
-            finally:
-                host.close()
+        print("VornKavo web view pool (the host and its web processes), PSS (anonymous part) with "
+              + ", ".join(f"{c}" for c in COUNTS) + " awake")
+        pools = {tuning: measure_pool(options.build, tuning, urls, options.after) for tuning in options.tunings}
         if not shutil.which("chromium"):
             print("chromium is not installed (scripts/install-deps installs it)")
             return
@@ -178,17 +210,20 @@ def main():
         for count in COUNTS:
             tabs[count] = measure_chromium(urls[:count], True, options.after)
             profiles[count] = measure_chromium(urls[:count], False, options.after)
-            print(f"  Chromium, {count:2d} tabs of one browser: {mib(tabs[count])}   "
-                  f"{count:2d} profiles: {mib(profiles[count])}", flush=True)
+            print(f"  Chromium, {count:2d} tabs of one browser: {tabs[count]}   "
+                  f"{count:2d} profiles: {profiles[count]}", flush=True)
 
+    pool = pools.get(APPLICATION, pools[options.tunings[0]])
     service, tab, profile = per_added(pool), per_added(tabs), per_added(profiles)
-    kept = (pool_one_awake - pool[COUNTS[0]]) / (COUNTS[-1] - 1)
-    print(f"per awake service: {mib(service)}; per Chromium tab: {mib(tab)}; ratio {service / tab:4.2f} "
-          f"(target <= 1.5); per Chromium profile: {mib(profile)}; ratio {service / profile:4.2f}")
-    print(f"10 configured, {AWAKE_OF_TEN} awake: {mib(pool_three_awake)} against Chromium with 10 tabs "
-          f"{mib(tabs[COUNTS[-1]])} (target: below)")
-    print(f"sleep frees {100 * (1 - kept / service):5.1f}% of a service (target >= 90%)")
-
+    kept = (pool["one"] - pool[COUNTS[0]]) / (COUNTS[-1] - 1)
+    for part in ("pss", "anonymous"):
+        ours, theirs = getattr(service, part), getattr(tab, part)
+        print(f"{part}: per awake service {ours / 1024:5.1f} MiB; per Chromium tab {theirs / 1024:5.1f} MiB; "
+              f"ratio {ours / theirs:4.2f} (target <= 1.5); per Chromium profile "
+              f"{getattr(profile, part) / 1024:5.1f} MiB")
+    print(f"10 configured, {AWAKE_OF_TEN} awake: {pool['three']} against Chromium with 10 tabs "
+          f"{tabs[COUNTS[-1]]} (target: below)")
+    print(f"sleep frees {100 * (1 - kept.pss / service.pss):5.1f}% of a service (target >= 90%)")
 
 if __name__ == "__main__":
     main()

@@ -138,8 +138,11 @@ KavoWebViewPool::Folders KavoWebViewPool::defaultFolders(const std::filesystem::
         storeDirectory / "WebsiteData", std::filesystem::path(g_get_user_cache_dir()) / "Quillmere" / "VornKavo", {}};
 }
 
-KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger)
+KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger,
+                                 KavoWebEngineTuning tuning)
     : folders_(std::move(folders)),
+      tuning_(tuning),
+      context_(KavoWebViewSettings::newContext(tuning_)),
       scheduler_(scheduler),
       clock_(clock),
       logger_(logger),
@@ -152,15 +155,14 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
           },
           [this](const std::string& fileName, const std::string& message) {
               if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, message);
-          }) {
-    KavoWebViewSettings::enableSpellChecking(webkit_web_context_get_default());
-}
+          }) {}
 
 KavoWebViewPool::~KavoWebViewPool() {
     *alive_ = false;
     delegate_ = nullptr;
     for (const auto& id : residentServiceIDs()) hibernate(id);
     popupControllers_.clear();
+    g_object_unref(context_);
 }
 
 void KavoWebViewPool::whenDownloadsStopped(std::chrono::milliseconds limit, std::function<void()> done) {
@@ -240,17 +242,18 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
         if (auto css = KavoWebBridgeScript::customCSSInjectionScript(*service.customCSS))
             addUserScript(entry->contentManager, *css, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
 
-    WebKitSettings* settings = KavoWebViewSettings::forService(service);
+    WebKitSettings* settings = KavoWebViewSettings::forService(service, tuning_);
 
-    auto* view =
-        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", sessions_.acquire(service.sessionID),
-                                     "user-content-manager", entry->contentManager, "settings", settings, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session",
+                                              sessions_.acquire(service.sessionID), "user-content-manager",
+                                              entry->contentManager, "settings", settings, nullptr));
     g_object_unref(settings);
     entry->view = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
     webkit_web_view_set_zoom_level(view, service.zoomLevel);
     GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(view, &transparent);
     giveSizeWhenUnplaced(view);
+    KavoWebViewSettings::followVisibility(view, tuning_);
 
     auto* data = entry.get();
     g_signal_connect(view, "notify::title", G_CALLBACK(viewSignal<&Callbacks::titleChanged>), data);

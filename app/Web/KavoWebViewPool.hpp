@@ -14,11 +14,13 @@
 #include "app/Web/KavoCrashReloadBudget.hpp"
 #include "app/Web/KavoDownloadTracker.hpp"
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
+#include "app/Web/KavoWebEngineTuning.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
@@ -44,7 +46,8 @@ public:
     // The folders of the application's own store: website data under `storeDirectory`.
     static Folders defaultFolders(const std::filesystem::path& storeDirectory);
 
-    KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger);
+    KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger,
+                    KavoWebEngineTuning tuning = {});
     ~KavoWebViewPool() override;
     KavoWebViewPool(const KavoWebViewPool&) = delete;
     KavoWebViewPool& operator=(const KavoWebViewPool&) = delete;
@@ -113,6 +116,8 @@ private:
     std::string localized(const std::string& en, const std::string& tr) const;
 
     Folders folders_;
+    KavoWebEngineTuning tuning_;
+    WebKitWebContext* context_;  // the pool's reference; every service's web process starts from it
     Scheduler& scheduler_;
     const Clock& clock_;
     VornAppLogger& logger_;

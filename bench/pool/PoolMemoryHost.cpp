@@ -1,6 +1,8 @@
 // Hosts one service per page address in the web view pool for pool-memory.py, which measures it.
 // Prints "ready" once every page loaded, then obeys "keep K" (every service after the first K
-// goes to sleep; answers "kept") and "quit" on standard input.
+// goes to sleep; answers "kept") and "quit" on standard input. The first argument names the
+// engine tuning: "application" (what the application uses), "engine" (the engine's defaults), or
+// the engine's defaults with one lever: "cache", "pressure", "pressure-tight", "hidden".
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -46,30 +49,51 @@ public:
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}
 };
 
+std::optional<KavoWebEngineTuning> tuningNamed(const std::string& name) {
+    if (name == "application") return KavoWebEngineTuning{};
+    auto tuning = KavoWebEngineTuning::engineDefaults();
+    if (name == "engine") return tuning;
+    if (name == "cache") {
+        tuning.documentViewerCache = true;
+    } else if (name == "pressure") {
+        tuning.memoryPressure = KavoWebEngineTuning::MemoryPressure{200, 0.33, 0.5, 30};
+    } else if (name == "pressure-tight") {
+        tuning.memoryPressure = KavoWebEngineTuning::MemoryPressure{80, 0.33, 0.5, 10};
+    } else if (name == "hidden") {
+        tuning.softwareDrawingWhileHidden = true;
+    } else {
+        return std::nullopt;
+    }
+    return tuning;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <work folder> <page url>...\n", argv[0]);
+    auto tuning = argc >= 4 ? tuningNamed(argv[1]) : std::nullopt;
+    if (!tuning) {
+        std::fprintf(stderr,
+                     "usage: %s application|engine|cache|pressure|pressure-tight|hidden <work folder> <page url>...\n",
+                     argv[0]);
         return 2;
     }
     if (!gtk_init_check()) return 1;
-    std::filesystem::path work = argv[1];
+    std::filesystem::path work = argv[2];
 
     GLibScheduler scheduler;
     SystemClock clock;
     VornAppLogger logger("VornKavo", work / "logs");
     CountingDelegate delegate;
-    KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger);
+    KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger, *tuning);
     pool.setDelegate(&delegate);
 
     std::vector<VornUUID> ids;
-    for (int i = 0; i + 2 < argc; ++i) {
+    for (int i = 0; i + 3 < argc; ++i) {
         KavoServiceInstance service;
         service.id = VornUUID::random();
         service.sessionID = VornUUID::random();
         service.name = "Bench " + std::to_string(i + 1);
-        service.urlString = argv[i + 2];
+        service.urlString = argv[i + 3];
         delegate.services[service.id] = service;
         ids.push_back(service.id);
         pool.ensureWebView(service);

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Memory of the running application with many configured services, most of them asleep.
+
+Starts the real application on a private home with N configured services of the heavy chat page
+(chat_fixture.py), each on its own loopback address, of which 3 are kept awake and the rest sleep,
+and prints the PSS (from /proc/*/smaps_rollup) of the application's own process and of its web
+processes a while after start (--settle). With 10 and 50 configured services, so that what our
+process keeps per configured service (rail rows, icons, views of sleeping services) shows as the
+difference.
+
+usage: bench/app-memory.py [--build DIR] [--settle SECONDS] [--renderer NAME]
+(without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
+"""
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import app_session  # noqa: E402
+import chat_fixture  # noqa: E402
+import proc_stats  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONFIGURED = (10, 50)
+AWAKE = 3
+
+
+def pss_kib(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as rollup:
+            return next((int(line.split()[1]) for line in rollup if line.startswith("Pss:")), 0)
+    except OSError:
+        return 0
+
+
+def mib(kib):
+    return f"{kib / 1024:7.1f} MiB"
+
+
+def measure(build, urls, renderer, settle):
+    """PSS of the application's process and of its web processes, with the first AWAKE kept awake."""
+    with app_session.PrivateHome(build, urls[:AWAKE]) as home:
+        for i, url in enumerate(urls[AWAKE:], start=AWAKE):
+            subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", home.store, "add", url, "--name",
+                            f"Chat {i + 1}"], check=True, stdout=subprocess.DEVNULL, env=home.environment)
+        app = subprocess.Popen([os.path.join(build, "bin", "vornkavo-app")], env=home.with_renderer(renderer),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(settle)
+            return pss_kib(app.pid), sum(pss_kib(child) for child in proc_stats.descendants(app.pid))
+        finally:
+            app.send_signal(signal.SIGTERM)
+            try:
+                app.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                app.kill()
+                app.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--settle", type=float, default=60)
+    parser.add_argument("--renderer", default="", help="GSK_RENDERER; empty: the one the application picks")
+    options = parser.parse_args()
+    app_session.rerun_inside_session_and_display()
+    with app_session.NotificationServer(), chat_fixture.LoopbackSites(CONFIGURED[-1]) as sites:
+        print(f"PSS {options.settle:.0f} s after start, {AWAKE} services awake, load average {proc_stats.load()}")
+        own = {}
+        for count in CONFIGURED:
+            own[count], web = measure(options.build, sites.urls()[:count], options.renderer, options.settle)
+            print(f"  {count:2d} configured: application {mib(own[count])}   web processes {mib(web)}   "
+                  f"total {mib(own[count] + web)}   (load {proc_stats.load()})", flush=True)
+    first, last = CONFIGURED
+    print(f"application per further configured service: {mib((own[last] - own[first]) / (last - first))}")
+
+
+if __name__ == "__main__":
+    main()
