@@ -4,8 +4,9 @@
 
 namespace vorn {
 
-// How the pool asks the web engine to spend memory. The defaults are the application's; the
-// memory benchmark compares each lever with the engine's own behaviour.
+// How the pool asks the web engine to spend memory; bench/pool-memory.py compares the levers. The
+// defaults are the application's: the engine's own, as neither the cache model nor the
+// memory-pressure limits saved memory on the chat page.
 struct KavoWebEngineTuning {
     // When a web process starts releasing memory, as in the engine's memory-pressure handler.
     struct MemoryPressure {
@@ -15,11 +16,12 @@ struct KavoWebEngineTuning {
         double pollSeconds;
     };
 
-    // Messaging pages never go back and forth between documents, so the engine's page and
-    // memory caches only hold pages nobody returns to.
-    bool documentViewerCache = true;
+    // No page or memory cache: nothing a messaging page goes back to.
+    bool documentViewerCache = false;
     std::optional<MemoryPressure> memoryPressure;
-    // A view that is not on screen draws nothing, so it needs no accelerated drawing surfaces.
+    // Draws a view in software until it is first on screen. It saved about 5 MiB per awake
+    // service, but a page that changes its drawing while shown is not yet proven to draw right,
+    // so the application leaves it off.
     bool softwareDrawingWhileHidden = false;
 
     static KavoWebEngineTuning engineDefaults() { return {false, std::nullopt, false}; }

@@ -23,13 +23,9 @@ WebKitHardwareAccelerationPolicy engineDrawingPolicy() {
 }
 
 void drawAsEngineChooses(GtkWidget* view, gpointer) {
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(drawAsEngineChooses), nullptr);
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
                                                      engineDrawingPolicy());
-}
-
-void drawInSoftware(GtkWidget* view, gpointer) {
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 }  // namespace
@@ -73,7 +69,6 @@ WebKitSettings* KavoWebViewSettings::forService(const KavoServiceInstance& servi
 void KavoWebViewSettings::followVisibility(WebKitWebView* view, const KavoWebEngineTuning& tuning) {
     if (!tuning.softwareDrawingWhileHidden) return;
     g_signal_connect(view, "map", G_CALLBACK(drawAsEngineChooses), nullptr);
-    g_signal_connect(view, "unmap", G_CALLBACK(drawInSoftware), nullptr);
 }
 
 void KavoWebViewSettings::enableSpellChecking(WebKitWebContext* context) {

@@ -20,8 +20,8 @@ public:
     static WebKitWebContext* newContext(const KavoWebEngineTuning& tuning);
     // New settings for a service's web view; the caller owns the reference.
     static WebKitSettings* forService(const KavoServiceInstance& service, const KavoWebEngineTuning& tuning);
-    // Hands the view's accelerated drawing back to the engine while it is on screen, when
-    // `tuning` draws hidden views in software.
+    // Hands the view's drawing back to the engine the first time it is on screen, when `tuning`
+    // draws views that were never shown in software.
     static void followVisibility(WebKitWebView* view, const KavoWebEngineTuning& tuning);
 
 private:
