@@ -13,7 +13,6 @@ usage: bench/app-memory.py [--build DIR] [--settle SECONDS] [--renderer NAME]
 """
 import argparse
 import os
-import signal
 import subprocess
 import sys
 import time
@@ -46,18 +45,16 @@ def measure(build, urls, renderer, settle):
         for i, url in enumerate(urls[AWAKE:], start=AWAKE):
             subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", home.store, "add", url, "--name",
                             f"Chat {i + 1}"], check=True, stdout=subprocess.DEVNULL, env=home.environment)
-        app = subprocess.Popen([os.path.join(build, "bin", "vornkavo-app")], env=home.with_renderer(renderer),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
+        with subprocess.Popen([os.path.join(build, "bin", "vornkavo-app")], env=home.with_renderer(renderer),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as app:
             time.sleep(settle)
-            return pss_kib(app.pid), sum(pss_kib(child) for child in proc_stats.descendants(app.pid))
-        finally:
-            app.send_signal(signal.SIGTERM)
+            memory = pss_kib(app.pid), sum(pss_kib(child) for child in proc_stats.descendants(app.pid))
+            app.terminate()
             try:
                 app.wait(timeout=20)
             except subprocess.TimeoutExpired:
                 app.kill()
-                app.wait()
+            return memory
 
 
 def main():
