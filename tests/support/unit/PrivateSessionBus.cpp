@@ -2,17 +2,61 @@
 
 #include "support/unit/MainLoopWait.hpp"
 
+#include <glib/gstdio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
 namespace vorn::test {
 
-PrivateSessionBus::PrivateSessionBus() : bus_(g_test_dbus_new(G_TEST_DBUS_NONE)) {
-    // The test bus unsets DISPLAY; programs a test starts on a display (web processes) need it.
-    const char* display = g_getenv("DISPLAY");
-    const std::string keptDisplay = display ? display : "";
-    g_test_dbus_up(bus_);
-    if (display) g_setenv("DISPLAY", keptDisplay.c_str(), TRUE);
+namespace {
+
+// A session bus that activates nothing and lets every client send, receive and own anything.
+constexpr const char* busConfiguration = R"(<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+// Starts dbus-daemon on the configuration and gives its address; empty when it did not start.
+std::string startDaemon(GSubprocess*& daemon) {
+    gchar* configPath = nullptr;
+    const int fd = g_file_open_tmp("vorn-test-bus-XXXXXX.conf", &configPath, nullptr);
+    if (fd < 0) return "";
+    close(fd);
+    std::string address;
+    if (g_file_set_contents(configPath, busConfiguration, -1, nullptr)) {
+        const std::string configArgument = std::string("--config-file=") + configPath;
+        daemon = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, nullptr, "dbus-daemon", "--nofork",
+                                  "--print-address=1", configArgument.c_str(), nullptr);
+    }
+    if (daemon) {
+        // The daemon prints its address once it listens.
+        GDataInputStream* output = g_data_input_stream_new(g_subprocess_get_stdout_pipe(daemon));
+        if (gchar* line = g_data_input_stream_read_line(output, nullptr, nullptr, nullptr)) {
+            address = line;
+            g_free(line);
+        }
+        g_object_unref(output);
+    }
+    g_unlink(configPath);
+    g_free(configPath);
+    return address;
+}
+
+}  // namespace
+
+PrivateSessionBus::PrivateSessionBus() : address_(startDaemon(daemon_)) {
+    if (address_.empty()) return;
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), TRUE);
+    g_unsetenv("DBUS_STARTER_ADDRESS");
+    g_unsetenv("DBUS_STARTER_BUS_TYPE");
     connection_ = newConnection();
 }
 
@@ -26,20 +70,23 @@ PrivateSessionBus::~PrivateSessionBus() {
         g_dbus_connection_close_sync(connection_, nullptr, nullptr);
         g_object_unref(connection_);
     }
-    // stop, not down: down waits for every reference to the shared connection to go.
-    g_test_dbus_stop(bus_);
-    g_object_unref(bus_);
-}
-
-std::string PrivateSessionBus::address() const {
-    const char* a = g_test_dbus_get_bus_address(bus_);
-    return a ? a : "";
+    if (!address_.empty()) {
+        // The process's shared connection (GTK keeps one for good) must outlive the bus, not end the process.
+        if (auto* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+            g_dbus_connection_set_exit_on_close(shared, FALSE);
+            g_object_unref(shared);
+        }
+    }
+    if (daemon_) {
+        g_subprocess_force_exit(daemon_);
+        g_subprocess_wait(daemon_, nullptr, nullptr);
+        g_object_unref(daemon_);
+    }
 }
 
 GDBusConnection* PrivateSessionBus::newConnection() const {
-    const std::string bus = address();
-    if (bus.empty()) return nullptr;
-    return g_dbus_connection_new_for_address_sync(bus.c_str(),
+    if (address_.empty()) return nullptr;
+    return g_dbus_connection_new_for_address_sync(address_.c_str(),
                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
                                                   nullptr, nullptr, nullptr);

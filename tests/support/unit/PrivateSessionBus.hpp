@@ -7,8 +7,8 @@
 
 namespace vorn::test {
 
-// A session bus of the test's own (GTestDBus), so that broadcasts and well-known names of tests
-// running in parallel never meet. Sets DBUS_SESSION_BUS_ADDRESS for this process and the programs
+// A session bus of the test's own (a dbus-daemon child), so that broadcasts and well-known names of
+// tests running in parallel never meet. Sets DBUS_SESSION_BUS_ADDRESS for this process and the programs
 // it starts; mock services started through it live on it too.
 class PrivateSessionBus {
 public:
@@ -17,7 +17,7 @@ public:
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
-    std::string address() const;
+    const std::string& address() const { return address_; }
     bool ok() const { return connection_ != nullptr; }
     // A client connection of the test on this bus, apart from the process's shared one.
     GDBusConnection* connection() const { return connection_; }
@@ -35,7 +35,8 @@ public:
 private:
     bool nameHasOwner(const std::string& name);
 
-    GTestDBus* bus_;
+    GSubprocess* daemon_ = nullptr;
+    std::string address_;
     GDBusConnection* connection_ = nullptr;
     std::vector<GSubprocess*> children_;
 };
