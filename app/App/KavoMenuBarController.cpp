@@ -38,7 +38,10 @@ void KavoMenuBarController::installStatusItem() {
     if (trayItem_->isInstalled()) return;
     trayItem_->install();
     refreshMenu();
-    updateBadge(viewModel_.totalUnreadCount(), viewModel_.settings().get().doNotDisturb);
+    // A new item shows the totals from its first appearance in the tray, not a frame later.
+    pendingUnread_ = viewModel_.totalUnreadCount();
+    pendingDND_ = viewModel_.settings().get().doNotDisturb;
+    renderBadge();
 }
 
 void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
