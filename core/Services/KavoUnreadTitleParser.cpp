@@ -31,10 +31,10 @@ const Patterns& patterns() {
 // The number in group 1 of the first match, separators and spaces dropped ("1,234" gives 1234).
 std::optional<std::int64_t> firstNumber(const std::optional<UnicodeRegex>& pattern, std::string_view text) {
     if (!pattern) return std::nullopt;
-    const auto matches = pattern->findAll(text);
-    if (matches.empty() || matches.front().groups.empty() || !matches.front().groups.front()) return std::nullopt;
+    const auto match = pattern->findFirst(text);
+    if (!match || match->groups.empty() || !match->groups.front()) return std::nullopt;
     std::string digits;
-    for (const char c : *matches.front().groups.front()) {
+    for (const char c : *match->groups.front()) {
         if (c >= '0' && c <= '9') digits += c;
     }
     std::int64_t value = 0;

@@ -37,25 +37,39 @@ std::optional<UnicodeRegex> UnicodeRegex::compile(std::string_view pattern) {
     return UnicodeRegex(std::make_unique<Compiled>(Compiled{std::move(compiled)}));
 }
 
+namespace {
+
+UnicodeRegex::Match currentMatch(icu::RegexMatcher& matcher, UErrorCode& status) {
+    UnicodeRegex::Match match;
+    match.text = toUtf8(matcher.group(status));
+    for (int32_t g = 1; g <= matcher.groupCount(); ++g) {
+        if (matcher.start(g, status) < 0) {
+            match.groups.emplace_back(std::nullopt);
+        } else {
+            match.groups.emplace_back(toUtf8(matcher.group(g, status)));
+        }
+    }
+    return match;
+}
+
+}  // namespace
+
 std::vector<UnicodeRegex::Match> UnicodeRegex::findAll(std::string_view text) const {
     std::vector<Match> out;
     const icu::UnicodeString input = toUnicode(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(input, status));
     if (U_FAILURE(status)) return out;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        Match match;
-        match.text = toUtf8(matcher->group(status));
-        for (int32_t g = 1; g <= matcher->groupCount(); ++g) {
-            if (matcher->start(g, status) < 0) {
-                match.groups.emplace_back(std::nullopt);
-            } else {
-                match.groups.emplace_back(toUtf8(matcher->group(g, status)));
-            }
-        }
-        out.push_back(std::move(match));
-    }
+    while (matcher->find(status) && U_SUCCESS(status)) out.push_back(currentMatch(*matcher, status));
     return out;
+}
+
+std::optional<UnicodeRegex::Match> UnicodeRegex::findFirst(std::string_view text) const {
+    const icu::UnicodeString input = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status)) return std::nullopt;
+    return currentMatch(*matcher, status);
 }
 
 bool UnicodeRegex::matches(std::string_view text) const {

@@ -21,7 +21,8 @@ public:
     static std::optional<UnicodeRegex> compile(std::string_view pattern);
 
     std::vector<Match> findAll(std::string_view text) const;
-    bool matches(std::string_view text) const;  // the whole text
+    std::optional<Match> findFirst(std::string_view text) const;  // no value without a match
+    bool matches(std::string_view text) const;                    // the whole text
     bool contains(std::string_view text) const;
     // Every match replaced by `replacementTemplate`; the text unchanged when the template is invalid.
     std::string replaceAll(std::string_view text, std::string_view replacementTemplate) const;

@@ -95,6 +95,10 @@ TEST(UnicodeRegexTest, FindsMatchesWithGroups) {
     EXPECT_FALSE(matches[0].groups[2].has_value());
     EXPECT_EQ(matches[1].groups[2], " messages");
     EXPECT_EQ(matches[2].groups[0], "4");
+    const auto first = regex->findFirst("ü 12 unread messages, 3 new");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "12 unread messages");
+    EXPECT_FALSE(regex->findFirst("nothing new"));
     EXPECT_TRUE(regex->contains("x 1 new"));
     EXPECT_FALSE(regex->matches("x 1 new"));
     EXPECT_TRUE(regex->matches("1 new"));
