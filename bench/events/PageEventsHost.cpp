@@ -6,9 +6,11 @@
 // The floor is the smallest visible change in the same window: the header's brand label given
 // another text and drawn, which is what GTK's frame itself costs here.
 // Output: one line per kind and the floor, "<kind> <microseconds per event>".
-// usage: bench_page_events_host <store folder>   (needs a display and a session bus)
+// usage: bench_page_events_host <store folder> [kind...]   (needs a display and a session bus; all
+// kinds without a list, which is handy under a profiler)
 #include <glib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -83,7 +85,8 @@ Gtk::Label* brandLabel(VornKavoAppDelegate& app) {
 
 class PageEventDriver {
 public:
-    PageEventDriver(VornKavoAppDelegate& app, std::function<void()> quit) : app_(app), quit_(std::move(quit)) {}
+    PageEventDriver(VornKavoAppDelegate& app, std::vector<std::string> only, std::function<void()> quit)
+        : app_(app), only_(std::move(only)), quit_(std::move(quit)) {}
 
     void start() {
         g_timeout_add(
@@ -119,6 +122,10 @@ private:
         return G_SOURCE_REMOVE;
     }
 
+    // Events go to the background services in turn, so the n-th one is a service's round-th, and
+    // each round gives every service a count other than its last.
+    int nextCount(int n) const { return static_cast<int>(static_cast<std::size_t>(n) / background_.size()) % 9 + 1; }
+
     std::vector<Kind> kinds() {
         auto& pool = workspace().webPool();
         auto* brand = brandLabel(app_);
@@ -130,10 +137,10 @@ private:
              }},
             {"title",
              [this, &pool](const VornUUID& id, int n) {
-                 workspace().webPoolDidUpdateTitle(pool, "(" + std::to_string(n % 9 + 1) + ") Chat", "", id);
+                 workspace().webPoolDidUpdateTitle(pool, "(" + std::to_string(nextCount(n)) + ") Chat", "", id);
              }},
             {"badge", [this, &pool](const VornUUID& id,
-                                    int n) { workspace().webPoolDidReceiveAppBadge(pool, n % 9 + 1, false, id); }},
+                                    int n) { workspace().webPoolDidReceiveAppBadge(pool, nextCount(n), false, id); }},
             {"notification",
              [this, &pool](const VornUUID& id, int n) {
                  workspace().webPoolDidReceiveWebNotification(pool, "Person " + std::to_string(n),
@@ -147,6 +154,9 @@ private:
     // turn, so that whatever else the main thread does in the meantime counts on both sides.
     void measureNext() {
         const auto all = kinds();
+        while (kindIndex_ < all.size() && !only_.empty() &&
+               std::find(only_.begin(), only_.end(), all[kindIndex_].name) == only_.end())
+            ++kindIndex_;
         if (kindIndex_ == all.size()) {
             quit_();
             return;
@@ -189,6 +199,7 @@ private:
     }
 
     VornKavoAppDelegate& app_;
+    std::vector<std::string> only_;
     std::function<void()> quit_;
     std::vector<VornUUID> background_;
     std::size_t kindIndex_ = 0;
@@ -202,16 +213,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <store folder>\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <store folder> [kind...]\n", argv[0]);
         return 2;
     }
+    const std::vector<std::string> only(argv + 2, argv + argc);
     std::unique_ptr<PageEventDriver> driver;
     VornKavoMain::Options options;
     options.applicationID = "com.quillmere.vornkavo.bench";
     options.storeDirectory = argv[1];
-    options.afterLaunch = [&driver](VornKavoAppDelegate& app) {
-        driver = std::make_unique<PageEventDriver>(app, [&app] { app.requestTermination(); });
+    options.afterLaunch = [&driver, only](VornKavoAppDelegate& app) {
+        driver = std::make_unique<PageEventDriver>(app, only, [&app] { app.requestTermination(); });
         driver->start();
     };
     // The store folder is ours to read, not a file for the application to open.
