@@ -1,7 +1,5 @@
 #include "app/Views/KavoRightDrawerView.hpp"
 
-#include <algorithm>
-
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainWindowParts.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
@@ -23,7 +21,10 @@ Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::st
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     label->set_halign(Gtk::Align::CENTER);
     label->append(*KavoViewKit::symbol(symbolName, 11.5, colour));
-    label->append(*KavoViewKit::label(title, 11.5, active ? 600 : 500, colour));
+    auto* text = KavoViewKit::label(title, 11.5, active ? 600 : 500, colour);
+    // The tabs share the drawer's width evenly; a long title shortens rather than widen the drawer.
+    text->set_ellipsize(Pango::EllipsizeMode::END);
+    label->append(*text);
     auto* background = Gtk::make_managed<Gtk::Box>();
     background->set_hexpand(true);
     background->append(*label);
@@ -37,7 +38,7 @@ Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::st
 }  // namespace
 
 KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+    : VornFixedWidthBin(width), viewModel_(viewModel) {
     set_hexpand(false);
     set_overflow(Gtk::Overflow::HIDDEN);
     for (auto* tab : {&feedTab_, &aiChatTab_}) {
@@ -49,8 +50,9 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
     KavoViewKit::style(tabs_, "padding: 8px; background-color: " + VornColor::black(0.24).css() + ";");
     feedTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::feed); });
     aiChatTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::aiChat); });
-    append(tabs_);
-    append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    column_.append(tabs_);
+    column_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    setChild(column_);
 
     connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));
     // A notification changes only the feed tab's count.
@@ -66,16 +68,6 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
 
 KavoRightDrawerView::~KavoRightDrawerView() {
     for (auto& connection : connections_) connection.disconnect();
-}
-
-void KavoRightDrawerView::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
-                                        int& minimumBaseline, int& naturalBaseline) const {
-    if (orientation == Gtk::Orientation::HORIZONTAL) {
-        minimum = natural = width;
-        minimumBaseline = naturalBaseline = -1;
-        return;
-    }
-    Gtk::Box::measure_vfunc(orientation, width, minimum, natural, minimumBaseline, naturalBaseline);
 }
 
 void KavoRightDrawerView::refreshTabs() {
@@ -99,7 +91,7 @@ void KavoRightDrawerView::refreshFeedCount() { KavoViewKit::showCount(*feedCount
 void KavoRightDrawerView::refreshBody() {
     const bool wantsFeed = viewModel_.settings().get().rightPanelMode == KavoRightPanelMode::feed;
     if (body_ && wantsFeed == (feed_ != nullptr)) return;
-    if (body_) remove(*body_);
+    if (body_) column_.remove(*body_);
     feed_ = nullptr;
     if (wantsFeed) {
         feed_ = Gtk::make_managed<KavoUnifiedFeedDrawerView>(viewModel_);
@@ -108,7 +100,7 @@ void KavoRightDrawerView::refreshBody() {
         body_ = KavoMainWindowParts::makeAIChatPanel(viewModel_);
     }
     body_->set_vexpand(true);
-    append(*body_);
+    column_.append(*body_);
 }
 
 }  // namespace vorn

@@ -7,6 +7,8 @@
 #include <gtkmm/button.h>
 #include <sigc++/connection.h>
 
+#include "kit/Design/VornFixedWidthBin.hpp"
+
 namespace vorn {
 
 class KavoCountText;
@@ -14,8 +16,9 @@ class KavoWorkspaceViewModel;
 class KavoUnifiedFeedDrawerView;
 
 // The main window's right drawer: two tabs, Feed and AI Chat, over the body of the panel mode the
-// settings name. A tab shows the drawer on its panel and saves the settings.
-class KavoRightDrawerView : public Gtk::Box {
+// settings name. A tab shows the drawer on its panel and saves the settings. Held at `width`, whatever its
+// texts would like.
+class KavoRightDrawerView : public VornFixedWidthBin {
 public:
     static constexpr int width = 292;
 
@@ -28,17 +31,13 @@ public:
     KavoUnifiedFeedDrawerView* feedView() const { return feed_; }
     Gtk::Widget* body() const { return body_; }
 
-protected:
-    // Exactly `width` wide, whatever its texts would like.
-    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
-                       int& naturalBaseline) const override;
-
 private:
     void refreshTabs();
     void refreshFeedCount();
     void refreshBody();
 
     KavoWorkspaceViewModel& viewModel_;
+    Gtk::Box& column_ = *Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
     Gtk::Box tabs_{Gtk::Orientation::HORIZONTAL, 4};
     Gtk::Button feedTab_;
     Gtk::Button aiChatTab_;

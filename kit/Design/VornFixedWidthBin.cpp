@@ -4,10 +4,16 @@
 
 namespace vorn {
 
-VornFixedWidthBin::VornFixedWidthBin(int width) : width_(width) {}
+VornFixedWidthBin::VornFixedWidthBin(int width) : width_(width) {
+    // A bin its parent disposes is finalized before its C++ side goes, and must not still hold its child then.
+    signal_destroy().connect(sigc::mem_fun(*this, &VornFixedWidthBin::releaseChild));
+}
 
-VornFixedWidthBin::~VornFixedWidthBin() {
+VornFixedWidthBin::~VornFixedWidthBin() { releaseChild(); }
+
+void VornFixedWidthBin::releaseChild() {
     if (child_) child_->unparent();
+    child_ = nullptr;
 }
 
 void VornFixedWidthBin::setChild(Gtk::Widget& child) {

@@ -24,6 +24,7 @@ protected:
 
 private:
     int widthFor(const Gtk::Widget& child) const;
+    void releaseChild();
 
     const int width_;
     Gtk::Widget* child_ = nullptr;
