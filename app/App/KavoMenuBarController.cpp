@@ -56,12 +56,15 @@ void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
 void KavoMenuBarController::renderBadge() {
     if (!trayItem_->isInstalled()) return;
     const bool hasDot = viewModel_.totalHasActivityDot();
-    // The tooltip stays as it was too: the summary arrives after every badge synchronisation.
-    if (pendingUnread_ == lastRenderedUnread_ && lastRenderedDND_ == pendingDND_ && lastRenderedHasDot_ == hasDot)
+    // Counts can move between services under the same total, which only the tooltip shows.
+    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get());
+    if (pendingUnread_ == lastRenderedUnread_ && lastRenderedDND_ == pendingDND_ && lastRenderedHasDot_ == hasDot &&
+        tooltip == lastRenderedTooltip_)
         return;
     lastRenderedUnread_ = pendingUnread_;
     lastRenderedDND_ = pendingDND_;
     lastRenderedHasDot_ = hasDot;
+    lastRenderedTooltip_ = tooltip;
 
     const auto badge = KavoTrayPresentation::badge(pendingUnread_, pendingDND_, hasDot);
     KavoTrayItemAppearance look;
@@ -76,7 +79,7 @@ void KavoMenuBarController::renderBadge() {
         look.iconName = vornSymbolIconName(badge.symbolName);
     }
     look.title = "VornKavo" + badge.shortTitle;
-    look.tooltip = KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get());
+    look.tooltip = std::move(tooltip);
     look.needsAttention = badge.needsAttention;
     trayItem_->setAppearance(look);
 }
@@ -87,6 +90,7 @@ void KavoMenuBarController::tearDown() {
     lastRenderedUnread_ = -1;
     lastRenderedDND_.reset();
     lastRenderedHasDot_.reset();
+    lastRenderedTooltip_.clear();
     lastMenu_.clear();
 }
 

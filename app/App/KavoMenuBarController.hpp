@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <sigc++/connection.h>
@@ -22,7 +23,8 @@ class PacedAction;
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
 // popover on a primary click and offers quick actions in its menu. The item is there only while
 // the settings show it. New totals are shown at most once a frame, the latest of them; rendering
-// is skipped while nothing it shows has changed, and the count's image is drawn only for a new text.
+// is skipped while nothing it shows (totals or tooltip) has changed, and the count's image is drawn
+// only for a new text.
 class KavoMenuBarController {
 public:
     struct Actions {
@@ -64,6 +66,7 @@ private:
     std::int64_t lastRenderedUnread_ = -1;
     std::optional<bool> lastRenderedDND_;
     std::optional<bool> lastRenderedHasDot_;
+    std::string lastRenderedTooltip_;
     std::int64_t pendingUnread_ = 0;
     bool pendingDND_ = false;
     std::unique_ptr<PacedAction> renderBadgeSoon_;

@@ -91,6 +91,30 @@ TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNo
     ASSERT_TRUE(iterateMainContextUntil([&] { return controller->isReachable(); }));
 }
 
+// Counts that move between services under the same total change only the tooltip: the host hears of it
+// once, and the count's image is not sent again.
+TEST_F(KavoMenuBarControllerTest, TheTooltipFollowsCountsThatMoveBetweenServicesUnderTheSameTotal) {
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
+    badge(a.id, 3, false);
+    badge(c.id, 5, false);
+    ASSERT_TRUE(
+        iterateMainContextUntil([&] { return properties().tooltipTitle() == "VornKavo \u00B7 A: 3 \u00B7 C: 5"; }));
+
+    host.recordItemSignals(item->busName());
+    badge(a.id, 5, false);
+    badge(c.id, 3, false);
+    ASSERT_TRUE(
+        iterateMainContextUntil([&] { return properties().tooltipTitle() == "VornKavo \u00B7 A: 5 \u00B7 C: 3"; }));
+    badge(b.id, 2, false);
+    badge(c.id, 1, false);
+    ASSERT_TRUE(iterateMainContextUntil(
+        [&] { return properties().tooltipTitle() == "VornKavo \u00B7 A: 5 \u00B7 B: 2 \u00B7 C: 1"; }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host.itemSignals().size() >= 2; }));
+    EXPECT_EQ(host.itemSignals(), (std::vector<std::string>{"NewToolTip", "NewToolTip"}));
+    EXPECT_EQ(properties().string("Title"), "VornKavo 8");
+}
+
 TEST_F(KavoMenuBarControllerTest, WhileTheSettingHidesTheItemNothingIsPutUp) {
     KavoSettings settings;
     settings.showMenuBarIcon = false;
