@@ -15,9 +15,9 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
       trayItem_(std::move(trayItem)),
       actions_(std::move(actions)),
       popover_({KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}),
-      refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })),
       // A tray host shows no more than the screen's frames.
-      renderBadgeSoon_(std::make_unique<PacedAction>(std::chrono::milliseconds(16), [this] { renderBadge(); })) {
+      renderBadgeSoon_(std::make_unique<PacedAction>(std::chrono::milliseconds(16), [this] { renderBadge(); })),
+      refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })) {
     trayItem_->setActivationHandler([this](int x, int y) { handleActivation(x, y); });
     // The menu names the do-not-disturb state it would reach, in the current language. It is
     // replaced after the change, never under the entry whose click made it.

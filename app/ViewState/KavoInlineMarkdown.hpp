@@ -17,7 +17,7 @@ struct KavoInlineMarkdown {
         bool strong = false;
         bool emphasis = false;
         bool code = false;
-        std::optional<std::string> link;  // the destination as written
+        std::optional<std::string> link{};  // the destination as written
 
         bool operator==(const Span&) const = default;
     };

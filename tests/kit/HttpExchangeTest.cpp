@@ -74,7 +74,7 @@ TEST(HttpExchange, FailuresNameTheirKind) {
 }
 
 TEST(HttpExchange, APeerThatAnswersWithoutHTTPIsNamedSo) {
-    for (const std::string reply : {std::string(), std::string("SSH-2.0-OpenSSH_9.2\r\n")}) {
+    for (const std::string& reply : {std::string(), std::string("SSH-2.0-OpenSSH_9.2\r\n")}) {
         RawReplyServer peer(reply);
         HttpRequest request;
         request.url = "http://127.0.0.1:" + std::to_string(peer.port()) + "/";
