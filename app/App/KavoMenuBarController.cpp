@@ -5,7 +5,6 @@
 #include "app/Views/KavoMenuBarPopoverView.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
-#include "kit/System/PacedAction.hpp"
 
 namespace vorn {
 
@@ -16,7 +15,7 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
       actions_(std::move(actions)),
       popover_({KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}),
       // A tray host shows no more than the screen's frames.
-      renderBadgeSoon_(std::make_unique<PacedAction>(std::chrono::milliseconds(16), [this] { renderBadge(); })),
+      renderBadgeSoon_(std::make_unique<CoalescedIdleAction>([this] { renderBadge(); }, std::chrono::milliseconds(16))),
       refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })) {
     trayItem_->setActivationHandler([this](int x, int y) { handleActivation(x, y); });
     // The menu names the do-not-disturb state it would reach, in the current language. It is

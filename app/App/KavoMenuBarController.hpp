@@ -17,7 +17,6 @@ namespace vorn {
 
 class CoalescedIdleAction;
 class KavoWorkspaceViewModel;
-class PacedAction;
 
 // The application's tray item for its whole run: it shows the unread total (a drawn count),
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
@@ -69,7 +68,7 @@ private:
     std::string lastRenderedTooltip_;
     std::int64_t pendingUnread_ = 0;
     bool pendingDND_ = false;
-    std::unique_ptr<PacedAction> renderBadgeSoon_;
+    std::unique_ptr<CoalescedIdleAction> renderBadgeSoon_;
     std::string lastCountText_;
     std::vector<KavoTrayIconPixmap> lastCountPixmaps_;
     std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;

@@ -6,7 +6,8 @@
 
 namespace vorn {
 
-CoalescedIdleAction::CoalescedIdleAction(std::function<void()> action) : action_(std::move(action)) {}
+CoalescedIdleAction::CoalescedIdleAction(std::function<void()> action, std::chrono::milliseconds minimumInterval)
+    : action_(std::move(action)), minimumInterval_(minimumInterval) {}
 
 CoalescedIdleAction::~CoalescedIdleAction() {
     if (sourceID_) g_source_remove(sourceID_);
@@ -14,16 +15,24 @@ CoalescedIdleAction::~CoalescedIdleAction() {
 
 void CoalescedIdleAction::request() {
     if (sourceID_) return;
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(lastRun_ + minimumInterval_ - std::chrono::steady_clock::now());
+    const auto trampoline = [](gpointer data) -> gboolean {
+        static_cast<CoalescedIdleAction*>(data)->run();
+        return G_SOURCE_REMOVE;
+    };
     // High idle priority runs before GTK's layout and paint, so busy pages never starve it.
-    sourceID_ = g_idle_add_full(
-        G_PRIORITY_HIGH_IDLE,
-        [](gpointer data) -> gboolean {
-            auto* self = static_cast<CoalescedIdleAction*>(data);
-            self->sourceID_ = 0;
-            ExceptionBarrier::run("idle-action", self->action_);
-            return G_SOURCE_REMOVE;
-        },
-        this, nullptr);
+    if (wait.count() <= 0)
+        sourceID_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, trampoline, this, nullptr);
+    else
+        sourceID_ =
+            g_timeout_add_full(G_PRIORITY_HIGH_IDLE, static_cast<guint>(wait.count()), trampoline, this, nullptr);
+}
+
+void CoalescedIdleAction::run() {
+    sourceID_ = 0;
+    lastRun_ = std::chrono::steady_clock::now();
+    ExceptionBarrier::run("idle-action", action_);
 }
 
 }  // namespace vorn

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace vorn {
 
 // Runs its action once on the main loop, before the next redraw, however often it is requested
-// until then; a request still pending when the owner goes is dropped with it.
+// until then. Given a minimum interval, it runs at most once per interval: a request within the
+// interval after a run waits for the interval's end. A request still pending when the owner goes is
+// dropped with it.
 class CoalescedIdleAction {
 public:
-    explicit CoalescedIdleAction(std::function<void()> action);
+    explicit CoalescedIdleAction(std::function<void()> action,
+                                 std::chrono::milliseconds minimumInterval = std::chrono::milliseconds(0));
     ~CoalescedIdleAction();
     CoalescedIdleAction(const CoalescedIdleAction&) = delete;
     CoalescedIdleAction& operator=(const CoalescedIdleAction&) = delete;
@@ -17,7 +21,11 @@ public:
     bool pending() const { return sourceID_ != 0; }
 
 private:
+    void run();
+
     std::function<void()> action_;
+    std::chrono::milliseconds minimumInterval_;
+    std::chrono::steady_clock::time_point lastRun_{};
     unsigned sourceID_ = 0;
 };
 
