@@ -139,10 +139,10 @@ KavoWebViewPool::Folders KavoWebViewPool::defaultFolders(const std::filesystem::
 }
 
 KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger,
-                                 KavoWebEngineTuning tuning)
+                                 KavoWebEngineHooks engineHooks)
     : folders_(std::move(folders)),
-      tuning_(tuning),
-      context_(KavoWebViewSettings::newContext(tuning_)),
+      engineHooks_(std::move(engineHooks)),
+      context_(KavoWebViewSettings::newContext(engineHooks_.newContext)),
       scheduler_(scheduler),
       clock_(clock),
       logger_(logger),
@@ -242,7 +242,7 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
         if (auto css = KavoWebBridgeScript::customCSSInjectionScript(*service.customCSS))
             addUserScript(entry->contentManager, *css, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
 
-    WebKitSettings* settings = KavoWebViewSettings::forService(service, tuning_);
+    WebKitSettings* settings = KavoWebViewSettings::forService(service);
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session",
                                               sessions_.acquire(service.sessionID), "user-content-manager",
@@ -253,7 +253,7 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
     GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(view, &transparent);
     giveSizeWhenUnplaced(view);
-    KavoWebViewSettings::followVisibility(view, tuning_);
+    if (engineHooks_.viewCreated) engineHooks_.viewCreated(view);
 
     auto* data = entry.get();
     g_signal_connect(view, "notify::title", G_CALLBACK(viewSignal<&Callbacks::titleChanged>), data);

@@ -14,7 +14,7 @@
 #include "app/Web/KavoCrashReloadBudget.hpp"
 #include "app/Web/KavoDownloadTracker.hpp"
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
-#include "app/Web/KavoWebEngineTuning.hpp"
+#include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
@@ -47,7 +47,7 @@ public:
     static Folders defaultFolders(const std::filesystem::path& storeDirectory);
 
     KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger,
-                    KavoWebEngineTuning tuning = {});
+                    KavoWebEngineHooks engineHooks = {});
     ~KavoWebViewPool() override;
     KavoWebViewPool(const KavoWebViewPool&) = delete;
     KavoWebViewPool& operator=(const KavoWebViewPool&) = delete;
@@ -116,7 +116,7 @@ private:
     std::string localized(const std::string& en, const std::string& tr) const;
 
     Folders folders_;
-    KavoWebEngineTuning tuning_;
+    KavoWebEngineHooks engineHooks_;
     WebKitWebContext* context_;  // the pool's reference; every service's web process starts from it
     Scheduler& scheduler_;
     const Clock& clock_;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/Web/KavoWebEngineTuning.hpp"
+#include <functional>
 
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitWebContext WebKitWebContext;
-typedef struct _WebKitWebView WebKitWebView;
 
 namespace vorn {
 
@@ -12,17 +11,14 @@ struct KavoServiceInstance;
 
 // What messaging pages expect of a browser engine: media playback, camera and microphone
 // (each request still goes through the page dialogs' Allow/Deny alert), WebRTC calls and
-// spell checking in the user's languages; and how much memory the engine may keep for them.
+// spell checking in the user's languages.
 class KavoWebViewSettings {
 public:
-    // The context every service's web process starts from, with spell checking and the memory
-    // levers of `tuning`; the caller owns the reference.
-    static WebKitWebContext* newContext(const KavoWebEngineTuning& tuning);
+    // The context every service's web process starts from, built by `make` if given, with spell
+    // checking; the caller owns the reference.
+    static WebKitWebContext* newContext(const std::function<WebKitWebContext*()>& make);
     // New settings for a service's web view; the caller owns the reference.
-    static WebKitSettings* forService(const KavoServiceInstance& service, const KavoWebEngineTuning& tuning);
-    // Hands the view's drawing back to the engine the first time it is on screen, when `tuning`
-    // draws views that were never shown in software.
-    static void followVisibility(WebKitWebView* view, const KavoWebEngineTuning& tuning);
+    static WebKitSettings* forService(const KavoServiceInstance& service);
 
 private:
     static void enableSpellChecking(WebKitWebContext* context);

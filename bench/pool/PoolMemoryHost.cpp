@@ -1,8 +1,8 @@
 // Hosts one service per page address in the web view pool for pool-memory.py, which measures it.
 // Prints "ready" once every page loaded, then obeys "keep K" (every service after the first K
 // goes to sleep; answers "kept") and "quit" on standard input. The first argument names the
-// engine tuning: "application" (what the application uses), "engine" (the engine's defaults), or
-// the engine's defaults with one lever: "cache", "pressure", "pressure-tight", "hidden".
+// engine tuning: "application" (what the application uses: the engine's defaults), "engine" (the
+// same), or the engine's defaults with one lever: "cache", "pressure", "pressure-tight", "hidden".
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "PoolEngineLevers.hpp"
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/System/GLibScheduler.hpp"
@@ -49,29 +50,11 @@ public:
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}
 };
 
-std::optional<KavoWebEngineTuning> tuningNamed(const std::string& name) {
-    if (name == "application") return KavoWebEngineTuning{};
-    auto tuning = KavoWebEngineTuning::engineDefaults();
-    if (name == "engine") return tuning;
-    if (name == "cache") {
-        tuning.documentViewerCache = true;
-    } else if (name == "pressure") {
-        tuning.memoryPressure = KavoWebEngineTuning::MemoryPressure{200, 0.33, 0.5, 30};
-    } else if (name == "pressure-tight") {
-        tuning.memoryPressure = KavoWebEngineTuning::MemoryPressure{80, 0.33, 0.5, 10};
-    } else if (name == "hidden") {
-        tuning.softwareDrawingWhileHidden = true;
-    } else {
-        return std::nullopt;
-    }
-    return tuning;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto tuning = argc >= 4 ? tuningNamed(argv[1]) : std::nullopt;
-    if (!tuning) {
+    const auto levers = argc >= 4 ? bench::PoolEngineLevers::named(argv[1]) : std::nullopt;
+    if (!levers) {
         std::fprintf(stderr,
                      "usage: %s application|engine|cache|pressure|pressure-tight|hidden <work folder> <page url>...\n",
                      argv[0]);
@@ -84,7 +67,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     VornAppLogger logger("VornKavo", work / "logs");
     CountingDelegate delegate;
-    KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger, *tuning);
+    KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger,
+                         levers->hooks());
     pool.setDelegate(&delegate);
 
     std::vector<VornUUID> ids;
