@@ -12,6 +12,7 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornChipScroller.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -137,9 +138,8 @@ Gtk::Widget* KavoAIChatPanelView::makeHeader() {
 }
 
 Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
-    auto* scroll = Gtk::make_managed<Gtk::ScrolledWindow>();
-    // Scrolls sideways without showing a scroll bar.
-    scroll->set_policy(Gtk::PolicyType::EXTERNAL, Gtk::PolicyType::NEVER);
+    // Wider than the drawer in every language.
+    auto* scroll = Gtk::make_managed<VornChipScroller>();
     auto* chips = row(6);
     pad(*chips, 12, 8);
     for (const auto& action : KavoAIChatPrompts::quickActions(viewModel_.language().get())) {
@@ -202,8 +202,13 @@ Gtk::Widget* KavoAIChatPanelView::makeEmptyHint() {
     hint->set_halign(Gtk::Align::FILL);
     Kit::style(*hint, "padding-top: 28px; padding-bottom: 20px;");
     hint->append(*Kit::symbol("sparkles.rectangle.stack.fill", 26, accent().withOpacity(0.85)));
-    hint->append(*Kit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language), 13.5, 700,
-                             T::textPrimary));
+    auto* title = Kit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language), 13.5, 700,
+                             T::textPrimary);
+    // Some languages need two lines within the drawer.
+    title->set_wrap(true);
+    title->set_justify(Gtk::Justification::CENTER);
+    pad(*title, 16, 0);
+    hint->append(*title);
     auto* description = Kit::label(
         vornText("Powered by the same Quillmere Credits, shared AI model catalog, and @eN tool engine as Sprandel. "
                  "Summarize chats, draft replies safely, or connect external MCP agents.",

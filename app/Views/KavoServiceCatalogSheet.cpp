@@ -11,6 +11,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornChipScroller.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
@@ -155,8 +156,7 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
     search->append(searchField_);
     pane->append(*search);
 
-    auto* chipScroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    chipScroller->set_policy(Gtk::PolicyType::EXTERNAL, Gtk::PolicyType::NEVER);
+    auto* chipScroller = Gtk::make_managed<VornChipScroller>();
     chipScroller->set_child(chipRow_);
     pane->append(*chipScroller);
 

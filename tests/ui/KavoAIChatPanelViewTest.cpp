@@ -1,12 +1,16 @@
 #include "app/Views/KavoAIChatPanelView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 #include <gtkmm/window.h>
 
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/ViewState/KavoAIChatPrompts.hpp"
 #include "app/Views/KavoAIChatMessageText.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
@@ -14,6 +18,7 @@
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
+#include "ui/ChipRowReach.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -44,7 +49,7 @@ protected:
         d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), directory / "agent-browser");
         chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
         panel = Gtk::make_managed<KavoAIChatPanelView>(*vm, *chat);
-        window.set_default_size(292, 640);
+        window.set_default_size(KavoRightDrawerView::width, 640);
         // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
         KavoViewKit::style(window, "background-color: #151a24;");
         window.set_child(*panel);
@@ -54,6 +59,8 @@ protected:
         window.unset_child();
         window.close();
         chat.reset();
+        // Arabic turns the default direction for every widget made later.
+        Gtk::Widget::set_default_direction(Gtk::TextDirection::LTR);
     }
     bool shows(const std::string& text) {
         return iterateMainContextUntil([&] { return containsLabel(*panel, text) || containsText(*panel, text); });
@@ -76,6 +83,26 @@ protected:
     Gtk::Window window;
     KavoAIChatPanelView* panel = nullptr;
 };
+
+// The quick actions are wider together than the drawer: a plain wheel over their row reaches each end, in
+// both directions of text.
+TEST_F(KavoAIChatPanelViewTest, EveryQuickActionIsReachableByAPlainWheel) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ar}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->setLanguage(language);
+        screenshot(fmt::format("ai-chat-panel-{}.png", language.rawValue()));
+        EXPECT_EQ(panel->get_width(), KavoRightDrawerView::width) << "the panel must fit the drawer";
+        const auto actions = KavoAIChatPrompts::quickActions(language);
+        auto* first = buttonNamed(*panel, actions.front().title);
+        auto* last = buttonNamed(*panel, actions.back().title);
+        ASSERT_TRUE(first && last);
+        ASSERT_TRUE(chipFullyShown(*first));
+        ASSERT_FALSE(chipFullyShown(*last)) << "the actions must be wider than the drawer";
+        auto& scroller = chipScrollerOf(*last);
+        EXPECT_TRUE(wheelOverChipsUntil(scroller, 1, [&] { return chipFullyShown(*last); }));
+        EXPECT_TRUE(wheelOverChipsUntil(scroller, -1, [&] { return chipFullyShown(*first); }));
+    }
+}
 
 TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn) {
     EXPECT_TRUE(shows("Shared Quillmere AI Agent"));

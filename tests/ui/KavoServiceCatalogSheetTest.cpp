@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include <fmt/format.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -14,6 +15,8 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "ui/ChipRowReach.hpp"
 #include "ui/SettingsSheetServices.hpp"
 
 namespace vorn::test::workspace {
@@ -107,7 +110,11 @@ protected:
         window.present();
         ASSERT_TRUE(iterateUntil([this] { return window.get_mapped(); }));
     }
-    void TearDown() override { window.destroy(); }
+    void TearDown() override {
+        window.destroy();
+        // Arabic turns the default direction for every widget made later.
+        Gtk::Widget::set_default_direction(Gtk::TextDirection::LTR);
+    }
 
     KavoServiceCatalogSheet& present() {
         vm->showCatalog();
@@ -193,6 +200,29 @@ TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesW
     gtk_window_close(present().gobj());
     ASSERT_TRUE(closes());
     EXPECT_TRUE(vm->services().get().empty());
+}
+
+// With a template's form open the category chips are wider than the catalog's pane: a plain wheel over their
+// row reaches each end, in both directions of text.
+TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
+    auto& sheet = present();
+    // A picked template opens its form beside the catalog, which leaves the chips less room.
+    click(*buttonNamed(sheet, "WhatsApp"));
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->setLanguage(language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+        writeScreenshot(*sheet.get_child(),
+                        artefactsDirectory() / fmt::format("catalog-sheet-{}.png", language.rawValue()));
+        auto* first = buttonNamed(sheet, vornText("All", "T\u00FCm\u00FC", language));
+        ASSERT_NE(first, nullptr);
+        auto* last = first->get_parent()->get_last_child();
+        ASSERT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(*first); }));
+        ASSERT_FALSE(chipFullyShown(*last)) << "the chips must be wider than the pane";
+        auto& scroller = chipScrollerOf(*last);
+        EXPECT_TRUE(wheelOverChipsUntil(scroller, 1, [&] { return chipFullyShown(*last); }));
+        EXPECT_TRUE(wheelOverChipsUntil(scroller, -1, [&] { return chipFullyShown(*first); }));
+    }
 }
 
 }  // namespace
