@@ -64,7 +64,8 @@ TEST_F(KavoFeedDrawerManyChipsTest, EveryChipIsReachableByWheelAndKeyboardInBoth
         ASSERT_EQ(chips().size(), 14u);  // All, Unread and twelve services
         Gtk::Button& first = *chips().front();
         Gtk::Button& last = *chips().back();
-        ASSERT_TRUE(chipFullyShown(first));
+        // The row may still glide to its start after the direction turned.
+        ASSERT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(first); }));
         ASSERT_FALSE(chipFullyShown(last)) << "the row must be wider than the drawer";
         writeScreenshot(*root, artefactsDirectory() / fmt::format("vornkavo-feed-chips-{}.png", language.rawValue()));
 

@@ -7,11 +7,11 @@ namespace {
 
 using Span = KavoInlineMarkdown::Span;
 
-Span plain(std::string text) { return {.text = std::move(text)}; }
-Span strong(std::string text) { return {.text = std::move(text), .strong = true}; }
-Span emphasis(std::string text) { return {.text = std::move(text), .emphasis = true}; }
-Span code(std::string text) { return {.text = std::move(text), .code = true}; }
-Span link(std::string text, std::string to) { return {.text = std::move(text), .link = std::move(to)}; }
+Span plain(std::string text) { return {std::move(text)}; }
+Span strong(std::string text) { return {std::move(text), true}; }
+Span emphasis(std::string text) { return {std::move(text), false, true}; }
+Span code(std::string text) { return {std::move(text), false, false, true}; }
+Span link(std::string text, std::string to) { return {std::move(text), false, false, false, std::move(to)}; }
 
 TEST(KavoInlineMarkdown, StylesInlineSyntaxAndLeavesEverythingElseLiteral) {
     struct Case {
@@ -22,11 +22,7 @@ TEST(KavoInlineMarkdown, StylesInlineSyntaxAndLeavesEverythingElseLiteral) {
         {"Reply **on my way** to [Ada](https://chat.example/ada)",
          {plain("Reply "), strong("on my way"), plain(" to "), link("Ada", "https://chat.example/ada")}},
         {"*soon* and _later_ and ***both***",
-         {emphasis("soon"),
-          plain(" and "),
-          emphasis("later"),
-          plain(" and "),
-          {.text = "both", .strong = true, .emphasis = true}}},
+         {emphasis("soon"), plain(" and "), emphasis("later"), plain(" and "), {"both", true, true}}},
         {"Run `a **b** <i>` now", {plain("Run "), code("a **b** <i>"), plain(" now")}},
         // Block syntax, unmatched markers, markup and escapes stay as written, white space included.
         {"# Title\n- item  *\n2 * 3 = 6", {plain("# Title\n- item  *\n2 * 3 = 6")}},
