@@ -57,6 +57,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     listScroller_.set_vexpand(true);
     cards_.set_margin(10);
     listScroller_.set_child(cards_);
+    cards_.followScrolling(listScroller_.get_vadjustment());
     listScroller_.get_vadjustment()->signal_value_changed().connect([this] {
         const auto adjustment = listScroller_.get_vadjustment();
         if (adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper()) buildMoreCards();

@@ -11,6 +11,7 @@
 #include <sigc++/connection.h>
 
 #include "app/Views/KavoCountText.hpp"
+#include "app/Views/KavoInViewRowsBox.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "kit/Design/VornChipScroller.hpp"
 
@@ -72,7 +73,7 @@ private:
     Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 6};
     std::vector<Gtk::Button*> chips_;
     Gtk::ScrolledWindow listScroller_;
-    Gtk::Box cards_{Gtk::Orientation::VERTICAL, 8};
+    KavoInViewRowsBox cards_{8};
     Gtk::Box empty_{Gtk::Orientation::VERTICAL, 10};
     Gtk::Label emptyTitle_;
     Gtk::Label emptyExplanation_;
