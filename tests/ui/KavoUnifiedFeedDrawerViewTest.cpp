@@ -9,6 +9,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/FeedDrawerFixture.hpp"
 #include "ui/MainViewWindow.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -22,38 +23,16 @@ std::vector<VornUUID> idsOf(const std::vector<KavoNotificationItem>& items) {
     return ids;
 }
 
-class KavoUnifiedFeedDrawerViewTest : public WorkspaceFixture {
+class KavoUnifiedFeedDrawerViewTest : public FeedDrawerFixture {
 protected:
-    // 200 items, newest first, in turn from A, B and C; every other one read; every tenth mentions Slack.
+    // 200 items; every other one read; every tenth mentions Slack.
     void SetUp() override {
-        std::vector<KavoNotificationItem> feed;
-        const auto now = std::chrono::system_clock::now();
-        for (int i = 0; i < 200; ++i) {
-            const auto& from = i % 3 == 0 ? a : i % 3 == 1 ? b : c;
-            KavoNotificationItem item;
-            item.id = VornUUID::random();
-            item.serviceID = from.id;
-            item.serviceName = from.name;
-            item.serviceAccentHex = from.accentHex;
-            item.serviceSymbolName = from.symbolName;
-            item.title = "Message " + std::to_string(i);
-            item.body = i % 10 == 0 ? "Build ready on Slack" : "Hello there";
-            item.timestamp = now - std::chrono::minutes(7 * i);
+        openOn(200, [](KavoNotificationItem& item, int i) {
+            if (i % 10 == 0) item.body = "Build ready on Slack";
             item.isRead = i % 2 == 0;
-            feed.push_back(item);
-        }
-        store->saveNotificationFeed(feed);
-        saveServices({a, b, c});
-        KavoSettings settings;
-        settings.showUnifiedFeedDrawer = true;
-        settings.rightPanelMode = KavoRightPanelMode::feed;
-        saveSettings(settings);
-        make();
-        ASSERT_TRUE(shown.show(*vm, scheduler));
-        root = shown.root;
+        });
     }
 
-    KavoUnifiedFeedDrawerView& drawer() { return *root->rightDrawer().feedView(); }
     int cardCount() {
         int count = 0;
         for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling()) ++count;
@@ -72,9 +51,6 @@ protected:
             EXPECT_EQ(drawer().unreadPill().text(), std::to_string(unread));
         }
     }
-
-    MainViewWindow shown;
-    KavoMainView* root = nullptr;
 };
 
 TEST_F(KavoUnifiedFeedDrawerViewTest, SearchesFiltersMarksReadAndClearsInStepWithTheViewModel) {

@@ -1,0 +1,145 @@
+// The feed drawer in a window drawn with cairo, where each card is drawn as pixels made once and
+// only the cards in view are drawn: cards scrolled into view show, a card that changes shows its
+// change, and the keyboard still reaches and opens the cards.
+#include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <cstdlib>
+
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/FeedDrawerFixture.hpp"
+#include "ui/MainViewWindow.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+// The pixels of a widget, read as cairo's 32-bit words.
+class Pixels {
+public:
+    explicit Pixels(Gtk::Widget& widget) {
+        GdkTexture* texture = renderWidget(widget);
+        if (!texture) return;
+        width_ = gdk_texture_get_width(texture);
+        data_.resize(static_cast<std::size_t>(width_) * gdk_texture_get_height(texture));
+        gdk_texture_download(texture, reinterpret_cast<guchar*>(data_.data()), width_ * 4);
+        g_object_unref(texture);
+    }
+    std::uint32_t at(double x, double y) const {
+        return data_.at(static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x));
+    }
+    // The pixels of `area` in the widget, row by row.
+    std::vector<std::uint32_t> of(const graphene_rect_t& area) const {
+        std::vector<std::uint32_t> part;
+        for (float y = area.origin.y; y < area.origin.y + area.size.height; ++y)
+            for (float x = area.origin.x; x < area.origin.x + area.size.width; ++x) part.push_back(at(x, y));
+        return part;
+    }
+
+private:
+    int width_ = 0;
+    std::vector<std::uint32_t> data_;
+};
+
+class FeedCardsDrawnWithCairoTest : public FeedDrawerFixture {
+protected:
+    // 60 unread items.
+    void SetUp() override {
+        // Read once, when the window gets its renderer.
+        setenv("GSK_RENDERER", "cairo", 1);
+        openOn(60);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+        GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(shown.window.gobj()));
+        ASSERT_TRUE(renderer && GSK_IS_CAIRO_RENDERER(renderer));
+    }
+    void TearDown() override { unsetenv("GSK_RENDERER"); }
+
+    Gtk::Widget& card(int index) {
+        auto* card = drawer().cardList().get_first_child();
+        for (int i = 0; i < index; ++i) card = card->get_next_sibling();
+        return *card;
+    }
+    Glib::RefPtr<Gtk::Adjustment> listAdjustment() {
+        for (auto* w = drawer().cardList().get_parent(); w; w = w->get_parent())
+            if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) return scroller->get_vadjustment();
+        return {};
+    }
+    graphene_rect_t boundsInRoot(Gtk::Widget& widget) {
+        graphene_rect_t bounds{};
+        EXPECT_TRUE(gtk_widget_compute_bounds(widget.gobj(), GTK_WIDGET(root->gobj()), &bounds));
+        return bounds;
+    }
+    // Whether the card shows on screen: its background, inside its border, differs from the list's
+    // background in the gap below it.
+    bool drawnInView(Gtk::Widget& card) {
+        const auto bounds = boundsInRoot(card);
+        const Pixels pixels(*root);
+        const double x = bounds.origin.x + 5;
+        return pixels.at(x, bounds.origin.y + bounds.size.height / 2) !=
+               pixels.at(x, bounds.origin.y + bounds.size.height + 4);
+    }
+};
+
+TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDrawn) {
+    EXPECT_TRUE(drawnInView(card(0)));
+    auto adjustment = listAdjustment();
+    ASSERT_TRUE(adjustment);
+    ASSERT_GT(adjustment->get_upper(), 3 * adjustment->get_page_size());
+
+    // Card 15 lies far below the first view; scrolled to, it is drawn.
+    adjustment->set_value(card(15).get_allocation().get_y());
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+    EXPECT_TRUE(drawnInView(card(15)));
+    EXPECT_TRUE(drawnInView(card(16)));
+
+    // A notification puts its card on top and the list back at its start, every card drawn in its
+    // new place.
+    notify(c.id, "Lunch at noon?");
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+    ASSERT_EQ(drawer().shownItems().front().title, "Lunch at noon?");
+    EXPECT_EQ(adjustment->get_value(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(drawnInView(card(i))) << "card " << i;
+
+    // In a right-to-left language the cards are drawn too, mirrored: a picture for a person to look at.
+    vm->setLanguage(VornLanguage::ar);
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
+    EXPECT_TRUE(drawnInView(card(0)));
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-ar.png");
+}
+
+TEST_F(FeedCardsDrawnWithCairoTest, TheKeyboardMovesThroughCardsWhoseFocusShowsAndOpensOne) {
+    shown.window.set_focus_visible(true);
+    auto* firstOpen = KavoUnifiedFeedDrawerView::openButtonOf(card(0));
+    auto* firstDraft = KavoUnifiedFeedDrawerView::draftButtonOf(card(0));
+    auto* secondOpen = KavoUnifiedFeedDrawerView::openButtonOf(card(1));
+    ASSERT_TRUE(firstOpen && firstDraft && secondOpen);
+    const auto secondCardArea = boundsInRoot(card(1));
+    const auto unfocused = Pixels(*root).of(secondCardArea);
+
+    // Tab goes from a card's upper part to its Draft with AI button, then to the next card.
+    ASSERT_TRUE(firstOpen->grab_focus());
+    ASSERT_TRUE(shown.window.child_focus(Gtk::DirectionType::TAB_FORWARD));
+    EXPECT_TRUE(firstDraft->has_focus());
+    ASSERT_TRUE(shown.window.child_focus(Gtk::DirectionType::TAB_FORWARD));
+    ASSERT_TRUE(secondOpen->has_focus());
+    // The focused card is drawn anew, not from the pixels it had before.
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+    EXPECT_NE(Pixels(*root).of(secondCardArea), unfocused);
+
+    // Enter activates the focused card (a button shows itself pressed first): its service opens and
+    // the item is read.
+    const auto second = drawer().shownItems()[1];
+    ASSERT_FALSE(second.isRead);
+    ASSERT_TRUE(secondOpen->activate());
+    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID().get() == second.serviceID; }));
+    EXPECT_TRUE(vm->notificationFeed().get()[1].isRead);
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
