@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/App/KavoFrameBufferHeap.hpp"
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
 #include "app/App/KavoWindowController.hpp"
@@ -53,6 +54,7 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     application->signal_startup().connect([&] {
         adw_init();
         KavoRendererChoice::applyBeforeFirstWindow(gdk_display_get_default());
+        KavoFrameBufferHeap::keepFramesResident();
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
         Gtk::Window::set_default_icon_name(applicationID);
         // A hidden window must not end the application; only the quit path releases this.
