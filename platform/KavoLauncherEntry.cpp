@@ -6,7 +6,11 @@ KavoLauncherEntry::KavoLauncherEntry(GDBusConnection* connection)
     : connection_(connection ? G_DBUS_CONNECTION(g_object_ref(connection)) : nullptr) {}
 
 KavoLauncherEntry::~KavoLauncherEntry() {
-    if (connection_) g_object_unref(connection_);
+    if (!connection_) return;
+    // The bus sends each update on its own; only the last one must not be lost when the
+    // application exits right after it.
+    g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+    g_object_unref(connection_);
 }
 
 void KavoLauncherEntry::update(std::optional<std::int64_t> count, bool urgent) {
@@ -18,8 +22,6 @@ void KavoLauncherEntry::update(std::optional<std::int64_t> count, bool urgent) {
     g_variant_builder_add(&properties, "{sv}", "urgent", g_variant_new_boolean(urgent));
     g_dbus_connection_emit_signal(connection_, nullptr, objectPath, "com.canonical.Unity.LauncherEntry", "Update",
                                   g_variant_new("(sa{sv})", applicationURI, &properties), nullptr);
-    // The signal must leave now even when the caller exits right after.
-    g_dbus_connection_flush(connection_, nullptr, nullptr, nullptr);
 }
 
 }  // namespace vorn
