@@ -47,6 +47,7 @@ KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory, 
     : baseDirectory_(std::move(baseDirectory)),
       clock_(clock),
       logger_(logger),
+      feedDelay_(std::max(coalescingInterval, feedCoalescingInterval)),
       writer_(coalescingInterval,
               [this](const std::filesystem::path& file, const FileError& error) { logFailedWrite(file, error); }) {}
 
@@ -72,9 +73,14 @@ T KavoPersistenceStore::load(const std::filesystem::path& file, T fallback, Read
 }
 
 template <typename Value, typename Encoder>
-void KavoPersistenceStore::save(const std::filesystem::path& file, Value value, Encoder encode) {
+void KavoPersistenceStore::save(const std::filesystem::path& file, Value value, Encoder encode,
+                                std::optional<std::chrono::milliseconds> delay) {
     // The writer encodes from this copy, never from the caller's state.
-    writer_.replace(file, [value = std::move(value), encode] { return prettyJSON(encode(value)); });
+    CoalescingFileWriter::Content content = [value = std::move(value), encode] { return prettyJSON(encode(value)); };
+    if (delay)
+        writer_.replace(file, std::move(content), *delay);
+    else
+        writer_.replace(file, std::move(content));
 }
 
 void KavoPersistenceStore::keepAside(const std::filesystem::path& file, const std::string& reason) {
@@ -133,7 +139,8 @@ void KavoPersistenceStore::saveSettings(const KavoSettings& settings) {
 }
 
 void KavoPersistenceStore::saveNotificationFeed(const std::vector<KavoNotificationItem>& feed) {
-    save(feedFile(), feed, [](const auto& list) { return jsonArray(list); });
+    save(
+        feedFile(), feed, [](const auto& list) { return jsonArray(list); }, feedDelay_);
 }
 
 void KavoPersistenceStore::saveAIChatHistory(const std::vector<VornAgentChatMessage>& messages, int maxMessages) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ class KavoPersistenceStore {
 public:
     // Gathers a burst of clicks or page notifications into one write; a crash loses at most this.
     static constexpr std::chrono::milliseconds defaultCoalescingInterval{250};
+    // Pages post notifications all day long; the feed is their history, so it is written at most
+    // once in this time and a crash loses at most its last few seconds.
+    static constexpr std::chrono::milliseconds feedCoalescingInterval{5000};
 
     static constexpr std::string_view servicesFileName = "services.json";
     static constexpr std::string_view settingsFileName = "settings.json";
@@ -98,13 +102,15 @@ private:
     template <typename T, typename Reader>
     T load(const std::filesystem::path& file, T fallback, Reader&& read);
     template <typename Value, typename Encoder>
-    void save(const std::filesystem::path& file, Value value, Encoder encode);
+    void save(const std::filesystem::path& file, Value value, Encoder encode,
+              std::optional<std::chrono::milliseconds> delay = std::nullopt);
     void keepAside(const std::filesystem::path& file, const std::string& reason);
     void logFailedWrite(const std::filesystem::path& file, const FileError& error);
 
     const std::filesystem::path baseDirectory_;
     const Clock& clock_;
     VornAppLogger& logger_;
+    const std::chrono::milliseconds feedDelay_;
     // Loads run one at a time, so two never keep the same file aside.
     std::mutex loadMutex_;
     // Last: it writes what is waiting before anything it reports to goes.

@@ -23,12 +23,17 @@ CoalescingFileWriter::~CoalescingFileWriter() {
 }
 
 void CoalescingFileWriter::replace(const std::filesystem::path& file, Content content) {
-    hand(file, Change{std::move(content)});
+    replace(file, std::move(content), delay_);
 }
 
-void CoalescingFileWriter::remove(const std::filesystem::path& file) { hand(file, Change{}); }
+void CoalescingFileWriter::replace(const std::filesystem::path& file, Content content,
+                                   std::chrono::milliseconds delay) {
+    hand(file, Change{std::move(content)}, delay);
+}
 
-void CoalescingFileWriter::hand(const std::filesystem::path& file, Change change) {
+void CoalescingFileWriter::remove(const std::filesystem::path& file) { hand(file, Change{}, delay_); }
+
+void CoalescingFileWriter::hand(const std::filesystem::path& file, Change change, std::chrono::milliseconds delay) {
     auto shared = std::make_shared<const Change>(std::move(change));
     std::lock_guard lock(mutex_);
     ++sequence_;
@@ -37,7 +42,7 @@ void CoalescingFileWriter::hand(const std::filesystem::path& file, Change change
     if (added) {
         // Later changes ride along: the deadline stays where the first unwritten change set it.
         entry->second.firstSequence = sequence_;
-        entry->second.due = std::chrono::steady_clock::now() + delay_;
+        entry->second.due = std::chrono::steady_clock::now() + delay;
         wake_.notify_one();
     }
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
@@ -80,11 +85,14 @@ void CoalescingFileWriter::run() {
             wake_.wait(lock);
             continue;
         }
-        // The oldest change is also the first due.
-        auto next = std::min_element(waiting_.begin(), waiting_.end(), [](const auto& a, const auto& b) {
-            return a.second.firstSequence < b.second.firstSequence;
+        // What a flush or the end waits for goes first, oldest first; then whatever is due first.
+        auto owedNow = [&](const Entry& entry) { return stopping_ || entry.firstSequence <= flushThrough_; };
+        auto next = std::min_element(waiting_.begin(), waiting_.end(), [&](const auto& a, const auto& b) {
+            if (owedNow(a.second) != owedNow(b.second)) return owedNow(a.second);
+            if (owedNow(a.second)) return a.second.firstSequence < b.second.firstSequence;
+            return a.second.due < b.second.due;
         });
-        const bool now = stopping_ || next->second.firstSequence <= flushThrough_;
+        const bool now = owedNow(next->second);
         if (!now && std::chrono::steady_clock::now() < next->second.due) {
             wake_.wait_until(lock, next->second.due);
             continue;

@@ -19,10 +19,10 @@
 namespace vorn {
 
 // Writes files on one worker thread, so callers never wait for the disk. Changes of one file
-// coalesce: the latest wins, and it is written at most `delay` after the file's first unwritten
-// change, so a crash loses at most that much. One worker writes one file at a time, so an older
-// change never lands after a newer one. Files are replaced atomically (0600) in a folder made
-// private (0700); a failed write leaves the old file and is reported once through `onFailure`.
+// coalesce: the latest wins, and it is written at most `delay` (or the delay its first unwritten
+// change asked for) after that change, so a crash loses at most that much. One worker writes one file at a time, so an
+// older change never lands after a newer one. Files are replaced atomically (0600) in a folder made private (0700); a
+// failed write leaves the old file and is reported once through `onFailure`.
 class CoalescingFileWriter {
 public:
     // Makes a file's bytes on the worker, from a copy the caller handed over; it reads nothing else.
@@ -41,6 +41,8 @@ public:
     CoalescingFileWriter& operator=(const CoalescingFileWriter&) = delete;
 
     void replace(const std::filesystem::path& file, Content content);
+    // For a file that changes all the time and may lag further behind than the others.
+    void replace(const std::filesystem::path& file, Content content, std::chrono::milliseconds delay);
     void remove(const std::filesystem::path& file);
     // Drops the file's change that is still waiting; a write already under way completes.
     void discard(const std::filesystem::path& file);
@@ -61,7 +63,7 @@ private:
         Entry entry;
     };
 
-    void hand(const std::filesystem::path& file, Change change);
+    void hand(const std::filesystem::path& file, Change change, std::chrono::milliseconds delay);
     void run();
     bool settledThrough(std::uint64_t sequence) const;
     static tl::expected<void, FileError> apply(const std::filesystem::path& file, const Change& change);

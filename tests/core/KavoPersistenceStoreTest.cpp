@@ -277,8 +277,18 @@ TEST_F(KavoPersistenceStoreTest, AnOlderSaveNeverOverwritesANewerOne) {
 TEST_F(KavoPersistenceStoreTest, AStoreThatGoesWritesWhatIsWaiting) {
     vorn::KavoSettings settings;
     settings.doNotDisturb = true;
-    storeOn(base_).saveSettings(settings);
+    vorn::KavoNotificationItem item;
+    item.id = vorn::VornUUID::random();
+    item.title = "Ada";
+    item.timestamp = floor<seconds>(system_clock::now());
+    {
+        // The application's own intervals: the feed waits longest.
+        KavoPersistenceStore store(base_, clock_, logger_);
+        store.saveSettings(settings);
+        store.saveNotificationFeed({item});
+    }
     EXPECT_EQ(storeOn(base_).loadSettings(), settings);
+    EXPECT_EQ(storeOn(base_).loadNotificationFeed(), std::vector{item});
 }
 
 TEST_F(KavoPersistenceStoreTest, AFailedWriteIsLoggedOnceAndLeavesTheOldFile) {

@@ -121,6 +121,29 @@ TEST_F(CoalescingFileWriterTest, AChangeReachesTheDiskWithinTheDelayWithoutAFlus
     EXPECT_EQ(contentOf(file_), "soon");
 }
 
+// A file given a longer delay lags behind without holding up the others, and still reaches the
+// disk at a flush and when the writer goes.
+TEST_F(CoalescingFileWriterTest, AFileWithALongerDelayWaitsWithoutHoldingUpTheOthers) {
+    fs::create_directory(dir_);
+    FolderWatch watch(dir_);
+    const auto history = dir_ / "history.json";
+    {
+        CoalescingFileWriter writer(milliseconds(20), recordFailures());
+        writer.replace(
+            history, [] { return "first"; }, hours(1));
+        writer.replace(file_, [] { return "settings"; });
+        EXPECT_TRUE(watch.waitForReplacement("feed.json"));
+        EXPECT_FALSE(fs::exists(history));
+        ASSERT_TRUE(writer.flush());
+        EXPECT_EQ(contentOf(history), "first");
+
+        writer.replace(
+            history, [] { return "second"; }, hours(1));
+    }
+    EXPECT_EQ(contentOf(history), "second");
+    EXPECT_TRUE(failures().empty());
+}
+
 // While an older change is being written, it still counts as pending; a newer change waits for
 // it and lands last.
 TEST_F(CoalescingFileWriterTest, ANewerChangeLandsAfterTheWriteUnderWay) {
