@@ -166,6 +166,7 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
     column->append(searchBox_);
 
     chipScroller_.set_child(chipRow_);
+    chipRow_.followScrolling(chipScroller_.get_hadjustment());
     column->append(chipScroller_);
     append(*column);
 }

@@ -70,7 +70,7 @@ private:
     Gtk::Entry search_;
     Gtk::Button clearSearch_;
     VornChipScroller chipScroller_;
-    Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 6};
+    KavoInViewRowsBox chipRow_{6, Gtk::Orientation::HORIZONTAL};
     std::vector<Gtk::Button*> chips_;
     Gtk::ScrolledWindow listScroller_;
     KavoInViewRowsBox cards_{8};
