@@ -14,7 +14,7 @@ struct KavoNativeNotification {
     std::string serviceID;
     // What the notification stands for (a feed item): a later one with the same key takes the
     // place of this one while it is still shown, as a page's repeated tag does on the web.
-    std::string replacementKey;
+    std::string replacementKey{};
 };
 
 // The desktop's notification service. Posting never reports errors: a missing or refusing server
