@@ -6,7 +6,6 @@
 #include <gtkmm/adjustment.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
-#include "app/Views/KavoCachedDrawingBin.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -345,7 +344,7 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     draft->set_halign(Gtk::Align::END);
     draft->signal_clicked().connect([this, item] { viewModel_.draftReplyWithAI(item); });
     cardBox->append(*draft);
-    return Gtk::make_managed<KavoCachedDrawingBin>(*cardBox);
+    return cardBox;
 }
 
 }  // namespace vorn

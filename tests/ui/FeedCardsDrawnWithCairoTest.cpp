@@ -1,6 +1,6 @@
-// The feed drawer in a window drawn with cairo, where each card is drawn as pixels made once and
-// only the cards in view are drawn: cards scrolled into view show, a card that changes shows its
-// change, and the keyboard still reaches and opens the cards.
+// The feed drawer in a window drawn with cairo, where only the cards in view are drawn: cards
+// scrolled into view show, a card that changes shows its change, and the keyboard still reaches
+// and opens the cards.
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
@@ -128,7 +128,7 @@ TEST_F(FeedCardsDrawnWithCairoTest, TheKeyboardMovesThroughCardsWhoseFocusShowsA
     EXPECT_TRUE(firstDraft->has_focus());
     ASSERT_TRUE(shown.window.child_focus(Gtk::DirectionType::TAB_FORWARD));
     ASSERT_TRUE(secondOpen->has_focus());
-    // The focused card is drawn anew, not from the pixels it had before.
+    // The focused card is drawn anew.
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
     EXPECT_NE(Pixels(*root).of(secondCardArea), unfocused);
 
