@@ -5,6 +5,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def rerun_inside_session_and_display():
@@ -16,6 +19,55 @@ def rerun_inside_session_and_display():
         wrap += ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"]
     if wrap:
         os.execvp(wrap[0], wrap + [sys.executable] + sys.argv)
+
+
+def window_manager_present():
+    """Whether a window manager that follows EWMH has taken the display."""
+    try:
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+    except FileNotFoundError:
+        return False
+    return "window id" in result.stdout
+
+
+class WindowManager:
+    """Openbox on the benchmark's display, unless `wanted` is false or the display has a window manager.
+
+    Every Linux desktop runs one, and without it GDK asks the X server again, at every relayout, for
+    what a window manager would have told it once. `name` says which was used."""
+
+    TIMEOUT = 10
+
+    def __init__(self, wanted=True):
+        self.wanted = wanted
+        self.process = None
+        self.name = "none"
+
+    def __enter__(self):
+        if self.wanted:
+            subprocess.run([os.path.join(ROOT, "bench", "install-display-deps")], check=True)
+        if window_manager_present():
+            self.name = "the display's own"
+        elif self.wanted:
+            self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + self.TIMEOUT
+            while not window_manager_present():
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    raise RuntimeError("openbox did not take the display")
+                time.sleep(0.1)
+            self.name = "openbox"
+        return self
+
+    def __exit__(self, *exc):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+
+
+def add_window_manager_option(parser):
+    parser.add_argument("--window-manager", choices=("openbox", "none"), default="openbox",
+                        help="run openbox on the display, as on a desktop (default), or no window manager")
 
 
 class NotificationServer:

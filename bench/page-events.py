@@ -12,6 +12,7 @@ which is what GTK's frame itself costs here.
 Targets with 50 services: under 500 us per title or badge change, under 2000 us per notification.
 
 usage: bench/page-events.py [--build DIR] [--counts 10,50] [--runs N] [--renderers cairo,gl]
+                           [--window-manager openbox|none]
 (without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
 """
 import argparse
@@ -37,6 +38,7 @@ def arguments():
     parser.add_argument("--counts", default="10,50")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--renderers", default="cairo,gl", help="GSK_RENDERER values to compare, comma-separated")
+    app_session.add_window_manager_option(parser)
     return parser.parse_args()
 
 
@@ -56,9 +58,10 @@ def run_host(build, home, renderer):
 def main():
     options = arguments()
     app_session.rerun_inside_session_and_display()
-    print("main-thread time per page event, microseconds (median of "
-          f"{options.runs} runs; the target is beside each kind)")
-    with app_session.NotificationServer():
+    with app_session.WindowManager(options.window_manager == "openbox") as manager, \
+            app_session.NotificationServer():
+        print("main-thread time per page event, microseconds (median of "
+              f"{options.runs} runs; the target is beside each kind), window manager: {manager.name}")
         for count in (int(c) for c in options.counts.split(",")):
             with chat_fixture.LoopbackSites(count) as sites, \
                     app_session.PrivateHome(options.build, sites.urls("?quiet=1")) as home:

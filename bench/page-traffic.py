@@ -12,6 +12,7 @@ timers off (idle), then with them on (a title and badge change every 2 s and a n
 Targets (application process): idle under 0.5% of a core, under traffic under 5%.
 
 usage: bench/page-traffic.py [--build DIR] [--services N] [--window S] [--settle S] [--renderers A,B]
+                            [--window-manager openbox|none]
 (without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
 """
 import argparse
@@ -36,6 +37,7 @@ def arguments():
     parser.add_argument("--window", type=float, default=60)
     parser.add_argument("--settle", type=float, default=30)
     parser.add_argument("--renderers", default="cairo,gl", help="GSK_RENDERER values to compare, comma-separated")
+    app_session.add_window_manager_option(parser)
     return parser.parse_args()
 
 
@@ -60,9 +62,10 @@ def measure(build, urls, renderer, window, settle):
 def main():
     options = arguments()
     app_session.rerun_inside_session_and_display()
-    with app_session.NotificationServer(), chat_fixture.LoopbackSites(options.services) as sites:
+    with app_session.WindowManager(options.window_manager == "openbox") as manager, \
+            app_session.NotificationServer(), chat_fixture.LoopbackSites(options.services) as sites:
         print(f"{options.services} awake services of a {len(sites.page) // 1024} KiB chat page, "
-              f"{options.window:.0f} s windows, load average {proc_stats.load()}")
+              f"{options.window:.0f} s windows, window manager: {manager.name}, load average {proc_stats.load()}")
         for quiet in (True, False):
             urls = sites.urls("?quiet=1" if quiet else "")
             for renderer in options.renderers.split(","):
