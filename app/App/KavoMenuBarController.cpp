@@ -1,6 +1,5 @@
 #include "app/App/KavoMenuBarController.hpp"
 
-#include "app/App/KavoTrayIconArt.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMenuBarPopoverView.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
@@ -68,12 +67,7 @@ void KavoMenuBarController::renderBadge() {
     const auto badge = KavoTrayPresentation::badge(pendingUnread_, pendingDND_, hasDot);
     KavoTrayItemAppearance look;
     if (badge.countText) {
-        // Past the largest count shown, a new total reads the same.
-        if (*badge.countText != lastCountText_) {
-            lastCountPixmaps_ = KavoTrayIconArt::countPixmaps(*badge.countText);
-            lastCountText_ = *badge.countText;
-        }
-        look.iconPixmaps = lastCountPixmaps_;
+        look.iconPixmaps = countArt_.countPixmaps(*badge.countText);
     } else {
         look.iconName = vornSymbolIconName(badge.symbolName);
     }

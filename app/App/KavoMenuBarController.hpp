@@ -9,6 +9,7 @@
 
 #include <sigc++/connection.h>
 
+#include "app/App/KavoTrayIconArt.hpp"
 #include "app/App/KavoTrayPopoverWindow.hpp"
 #include "app/Interfaces/KavoTrayItem.hpp"
 #include "app/ViewState/KavoTrayPresentation.hpp"
@@ -22,8 +23,8 @@ class KavoWorkspaceViewModel;
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
 // popover on a primary click and offers quick actions in its menu. The item is there only while
 // the settings show it. New totals are shown at most once a frame, the latest of them; rendering
-// is skipped while nothing it shows (totals or tooltip) has changed, and the count's image is drawn
-// only for a new text.
+// is skipped while nothing it shows (totals or tooltip) has changed, and the images of recent count
+// texts are kept.
 class KavoMenuBarController {
 public:
     struct Actions {
@@ -69,8 +70,7 @@ private:
     std::int64_t pendingUnread_ = 0;
     bool pendingDND_ = false;
     std::unique_ptr<CoalescedIdleAction> renderBadgeSoon_;
-    std::string lastCountText_;
-    std::vector<KavoTrayIconPixmap> lastCountPixmaps_;
+    KavoTrayIconArt countArt_;
     std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;
     std::unique_ptr<CoalescedIdleAction> refreshMenuSoon_;
     std::vector<sigc::connection> connections_;

@@ -2,7 +2,7 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
-#include <pangomm/layout.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 
@@ -14,32 +14,51 @@ namespace {
 // The colour the count is shown in beside the tray symbol.
 constexpr VornColor cyan{0.22, 0.91, 1.0, 1};
 
-KavoTrayIconPixmap draw(const std::string& countText, int size) {
+}  // namespace
+
+KavoTrayIconArt::KavoTrayIconArt()
+    : context_(Glib::wrap(pango_font_map_create_context(pango_cairo_font_map_get_default()))),
+      layout_(Pango::Layout::create(context_)) {}
+
+const std::vector<KavoTrayIconPixmap>& KavoTrayIconArt::countPixmaps(const std::string& countText) {
+    const auto found =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Drawn& drawn) { return drawn.countText == countText; });
+    if (found != kept_.end()) {
+        std::rotate(kept_.begin(), found, std::next(found));
+        return kept_.front().pixmaps;
+    }
+    Drawn drawn{countText, {}};
+    for (int size : sizes) drawn.pixmaps.push_back(draw(countText, size));
+    if (kept_.size() == keptTexts) kept_.pop_back();
+    kept_.push_front(std::move(drawn));
+    return kept_.front().pixmaps;
+}
+
+KavoTrayIconPixmap KavoTrayIconArt::draw(const std::string& countText, int size) {
     auto surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, size, size);
     auto cr = Cairo::Context::create(surface);
     KavoArtworkCanvas canvas(cr, size);
     canvas.addRoundedRect({0, 0, 1, 1}, size * 0.22, KavoCornerStyle::circular);
     canvas.fill(cyan);
 
-    auto layout = Pango::Layout::create(cr);
     Pango::FontDescription font("Sans Bold");
     // Two figures fill most of the square; three shrink to fit its width.
     double fontSize = size * 0.62;
     font.set_absolute_size(fontSize * PANGO_SCALE);
-    layout->set_font_description(font);
-    layout->set_text(countText);
+    layout_->set_font_description(font);
+    layout_->set_text(countText);
     int width = 0, height = 0;
-    layout->get_pixel_size(width, height);
+    layout_->get_pixel_size(width, height);
     const double room = size * 0.9;
     if (width > room) {
         fontSize *= room / width;
         font.set_absolute_size(fontSize * PANGO_SCALE);
-        layout->set_font_description(font);
-        layout->get_pixel_size(width, height);
+        layout_->set_font_description(font);
+        layout_->get_pixel_size(width, height);
     }
     cr->move_to((size - width) / 2.0, (size - height) / 2.0);
     cr->set_source_rgba(0.04, 0.09, 0.11, 1);
-    layout->show_in_cairo_context(cr);
+    layout_->show_in_cairo_context(cr);
     surface->flush();
 
     // Cairo keeps native-endian, premultiplied words; the tray wants A, R, G, B bytes, straight.
@@ -59,14 +78,6 @@ KavoTrayIconPixmap draw(const std::string& countText, int size) {
         }
     }
     return pixmap;
-}
-
-}  // namespace
-
-std::vector<KavoTrayIconPixmap> KavoTrayIconArt::countPixmaps(const std::string& countText) {
-    std::vector<KavoTrayIconPixmap> pixmaps;
-    for (int size : sizes) pixmaps.push_back(draw(countText, size));
-    return pixmaps;
 }
 
 }  // namespace vorn

@@ -2,17 +2,43 @@
 
 #include "app/Interfaces/KavoTrayItem.hpp"
 
+#include <glibmm/refptr.h>
+#include <pangomm/context.h>
+#include <pangomm/layout.h>
+
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace vorn {
 
 // The tray image that carries an unread count: the count in dark bold figures on a rounded square
-// of the tray's cyan, in the sizes hosts pick from.
-struct KavoTrayIconArt {
+// of the tray's cyan, in the sizes hosts pick from. A total moves up and down among a few values,
+// so the images of the last few count texts are kept, and every size is laid out with one Pango
+// context.
+class KavoTrayIconArt {
+public:
     static constexpr int sizes[] = {22, 44};
+    static constexpr std::size_t keptTexts = 4;
 
-    static std::vector<KavoTrayIconPixmap> countPixmaps(const std::string& countText);
+    KavoTrayIconArt();
+
+    // The images for `countText`, one per size; valid until the next call.
+    const std::vector<KavoTrayIconPixmap>& countPixmaps(const std::string& countText);
+
+private:
+    struct Drawn {
+        std::string countText;
+        std::vector<KavoTrayIconPixmap> pixmaps;
+    };
+
+    KavoTrayIconPixmap draw(const std::string& countText, int size);
+
+    Glib::RefPtr<Pango::Context> context_;
+    Glib::RefPtr<Pango::Layout> layout_;
+    // The most recently used first.
+    std::deque<Drawn> kept_;
 };
 
 }  // namespace vorn

@@ -115,6 +115,27 @@ TEST_F(KavoMenuBarControllerTest, TheTooltipFollowsCountsThatMoveBetweenServices
     EXPECT_EQ(properties().string("Title"), "VornKavo 8");
 }
 
+// Totals reported within one frame end on the last of them, and a total that comes back shows its
+// own image again, never the one kept from the total before it.
+TEST_F(KavoMenuBarControllerTest, TheCountImageIsThatOfTheLastTotal) {
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
+    KavoTrayIconArt art;
+    const auto imageOf = [&](const std::string& count) { return art.countPixmaps(count); };
+    const auto shows = [&](const std::string& count) {
+        return iterateMainContextUntil([&] {
+            const auto shown = properties();
+            return shown.string("Title") == "VornKavo " + count && shown.pixmaps("IconPixmap") == imageOf(count);
+        });
+    };
+    for (const auto& [counts, total] : std::vector<std::pair<std::vector<int>, std::string>>{
+             {{2, 5}, "5"}, {{3}, "3"}, {{2, 7, 5}, "5"}, {{4, 3}, "3"}, {{120}, "99+"}, {{5}, "5"}}) {
+        SCOPED_TRACE(total);
+        for (int count : counts) badge(a.id, count, false);
+        EXPECT_TRUE(shows(total));
+    }
+}
+
 TEST_F(KavoMenuBarControllerTest, WhileTheSettingHidesTheItemNothingIsPutUp) {
     KavoSettings settings;
     settings.showMenuBarIcon = false;

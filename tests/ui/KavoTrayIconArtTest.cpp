@@ -30,9 +30,10 @@ void writePicture(const vorn::KavoTrayIconPixmap& pixmap, const std::string& nam
 bool isDark(Pixel p) { return p.a > 200 && p.r < 90 && p.g < 90 && p.b < 90; }
 
 TEST(KavoTrayIconArt, CountsAreDarkFiguresOnTheTrayCyanInEverySizeAndWideCountsStayInside) {
+    vorn::KavoTrayIconArt art;
     for (const std::string count : {"7", "42", "99+"}) {
         SCOPED_TRACE(count);
-        const auto pixmaps = vorn::KavoTrayIconArt::countPixmaps(count);
+        const auto pixmaps = art.countPixmaps(count);
         ASSERT_EQ(pixmaps.size(), 2u);
         for (const auto& pixmap : pixmaps) {
             ASSERT_EQ(pixmap.argb.size(), static_cast<size_t>(pixmap.width * pixmap.height * 4));
@@ -57,6 +58,19 @@ TEST(KavoTrayIconArt, CountsAreDarkFiguresOnTheTrayCyanInEverySizeAndWideCountsS
         EXPECT_EQ(pixmaps[1].width, 44);
         writePicture(pixmaps[1], "tray-count-" + count + ".png");
     }
+}
+
+// A total goes up and down: whether kept or drawn again after it was let go, the images are those
+// of the text asked for, in every size, with the one layout reused between texts and sizes.
+TEST(KavoTrayIconArt, KeptImagesAreThoseOfTheCountAskedFor) {
+    vorn::KavoTrayIconArt art;
+    for (const std::string count : {"1", "2", "1", "10", "3", "4", "5", "1", "99+", "2", "99+"}) {
+        SCOPED_TRACE(count);
+        const auto shown = art.countPixmaps(count);
+        EXPECT_EQ(shown, vorn::KavoTrayIconArt().countPixmaps(count));
+    }
+    const auto one = art.countPixmaps("1");
+    EXPECT_NE(one, art.countPixmaps("7"));
 }
 
 }  // namespace
