@@ -1,14 +1,38 @@
 #include "kit/Design/VornGroundBackground.hpp"
 
-#include <gtk/gtk.h>
+#include <algorithm>
+
+#include <cairomm/context.h>
 #include <gtkmm/snapshot.h>
 
 namespace vorn {
 namespace {
 
-GdkRGBA rgba(const VornColor& c) {
-    return {static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
-            static_cast<float>(c.opacity)};
+// Radii 20 to 520 around the corner: the glow's stops are placed along the end radius.
+constexpr double glowInnerRadius = 20.0;
+constexpr double glowOuterRadius = 520.0;
+constexpr double glowOpacity = 0.09;
+
+void addStop(const Cairo::RefPtr<Cairo::Gradient>& gradient, double offset, const VornColor& c) {
+    gradient->add_color_stop_rgba(offset, c.red, c.green, c.blue, c.opacity);
+}
+
+void paintGround(const Cairo::RefPtr<Cairo::Context>& cr, VornProductPalette palette, double width, double height) {
+    const auto stops = groundStops(palette);
+    auto diagonal = Cairo::LinearGradient::create(0, 0, width, height);
+    addStop(diagonal, 0.0, stops.topLeft);
+    addStop(diagonal, 0.5, stops.middle);
+    addStop(diagonal, 1.0, stops.bottomRight);
+    cr->set_source(diagonal);
+    cr->paint();
+
+    auto glow = Cairo::RadialGradient::create(0, 0, 0, 0, 0, glowOuterRadius);
+    glow->add_color_stop_rgba(glowInnerRadius / glowOuterRadius, 1, 1, 1, glowOpacity);
+    glow->add_color_stop_rgba(1.0, 1, 1, 1, 0);
+    cr->set_source(glow);
+    // Beyond its end radius the glow is clear: paint only the corner square it can reach.
+    cr->rectangle(0, 0, std::min(width, glowOuterRadius), std::min(height, glowOuterRadius));
+    cr->fill();
 }
 
 }  // namespace
@@ -19,23 +43,27 @@ VornGroundBackground::VornGroundBackground(VornProductPalette palette) : palette
     set_vexpand(true);
 }
 
-void VornGroundBackground::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-    const float w = static_cast<float>(get_width());
-    const float h = static_cast<float>(get_height());
-    if (w <= 0 || h <= 0) return;
-    const auto stops = groundStops(palette_);
-    const GskColorStop ground[] = {
-        {0.0f, rgba(stops.topLeft)}, {0.5f, rgba(stops.middle)}, {1.0f, rgba(stops.bottomRight)}};
-    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, w, h);
-    const graphene_point_t start = GRAPHENE_POINT_INIT(0, 0);
-    const graphene_point_t end = GRAPHENE_POINT_INIT(w, h);
-    gtk_snapshot_append_linear_gradient(snapshot->gobj(), &bounds, &start, &end, ground, 3);
+const Cairo::RefPtr<Cairo::ImageSurface>& VornGroundBackground::ground(int width, int height, int scale) {
+    if (ground_ && groundScale_ == scale && ground_->get_width() == width * scale &&
+        ground_->get_height() == height * scale)
+        return ground_;
+    // Opaque stops, so an image without alpha: each frame's copy from it is a plain copy.
+    ground_ = Cairo::ImageSurface::create(Cairo::Surface::Format::RGB24, width * scale, height * scale);
+    groundScale_ = scale;
+    cairo_surface_set_device_scale(ground_->cobj(), scale, scale);
+    paintGround(Cairo::Context::create(ground_), palette_, width, height);
+    ground_->flush();
+    return ground_;
+}
 
-    // Radii 20 to 520 around the corner: the glow's stops are placed along the end radius.
-    const float endRadius = 520.0f;
-    const GskColorStop glow[] = {{20.0f / endRadius, {1, 1, 1, 0.09f}}, {1.0f, {1, 1, 1, 0}}};
-    const graphene_point_t corner = GRAPHENE_POINT_INIT(0, 0);
-    gtk_snapshot_append_radial_gradient(snapshot->gobj(), &bounds, &corner, endRadius, endRadius, 0.0f, 1.0f, glow, 2);
+void VornGroundBackground::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    const int width = get_width();
+    const int height = get_height();
+    if (width <= 0 || height <= 0) return;
+    const Gdk::Rectangle bounds(0, 0, width, height);
+    auto cr = snapshot->append_cairo(bounds);
+    cr->set_source(ground(width, height, std::max(1, get_scale_factor())), 0, 0);
+    cr->paint();
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairomm/surface.h>
 #include <gtkmm/widget.h>
 
 #include "kit/Design/VornProductPalette.hpp"
@@ -8,6 +9,10 @@ namespace vorn {
 
 // The palette's ground: a diagonal gradient of its three stops with a soft white glow in the
 // top-leading corner. Draws only; clicks pass through.
+//
+// The gradient is painted once per size into a kept image, and each frame copies from it: a page
+// behind a see-through web view repaints its whole area on every page frame, and working out a
+// gradient pixel by pixel there cost more than the page's own drawing.
 class VornGroundBackground : public Gtk::Widget {
 public:
     explicit VornGroundBackground(VornProductPalette palette);
@@ -16,7 +21,12 @@ protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
 private:
+    // The kept image for this size and scale, painted again only when either changed.
+    const Cairo::RefPtr<Cairo::ImageSurface>& ground(int width, int height, int scale);
+
     VornProductPalette palette_;
+    Cairo::RefPtr<Cairo::ImageSurface> ground_;
+    int groundScale_ = 0;
 };
 
 }  // namespace vorn
