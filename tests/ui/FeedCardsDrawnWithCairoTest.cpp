@@ -20,32 +20,7 @@
 namespace vorn::test::workspace {
 namespace {
 
-// The pixels of a widget, read as cairo's 32-bit words.
-class Pixels {
-public:
-    explicit Pixels(Gtk::Widget& widget) {
-        GdkTexture* texture = renderWidget(widget);
-        if (!texture) return;
-        width_ = gdk_texture_get_width(texture);
-        data_.resize(static_cast<std::size_t>(width_) * gdk_texture_get_height(texture));
-        gdk_texture_download(texture, reinterpret_cast<guchar*>(data_.data()), width_ * 4);
-        g_object_unref(texture);
-    }
-    std::uint32_t at(double x, double y) const {
-        return data_.at(static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x));
-    }
-    // The pixels of `area` in the widget, row by row.
-    std::vector<std::uint32_t> of(const graphene_rect_t& area) const {
-        std::vector<std::uint32_t> part;
-        for (float y = area.origin.y; y < area.origin.y + area.size.height; ++y)
-            for (float x = area.origin.x; x < area.origin.x + area.size.width; ++x) part.push_back(at(x, y));
-        return part;
-    }
-
-private:
-    int width_ = 0;
-    std::vector<std::uint32_t> data_;
-};
+using Pixels = WidgetPixels;
 
 class FeedCardsDrawnWithCairoTest : public FeedDrawerFixture {
 protected:

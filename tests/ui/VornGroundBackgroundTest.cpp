@@ -2,7 +2,6 @@
 #include <gtkmm/window.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "kit/Design/VornGroundBackground.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -17,30 +16,11 @@ struct Pixel {
     int red, green, blue, alpha;
 };
 
-// The widget's pixels as cairo's premultiplied ARGB words.
-class Picture {
-public:
-    explicit Picture(Gtk::Widget& widget) {
-        GdkTexture* texture = renderWidget(widget);
-        if (!texture) return;
-        width_ = gdk_texture_get_width(texture);
-        height_ = gdk_texture_get_height(texture);
-        words_.resize(static_cast<std::size_t>(width_) * height_);
-        gdk_texture_download(texture, reinterpret_cast<guchar*>(words_.data()), width_ * 4);
-        g_object_unref(texture);
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Pixel at(int x, int y) const {
-        const std::uint32_t w = words_[static_cast<std::size_t>(y) * width_ + x];
-        return {static_cast<int>((w >> 16) & 0xFF), static_cast<int>((w >> 8) & 0xFF), static_cast<int>(w & 0xFF),
-                static_cast<int>(w >> 24)};
-    }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> words_;
-};
+Pixel pixel(const WidgetPixels& picture, int x, int y) {
+    const std::uint32_t w = picture.at(x, y);
+    return {static_cast<int>((w >> 16) & 0xFF), static_cast<int>((w >> 8) & 0xFF), static_cast<int>(w & 0xFF),
+            static_cast<int>(w >> 24)};
+}
 
 // `colour` with white laid over it at `white` opacity, in 0-255 steps.
 Pixel expected(const VornColor& colour, double white = 0) {
@@ -57,13 +37,13 @@ void expectNear(const Pixel& seen, const Pixel& wanted, const char* where) {
 }
 
 // Sizes here keep the middle beyond the glow's 520 px.
-void expectGround(const Picture& picture, VornProductPalette palette) {
+void expectGround(const WidgetPixels& picture, VornProductPalette palette) {
     const auto stops = groundStops(palette);
     const int w = picture.width(), h = picture.height();
     // The corner glow is white at 9% within its inner radius and clear beyond its outer one.
-    expectNear(picture.at(0, 0), expected(stops.topLeft, 0.09), "top-left, under the glow");
-    expectNear(picture.at(w - 1, h - 1), expected(stops.bottomRight), "bottom-right");
-    expectNear(picture.at(w / 2, h / 2), expected(stops.middle), "middle, beyond the glow");
+    expectNear(pixel(picture, 0, 0), expected(stops.topLeft, 0.09), "top-left, under the glow");
+    expectNear(pixel(picture, w - 1, h - 1), expected(stops.bottomRight), "bottom-right");
+    expectNear(pixel(picture, w / 2, h / 2), expected(stops.middle), "middle, beyond the glow");
 }
 
 }  // namespace
@@ -78,14 +58,14 @@ TEST(VornGroundBackground, FillsTheWidgetWithItsGradientAndFollowsANewSize) {
     window.present();
     ASSERT_TRUE(iterateMainContextUntil([&] { return ground->get_width() >= 1200; }));
     {
-        Picture picture(*ground);
+        WidgetPixels picture(*ground);
         ASSERT_EQ(picture.width(), ground->get_width());
         expectGround(picture, VornProductPalette::deepCyan);
     }
 
     ground->set_size_request(1400, 800);
     ASSERT_TRUE(iterateMainContextUntil([&] { return ground->get_width() >= 1400 && ground->get_height() >= 800; }));
-    Picture picture(*ground);
+    WidgetPixels picture(*ground);
     ASSERT_EQ(picture.width(), ground->get_width());
     ASSERT_EQ(picture.height(), ground->get_height());
     expectGround(picture, VornProductPalette::deepCyan);

@@ -10,9 +10,11 @@
 #include <gtkmm/widgetpaintable.h>
 #include <gtkmm/window.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vorn::test {
 
@@ -38,6 +40,37 @@ inline GdkTexture* renderWidget(Gtk::Widget& widget) {
     gsk_render_node_unref(node);
     return texture;
 }
+
+// The pixels of a widget drawn by renderWidget, read as cairo's premultiplied 32-bit ARGB words.
+class WidgetPixels {
+public:
+    explicit WidgetPixels(Gtk::Widget& widget) {
+        GdkTexture* texture = renderWidget(widget);
+        if (!texture) return;
+        width_ = gdk_texture_get_width(texture);
+        height_ = gdk_texture_get_height(texture);
+        data_.resize(static_cast<std::size_t>(width_) * height_);
+        gdk_texture_download(texture, reinterpret_cast<guchar*>(data_.data()), width_ * 4);
+        g_object_unref(texture);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t at(double x, double y) const {
+        return data_.at(static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x));
+    }
+    // The pixels of `area` in the widget, row by row.
+    std::vector<std::uint32_t> of(const graphene_rect_t& area) const {
+        std::vector<std::uint32_t> part;
+        for (float y = area.origin.y; y < area.origin.y + area.size.height; ++y)
+            for (float x = area.origin.x; x < area.origin.x + area.size.width; ++x) part.push_back(at(x, y));
+        return part;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> data_;
+};
 
 inline void writeScreenshot(Gtk::Widget& widget, const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
