@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+#include <gdkmm/frameclock.h>
+#include <gtk/gtk.h>
 
 #include <gtkmm/adjustment.h>
 
@@ -73,35 +77,36 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
         // The cards' texts follow the language.
         for (auto& [id, card] : cardsByID_) cards_.remove(*card.widget);
         cardsByID_.clear();
-        refreshList();
+        refreshList(ListPlace::top);
     };
     const auto updateFilters = [this](const auto&) {
         refreshHeader();
         refreshChips();
-        refreshList();
+        refreshList(ListPlace::top);
     };
     connections_.push_back(viewModel_.language().signalChanged().connect(updateAll));
     connections_.push_back(viewModel_.services().signalChanged().connect(updateFilters));
     connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto& settings) {
-        if (settings.hideNotificationPreviews != hidePreviews_) refreshList();
+        if (settings.hideNotificationPreviews != hidePreviews_) refreshList(ListPlace::top);
     }));
     // The chips show the services and the filters, not the feed: a notification changes only the
     // count and the list.
     connections_.push_back(viewModel_.notificationFeed().signalChanged().connect([this](const auto&) {
         refreshHeader();
-        refreshList();
+        refreshList(ListPlace::kept);
     }));
     connections_.push_back(viewModel_.feedFilterServiceID().signalChanged().connect(updateFilters));
     connections_.push_back(viewModel_.feedUnreadOnly().signalChanged().connect(updateFilters));
     connections_.push_back(viewModel_.feedSearchQuery().signalChanged().connect([this](const std::string& query) {
         if (search_.get_text().raw() != query) search_.set_text(query);
         clearSearch_.set_visible(!query.empty());
-        refreshList();
+        refreshList(ListPlace::top);
     }));
     updateAll(0);
 }
 
 KavoUnifiedFeedDrawerView::~KavoUnifiedFeedDrawerView() {
+    afterLayout_.disconnect();
     for (auto& connection : connections_) connection.disconnect();
 }
 
@@ -242,8 +247,16 @@ void KavoUnifiedFeedDrawerView::refreshChips() {
     }
 }
 
-void KavoUnifiedFeedDrawerView::refreshList() {
+void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     const bool hidePreviews = viewModel_.settings().get().hideNotificationPreviews;
+    const auto adjustment = listScroller_.get_vadjustment();
+    if (place != ListPlace::kept || adjustment->get_value() <= 0) {
+        afterLayout_.disconnect();
+        cardInView_.reset();
+    } else if (!cardInView_) {
+        // Several changes before the next frame keep the card found at the first.
+        keepFirstCardInViewInPlace();
+    }
     // Cards of unchanged items stay, so a new notification builds one card, not a page of them.
     previousCards_ = std::move(cardsByID_);
     cardsByID_.clear();
@@ -252,18 +265,55 @@ void KavoUnifiedFeedDrawerView::refreshList() {
         previousCards_.clear();
     }
     hidePreviews_ = hidePreviews;
+    // A list scrolled further down keeps as many cards, so its end does not move up under the user.
+    const auto wanted = place == ListPlace::kept ? std::max<std::size_t>(built_, cardsPerPage) : cardsPerPage;
     shown_ = viewModel_.filteredFeedItems();
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
     empty_.set_visible(shown_.empty());
-    listScroller_.get_vadjustment()->set_value(0);
-    buildMoreCards();
+    if (!cardInView_) adjustment->set_value(0);
+    buildMoreCards(wanted);
     for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
     previousCards_.clear();
 }
 
-void KavoUnifiedFeedDrawerView::buildMoreCards() {
-    const auto end = std::min(shown_.size(), built_ + cardsPerPage);
+void KavoUnifiedFeedDrawerView::keepFirstCardInViewInPlace() {
+    const double value = listScroller_.get_vadjustment()->get_value();
+    for (const auto& item : shown_) {
+        const auto found = cardsByID_.find(item.id);
+        if (found == cardsByID_.end()) break;
+        graphene_rect_t bounds;
+        if (!gtk_widget_compute_bounds(found->second.widget->gobj(), GTK_WIDGET(cards_.gobj()), &bounds)) continue;
+        if (bounds.origin.y + bounds.size.height > value) {
+            cardInView_ = CardInView{item.id, bounds.origin.y, value};
+            break;
+        }
+    }
+    auto clock = get_frame_clock();
+    if (!cardInView_ || !clock) {
+        cardInView_.reset();
+        return;
+    }
+    // Once the list is laid out with the change, and before it is drawn, the scroll value follows
+    // the card, so what the user was reading does not move.
+    afterLayout_.disconnect();
+    afterLayout_ = clock->signal_layout().connect([this] { restoreFirstCardInView(); }, true);
+}
+
+void KavoUnifiedFeedDrawerView::restoreFirstCardInView() {
+    afterLayout_.disconnect();
+    const auto kept = std::exchange(cardInView_, std::nullopt);
+    if (!kept) return;
+    const auto found = cardsByID_.find(kept->id);
+    graphene_rect_t bounds;
+    if (found == cardsByID_.end() ||
+        !gtk_widget_compute_bounds(found->second.widget->gobj(), GTK_WIDGET(cards_.gobj()), &bounds))
+        return;
+    listScroller_.get_vadjustment()->set_value(kept->value + bounds.origin.y - kept->y);
+}
+
+void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count) {
+    const auto end = std::min(shown_.size(), count ? *count : built_ + cardsPerPage);
     Gtk::Widget* previous = built_ > 0 ? cardsByID_.at(shown_[built_ - 1].id).widget : nullptr;
     for (; built_ < end; ++built_) {
         auto* card = cardFor(shown_[built_]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <gtkmm/box.h>
@@ -52,8 +53,14 @@ private:
     void refreshTexts();
     void refreshHeader();
     void refreshChips();
-    void refreshList();
-    void buildMoreCards();
+    // A feed change keeps the cards in view where they are once the user has scrolled away from the
+    // top; a new filter, language or privacy setting starts the list at its top.
+    enum class ListPlace { top, kept };
+    void refreshList(ListPlace place);
+    // Builds cards up to `count` of the shown items (a page more when not given).
+    void buildMoreCards(std::optional<std::size_t> count = std::nullopt);
+    void keepFirstCardInViewInPlace();
+    void restoreFirstCardInView();
     // The card of `item`: the one already shown when the item is unchanged, else a new one.
     Gtk::Widget* cardFor(const KavoNotificationItem& item);
     Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex, bool active);
@@ -87,6 +94,14 @@ private:
     // Cards in the list by item, and while the list is refreshed, the previous cards not yet placed.
     std::map<VornUUID, BuiltCard> cardsByID_;
     std::map<VornUUID, BuiltCard> previousCards_;
+    // The first card in view before a feed change, where it was in the list, and the scroll value then.
+    struct CardInView {
+        VornUUID id;
+        double y = 0;
+        double value = 0;
+    };
+    std::optional<CardInView> cardInView_;
+    sigc::connection afterLayout_;
     std::vector<sigc::connection> connections_;
 };
 

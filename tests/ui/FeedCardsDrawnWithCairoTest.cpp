@@ -1,6 +1,6 @@
 // The feed drawer in a window drawn with cairo, where only the cards in view are drawn: cards
-// scrolled into view show, a card that changes shows its change, and the keyboard still reaches
-// and opens the cards.
+// scrolled into view show, a card that changes shows its change, a new card leaves the card being
+// read in place, and the keyboard still reaches and opens the cards.
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
@@ -73,13 +73,37 @@ TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDraw
     EXPECT_TRUE(drawnInView(card(15)));
     EXPECT_TRUE(drawnInView(card(16)));
 
-    // A notification puts its card on top and the list back at its start, every card drawn in its
-    // new place.
+    // A notification while the user reads further down puts its card on top, out of sight, and
+    // leaves the card being read where it was on screen.
+    const auto readItem = drawer().shownItems()[15];
+    const auto readPlace = boundsInRoot(card(15));
     notify(c.id, "Lunch at noon?");
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
     ASSERT_EQ(drawer().shownItems().front().title, "Lunch at noon?");
+    ASSERT_EQ(drawer().shownItems()[16].id, readItem.id);
+    EXPECT_GT(adjustment->get_value(), 0);
+    EXPECT_EQ(boundsInRoot(card(16)).origin.y, readPlace.origin.y);
+    EXPECT_TRUE(drawnInView(card(16)));
+    EXPECT_TRUE(drawnInView(card(17)));
+
+    // Back at the top, the next notification's card shows on top at once, every card drawn in its
+    // new place.
+    adjustment->set_value(0);
+    notify(a.id, "Dinner at eight?");
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+    ASSERT_EQ(drawer().shownItems().front().title, "Dinner at eight?");
     EXPECT_EQ(adjustment->get_value(), 0);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(drawnInView(card(i))) << "card " << i;
+    const auto top = boundsInRoot(card(0));
+    EXPECT_EQ(boundsInRoot(card(1)).origin.y, top.origin.y + top.size.height + 8);
+
+    // A filter starts the list at its top again.
+    adjustment->set_value(card(10).get_allocation().get_y());
+    vm->setFeedUnreadOnly(true);
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+    EXPECT_EQ(adjustment->get_value(), 0);
+    vm->setFeedUnreadOnly(false);
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
 
     // In a right-to-left language the cards are drawn too, mirrored: a picture for a person to look at.
     vm->setLanguage(VornLanguage::ar);

@@ -40,10 +40,11 @@ protected:
     }
     Gtk::Widget& firstCard() { return *drawer().cardList().get_first_child(); }
     // The drawer lists exactly what the view model's filters let through, cards built lazily.
-    void expectAgreement() {
+    // `built` cards at most: a page, or as many as the list had while the user read further down.
+    void expectAgreement(int built = KavoUnifiedFeedDrawerView::cardsPerPage) {
         const auto expected = vm->filteredFeedItems();
         EXPECT_EQ(idsOf(drawer().shownItems()), idsOf(expected));
-        EXPECT_EQ(cardCount(), std::min<int>(expected.size(), KavoUnifiedFeedDrawerView::cardsPerPage));
+        EXPECT_EQ(cardCount(), std::min<int>(expected.size(), built));
         EXPECT_EQ(drawer().emptyState().get_visible(), expected.empty());
         const auto unread = vm->unreadFeedCount();
         EXPECT_EQ(drawer().unreadPill().get_visible(), unread >= 1);
@@ -128,7 +129,8 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
     EXPECT_TRUE(vm->notificationFeed().get()[1].isRead);
-    expectAgreement();
+    // The list scrolled to its end keeps the cards built so far.
+    expectAgreement(2 * KavoUnifiedFeedDrawerView::cardsPerPage);
 
     // Draft with AI: the jump, then the drawer turns to the AI chat and a prompt starts.
     const auto third = drawer().shownItems()[2];
