@@ -12,6 +12,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 
@@ -61,21 +62,22 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     brand_.set_valign(Gtk::Align::CENTER);
     brand_.append(*Gtk::make_managed<VornBrandMark>(20, VornBrandMarkStyle::app(VornAppIdentity::vornKavo)));
     brand_.append(*KavoViewKit::label("VornKavo", 13.5, 700, T::textPrimary));
-    content.append(brand_);
+    // Each part reaches the frame as one node, and is drawn again only when it changes.
+    content.append(*Gtk::make_managed<VornSingleNodeBin>(brand_));
 
     serviceDivider_ = KavoViewKit::divider(true, VornColor::white(0.28));
     serviceDivider_->set_size_request(1, 16);
     serviceDivider_->set_valign(Gtk::Align::CENTER);
     content.append(*serviceDivider_);
     serviceBar_ = Gtk::make_managed<KavoActiveServiceBar>(viewModel_);
-    content.append(*serviceBar_);
+    content.append(*Gtk::make_managed<VornSingleNodeBin>(*serviceBar_));
 
     // The spacer: the trailing controls keep to the end, at least 8 points from the bar.
     trailing_.set_hexpand(true);
     trailing_.set_halign(Gtk::Align::END);
     trailing_.set_margin_start(8);
     trailing_.set_valign(Gtk::Align::CENTER);
-    content.append(trailing_);
+    content.append(*Gtk::make_managed<VornSingleNodeBin>(trailing_));
 
     for (auto* button : {&quickSwitcher_, &memoryPill_, &bell_, &ai_, &feed_, &settings_}) setUpGlassButton(*button);
     quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, T::textPrimary));

@@ -10,6 +10,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSingleNodeBin.hpp"
 
 namespace vorn {
 namespace {
@@ -56,6 +57,10 @@ void KavoSidebarRailRow::update(const Look& look) {
         gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
                                        look.tooltipText.c_str(), -1);
     look_ = look;
+}
+
+void KavoSidebarRailRow::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    vornSnapshotChildrenAsOneNode(*this, snapshot);
 }
 
 bool KavoSidebarRailRow::updateTextsInPlace(const Look& look) {

@@ -30,6 +30,11 @@ public:
     // those texts: a page's unread count changes often, and rebuilding the row costs far more.
     void update(const Look& look);
 
+protected:
+    // The row reaches the window's frame as one node: a rail holds dozens of rows, and every frame
+    // of the window visits every node it draws.
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
 private:
     bool updateTextsInPlace(const Look& look);
     Gtk::Widget* compactAvatarTile(const Look& look);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornSingleNodeBin.hpp"
 
 namespace vorn {
 
@@ -24,9 +25,10 @@ VornUnifiedHeaderBar::VornUnifiedHeaderBar(double minHeight, double trailingPadd
     leadingButtons_.set_valign(Gtk::Align::CENTER);
     trailingButtons_.set_valign(Gtk::Align::CENTER);
     trailingButtons_.set_margin_start(static_cast<int>(gap_));
-    row_.append(leadingButtons_);
+    // The window buttons are drawn as one node each side: they change only under the pointer.
+    row_.append(*Gtk::make_managed<VornSingleNodeBin>(leadingButtons_));
     row_.append(content_);
-    row_.append(trailingButtons_);
+    row_.append(*Gtk::make_managed<VornSingleNodeBin>(trailingButtons_));
     row_.set_margin_end(static_cast<int>(trailingPadding));
     row_.set_margin_top(static_cast<int>(verticalPadding));
     row_.set_margin_bottom(static_cast<int>(verticalPadding));

@@ -1,0 +1,113 @@
+// The rail's rows in a window drawn with cairo, where each row reaches the frame as one drawing:
+// what changes inside a row (its count, its focus) is drawn, and the rows are mirrored in a
+// right-to-left language, wide and compact.
+#include <gtest/gtest.h>
+#include <gtkmm/window.h>
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoSidebarRailView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/MainViewWindow.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+// All of a widget's pixels, to compare two drawings of it.
+std::vector<std::uint32_t> drawing(Gtk::Widget& widget) {
+    const WidgetPixels pixels(widget);
+    return pixels.of(GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pixels.width()), static_cast<float>(pixels.height())));
+}
+
+// The mean column of the pixels painted exactly in `colour`; -1 when there are none.
+double meanColumnOf(const WidgetPixels& pixels, const VornColor& colour) {
+    const auto word = [](double channel) { return static_cast<std::uint32_t>(channel * 255 + 0.5); };
+    const std::uint32_t wanted = 0xFF000000u | word(colour.red) << 16 | word(colour.green) << 8 | word(colour.blue);
+    double sum = 0;
+    int found = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.at(x, y) == wanted) {
+                sum += x;
+                ++found;
+            }
+    return found ? sum / found : -1;
+}
+
+class SidebarRailRowsDrawnTest : public WorkspaceFixture {
+protected:
+    MainViewWindow shown;
+
+    void SetUp() override {
+        // Read once, when the window gets its renderer.
+        setenv("GSK_RENDERER", "cairo", 1);
+        b.isMuted = true;
+        // Wide rows, and counts on the danger colour, which no logo here uses.
+        KavoSettings settings;
+        settings.compactSidebar = false;
+        settings.coloredDockBadges = false;
+        makeWithABC(settings);
+        ASSERT_TRUE(shown.show(*vm, scheduler));
+        settle();
+    }
+    void TearDown() override { unsetenv("GSK_RENDERER"); }
+
+    void settle() { ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3))); }
+    Gtk::Widget& row(int index) { return *shown.root->rail().rows().at(static_cast<std::size_t>(index)); }
+};
+
+TEST_F(SidebarRailRowsDrawnTest, ANewCountAndTheKeyboardFocusAreDrawnInTheRow) {
+    const auto plain = drawing(row(1));
+    ASSERT_FALSE(plain.empty());
+    title(b.id, "(3) Inbox");
+    settle();
+    const auto three = drawing(row(1));
+    EXPECT_NE(three, plain);
+    EXPECT_GE(meanColumnOf(WidgetPixels(row(1)), VornGlassTokens::danger), 0);
+
+    // Drawn in place, without the row being built again.
+    title(b.id, "(12) Inbox");
+    settle();
+    const auto twelve = drawing(row(1));
+    EXPECT_NE(twelve, three);
+
+    // Another row's change leaves this one as it was.
+    title(c.id, "(4) Chat");
+    settle();
+    EXPECT_EQ(drawing(row(1)), twelve);
+
+    shown.window.set_focus_visible(true);
+    ASSERT_TRUE(row(1).grab_focus());
+    settle();
+    EXPECT_NE(drawing(row(1)), twelve);
+}
+
+TEST_F(SidebarRailRowsDrawnTest, RowsAreMirroredInARightToLeftLanguageWideAndCompact) {
+    title(b.id, "(7) Inbox");
+    for (const bool compact : {false, true}) {
+        if (compact) vm->toggleCompactSidebar();
+        for (const VornLanguage language : {VornLanguage::en, VornLanguage::ar}) {
+            vm->setLanguage(language);
+            settle();
+            const auto name = fmt::format("rail-{}-{}", compact ? "compact" : "wide", language.rawValue());
+            writeScreenshot(shown.root->rail(), artefactsDirectory() / (name + ".png"));
+            // The count sits at the row's trailing end.
+            const WidgetPixels pixels(row(1));
+            const double pill = meanColumnOf(pixels, VornGlassTokens::danger);
+            ASSERT_GE(pill, 0) << name;
+            if (language == VornLanguage::ar)
+                EXPECT_LT(pill, pixels.width() / 2.0) << name;
+            else
+                EXPECT_GT(pill, pixels.width() / 2.0) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
