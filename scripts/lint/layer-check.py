@@ -58,6 +58,7 @@ RULES = {
     "bench": (CORE, HEADLESS),
     "bench/api": (APP_CORE + ("tests/app_core",), HEADLESS),
     "bench/events": (APP_GTK, DISPLAY),
+    "bench/nodes": (APP_GTK, DISPLAY),
     "bench/pool": (APP_GTK + ("bench/pool",), DISPLAY),
     "bench/rail": (APP_GTK + ("tests/app_core",), DISPLAY),
     "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
