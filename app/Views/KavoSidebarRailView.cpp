@@ -18,6 +18,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -150,7 +151,8 @@ void KavoSidebarRailView::updateFrame() {
         prepend(*chips_);
     }
     if (footer_) remove(*footer_);
-    footer_ = footer();
+    // The footer's buttons reach the frame as one node: they change only under the pointer.
+    footer_ = Gtk::make_managed<VornSingleNodeBin>(*footer());
     append(*footer_);
     frame_ = std::move(frame);
 }
