@@ -14,11 +14,26 @@ namespace {
 // The colour the count is shown in beside the tray symbol.
 constexpr VornColor cyan{0.22, 0.91, 1.0, 1};
 
+// Two figures fill most of the square; three shrink to fit its width.
+constexpr double figureHeight = 0.62;
+constexpr double figureRoom = 0.9;
+
+Pango::FontDescription figureFont(double pixelSize) {
+    Pango::FontDescription font("Sans Bold");
+    font.set_absolute_size(pixelSize * PANGO_SCALE);
+    return font;
+}
+
 }  // namespace
 
 KavoTrayIconArt::KavoTrayIconArt()
-    : context_(Glib::wrap(pango_font_map_create_context(pango_cairo_font_map_get_default()))),
-      layout_(Pango::Layout::create(context_)) {}
+    : context_(Glib::wrap(pango_font_map_create_context(pango_cairo_font_map_get_default()))) {
+    for (int size : sizes) {
+        SizedLayout sized{size, figureFont(size * figureHeight), Pango::Layout::create(context_)};
+        sized.layout->set_font_description(sized.font);
+        layouts_.push_back(std::move(sized));
+    }
+}
 
 const std::vector<KavoTrayIconPixmap>& KavoTrayIconArt::countPixmaps(const std::string& countText) {
     const auto found =
@@ -28,37 +43,34 @@ const std::vector<KavoTrayIconPixmap>& KavoTrayIconArt::countPixmaps(const std::
         return kept_.front().pixmaps;
     }
     Drawn drawn{countText, {}};
-    for (int size : sizes) drawn.pixmaps.push_back(draw(countText, size));
+    for (auto& sized : layouts_) drawn.pixmaps.push_back(draw(countText, sized));
     if (kept_.size() == keptTexts) kept_.pop_back();
     kept_.push_front(std::move(drawn));
     return kept_.front().pixmaps;
 }
 
-KavoTrayIconPixmap KavoTrayIconArt::draw(const std::string& countText, int size) {
+KavoTrayIconPixmap KavoTrayIconArt::draw(const std::string& countText, SizedLayout& sized) {
+    const int size = sized.size;
     auto surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, size, size);
     auto cr = Cairo::Context::create(surface);
     KavoArtworkCanvas canvas(cr, size);
     canvas.addRoundedRect({0, 0, 1, 1}, size * 0.22, KavoCornerStyle::circular);
     canvas.fill(cyan);
 
-    Pango::FontDescription font("Sans Bold");
-    // Two figures fill most of the square; three shrink to fit its width.
-    double fontSize = size * 0.62;
-    font.set_absolute_size(fontSize * PANGO_SCALE);
-    layout_->set_font_description(font);
-    layout_->set_text(countText);
+    auto& layout = *sized.layout;
+    layout.set_text(countText);
     int width = 0, height = 0;
-    layout_->get_pixel_size(width, height);
-    const double room = size * 0.9;
-    if (width > room) {
-        fontSize *= room / width;
-        font.set_absolute_size(fontSize * PANGO_SCALE);
-        layout_->set_font_description(font);
-        layout_->get_pixel_size(width, height);
+    layout.get_pixel_size(width, height);
+    const double room = size * figureRoom;
+    const bool shrunk = width > room;
+    if (shrunk) {
+        layout.set_font_description(figureFont(size * figureHeight * room / width));
+        layout.get_pixel_size(width, height);
     }
     cr->move_to((size - width) / 2.0, (size - height) / 2.0);
     cr->set_source_rgba(0.04, 0.09, 0.11, 1);
-    layout_->show_in_cairo_context(cr);
+    layout.show_in_cairo_context(cr);
+    if (shrunk) layout.set_font_description(sized.font);
     surface->flush();
 
     // Cairo keeps native-endian, premultiplied words; the tray wants A, R, G, B bytes, straight.

@@ -28,15 +28,21 @@ public:
     const std::vector<KavoTrayIconPixmap>& countPixmaps(const std::string& countText);
 
 private:
+    // A layout per size keeps its font between texts, so a new text is only shaped.
+    struct SizedLayout {
+        int size;
+        Pango::FontDescription font;
+        Glib::RefPtr<Pango::Layout> layout;
+    };
     struct Drawn {
         std::string countText;
         std::vector<KavoTrayIconPixmap> pixmaps;
     };
 
-    KavoTrayIconPixmap draw(const std::string& countText, int size);
+    static KavoTrayIconPixmap draw(const std::string& countText, SizedLayout& sized);
 
     Glib::RefPtr<Pango::Context> context_;
-    Glib::RefPtr<Pango::Layout> layout_;
+    std::vector<SizedLayout> layouts_;
     // The most recently used first.
     std::deque<Drawn> kept_;
 };
