@@ -9,11 +9,6 @@
 namespace vorn {
 namespace {
 
-KavoUnreadSources::TitleCount titleCount(const std::string& title) {
-    const auto parsed = KavoUnreadTitleParser::parse(title);
-    return {parsed.count, parsed.hasActivityDot};
-}
-
 long long saturatingAdd(long long a, long long b) {
     long long sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<long long>::max() : 0;
@@ -30,10 +25,11 @@ bool takeIndicator(KavoServiceRuntimeState& state, const KavoUnreadSources::Indi
 
 }  // namespace
 
-KavoServiceRuntimeState KavoRuntimeStatesModel::stateOf(const VornUUID& serviceID) const {
+const KavoServiceRuntimeState& KavoRuntimeStatesModel::stateOf(const VornUUID& serviceID) const {
+    static const KavoServiceRuntimeState fresh;
     const auto& states = runtimeStates.get();
     const auto found = states.find(serviceID);
-    return found == states.end() ? KavoServiceRuntimeState{} : found->second;
+    return found == states.end() ? fresh : found->second;
 }
 
 bool KavoRuntimeStatesModel::contains(const VornUUID& serviceID) const {
@@ -57,6 +53,7 @@ void KavoRuntimeStatesModel::keepOnly(const std::vector<KavoServiceInstance>& se
         std::erase_if(states, [&](const auto& entry) { return !listed.contains(entry.first); });
         for (const auto& id : listed) states.try_emplace(id);
     });
+    std::erase_if(parsedTitles_, [&](const auto& entry) { return !listed.contains(entry.first); });
 }
 
 void KavoRuntimeStatesModel::addFresh(const std::vector<KavoServiceInstance>& services) {
@@ -68,6 +65,17 @@ void KavoRuntimeStatesModel::addFresh(const std::vector<KavoServiceInstance>& se
 void KavoRuntimeStatesModel::forget(const VornUUID& serviceID) {
     runtimeStates.modify([&](RuntimeStates& states) { states.erase(serviceID); });
     unreadSources_.forget(serviceID);
+    parsedTitles_.erase(serviceID);
+}
+
+KavoUnreadSources::TitleCount KavoRuntimeStatesModel::titleCount(const VornUUID& serviceID, const std::string& title) {
+    auto found = parsedTitles_.find(serviceID);
+    if (found == parsedTitles_.end() || found->second.title != title) {
+        const auto parsed = KavoUnreadTitleParser::parse(title);
+        found =
+            parsedTitles_.insert_or_assign(serviceID, ParsedTitle{title, {parsed.count, parsed.hasActivityDot}}).first;
+    }
+    return found->second.count;
 }
 
 void KavoRuntimeStatesModel::markWaking(const VornUUID& serviceID, bool hadWebView, TimePoint now) {
@@ -106,7 +114,7 @@ void KavoRuntimeStatesModel::stampLastActiveIfResident(const VornUUID& serviceID
 bool KavoRuntimeStatesModel::titleReported(const VornUUID& serviceID, const std::string& title,
                                            const std::string& url) {
     auto state = stateOf(serviceID);
-    const bool changed = takeIndicator(state, unreadSources_.titleReported(serviceID, titleCount(title)));
+    const bool changed = takeIndicator(state, unreadSources_.titleReported(serviceID, titleCount(serviceID, title)));
     state.pageTitle = title;
     if (!url.empty()) state.currentURL = url;
     if (state.lifecycle == KavoServiceLifecycle::loading) state.lifecycle = KavoServiceLifecycle::awake;
@@ -116,8 +124,8 @@ bool KavoRuntimeStatesModel::titleReported(const VornUUID& serviceID, const std:
 
 bool KavoRuntimeStatesModel::badgeReported(const VornUUID& serviceID, int count, bool hasFlag) {
     auto state = stateOf(serviceID);
-    const bool changed =
-        takeIndicator(state, unreadSources_.badgeReported(serviceID, count, hasFlag, titleCount(state.pageTitle)));
+    const bool changed = takeIndicator(
+        state, unreadSources_.badgeReported(serviceID, count, hasFlag, titleCount(serviceID, state.pageTitle)));
     store(serviceID, state);
     return changed;
 }
@@ -148,7 +156,7 @@ void KavoRuntimeStatesModel::navigationReported(const VornUUID& serviceID, const
 bool KavoRuntimeStatesModel::notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead) {
     auto state = stateOf(serviceID);
     state.lastNotificationAt = at;
-    const bool counted = !isRead && KavoUnreadTitleParser::parse(state.pageTitle).count < 1;
+    const bool counted = !isRead && titleCount(serviceID, state.pageTitle).count < 1;
     if (counted) state.unreadCount = unreadSources_.notificationCounted(serviceID);
     store(serviceID, state);
     return counted;
@@ -157,7 +165,7 @@ bool KavoRuntimeStatesModel::notificationArrived(const VornUUID& serviceID, Time
 bool KavoRuntimeStatesModel::notificationCountDropped(const VornUUID& serviceID) {
     if (!unreadSources_.forgetNotificationCount(serviceID) || !contains(serviceID)) return false;
     auto state = stateOf(serviceID);
-    if (KavoUnreadTitleParser::parse(state.pageTitle).count != 0) return false;
+    if (titleCount(serviceID, state.pageTitle).count != 0) return false;
     state.unreadCount = 0;
     store(serviceID, state);
     return true;

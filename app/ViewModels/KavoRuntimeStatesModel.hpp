@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Interfaces/KavoNavigationState.hpp"
@@ -25,8 +26,8 @@ public:
 
     OwnedPublishedMap<VornUUID, KavoServiceRuntimeState, KavoRuntimeStatesModel> runtimeStates;
 
-    // A fresh state when the service has none.
-    KavoServiceRuntimeState stateOf(const VornUUID& serviceID) const;
+    // A fresh state when the service has none. Valid until the states change.
+    const KavoServiceRuntimeState& stateOf(const VornUUID& serviceID) const;
     bool contains(const VornUUID& serviceID) const;
 
     // One fresh state per listed service, and nothing else.
@@ -61,9 +62,18 @@ public:
     int residentCount(const std::vector<KavoServiceInstance>& services) const;
 
 private:
+    struct ParsedTitle {
+        std::string title;
+        KavoUnreadSources::TitleCount count;
+    };
+
     void store(const VornUUID& serviceID, const KavoServiceRuntimeState& state);
+    // What `title` carries, parsed once per title of a service: badges and notifications ask again
+    // for the title they last saw.
+    KavoUnreadSources::TitleCount titleCount(const VornUUID& serviceID, const std::string& title);
 
     KavoUnreadSources unreadSources_;
+    std::unordered_map<VornUUID, ParsedTitle> parsedTitles_;
 };
 
 }  // namespace vorn
