@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <gdkmm/frameclock.h>
+#include <glibmm/main.h>
 #include <gtk/gtk.h>
 
 #include <gtkmm/adjustment.h>
@@ -62,9 +63,14 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     cards_.set_margin(10);
     listScroller_.set_child(cards_);
     cards_.followScrolling(listScroller_.get_vadjustment());
-    listScroller_.get_vadjustment()->signal_value_changed().connect([this] {
-        const auto adjustment = listScroller_.get_vadjustment();
-        if (adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper()) buildMoreCards();
+    listScroller_.get_vadjustment()->signal_value_changed().connect([this] { buildMoreCardsWhenNearTheEnd(); });
+    // A list shorter than two views gets its next page once laid out, outside GTK's allocation.
+    listScroller_.get_vadjustment()->signal_changed().connect([this] {
+        if (!pendingBuild_)
+            pendingBuild_ = Glib::signal_idle().connect([this] {
+                buildMoreCardsWhenNearTheEnd();
+                return false;
+            });
     });
     append(listScroller_);
     buildEmptyState();
@@ -107,6 +113,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
 
 KavoUnifiedFeedDrawerView::~KavoUnifiedFeedDrawerView() {
     afterLayout_.disconnect();
+    pendingBuild_.disconnect();
     for (auto& connection : connections_) connection.disconnect();
 }
 
@@ -275,6 +282,13 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     buildMoreCards(wanted);
     for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
     previousCards_.clear();
+}
+
+void KavoUnifiedFeedDrawerView::buildMoreCardsWhenNearTheEnd() {
+    const auto adjustment = listScroller_.get_vadjustment();
+    if (built_ < shown_.size() && adjustment->get_page_size() > 0 &&
+        adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper())
+        buildMoreCards();
 }
 
 void KavoUnifiedFeedDrawerView::keepFirstCardInViewInPlace() {

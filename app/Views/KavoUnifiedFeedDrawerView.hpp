@@ -25,8 +25,10 @@ class KavoWorkspaceViewModel;
 // assistant for a reply draft. The feed, its filters and the search text live in the view model.
 class KavoUnifiedFeedDrawerView : public Gtk::Box {
 public:
-    // Cards are built in pages of this many, the next page once the list is scrolled near its end.
-    static constexpr int cardsPerPage = 30;
+    // Cards are built in pages of this many, the next page while less than a view's height of cards
+    // lies below the view. A card put before others has GTK restyle every card after it, so a new
+    // notification costs in proportion to the cards built.
+    static constexpr int cardsPerPage = 12;
 
     explicit KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel);
     ~KavoUnifiedFeedDrawerView() override;
@@ -59,6 +61,7 @@ private:
     void refreshList(ListPlace place);
     // Builds cards up to `count` of the shown items (a page more when not given).
     void buildMoreCards(std::optional<std::size_t> count = std::nullopt);
+    void buildMoreCardsWhenNearTheEnd();
     void keepFirstCardInViewInPlace();
     void restoreFirstCardInView();
     // The card of `item`: the one already shown when the item is unchanged, else a new one.
@@ -102,6 +105,7 @@ private:
     };
     std::optional<CardInView> cardInView_;
     sigc::connection afterLayout_;
+    sigc::connection pendingBuild_;
     std::vector<sigc::connection> connections_;
 };
 

@@ -65,26 +65,33 @@ TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDraw
     EXPECT_TRUE(drawnInView(card(0)));
     auto adjustment = listAdjustment();
     ASSERT_TRUE(adjustment);
-    ASSERT_GT(adjustment->get_upper(), 3 * adjustment->get_page_size());
 
-    // Card 15 lies far below the first view; scrolled to, it is drawn.
-    adjustment->set_value(card(15).get_allocation().get_y());
+    // The last card but one of the first page lies far below the first view; scrolled to, it is
+    // drawn, and so is the card after it, of the next page.
+    const int far = KavoUnifiedFeedDrawerView::cardsPerPage - 2;
+    ASSERT_GT(card(far).get_allocation().get_y(), 1.5 * adjustment->get_page_size());
+    // Scrolled to the end, the list builds its next page, which lets the card come to the top.
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
-    EXPECT_TRUE(drawnInView(card(15)));
-    EXPECT_TRUE(drawnInView(card(16)));
+    adjustment->set_value(card(far).get_allocation().get_y());
+    ASSERT_EQ(adjustment->get_value(), card(far).get_allocation().get_y());
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+    EXPECT_TRUE(drawnInView(card(far)));
+    EXPECT_TRUE(drawnInView(card(far + 1)));
+    EXPECT_TRUE(drawnInView(card(far + 2)));
 
     // A notification while the user reads further down puts its card on top, out of sight, and
     // leaves the card being read where it was on screen.
-    const auto readItem = drawer().shownItems()[15];
-    const auto readPlace = boundsInRoot(card(15));
+    const auto readItem = drawer().shownItems()[far];
+    const auto readPlace = boundsInRoot(card(far));
     notify(c.id, "Lunch at noon?");
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
     ASSERT_EQ(drawer().shownItems().front().title, "Lunch at noon?");
-    ASSERT_EQ(drawer().shownItems()[16].id, readItem.id);
+    ASSERT_EQ(drawer().shownItems()[far + 1].id, readItem.id);
     EXPECT_GT(adjustment->get_value(), 0);
-    EXPECT_EQ(boundsInRoot(card(16)).origin.y, readPlace.origin.y);
-    EXPECT_TRUE(drawnInView(card(16)));
-    EXPECT_TRUE(drawnInView(card(17)));
+    EXPECT_EQ(boundsInRoot(card(far + 1)).origin.y, readPlace.origin.y);
+    EXPECT_TRUE(drawnInView(card(far + 1)));
+    EXPECT_TRUE(drawnInView(card(far + 2)));
 
     // Back at the top, the next notification's card shows on top at once, every card drawn in its
     // new place.
