@@ -21,6 +21,7 @@
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/label.h>
 
+#include "EveryPageLoaded.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/App/VornKavoMain.hpp"
@@ -103,12 +104,7 @@ private:
     KavoWorkspaceViewModel& workspace() { return app_.viewModel(); }
 
     gboolean waitForPages() {
-        const auto& states = workspace().runtimeStates().get();
-        for (const auto& service : workspace().services().get()) {
-            auto found = states.find(service.id);
-            if (found == states.end() || found->second.isLoading || found->second.pageTitle.empty())
-                return G_SOURCE_CONTINUE;
-        }
+        if (!everyPageLoaded(workspace())) return G_SOURCE_CONTINUE;
         for (const auto& service : workspace().services().get())
             if (service.id != workspace().selectedServiceID().get()) background_.push_back(service.id);
         std::fprintf(stderr, "%zu pages loaded\n", workspace().services().get().size());

@@ -30,6 +30,7 @@
 #include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
+#include "bench/events/EveryPageLoaded.hpp"
 
 namespace {
 
@@ -187,13 +188,7 @@ public:
 
 private:
     gboolean waitForPages() {
-        auto& workspace = app_.viewModel();
-        const auto& states = workspace.runtimeStates().get();
-        for (const auto& service : workspace.services().get()) {
-            auto found = states.find(service.id);
-            if (found == states.end() || found->second.isLoading || found->second.pageTitle.empty())
-                return G_SOURCE_CONTINUE;
-        }
+        if (!everyPageLoaded(app_.viewModel())) return G_SOURCE_CONTINUE;
         g_timeout_add(
             static_cast<guint>(std::chrono::milliseconds(settleAfterLoad).count()),
             [](gpointer self) -> gboolean {
