@@ -181,11 +181,21 @@ void KavoHeaderBarView::refreshMemoryPill() {
     const auto key = counter + std::string(viewModel_.language().get().rawValue());
     if (key == memoryPillKey_) return;
     memoryPillKey_ = key;
-    auto* label = row(4);
-    label->append(*dot(6, resident >= 1 ? T::success : T::textMuted));
-    label->append(*monospaced(counter, 11, T::textPrimary));
-    label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, accent()));
-    memoryPill_.set_child(*label);
+    // A new count only redraws the counter; the dot changes colour when the first service wakes.
+    const bool anyResident = resident >= 1;
+    if (memoryCounter_ && anyResident == memoryPillShowsResident_) {
+        memoryCounter_->setText(counter);
+    } else {
+        auto* label = row(4);
+        label->append(*dot(6, anyResident ? T::success : T::textMuted));
+        memoryCounter_ = Gtk::make_managed<KavoCountText>(counter);
+        KavoViewKit::style(*memoryCounter_, "font-size: 11px; font-weight: 600; color: " + T::textPrimary.css() +
+                                                "; font-family: monospace;");
+        label->append(*memoryCounter_);
+        label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, accent()));
+        memoryPill_.set_child(*label);
+        memoryPillShowsResident_ = anyResident;
+    }
     const auto sleeping = std::to_string(total - resident);
     KavoViewKit::setTooltip(memoryPill_, text(std::to_string(resident) + " active in memory, " + sleeping +
                                                   " sleeping (0% CPU). Click to sleep inactive services.",

@@ -64,6 +64,8 @@ private:
     Gtk::Button quickSwitcher_;
     Gtk::Button memoryPill_;
     std::string memoryPillKey_;
+    KavoCountText* memoryCounter_ = nullptr;
+    bool memoryPillShowsResident_ = false;
     Gtk::Button bell_;
     Glib::RefPtr<Gio::Menu> bellMenu_;
     Gtk::PopoverMenu bellPopover_;

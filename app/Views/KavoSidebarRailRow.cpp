@@ -17,7 +17,6 @@ namespace {
 
 using T = VornGlassTokens;
 using P = KavoSidebarRailPresentation;
-const VornColor markOutline = VornColor::fromHex(0x07202B, 1);
 
 Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
     auto* circle = Gtk::make_managed<Gtk::Box>();
@@ -25,7 +24,8 @@ Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
     circle->set_valign(Gtk::Align::CENTER);
     std::string css = fmt::format("background-color: {}; border-radius: 999px; min-width: {}px; min-height: {}px;",
                                   fill.css(), size, size);
-    if (outlineWidth > 0) css += fmt::format(" box-shadow: 0 0 0 {}px {};", outlineWidth / 2, markOutline.css());
+    if (outlineWidth > 0)
+        css += fmt::format(" box-shadow: 0 0 0 {}px {};", outlineWidth / 2, KavoRailCornerMark::outline.css());
     KavoViewKit::style(*circle, css);
     return circle;
 }
@@ -49,8 +49,9 @@ KavoSidebarRailRow::KavoSidebarRailRow(const VornUUID& serviceID) : serviceID_(s
 void KavoSidebarRailRow::update(const Look& look) {
     if (look_ == look) return;
     if (!updateTextsInPlace(look)) {
-        countPill_ = nullptr;
+        cornerMark_ = nullptr;
         statusLabel_ = nullptr;
+        shortcutHint_ = nullptr;
         set_child(look.compact ? *compactAvatarTile(look) : *expandedServiceRow(look));
     }
     if (!look_ || look_->tooltipText != look.tooltipText)
@@ -66,23 +67,28 @@ void KavoSidebarRailRow::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snaps
 bool KavoSidebarRailRow::updateTextsInPlace(const Look& look) {
     if (!look_) return false;
     Look sameTexts = look;
+    sameTexts.cornerMark = look_->cornerMark;
     sameTexts.countText = look_->countText;
     sameTexts.statusLabel = look_->statusLabel;
     sameTexts.tooltipText = look_->tooltipText;
     if (sameTexts != *look_) return false;
-    if (look.countText != look_->countText) {
-        if (!countPill_ || !look.countText) return false;
-        countPill_->setText(*look.countText);
-    }
+    showCornerMark(look);
     // A compact row shows no status.
     if (statusLabel_ && look.statusLabel != look_->statusLabel) statusLabel_->set_text(look.statusLabel);
     return true;
 }
 
-Gtk::Widget* KavoSidebarRailRow::countPill(const Look& look) {
-    countPill_ =
-        KavoViewKit::countPill(look.countText.value_or(""), look.pillStyle, look.service.accentHex, look.compact);
-    return countPill_;
+KavoRailCornerMark* KavoSidebarRailRow::cornerMark(const Look& look) {
+    cornerMark_ = Gtk::make_managed<KavoRailCornerMark>(look.compact, look.pillStyle, look.service.accentHex);
+    return cornerMark_;
+}
+
+void KavoSidebarRailRow::showCornerMark(const Look& look) {
+    cornerMark_->show(look.cornerMark, look.countText);
+    if (look.compact) return;
+    // A wide row gives its texts the room of a mark it does not show.
+    cornerMark_->set_visible(look.cornerMark != P::CornerMark::none);
+    if (shortcutHint_) shortcutHint_->set_visible(look.cornerMark == P::CornerMark::none);
 }
 
 Gtk::Widget* KavoSidebarRailRow::compactAvatarTile(const Look& look) {
@@ -109,21 +115,8 @@ Gtk::Widget* KavoSidebarRailRow::compactAvatarTile(const Look& look) {
         avatar->add_overlay(*mark);
     }
     tile->set_child(*avatar);
-
-    switch (look.cornerMark) {
-        case P::CornerMark::countPill:
-            tile->add_overlay(*countPill(look));
-            break;
-        case P::CornerMark::activityDot: {
-            auto* activity = dot(9, accent, 1.5);
-            activity->set_halign(Gtk::Align::END);
-            activity->set_valign(Gtk::Align::START);
-            tile->add_overlay(*activity);
-            break;
-        }
-        case P::CornerMark::none:
-            break;
-    }
+    tile->add_overlay(*cornerMark(look));
+    showCornerMark(look);
     return tile;
 }
 
@@ -158,21 +151,14 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
     texts->append(*status);
     row->append(*texts);
 
-    switch (look.cornerMark) {
-        case P::CornerMark::countPill:
-            row->append(*countPill(look));
-            break;
-        case P::CornerMark::activityDot:
-            row->append(*dot(8, accent, 0));
-            break;
-        case P::CornerMark::none:
-            if (const auto hint = P::shortcutHint(look.shortcutIndex)) {
-                auto* label = KavoViewKit::label(*hint, 10, 400, T::textMuted.multipliedOpacity(0.65));
-                KavoViewKit::style(*label, "font-family: monospace;");
-                row->append(*label);
-            }
-            break;
+    row->append(*cornerMark(look));
+    if (const auto hint = P::shortcutHint(look.shortcutIndex)) {
+        auto* label = KavoViewKit::label(*hint, 10, 400, T::textMuted.multipliedOpacity(0.65));
+        KavoViewKit::style(*label, "font-family: monospace;");
+        shortcutHint_ = label;
+        row->append(*label);
     }
+    showCornerMark(look);
     return row;
 }
 

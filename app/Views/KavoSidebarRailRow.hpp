@@ -8,7 +8,7 @@
 #include <gtkmm/label.h>
 
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
-#include "app/Views/KavoCountText.hpp"
+#include "app/Views/KavoRailCornerMark.hpp"
 
 namespace vorn {
 
@@ -26,8 +26,8 @@ public:
     const std::optional<Look>& look() const { return look_; }
     // What the row's tooltip says when it shows.
     std::string tooltipText() const { return look_ ? look_->tooltipText : std::string(); }
-    // Redraws the row when `look` differs from what it shows. A new count or status only changes
-    // those texts: a page's unread count changes often, and rebuilding the row costs far more.
+    // Redraws the row when `look` differs from what it shows. A new count, corner mark or status
+    // only changes those: a page's unread count changes often, and rebuilding the row costs far more.
     void update(const Look& look);
 
 protected:
@@ -40,13 +40,15 @@ private:
     Gtk::Widget* compactAvatarTile(const Look& look);
     Gtk::Widget* expandedServiceRow(const Look& look);
     static Gtk::Widget* lifecycleBadgeDot(const Look& look);
-    Gtk::Widget* countPill(const Look& look);
+    KavoRailCornerMark* cornerMark(const Look& look);
+    void showCornerMark(const Look& look);
 
     VornUUID serviceID_;
     std::optional<Look> look_;
-    // The texts that can change in place; null when the row does not show them.
-    KavoCountText* countPill_ = nullptr;
+    // What can change in place; null when the row does not show it.
+    KavoRailCornerMark* cornerMark_ = nullptr;
     Gtk::Label* statusLabel_ = nullptr;
+    Gtk::Widget* shortcutHint_ = nullptr;
 };
 
 }  // namespace vorn

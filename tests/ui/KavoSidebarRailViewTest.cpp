@@ -2,7 +2,7 @@
 
 #include <gtkmm/label.h>
 
-#include "app/Views/KavoCountText.hpp"
+#include "app/Views/KavoRailCornerMark.hpp"
 #include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
@@ -20,7 +20,7 @@ std::vector<Gtk::Widget*> rowContents(const KavoSidebarRailView& rail) {
 
 bool showsText(Gtk::Widget& widget, const std::string& text) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text) return true;
-    if (auto* count = dynamic_cast<KavoCountText*>(&widget); count && count->text() == text) return true;
+    if (auto* mark = dynamic_cast<KavoRailCornerMark*>(&widget); mark && mark->countText() == text) return true;
     for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
         if (showsText(*child, text)) return true;
     return false;
@@ -47,8 +47,14 @@ TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse)
     EXPECT_EQ(rail.rows(), rows);
     EXPECT_EQ(rowContents(rail), before);
 
+    // A first count is drawn in the row as it is.
     title(b.id, "(3) Inbox");
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "3"); }));
+    EXPECT_EQ(rowContents(rail), before);
+
+    // Waking the service changes its tile.
+    vm->wakeService(b);
+    settle();
     const auto after = rowContents(rail);
     EXPECT_EQ(rail.rows(), rows);
     EXPECT_EQ(after[0], before[0]);
@@ -79,12 +85,13 @@ TEST_F(KavoSidebarRailViewTest, ANewUnreadCountChangesThePillsTextAndTheRowKeeps
     EXPECT_EQ(rowContents(rail), withCount);
     EXPECT_NE(dynamic_cast<KavoSidebarRailRow&>(*rail.rows()[1]).tooltipText().find("B"), std::string::npos);
 
-    // Without a count the pill goes, so the row is drawn anew.
+    // The pill goes and comes back in the same row.
     title(b.id, "Inbox");
     ASSERT_TRUE(iterateMainContextUntil([&] { return !showsText(*rail.rows()[1], "12"); }));
-    EXPECT_NE(rowContents(rail)[1], withCount[1]);
+    EXPECT_EQ(rowContents(rail), withCount);
     title(b.id, "(5) Inbox");
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsText(*rail.rows()[1], "5"); }));
+    EXPECT_EQ(rowContents(rail), withCount);
 }
 
 // Page reports faster than a frame: each row ends on its service's last count, and so does the

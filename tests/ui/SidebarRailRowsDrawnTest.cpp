@@ -1,6 +1,6 @@
 // The rail's rows in a window drawn with cairo, where each row reaches the frame as one drawing:
-// what changes inside a row (its count, its focus) is drawn, and the rows are mirrored in a
-// right-to-left language, wide and compact.
+// what changes inside a row (its count, its focus) is drawn, a count that keeps the row's size
+// lays nothing out, and the rows are mirrored in a right-to-left language, wide and compact.
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
@@ -86,6 +86,38 @@ TEST_F(SidebarRailRowsDrawnTest, ANewCountAndTheKeyboardFocusAreDrawnInTheRow) {
     ASSERT_TRUE(row(1).grab_focus());
     settle();
     EXPECT_NE(drawing(row(1)), twelve);
+}
+
+TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWithoutLayingOutTheWindow) {
+    int layouts = 0;
+    auto connection = shown.window.get_frame_clock()->signal_layout().connect([&layouts] { ++layouts; });
+    struct Step {
+        const char* title;
+        bool counted;
+        // A wide row's pill takes room from its texts, so one appearing or going away lays out.
+        bool sameSizeWide;
+    };
+    const Step steps[] = {{"(3) Inbox", true, false},
+                          {"(4) Inbox", true, true},
+                          {"(5) Inbox", true, true},
+                          {"Inbox", false, false},
+                          {"(6) Inbox", true, false}};
+    for (const bool compact : {false, true}) {
+        if (compact) vm->toggleCompactSidebar();
+        title(b.id, "Inbox");
+        settle();
+        for (const auto& step : steps) {
+            layouts = 0;
+            title(b.id, step.title);
+            settle();
+            const auto name = fmt::format("{} {}", compact ? "compact" : "wide", step.title);
+            if (compact || step.sameSizeWide) {
+                EXPECT_EQ(layouts, 0) << name;
+            }
+            EXPECT_EQ(meanColumnOf(WidgetPixels(row(1)), VornGlassTokens::danger) >= 0, step.counted) << name;
+        }
+    }
+    connection.disconnect();
 }
 
 TEST_F(SidebarRailRowsDrawnTest, RowsAreMirroredInARightToLeftLanguageWideAndCompact) {
