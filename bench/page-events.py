@@ -9,6 +9,10 @@ services, as its web view pool reports them. Each figure is the median of the ru
 the floor: the smallest visible change in the same window (one header label's new text, drawn),
 which is what GTK's frame itself costs here.
 
+Below each line, what the main loop itself costs: the sources attached to it (the web engine keeps a
+score of timers attached per page, running or not, and every turn of the loop visits each of them),
+the main-thread time of one idle turn, and the turns each kind of event adds.
+
 Targets with 50 services: under 500 us per title or badge change, under 2000 us per notification.
 
 usage: bench/page-events.py [--build DIR] [--counts 10,50] [--runs N] [--renderers cairo,gl]
@@ -30,6 +34,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TARGETS = {"title": 500, "badge": 500, "notification": 2000}
 # The smallest visible change in the same window (one header label's text, drawn): GTK's own frame.
 FLOOR = "floor"
+KINDS = list(TARGETS) + [FLOOR]
 
 
 def arguments():
@@ -46,13 +51,19 @@ def run_host(build, home, renderer):
     host = os.path.join(build, "bin", "bench_page_events_host")
     result = subprocess.run([host, home.store], env=home.with_renderer(renderer), capture_output=True, text=True,
                             timeout=900)
-    figures = {}
+    figures, turns = {}, {}
     for line in result.stdout.splitlines():
-        kind, value = line.split()
-        figures[kind] = float(value)
-    if set(figures) != set(TARGETS) | {FLOOR}:
+        name, value, *per_event = line.split()
+        figures[name] = float(value)
+        if per_event:
+            turns[name] = float(per_event[0])
+    if set(figures) != set(KINDS) | {"sources", "turn"}:
         raise RuntimeError(f"the host did not report every kind:\n{result.stdout}{result.stderr[-2000:]}")
-    return figures
+    return figures, turns
+
+
+def median(runs, name):
+    return statistics.median(run[name] for run in runs)
 
 
 def main():
@@ -67,11 +78,14 @@ def main():
                     app_session.PrivateHome(options.build, sites.urls("?quiet=1")) as home:
                 for renderer in options.renderers.split(","):
                     runs = [run_host(options.build, home, renderer) for _ in range(options.runs)]
-                    cells = "  ".join(f"{kind} {statistics.median(r[kind] for r in runs):7.0f} (< {TARGETS[kind]})"
-                                      for kind in TARGETS)
-                    cells += f"  {FLOOR} {statistics.median(r[FLOOR] for r in runs):5.0f}"
-                    print(f"  {count:3d} services, renderer {renderer:5s}  {cells}   (load {proc_stats.load()})",
-                          flush=True)
+                    figures = [figures for figures, _ in runs]
+                    turns = [turns for _, turns in runs]
+                    cells = "  ".join(f"{kind} {median(figures, kind):7.0f} (< {TARGETS[kind]})" for kind in TARGETS)
+                    cells += f"  {FLOOR} {median(figures, FLOOR):5.0f}"
+                    print(f"  {count:3d} services, renderer {renderer:5s}  {cells}   (load {proc_stats.load()})")
+                    per_event = ", ".join(f"{kind} {median(turns, kind):.1f}" for kind in KINDS)
+                    print(f"      main loop: {median(figures, 'sources'):.0f} sources, an idle turn "
+                          f"{median(figures, 'turn'):.0f} us; turns added per event: {per_event}", flush=True)
 
 
 if __name__ == "__main__":

@@ -5,13 +5,18 @@
 // the next; the main thread's CPU time at rest over spans of the same length is taken off.
 // The floor is the smallest visible change in the same window: the header's brand label given
 // another text and drawn, which is what GTK's frame itself costs here.
-// Output: one line per kind and the floor, "<kind> <microseconds per event>".
+// Beside them, what the main loop itself costs: every turn of it visits every source attached to
+// it, and the web engine keeps a score of timers attached per page whether they run or not. The
+// host counts the sources, times idle turns, and counts the turns each kind of event adds.
+// Output: one line per kind and the floor, "<kind> <microseconds per event> <main-loop turns per
+// event>", then "sources <count>" and "turn <microseconds per idle turn>".
 // usage: bench_page_events_host <store folder> [kind...]   (needs a display and a session bus; all
 // kinds without a list, which is handy under a profiler)
 #include <glib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -65,6 +70,61 @@ void repeat(int count, std::chrono::milliseconds spacing, std::function<void(int
             return G_SOURCE_REMOVE;
         },
         run, [](gpointer data) { delete static_cast<Run*>(data); });
+}
+
+// Counts the main loop's turns: GLib asks every source to prepare once per turn.
+class MainLoopTurnCounter {
+public:
+    MainLoopTurnCounter() {
+        static GSourceFuncs funcs{&MainLoopTurnCounter::prepare, nullptr, nullptr, nullptr, nullptr, nullptr};
+        source_ = g_source_new(&funcs, sizeof(Source));
+        reinterpret_cast<Source*>(source_)->turns = &turns_;
+        g_source_attach(source_, nullptr);
+    }
+    ~MainLoopTurnCounter() {
+        g_source_destroy(source_);
+        g_source_unref(source_);
+    }
+    MainLoopTurnCounter(const MainLoopTurnCounter&) = delete;
+    MainLoopTurnCounter& operator=(const MainLoopTurnCounter&) = delete;
+
+    std::uint64_t turns() const { return turns_; }
+
+private:
+    struct Source {
+        GSource base;
+        std::uint64_t* turns;
+    };
+    static gboolean prepare(GSource* source, gint* timeout) {
+        ++*reinterpret_cast<Source*>(source)->turns;
+        *timeout = -1;
+        return FALSE;
+    }
+
+    GSource* source_;
+    std::uint64_t turns_ = 0;
+};
+
+// The sources attached to the main loop now: ids are handed out in turn, so every live one is
+// below the id of a new one.
+std::size_t attachedSources() {
+    GSource* probe = g_idle_source_new();
+    const guint last = g_source_attach(probe, nullptr);
+    g_source_destroy(probe);
+    g_source_unref(probe);
+    std::size_t count = 0;
+    for (guint id = 1; id < last; ++id)
+        if (g_main_context_find_source_by_id(nullptr, id)) ++count;
+    return count;
+}
+
+// Main-thread time of one turn of the main loop when nothing is ready. Run from a dispatch, the
+// turns leave that source out, which is one in a thousand here.
+double idleTurnSeconds() {
+    constexpr int turns = 2000;
+    const double start = mainThreadSeconds();
+    for (int i = 0; i < turns; ++i) g_main_context_iteration(nullptr, FALSE);
+    return (mainThreadSeconds() - start) / turns;
 }
 
 template <typename W>
@@ -154,6 +214,8 @@ private:
                std::find(only_.begin(), only_.end(), all[kindIndex_].name) == only_.end())
             ++kindIndex_;
         if (kindIndex_ == all.size()) {
+            std::printf("sources %zu\nturn %.1f\n", attachedSources(), idleTurnSeconds() * 1e6);
+            std::fflush(stdout);
             quit_();
             return;
         }
@@ -161,34 +223,46 @@ private:
         round_ = 0;
         restSeconds_ = 0;
         busySeconds_ = 0;
+        restTurns_ = 0;
+        busyTurns_ = 0;
         runRound();
     }
 
     void runRound() {
         if (round_ == rounds + 1) {
-            const double perEvent = (busySeconds_ - restSeconds_) / (rounds * eventsPerRound);
+            constexpr int events = rounds * eventsPerRound;
+            const double perEvent = (busySeconds_ - restSeconds_) / events;
+            const double turnsPerEvent = (static_cast<double>(busyTurns_) - static_cast<double>(restTurns_)) / events;
             std::fprintf(stderr, "%s: rest %.3f s, events %.3f s of main thread\n", kind_.name.c_str(), restSeconds_,
                          busySeconds_);
-            std::printf("%s %.1f\n", kind_.name.c_str(), perEvent * 1e6);
+            std::printf("%s %.1f %.2f\n", kind_.name.c_str(), perEvent * 1e6, turnsPerEvent);
             std::fflush(stdout);
             measureNext();
             return;
         }
         const bool counted = round_++ > 0;
         const double restStart = mainThreadSeconds();
+        const auto restStartTurns = counter_.turns();
         repeat(
             eventsPerRound, eventSpacing, [](int) {},
-            [this, counted, restStart] {
+            [this, counted, restStart, restStartTurns] {
                 const double eventsStart = mainThreadSeconds();
-                if (counted) restSeconds_ += eventsStart - restStart;
+                const auto eventsStartTurns = counter_.turns();
+                if (counted) {
+                    restSeconds_ += eventsStart - restStart;
+                    restTurns_ += eventsStartTurns - restStartTurns;
+                }
                 repeat(
                     eventsPerRound, eventSpacing,
                     [this](int) {
                         kind_.send(background_[sent_ % background_.size()], static_cast<int>(sent_));
                         ++sent_;
                     },
-                    [this, counted, eventsStart] {
-                        if (counted) busySeconds_ += mainThreadSeconds() - eventsStart;
+                    [this, counted, eventsStart, eventsStartTurns] {
+                        if (counted) {
+                            busySeconds_ += mainThreadSeconds() - eventsStart;
+                            busyTurns_ += counter_.turns() - eventsStartTurns;
+                        }
                         runRound();
                     });
             });
@@ -203,7 +277,10 @@ private:
     int round_ = 0;
     double restSeconds_ = 0;
     double busySeconds_ = 0;
+    std::uint64_t restTurns_ = 0;
+    std::uint64_t busyTurns_ = 0;
     std::size_t sent_ = 0;
+    MainLoopTurnCounter counter_;
 };
 
 }  // namespace
