@@ -82,7 +82,9 @@ KavoTrayIconPixmap KavoTrayIconArt::draw(const std::string& countText, SizedLayo
         for (int x = 0; x < size; ++x) {
             const std::uint32_t word = row[x];
             const std::uint8_t alpha = word >> 24;
+            // Only the rounded corners and the figures' edges are partly covered.
             auto straight = [alpha](std::uint32_t channel) {
+                if (alpha == 255) return static_cast<std::uint8_t>(channel);
                 return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255u, (channel * 255 + alpha / 2) / alpha));
             };
             pixmap.argb.insert(pixmap.argb.end(), {alpha, straight((word >> 16) & 0xFF), straight((word >> 8) & 0xFF),
