@@ -5,8 +5,8 @@ Loads the chat page of chat_fixture.py, each service on its own loopback address
 awake services of the pool, and prints the total PSS of the host and all its web processes (from
 /proc/*/smaps_rollup) a while after the pages loaded (60 s unless --after says otherwise); with 10
 services also once 7 of them sleep, and once all but one sleep. It does so for each engine tuning
-of --tunings (what the application uses, the engine's defaults, or the defaults with one memory
-lever; see bench/pool/PoolMemoryHost.cpp), with the CPU the pool's processes used while they sat,
+of --tunings (what the application uses, which is the engine's defaults, or the defaults with one
+memory lever; see bench/pool/PoolMemoryHost.cpp), with the CPU the pool's processes used while they sat,
 so that a lever that trades memory for work shows it. Then the same pages in one Chromium with a
 tab per service (what a user would pick instead), and in one Chromium profile per service (the
 earlier baseline, which counts a whole browser per service).
@@ -193,7 +193,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--after", type=float, default=60)
-    parser.add_argument("--tunings", type=lambda text: text.split(","), default=[APPLICATION, "engine"],
+    parser.add_argument("--tunings", type=lambda text: text.split(","), default=[APPLICATION],
                         help="engine tunings of the pool host to compare, comma-separated")
     options = parser.parse_args()
     ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER

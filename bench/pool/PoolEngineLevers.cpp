@@ -27,7 +27,7 @@ void drawAsEngineChooses(GtkWidget* view, gpointer) {
 
 std::optional<PoolEngineLevers> PoolEngineLevers::named(const std::string& name) {
     PoolEngineLevers levers;
-    if (name == "application" || name == "engine") return levers;
+    if (name == "application") return levers;
     if (name == "cache") {
         levers.documentViewerCache = true;
     } else if (name == "pressure") {

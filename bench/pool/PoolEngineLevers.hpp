@@ -23,8 +23,8 @@ struct PoolEngineLevers {
     // Draws a view in software until it is first on screen.
     bool softwareDrawingWhileHidden = false;
 
-    // "application" and "engine" (both the engine's defaults), or the defaults with one lever: "cache",
-    // "pressure", "pressure-tight", "hidden"; nothing for another name.
+    // "application" (the engine's defaults), or the defaults with one lever: "cache", "pressure",
+    // "pressure-tight", "hidden"; nothing for another name.
     static std::optional<PoolEngineLevers> named(const std::string& name);
 
     // The pool's hooks that pull these levers.

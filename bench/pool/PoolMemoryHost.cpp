@@ -1,8 +1,8 @@
 // Hosts one service per page address in the web view pool for pool-memory.py, which measures it.
 // Prints "ready" once every page loaded, then obeys "keep K" (every service after the first K
 // goes to sleep; answers "kept") and "quit" on standard input. The first argument names the
-// engine tuning: "application" (what the application uses: the engine's defaults), "engine" (the
-// same), or the engine's defaults with one lever: "cache", "pressure", "pressure-tight", "hidden".
+// engine tuning: "application" (what the application uses: the engine's defaults), or the engine's
+// defaults with one lever: "cache", "pressure", "pressure-tight", "hidden".
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -55,8 +55,7 @@ public:
 int main(int argc, char** argv) {
     const auto levers = argc >= 4 ? bench::PoolEngineLevers::named(argv[1]) : std::nullopt;
     if (!levers) {
-        std::fprintf(stderr,
-                     "usage: %s application|engine|cache|pressure|pressure-tight|hidden <work folder> <page url>...\n",
+        std::fprintf(stderr, "usage: %s application|cache|pressure|pressure-tight|hidden <work folder> <page url>...\n",
                      argv[0]);
         return 2;
     }
