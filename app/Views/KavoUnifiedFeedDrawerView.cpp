@@ -265,6 +265,7 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
         keepFirstCardInViewInPlace();
     }
     // Cards of unchanged items stay, so a new notification builds one card, not a page of them.
+    const auto lastBuilt = built_ > 0 ? std::optional(shown_[built_ - 1].id) : std::nullopt;
     previousCards_ = std::move(cardsByID_);
     cardsByID_.clear();
     if (hidePreviews != hidePreviews_) {
@@ -272,9 +273,8 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
         previousCards_.clear();
     }
     hidePreviews_ = hidePreviews;
-    // A list scrolled further down keeps as many cards, so its end does not move up under the user.
-    const auto wanted = place == ListPlace::kept ? std::max<std::size_t>(built_, cardsPerPage) : cardsPerPage;
     shown_ = viewModel_.filteredFeedItems();
+    const auto wanted = cardsToKeep(place, lastBuilt);
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
     empty_.set_visible(shown_.empty());
@@ -282,6 +282,21 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     buildMoreCards(wanted);
     for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
     previousCards_.clear();
+}
+
+std::size_t KavoUnifiedFeedDrawerView::cardsToKeep(ListPlace place, const std::optional<VornUUID>& lastBuilt) const {
+    if (place != ListPlace::kept) return cardsPerPage;
+    // The cards built before stay built, so none leaves from below the others, and a list scrolled
+    // further down keeps its end where it was.
+    std::size_t kept = built_;
+    if (lastBuilt) {
+        const auto found = std::find_if(shown_.begin(), shown_.end(),
+                                        [&](const KavoNotificationItem& item) { return item.id == *lastBuilt; });
+        if (found != shown_.end()) kept = static_cast<std::size_t>(found - shown_.begin()) + 1;
+    }
+    if (kept > static_cast<std::size_t>(cardsKeptAtTheTop) && listScroller_.get_vadjustment()->get_value() <= 0)
+        return cardsPerPage;
+    return std::max<std::size_t>(kept, cardsPerPage);
 }
 
 void KavoUnifiedFeedDrawerView::buildMoreCardsWhenNearTheEnd() {
@@ -328,11 +343,11 @@ void KavoUnifiedFeedDrawerView::restoreFirstCardInView() {
 
 void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count) {
     const auto end = std::min(shown_.size(), count ? *count : built_ + cardsPerPage);
-    Gtk::Widget* previous = built_ > 0 ? cardsByID_.at(shown_[built_ - 1].id).widget : nullptr;
+    Gtk::Widget* above = built_ > 0 ? cardsByID_.at(shown_[built_ - 1].id).widget : nullptr;
     for (; built_ < end; ++built_) {
         auto* card = cardFor(shown_[built_]);
-        KavoViewKit::placeAfter(cards_, *card, previous);
-        previous = card;
+        cards_.placeBelow(*card, above);
+        above = card;
     }
 }
 

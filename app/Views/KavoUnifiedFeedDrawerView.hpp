@@ -13,6 +13,7 @@
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
+#include "app/Views/KavoNewestOnTopRows.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "kit/Design/VornChipScroller.hpp"
 
@@ -26,9 +27,11 @@ class KavoWorkspaceViewModel;
 class KavoUnifiedFeedDrawerView : public Gtk::Box {
 public:
     // Cards are built in pages of this many, the next page while less than a view's height of cards
-    // lies below the view. A card put before others has GTK restyle every card after it, so a new
-    // notification costs in proportion to the cards built.
+    // lies below the view.
     static constexpr int cardsPerPage = 12;
+    // New cards on top add to the cards built; at the top of the list, more than this many are cut
+    // back to a page, in one go, as a card taken from the bottom has GTK restyle every card above it.
+    static constexpr int cardsKeptAtTheTop = 4 * cardsPerPage;
 
     explicit KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel);
     ~KavoUnifiedFeedDrawerView() override;
@@ -39,8 +42,8 @@ public:
     Gtk::Button& clearSearchButton() { return clearSearch_; }
     // The All chip, the Unread chip, then one per service in the services' order.
     const std::vector<Gtk::Button*>& chips() const { return chips_; }
-    // The cards built so far, in the feed's order.
-    Gtk::Box& cardList() { return cards_; }
+    // The cards built so far; `rowsFromTop()` gives them in the feed's order.
+    KavoNewestOnTopRows& cardList() { return cards_; }
     const std::vector<KavoNotificationItem>& shownItems() const { return shown_; }
     // The card's upper part, which opens the item, and its Draft with AI button.
     static Gtk::Button* openButtonOf(Gtk::Widget& card);
@@ -59,6 +62,8 @@ private:
     // top; a new filter, language or privacy setting starts the list at its top.
     enum class ListPlace { top, kept };
     void refreshList(ListPlace place);
+    // How many cards a feed change keeps built: those built before, wherever they moved to.
+    std::size_t cardsToKeep(ListPlace place, const std::optional<VornUUID>& lastBuilt) const;
     // Builds cards up to `count` of the shown items (a page more when not given).
     void buildMoreCards(std::optional<std::size_t> count = std::nullopt);
     void buildMoreCardsWhenNearTheEnd();
@@ -83,7 +88,7 @@ private:
     KavoInViewRowsBox chipRow_{6, Gtk::Orientation::HORIZONTAL};
     std::vector<Gtk::Button*> chips_;
     Gtk::ScrolledWindow listScroller_;
-    KavoInViewRowsBox cards_{8};
+    KavoNewestOnTopRows cards_{8};
     Gtk::Box empty_{Gtk::Orientation::VERTICAL, 10};
     Gtk::Label emptyTitle_;
     Gtk::Label emptyExplanation_;

@@ -35,11 +35,7 @@ protected:
     }
     void TearDown() override { unsetenv("GSK_RENDERER"); }
 
-    Gtk::Widget& card(int index) {
-        auto* card = drawer().cardList().get_first_child();
-        for (int i = 0; i < index; ++i) card = card->get_next_sibling();
-        return *card;
-    }
+    Gtk::Widget& card(int index) { return *drawer().cardList().rowsFromTop().at(index); }
     Glib::RefPtr<Gtk::Adjustment> listAdjustment() {
         for (auto* w = drawer().cardList().get_parent(); w; w = w->get_parent())
             if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) return scroller->get_vadjustment();

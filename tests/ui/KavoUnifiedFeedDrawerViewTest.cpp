@@ -38,7 +38,7 @@ protected:
         for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling()) ++count;
         return count;
     }
-    Gtk::Widget& firstCard() { return *drawer().cardList().get_first_child(); }
+    Gtk::Widget& firstCard() { return *drawer().cardList().rowsFromTop().front(); }
     // The drawer lists exactly what the view model's filters let through, cards built lazily.
     // `built` cards at most: a page, or as many as the list had while the user read further down.
     void expectAgreement(int built = KavoUnifiedFeedDrawerView::cardsPerPage) {
@@ -124,7 +124,7 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
     // The newest item is from A and read; the second from B and unread.
     const auto second = drawer().shownItems()[1];
     ASSERT_FALSE(second.isRead);
-    auto* secondCard = firstCard().get_next_sibling();
+    auto* secondCard = drawer().cardList().rowsFromTop()[1];
     click(*KavoUnifiedFeedDrawerView::openButtonOf(*secondCard));
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
@@ -134,7 +134,7 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
 
     // Draft with AI: the jump, then the drawer turns to the AI chat and a prompt starts.
     const auto third = drawer().shownItems()[2];
-    auto* thirdCard = firstCard().get_next_sibling()->get_next_sibling();
+    auto* thirdCard = drawer().cardList().rowsFromTop()[2];
     click(*KavoUnifiedFeedDrawerView::draftButtonOf(*thirdCard));
     EXPECT_EQ(vm->selectedServiceID().get(), third.serviceID);
     EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
@@ -150,29 +150,23 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
 }
 
 TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyChangedItems) {
-    const auto cards = [this] {
-        std::vector<Gtk::Widget*> list;
-        for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling())
-            list.push_back(card);
-        return list;
-    };
+    const auto cards = [this] { return drawer().cardList().rowsFromTop(); };
     const auto before = cards();
     const auto chipsBefore = drawer().chips();
     notify(c.id, "Lunch at noon?");
-    expectAgreement();
+    expectAgreement(KavoUnifiedFeedDrawerView::cardsPerPage + 1);
     const auto after = cards();
-    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_TRUE(containsLabel(*after[0], "Lunch at noon?"));
-    // The others move down one place as they were; the last one leaves the first page.
-    EXPECT_EQ(std::vector<Gtk::Widget*>(after.begin() + 1, after.end()),
-              std::vector<Gtk::Widget*>(before.begin(), before.end() - 1));
+    // The others move down one place as they were, every one still built.
+    EXPECT_EQ(std::vector<Gtk::Widget*>(after.begin() + 1, after.end()), before);
     EXPECT_EQ(drawer().chips(), chipsBefore);
 
     // Marking everything read draws the unread cards anew and keeps the read ones.
     ASSERT_TRUE(drawer().shownItems()[1].isRead);
     ASSERT_FALSE(drawer().shownItems()[2].isRead);
     click(drawer().markAllReadButton());
-    expectAgreement();
+    expectAgreement(KavoUnifiedFeedDrawerView::cardsPerPage + 1);
     const auto read = cards();
     EXPECT_EQ(read[1], after[1]);
     EXPECT_NE(read[0], after[0]);

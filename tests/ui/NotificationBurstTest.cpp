@@ -40,7 +40,7 @@ protected:
     KavoUnifiedFeedDrawerView& drawer() { return *root().rightDrawer().feedView(); }
     std::vector<std::string> cardTitles() {
         std::vector<std::string> titles;
-        for (auto* card = drawer().cardList().get_first_child(); card; card = card->get_next_sibling())
+        for (auto* card : drawer().cardList().rowsFromTop())
             for (const auto& shown : drawer().shownItems())
                 if (containsLabel(*card, shown.title)) titles.push_back(shown.title);
         return titles;
@@ -74,13 +74,16 @@ TEST_F(NotificationBurstTest, TwoNotificationsWithinOneFrameBothShowAsCardsAndBo
 
 TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere) {
     settle();
-    constexpr int burst = 45;
+    // Past the cards kept at the top of the list, so they are cut back on the way.
+    constexpr int burst = KavoUnifiedFeedDrawerView::cardsKeptAtTheTop + 5;
     for (int i = 0; i < burst; ++i) notify(i % 2 ? b.id : c.id, "Message " + std::to_string(i));
     settle();
     EXPECT_EQ(vm->unreadFeedCount(), burst);
     const auto titles = cardTitles();
-    ASSERT_EQ(titles.size(), std::size_t{KavoUnifiedFeedDrawerView::cardsPerPage});
-    for (int i = 0; i < KavoUnifiedFeedDrawerView::cardsPerPage; ++i)
+    ASSERT_EQ(titles.size(), drawer().cardList().rowsFromTop().size());
+    ASSERT_GE(titles.size(), std::size_t{KavoUnifiedFeedDrawerView::cardsPerPage});
+    ASSERT_LT(titles.size(), std::size_t{burst});
+    for (int i = 0; i < static_cast<int>(titles.size()); ++i)
         EXPECT_EQ(titles[i], "Message " + std::to_string(burst - 1 - i)) << "newest first, none lost or repeated";
     EXPECT_EQ(drawer().unreadPill().text(), std::to_string(burst));
     EXPECT_TRUE(containsLabel(root().header().feedButton(), std::to_string(burst)));
