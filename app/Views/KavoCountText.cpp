@@ -15,7 +15,8 @@ void KavoCountText::setText(const std::string& text) {
     int oldWidth = 0;
     int oldHeight = 0;
     layout_->get_pixel_size(oldWidth, oldHeight);
-    layout_ = const_cast<KavoCountText*>(this)->create_pango_layout(text_);
+    // The layout keeps the style's font until the style changes, which measures again.
+    layout_->set_text(text_);
     int width = 0;
     int height = 0;
     layout_->get_pixel_size(width, height);
