@@ -42,6 +42,7 @@ void KavoNewestOnTopRows::measure_vfunc(Gtk::Orientation orientation, int forSiz
                                         int& minimumBaseline, int& naturalBaseline) const {
     minimum = natural = 0;
     minimumBaseline = naturalBaseline = -1;
+    if (orientation == Gtk::Orientation::VERTICAL && forSize < 0) forSize = widthOnScreen();
     int shown = 0;
     for (const auto* row = get_first_child(); row; row = row->get_next_sibling()) {
         if (!row->get_visible()) continue;
@@ -61,6 +62,13 @@ void KavoNewestOnTopRows::measure_vfunc(Gtk::Orientation orientation, int forSiz
         minimum += spacing_ * (shown - 1);
         natural += spacing_ * (shown - 1);
     }
+}
+
+int KavoNewestOnTopRows::widthOnScreen() const {
+    if (get_width() <= 0) return -1;
+    int minimum = 0, natural = 0, ignored = -1;
+    measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, ignored, ignored);
+    return std::max(get_width(), minimum);
 }
 
 void KavoNewestOnTopRows::size_allocate_vfunc(int width, int height, int) {
