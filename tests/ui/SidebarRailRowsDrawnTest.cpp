@@ -105,7 +105,13 @@ TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWitho
     for (const bool compact : {false, true}) {
         if (compact) vm->toggleCompactSidebar();
         title(b.id, "Inbox");
-        settle();
+        // Counted from when the window lays nothing out: a new window settles over a few frames.
+        for (int spans = 0; spans < 20; ++spans) {
+            layouts = 0;
+            settle();
+            if (layouts == 0) break;
+        }
+        ASSERT_EQ(layouts, 0) << "the window keeps laying itself out";
         for (const auto& step : steps) {
             layouts = 0;
             title(b.id, step.title);
