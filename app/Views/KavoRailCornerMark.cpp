@@ -62,13 +62,14 @@ void KavoRailCornerMark::show(Mark mark, const std::optional<std::string>& count
 void KavoRailCornerMark::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
                                        int& minimumBaseline, int& naturalBaseline) const {
     layout_ = const_cast<KavoRailCornerMark*>(this)->create_pango_layout(countText_);
+    if (compact_) compactSize_ = pillSize(const_cast<KavoRailCornerMark*>(this)->create_pango_layout(widestCount));
     const Size size = wantedSize();
     minimum = natural = orientation == Gtk::Orientation::HORIZONTAL ? size.width : size.height;
     minimumBaseline = naturalBaseline = -1;
 }
 
 KavoRailCornerMark::Size KavoRailCornerMark::wantedSize() const {
-    if (compact_) return pillSize(const_cast<KavoRailCornerMark*>(this)->create_pango_layout(widestCount));
+    if (compact_) return compactSize_;
     switch (mark_) {
         case Mark::countPill:
             return pillSize(layout_);

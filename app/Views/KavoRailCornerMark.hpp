@@ -55,6 +55,8 @@ private:
     std::string countText_;
     // The count, laid out again at every measure: a new style may bring another font.
     mutable Glib::RefPtr<Pango::Layout> layout_;
+    // A compact mark's size, that of the widest pill, taken at every measure with the layout.
+    mutable Size compactSize_;
 };
 
 }  // namespace vorn
