@@ -149,8 +149,9 @@ void report(Gtk::Window& window) {
         print("header", nodesOf(*headers.front()));
         print("window-controls", sumOf(all<Gtk::WindowControls>(*headers.front())));
         for (auto* label : all<Gtk::Label>(*headers.front()))
-            if (label->get_mapped() && label->get_text() == "VornKavo")
-                gtk_widget_compute_bounds(GTK_WIDGET(label->gobj()), GTK_WIDGET(window.gobj()), &brand);
+            if (label->get_mapped() && label->get_text() == "VornKavo" &&
+                !gtk_widget_compute_bounds(GTK_WIDGET(label->gobj()), GTK_WIDGET(window.gobj()), &brand))
+                brand = GRAPHENE_RECT_INIT(0, 0, 0, 0);
     }
     if (auto rails = all<KavoSidebarRailView>(window); !rails.empty()) {
         print("rail", nodesOf(*rails.front()));

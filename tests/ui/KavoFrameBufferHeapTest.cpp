@@ -34,7 +34,7 @@ long faultsOfOneFrame() {
         drawInto(image);
     }
     for (auto* image : page) cairo_surface_destroy(image);
-    for (const auto [width, height] : {std::pair{1289, 821}, std::pair{237, 821}}) {
+    for (const auto& [width, height] : {std::pair{1289, 821}, std::pair{237, 821}}) {
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         drawInto(image);
         cairo_surface_destroy(image);
