@@ -121,10 +121,8 @@ bool Script::tick() {
 }
 
 std::pair<std::string, Script::Step> screenshotStep(Gtk::Window& window, const std::string& fileName) {
-    return {"screenshot " + fileName, [&window, file = artefactsDirectory() / fileName] {
-                writeScreenshot(window, file);
-                return true;
-            }};
+    return {"screenshot " + fileName,
+            [&window, file = artefactsDirectory() / fileName] { return tryWriteScreenshot(window, file); }};
 }
 
 std::pair<std::string, Script::Step> faviconSearchesEnded() {

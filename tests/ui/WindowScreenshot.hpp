@@ -72,12 +72,19 @@ private:
     std::vector<std::uint32_t> data_;
 };
 
-inline void writeScreenshot(Gtk::Widget& widget, const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
+// Writes the widget's picture as a PNG; false while the widget has no drawing: a widget that has asked for a
+// redraw (itself or through one of its children) drops its last drawing until the next frame paints it.
+inline bool tryWriteScreenshot(Gtk::Widget& widget, const std::filesystem::path& file) {
     GdkTexture* texture = renderWidget(widget);
-    ASSERT_NE(texture, nullptr);
+    if (!texture) return false;
+    std::filesystem::create_directories(file.parent_path());
     EXPECT_TRUE(gdk_texture_save_to_png(texture, file.c_str()));
     g_object_unref(texture);
+    return true;
+}
+
+inline void writeScreenshot(Gtk::Widget& widget, const std::filesystem::path& file) {
+    ASSERT_TRUE(tryWriteScreenshot(widget, file)) << "the widget has no drawing";
 }
 
 // The folder of the test pictures.
@@ -95,8 +102,10 @@ inline std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
             widget.add_tick_callback(
                 [drawn, frames](const Glib::RefPtr<Gdk::FrameClock>&) { return ++*drawn < frames; });
         }
+        // Asking for a redraw drops the widget's drawing until the next frame: not once the frames are in.
+        if (*drawn >= frames) return true;
         widget.queue_draw();
-        return *drawn >= frames;
+        return false;
     };
 }
 
