@@ -205,7 +205,7 @@ Gtk::Widget* KavoMenuBarPopoverView::serviceRow(const KavoServiceInstance& servi
     name->set_ellipsize(Pango::EllipsizeMode::END);
     row->append(*name);
     if (look.countText)
-        row->append(*KavoViewKit::countPill(*look.countText, look.pillStyle, service.accentHex, false));
+        row->append(*KavoViewKit::countPill(*look.countText, look.pillStyle, service.accentHex));
     else if (look.showsMoon)
         row->append(*KavoViewKit::symbol("moon.zzz.fill", 10, T::textMuted));
     auto* button = plainButton(*rowSurface(*row));

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 
 namespace vorn {
 namespace {
@@ -35,11 +34,11 @@ constexpr float dotOutlineSpread = 0.75F;
 KavoRailCornerMark::KavoRailCornerMark(bool compact, const KavoSidebarRailPresentation::PillStyle& pillStyle,
                                        std::uint32_t accentHex)
     : compact_(compact),
-      pillFill_(pillStyle.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger),
+      pillFill_(KavoViewKit::pillFill(pillStyle, accentHex)),
       accent_(VornColor::fromHex(accentHex, 1)) {
     // The style gives the count's font and colour; the pill is drawn here.
     KavoViewKit::style(*this, fmt::format("font-size: {}px; font-weight: 700; color: {};", compact ? 9 : 10,
-                                          (pillStyle.darkText ? VornColor::black(1) : VornColor::white(1)).css()));
+                                          KavoViewKit::pillText(pillStyle).css()));
     set_can_target(false);
     set_halign(Gtk::Align::END);
     set_valign(compact ? Gtk::Align::START : Gtk::Align::CENTER);

@@ -51,19 +51,22 @@ void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double rad
 }
 
 KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
-                                      std::uint32_t accentHex, bool compact) {
-    const auto fill = look.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger;
+                                      std::uint32_t accentHex) {
     auto* pill = Gtk::make_managed<KavoCountText>(countText);
-    std::string css = fmt::format(
-        "font-size: {}px; font-weight: 700; color: {}; padding: {}; border-radius: 999px; "
-        "background-color: {};",
-        compact ? 9 : 10, (look.darkText ? VornColor::black(1) : VornColor::white(1)).css(),
-        compact ? "1px 4.5px" : "2px 6px", fill.css());
-    if (compact) css += fmt::format(" border: 1px solid {};", VornColor::white(0.85).css());
-    style(*pill, css);
+    style(*pill, fmt::format("font-size: 10px; font-weight: 700; color: {}; padding: 2px 6px; border-radius: 999px; "
+                             "background-color: {};",
+                             pillText(look).css(), pillFill(look, accentHex).css()));
     pill->set_halign(Gtk::Align::END);
-    pill->set_valign(compact ? Gtk::Align::START : Gtk::Align::CENTER);
+    pill->set_valign(Gtk::Align::CENTER);
     return pill;
+}
+
+VornColor KavoViewKit::pillFill(const KavoSidebarRailPresentation::PillStyle& look, std::uint32_t accentHex) {
+    return look.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger;
+}
+
+VornColor KavoViewKit::pillText(const KavoSidebarRailPresentation::PillStyle& look) {
+    return look.darkText ? VornColor::black(1) : VornColor::white(1);
 }
 
 KavoCountText* KavoViewKit::countCapsule(const VornColor& text, const VornColor& fill, const std::string& padding) {

@@ -31,10 +31,13 @@ struct KavoViewKit {
                         const VornColor& border = {});
     // A 1-pixel line (vertical or horizontal) in `colour`.
     static Gtk::Widget* divider(bool vertical, const VornColor& colour);
-    // An unread count on a capsule of the service's accent or the danger colour, as `look` says;
-    // `compact` is the smaller, rimmed form that sits on an avatar's corner.
+    // An unread count on a capsule of pillFill, in pillText.
     static KavoCountText* countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
-                                    std::uint32_t accentHex, bool compact);
+                                    std::uint32_t accentHex);
+    // An unread count's capsule: the service's accent or the danger colour, as `look` says.
+    static VornColor pillFill(const KavoSidebarRailPresentation::PillStyle& look, std::uint32_t accentHex);
+    // An unread count's figures: black or white, as `look` says.
+    static VornColor pillText(const KavoSidebarRailPresentation::PillStyle& look);
     // A count of 9.5-point bold figures in `text` colour on a capsule of `fill`, empty and hidden
     // until showCount gives it a count.
     static KavoCountText* countCapsule(const VornColor& text, const VornColor& fill, const std::string& padding);

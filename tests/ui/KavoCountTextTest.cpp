@@ -32,7 +32,7 @@ TEST(KavoCountText, ANewCountOfTheSameSizeIsOnlyRedrawnAndAWiderOneGetsItsRoom) 
     Gtk::Window window;
     Gtk::Box box;
     KavoSidebarRailPresentation::PillStyle style;
-    auto* pill = KavoViewKit::countPill("1", style, 0x25D366, false);
+    auto* pill = KavoViewKit::countPill("1", style, 0x25D366);
     pill->set_halign(Gtk::Align::START);
     box.append(*pill);
     window.set_child(box);
