@@ -2,12 +2,14 @@
 
 #include "app/Interfaces/KavoTrayItem.hpp"
 
+#include <cairomm/surface.h>
 #include <glibmm/refptr.h>
 #include <pangomm/context.h>
 #include <pangomm/layout.h>
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,34 +17,48 @@ namespace vorn {
 
 // The tray image that carries an unread count: the count in dark bold figures on a rounded square
 // of the tray's cyan, in the sizes hosts pick from. A total moves up and down among a few values,
-// so the images of the last few count texts are kept, and every size is laid out with one Pango
-// context.
+// so the images of the last few count texts are kept. A new text is set from parts made once per
+// size: the bare square is copied, and each figure is shaped once and then drawn as its glyph, so a
+// new total neither fills a path nor lays out text.
 class KavoTrayIconArt {
 public:
     static constexpr int sizes[] = {22, 44};
     static constexpr std::size_t keptTexts = 4;
 
     KavoTrayIconArt();
+    ~KavoTrayIconArt();
+    KavoTrayIconArt(const KavoTrayIconArt&) = delete;
+    KavoTrayIconArt& operator=(const KavoTrayIconArt&) = delete;
 
     // The images for `countText`, one per size; valid until the next call.
     const std::vector<KavoTrayIconPixmap>& countPixmaps(const std::string& countText);
 
 private:
-    // A layout per size keeps its font between texts, so a new text is only shaped.
-    struct SizedLayout {
+    // One character of a count, shaped in a size's font.
+    struct Figure {
+        PangoFont* font;  // held by the art; none for a character without a glyph
+        std::vector<PangoGlyphInfo> glyphs;
+        int width;     // Pango units, as every other length here
+        int baseline;  // below the line's top
+        int lineHeight;
+    };
+    struct SizedArt {
         int size;
         Pango::FontDescription font;
-        Glib::RefPtr<Pango::Layout> layout;
+        Glib::RefPtr<Pango::Layout> layout;         // shapes a character the first time it is drawn
+        Cairo::RefPtr<Cairo::ImageSurface> ground;  // the bare square
+        std::map<char, Figure> figures;
     };
     struct Drawn {
         std::string countText;
         std::vector<KavoTrayIconPixmap> pixmaps;
     };
 
-    static KavoTrayIconPixmap draw(const std::string& countText, SizedLayout& sized);
+    static const Figure& figure(SizedArt& sized, char character);
+    static KavoTrayIconPixmap draw(const std::string& countText, SizedArt& sized);
 
     Glib::RefPtr<Pango::Context> context_;
-    std::vector<SizedLayout> layouts_;
+    std::vector<SizedArt> sized_;
     // The most recently used first.
     std::deque<Drawn> kept_;
 };
