@@ -295,13 +295,17 @@ void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
     std::string handler(KavoWebBridgeScript::messageHandlerName);
     webkit_user_content_manager_unregister_script_message_handler(entry->contentManager, handler.c_str(), nullptr);
     webkit_user_content_manager_remove_all_scripts(entry->contentManager);
-    webkit_web_view_load_html(view, "", nullptr);
     detachFromParent(GTK_WIDGET(view));
     // The engine may keep an idle web process for reuse; sleeping must give its memory back. A
-    // popup of the service still runs in that process, so then it stays.
+    // popup of the service still runs in that process, so then it stays and only the page goes.
+    // A page is never loaded into a view whose process ends: with no process running, the load
+    // would start one.
     bool popupOpen = std::any_of(popupControllers_.begin(), popupControllers_.end(),
                                  [&](const auto& popup) { return popup->serviceID() == serviceID; });
-    if (!popupOpen) webkit_web_view_terminate_web_process(view);
+    if (popupOpen)
+        webkit_web_view_load_html(view, "", nullptr);
+    else
+        webkit_web_view_terminate_web_process(view);
     g_object_unref(view);
     g_object_unref(entry->contentManager);
     sessions_.release(entry->sessionID);

@@ -125,7 +125,7 @@ TEST_F(KavoWebViewPoolSessionTest, HibernationEndsTheWebProcessAndForgetsTheView
         for (int pid : liveWebProcesses())
             if (!before.count(pid)) mine.insert(pid);
         return !mine.empty();
-    }));
+    })) << "no web process of the loaded page is running";
 
     pool->hibernate(s.id);
 
@@ -139,6 +139,20 @@ TEST_F(KavoWebViewPoolSessionTest, HibernationEndsTheWebProcessAndForgetsTheView
             if (live.count(pid)) return false;
         return true;
     })) << "the web process of a sleeping service is still running";
+}
+
+TEST_F(KavoWebViewPoolSessionTest, SleepingAViewWithoutAWebProcessStartsNone) {
+    // Without an address to load the engine never starts a process: the same as a page whose
+    // process keeps crashing and is left for the user. The engine ignores an end request for a
+    // process it is still starting, so one started while going to sleep would be left running.
+    auto before = liveWebProcesses();
+    auto s = service("not an address");
+    pool->ensureWebView(s);
+    ASSERT_TRUE(pool->hasWebView(s.id));
+
+    pool->hibernate(s.id);
+
+    for (int pid : liveWebProcesses()) EXPECT_TRUE(before.count(pid)) << "going to sleep started web process " << pid;
 }
 
 TEST_F(KavoWebViewPoolSessionTest, EnsuringTwiceKeepsOneViewAndOneLoad) {
