@@ -61,7 +61,7 @@ TEST(KavoTrayIconArt, CountsAreDarkFiguresOnTheTrayCyanInEverySizeAndWideCountsS
 }
 
 // A total goes up and down: whether kept or drawn again after it was let go, the images are those
-// of the text asked for, in every size, with the one layout reused between texts and sizes.
+// of the text asked for, in every size, with the figures shaped once reused between texts.
 TEST(KavoTrayIconArt, KeptImagesAreThoseOfTheCountAskedFor) {
     vorn::KavoTrayIconArt art;
     for (const std::string count : {"1", "2", "1", "10", "3", "4", "5", "1", "99+", "2", "99+"}) {
