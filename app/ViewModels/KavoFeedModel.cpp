@@ -14,7 +14,8 @@ std::optional<VornUUID> KavoFeedModel::repeatedItem(const VornUUID& serviceID, c
 }
 
 void KavoFeedModel::insert(const KavoNotificationItem& item, std::int64_t maxItems) {
-    notificationFeed.modify([&](std::vector<KavoNotificationItem>& feed) {
+    // A new item always changes the feed: edited where it is, not on a copy.
+    notificationFeed.change([&](std::vector<KavoNotificationItem>& feed) {
         KavoNotificationFeedRules::insertNewest(feed, item, maxItems);
     });
     persist();

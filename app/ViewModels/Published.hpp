@@ -31,6 +31,12 @@ protected:
         value_ = std::move(value);
         changed_.emit(value_);
     }
+    // Edits the value where it is and emits: for an edit that always changes it.
+    template <typename Edit>
+    void editInPlace(Edit&& edit) {
+        std::forward<Edit>(edit)(value_);
+        changed_.emit(value_);
+    }
 
 private:
     T value_{};
@@ -55,6 +61,11 @@ private:
         T copy = this->get();
         std::forward<Edit>(edit)(copy);
         set(std::move(copy));
+    }
+    // Edits the value without a copy to compare, for an edit that always changes it.
+    template <typename Edit>
+    void change(Edit&& edit) {
+        this->editInPlace(std::forward<Edit>(edit));
     }
 };
 

@@ -352,12 +352,15 @@ void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count)
 }
 
 Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item) {
+    // The kept card moves over with its entry, not a copy of its item.
     auto kept = previousCards_.extract(item.id);
-    if (kept && kept.mapped().item != item) {
-        cards_.remove(*kept.mapped().widget);
-        kept = {};
+    if (kept && kept.mapped().item == item) {
+        auto* widget = kept.mapped().widget;
+        cardsByID_.insert(std::move(kept));
+        return widget;
     }
-    auto* widget = kept ? kept.mapped().widget : card(item);
+    if (kept) cards_.remove(*kept.mapped().widget);
+    auto* widget = card(item);
     cardsByID_.emplace(item.id, BuiltCard{item, widget});
     return widget;
 }
