@@ -11,6 +11,7 @@
 #include <gtkmm/adjustment.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -372,47 +373,26 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
                                      (item.isRead ? T::surface1 : T::surface2).css() + "; border: 1px solid " +
                                      (item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45)).css() + ";");
 
-    auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
-    auto* source = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     const auto& services = viewModel_.services().get();
     const auto service = std::find_if(services.begin(), services.end(),
                                       [&item](const KavoServiceInstance& s) { return s.id == item.serviceID; });
-    if (service != services.end())
-        source->append(*Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString,
-                                                               service->accentHex, service->symbolName, 15, false));
-    else
-        source->append(*KavoViewKit::symbol(item.serviceSymbolName, 10.5, itemAccent));
-    auto* serviceName = KavoViewKit::label(item.serviceName, 11, 600, itemAccent);
-    serviceName->set_ellipsize(Pango::EllipsizeMode::END);
-    serviceName->set_hexpand(true);
-    serviceName->set_xalign(0);
-    source->append(*serviceName);
-    source->append(
-        *KavoViewKit::label(VornRelativeTimeFormatter::format(item.timestamp, std::chrono::system_clock::now(),
-                                                              viewModel_.language().get()),
-                            10, 400, T::textMuted));
-    if (!item.isRead) source->append(*dot(accent()));
-    content->append(*source);
-
-    auto* title = KavoViewKit::label(item.title, 12.5, item.isRead ? 500 : 700, T::textPrimary);
-    title->set_ellipsize(Pango::EllipsizeMode::END);
-    title->set_xalign(0);
-    content->append(*title);
-    if (!item.body.empty()) {
-        auto* body = KavoViewKit::label(
-            hidePreviews_ ? text("Preview hidden (Privacy Mode)", "Önizleme gizli (Gizlilik Modu)") : item.body, 11.5,
-            400, T::textSecondary);
-        body->set_wrap(true);
-        body->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
-        body->set_lines(3);
-        body->set_ellipsize(Pango::EllipsizeMode::END);
-        body->set_max_width_chars(1);  // wraps to the card's width instead of widening it
-        body->set_hexpand(true);
-        body->set_xalign(0);
-        content->append(*body);
-    }
+    Gtk::Widget* logo = service != services.end()
+                            ? Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString,
+                                                                     service->accentHex, service->symbolName, 15, false)
+                            : static_cast<Gtk::Widget*>(KavoViewKit::symbol(item.serviceSymbolName, 10.5, itemAccent));
+    std::string body;
+    if (!item.body.empty())
+        body = hidePreviews_ ? text("Preview hidden (Privacy Mode)", "Önizleme gizli (Gizlilik Modu)") : item.body;
+    auto* content = Gtk::make_managed<KavoFeedCardSummary>(
+        *logo, KavoFeedCardSummary::Content{
+                   item.serviceName, itemAccent,
+                   VornRelativeTimeFormatter::format(item.timestamp, std::chrono::system_clock::now(),
+                                                     viewModel_.language().get()),
+                   item.title, std::move(body), item.isRead ? std::nullopt : std::optional(accent())});
     auto* open = plainButton(*content);
     open->set_name("feed-card-open");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(open->gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   content->spokenText().c_str(), -1);
     open->signal_clicked().connect([this, item] { viewModel_.jumpToNotification(item); });
     cardBox->append(*open);
 
