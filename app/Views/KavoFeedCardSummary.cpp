@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 
 namespace vorn {
@@ -18,11 +19,6 @@ constexpr int acrossSpacing = 6;
 constexpr int downSpacing = 5;
 constexpr int dotSide = 7;
 constexpr int bodyLines = 3;
-
-GdkRGBA rgba(const VornColor& colour) {
-    return {static_cast<float>(colour.red), static_cast<float>(colour.green), static_cast<float>(colour.blue),
-            static_cast<float>(colour.opacity)};
-}
 
 }  // namespace
 
@@ -168,7 +164,7 @@ void KavoFeedCardSummary::appendText(const Glib::RefPtr<Gtk::Snapshot>& snapshot
         origin.x = static_cast<float>(x + slotWidth) -
                    static_cast<float>(logical.get_width()) / static_cast<float>(PANGO_SCALE);
     }
-    const GdkRGBA inkColour = rgba(colour);
+    const GdkRGBA inkColour = KavoViewKit::rgba(colour);
     auto* target = snapshot->gobj();
     gtk_snapshot_save(target);
     gtk_snapshot_translate(target, &origin);
@@ -196,7 +192,7 @@ void KavoFeedCardSummary::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snap
                                static_cast<float>(dotSide), static_cast<float>(dotSide));
         GskRoundedRect circle;
         gsk_rounded_rect_init_from_rect(&circle, &box, dotSide / 2.0F);
-        const GdkRGBA fill = rgba(*content_.unreadDot);
+        const GdkRGBA fill = KavoViewKit::rgba(*content_.unreadDot);
         gtk_snapshot_push_rounded_clip(snapshot->gobj(), &circle);
         gtk_snapshot_append_color(snapshot->gobj(), &fill, &box);
         gtk_snapshot_pop(snapshot->gobj());

@@ -12,11 +12,6 @@
 namespace vorn {
 namespace {
 
-GdkRGBA rgba(const VornColor& colour) {
-    return {static_cast<float>(colour.red), static_cast<float>(colour.green), static_cast<float>(colour.blue),
-            static_cast<float>(colour.opacity)};
-}
-
 // A pill or a circle filling `box`.
 GskRoundedRect roundedBox(const graphene_rect_t& box) {
     GskRoundedRect rounded;
@@ -105,13 +100,13 @@ void KavoRailCornerMark::appendPill(const Glib::RefPtr<Gtk::Snapshot>& snapshot)
         GRAPHENE_RECT_INIT(x, 0, static_cast<float>(pill.width), static_cast<float>(pill.height));
     const GskRoundedRect rounded = roundedBox(box);
     auto* target = snapshot->gobj();
-    const GdkRGBA fill = rgba(pillFill_);
+    const GdkRGBA fill = KavoViewKit::rgba(pillFill_);
     gtk_snapshot_push_rounded_clip(target, &rounded);
     gtk_snapshot_append_color(target, &fill, &box);
     gtk_snapshot_pop(target);
     if (compact_) {
         const float widths[] = {1, 1, 1, 1};
-        const GdkRGBA border = rgba(compactPillBorder);
+        const GdkRGBA border = KavoViewKit::rgba(compactPillBorder);
         const GdkRGBA colours[] = {border, border, border, border};
         gtk_snapshot_append_border(target, &rounded, widths, colours);
     }
@@ -136,10 +131,10 @@ void KavoRailCornerMark::appendDot(const Glib::RefPtr<Gtk::Snapshot>& snapshot) 
     const GskRoundedRect rounded = roundedBox(GRAPHENE_RECT_INIT(x, y, size, size));
     auto* target = snapshot->gobj();
     if (compact_) {
-        const GdkRGBA ring = rgba(outline);
+        const GdkRGBA ring = KavoViewKit::rgba(outline);
         gtk_snapshot_append_outset_shadow(target, &rounded, &ring, 0, 0, dotOutlineSpread, 0);
     }
-    const GdkRGBA fill = rgba(accent_);
+    const GdkRGBA fill = KavoViewKit::rgba(accent_);
     gtk_snapshot_push_rounded_clip(target, &rounded);
     gtk_snapshot_append_color(target, &fill, &rounded.bounds);
     gtk_snapshot_pop(target);

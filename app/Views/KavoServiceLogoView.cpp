@@ -8,18 +8,11 @@
 
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoServiceArtwork.hpp"
+#include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 
 namespace vorn {
-namespace {
-
-GdkRGBA rgba(const VornColor& c) {
-    return {static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
-            static_cast<float>(c.opacity)};
-}
-
-}  // namespace
 
 KavoServiceLogoView::KavoServiceLogoView(std::string templateID, std::string urlString, std::uint32_t accentHex,
                                          std::string fallbackSymbol, double size, bool dimmed)
@@ -77,7 +70,7 @@ void KavoServiceLogoView::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snap
 void KavoServiceLogoView::snapshotFallback(const Glib::RefPtr<Gtk::Snapshot>& snapshot, float side) {
     GtkSnapshot* s = snapshot->gobj();
     const auto accent = VornColor::fromHex(accentHex_, 1);
-    const GdkRGBA tint = rgba(accent.withOpacity(0.22));
+    const GdkRGBA tint = KavoViewKit::rgba(accent.withOpacity(0.22));
     const graphene_rect_t square = GRAPHENE_RECT_INIT(0, 0, side, side);
     gtk_snapshot_append_color(s, &tint, &square);
 
@@ -100,7 +93,8 @@ void KavoServiceLogoView::snapshotFallback(const Glib::RefPtr<Gtk::Snapshot>& sn
     gtk_snapshot_save(s);
     const graphene_point_t offset = GRAPHENE_POINT_INIT((side - glyph) / 2, (side - glyph) / 2);
     gtk_snapshot_translate(s, &offset);
-    const GdkRGBA colours[] = {rgba(accent), rgba(accent), rgba(accent), rgba(accent)};
+    const GdkRGBA edge = KavoViewKit::rgba(accent);
+    const GdkRGBA colours[] = {edge, edge, edge, edge};
     gtk_symbolic_paintable_snapshot_symbolic(GTK_SYMBOLIC_PAINTABLE(icon->gobj()), s, glyph, glyph, colours, 4);
     gtk_snapshot_restore(s);
 }

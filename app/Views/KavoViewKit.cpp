@@ -61,6 +61,11 @@ KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSi
     return pill;
 }
 
+GdkRGBA KavoViewKit::rgba(const VornColor& colour) {
+    return {static_cast<float>(colour.red), static_cast<float>(colour.green), static_cast<float>(colour.blue),
+            static_cast<float>(colour.opacity)};
+}
+
 VornColor KavoViewKit::pillFill(const KavoSidebarRailPresentation::PillStyle& look, std::uint32_t accentHex) {
     return look.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger;
 }

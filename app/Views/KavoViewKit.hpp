@@ -44,6 +44,8 @@ struct KavoViewKit {
     // Shows `count`, at most `largest`, on `capsule`; none below 1. A count of the same width is
     // only drawn again.
     static void showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest);
+    // `colour` as GTK draws it.
+    static GdkRGBA rgba(const VornColor& colour);
     // The platform's separator line drawn at `opacity`.
     static VornColor separatorColour(double opacity) { return VornColor::white(0.28 * opacity); }
 };
