@@ -2,8 +2,11 @@
 #include <webkit/webkit.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "webkit/PoolFixture.hpp"
 
@@ -12,31 +15,52 @@ namespace {
 
 constexpr const char* plainPage = "<!doctype html><title>Plain</title><p>plain</p>";
 
-// Web processes of this test process (children, or their children under a sandbox), alive.
-std::set<int> liveWebProcesses() {
-    std::set<int> found;
+struct ChildProcess {
+    int pid = 0;
+    std::string name;
+    char state = '?';
+};
+
+// Processes started by this test process, or by one of its children (the sandbox puts a helper between).
+std::vector<ChildProcess> descendants() {
+    std::map<int, std::pair<int, ChildProcess>> all;  // pid -> parent, process
     std::error_code ec;
     for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        auto name = it->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        auto pid = it->path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream stat(it->path() / "stat");
         std::string line;
         std::getline(stat, line);
+        auto open = line.find('(');
         auto close = line.rfind(')');
-        if (close == std::string::npos || line.find("(WebKitWebProces") == std::string::npos) continue;
-        char state = line[close + 2];
-        if (state == 'Z' || state == 'X') continue;
-        int parent = std::stoi(line.substr(close + 4));
-        int grandparent = 0;
-        std::ifstream parentStat("/proc/" + std::to_string(parent) + "/stat");
-        std::string parentLine;
-        if (std::getline(parentStat, parentLine)) {
-            auto pclose = parentLine.rfind(')');
-            if (pclose != std::string::npos) grandparent = std::stoi(parentLine.substr(pclose + 4));
-        }
-        if (parent == getpid() || grandparent == getpid()) found.insert(std::stoi(name));
+        if (open == std::string::npos || close == std::string::npos || line.size() < close + 5) continue;
+        ChildProcess process{std::stoi(pid), line.substr(open + 1, close - open - 1), line[close + 2]};
+        all[process.pid] = {std::stoi(line.substr(close + 4)), process};
+    }
+    std::vector<ChildProcess> found;
+    for (const auto& [pid, entry] : all) {
+        int parent = entry.first;
+        auto grand = all.find(parent);
+        if (parent == getpid() || (grand != all.end() && grand->second.first == getpid()))
+            found.push_back(entry.second);
     }
     return found;
+}
+
+// Web processes of this test process, alive.
+std::set<int> liveWebProcesses() {
+    std::set<int> found;
+    for (const auto& process : descendants())
+        if (process.name == "WebKitWebProces" && process.state != 'Z' && process.state != 'X')
+            found.insert(process.pid);
+    return found;
+}
+
+std::string describeDescendants() {
+    std::string text;
+    for (const auto& process : descendants())
+        text += " " + std::to_string(process.pid) + " " + process.name + " (" + process.state + ")";
+    return text.empty() ? " none" : text;
 }
 
 class KavoWebViewPoolSessionTest : public PoolFixture {
@@ -116,16 +140,15 @@ TEST_F(KavoWebViewPoolSessionTest, ClearingANeverLoadedSessionStillDeletesItsDat
 }
 
 TEST_F(KavoWebViewPoolSessionTest, HibernationEndsTheWebProcessAndForgetsTheView) {
-    auto before = liveWebProcesses();
+    // The only view of the test: every web process of the test is one of its page.
     auto s = service("/plain.html");
     ASSERT_NO_FATAL_FAILURE(wake(s));
     std::set<int> mine;
     ASSERT_TRUE(eventually([&] {
-        mine.clear();
-        for (int pid : liveWebProcesses())
-            if (!before.count(pid)) mine.insert(pid);
+        mine = liveWebProcesses();
         return !mine.empty();
-    })) << "no web process of the loaded page is running";
+    })) << "no web process of the loaded page is running; the test's processes:"
+        << describeDescendants();
 
     pool->hibernate(s.id);
 
@@ -138,7 +161,8 @@ TEST_F(KavoWebViewPoolSessionTest, HibernationEndsTheWebProcessAndForgetsTheView
         for (int pid : mine)
             if (live.count(pid)) return false;
         return true;
-    })) << "the web process of a sleeping service is still running";
+    })) << "the web process of a sleeping service is still running; the test's processes:"
+        << describeDescendants();
 }
 
 TEST_F(KavoWebViewPoolSessionTest, SleepingAViewWithoutAWebProcessStartsNone) {
