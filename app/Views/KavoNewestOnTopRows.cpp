@@ -1,6 +1,9 @@
 #include "app/Views/KavoNewestOnTopRows.hpp"
 
 #include <algorithm>
+#include <vector>
+
+#include <gtk/gtk.h>
 
 namespace vorn {
 
@@ -43,16 +46,19 @@ void KavoNewestOnTopRows::measure_vfunc(Gtk::Orientation orientation, int forSiz
     minimum = natural = 0;
     minimumBaseline = naturalBaseline = -1;
     if (orientation == Gtk::Orientation::VERTICAL && forSize < 0) forSize = widthOnScreen();
+    const auto direction = static_cast<GtkOrientation>(orientation);
     int shown = 0;
-    for (const auto* row = get_first_child(); row; row = row->get_next_sibling()) {
-        if (!row->get_visible()) continue;
-        int rowMinimum = 0, rowNatural = 0, ignored = -1;
+    // Each layout measures every row several times: through C, as a C++ wrapper looked up per row
+    // and call cost more than GTK's answer from its cache.
+    for (auto* row = firstRow(); row; row = gtk_widget_get_next_sibling(row)) {
+        if (!gtk_widget_get_visible(row)) continue;
+        int rowMinimum = 0, rowNatural = 0;
         if (orientation == Gtk::Orientation::HORIZONTAL) {
-            row->measure(orientation, -1, rowMinimum, rowNatural, ignored, ignored);
+            gtk_widget_measure(row, direction, -1, &rowMinimum, &rowNatural, nullptr, nullptr);
             minimum = std::max(minimum, rowMinimum);
             natural = std::max(natural, rowNatural);
         } else {
-            row->measure(orientation, forSize, rowMinimum, rowNatural, ignored, ignored);
+            gtk_widget_measure(row, direction, forSize, &rowMinimum, &rowNatural, nullptr, nullptr);
             minimum += rowMinimum;
             natural += rowNatural;
             ++shown;
@@ -64,6 +70,10 @@ void KavoNewestOnTopRows::measure_vfunc(Gtk::Orientation orientation, int forSiz
     }
 }
 
+GtkWidget* KavoNewestOnTopRows::firstRow() const {
+    return gtk_widget_get_first_child(const_cast<GtkWidget*>(GTK_WIDGET(gobj())));
+}
+
 int KavoNewestOnTopRows::widthOnScreen() const {
     if (get_width() <= 0) return -1;
     int minimum = 0, natural = 0, ignored = -1;
@@ -72,17 +82,30 @@ int KavoNewestOnTopRows::widthOnScreen() const {
 }
 
 void KavoNewestOnTopRows::size_allocate_vfunc(int width, int height, int) {
-    // Rows get their natural heights while they all fit, as a box gives them, else their smallest.
-    int minimum = 0, natural = 0, ignored = -1;
-    measure(Gtk::Orientation::VERTICAL, width, minimum, natural, ignored, ignored);
+    // Rows get their natural heights while they all fit, as a box gives them, else their smallest;
+    // each row is measured once here, from the top.
+    struct RowHeights {
+        GtkWidget* row;
+        int minimum = 0;
+        int natural = 0;
+    };
+    std::vector<RowHeights> heights;
+    int natural = 0;
+    for (auto* row = gtk_widget_get_last_child(GTK_WIDGET(gobj())); row; row = gtk_widget_get_prev_sibling(row)) {
+        if (!gtk_widget_get_visible(row)) continue;
+        RowHeights rowHeights{row};
+        gtk_widget_measure(row, GTK_ORIENTATION_VERTICAL, width, &rowHeights.minimum, &rowHeights.natural, nullptr,
+                           nullptr);
+        natural += rowHeights.natural;
+        heights.push_back(rowHeights);
+    }
+    if (heights.size() > 1) natural += spacing_ * static_cast<int>(heights.size() - 1);
     const bool naturalFits = natural <= height;
     int y = 0;
-    for (auto* row = get_last_child(); row; row = row->get_prev_sibling()) {
-        if (!row->get_visible()) continue;
-        int rowMinimum = 0, rowNatural = 0;
-        row->measure(Gtk::Orientation::VERTICAL, width, rowMinimum, rowNatural, ignored, ignored);
-        const int rowHeight = naturalFits ? rowNatural : rowMinimum;
-        row->size_allocate(Gtk::Allocation(0, y, width, rowHeight), -1);
+    for (const auto& row : heights) {
+        const int rowHeight = naturalFits ? row.natural : row.minimum;
+        const GtkAllocation allocation{0, y, width, rowHeight};
+        gtk_widget_size_allocate(row.row, &allocation, -1);
         y += rowHeight + spacing_;
     }
 }

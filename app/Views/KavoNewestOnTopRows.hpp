@@ -39,11 +39,13 @@ protected:
 
 private:
     void releaseRows();
+    GtkWidget* firstRow() const;
     // The width the rows have, for a height asked at no width: the scrolled window asks so on each
     // layout, and at their smallest width the rows' texts would all wrap anew. -1 before a layout.
     int widthOnScreen() const;
 
     const int spacing_;
+
     KavoRowsInView inView_{*this};
 };
 

@@ -65,9 +65,10 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     listScroller_.set_child(cards_);
     cards_.followScrolling(listScroller_.get_vadjustment());
     listScroller_.get_vadjustment()->signal_value_changed().connect([this] { buildMoreCardsWhenNearTheEnd(); });
-    // A list shorter than two views gets its next page once laid out, outside GTK's allocation.
+    // A list shorter than two views gets its next page once laid out, outside GTK's allocation. Most
+    // layouts leave enough cards below the view, and then no turn of the main loop is spent on it.
     listScroller_.get_vadjustment()->signal_changed().connect([this] {
-        if (!pendingBuild_)
+        if (!pendingBuild_ && wantsMoreCards())
             pendingBuild_ = Glib::signal_idle().connect([this] {
                 buildMoreCardsWhenNearTheEnd();
                 return false;
@@ -300,11 +301,14 @@ std::size_t KavoUnifiedFeedDrawerView::cardsToKeep(ListPlace place, const std::o
     return std::max<std::size_t>(kept, cardsPerPage);
 }
 
-void KavoUnifiedFeedDrawerView::buildMoreCardsWhenNearTheEnd() {
+bool KavoUnifiedFeedDrawerView::wantsMoreCards() const {
     const auto adjustment = listScroller_.get_vadjustment();
-    if (built_ < shown_.size() && adjustment->get_page_size() > 0 &&
-        adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper())
-        buildMoreCards();
+    return built_ < shown_.size() && adjustment->get_page_size() > 0 &&
+           adjustment->get_value() + 2 * adjustment->get_page_size() >= adjustment->get_upper();
+}
+
+void KavoUnifiedFeedDrawerView::buildMoreCardsWhenNearTheEnd() {
+    if (wantsMoreCards()) buildMoreCards();
 }
 
 void KavoUnifiedFeedDrawerView::keepFirstCardInViewInPlace() {

@@ -66,6 +66,8 @@ private:
     std::size_t cardsToKeep(ListPlace place, const std::optional<VornUUID>& lastBuilt) const;
     // Builds cards up to `count` of the shown items (a page more when not given).
     void buildMoreCards(std::optional<std::size_t> count = std::nullopt);
+    // Whether less than a view's height of cards lies below the view while more are to be built.
+    bool wantsMoreCards() const;
     void buildMoreCardsWhenNearTheEnd();
     void keepFirstCardInViewInPlace();
     void restoreFirstCardInView();
