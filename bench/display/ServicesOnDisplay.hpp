@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
-#include "app_core/InertWebViewPool.hpp"
-#include "app_core/SilentDockBadgeRenderer.hpp"
+#include "InertWorkspace.hpp"
 #include "kit/System/GLibScheduler.hpp"
 
 namespace vorn::bench {
@@ -95,16 +93,9 @@ struct ServicesOnDisplay {
             ids.push_back(service.id);
         }
         store->saveServices(services);
-        auto ownedPool = std::make_unique<test::InertWebViewPool>();
-        pool = ownedPool.get();
-        KavoWorkspaceViewModel::Dependencies dependencies;
-        dependencies.store = store;
-        dependencies.webPool = std::move(ownedPool);
-        dependencies.dockBadgeRenderer = std::make_unique<test::SilentDockBadgeRenderer>();
-        dependencies.clock = &clock;
-        dependencies.scheduler = &scheduler;
-        dependencies.logger = logger.get();
-        viewModel = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
+        auto workspace = makeInertWorkspace(store, clock, scheduler, *logger);
+        pool = workspace.pool;
+        viewModel = std::move(workspace.viewModel);
     }
     ~ServicesOnDisplay() {
         viewModel.reset();

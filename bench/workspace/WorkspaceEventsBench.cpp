@@ -2,9 +2,7 @@
 // store in a temporary folder: selecting a service, and a page notification arriving with a full
 // feed. Whatever the store does on the caller's thread counts; the writes its worker thread makes
 // do not.
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
-#include "app_core/InertWebViewPool.hpp"
-#include "app_core/SilentDockBadgeRenderer.hpp"
+#include "InertWorkspace.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "support/unit/ManualClock.hpp"
 #include "support/unit/ManualScheduler.hpp"
@@ -55,16 +53,9 @@ public:
         (void)store->saveSettings(settings);
         (void)store->saveNotificationFeed(feed);
 
-        auto webPool = std::make_unique<test::InertWebViewPool>();
-        pool = webPool.get();
-        KavoWorkspaceViewModel::Dependencies d;
-        d.store = store;
-        d.webPool = std::move(webPool);
-        d.dockBadgeRenderer = std::make_unique<test::SilentDockBadgeRenderer>();
-        d.clock = &clock;
-        d.scheduler = &scheduler;
-        d.logger = &logger;
-        vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
+        auto workspace = bench::makeInertWorkspace(store, clock, scheduler, logger);
+        pool = workspace.pool;
+        vm = std::move(workspace.viewModel);
     }
 
     test::TemporaryDirectory directory{"vorn-bench-workspace"};

@@ -63,7 +63,7 @@ RULES = {
     "bench/display": (APP_GTK + ("tests/app_core",), DISPLAY),
     "bench/rail": (APP_GTK + ("tests/app_core", "bench/display"), DISPLAY),
     "bench/feed": (APP_GTK + ("tests/app_core", "bench/display"), DISPLAY),
-    "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
+    "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core", "bench/workspace"), HEADLESS),
     "bench/startup": ((), DISPLAY),
     "bench/models": (KIT_UI, DISPLAY),
 }
