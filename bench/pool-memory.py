@@ -7,7 +7,9 @@ awake services of the pool, and prints the total PSS of the host and all its web
 services also once 7 of them sleep, and once all but one sleep. It does so for each engine tuning
 of --tunings (what the application uses, which is the engine's defaults, or the defaults with one
 memory lever; see bench/pool/PoolMemoryHost.cpp), with the CPU the pool's processes used while they sat,
-so that a lever that trades memory for work shows it. Then the same pages in one Chromium with a
+so that a lever that trades memory for work shows it. Then the same pages in plain views of the web
+engine, one network session each and none of our code (bench/pool/BareEngineHost.cpp): what the engine
+itself costs, which the pool cannot go below. Then the same pages in one Chromium with a
 tab per service (what a user would pick instead), and in one Chromium profile per service (the
 earlier baseline, which counts a whole browser per service).
 
@@ -89,17 +91,18 @@ def stop_all_descendants():
             break
 
 
-class PoolHost:
-    def __init__(self, build, tuning, urls):
+class Host:
+    """A host program of ours that loads the pages, prints "ready", and obeys commands on standard input."""
+
+    def __init__(self, command):
         self.work = tempfile.mkdtemp(prefix="vorn-bench-pool-")
-        self.process = subprocess.Popen([os.path.join(build, "bin", "bench_pool_memory_host"), tuning, self.work] + urls,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True)
+        self.process = subprocess.Popen(command(self.work), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
         if self.process.stdout.readline().strip() != "ready":
-            raise RuntimeError("the pool host did not get ready")
+            raise RuntimeError(f"{command(self.work)[0]} did not get ready")
 
     def pss_after(self, seconds):
-        """PSS after `seconds`, and the share of a core the pool's processes used meanwhile."""
+        """PSS after `seconds`, and the share of a core the host's processes used meanwhile."""
         before = proc_stats.Sample(self.process.pid)
         time.sleep(seconds)
         used = proc_stats.Sample(self.process.pid).minus(before)
@@ -163,24 +166,48 @@ def measure_chromium(urls, one_browser, after):
             shutil.rmtree(profile, ignore_errors=True)
 
 
-def measure_pool(build, tuning, urls, after):
-    """PSS with 1, 5 and 10 awake services, then with 3 and 1 of the 10 awake; prints one line."""
+def measure_awake(command, urls, after, on_all=None):
+    """PSS with 1, 5 and 10 pages open in the host that command(work, urls) starts, and the busiest share of a
+    core its processes used; on_all(host, figures) goes on with the host that has all of them."""
     figures, busiest = {}, 0.0
     for count in COUNTS:
-        host = PoolHost(build, tuning, urls[:count])
+        host = Host(lambda work: command(work, urls[:count]))
         try:
             figures[count], cpu = host.pss_after(after)
             busiest = max(busiest, cpu)
-            if count == COUNTS[-1]:
-                host.keep_awake(AWAKE_OF_TEN)
-                figures["three"], _ = host.pss_after(after / 2)
-                host.keep_awake(1)
-                figures["one"], _ = host.pss_after(after / 2)
+            if count == COUNTS[-1] and on_all:
+                on_all(host, figures)
         finally:
             host.close()
-    print(f"  {tuning:15s}" + "".join(f" {figures[c]}" for c in COUNTS) +
-          f"   {AWAKE_OF_TEN} of 10: {figures['three']}   1 of 10: {figures['one']}   "
-          f"per added: {per_added(figures)}   CPU with 10: {100 * busiest:4.1f}% of a core", flush=True)
+    return figures, busiest
+
+
+def awake_line(name, figures, busiest):
+    return (f"  {name:15s}" + "".join(f" {figures[c]}" for c in COUNTS) +
+            f"   per added: {per_added(figures)}   CPU with {COUNTS[-1]}: {100 * busiest:4.1f}% of a core")
+
+
+def measure_pool(build, tuning, urls, after):
+    """PSS with 1, 5 and 10 awake services, then with 3 and 1 of the 10 awake; prints one line."""
+    def sleep_some(host, figures):
+        host.keep_awake(AWAKE_OF_TEN)
+        figures["three"], _ = host.pss_after(after / 2)
+        host.keep_awake(1)
+        figures["one"], _ = host.pss_after(after / 2)
+
+    figures, busiest = measure_awake(
+        lambda work, some: [os.path.join(build, "bin", "bench_pool_memory_host"), tuning, work] + some, urls, after,
+        sleep_some)
+    print(awake_line(tuning, figures, busiest) +
+          f"   {AWAKE_OF_TEN} of 10: {figures['three']}   1 of 10: {figures['one']}", flush=True)
+    return figures
+
+
+def measure_bare_engine(build, urls, after):
+    """The same pages in plain engine views, one network session each; prints one line."""
+    figures, busiest = measure_awake(
+        lambda work, some: [os.path.join(build, "bin", "bench_bare_engine_host"), work] + some, urls, after)
+    print(awake_line("bare engine", figures, busiest), flush=True)
     return figures
 
 
@@ -203,6 +230,7 @@ def main():
         print("VornKavo web view pool (the host and its web processes), PSS (anonymous part) with "
               + ", ".join(f"{c}" for c in COUNTS) + " awake")
         pools = {tuning: measure_pool(options.build, tuning, urls, options.after) for tuning in options.tunings}
+        bare = per_added(measure_bare_engine(options.build, urls, options.after))
         if not shutil.which("chromium"):
             print("chromium is not installed (scripts/install-deps installs it)")
             return
@@ -217,10 +245,11 @@ def main():
     service, tab, profile = per_added(pool), per_added(tabs), per_added(profiles)
     kept = (pool["one"] - pool[COUNTS[0]]) / (COUNTS[-1] - 1)
     for part in ("pss", "anonymous"):
-        ours, theirs = getattr(service, part), getattr(tab, part)
-        print(f"{part}: per awake service {ours / 1024:5.1f} MiB; per Chromium tab {theirs / 1024:5.1f} MiB; "
-              f"ratio {ours / theirs:4.2f} (target <= 1.5); per Chromium profile "
-              f"{getattr(profile, part) / 1024:5.1f} MiB")
+        ours, engine, theirs = getattr(service, part), getattr(bare, part), getattr(tab, part)
+        print(f"{part}: per awake service {ours / 1024:5.1f} MiB; per bare engine view {engine / 1024:5.1f} MiB "
+              f"(ours {(ours - engine) / 1024:+5.1f}); per Chromium tab {theirs / 1024:5.1f} MiB; "
+              f"ratio {ours / theirs:4.2f} (target <= 1.5), the bare engine's {engine / theirs:4.2f}; "
+              f"per Chromium profile {getattr(profile, part) / 1024:5.1f} MiB")
     print(f"10 configured, {AWAKE_OF_TEN} awake: {pool['three']} against Chromium with 10 tabs "
           f"{tabs[COUNTS[-1]]} (target: below)")
     print(f"sleep frees {100 * (1 - kept.pss / service.pss):5.1f}% of a service (target >= 90%)")
