@@ -4,6 +4,7 @@
 #include <giomm/simpleaction.h>
 #include <glibmm/main.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/HttpExchangesInFlight.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -38,7 +40,13 @@ void reportFirstFrameWhenAsked(VornKavoAppDelegate& delegate, const Glib::RefPtr
 
 }  // namespace
 
-int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
+int VornKavoMain::main(int argc, char** argv) {
+    const int status = run(argc, argv, Options{});
+    // A transfer still inside libcurl (a favicon search, a request to an assistant) while the
+    // process exits races the teardown of the libraries under it.
+    HttpExchangesInFlight::endAll(std::chrono::seconds(2));
+    return status;
+}
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
     // Before the loop runs: whatever a callback throws is logged in the application's log, and the

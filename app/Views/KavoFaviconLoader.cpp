@@ -1,9 +1,9 @@
 #include "app/Views/KavoFaviconLoader.hpp"
 
-#include <curl/curl.h>
 #include <gdk/gdk.h>
 #include <glib.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -12,6 +12,7 @@
 #include "app/ViewState/KavoFaviconRules.hpp"
 #include "kit/System/CurlSupport.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/HttpExchange.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
 namespace vorn {
@@ -49,33 +50,18 @@ TexturePtr decodeAcceptable(const std::string& bytes) {
     return texture;
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    const size_t bytes = size * count;
-    if (body->size() + bytes > KavoFaviconRules::maximumBodyBytes + 1) return 0;  // stop oversized bodies early
-    body->append(data, bytes);
-    return bytes;
-}
-
 // One candidate: the body when the answer is acceptable, nothing otherwise.
 std::optional<std::string> fetch(const std::string& address) {
-    CurlSupport::Easy easy(curl_easy_init());
-    if (!easy) return std::nullopt;
-    CURL* curl = easy.get();
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(KavoFaviconRules::requestTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (result != CURLE_OK || !KavoFaviconRules::acceptsStatus(status) ||
-        !KavoFaviconRules::acceptsBodySize(body.size()))
+    HttpRequest request;
+    request.url = address;
+    request.timeout = std::chrono::seconds(KavoFaviconRules::requestTimeoutSeconds);
+    request.maxBodyBytes = KavoFaviconRules::maximumBodyBytes;
+    request.followRedirects = true;
+    auto response = HttpExchange::perform(request);
+    if (!response || !KavoFaviconRules::acceptsStatus(response->status) ||
+        !KavoFaviconRules::acceptsBodySize(response->body.size()))
         return std::nullopt;
-    return body;
+    return std::move(response->body);
 }
 
 }  // namespace

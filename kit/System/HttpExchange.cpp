@@ -1,6 +1,7 @@
 #include "kit/System/HttpExchange.hpp"
 
 #include "kit/System/CurlSupport.hpp"
+#include "kit/System/HttpExchangesInFlight.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -36,6 +37,8 @@ struct Transfer {
     std::size_t received = 0;
     bool tooLarge = false;
     bool stoppedBySink = false;
+
+    bool stopAsked() const { return HttpExchangesInFlight::ending() || (cancellation && cancellation->isCancelled()); }
 };
 
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
@@ -73,8 +76,7 @@ std::size_t onBodyPiece(char* data, std::size_t size, std::size_t count, void* u
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto& transfer = *static_cast<Transfer*>(user);
-    return transfer.cancellation && transfer.cancellation->isCancelled() ? 1 : 0;
+    return static_cast<Transfer*>(user)->stopAsked() ? 1 : 0;
 }
 
 // The desktop's proxy for a remote address (GNOME settings or libproxy through GIO); without one,
@@ -98,7 +100,7 @@ VornTransportError transportError(CURLcode code, const Transfer& transfer, const
     using Kind = VornTransportError::Kind;
     std::string detail = message[0] ? message : curl_easy_strerror(code);
     if (transfer.tooLarge) return {Kind::responseTooLarge, std::move(detail)};
-    if (transfer.cancellation && transfer.cancellation->isCancelled()) return {Kind::cancelled, std::move(detail)};
+    if (transfer.stopAsked()) return {Kind::cancelled, std::move(detail)};
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return {Kind::timedOut, std::move(detail)};
@@ -121,6 +123,8 @@ VornTransportError transportError(CURLcode code, const Transfer& transfer, const
 
 tl::expected<HttpResponse, VornTransportError> exchange(Transfer& transfer) {
     using Kind = VornTransportError::Kind;
+    const HttpExchangesInFlight::Entry counted;
+    if (transfer.stopAsked()) return tl::unexpected(VornTransportError{Kind::cancelled, "cancelled"});
     if (!CurlSupport::ensureGlobalInit()) return tl::unexpected(VornTransportError{Kind::failed, "libcurl"});
     CurlSupport::Easy easy(curl_easy_init());
     if (!easy) return tl::unexpected(VornTransportError{Kind::failed, "libcurl"});
