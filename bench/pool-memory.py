@@ -10,13 +10,14 @@ memory lever; see bench/pool/PoolMemoryHost.cpp), with the CPU the pool's proces
 so that a lever that trades memory for work shows it. Then the same pages in plain views of the web
 engine, one network session each and none of our code (bench/pool/BareEngineHost.cpp): what the engine
 itself costs, which the pool cannot go below. Then the same pages in one Chromium with a
-tab per service (what a user would pick instead), and in one Chromium profile per service (the
-earlier baseline, which counts a whole browser per service).
+tab per service (what a user would pick instead), --chromium-runs times (3 unless told) since its figures
+move by some 15 MiB a tab from one run to the next, with the median and the range of the runs; and once in
+one Chromium profile per service (the earlier baseline, which counts a whole browser per service).
 
 Targets: memory per additional awake service at most 1.5 times Chromium's per tab; 10 configured
 services with 3 awake below Chromium with the 10 pages open; sleep frees at least 90% of a service.
 
-usage: bench/pool-memory.py [--build DIR] [--after SECONDS] [--tunings A,B,...]
+usage: bench/pool-memory.py [--build DIR] [--after SECONDS] [--tunings A,B,...] [--chromium-runs N]
 (needs a display: run it under xvfb-run)
 """
 import argparse
@@ -24,6 +25,7 @@ import ctypes
 import os
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -74,6 +76,10 @@ class Memory:
 
     def __str__(self):
         return f"{self.pss / 1024:6.1f} MiB ({self.anonymous / 1024:5.1f})"
+
+    @staticmethod
+    def median(figures):
+        return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures))
 
 
 def stop_all_descendants():
@@ -222,6 +228,7 @@ def main():
     parser.add_argument("--after", type=float, default=60)
     parser.add_argument("--tunings", type=lambda text: text.split(","), default=[APPLICATION],
                         help="engine tunings of the pool host to compare, comma-separated")
+    parser.add_argument("--chromium-runs", type=int, default=3, help="how many times to measure Chromium's tabs")
     options = parser.parse_args()
     ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
     print(f"PSS {options.after:.0f} s after load, load average {proc_stats.load()}")
@@ -234,24 +241,29 @@ def main():
         if not shutil.which("chromium"):
             print("chromium is not installed (scripts/install-deps installs it)")
             return
-        tabs, profiles = {}, {}
-        for count in COUNTS:
-            tabs[count] = measure_chromium(urls[:count], True, options.after)
-            profiles[count] = measure_chromium(urls[:count], False, options.after)
-            print(f"  Chromium, {count:2d} tabs of one browser: {tabs[count]}   "
-                  f"{count:2d} profiles: {profiles[count]}", flush=True)
+        profiles = {count: measure_chromium(urls[:count], False, options.after) for count in COUNTS}
+        print("  Chromium, a profile each" + "".join(f" {profiles[c]}" for c in COUNTS) +
+              f"   per added: {per_added(profiles)}", flush=True)
+        runs = []
+        for run in range(options.chromium_runs):
+            runs.append({count: measure_chromium(urls[:count], True, options.after) for count in COUNTS})
+            print(f"  Chromium, tabs, run {run + 1}" + "".join(f" {runs[-1][c]}" for c in COUNTS) +
+                  f"   per added: {per_added(runs[-1])}", flush=True)
 
     pool = pools.get(APPLICATION, pools[options.tunings[0]])
-    service, tab, profile = per_added(pool), per_added(tabs), per_added(profiles)
+    tab_runs = [per_added(run) for run in runs]
+    service, tab, profile = per_added(pool), Memory.median(tab_runs), per_added(profiles)
+    print(f"Chromium per tab over {len(runs)} runs: median {tab}, PSS from {min(t.pss for t in tab_runs) / 1024:.1f} "
+          f"to {max(t.pss for t in tab_runs) / 1024:.1f} MiB")
     kept = (pool["one"] - pool[COUNTS[0]]) / (COUNTS[-1] - 1)
     for part in ("pss", "anonymous"):
         ours, engine, theirs = getattr(service, part), getattr(bare, part), getattr(tab, part)
         print(f"{part}: per awake service {ours / 1024:5.1f} MiB; per bare engine view {engine / 1024:5.1f} MiB "
-              f"(ours {(ours - engine) / 1024:+5.1f}); per Chromium tab {theirs / 1024:5.1f} MiB; "
+              f"(ours {(ours - engine) / 1024:+5.1f}); per Chromium tab (median) {theirs / 1024:5.1f} MiB; "
               f"ratio {ours / theirs:4.2f} (target <= 1.5), the bare engine's {engine / theirs:4.2f}; "
               f"per Chromium profile {getattr(profile, part) / 1024:5.1f} MiB")
-    print(f"10 configured, {AWAKE_OF_TEN} awake: {pool['three']} against Chromium with 10 tabs "
-          f"{tabs[COUNTS[-1]]} (target: below)")
+    print(f"10 configured, {AWAKE_OF_TEN} awake: {pool['three']} against Chromium with 10 tabs (median) "
+          f"{Memory.median([run[COUNTS[-1]] for run in runs])} (target: below)")
     print(f"sleep frees {100 * (1 - kept.pss / service.pss):5.1f}% of a service (target >= 90%)")
 
 if __name__ == "__main__":
