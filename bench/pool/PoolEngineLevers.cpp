@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <cstdlib>
+
 namespace vorn::bench {
 namespace {
 
@@ -36,10 +38,21 @@ std::optional<PoolEngineLevers> PoolEngineLevers::named(const std::string& name)
         levers.memoryPressure = MemoryPressure{80, 0.33, 0.5, 10};
     } else if (name == "hidden") {
         levers.softwareDrawingWhileHidden = true;
+    } else if (name == "arenas") {
+        // Two glibc malloc arenas in place of eight a core.
+        levers.webProcessEnvironment = {{"MALLOC_ARENA_MAX", "2"}};
+    } else if (name == "heap-growth") {
+        // The script heap grows by 30% between collections in place of doubling.
+        levers.webProcessEnvironment = {{"JSC_smallHeapGrowthFactor", "1.3"}};
     } else {
         return std::nullopt;
     }
     return levers;
+}
+
+void PoolEngineLevers::setWebProcessEnvironment() const {
+    // Read when a process starts: this one keeps what it started with.
+    for (const auto& [name, value] : webProcessEnvironment) setenv(name.c_str(), value.c_str(), 1);
 }
 
 KavoWebEngineHooks PoolEngineLevers::hooks() const {

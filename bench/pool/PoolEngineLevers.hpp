@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,10 +23,15 @@ struct PoolEngineLevers {
     std::optional<MemoryPressure> memoryPressure;
     // Draws a view in software until it is first on screen.
     bool softwareDrawingWhileHidden = false;
+    // Variables web processes start with, read by the C library or the script engine when a process starts.
+    std::map<std::string, std::string> webProcessEnvironment;
 
     // "application" (the engine's defaults), or the defaults with one lever: "cache", "pressure",
-    // "pressure-tight", "hidden"; nothing for another name.
+    // "pressure-tight", "hidden", "arenas", "heap-growth"; nothing for another name.
     static std::optional<PoolEngineLevers> named(const std::string& name);
+
+    // Sets what web processes inherit from the environment; before any thread or web process starts.
+    void setWebProcessEnvironment() const;
 
     // The pool's hooks that pull these levers.
     KavoWebEngineHooks hooks() const;

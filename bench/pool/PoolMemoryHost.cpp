@@ -2,7 +2,7 @@
 // Prints "ready" once every page loaded, then obeys "keep K" (every service after the first K
 // goes to sleep; answers "kept") and "quit" on standard input. The first argument names the
 // engine tuning: "application" (what the application uses: the engine's defaults), or the engine's
-// defaults with one lever: "cache", "pressure", "pressure-tight", "hidden".
+// defaults with one lever: "cache", "pressure", "pressure-tight", "hidden", "arenas", "heap-growth".
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -55,10 +55,13 @@ public:
 int main(int argc, char** argv) {
     const auto levers = argc >= 4 ? bench::PoolEngineLevers::named(argv[1]) : std::nullopt;
     if (!levers) {
-        std::fprintf(stderr, "usage: %s application|cache|pressure|pressure-tight|hidden <work folder> <page url>...\n",
+        std::fprintf(stderr,
+                     "usage: %s application|cache|pressure|pressure-tight|hidden|arenas|heap-growth <work folder> "
+                     "<page url>...\n",
                      argv[0]);
         return 2;
     }
+    levers->setWebProcessEnvironment();
     if (!gtk_init_check()) return 1;
     std::filesystem::path work = argv[2];
 
