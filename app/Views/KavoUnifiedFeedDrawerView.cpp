@@ -12,6 +12,7 @@
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
+#include "app/Views/KavoFeedDraftChip.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -400,12 +401,7 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     open->signal_clicked().connect([this, item] { viewModel_.jumpToNotification(item); });
     cardBox->append(*open);
 
-    auto* draftLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
-    draftLabel->append(*KavoViewKit::symbol("sparkles", 9.5, accent()));
-    draftLabel->append(*KavoViewKit::label(text("Draft with AI", "AI ile Yanıtla"), 10, 600, accent()));
-    KavoViewKit::style(*draftLabel, "padding: 3px 7px; border-radius: 999px; background-color: " +
-                                        accent().multipliedOpacity(0.14).css() + ";");
-    auto* draft = plainButton(*draftLabel);
+    auto* draft = Gtk::make_managed<KavoFeedDraftChip>(text("Draft with AI", "AI ile Yanıtla"), accent());
     draft->set_name("feed-card-draft");
     draft->set_halign(Gtk::Align::END);
     draft->signal_clicked().connect([this, item] { viewModel_.draftReplyWithAI(item); });
