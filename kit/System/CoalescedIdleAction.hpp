@@ -9,6 +9,9 @@ namespace vorn {
 // until then. Given a minimum interval, it runs at most once per interval: a request within the
 // interval after a run waits for the interval's end. A request still pending when the owner goes is
 // dropped with it.
+// Every turn of the loop visits every source attached to it, so a request costs no turn of its own:
+// it runs when the loop next prepares its sources, once nothing more urgent is ready, after the
+// turn that made it and before that turn's redraw.
 class CoalescedIdleAction {
 public:
     explicit CoalescedIdleAction(std::function<void()> action,
@@ -18,15 +21,17 @@ public:
     CoalescedIdleAction& operator=(const CoalescedIdleAction&) = delete;
 
     void request();
-    bool pending() const { return sourceID_ != 0; }
+    bool pending() const { return due_ || timerID_ != 0; }
 
 private:
+    friend class CoalescedIdleActions;
     void run();
 
     std::function<void()> action_;
     std::chrono::milliseconds minimumInterval_;
     std::chrono::steady_clock::time_point lastRun_{};
-    unsigned sourceID_ = 0;
+    bool due_ = false;
+    unsigned timerID_ = 0;
 };
 
 }  // namespace vorn
