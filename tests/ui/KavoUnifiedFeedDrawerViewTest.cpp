@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
@@ -165,12 +169,15 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyC
     // Marking everything read draws the unread cards anew and keeps the read ones.
     ASSERT_TRUE(drawer().shownItems()[1].isRead);
     ASSERT_FALSE(drawer().shownItems()[2].isRead);
+    // Held, so that a card built anew cannot take the place in memory of the one it replaces.
+    std::vector<std::unique_ptr<GObject, decltype(&g_object_unref)>> held;
+    for (std::size_t i = 0; i < 3; ++i) held.emplace_back(G_OBJECT(g_object_ref(after[i]->gobj())), g_object_unref);
     click(drawer().markAllReadButton());
     expectAgreement(KavoUnifiedFeedDrawerView::cardsPerPage + 1);
     const auto read = cards();
-    EXPECT_EQ(read[1], after[1]);
-    EXPECT_NE(read[0], after[0]);
-    EXPECT_NE(read[2], after[2]);
+    EXPECT_EQ(G_OBJECT(read[1]->gobj()), held[1].get());
+    EXPECT_NE(G_OBJECT(read[0]->gobj()), held[0].get());
+    EXPECT_NE(G_OBJECT(read[2]->gobj()), held[2].get());
     EXPECT_TRUE(containsLabel(*read[0], "Lunch at noon?"));
 }
 
