@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/ViewState/KavoFaviconRules.hpp"
-#include "kit/System/CurlSupport.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
@@ -99,8 +98,6 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
             return;
         }
     }
-    // Before any worker: libcurl's one-time set-up must not race.
-    if (!CurlSupport::ensureGlobalInit()) return;
     // The search runs in GLib's worker pool and completes on the main loop; the job keeps the
     // loader alive until then, even when its view is gone.
     auto* job = new FetchJob{shared_from_this(), *host, KavoFaviconRules::candidateAddresses(urlString), file};
