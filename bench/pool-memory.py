@@ -264,7 +264,9 @@ def main():
               f"per Chromium profile {getattr(profile, part) / 1024:5.1f} MiB")
     print(f"10 configured, {AWAKE_OF_TEN} awake: {pool['three']} against Chromium with 10 tabs (median) "
           f"{Memory.median([run[COUNTS[-1]] for run in runs])} (target: below)")
-    print(f"sleep frees {100 * (1 - kept.pss / service.pss):5.1f}% of a service (target >= 90%)")
+    # The anonymous part is the steady one: other processes mapping the same libraries move the total.
+    print(f"sleep frees {100 * (1 - kept.anonymous / service.anonymous):5.1f}% of a service's anonymous memory "
+          f"({100 * (1 - kept.pss / service.pss):5.1f}% of its PSS; target >= 90%)")
 
 if __name__ == "__main__":
     main()
