@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,8 @@ bool isHostName(std::string_view name) {
 struct KavoStatusNotifierItem::State {
     GDBusConnection* connection = nullptr;
     KavoTrayItemAppearance appearance;
+    // The drawn image's pixels, made when a host first asks for them.
+    std::optional<std::vector<KavoTrayIconPixmap>> drawnPixmaps;
     std::vector<KavoTrayMenuEntry> menuEntries;
     ActivationHandler activationHandler;
 
@@ -110,6 +113,7 @@ struct KavoStatusNotifierItem::State {
     void refreshHostAvailability(const std::shared_ptr<State>& self);
     void setHostAvailable(bool available);
     void emit(const char* signal, GVariant* parameters = nullptr);
+    const std::vector<KavoTrayIconPixmap>& iconPixmaps();
     void rebuildMenu();
 };
 
@@ -155,7 +159,7 @@ GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gcha
     if (property == "ItemIsMenu") return g_variant_new_boolean(FALSE);
     // Asking for attention changes the status only; the image stays the one that shows the count.
     if (property == "IconName" || property == "AttentionIconName") return g_variant_new_string(look.iconName.c_str());
-    if (property == "IconPixmap" || property == "AttentionIconPixmap") return pixmapsVariant(look.iconPixmaps);
+    if (property == "IconPixmap" || property == "AttentionIconPixmap") return pixmapsVariant(state->iconPixmaps());
     if (property == "OverlayIconPixmap") return pixmapsVariant({});
     if (property == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", pixmapsVariant({}), look.tooltip.c_str(), "");
     return g_variant_new_string("");  // IconThemePath, OverlayIconName, AttentionMovieName
@@ -302,8 +306,20 @@ void KavoStatusNotifierItem::State::setHostAvailable(bool available) {
 }
 
 void KavoStatusNotifierItem::State::emit(const char* signal, GVariant* parameters) {
-    if (!installed) return;
+    // Without a watcher no host knows the item; the one that comes with it reads everything then.
+    if (!installed || !watcherPresent) {
+        if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
+        return;
+    }
     g_dbus_connection_emit_signal(connection, nullptr, objectPath, itemInterface, signal, parameters, nullptr);
+}
+
+const std::vector<KavoTrayIconPixmap>& KavoStatusNotifierItem::State::iconPixmaps() {
+    if (!drawnPixmaps) {
+        const auto& drawn = appearance.drawnIcon;
+        drawnPixmaps = drawn && drawn->draw ? drawn->draw() : std::vector<KavoTrayIconPixmap>{};
+    }
+    return *drawnPixmaps;
 }
 
 void KavoStatusNotifierItem::State::rebuildMenu() {
@@ -407,7 +423,8 @@ std::string KavoStatusNotifierItem::busName() const { return state_->busName; }
 void KavoStatusNotifierItem::setAppearance(const KavoTrayItemAppearance& appearance) {
     auto& state = *state_;
     const KavoTrayItemAppearance before = std::exchange(state.appearance, appearance);
-    if (before.iconName != appearance.iconName || before.iconPixmaps != appearance.iconPixmaps) {
+    if (before.iconName != appearance.iconName || before.drawnIcon != appearance.drawnIcon) {
+        state.drawnPixmaps.reset();
         state.emit("NewIcon");
         state.emit("NewAttentionIcon");
     }

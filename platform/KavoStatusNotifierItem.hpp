@@ -11,6 +11,7 @@ namespace vorn {
 // always exports on the process's shared session connection, so the item uses that one too.
 // Whether a host shows items is followed at run time: the watcher coming and going, its host
 // signals and property changes, and hosts' bus names leaving (some watchers announce nothing then).
+// Changes are announced only while a watcher is there, and a drawn image is drawn when first read.
 class KavoStatusNotifierItem final : public KavoTrayItem {
 public:
     static constexpr const char* objectPath = "/StatusNotifierItem";

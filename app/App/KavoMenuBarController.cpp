@@ -15,6 +15,7 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
       popover_({KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}),
       // A tray host shows no more than the screen's frames.
       renderBadgeSoon_(std::make_unique<CoalescedIdleAction>([this] { renderBadge(); }, std::chrono::milliseconds(16))),
+      countArt_(std::make_shared<KavoTrayIconArt>()),
       refreshMenuSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenu(); })) {
     trayItem_->setActivationHandler([this](int x, int y) { handleActivation(x, y); });
     // The menu names the do-not-disturb state it would reach, in the current language. It is
@@ -67,7 +68,8 @@ void KavoMenuBarController::renderBadge() {
     const auto badge = KavoTrayPresentation::badge(pendingUnread_, pendingDND_, hasDot);
     KavoTrayItemAppearance look;
     if (badge.countText) {
-        look.iconPixmaps = countArt_.countPixmaps(*badge.countText);
+        look.drawnIcon = KavoTrayDrawnIcon{
+            *badge.countText, [art = countArt_, text = *badge.countText] { return art->countPixmaps(text); }};
     } else {
         look.iconName = vornSymbolIconName(badge.symbolName);
     }

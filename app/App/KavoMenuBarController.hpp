@@ -23,8 +23,8 @@ class KavoWorkspaceViewModel;
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
 // popover on a primary click and offers quick actions in its menu. The item is there only while
 // the settings show it. New totals are shown at most once a frame, the latest of them; rendering
-// is skipped while nothing it shows (totals or tooltip) has changed, and the images of recent count
-// texts are kept.
+// is skipped while nothing it shows (totals or tooltip) has changed. A count's image is drawn only
+// when a host asks for it, and the images of recent count texts are kept.
 class KavoMenuBarController {
 public:
     struct Actions {
@@ -70,7 +70,8 @@ private:
     std::int64_t pendingUnread_ = 0;
     bool pendingDND_ = false;
     std::unique_ptr<CoalescedIdleAction> renderBadgeSoon_;
-    KavoTrayIconArt countArt_;
+    // Shared with the item, which draws a count's image when a host asks for it.
+    std::shared_ptr<KavoTrayIconArt> countArt_;
     std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;
     std::unique_ptr<CoalescedIdleAction> refreshMenuSoon_;
     std::vector<sigc::connection> connections_;

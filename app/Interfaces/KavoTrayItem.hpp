@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,21 @@ struct KavoTrayIconPixmap {
     bool operator==(const KavoTrayIconPixmap&) const = default;
 };
 
-// What the tray shows. A themed icon name wins with most hosts, so it stays empty while the
-// pixmaps carry an image that must be seen as drawn (a count).
+// An image drawn by the application. Its pixels are made only when a host asks for them: counts
+// change far more often than hosts look, and often no host is there at all. `name` tells one
+// image from another; two with the same name are the same image.
+struct KavoTrayDrawnIcon {
+    std::string name;
+    std::function<std::vector<KavoTrayIconPixmap>()> draw;
+
+    bool operator==(const KavoTrayDrawnIcon& other) const { return name == other.name; }
+};
+
+// What the tray shows. A themed icon name wins with most hosts, so it stays empty while a drawn
+// image must be seen (a count).
 struct KavoTrayItemAppearance {
     std::string iconName;
-    std::vector<KavoTrayIconPixmap> iconPixmaps;
+    std::optional<KavoTrayDrawnIcon> drawnIcon;
     std::string title;
     std::string tooltip;
     bool needsAttention = false;

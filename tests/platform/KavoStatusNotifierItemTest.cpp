@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,27 +45,77 @@ TEST_F(KavoStatusNotifierItemTest, TheItemAnnouncesItselfAndServesWhatItShows) {
     EXPECT_EQ(properties.objectPath("Menu"), KavoStatusNotifierItem::menuPath);
     EXPECT_TRUE(properties.pixmaps("IconPixmap").empty());
 
-    // A drawn count: no themed name, the pixels as given, and the host is told what changed.
+    // A drawn count: no themed name, the pixels as drawn, and the host is told what changed. The
+    // image is drawn when the host reads it, once for both of its properties.
     host_.recordItemSignals(item.busName());
+    const std::vector<vorn::KavoTrayIconPixmap> pixels = {{2, 1, {255, 1, 2, 3, 128, 4, 5, 6}}};
+    int drawings = 0;
     look.iconName.clear();
-    look.iconPixmaps = {{2, 1, {255, 1, 2, 3, 128, 4, 5, 6}}};
+    look.drawnIcon = vorn::KavoTrayDrawnIcon{"3", [&] {
+                                                 ++drawings;
+                                                 return pixels;
+                                             }};
     look.title = "VornKavo 3";
     look.needsAttention = true;
     item.setAppearance(look);
     ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemSignals().size() >= 4; }));
     EXPECT_EQ(host_.itemSignals(),
               (std::vector<std::string>{"NewIcon", "NewAttentionIcon", "NewTitle", "NewStatus NeedsAttention"}));
+    EXPECT_EQ(drawings, 0);
     properties = host_.itemProperties(item.busName());
     EXPECT_EQ(properties.string("IconName"), "");
     EXPECT_EQ(properties.string("Status"), "NeedsAttention");
-    ASSERT_EQ(properties.pixmaps("IconPixmap").size(), 1u);
-    EXPECT_EQ(properties.pixmaps("IconPixmap")[0], look.iconPixmaps[0]);
-    EXPECT_EQ(properties.pixmaps("AttentionIconPixmap"), properties.pixmaps("IconPixmap"));
+    EXPECT_EQ(properties.pixmaps("IconPixmap"), pixels);
+    EXPECT_EQ(properties.pixmaps("AttentionIconPixmap"), pixels);
+    EXPECT_EQ(drawings, 1);
 
-    // The same look again says nothing.
+    // The same look again says nothing and draws nothing.
     item.setAppearance(look);
     iterateMainContextFor(std::chrono::milliseconds(200));
     EXPECT_EQ(host_.itemSignals().size(), 4u);
+    EXPECT_EQ(host_.itemProperties(item.busName()).pixmaps("IconPixmap"), pixels);
+    EXPECT_EQ(drawings, 1);
+}
+
+// Looks set while no watcher is on the bus are neither announced nor drawn; the host that comes with
+// a watcher reads the last of them, and changes from then on are announced again.
+TEST_F(KavoStatusNotifierItemTest, AHostArrivingAfterManyChangesReadsTheLastLookAndHearsOfLaterOnes) {
+    KavoStatusNotifierItem item;
+    item.install();
+    std::vector<std::string> drawn;
+    const auto lookFor = [&](int count) {
+        KavoTrayItemAppearance look;
+        look.drawnIcon = vorn::KavoTrayDrawnIcon{
+            std::to_string(count), [&drawn, count] {
+                drawn.push_back(std::to_string(count));
+                return std::vector<vorn::KavoTrayIconPixmap>{{1, 1, {255, 0, 0, static_cast<std::uint8_t>(count)}}};
+            }};
+        look.title = "VornKavo " + std::to_string(count);
+        look.tooltip = "A: " + std::to_string(count);
+        look.needsAttention = count > 2;
+        return look;
+    };
+    for (int count = 1; count <= 5; ++count) item.setAppearance(lookFor(count));
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(drawn.empty());
+
+    ASSERT_NE(host_.startWatcher(), nullptr);
+    host_.registerHost();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemIsRegistered(item.busName()); }));
+    auto properties = host_.itemProperties(item.busName());
+    EXPECT_EQ(properties.string("Title"), "VornKavo 5");
+    EXPECT_EQ(properties.tooltipTitle(), "A: 5");
+    EXPECT_EQ(properties.string("Status"), "NeedsAttention");
+    ASSERT_EQ(properties.pixmaps("IconPixmap").size(), 1u);
+    EXPECT_EQ(properties.pixmaps("IconPixmap")[0].argb.back(), 5);
+    EXPECT_EQ(drawn, std::vector<std::string>{"5"});
+
+    host_.recordItemSignals(item.busName());
+    item.setAppearance(lookFor(2));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemSignals().size() >= 5; }));
+    EXPECT_EQ(host_.itemSignals(),
+              (std::vector<std::string>{"NewIcon", "NewAttentionIcon", "NewTitle", "NewToolTip", "NewStatus Active"}));
+    EXPECT_EQ(host_.itemProperties(item.busName()).pixmaps("IconPixmap")[0].argb.back(), 2);
 }
 
 TEST_F(KavoStatusNotifierItemTest, APrimaryClickReachesTheHandlerWithThePosition) {

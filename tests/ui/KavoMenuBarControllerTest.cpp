@@ -16,7 +16,8 @@ class KavoMenuBarControllerTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.ok());
-        ASSERT_TRUE(host.startWatcher());
+        watcher = host.startWatcher();
+        ASSERT_TRUE(watcher);
         host.registerHost();
     }
 
@@ -50,6 +51,7 @@ protected:
     }
 
     StatusNotifierHost host;
+    GSubprocess* watcher = nullptr;
     std::shared_ptr<KavoStatusNotifierItem> item = std::make_shared<KavoStatusNotifierItem>();
     std::unique_ptr<KavoMenuBarController> controller;
     int windowRequests = 0;
@@ -134,6 +136,33 @@ TEST_F(KavoMenuBarControllerTest, TheCountImageIsThatOfTheLastTotal) {
         for (int count : counts) badge(a.id, count, false);
         EXPECT_TRUE(shows(total));
     }
+}
+
+// Totals that change while the desktop has no tray are shown by the tray that comes later, and
+// changes after it arrives reach it.
+TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLastOfThem) {
+    host.stopWatcher(watcher);
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return item->isInstalled() && !controller->isReachable(); }));
+    for (int count : {4, 9, 2, 130, 6}) {
+        badge(a.id, count, false);
+        iterateMainContextFor(std::chrono::milliseconds(20));
+    }
+    badge(c.id, 3, false);
+
+    ASSERT_NE(host.startWatcher(), nullptr);
+    host.registerHost();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered() && controller->isReachable(); }));
+    auto shown = properties();
+    EXPECT_EQ(shown.string("Title"), "VornKavo 9");
+    EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u00B7 A: 6 \u00B7 C: 3");
+    EXPECT_EQ(shown.string("Status"), "NeedsAttention");
+    KavoTrayIconArt art;
+    EXPECT_EQ(shown.pixmaps("IconPixmap"), art.countPixmaps("9"));
+
+    badge(c.id, 0, false);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Title") == "VornKavo 6"; }));
+    EXPECT_EQ(properties().pixmaps("AttentionIconPixmap"), art.countPixmaps("6"));
 }
 
 TEST_F(KavoMenuBarControllerTest, WhileTheSettingHidesTheItemNothingIsPutUp) {
