@@ -1,12 +1,15 @@
 #include "platform/KavoDesktopNotifier.hpp"
 
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/MainThread.hpp"
 
 namespace vorn {
 namespace {
@@ -18,6 +21,18 @@ constexpr const char* defaultAction = "default";
 constexpr const char* applicationID = "com.quillmere.vornkavo";
 
 }  // namespace
+
+// The server's answers to Notify, taken on the bus's worker thread as they arrive: an answer
+// handed to the main loop would cost it a turn of its own for every notification. The main loop
+// reads them when it next needs an id: before a notification, a click or a closing (the server
+// answers a call before it tells of that notification), or when a notification waits for one.
+struct NotifyAnswers {
+    std::mutex mutex;
+    std::set<guint32> expected;                         // serials of our calls not answered yet
+    std::map<guint32, std::optional<guint32>> arrived;  // by serial; no id when the server refused
+    std::set<guint32> awaited;                          // answers the main loop waits for
+    std::weak_ptr<KavoDesktopNotifier::State> state;
+};
 
 struct KavoDesktopNotifier::State {
     enum class Capabilities { unknown, asking, known };
@@ -32,15 +47,25 @@ struct KavoDesktopNotifier::State {
     // replaces the right one.
     struct Keyed {
         guint32 id = 0;
-        bool awaitingID = false;
+        std::optional<guint32> awaitedSerial;
         std::optional<KavoNativeNotification> next;
     };
     std::map<std::string, Keyed> byReplacementKey;
+    // Our Notify calls the server has not answered, by serial, as far as the main loop knows.
+    struct Sent {
+        std::string serviceID;
+        std::string replacementKey;
+    };
+    std::map<guint32, Sent> sent;
+    std::shared_ptr<NotifyAnswers> answers = std::make_shared<NotifyAnswers>();
+    guint answerFilter = 0;
     ActivationHandler activationHandler;
     guint actionSubscription = 0;
     guint closedSubscription = 0;
 
     void send(const KavoNativeNotification& notification, const std::shared_ptr<State>& self);
+    void takeAnswers(const std::shared_ptr<State>& self);
+    void awaitAnswer(guint32 serial);
     void answered(const std::string& replacementKey, std::optional<guint32> id, const std::shared_ptr<State>& self);
     void closed(guint32 id);
 };
@@ -60,6 +85,7 @@ void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                      gpointer data) {
     auto state = static_cast<WeakState*>(data)->lock();
     if (!state || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+    state->takeAnswers(state);
     guint32 id = 0;
     const gchar* action = nullptr;
     g_variant_get(parameters, "(u&s)", &id, &action);
@@ -74,32 +100,40 @@ void onNotificationClosed(GDBusConnection*, const gchar*, const gchar*, const gc
                           GVariant* parameters, gpointer data) {
     auto state = static_cast<WeakState*>(data)->lock();
     if (!state || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
+    state->takeAnswers(state);
     guint32 id = 0, reason = 0;
     g_variant_get(parameters, "(uu)", &id, &reason);
     state->closed(id);
 }
 
-struct PendingNotification {
-    WeakState state;
-    std::string serviceID;
-    std::string replacementKey;
-};
+void takeAnswersOnTheMainLoop(const std::shared_ptr<NotifyAnswers>& answers) {
+    MainThread::post([weak = answers->state] {
+        if (auto state = weak.lock()) state->takeAnswers(state);
+    });
+}
 
-void onNotifyAnswered(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<PendingNotification> pending(static_cast<PendingNotification*>(data));
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-    // No reply: no server, or it refused. Nothing is shown and nothing is said.
+// On the bus's worker thread, for every message that reaches the connection.
+GDBusMessage* filterAnswers(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
+    const auto type = g_dbus_message_get_message_type(message);
+    if (!incoming || (type != G_DBUS_MESSAGE_TYPE_METHOD_RETURN && type != G_DBUS_MESSAGE_TYPE_ERROR)) return message;
+    auto& answers = *static_cast<std::shared_ptr<NotifyAnswers>*>(data);
+    const guint32 serial = g_dbus_message_get_reply_serial(message);
     std::optional<guint32> id;
-    if (reply) {
+    GVariant* body = g_dbus_message_get_body(message);
+    if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN && body && g_variant_is_of_type(body, G_VARIANT_TYPE("(u)"))) {
         guint32 given = 0;
-        g_variant_get(reply, "(u)", &given);
-        g_variant_unref(reply);
+        g_variant_get(body, "(u)", &given);
         id = given;
     }
-    auto state = pending->state.lock();
-    if (!state) return;
-    if (id) state->serviceByNotificationID[*id] = pending->serviceID;
-    state->answered(pending->replacementKey, id, state);
+    {
+        std::lock_guard lock(answers->mutex);
+        if (!answers->expected.erase(serial)) return message;
+        answers->arrived.emplace(serial, id);
+        if (answers->awaited.erase(serial)) takeAnswersOnTheMainLoop(answers);
+    }
+    // No one else waits for it: GDBus would only look it up and drop it.
+    g_object_unref(message);
+    return nullptr;
 }
 
 void onCapabilitiesAnswered(GObject* source, GAsyncResult* result, gpointer data) {
@@ -145,11 +179,11 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
     guint32 replaces = 0;
     if (!notification.replacementKey.empty()) {
         auto& keyed = byReplacementKey[notification.replacementKey];
-        if (keyed.awaitingID) {
+        if (keyed.awaitedSerial) {
+            if (!keyed.next) awaitAnswer(*keyed.awaitedSerial);
             keyed.next = notification;
             return;
         }
-        keyed.awaitingID = true;
         replaces = keyed.id;
     }
 
@@ -167,19 +201,56 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
         g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
 
     const std::string body = bodyMarkup ? escapeMarkup(notification.body) : notification.body;
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "VornKavo", replaces, applicationID,
-                                         notification.title.c_str(), body.c_str(), &actions, &hints, -1);
+    GDBusMessage* message = g_dbus_message_new_method_call(busName, objectPath, interfaceName, "Notify");
+    g_dbus_message_set_body(message, g_variant_new("(susssasa{sv}i)", "VornKavo", replaces, applicationID,
+                                                   notification.title.c_str(), body.c_str(), &actions, &hints, -1));
+    guint32 serial = 0;
+    bool queued = false;
+    {
+        // Held until the serial is expected, so that its answer cannot pass the filter unseen.
+        std::lock_guard lock(answers->mutex);
+        queued = g_dbus_connection_send_message(connection, message, G_DBUS_SEND_MESSAGE_FLAGS_NONE, &serial, nullptr);
+        if (queued) answers->expected.insert(serial);
+    }
+    g_object_unref(message);
+    if (!queued) {
+        // A closed connection: nothing is shown, and a notification waiting on this one goes the same way.
+        answered(notification.replacementKey, std::nullopt, self);
+        return;
+    }
+    sent.emplace(serial, Sent{notification.serviceID, notification.replacementKey});
+    if (!notification.replacementKey.empty()) byReplacementKey[notification.replacementKey].awaitedSerial = serial;
+}
 
-    g_dbus_connection_call(connection, busName, objectPath, interfaceName, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, busCallback<&onNotifyAnswered>,
-                           new PendingNotification{self, notification.serviceID, notification.replacementKey});
+void KavoDesktopNotifier::State::takeAnswers(const std::shared_ptr<State>& self) {
+    std::map<guint32, std::optional<guint32>> arrived;
+    {
+        std::lock_guard lock(answers->mutex);
+        arrived.swap(answers->arrived);
+    }
+    for (const auto& [serial, id] : arrived) {
+        auto found = sent.find(serial);
+        if (found == sent.end()) continue;
+        const Sent call = std::move(found->second);
+        sent.erase(found);
+        if (id) serviceByNotificationID[*id] = call.serviceID;
+        answered(call.replacementKey, id, self);
+    }
+}
+
+void KavoDesktopNotifier::State::awaitAnswer(guint32 serial) {
+    std::lock_guard lock(answers->mutex);
+    if (answers->expected.contains(serial))
+        answers->awaited.insert(serial);
+    else
+        takeAnswersOnTheMainLoop(answers);  // it arrived after the main loop last looked
 }
 
 void KavoDesktopNotifier::State::answered(const std::string& replacementKey, std::optional<guint32> id,
                                           const std::shared_ptr<State>& self) {
     auto keyed = byReplacementKey.find(replacementKey);
     if (keyed == byReplacementKey.end()) return;
-    keyed->second.awaitingID = false;
+    keyed->second.awaitedSerial.reset();
     if (id) keyed->second.id = *id;
     if (auto next = std::exchange(keyed->second.next, std::nullopt))
         send(*next, self);
@@ -191,7 +262,7 @@ void KavoDesktopNotifier::State::closed(guint32 id) {
     serviceByNotificationID.erase(id);
     // A closed notification is gone: the next one of its key appears anew.
     for (auto keyed = byReplacementKey.begin(); keyed != byReplacementKey.end();) {
-        if (keyed->second.id == id && !keyed->second.awaitingID) {
+        if (keyed->second.id == id && !keyed->second.awaitedSerial) {
             keyed = byReplacementKey.erase(keyed);
             continue;
         }
@@ -203,6 +274,10 @@ void KavoDesktopNotifier::State::closed(guint32 id) {
 KavoDesktopNotifier::KavoDesktopNotifier(GDBusConnection* connection) : state_(std::make_shared<State>()) {
     if (!connection) return;
     state_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
+    state_->answers->state = state_;
+    state_->answerFilter =
+        g_dbus_connection_add_filter(connection, filterAnswers, new std::shared_ptr<NotifyAnswers>(state_->answers),
+                                     [](gpointer data) { delete static_cast<std::shared_ptr<NotifyAnswers>*>(data); });
     state_->actionSubscription = subscribe(connection, "ActionInvoked", busCallback<&onActionInvoked>, state_);
     state_->closedSubscription =
         subscribe(connection, "NotificationClosed", busCallback<&onNotificationClosed>, state_);
@@ -212,6 +287,7 @@ KavoDesktopNotifier::~KavoDesktopNotifier() {
     if (!state_->connection) return;
     g_dbus_connection_signal_unsubscribe(state_->connection, state_->actionSubscription);
     g_dbus_connection_signal_unsubscribe(state_->connection, state_->closedSubscription);
+    g_dbus_connection_remove_filter(state_->connection, state_->answerFilter);
     g_object_unref(state_->connection);
     state_->connection = nullptr;
 }
@@ -223,6 +299,7 @@ void KavoDesktopNotifier::setActivationHandler(ActivationHandler handler) {
 void KavoDesktopNotifier::post(const KavoNativeNotification& notification) {
     if (!state_->connection) return;
     if (state_->capabilities == State::Capabilities::known) {
+        state_->takeAnswers(state_);
         state_->send(notification, state_);
         return;
     }

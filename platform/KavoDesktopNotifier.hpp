@@ -10,7 +10,8 @@ namespace vorn {
 
 // Native notifications over org.freedesktop.Notifications. Each notification carries a "default"
 // action; a click (ActionInvoked) is mapped back to its service through the id the server gave.
-// Bodies are escaped when the server announces body markup.
+// Bodies are escaped when the server announces body markup. The server's answers (the ids) are
+// read off the bus as they arrive and taken up by the main loop when it next needs one.
 class KavoDesktopNotifier final : public KavoNativeNotifier {
 public:
     // `connection` is the session bus, or null when there is none (nothing is then posted).

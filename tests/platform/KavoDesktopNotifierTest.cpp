@@ -167,6 +167,37 @@ TEST_F(KavoDesktopNotifierTest, ADefaultActionNamesTheServiceOfThatNotification)
     EXPECT_EQ(activated.size(), 1u);
 }
 
+// Many notifications out before the server answered any: each click, and each closing, finds the
+// notification the server numbered, whichever order the clicks come in.
+TEST_F(KavoDesktopNotifierTest, EveryNotificationOfABurstIsKnownByTheIdTheServerGaveIt) {
+    startServer();
+    vorn::KavoDesktopNotifier notifier(bus_.connection());
+    std::vector<std::string> activated;
+    notifier.setActivationHandler([&](const std::string& id) { activated.push_back(id); });
+    const auto service = [](int i) { return "SERVICE-" + std::to_string(i); };
+    notifier.post({"First", "m", true, service(1), "item-1"});
+    ReceivedNotify first;
+    ASSERT_NO_FATAL_FAILURE(waitForNotify(1, first));
+    constexpr int burst = 12;
+    for (int i = 2; i <= burst; ++i)
+        notifier.post({"Person", "m", true, service(i), i % 2 ? "item-" + std::to_string(i) : std::string()});
+    ReceivedNotify last;
+    ASSERT_NO_FATAL_FAILURE(waitForNotify(burst, last));
+
+    for (guint32 id : {12u, 3u, 8u, 1u}) {
+        serverEmits("ActionInvoked", g_variant_new("(us)", id, "default"));
+        ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
+        EXPECT_EQ(activated, std::vector<std::string>{service(static_cast<int>(id))});
+        activated.clear();
+    }
+    serverEmits("NotificationClosed", g_variant_new("(uu)", 5u, 2u));
+    serverEmits("ActionInvoked", g_variant_new("(us)", 5u, "default"));
+    serverEmits("ActionInvoked", g_variant_new("(us)", 7u, "default"));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
+    iterateMainContextFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(activated, std::vector<std::string>{service(7)});
+}
+
 TEST_F(KavoDesktopNotifierTest, ANotificationReplacesTheOneOfItsKeyWhileThatIsShown) {
     startServer();
     vorn::KavoDesktopNotifier notifier(bus_.connection());
