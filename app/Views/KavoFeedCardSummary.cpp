@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Views/KavoFeedRoundedShape.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 
@@ -190,12 +191,7 @@ void KavoFeedCardSummary::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snap
         const graphene_rect_t box =
             GRAPHENE_RECT_INIT(static_cast<float>(across(start, dotSide)), static_cast<float>((line - dotSide) / 2),
                                static_cast<float>(dotSide), static_cast<float>(dotSide));
-        GskRoundedRect circle;
-        gsk_rounded_rect_init_from_rect(&circle, &box, dotSide / 2.0F);
-        const GdkRGBA fill = KavoViewKit::rgba(*content_.unreadDot);
-        gtk_snapshot_push_rounded_clip(snapshot->gobj(), &circle);
-        gtk_snapshot_append_color(snapshot->gobj(), &fill, &box);
-        gtk_snapshot_pop(snapshot->gobj());
+        KavoFeedRoundedShape::fill(snapshot->gobj(), box, dotSide / 2.0F, KavoViewKit::rgba(*content_.unreadDot));
     }
     int y = line + downSpacing;
     appendText(snapshot, title_, 0, y, width, title_.height, T::textPrimary);

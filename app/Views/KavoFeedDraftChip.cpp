@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Views/KavoFeedRoundedShape.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
@@ -85,12 +86,8 @@ void KavoFeedDraftChip::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapsh
     const float width = static_cast<float>(get_width());
     const float height = static_cast<float>(get_height());
     const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, width, height);
-    GskRoundedRect pill;
-    gsk_rounded_rect_init_from_rect(&pill, &bounds, std::min(width, height) / 2);
-    const GdkRGBA fill = KavoViewKit::rgba(accent_.multipliedOpacity(0.14));
-    gtk_snapshot_push_rounded_clip(target, &pill);
-    gtk_snapshot_append_color(target, &fill, &bounds);
-    gtk_snapshot_pop(target);
+    KavoFeedRoundedShape::fill(target, bounds, std::min(width, height) / 2,
+                               KavoViewKit::rgba(accent_.multipliedOpacity(0.14)));
 
     // The symbol leads and the words follow in the widget's direction, each centred down the
     // content as the box placed them.

@@ -11,6 +11,7 @@
 #include <gtkmm/adjustment.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
@@ -373,10 +374,8 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item
 
 Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     const VornColor itemAccent = colourOf(item.serviceAccentHex);
-    auto* cardBox = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
-    KavoViewKit::style(*cardBox, "padding: 10px; border-radius: 11px; background-color: " +
-                                     (item.isRead ? T::surface1 : T::surface2).css() + "; border: 1px solid " +
-                                     (item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45)).css() + ";");
+    auto* cardBox = Gtk::make_managed<KavoFeedCard>(item.isRead ? T::surface1 : T::surface2,
+                                                    item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45));
 
     const auto& services = viewModel_.services().get();
     const auto service = std::find_if(services.begin(), services.end(),

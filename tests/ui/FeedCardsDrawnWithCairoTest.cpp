@@ -6,6 +6,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/Views/KavoMainView.hpp"
@@ -113,6 +114,32 @@ TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDraw
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     EXPECT_TRUE(drawnInView(card(0)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-ar.png");
+}
+
+// Whether two pixels are one colour but for a step of the window's ground between neighbours.
+bool alike(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+    return true;
+}
+
+// A card is a rounded ground inside a thin edge: its corners show the list behind it, its edge
+// differs from its ground, and nothing of it spills past its bounds.
+TEST_F(FeedCardsDrawnWithCairoTest, ACardIsARoundedGroundInsideAThinEdge) {
+    const auto bounds = boundsInRoot(card(1));
+    const Pixels pixels(*root);
+    const float left = bounds.origin.x;
+    const float top = bounds.origin.y;
+    const float bottom = top + bounds.size.height - 1;
+    const float middle = top + bounds.size.height / 2;
+    const auto ground = pixels.at(left + 5, middle);
+    for (const float y : {top, bottom}) {
+        EXPECT_TRUE(alike(pixels.at(left, y), pixels.at(left - 2, y))) << "a corner at " << y;
+        EXPECT_FALSE(alike(pixels.at(left + 5, y), ground)) << "the edge at " << y;
+    }
+    EXPECT_FALSE(alike(pixels.at(left, middle), ground)) << "the edge at the side";
+    EXPECT_FALSE(alike(pixels.at(left - 1, middle), pixels.at(left, middle))) << "the edge's outside";
+    EXPECT_TRUE(alike(pixels.at(left + 5, bottom + 2), pixels.at(left - 2, bottom + 2))) << "the gap below";
 }
 
 TEST_F(FeedCardsDrawnWithCairoTest, TheKeyboardMovesThroughCardsWhoseFocusShowsAndOpensOne) {
