@@ -40,17 +40,13 @@ Cairo::RefPtr<Cairo::ImageSurface> squareOf(int size) {
 KavoTrayIconArt::KavoTrayIconArt()
     : context_(Glib::wrap(pango_font_map_create_context(pango_cairo_font_map_get_default()))) {
     for (int size : sizes) {
-        SizedArt sized{size, figureFont(size * figureHeight), Pango::Layout::create(context_), squareOf(size), {}};
-        sized.layout->set_font_description(sized.font);
-        sized_.push_back(std::move(sized));
+        auto layout = Pango::Layout::create(context_);
+        layout->set_font_description(figureFont(size * figureHeight));
+        sized_.push_back({size, std::make_unique<KavoShapedFigures>(std::move(layout)), squareOf(size)});
     }
 }
 
-KavoTrayIconArt::~KavoTrayIconArt() {
-    for (auto& sized : sized_)
-        for (auto& [character, figure] : sized.figures)
-            if (figure.font) g_object_unref(figure.font);
-}
+KavoTrayIconArt::~KavoTrayIconArt() = default;
 
 const std::vector<KavoTrayIconPixmap>& KavoTrayIconArt::countPixmaps(const std::string& countText) {
     const auto found =
@@ -66,57 +62,25 @@ const std::vector<KavoTrayIconPixmap>& KavoTrayIconArt::countPixmaps(const std::
     return kept_.front().pixmaps;
 }
 
-const KavoTrayIconArt::Figure& KavoTrayIconArt::figure(SizedArt& sized, char character) {
-    if (const auto found = sized.figures.find(character); found != sized.figures.end()) return found->second;
-    auto& layout = *sized.layout;
-    layout.set_text(std::string(1, character));
-    Pango::Rectangle ink, logical;
-    layout.get_extents(ink, logical);
-    Figure figure{nullptr, {}, logical.get_width(), layout.get_baseline(), logical.get_height()};
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout.gobj(), 0);
-    if (line && line->runs) {
-        const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
-        figure.font = PANGO_FONT(g_object_ref(run->item->analysis.font));
-        figure.glyphs.assign(run->glyphs->glyphs, run->glyphs->glyphs + run->glyphs->num_glyphs);
-    }
-    return sized.figures.emplace(character, std::move(figure)).first->second;
-}
-
 KavoTrayIconPixmap KavoTrayIconArt::draw(const std::string& countText, SizedArt& sized) {
     const int size = sized.size;
-    std::vector<const Figure*> figures;
-    int width = 0, height = 0, baseline = 0;  // Pango units
-    for (const char character : countText) {
-        const Figure& shaped = figure(sized, character);
-        figures.push_back(&shaped);
-        width += shaped.width;
-        height = std::max(height, shaped.lineHeight);
-        baseline = std::max(baseline, shaped.baseline);
-    }
+    const auto line = sized.figures->line(countText);
 
     auto surface = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, size, size);
     std::memcpy(surface->get_data(), sized.ground->get_data(), static_cast<size_t>(surface->get_stride()) * size);
     surface->mark_dirty();
     auto cr = Cairo::Context::create(surface);
-    const double textWidth = static_cast<double>(width) / PANGO_SCALE;
-    const double textHeight = static_cast<double>(height) / PANGO_SCALE;
+    const double textWidth = static_cast<double>(line.width) / PANGO_SCALE;
+    const double textHeight = static_cast<double>(line.height) / PANGO_SCALE;
     const double room = size * figureRoom;
     const double scale = textWidth > room ? room / textWidth : 1;
     cr->translate((size - textWidth * scale) / 2, (size - textHeight * scale) / 2);
     cr->scale(scale, scale);
     cr->set_source_rgba(0.04, 0.09, 0.11, 1);
-    int x = 0;
-    for (const Figure* shaped : figures) {
-        if (shaped->font) {
-            cr->move_to(static_cast<double>(x) / PANGO_SCALE, static_cast<double>(baseline) / PANGO_SCALE);
-            std::vector<PangoGlyphInfo> glyphs = shaped->glyphs;
-            std::vector<int> clusters(glyphs.size(), 0);
-            PangoGlyphString run{static_cast<int>(glyphs.size()), glyphs.data(), clusters.data(),
-                                 static_cast<int>(glyphs.size())};
-            pango_cairo_show_glyph_string(cr->cobj(), shaped->font, &run);
-        }
-        x += shaped->width;
-    }
+    sized.figures->forEachRun(countText, [&](PangoFont* font, PangoGlyphString& glyphs, int x) {
+        cr->move_to(static_cast<double>(x) / PANGO_SCALE, static_cast<double>(line.baseline) / PANGO_SCALE);
+        pango_cairo_show_glyph_string(cr->cobj(), font, &glyphs);
+    });
     surface->flush();
 
     // Cairo keeps native-endian, premultiplied words; the tray wants A, R, G, B bytes, straight.

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/Interfaces/KavoTrayItem.hpp"
+#include "app/Views/KavoShapedFigures.hpp"
 
 #include <cairomm/surface.h>
 #include <glibmm/refptr.h>
 #include <pangomm/context.h>
-#include <pangomm/layout.h>
 
 #include <cstddef>
 #include <deque>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,27 +34,16 @@ public:
     const std::vector<KavoTrayIconPixmap>& countPixmaps(const std::string& countText);
 
 private:
-    // One character of a count, shaped in a size's font.
-    struct Figure {
-        PangoFont* font;  // held by the art; none for a character without a glyph
-        std::vector<PangoGlyphInfo> glyphs;
-        int width;     // Pango units, as every other length here
-        int baseline;  // below the line's top
-        int lineHeight;
-    };
     struct SizedArt {
         int size;
-        Pango::FontDescription font;
-        Glib::RefPtr<Pango::Layout> layout;         // shapes a character the first time it is drawn
+        std::unique_ptr<KavoShapedFigures> figures;
         Cairo::RefPtr<Cairo::ImageSurface> ground;  // the bare square
-        std::map<char, Figure> figures;
     };
     struct Drawn {
         std::string countText;
         std::vector<KavoTrayIconPixmap> pixmaps;
     };
 
-    static const Figure& figure(SizedArt& sized, char character);
     static KavoTrayIconPixmap draw(const std::string& countText, SizedArt& sized);
 
     Glib::RefPtr<Pango::Context> context_;

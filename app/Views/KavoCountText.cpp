@@ -5,22 +5,26 @@
 #include <gtkmm/stylecontext.h>
 
 namespace vorn {
+namespace {
+
+int pixels(int pangoUnits) { return PANGO_PIXELS_CEIL(pangoUnits); }
+
+}  // namespace
 
 KavoCountText::KavoCountText(std::string text) : text_(std::move(text)) {}
 
+KavoCountText::~KavoCountText() = default;
+
 void KavoCountText::setText(const std::string& text) {
     if (text == text_) return;
+    if (!figures_) {
+        text_ = text;
+        return;
+    }
+    const auto before = figures_->line(text_);
     text_ = text;
-    if (!layout_) return;
-    int oldWidth = 0;
-    int oldHeight = 0;
-    layout_->get_pixel_size(oldWidth, oldHeight);
-    // The layout keeps the style's font until the style changes, which measures again.
-    layout_->set_text(text_);
-    int width = 0;
-    int height = 0;
-    layout_->get_pixel_size(width, height);
-    if (width != oldWidth || height != oldHeight)
+    const auto after = figures_->line(text_);
+    if (pixels(after.width) != pixels(before.width) || pixels(after.height) != pixels(before.height))
         queue_resize();
     else
         queue_draw();
@@ -30,27 +34,27 @@ Gtk::SizeRequestMode KavoCountText::get_request_mode_vfunc() const { return Gtk:
 
 void KavoCountText::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural, int& minimumBaseline,
                                   int& naturalBaseline) const {
-    // Measured again after a change of style, which may bring another font.
-    layout_ = const_cast<KavoCountText*>(this)->create_pango_layout(text_);
-    int width = 0;
-    int height = 0;
-    layout_->get_pixel_size(width, height);
-    minimum = natural = orientation == Gtk::Orientation::HORIZONTAL ? width : height;
+    // Measured again after a change of style, which may bring another font: shaped afresh.
+    figures_ = std::make_unique<KavoShapedFigures>(const_cast<KavoCountText*>(this)->create_pango_layout(""));
+    const auto line = figures_->line(text_);
+    minimum = natural = pixels(orientation == Gtk::Orientation::HORIZONTAL ? line.width : line.height);
     minimumBaseline = naturalBaseline = -1;
 }
 
 void KavoCountText::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-    if (!layout_) return;
-    int width = 0;
-    int height = 0;
-    layout_->get_pixel_size(width, height);
-    const graphene_point_t centred{static_cast<float>(get_width() - width) / 2,
-                                   static_cast<float>(get_height() - height) / 2};
+    if (!figures_) return;
+    const auto line = figures_->line(text_);
+    const float left = static_cast<float>(get_width() - pixels(line.width)) / 2;
+    const float top = static_cast<float>(get_height() - pixels(line.height)) / 2;
+    const float baseline = top + static_cast<float>(line.baseline) / PANGO_SCALE;
     const GdkRGBA colour = *get_style_context()->get_color().gobj();
-    gtk_snapshot_save(snapshot->gobj());
-    gtk_snapshot_translate(snapshot->gobj(), &centred);
-    gtk_snapshot_append_layout(snapshot->gobj(), layout_->gobj(), &colour);
-    gtk_snapshot_restore(snapshot->gobj());
+    figures_->forEachRun(text_, [&](PangoFont* font, PangoGlyphString& glyphs, int x) {
+        const graphene_point_t origin{left + static_cast<float>(x) / PANGO_SCALE, baseline};
+        if (GskRenderNode* node = gsk_text_node_new(font, &glyphs, &colour, &origin)) {
+            gtk_snapshot_append_node(snapshot->gobj(), node);
+            gsk_render_node_unref(node);
+        }
+    });
 }
 
 }  // namespace vorn

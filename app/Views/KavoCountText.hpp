@@ -1,18 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <gtkmm/widget.h>
-#include <pangomm/layout.h>
+
+#include "app/Views/KavoShapedFigures.hpp"
 
 namespace vorn {
 
-// A short text that changes often, such as an unread count, styled like a label. A new text
-// that needs no other size only redraws the widget: a label asks the whole window to lay out
-// again for every new text, which costs far more than drawing a count.
+// A count that changes often (figures and signs such as + and /), styled like a label. A new
+// count that needs no other size only redraws the widget: a label asks the whole window to lay
+// out again for every new text, which costs far more than drawing a count. Its characters are
+// shaped once per font and set side by side.
 class KavoCountText : public Gtk::Widget {
 public:
     explicit KavoCountText(std::string text);
+    ~KavoCountText() override;
 
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
@@ -25,8 +29,8 @@ protected:
 
 private:
     std::string text_;
-    // Laid out with the font the style gives, at the last measure or text change.
-    mutable Glib::RefPtr<Pango::Layout> layout_;
+    // In the font the style gave at the last measure.
+    mutable std::unique_ptr<KavoShapedFigures> figures_;
 };
 
 }  // namespace vorn

@@ -1,10 +1,16 @@
+#include <cairomm/context.h>
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/stylecontext.h>
 #include <gtkmm/window.h>
+#include <pango/pangocairo.h>
+
+#include <cstring>
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -26,7 +32,62 @@ struct FrameCounter {
     }
 };
 
+// The widget's text laid out whole and drawn where the widget centres it, in the style's colour.
+std::vector<std::uint32_t> drawnWhole(KavoCountText& count) {
+    auto layout = count.create_pango_layout(count.text());
+    int width = 0, height = 0;
+    layout->get_pixel_size(width, height);
+    auto image = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, count.get_width(), count.get_height());
+    auto cr = Cairo::Context::create(image);
+    const auto colour = count.get_style_context()->get_color();
+    cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
+    cr->move_to(static_cast<double>(count.get_width() - width) / 2,
+                static_cast<double>(count.get_height() - height) / 2);
+    pango_cairo_show_layout(cr->cobj(), layout->gobj());
+    image->flush();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image->get_height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->get_data() + y * image->get_stride());
+        pixels.insert(pixels.end(), row, row + image->get_width());
+    }
+    return pixels;
+}
+
 }  // namespace
+
+// Counts are set from characters shaped one by one; they look as the same text laid out whole, also
+// in the font a later style brings.
+TEST(KavoCountText, ACountSetFromItsCharactersLooksAsTheTextLaidOutWhole) {
+    Gtk::Window window;
+    KavoCountText count("0");
+    count.set_halign(Gtk::Align::START);
+    count.set_valign(Gtk::Align::START);
+    KavoViewKit::style(count, "font-size: 13px; font-weight: 700; color: #f0c040;");
+    window.set_child(count);
+    window.present();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_width() > 0; }));
+
+    const auto showsWhole = [&](const std::string& text) {
+        count.setText(text);
+        // Settled when the widget has the size of the text laid out whole and a frame has drawn it.
+        EXPECT_TRUE(iterateMainContextUntil([&] {
+            int width = 0, height = 0;
+            count.create_pango_layout(text)->get_pixel_size(width, height);
+            return count.get_width() == width && count.get_height() == height && WidgetPixels(count).width() > 0;
+        })) << text;
+        const WidgetPixels shown(count);
+        EXPECT_EQ(
+            shown.of(GRAPHENE_RECT_INIT(0, 0, static_cast<float>(shown.width()), static_cast<float>(shown.height()))),
+            drawnWhole(count))
+            << text;
+    };
+    for (const char* text : {"7", "42", "99+", "3/50", "1000", "8"}) showsWhole(text);
+    const int before = count.get_height();
+    KavoViewKit::style(count, "font-size: 22px; font-weight: 400;");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_height() > before; }));
+    for (const char* text : {"5", "128"}) showsWhole(text);
+    window.destroy();
+}
 
 TEST(KavoCountText, ANewCountOfTheSameSizeIsOnlyRedrawnAndAWiderOneGetsItsRoom) {
     Gtk::Window window;
