@@ -18,8 +18,8 @@ namespace vorn {
 // The tray image that carries an unread count: the count in dark bold figures on a rounded square
 // of the tray's cyan, in the sizes hosts pick from. A total moves up and down among a few values,
 // so the images of the last few count texts are kept. A new text is set from parts made once per
-// size: the bare square is copied, and each figure is shaped once and then drawn as its glyph, so a
-// new total neither fills a path nor lays out text.
+// size: the bare square is copied, and each count text is laid out once and then drawn from its
+// glyphs, so a total seen before neither fills a path nor lays out text.
 class KavoTrayIconArt {
 public:
     static constexpr int sizes[] = {22, 44};

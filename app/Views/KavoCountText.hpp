@@ -11,8 +11,8 @@ namespace vorn {
 
 // A count that changes often (figures and signs such as + and /), styled like a label. A new
 // count that needs no other size only redraws the widget: a label asks the whole window to lay
-// out again for every new text, which costs far more than drawing a count. Its characters are
-// shaped once per font and set side by side.
+// out again for every new text, which costs far more than drawing a count. Each text is laid out
+// once per font and direction and then drawn from its kept glyphs.
 class KavoCountText : public Gtk::Widget {
 public:
     explicit KavoCountText(std::string text);

@@ -1,73 +1,47 @@
 #include "app/Views/KavoShapedFigures.hpp"
 
-#include <algorithm>
-
 namespace vorn {
 
 KavoShapedFigures::KavoShapedFigures(Glib::RefPtr<Pango::Layout> layout) : layout_(std::move(layout)) {}
 
-KavoShapedFigures::~KavoShapedFigures() {
-    for (auto& [character, figure] : figures_)
-        if (figure.font) g_object_unref(figure.font);
+KavoShapedFigures::~KavoShapedFigures() { forget(); }
+
+void KavoShapedFigures::forget() {
+    for (auto& [text, shaped] : texts_)
+        for (auto& run : shaped.runs) g_object_unref(run.font);
+    texts_.clear();
 }
 
-const KavoShapedFigures::Figure& KavoShapedFigures::figure(gunichar character) {
-    if (const auto found = figures_.find(character); found != figures_.end()) return found->second;
-    gchar utf8[6];
-    layout_->set_text(std::string(utf8, static_cast<std::size_t>(g_unichar_to_utf8(character, utf8))));
+KavoShapedFigures::Shaped& KavoShapedFigures::shaped(const std::string& text) {
+    if (const auto found = texts_.find(text); found != texts_.end()) return found->second;
+    if (texts_.size() >= textsKept) forget();
+    layout_->set_text(text);
     Pango::Rectangle ink, logical;
     layout_->get_extents(ink, logical);
-    Figure figure{nullptr, {}, logical.get_width(), layout_->get_baseline(), logical.get_height()};
+    Shaped shaped{{logical.get_width(), logical.get_height(), layout_->get_baseline()}, {}};
+    // A line's runs come in visual order, and a right-to-left run's glyphs too.
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout_->gobj(), 0);
-    if (line && line->runs) {
-        const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
-        figure.font = PANGO_FONT(g_object_ref(run->item->analysis.font));
-        figure.glyphs.assign(run->glyphs->glyphs, run->glyphs->glyphs + run->glyphs->num_glyphs);
+    int x = 0;
+    for (GSList* each = line ? line->runs : nullptr; each; each = each->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(each->data);
+        shaped.runs.push_back({PANGO_FONT(g_object_ref(run->item->analysis.font)),
+                               {run->glyphs->glyphs, run->glyphs->glyphs + run->glyphs->num_glyphs},
+                               std::vector<int>(static_cast<std::size_t>(run->glyphs->num_glyphs), 0),
+                               x});
+        x += pango_glyph_string_get_width(run->glyphs);
     }
-    return figures_.emplace(character, std::move(figure)).first->second;
+    return texts_.emplace(text, std::move(shaped)).first->second;
 }
 
-std::vector<const KavoShapedFigures::Figure*> KavoShapedFigures::figuresOf(const std::string& text) {
-    std::vector<const Figure*> figures;
-    const char* end = text.data() + text.size();
-    for (const char* at = text.data(); at < end; at = g_utf8_next_char(at))
-        figures.push_back(&figure(g_utf8_get_char(at)));
-    return figures;
-}
-
-KavoShapedFigures::Line KavoShapedFigures::line(const std::string& text) {
-    Line line;
-    for (const Figure* shaped : figuresOf(text)) {
-        line.width += shaped->width;
-        line.height = std::max(line.height, shaped->lineHeight);
-        line.baseline = std::max(line.baseline, shaped->baseline);
-    }
-    return line;
-}
+KavoShapedFigures::Line KavoShapedFigures::line(const std::string& text) { return shaped(text).line; }
 
 void KavoShapedFigures::forEachRun(const std::string& text,
                                    const std::function<void(PangoFont*, PangoGlyphString&, int x)>& use) {
-    std::vector<PangoGlyphInfo> glyphs;
-    PangoFont* font = nullptr;
-    int x = 0, runStart = 0;
-    const auto handOver = [&] {
-        if (!font || glyphs.empty()) return;
-        std::vector<int> clusters(glyphs.size(), 0);
-        PangoGlyphString run{static_cast<int>(glyphs.size()), glyphs.data(), clusters.data(),
-                             static_cast<int>(glyphs.size())};
-        use(font, run, runStart);
-    };
-    for (const Figure* shaped : figuresOf(text)) {
-        if (shaped->font != font) {
-            handOver();
-            glyphs.clear();
-            font = shaped->font;
-            runStart = x;
-        }
-        glyphs.insert(glyphs.end(), shaped->glyphs.begin(), shaped->glyphs.end());
-        x += shaped->width;
+    for (Run& run : shaped(text).runs) {
+        const int count = static_cast<int>(run.glyphs.size());
+        PangoGlyphString glyphs{count, run.glyphs.data(), run.clusters.data(), count};
+        use(run.font, glyphs, run.x);
     }
-    handOver();
 }
 
 }  // namespace vorn

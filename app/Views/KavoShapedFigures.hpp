@@ -4,15 +4,16 @@
 #include <pangomm/layout.h>
 
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
 
-// The characters of counts (figures and signs such as + and /), each shaped once in one font and
-// then set side by side, so a new count is neither itemized nor shaped. No font kerns or joins
-// such characters, so a count set this way matches the same text laid out whole.
+// Counts (figures and signs such as + and /), each text laid out once in one font and direction and
+// then drawn from its kept glyphs: counts come back to the same few texts, so a new count is rarely
+// itemized or shaped. The glyphs are those of the text laid out whole, in its visual order, so a
+// count reads the same as in a label also where the direction turns it ("99+" in right-to-left).
 class KavoShapedFigures {
 public:
     // A text set on one line, in Pango units.
@@ -22,31 +23,37 @@ public:
         int baseline = 0;  // below the line's top
     };
 
-    // Shapes in the layout's context and font; the figures keep the layout for that alone.
+    // Lays out in the layout's context, font and direction; the figures keep the layout for that alone.
     explicit KavoShapedFigures(Glib::RefPtr<Pango::Layout> layout);
     ~KavoShapedFigures();
     KavoShapedFigures(const KavoShapedFigures&) = delete;
     KavoShapedFigures& operator=(const KavoShapedFigures&) = delete;
 
     Line line(const std::string& text);
-    // Hands over the text's glyphs in runs of one font each, with the run's start in Pango units;
-    // the glyphs are valid during the call.
+    // Hands over the text's glyphs in runs of one font each, left to right, with the run's start in
+    // Pango units; the glyphs are valid during the call.
     void forEachRun(const std::string& text, const std::function<void(PangoFont*, PangoGlyphString&, int x)>& use);
 
 private:
-    struct Figure {
-        PangoFont* font;  // held by the figures; none for a character without a glyph
+    struct Run {
+        PangoFont* font;  // held by the figures
         std::vector<PangoGlyphInfo> glyphs;
-        int width;
-        int baseline;
-        int lineHeight;
+        std::vector<int> clusters;  // unread by drawing, but a glyph string has them
+        int x;
+    };
+    struct Shaped {
+        Line line;
+        std::vector<Run> runs;
     };
 
-    const Figure& figure(gunichar character);
-    std::vector<const Figure*> figuresOf(const std::string& text);
+    // Far more than the texts a count takes in practice (0 to 99+, or a few of them side by side).
+    static constexpr std::size_t textsKept = 256;
+
+    Shaped& shaped(const std::string& text);
+    void forget();
 
     Glib::RefPtr<Pango::Layout> layout_;
-    std::map<gunichar, Figure> figures_;
+    std::unordered_map<std::string, Shaped> texts_;
 };
 
 }  // namespace vorn

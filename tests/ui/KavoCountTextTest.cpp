@@ -55,38 +55,42 @@ std::vector<std::uint32_t> drawnWhole(KavoCountText& count) {
 
 }  // namespace
 
-// Counts are set from characters shaped one by one; they look as the same text laid out whole, also
-// in the font a later style brings.
-TEST(KavoCountText, ACountSetFromItsCharactersLooksAsTheTextLaidOutWhole) {
-    Gtk::Window window;
-    KavoCountText count("0");
-    count.set_halign(Gtk::Align::START);
-    count.set_valign(Gtk::Align::START);
-    KavoViewKit::style(count, "font-size: 13px; font-weight: 700; color: #f0c040;");
-    window.set_child(count);
-    window.present();
-    ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_width() > 0; }));
+// Counts are drawn from glyphs kept per text; they look as the same text laid out whole, in either
+// direction (right to left puts the sign of "99+" first) and in the font a later style brings.
+TEST(KavoCountText, ACountLooksAsTheTextLaidOutWholeInEitherDirection) {
+    for (const auto direction : {Gtk::TextDirection::LTR, Gtk::TextDirection::RTL}) {
+        SCOPED_TRACE(direction == Gtk::TextDirection::RTL ? "right to left" : "left to right");
+        Gtk::Window window;
+        KavoCountText count("0");
+        count.set_direction(direction);
+        count.set_halign(Gtk::Align::START);
+        count.set_valign(Gtk::Align::START);
+        KavoViewKit::style(count, "font-size: 13px; font-weight: 700; color: #f0c040;");
+        window.set_child(count);
+        window.present();
+        ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_width() > 0; }));
 
-    const auto showsWhole = [&](const std::string& text) {
-        count.setText(text);
-        // Settled when the widget has the size of the text laid out whole and a frame has drawn it.
-        EXPECT_TRUE(iterateMainContextUntil([&] {
-            int width = 0, height = 0;
-            count.create_pango_layout(text)->get_pixel_size(width, height);
-            return count.get_width() == width && count.get_height() == height && WidgetPixels(count).width() > 0;
-        })) << text;
-        const WidgetPixels shown(count);
-        EXPECT_EQ(
-            shown.of(GRAPHENE_RECT_INIT(0, 0, static_cast<float>(shown.width()), static_cast<float>(shown.height()))),
-            drawnWhole(count))
-            << text;
-    };
-    for (const char* text : {"7", "42", "99+", "3/50", "1000", "8"}) showsWhole(text);
-    const int before = count.get_height();
-    KavoViewKit::style(count, "font-size: 22px; font-weight: 400;");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_height() > before; }));
-    for (const char* text : {"5", "128"}) showsWhole(text);
-    window.destroy();
+        const auto showsWhole = [&](const std::string& text) {
+            count.setText(text);
+            // Settled when the widget has the size of the text laid out whole and a frame has drawn it.
+            EXPECT_TRUE(iterateMainContextUntil([&] {
+                int width = 0, height = 0;
+                count.create_pango_layout(text)->get_pixel_size(width, height);
+                return count.get_width() == width && count.get_height() == height && WidgetPixels(count).width() > 0;
+            })) << text;
+            const WidgetPixels shown(count);
+            EXPECT_EQ(shown.of(GRAPHENE_RECT_INIT(0, 0, static_cast<float>(shown.width()),
+                                                  static_cast<float>(shown.height()))),
+                      drawnWhole(count))
+                << text;
+        };
+        for (const char* text : {"7", "42", "99+", "3/50", "1000", "8"}) showsWhole(text);
+        const int before = count.get_height();
+        KavoViewKit::style(count, "font-size: 22px; font-weight: 400;");
+        ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_height() > before; }));
+        for (const char* text : {"5", "128"}) showsWhole(text);
+        window.destroy();
+    }
 }
 
 TEST(KavoCountText, ANewCountOfTheSameSizeIsOnlyRedrawnAndAWiderOneGetsItsRoom) {
