@@ -7,7 +7,10 @@ application (window, rail, dock badge, tray, menus, notifications on a private s
 title changes with a new unread count, app badge changes and notifications for background
 services, as its web view pool reports them. Each figure is the median of the runs. Beside them,
 the floor: the smallest visible change in the same window (one header label's new text, drawn),
-which is what GTK's frame itself costs here.
+which is what GTK's frame itself costs here. Beside a notification, what the toolkit alone costs for
+the same sight (bench_bare_feed_host): a bare GTK 4 window of the same size whose plain list, as wide
+as the drawer, gets the same new card on top and a new count; and that window's floor, with the list
+and, before any card, empty: the least a frame that lays anything out costs here.
 
 Below each line, what the main loop itself costs: the sources attached to it (the web engine keeps a
 score of timers attached per page, running or not, and every turn of the loop visits each of them),
@@ -62,6 +65,19 @@ def run_host(build, home, renderer):
     return figures, turns
 
 
+def run_bare(build, home, renderer):
+    host = os.path.join(build, "bin", "bench_bare_feed_host")
+    result = subprocess.run([host], env=home.with_renderer(renderer), capture_output=True, text=True, timeout=300)
+    figures = {}
+    for line in result.stdout.splitlines():
+        name, value, turns = line.split()
+        figures[name] = float(value)
+        figures[name + " turns"] = float(turns)
+    if not {"empty-floor", "card", "floor"} <= set(figures):
+        raise RuntimeError(f"the bare host did not report its figures:\n{result.stdout}{result.stderr[-2000:]}")
+    return figures
+
+
 def median(runs, name):
     return statistics.median(run[name] for run in runs)
 
@@ -86,6 +102,11 @@ def main():
                     per_event = ", ".join(f"{kind} {median(turns, kind):.1f}" for kind in KINDS)
                     print(f"      main loop: {median(figures, 'sources'):.0f} sources, an idle turn "
                           f"{median(figures, 'turn'):.0f} us; turns added per event: {per_event}", flush=True)
+                    bare = [run_bare(options.build, home, renderer) for _ in range(options.runs)]
+                    print(f"      bare GTK 4 window: the same new card on a plain list, and a new count "
+                          f"{median(bare, 'card'):.0f} us ({median(bare, 'card turns'):.1f} turns); its floor "
+                          f"{median(bare, 'floor'):.0f} us with the list, {median(bare, 'empty-floor'):.0f} us "
+                          f"empty   (load {proc_stats.load()})", flush=True)
 
 
 if __name__ == "__main__":

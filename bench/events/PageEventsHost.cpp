@@ -16,16 +16,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtkmm/applicationwindow.h>
 #include <gtkmm/label.h>
 
+#include "EventRounds.hpp"
 #include "EveryPageLoaded.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
@@ -36,74 +36,10 @@
 namespace {
 
 using namespace vorn;
+using namespace vorn::bench;
 using namespace std::chrono_literals;
 
-constexpr int rounds = 6;
-constexpr int eventsPerRound = 20;
-constexpr auto eventSpacing = 50ms;
 constexpr auto settleAfterLoad = 3s;
-
-double mainThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// Runs `step` every `spacing` on the main loop, `count` times, then `done`.
-void repeat(int count, std::chrono::milliseconds spacing, std::function<void(int)> step, std::function<void()> done) {
-    struct Run {
-        int index = 0;
-        int count;
-        std::function<void(int)> step;
-        std::function<void()> done;
-    };
-    auto* run = new Run{0, count, std::move(step), std::move(done)};
-    g_timeout_add_full(
-        G_PRIORITY_DEFAULT, static_cast<guint>(spacing.count()),
-        [](gpointer data) -> gboolean {
-            auto* r = static_cast<Run*>(data);
-            if (r->index < r->count) {
-                r->step(r->index++);
-                return G_SOURCE_CONTINUE;
-            }
-            r->done();
-            return G_SOURCE_REMOVE;
-        },
-        run, [](gpointer data) { delete static_cast<Run*>(data); });
-}
-
-// Counts the main loop's turns: GLib asks every source to prepare once per turn.
-class MainLoopTurnCounter {
-public:
-    MainLoopTurnCounter() {
-        static GSourceFuncs funcs{&MainLoopTurnCounter::prepare, nullptr, nullptr, nullptr, nullptr, nullptr};
-        source_ = g_source_new(&funcs, sizeof(Source));
-        reinterpret_cast<Source*>(source_)->turns = &turns_;
-        g_source_attach(source_, nullptr);
-    }
-    ~MainLoopTurnCounter() {
-        g_source_destroy(source_);
-        g_source_unref(source_);
-    }
-    MainLoopTurnCounter(const MainLoopTurnCounter&) = delete;
-    MainLoopTurnCounter& operator=(const MainLoopTurnCounter&) = delete;
-
-    std::uint64_t turns() const { return turns_; }
-
-private:
-    struct Source {
-        GSource base;
-        std::uint64_t* turns;
-    };
-    static gboolean prepare(GSource* source, gint* timeout) {
-        ++*reinterpret_cast<Source*>(source)->turns;
-        *timeout = -1;
-        return FALSE;
-    }
-
-    GSource* source_;
-    std::uint64_t turns_ = 0;
-};
 
 // The sources attached to the main loop now: ids are handed out in turn, so every live one is
 // below the id of a new one.
@@ -206,8 +142,6 @@ private:
         };
     }
 
-    // A warm-up round, then rounds of rest and of events over spans of the same length, in
-    // turn, so that whatever else the main thread does in the meantime counts on both sides.
     void measureNext() {
         const auto all = kinds();
         while (kindIndex_ < all.size() && !only_.empty() &&
@@ -220,52 +154,21 @@ private:
             return;
         }
         kind_ = all[kindIndex_++];
-        round_ = 0;
-        restSeconds_ = 0;
-        busySeconds_ = 0;
-        restTurns_ = 0;
-        busyTurns_ = 0;
-        runRound();
-    }
-
-    void runRound() {
-        if (round_ == rounds + 1) {
-            constexpr int events = rounds * eventsPerRound;
-            const double perEvent = (busySeconds_ - restSeconds_) / events;
-            const double turnsPerEvent = (static_cast<double>(busyTurns_) - static_cast<double>(restTurns_)) / events;
-            std::fprintf(stderr, "%s: rest %.3f s, events %.3f s of main thread\n", kind_.name.c_str(), restSeconds_,
-                         busySeconds_);
-            std::printf("%s %.1f %.2f\n", kind_.name.c_str(), perEvent * 1e6, turnsPerEvent);
-            std::fflush(stdout);
-            measureNext();
-            return;
-        }
-        const bool counted = round_++ > 0;
-        const double restStart = mainThreadSeconds();
-        const auto restStartTurns = counter_.turns();
-        repeat(
-            eventsPerRound, eventSpacing, [](int) {},
-            [this, counted, restStart, restStartTurns] {
-                const double eventsStart = mainThreadSeconds();
-                const auto eventsStartTurns = counter_.turns();
-                if (counted) {
-                    restSeconds_ += eventsStart - restStart;
-                    restTurns_ += eventsStartTurns - restStartTurns;
-                }
-                repeat(
-                    eventsPerRound, eventSpacing,
-                    [this](int) {
-                        kind_.send(background_[sent_ % background_.size()], static_cast<int>(sent_));
-                        ++sent_;
-                    },
-                    [this, counted, eventsStart, eventsStartTurns] {
-                        if (counted) {
-                            busySeconds_ += mainThreadSeconds() - eventsStart;
-                            busyTurns_ += counter_.turns() - eventsStartTurns;
-                        }
-                        runRound();
-                    });
+        rounds_ = std::make_unique<EventRounds>(
+            counter_,
+            [this] {
+                kind_.send(background_[sent_ % background_.size()], static_cast<int>(sent_));
+                ++sent_;
+            },
+            [this](const EventRounds::Result& result) {
+                std::fprintf(stderr, "%s: rest %.3f s, events %.3f s of main thread\n", kind_.name.c_str(),
+                             result.restSeconds, result.busySeconds);
+                std::printf("%s %.1f %.2f\n", kind_.name.c_str(), result.microsecondsPerEvent, result.turnsPerEvent);
+                std::fflush(stdout);
+                // Not from inside the rounds that are ending.
+                g_idle_add_once([](gpointer self) { static_cast<PageEventDriver*>(self)->measureNext(); }, this);
             });
+        rounds_->start();
     }
 
     VornKavoAppDelegate& app_;
@@ -274,13 +177,9 @@ private:
     std::vector<VornUUID> background_;
     std::size_t kindIndex_ = 0;
     Kind kind_;
-    int round_ = 0;
-    double restSeconds_ = 0;
-    double busySeconds_ = 0;
-    std::uint64_t restTurns_ = 0;
-    std::uint64_t busyTurns_ = 0;
     std::size_t sent_ = 0;
     MainLoopTurnCounter counter_;
+    std::unique_ptr<EventRounds> rounds_;
 };
 
 }  // namespace
