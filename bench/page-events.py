@@ -9,8 +9,9 @@ services, as its web view pool reports them. Each figure is the median of the ru
 the floor: the smallest visible change in the same window (one header label's new text, drawn),
 which is what GTK's frame itself costs here. Beside a notification, what the toolkit alone costs for
 the same sight (bench_bare_feed_host): a bare GTK 4 window of the same size whose plain list, as wide
-as the drawer, gets the same new card on top and a new count; and that window's floor, with the list
-and, before any card, empty: the least a frame that lays anything out costs here.
+as the drawer, gets the same new card on top and a new count; and that window's floor and a frame of
+it that only draws (the count given another colour), with the list and, before any card, empty: the
+least a frame costs here.
 
 Below each line, what the main loop itself costs: the sources attached to it (the web engine keeps a
 score of timers attached per page, running or not, and every turn of the loop visits each of them),
@@ -73,7 +74,7 @@ def run_bare(build, home, renderer):
         name, value, turns = line.split()
         figures[name] = float(value)
         figures[name + " turns"] = float(turns)
-    if not {"empty-floor", "card", "floor"} <= set(figures):
+    if not {"empty-floor", "empty-redraw", "card", "floor", "redraw"} <= set(figures):
         raise RuntimeError(f"the bare host did not report its figures:\n{result.stdout}{result.stderr[-2000:]}")
     return figures
 
@@ -104,9 +105,10 @@ def main():
                           f"{median(figures, 'turn'):.0f} us; turns added per event: {per_event}", flush=True)
                     bare = [run_bare(options.build, home, renderer) for _ in range(options.runs)]
                     print(f"      bare GTK 4 window: the same new card on a plain list, and a new count "
-                          f"{median(bare, 'card'):.0f} us ({median(bare, 'card turns'):.1f} turns); its floor "
-                          f"{median(bare, 'floor'):.0f} us with the list, {median(bare, 'empty-floor'):.0f} us "
-                          f"empty   (load {proc_stats.load()})", flush=True)
+                          f"{median(bare, 'card'):.0f} us ({median(bare, 'card turns'):.1f} turns); floor "
+                          f"{median(bare, 'floor'):.0f} us, a frame that only draws {median(bare, 'redraw'):.0f} us; "
+                          f"in the window before any card {median(bare, 'empty-floor'):.0f} and "
+                          f"{median(bare, 'empty-redraw'):.0f} us   (load {proc_stats.load()})", flush=True)
 
 
 if __name__ == "__main__":

@@ -2,10 +2,11 @@
 // application's: a bare GTK 4 window of the application's size with a plain list in a column as wide
 // as its drawer, given a new card on top and a new unread count per event, cards built the plain way
 // (boxes, labels, an image and buttons styled by one style sheet). None of the application's code.
-// The floor is the same as the application's: one label given another text, drawn; measured first in
-// the window before any card, then once the list holds its cards.
-// Output: "<kind> <microseconds per event> <main-loop turns per event>" for "empty-floor", "card" and
-// "floor", in that order.
+// The floor is the same as the application's: one label given another text, drawn. Beside it, a frame
+// that only draws: the count given another colour, not laid out. Both are measured first in the window
+// before any card, then once the list holds its cards.
+// Output: "<kind> <microseconds per event> <main-loop turns per event>" for "empty-floor",
+// "empty-redraw", "card", "floor" and "redraw", in that order.
 // usage: bench_bare_feed_host   (needs a display)
 #include <gtkmm.h>
 
@@ -34,6 +35,7 @@ window { background-color: #15181d; color: #f2f4f7; }
 .column-title { font-size: 13.5px; font-weight: 700; }
 .pill { font-size: 10.5px; font-weight: 700; color: black; padding: 1.5px 6px; border-radius: 999px;
         background-color: #22c3d6; }
+.pill.lit { background-color: #f5a524; }
 .card { background-color: rgba(255, 255, 255, 0.08); border: 1px solid rgba(34, 195, 214, 0.45);
         border-radius: 10px; padding: 10px; }
 .card-open { padding: 0; border: none; background: none; box-shadow: none; min-height: 0; }
@@ -157,6 +159,13 @@ public:
 
     void changeFloor() { brand_.set_text(++floorChanges_ % 2 ? "VornKava" : "VornKavo"); }
 
+    void changeCountColour() {
+        if (count_.has_css_class("lit"))
+            count_.remove_css_class("lit");
+        else
+            count_.add_css_class("lit");
+    }
+
 private:
     Glib::RefPtr<Gdk::Texture> logo_;
     Gtk::Label brand_{"VornKavo"};
@@ -179,8 +188,10 @@ private:
     void measure(std::size_t kind) {
         const std::vector<std::pair<const char*, std::function<void()>>> kinds{
             {"empty-floor", [this] { window_.changeFloor(); }},
+            {"empty-redraw", [this] { window_.changeCountColour(); }},
             {"card", [this] { window_.addCard(); }},
-            {"floor", [this] { window_.changeFloor(); }}};
+            {"floor", [this] { window_.changeFloor(); }},
+            {"redraw", [this] { window_.changeCountColour(); }}};
         if (kind == kinds.size()) {
             window_.destroy();
             return;
