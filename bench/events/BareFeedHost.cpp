@@ -201,14 +201,7 @@ private:
             counter_, kinds[kind].second, [this, name, kind](const EventRounds::Result& result) {
                 std::printf("%s %.1f %.2f\n", name, result.microsecondsPerEvent, result.turnsPerEvent);
                 std::fflush(stdout);
-                next_ = kind + 1;
-                // Not from inside the rounds that are ending.
-                g_idle_add_once(
-                    [](gpointer self) {
-                        auto* driver = static_cast<BareFeedDriver*>(self);
-                        driver->measure(driver->next_);
-                    },
-                    this);
+                measure(kind + 1);
             });
         rounds_->start();
     }
@@ -216,7 +209,6 @@ private:
     BareFeedWindow& window_;
     MainLoopTurnCounter counter_;
     std::unique_ptr<EventRounds> rounds_;
-    std::size_t next_ = 0;
 };
 
 }  // namespace

@@ -90,7 +90,7 @@ public:
     static constexpr int eventsPerRound = 20;
     static constexpr std::chrono::milliseconds eventSpacing{50};
 
-    // `send` sends one event; `done` gets the figures once every round has run.
+    // `send` sends one event; `done` gets the figures once every round has run, and may end the rounds.
     EventRounds(const MainLoopTurnCounter& counter, std::function<void()> send, std::function<void(Result)> done)
         : counter_(counter), send_(std::move(send)), done_(std::move(done)) {}
 
@@ -102,7 +102,10 @@ private:
             constexpr int events = rounds * eventsPerRound;
             result_.microsecondsPerEvent = (result_.busySeconds - result_.restSeconds) / events * 1e6;
             result_.turnsPerEvent = (static_cast<double>(busyTurns_) - static_cast<double>(restTurns_)) / events;
-            done_(result_);
+            // From copies, and last: `done` may end these rounds.
+            const Result result = result_;
+            const auto done = std::move(done_);
+            done(result);
             return;
         }
         const bool counted = round_++ > 0;

@@ -165,8 +165,7 @@ private:
                              result.restSeconds, result.busySeconds);
                 std::printf("%s %.1f %.2f\n", kind_.name.c_str(), result.microsecondsPerEvent, result.turnsPerEvent);
                 std::fflush(stdout);
-                // Not from inside the rounds that are ending.
-                g_idle_add_once([](gpointer self) { static_cast<PageEventDriver*>(self)->measureNext(); }, this);
+                measureNext();
             });
         rounds_->start();
     }
