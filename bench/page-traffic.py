@@ -7,7 +7,9 @@ on a private session bus. After the pages have loaded it measures, over a window
 the CPU time of the application's own process (all its threads, web processes excluded), of its
 main thread, of its web processes, and the write system calls it made. First with the pages'
 timers off (idle), then with them on (a title and badge change every 2 s and a notification every
-5 s, per service), each with the cairo and the OpenGL renderer of GTK.
+5 s, per service), each with the cairo and the OpenGL renderer of GTK. Beside each, the same pages in
+one Chromium with a tab each (headless, as in pool-memory.py): the CPU of its browser process, and of
+all its processes.
 
 Targets (application process): idle under 0.5% of a core, under traffic under 5%.
 
@@ -25,6 +27,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import app_session  # noqa: E402
 import chat_fixture  # noqa: E402
+import chromium_tabs  # noqa: E402
 import proc_stats  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -59,9 +62,23 @@ def measure(build, urls, renderer, window, settle):
                 app.wait()
 
 
+def measure_chromium(urls, window, settle):
+    """Share of a core Chromium's browser process used over the window, and all its processes."""
+    with chromium_tabs.Browsers(urls) as browsers:
+        time.sleep(settle)
+        browser = browsers.browser_pids()[0]
+        before = proc_stats.cpu_of(browsers.processes())
+        time.sleep(window)
+        after = proc_stats.cpu_of(browsers.processes())
+    # Processes that started during the window count from zero.
+    used = {pid: seconds - before.get(pid, 0.0) for pid, seconds in after.items()}
+    return used.get(browser, 0.0) / window, sum(used.values()) / window
+
+
 def main():
     options = arguments()
     app_session.rerun_inside_session_and_display()
+    chromium_tabs.adopt_orphans()
     with app_session.WindowManager(options.window_manager == "openbox") as manager, \
             app_session.NotificationServer(), chat_fixture.LoopbackSites(options.services) as sites:
         print(f"{options.services} awake services of a {len(sites.page) // 1024} KiB chat page, "
@@ -72,6 +89,11 @@ def main():
                 d = measure(options.build, urls, renderer, options.window, options.settle)
                 print(f"  {'idle   ' if quiet else 'traffic'} renderer {renderer or 'default':7s} "
                       f"{d.describe(options.window)}   (load {proc_stats.load()})", flush=True)
+            if chromium_tabs.installed():
+                browser, everything = measure_chromium(urls, options.window, options.settle)
+                print(f"  {'idle   ' if quiet else 'traffic'} Chromium, a tab each: browser process "
+                      f"{100 * browser:5.1f}% of a core, all its processes {100 * everything:5.1f}%   "
+                      f"(load {proc_stats.load()})", flush=True)
     print("targets: application under 0.5% of a core idle, under 5% under traffic")
 
 

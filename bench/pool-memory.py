@@ -21,20 +21,17 @@ usage: bench/pool-memory.py [--build DIR] [--after SECONDS] [--tunings A,B,...] 
 (needs a display: run it under xvfb-run)
 """
 import argparse
-import ctypes
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chat_fixture  # noqa: E402
+import chromium_tabs  # noqa: E402
 import proc_stats  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -82,21 +79,6 @@ class Memory:
         return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures))
 
 
-def stop_all_descendants():
-    me = os.getpid()
-    for pid in tree(me) - {me}:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except OSError:
-            pass
-    while True:
-        try:
-            if os.waitpid(-1, 0)[0] == 0:
-                break
-        except ChildProcessError:
-            break
-
-
 class Host:
     """A host program of ours that loads the pages, prints "ready", and obeys commands on standard input."""
 
@@ -130,46 +112,11 @@ class Host:
         shutil.rmtree(self.work, ignore_errors=True)
 
 
-def chromium(profile, first_url):
-    return subprocess.Popen(
-        [shutil.which("chromium"), "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run", f"--user-data-dir={profile}",
-         "--remote-debugging-port=0", first_url], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def open_tab(profile, url):
-    """Opens a tab through the browser's DevTools endpoint, whose port it writes into the profile."""
-    port_file = os.path.join(profile, "DevToolsActivePort")
-    deadline = time.monotonic() + 60
-    while not os.path.exists(port_file) and time.monotonic() < deadline:
-        time.sleep(0.2)
-    with open(port_file) as f:
-        port = f.readline().strip()
-    request = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?{urllib.parse.quote(url, safe=':/?=')}",
-                                     method="PUT")
-    urllib.request.urlopen(request, timeout=30).read()
-
-
 def measure_chromium(urls, one_browser, after):
     """PSS of every Chromium process, `after` seconds after the pages were asked for."""
-    profiles = []
-    try:
-        if one_browser:
-            profiles.append(tempfile.mkdtemp(prefix="vorn-bench-chromium-"))
-            chromium(profiles[0], urls[0])
-            for url in urls[1:]:
-                open_tab(profiles[0], url)
-        else:
-            for url in urls:
-                profiles.append(tempfile.mkdtemp(prefix="vorn-bench-chromium-"))
-                chromium(profiles[-1], url)
+    with chromium_tabs.Browsers(urls, one_browser) as browsers:
         time.sleep(after)
-        # Chromium's zygote re-parents its renderers; as subreaper this script inherits them.
-        return Memory.of(tree(os.getpid()) - {os.getpid()})
-    finally:
-        stop_all_descendants()
-        for profile in profiles:
-            shutil.rmtree(profile, ignore_errors=True)
+        return Memory.of(browsers.processes())
 
 
 def measure_awake(command, urls, after, on_all=None):
@@ -230,7 +177,7 @@ def main():
                         help="engine tunings of the pool host to compare, comma-separated")
     parser.add_argument("--chromium-runs", type=int, default=3, help="how many times to measure Chromium's tabs")
     options = parser.parse_args()
-    ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+    chromium_tabs.adopt_orphans()
     print(f"PSS {options.after:.0f} s after load, load average {proc_stats.load()}")
     with chat_fixture.LoopbackSites(COUNTS[-1]) as sites:
         urls = sites.urls()
@@ -238,7 +185,7 @@ def main():
               + ", ".join(f"{c}" for c in COUNTS) + " awake")
         pools = {tuning: measure_pool(options.build, tuning, urls, options.after) for tuning in options.tunings}
         bare = per_added(measure_bare_engine(options.build, urls, options.after))
-        if not shutil.which("chromium"):
+        if not chromium_tabs.installed():
             print("chromium is not installed (scripts/install-deps installs it)")
             return
         profiles = {count: measure_chromium(urls[:count], False, options.after) for count in COUNTS}

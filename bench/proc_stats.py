@@ -51,6 +51,11 @@ def _write_calls(pid):
     return 0
 
 
+def cpu_of(pids):
+    """CPU time each process has used so far, by pid."""
+    return {pid: _cpu_seconds(f"/proc/{pid}/stat") for pid in pids}
+
+
 def load():
     with open("/proc/loadavg") as f:
         return " ".join(f.read().split()[:3])
