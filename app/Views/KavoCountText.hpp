@@ -28,9 +28,13 @@ protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 
 private:
+    // Made again only when the widget's Pango context changes (font, direction, resolution), so the
+    // texts laid out before stay while the count takes new sizes.
+    KavoShapedFigures& figures() const;
+
     std::string text_;
-    // In the font the style gave at the last measure.
     mutable std::unique_ptr<KavoShapedFigures> figures_;
+    mutable guint figuresContextSerial_ = 0;
 };
 
 }  // namespace vorn
