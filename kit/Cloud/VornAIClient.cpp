@@ -133,11 +133,8 @@ WholeAnswer fetchWholeAnswer(const std::string& systemPrompt, const std::string&
     // The gateway reports its balance even with an answer that carries no text.
     if (config.provider == VornAIProvider::quillmereCredits)
         answer.balance = VornAIClient::extractBillingBalance(&*response, object.is_object() ? &object : nullptr);
-    if (!object.is_object()) {
-        answer.text = tl::unexpected(VornAIFailure(VornAIClientError::of(Kind::malformedResponse)));
-        return answer;
-    }
-    const auto text = VornAIClient::extractNonStreamingContent(object);
+    // An answer that is no JSON object carries no usable text either.
+    const auto text = object.is_object() ? VornAIClient::extractNonStreamingContent(object) : std::nullopt;
     if (!text) {
         answer.text = tl::unexpected(VornAIFailure(VornAIClientError::of(Kind::emptyResponse)));
         return answer;

@@ -81,11 +81,9 @@ std::string VornAIClientError::localizedDescription(VornLanguage language) const
             return vornText("API key or Quillmere credit token is required for this provider.",
                             "Bu sağlayıcı için API anahtarı veya Quillmere kredi jetonu gereklidir.", language);
         case Kind::emptyResponse:
-            return vornText("Provider returned an empty response.", "Sağlayıcı boş yanıt döndürdü.", language);
-        case Kind::malformedResponse:
             break;
     }
-    return vornText("Provider returned an answer that could not be read.", "Sağlayıcının yanıtı okunamadı.", language);
+    return vornText("Provider returned an empty response.", "Sağlayıcı boş yanıt döndürdü.", language);
 }
 
 }  // namespace vorn

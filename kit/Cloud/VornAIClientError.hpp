@@ -15,8 +15,7 @@ struct VornAIClientError {
         httpError,            // any other answer outside 2xx
         invalidEndpoint,      // the endpoint text is not a URL
         missingAPIKey,        // the provider needs a key or token and none is there
-        emptyResponse,        // the answer carried no usable text
-        malformedResponse,    // the answer could not be read as what the back end owes
+        emptyResponse,        // the answer carried no usable text, or was no JSON object
     };
 
     Kind kind = Kind::emptyResponse;

@@ -61,7 +61,7 @@ VornAgentChatTurn::Outcome VornAgentChatTurn::send(const VornAgentConversation& 
         return failed(VornAIClient::parseHTTPError(response->status, response->body));
     }
     const json object = BoundedJson::parseObject(response->body);
-    if (!object.is_object()) return failed(VornAIClientError::of(VornAIClientError::Kind::malformedResponse));
+    if (!object.is_object()) return failed(VornAIClientError::of(VornAIClientError::Kind::emptyResponse));
     Outcome outcome{tl::unexpected(VornAIFailure::cancelled()), {}};
     if (config.provider == VornAIProvider::quillmereCredits)
         outcome.balance = VornAIClient::extractBillingBalance(&*response, &object);

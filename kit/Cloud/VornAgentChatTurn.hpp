@@ -38,8 +38,8 @@ public:
                         const VornAICreditsAccount* account, bool allowTools, const CancellationFlag& cancellation);
 
     // The text and tool calls of a 2xx answer: the chat-completions form, Ollama's chat form or its
-    // generate form; anything else is an empty answer, and a body that is not a JSON object within
-    // the limits a malformed one.
+    // generate form; anything else, like a body that is not a JSON object within the limits, is an
+    // empty answer.
     static tl::expected<SingleTurnResult, VornAIClientError> readAnswer(const nlohmann::json& object);
 };
 

@@ -83,8 +83,6 @@ TEST(VornAIClientError, DescriptionsInEnglishAndTurkish) {
          "Bu sağlayıcı için API anahtarı veya Quillmere kredi jetonu gereklidir."},
         {VornAIClientError::of(Kind::emptyResponse), "Provider returned an empty response.",
          "Sağlayıcı boş yanıt döndürdü."},
-        {VornAIClientError::of(Kind::malformedResponse), "Provider returned an answer that could not be read.",
-         "Sağlayıcının yanıtı okunamadı."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.localizedDescription(VornLanguage::en), c.en);

@@ -292,8 +292,8 @@ TEST_F(VornAgentChatEngineTest, FailuresBeforeAndAfterTheRequest) {
         VornAIFailure failure;
     };
     const std::vector<Case> cases{
-        {Reply::raw("not json"), VornAIClientError::of(Kind::malformedResponse)},
-        {Reply::raw(std::string(200000, '[')), VornAIClientError::of(Kind::malformedResponse)},
+        {Reply::raw("not json"), VornAIClientError::of(Kind::emptyResponse)},
+        {Reply::raw(std::string(200000, '[')), VornAIClientError::of(Kind::emptyResponse)},
         {Reply::raw(R"({"choices":[1]})"), VornAIClientError::of(Kind::emptyResponse)},
         {Reply::error(402, R"({"error":{"message":"out of credits"}})"),
          VornAIClientError::insufficientCredits("out of credits")},
