@@ -26,8 +26,8 @@ void KavoAgentActionDriver::click(const std::optional<std::string>& serviceQuery
                                   const std::optional<std::string>& label, Completion completion) {
     if (permissionMode() == KavoAIPermissionMode::readOnly)
         return completion(refusal(viewModel_.localizedText(
-            "AI is in Read-Only mode. Switch AI Permission to Draft-Only or Interactive in Settings → AI Assistant.",
-            "AI şu an Sadece Oku modunda. Ayarlar → AI Asistan bölümünden Taslak Yaz veya Etkileşimli moda "
+            "AI is in Read-Only mode. Switch AI Permission to Draft-Only or Interactive in Settings → AI & MCP Agent.",
+            "AI şu an Sadece Oku modunda. Ayarlar → AI & MCP Ajan bölümünden Taslak Yaz veya Etkileşimli moda "
             "geçebilirsiniz.")));
     const auto service = resolveService(serviceQuery);
     if (!service) return completion(failure(noTargetService));
@@ -56,9 +56,9 @@ void KavoAgentActionDriver::fill(const std::optional<std::string>& serviceQuery,
                                  const std::string& value, Completion completion) {
     if (permissionMode() == KavoAIPermissionMode::readOnly)
         return completion(refusal(viewModel_.localizedText(
-            "AI is in Read-Only mode. Enable Draft-Only mode in Settings → AI Assistant to let AI draft replies.",
-            "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI Asistan bölümünden Taslak "
-            "Yaz modunu seçin.")));
+            "AI is in Read-Only mode. Enable Draft-Only mode in Settings → AI & MCP Agent to let AI draft replies.",
+            "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI & MCP Ajan bölümünden "
+            "Taslak Yaz modunu seçin.")));
     const auto service = resolveService(serviceQuery);
     if (!service) return completion(failure(noTargetService));
     auto script = scripts_.fillScript(target, value, viewModel_.localizedText("Draft inserted", "Taslak yazıldı"));

@@ -110,9 +110,9 @@ std::string VornAgentChatEngine::friendlyErrorMessage(const VornAIFailure& error
             language);
     }
     if (containsAny(lowered, {"401", "unauthorized", "invalid_api_key"})) {
-        return vornText("Authentication failed. Check your Quillmere sign-in or API key in Settings → AI Assistant.",
-                        "Kimlik doğrulama başarısız. Ayarlar → AI Asistan bölümünden Quillmere oturumunuzu veya API "
-                        "anahtarınızı kontrol edin.",
+        return vornText("Authentication failed. Check your Quillmere sign-in or API key in Settings → AI & MCP Agent.",
+                        "Kimlik doğrulama başarısız. Ayarlar → AI & MCP Ajan bölümünden Quillmere oturumunuzu veya "
+                        "API anahtarınızı kontrol edin.",
                         language);
     }
     return error.localizedDescription(language);

@@ -45,11 +45,12 @@ TEST_F(KavoAgentGuardedActionsTest, ReadOnlyRefusesEveryChangeBeforeLookingForTh
     const auto click = answerOf([&](auto d) { driver.click("no such service", "@e1", std::nullopt, d); });
     EXPECT_EQ(click["requiresHuman"], true);
     EXPECT_EQ(click["error"],
-              "AI is in Read-Only mode. Switch AI Permission to Draft-Only or Interactive in Settings → AI Assistant.");
+              "AI is in Read-Only mode. Switch AI Permission to Draft-Only or Interactive in Settings → AI & MCP "
+              "Agent.");
     vm.turkish = true;
     EXPECT_EQ(answerOf([&](auto d) { driver.fill(std::nullopt, "@e1", "hi", d); })["error"],
-              "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI Asistan bölümünden Taslak "
-              "Yaz modunu seçin.");
+              "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI & MCP Ajan bölümünden "
+              "Taslak Yaz modunu seçin.");
     EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, "Tab", d); }),
               (json{{"ok", false}, {"requiresHuman", true}, {"error", "AI is in Read-Only mode."}}));
     // Scrolling only reads.

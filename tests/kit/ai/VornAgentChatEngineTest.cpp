@@ -366,7 +366,7 @@ TEST_F(VornAgentChatEngineTest, FriendlyErrorsNameTheLocalServerOrTheSignIn) {
         "Could not reach your local AI server (Ollama / LM Studio). Start it or switch to "
         "Quillmere Credits in AI Settings.";
     const std::string signIn =
-        "Authentication failed. Check your Quillmere sign-in or API key in Settings → AI Assistant.";
+        "Authentication failed. Check your Quillmere sign-in or API key in Settings → AI & MCP Agent.";
     using TKind = VornTransportError::Kind;
     struct Case {
         VornAIFailure failure;
