@@ -47,9 +47,10 @@ void VornAgentLoopRun::requestTurn() {
 }
 
 void VornAgentLoopRun::turnArrived(VornAgentChatTurn::Outcome outcome) {
+    // A stopped run reaches no one: its owner, and the account with it, may be going away.
+    if (cancellation_->isCancelled()) return finish(tl::unexpected(VornAIFailure::cancelled()));
     if (!outcome.balance.isEmpty() && account_)
         account_->applyLiveBillingBalance(outcome.balance.availableUSD, outcome.balance.creditsAvailable);
-    if (cancellation_->isCancelled()) return finish(tl::unexpected(VornAIFailure::cancelled()));
     if (!outcome.result) return finish(tl::unexpected(std::move(outcome.result.error())));
 
     auto& turn = *outcome.result;
