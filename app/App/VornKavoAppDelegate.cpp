@@ -67,13 +67,14 @@ VornDefaultBrowser::Opener openerOf(std::shared_ptr<KavoDefaultURLOpener> opener
 
 VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application,
                                          const std::filesystem::path& storeDirectory,
-                                         const std::filesystem::path& downloadsDirectory)
+                                         const std::filesystem::path& downloadsDirectory,
+                                         std::shared_ptr<KavoDefaultURLOpener> urlOpener)
     : application_(std::move(application)),
       clock_(std::make_unique<SystemClock>()),
       scheduler_(std::make_unique<GLibScheduler>()),
       activation_(std::make_shared<KavoWindowActivation>()),
       store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
-      urlOpener_(std::make_shared<KavoDesktopURLOpener>()),
+      urlOpener_(urlOpener ? std::move(urlOpener) : std::make_shared<KavoDesktopURLOpener>()),
       creditsStore_(VornCreditsAccountStore::create(
           std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{
               .logger = &VornAppLogger::shared("VornKavo"), .openBrowser = openerOf(urlOpener_)}),
@@ -107,7 +108,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         auto* window = windowController_ ? windowController_->window() : nullptr;
         return window ? GTK_WINDOW(window->gobj()) : nullptr;
     });
-    // The assistant shares the one agent driver with the Control API.
+    // The assistant shares the one agent driver with the Control API, and the one credits account
+    // with the header and the settings: its token signs gateway requests, and its balances move theirs.
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
         chat.workspace = viewModel_.get();
@@ -116,6 +118,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         chat.store = store_.get();
         chat.keychain = keychain_.get();
         chat.clipboard = clipboard_;
+        chat.creditsAccount = creditsStore_;
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {

@@ -40,9 +40,11 @@ class VornKeychainStore;
 // and the workspace view model, then the window controller, the menus and the hot key.
 class VornKavoAppDelegate {
 public:
-    // Downloads go to `downloadsDirectory`, or to the user's Downloads folder when it is empty.
+    // Downloads go to `downloadsDirectory`, or to the user's Downloads folder when it is empty;
+    // addresses open through `urlOpener`, or the desktop's default handlers when it is empty.
     VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> application, const std::filesystem::path& storeDirectory,
-                        const std::filesystem::path& downloadsDirectory);
+                        const std::filesystem::path& downloadsDirectory,
+                        std::shared_ptr<KavoDefaultURLOpener> urlOpener = nullptr);
     ~VornKavoAppDelegate();
 
     void applicationDidFinishLaunching();

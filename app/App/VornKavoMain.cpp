@@ -69,7 +69,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         application->hold();
         const auto store =
             options.storeDirectory.empty() ? KavoPersistenceStore::defaultBaseDirectory() : options.storeDirectory;
-        delegate = std::make_unique<VornKavoAppDelegate>(application, store, options.downloadsDirectory);
+        delegate =
+            std::make_unique<VornKavoAppDelegate>(application, store, options.downloadsDirectory, options.urlOpener);
         auto summon = Gio::SimpleAction::create("summon");
         summon->signal_activate().connect([&](const Glib::VariantBase&) { delegate->toggleMainWindowVisibility(); });
         application->add_action(summon);

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vorn {
 
+class KavoDefaultURLOpener;
 class VornKavoAppDelegate;
 
 // The application's entry: one instance per user session (a second start, a `vornkavo:` link or
@@ -19,6 +21,8 @@ struct VornKavoMain {
         std::filesystem::path storeDirectory;
         // Empty: the user's Downloads folder.
         std::filesystem::path downloadsDirectory;
+        // Empty: the desktop's default handlers, which tests must not start.
+        std::shared_ptr<KavoDefaultURLOpener> urlOpener;
         // Called once launching has finished (the window is open).
         std::function<void(VornKavoAppDelegate&)> afterLaunch;
     };

@@ -1,17 +1,28 @@
-// The assistant end to end in the running application, against a local model server.
+// The assistant end to end in the running application, against a local model server and the
+// maker's credits gateway.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoAIChatPanelView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
+#include "kit/Cloud/VornCreditsBalanceTexts.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/FakeChatBackend.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
+#include "ui/WidgetActions.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -79,4 +90,94 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[1].text.rfind("Safety Gate:", 0), 0u) << history[1].text;
     EXPECT_EQ(history[1].steps.size(), 3u);
+}
+
+// A new user of the credits account: signs in with a device code from the header's wallet, asks
+// the assistant on the default provider, reads the reply and sees the balance the answer reports
+// in the header.
+TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBalanceMovesThePill) {
+    TemporaryDirectory temp;
+    FakeCreditsGateway gateway;
+    // The person approves in the browser after the first poll.
+    gateway.setDevicePolls({"authorization_pending"});
+    gateway.chatReply = "Nothing is unread.";
+    gateway.balanceAfterChat = 2.25;
+    ScopedEnvironment accountFolder("QUILLMERE_ACCOUNT_DIR", (temp.path() / "account").string());
+    ScopedEnvironment gatewayAddress("QUILLMERE_API_URL", gateway.baseURL());
+    const auto storeDirectory = temp.path() / "store";
+    // The default provider, whose endpoint is the gateway's.
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+    auto options = optionsOn(storeDirectory);
+    auto browser = std::make_shared<workspace::FakeURLOpener>();
+    options.urlOpener = browser;
+
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& account = *delegate.creditsStore();
+        auto* window = delegate.windowController()->window();
+        auto* pill = findWidget<VornCreditsHeaderPill>(*window);
+        const auto language = vm.language().get();
+        const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+        const auto credits = [language](std::int64_t micros) {
+            return VornCreditsBalanceTexts::credits({.availableMicros = micros, .creditUnitMicros = 1000}, language);
+        };
+        const auto press = [pill](const std::string& name) {
+            auto* button = buttonNamed(pill->popover(), name);
+            if (button) click(*button);
+            return button != nullptr;
+        };
+        const auto panel = [window] { return findWidget<KavoAIChatPanelView>(*window); };
+        return Script::Steps{
+            {"the header's pill invites to connect the wallet",
+             [pill, &account, t] {
+                 return pill && !account.state().isSignedIn && pill->label().get_text().raw() == t("Credits", "Kredi");
+             }},
+            {"the pill opens the wallet",
+             [pill] {
+                 click(*pill);
+                 return pill->isPopoverPresented();
+             }},
+            {"the wallet shows the other sign-in options",
+             [press, t] {
+                 return press(t("Other sign-in options (Device Code, Connection Code)",
+                                "Diğer giriş yöntemleri (Cihaz Kodu, Bağlantı Kodu)"));
+             }},
+            {"Device Code starts the device sign-in",
+             [press, t] { return press(t("Device Code", "Cihaz Koduyla Bağlan")); }},
+            {"the browser opens the verification page and the wallet shows the code to type",
+             [&gateway, browser, pill] {
+                 return browser->opened == std::vector<std::string>{gateway.baseURL() + "/device?code=WXYZ-1234"} &&
+                        containsLabel(pill->popover(), "WXYZ-1234");
+             }},
+            {"the approval signs the account in and the pill shows the balance",
+             [pill, &account, credits] {
+                 return account.state().isSignedIn && !account.state().isRefreshing &&
+                        pill->label().get_text().raw() == credits(2'500'000);
+             }},
+            {"the wallet closes and the assistant's panel opens",
+             [pill, &vm, panel] {
+                 pill->popover().popdown();
+                 vm.showAIChatPanel();
+                 return panel() != nullptr;
+             }},
+            {"a prompt goes to the assistant",
+             [panel, &vm] {
+                 panel()->composerField().set_text("What is unread?");
+                 g_signal_emit_by_name(panel()->composerField().gobj(), "activate");
+                 return vm.aiChatViewModel().isRunning();
+             }},
+            {"the reply shows", [panel] { return containsLabel(*panel(), "Nothing is unread."); }},
+            {"the balance the answer reported moves the pill",
+             [pill, credits] { return pill->label().get_text().raw() == credits(2'250'000); }},
+            screenshotStep(*window, "credits-assistant-journey.png"),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    const auto chats = gateway.requestsTo("POST /v1/ai/chat/completions");
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(chats[0].headers.at("authorization"), std::string("Bearer ") + FakeCreditsGateway::validToken);
+    EXPECT_TRUE(chats[0].headers.at("x-quill-app").starts_with("VornKavo/"));
+    const auto body = nlohmann::json::parse(chats[0].body);
+    EXPECT_EQ(body["model"], "quillmere-auto");
+    EXPECT_EQ(body["messages"].back()["content"], "What is unread?");
 }

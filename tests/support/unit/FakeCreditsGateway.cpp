@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace vorn::test {
 namespace {
@@ -112,6 +114,7 @@ FakeCreditsGateway::Reply FakeCreditsGateway::handle(const Request& request) {
     if (!bearerIs(request, validToken)) return json(401, {{"error", "invalid_token"}});
     if (route == "GET /v1/me") return json(200, profile);
     if (route == "GET /v1/ai/models") return json(200, models);
+    if (route == "POST /v1/ai/chat/completions") return chatCompletion();
     if (route == "PUT /v1/app-budgets") return json(200, {{"budget", Json::parse(request.body)}});
     if (route.starts_with("DELETE /v1/app-budgets/")) return {204, ""};
     return json(404, {{"error", "not_found"}});
@@ -138,6 +141,20 @@ FakeCreditsGateway::Reply FakeCreditsGateway::redeem(const Request& request) {
         return json(400, {{"error", "invalid_grant"}});
     challengesByCode_.erase(found);
     return json(200, {{"access_token", validToken}});
+}
+
+// The chat-completions form with the gateway's billing fields.
+FakeCreditsGateway::Reply FakeCreditsGateway::chatCompletion() const {
+    const std::int64_t micros = std::llround(balanceAfterChat * 1'000'000);
+    const Json answer{
+        {"id", "chatcmpl-gateway"},
+        {"object", "chat.completion"},
+        {"model", "quillmere-auto"},
+        {"choices",
+         {{{"index", 0}, {"message", {{"role", "assistant"}, {"content", chatReply}}}, {"finish_reason", "stop"}}}},
+        {"quillmere_billing",
+         {{"available_usd", balanceAfterChat}, {"available_micros", micros}, {"credits_available", micros / 1000}}}};
+    return json(200, answer);
 }
 
 FakeCreditsGateway::Reply FakeCreditsGateway::poll() {

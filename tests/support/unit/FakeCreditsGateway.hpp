@@ -14,8 +14,9 @@
 namespace vorn::test {
 
 // The maker's credits service on 127.0.0.1, both faces: the gateway's account API (device
-// sign-in, connect-code redemption with its PKCE check, profile, budgets, model list, logout)
-// and the portal's connect page, which sends the browser back to the app's loopback address.
+// sign-in, connect-code redemption with its PKCE check, profile, budgets, model list, logout,
+// and the chat completions it bills to the account) and the portal's connect page, which sends
+// the browser back to the app's loopback address.
 // One account with one valid token. A reply queued for a route is served once, before the
 // route's own behaviour, so a test can stage errors, hangs and broken answers.
 class FakeCreditsGateway {
@@ -43,6 +44,9 @@ public:
                               {"app_budgets", nlohmann::json::array()}};
     nlohmann::json models = {
         {"credit_unit_micros", 1000}, {"aliases", {"fast"}}, {"providers", nlohmann::json::array()}};
+    // What a chat completion answers, and the balance in US dollars it reports left after the charge.
+    std::string chatReply = "Hello from the gateway.";
+    double balanceAfterChat = 2.25;
 
     std::vector<Request> requests() const { return server_.requests(); }
     std::vector<Request> requestsTo(const std::string& route) const;
@@ -53,6 +57,7 @@ private:
     Reply connectPage(const Request& request);
     Reply redeem(const Request& request);
     Reply poll();
+    Reply chatCompletion() const;
 
     mutable std::mutex mutex_;
     std::map<std::string, std::deque<Reply>> queued_;
