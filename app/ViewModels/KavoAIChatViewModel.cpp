@@ -4,6 +4,7 @@
 #include "app/ViewModels/KavoAIChatSystemPrompt.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornUUID.hpp"
@@ -72,8 +73,9 @@ void KavoAIChatViewModel::runPrompt(const std::string& text) {
 void KavoAIChatViewModel::startLoop(TurnStart start) {
     const auto turn = start.turn;
     const auto language = start.language;
+    const auto provider = start.request.config.provider;
     // Stopped while the key was read: the turn ends as a cancelled one would.
-    if (!running_.get()) return finishTurn(turn, tl::unexpected(VornAIFailure::cancelled()), language);
+    if (!running_.get()) return finishTurn(turn, tl::unexpected(VornAIFailure::cancelled()), language, provider);
     const std::weak_ptr<bool> alive = alive_;
     cancellation_ = engine_.runAgentLoop(
         std::move(start.request),
@@ -85,19 +87,31 @@ void KavoAIChatViewModel::startLoop(TurnStart start) {
             if (!alive.lock()) return done({false, "Session closed.", false});
             executor_.execute(call, std::move(done));
         },
-        [this, alive, turn, language](tl::expected<std::string, VornAIFailure> outcome) {
-            if (alive.lock()) finishTurn(turn, std::move(outcome), language);
+        [this, alive, turn, language, provider](tl::expected<std::string, VornAIFailure> outcome) {
+            if (alive.lock()) finishTurn(turn, std::move(outcome), language, provider);
         });
 }
 
 void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::string, VornAIFailure> outcome,
-                                     VornLanguage language) {
+                                     VornLanguage language, VornAIProvider provider) {
     // A stopped turn that ends after a newer one began leaves the newer one alone.
     if (turn != currentTurn_) return;
+    const auto* clientError = outcome ? nullptr : outcome.error().clientError();
     if (outcome) {
         append(Role::assistant, std::move(*outcome), false);
     } else if (outcome.error().isCancelled()) {
         append(Role::assistant, workspace_.localizedText("Cancelled.", "İptal edildi."), false);
+    } else if (provider == VornAIProvider::quillmereCredits && clientError &&
+               clientError->kind == VornAIClientError::Kind::missingAPIKey) {
+        // The gateway's one credential is the credits account's token, so a missing key means signed out:
+        // the user is told what to do instead.
+        const auto notice = VornUUID::random();
+        signInNoticeID_.set(notice);
+        append(Role::assistant,
+               vornText("Sign in to Quillmere Credits to use the assistant, or choose another AI provider.",
+                        "Asistanı kullanmak için Quillmere Kredisi'ne giriş yapın veya başka bir AI sağlayıcısı seçin.",
+                        language),
+               true, notice);
     } else {
         append(Role::assistant, VornAgentChatEngine::friendlyErrorMessage(outcome.error(), language), true);
     }
@@ -107,9 +121,9 @@ void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::strin
 }
 
 // A reply carries the steps its turn took.
-void KavoAIChatViewModel::append(Role role, std::string text, bool isError) {
+void KavoAIChatViewModel::append(Role role, std::string text, bool isError, VornUUID id) {
     VornAgentChatMessage message;
-    message.id = VornUUID::random();
+    message.id = id;
     message.role = role;
     message.text = std::move(text);
     if (role == Role::assistant) message.steps = activeSteps_.get();
@@ -128,6 +142,7 @@ void KavoAIChatViewModel::clearConversation() {
     stopRunning();
     messages_.set({});
     activeSteps_.set({});
+    signInNoticeID_.set(std::nullopt);
     store_.clearAIChatHistory();
 }
 

@@ -37,7 +37,7 @@ public:
     static constexpr const char* keychainAccount = "vornkavo.byo.apikey";
 
     // Everything is held without ownership but the clipboard and the credits account; all of it
-    // outlives the view model. Without a credits account the gateway needs a key.
+    // outlives the view model. The gateway signs in through the credits account.
     struct Dependencies {
         KavoAgentWorkspace* workspace = nullptr;
         KavoAIChatHost* host = nullptr;
@@ -64,6 +64,9 @@ public:
     const Published<bool>& hasSavedBYOKey() const { return hasSavedBYOKey_; }
     const Published<bool>& sprandelConnected() const { return sprandelConnected_; }
     const Published<std::optional<std::string>>& sprandelVersion() const { return sprandelVersion_; }
+    // The message that asks the user to sign in to the credits account or choose another provider,
+    // under which the panel offers the AI settings. Not stored: after a restart its text alone remains.
+    const Published<std::optional<VornUUID>>& signInNoticeID() const { return signInNoticeID_; }
 
     void setDraftPrompt(std::string text) { draftPrompt_.set(std::move(text)); }
     // Runs the trimmed composer text unless it is blank or a turn runs (the text then stays).
@@ -100,8 +103,9 @@ private:
     };
 
     void startLoop(TurnStart start);
-    void finishTurn(std::uint64_t turn, tl::expected<std::string, VornAIFailure> outcome, VornLanguage language);
-    void append(Role role, std::string text, bool isError);
+    void finishTurn(std::uint64_t turn, tl::expected<std::string, VornAIFailure> outcome, VornLanguage language,
+                    VornAIProvider provider);
+    void append(Role role, std::string text, bool isError, VornUUID id = VornUUID::random());
     void persistHistory();
     std::string selectedServiceName() const;
 
@@ -122,6 +126,7 @@ private:
     OwnedPublished<bool, KavoAIChatViewModel> hasSavedBYOKey_;
     OwnedPublished<bool, KavoAIChatViewModel> sprandelConnected_;
     OwnedPublished<std::optional<std::string>, KavoAIChatViewModel> sprandelVersion_;
+    OwnedPublished<std::optional<VornUUID>, KavoAIChatViewModel> signInNoticeID_;
 
     // The number of the newest turn; a report tagged with an older one is dropped.
     std::uint64_t currentTurn_ = 0;

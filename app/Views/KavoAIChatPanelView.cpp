@@ -248,6 +248,7 @@ Gtk::Widget* KavoAIChatPanelView::makeBubble(const VornAgentChatMessage& message
     Kit::surface(*frame, fill, 12, 1, mine ? VornColor::white(0) : T::borderSubtle);
     pad(*frame, 11, 8);
     bubble->append(*frame);
+    if (chat_.signInNoticeID().get() == message.id) bubble->append(*makeSignInOffer());
 
     if (!mine && !message.isError && !UnicodeText::trimmed(message.text).empty()) {
         auto* actions = row(8);
@@ -280,6 +281,20 @@ Gtk::Widget* KavoAIChatPanelView::makeStepRow(const VornAgentStepRecord& step) {
     summary->set_xalign(0);
     line->append(*summary);
     return line;
+}
+
+// The settings' AI card, where the user signs in to the credits account or picks another provider.
+Gtk::Widget* KavoAIChatPanelView::makeSignInOffer() {
+    auto* content = row(5);
+    content->append(*Kit::symbol("key.fill", 10, accent()));
+    content->append(
+        *Kit::label(vornText("Sign In or Choose Provider", "Giriş Yap veya Sağlayıcı Seç", viewModel_.language().get()),
+                    10.5, 600, accent()));
+    Kit::surface(*content, accent().withOpacity(0.15), 999);
+    pad(*content, 9, 4);
+    auto* button = plainButton(*content, [this] { openAISettings(); });
+    button->set_halign(Gtk::Align::START);
+    return button;
 }
 
 Gtk::Widget* KavoAIChatPanelView::makeRunningCard() {

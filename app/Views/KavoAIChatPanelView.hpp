@@ -40,6 +40,7 @@ private:
     Gtk::Widget* makeBubble(const VornAgentChatMessage& message);
     Gtk::Widget* makeEmptyHint();
     Gtk::Widget* makeRunningCard();
+    Gtk::Widget* makeSignInOffer();
     Gtk::Widget* makeStepRow(const VornAgentStepRecord& step);
     Gtk::Button* makeSmallButton(const std::string& text, std::function<void()> action);
 

@@ -19,6 +19,7 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "ui/ChipRowReach.hpp"
+#include "ui/SignedOutCreditsAccount.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -47,6 +48,7 @@ protected:
         d.keychain = &keychain;
         d.clipboard = clipboard;
         d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), directory / "agent-browser");
+        d.creditsAccount = signedOutCreditsAccount();
         chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
         panel = Gtk::make_managed<KavoAIChatPanelView>(*vm, *chat);
         window.set_default_size(KavoRightDrawerView::width, 640);
@@ -166,6 +168,37 @@ TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirP
 
     vm->updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
     ASSERT_TRUE(shows("Read-Only"));
+}
+
+// Signed out of the credits account, a prompt on the gateway sends nothing and asks, in the user's
+// language, to sign in or choose another provider, with a button to the settings' AI card; a
+// provider that needs the user's own key still says that the key is missing.
+TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSignInInsteadOfAKeyError) {
+    FakeChatBackend gateway(FakeChatBackend::Dialect::gateway);
+    const std::string offer = "Anmelden oder Anbieter wählen";
+    vm->setLanguage(VornLanguage::de);
+    vm->updateSettings([&](KavoSettings& s) {
+        s.aiConfig = VornAIConfig::make(VornAIProvider::openAI, gateway.endpoint(), "gpt-4o-mini");
+    });
+    type("Was ist ungelesen?");
+    ASSERT_TRUE(shows("Für diesen Anbieter ist ein API-Schlüssel oder ein Quillmere-Guthaben-Token erforderlich."));
+    EXPECT_EQ(buttonNamed(*panel, offer), nullptr);
+
+    vm->updateSettings([&](KavoSettings& s) {
+        s.aiConfig = VornAIConfig::make(VornAIProvider::quillmereCredits, gateway.endpoint(), "quillmere-auto");
+    });
+    type("Was ist ungelesen?");
+    ASSERT_TRUE(
+        shows("Melden Sie sich bei Quillmere-Guthaben an, um den Assistenten zu nutzen, oder wählen Sie "
+              "einen anderen KI-Anbieter."));
+    EXPECT_TRUE(chat->messages().get().back().isError) << "kept out of what the model is sent later";
+    EXPECT_TRUE(gateway.requests().empty());
+    screenshot("ai-chat-panel-signed-out-de.png");
+    auto* button = buttonNamed(*panel, offer);
+    ASSERT_NE(button, nullptr);
+    click(*button);
+    EXPECT_TRUE(vm->showSettingsSheet().get());
+    EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
 }
 
 // The reply's label that shows `text`.
