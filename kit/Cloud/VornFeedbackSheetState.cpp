@@ -113,6 +113,13 @@ void VornFeedbackSheetState::pasteFromClipboard(const ClipboardReader& read) {
     });
 }
 
+void VornFeedbackSheetState::pickImageFiles(const ImageFileChooser& choose) {
+    update([](State& s) { s.errorMessage.reset(); });
+    choose([weak = weak_from_this()](const std::vector<std::filesystem::path>& files) {
+        if (const auto self = weak.lock()) self->addImageFiles(files);
+    });
+}
+
 void VornFeedbackSheetState::addImageFiles(const std::vector<std::filesystem::path>& files) {
     update([&](State& s) {
         s.errorMessage.reset();

@@ -42,6 +42,10 @@ public:
     using ClipboardImage = std::function<void(std::optional<VornFeedbackScreenshot>)>;
     // Reads an image from the clipboard and hands it (or nothing) to the callback on the main loop.
     using ClipboardReader = std::function<void(ClipboardImage)>;
+    using ChosenFiles = std::function<void(const std::vector<std::filesystem::path>&)>;
+    // Asks the user for image files and hands the chosen ones to the callback on the main loop; a
+    // cancelled choice never calls it.
+    using ImageFileChooser = std::function<void(ChosenFiles)>;
 
     static std::shared_ptr<VornFeedbackSheetState> create(Inputs inputs);
 
@@ -59,6 +63,9 @@ public:
 
     // The clipboard is read only while there is room for another image.
     void pasteFromClipboard(const ClipboardReader& read);
+    // The banner speaks of an earlier attempt, so it goes as the user starts choosing, whether or not
+    // they choose anything.
+    void pickImageFiles(const ImageFileChooser& choose);
     // Takes the chosen image files in order while there is room; unreadable or empty files are
     // skipped without a word.
     void addImageFiles(const std::vector<std::filesystem::path>& files);

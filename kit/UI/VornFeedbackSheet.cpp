@@ -333,25 +333,33 @@ Gtk::Widget* VornFeedbackSheet::receiptCard(const VornFeedbackReceipt& receipt) 
 }
 
 void VornFeedbackSheet::chooseImages() {
-    auto* window = dynamic_cast<Gtk::Window*>(get_root());
-    chooser_ =
-        Gtk::FileChooserNative::create(text("Choose Image…", "Görsel Seç…"), *window, Gtk::FileChooser::Action::OPEN);
-    chooser_->set_select_multiple(true);
-    auto images = Gtk::FileFilter::create();
-    for (const char* type : {"image/png", "image/jpeg", "image/webp", "image/gif"}) images->add_mime_type(type);
-    chooser_->set_filter(images);
-    chooser_->signal_response().connect([this](int response) {
-        if (response != GTK_RESPONSE_ACCEPT) return;
-        std::vector<std::filesystem::path> paths;
-        const auto files = chooser_->get_files();
-        for (guint i = 0; i < files->get_n_items(); ++i) {
-            auto file = std::dynamic_pointer_cast<Gio::File>(files->get_object(i));
-            if (file && !file->get_path().empty()) paths.emplace_back(file->get_path());
-        }
-        uiState_->addImageFiles(paths);
+    uiState_->pickImageFiles([this](VornFeedbackSheetState::ChosenFiles deliver) {
+        auto* window = dynamic_cast<Gtk::Window*>(get_root());
+        chooser_ = Gtk::FileChooserNative::create(text("Choose Image…", "Görsel Seç…"), *window,
+                                                  Gtk::FileChooser::Action::OPEN);
+        chooser_->set_select_multiple(true);
+        auto images = Gtk::FileFilter::create();
+        for (const char* type : {"image/png", "image/jpeg", "image/webp", "image/gif"}) images->add_mime_type(type);
+        chooser_->set_filter(images);
+        // The sheet owns the chooser, so the answer never outlives it.
+        chooser_->signal_response().connect([this, deliver = std::move(deliver)](int response) {
+            if (response != GTK_RESPONSE_ACCEPT) return;
+            std::vector<std::filesystem::path> paths;
+            // Taken from the list as plain objects, GIO's own file classes are no Gio::File to gtkmm.
+            const auto files = chooser_->get_files();
+            for (guint i = 0; i < files->get_n_items(); ++i) {
+                auto* file = static_cast<GFile*>(g_list_model_get_item(files->gobj(), i));
+                if (char* path = g_file_get_path(file)) {
+                    paths.emplace_back(path);
+                    g_free(path);
+                }
+                g_object_unref(file);
+            }
+            deliver(paths);
+        });
+        chooser_->set_modal(true);
+        chooser_->show();
     });
-    chooser_->set_modal(true);
-    chooser_->show();
 }
 
 void VornFeedbackSheet::render() {

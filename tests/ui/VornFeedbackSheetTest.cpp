@@ -4,10 +4,14 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <fstream>
+
 #include "kit/UI/VornFeedbackSheet.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
 
@@ -122,4 +126,66 @@ TEST_F(VornFeedbackSheetTest, ErrorsShowInTheBannerAndASentNoteShowsItsReceipt) 
     EXPECT_TRUE(showsText(*unclosable, "Send Another Note"));
     EXPECT_EQ(buttonReading(*unclosable, *unclosable, "Done"), nullptr);
     EXPECT_FALSE(test::pressEscape(*unclosable));
+}
+
+// The open file chooser the sheet asked for, held; null when none came up.
+GtkWidget* openChooser() {
+    GtkWidget* found = nullptr;
+    test::iterateMainContextUntil([&found] {
+        GListModel* toplevels = gtk_window_get_toplevels();
+        for (guint i = 0; i < g_list_model_get_n_items(toplevels) && !found; ++i) {
+            auto* window = static_cast<GtkWidget*>(g_list_model_get_item(toplevels, i));
+            if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window))
+                found = GTK_WIDGET(g_object_ref(window));
+            g_object_unref(window);
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The banner tells of an earlier attempt: choosing images takes it away, also when the choice is
+// cancelled. Chosen files come in as attachments.
+TEST_F(VornFeedbackSheetTest, ChoosingImagesClearsAnEarlierErrorEvenWhenCancelled) {
+    Gtk::Window window;                 // the chooser's parent
+    window.set_default_size(560, 900);  // the whole form in view, for the picture
+    auto composer = sheet(VornLanguage::en, nullptr);
+    window.set_child(*composer);
+    window.present();
+    auto& state = composer->uiState();
+    test::click(*buttonReading(*composer, *composer, "Send Feedback"));
+    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().isSubmitting; }));
+    ASSERT_TRUE(showsText(*composer, "Please enter a valid email address."));
+
+    test::click(*buttonReading(*composer, *composer, "Choose Image…"));
+    GtkWidget* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    ASSERT_TRUE(test::iterateMainContextUntil([chooser] { return !gtk_widget_get_visible(chooser); }));
+    g_object_unref(chooser);
+    EXPECT_FALSE(state.state().errorMessage);
+    EXPECT_FALSE(showsText(*composer, "Please enter a valid email address."));
+    EXPECT_TRUE(state.state().form.screenshots.empty());
+
+    test::TemporaryDirectory folder;
+    const auto shot = folder.path() / "Shot.png";
+    std::ofstream(shot, std::ios::binary) << "\x89PNG\r\n\x1a\n not a whole image";
+    test::click(*buttonReading(*composer, *composer, "Choose Image…"));
+    chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    const auto file = Gio::File::create_for_path(shot.string());
+    gtk_file_chooser_set_file(GTK_FILE_CHOOSER(chooser), file->gobj(), nullptr);
+    // The chooser selects the file once it has read its folder.
+    ASSERT_TRUE(test::iterateMainContextUntil([chooser] {
+        GListModel* chosen = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(chooser));
+        const bool one = g_list_model_get_n_items(chosen) == 1;
+        g_object_unref(chosen);
+        return one;
+    }));
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    g_object_unref(chooser);
+    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().form.screenshots.empty(); }));
+    EXPECT_EQ(state.state().form.screenshots[0].filename, "Shot.png");
+    ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 3)));
+    test::writeScreenshot(*composer, test::artefactsDirectory() / "feedback-sheet-after-choosing.png");
 }
