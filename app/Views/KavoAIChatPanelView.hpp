@@ -6,15 +6,13 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
-
-#include "kit/Cloud/VornAgentChatMessage.hpp"
 
 namespace vorn {
 
 class KavoWorkspaceViewModel;
 class KavoAIChatViewModel;
+class KavoAIChatMessageList;
 
 // The assistant's side panel: the model and permission header, the quick actions, the
 // conversation with the running turn's live steps, and the composer. It keeps no state of its
@@ -25,51 +23,42 @@ public:
     KavoAIChatPanelView(KavoWorkspaceViewModel& viewModel, KavoAIChatViewModel& chat);
     ~KavoAIChatPanelView() override;
 
-    // For tests: the composer's text field and the button that sends or stops.
-    Gtk::Entry& composerField() { return *composerField_; }
-    Gtk::Button& sendOrStopButton() { return *sendOrStop_; }
-    Gtk::Box& messageList() { return *messageList_; }
+    // For tests: the composer's text field, the button that sends or stops, and the conversation.
+    Gtk::Entry& composerField() { return composerField_; }
+    Gtk::Button& sendOrStopButton() { return sendOrStop_; }
+    KavoAIChatMessageList& messageList() { return *messageList_; }
 
 private:
-    void rebuild();
+    // The texts of the language of the moment; the conversation and the composer's text stay.
+    void showLanguage();
     Gtk::Widget* makeHeader();
     Gtk::Widget* makeQuickActions();
-    Gtk::Widget* makeMessageArea();
-    Gtk::Widget* makeComposer();
-    Gtk::Widget* makeContextRow();
-    Gtk::Widget* makeBubble(const VornAgentChatMessage& message);
-    Gtk::Widget* makeEmptyHint();
-    Gtk::Widget* makeRunningCard();
-    Gtk::Widget* makeSignInOffer();
-    Gtk::Widget* makeStepRow(const VornAgentStepRecord& step);
+    void makeComposer();
+    void showContextRow();
     Gtk::Button* makeSmallButton(const std::string& text, std::function<void()> action);
 
-    void refreshMessages(bool scrollToEnd);
     void refreshRunningState();
     void refreshHeader();
     void refreshSendButton();
     void refreshStatusDot();
-    void scrollToLastMessage();
     void openAISettings();
-    // A reply is the model's text: only its web and mail links are followed, never a file or
-    // another program's scheme.
-    void openReplyLink(const std::string& destination);
 
     KavoWorkspaceViewModel& viewModel_;
     KavoAIChatViewModel& chat_;
     std::vector<sigc::connection> connections_;
-    sigc::connection pendingScroll_;
 
+    Gtk::Widget* header_ = nullptr;
+    Gtk::Widget* quickActions_ = nullptr;
     Gtk::Label* modelName_ = nullptr;
     Gtk::Label* permissionBadge_ = nullptr;
     Gtk::Box* statusDot_ = nullptr;
-    std::vector<Gtk::Button*> turnStarters_;  // disabled while a turn runs
-    Gtk::ScrolledWindow* messageScroll_ = nullptr;
-    Gtk::Box* messageList_ = nullptr;
-    Gtk::Box* runningSteps_ = nullptr;
-    Gtk::Entry* composerField_ = nullptr;
-    Gtk::Button* sendOrStop_ = nullptr;
-    std::size_t shownMessageCount_ = 0;
+    std::vector<Gtk::Button*> quickChips_;   // disabled while a turn runs
+    std::vector<Gtk::Button*> toneButtons_;  // the same
+    KavoAIChatMessageList* messageList_ = nullptr;
+    Gtk::Box composer_{Gtk::Orientation::VERTICAL, 6};
+    Gtk::Widget* contextRow_ = nullptr;
+    Gtk::Entry composerField_;
+    Gtk::Button sendOrStop_;
 };
 
 }  // namespace vorn

@@ -91,16 +91,20 @@ void KavoRightDrawerView::refreshFeedCount() { KavoViewKit::showCount(*feedCount
 void KavoRightDrawerView::refreshBody() {
     const bool wantsFeed = viewModel_.settings().get().rightPanelMode == KavoRightPanelMode::feed;
     if (body_ && wantsFeed == (feed_ != nullptr)) return;
-    if (body_) column_.remove(*body_);
+    if (feed_) column_.remove(*feed_);
     feed_ = nullptr;
     if (wantsFeed) {
         feed_ = Gtk::make_managed<KavoUnifiedFeedDrawerView>(viewModel_);
-        body_ = feed_;
-    } else {
-        body_ = KavoMainWindowParts::makeAIChatPanel(viewModel_);
+        feed_->set_vexpand(true);
+        column_.append(*feed_);
+    } else if (!aiChat_) {
+        aiChat_ = KavoMainWindowParts::makeAIChatPanel(viewModel_);
+        aiChat_->set_vexpand(true);
+        column_.append(*aiChat_);
     }
-    body_->set_vexpand(true);
-    column_.append(*body_);
+    // The chat stays while the feed is shown, so that its reader finds their place again.
+    if (aiChat_) aiChat_->set_visible(!wantsFeed);
+    body_ = wantsFeed ? static_cast<Gtk::Widget*>(feed_) : aiChat_;
 }
 
 }  // namespace vorn

@@ -45,6 +45,7 @@ private:
     KavoCountText* feedCount_ = nullptr;
     Gtk::Widget* body_ = nullptr;
     KavoUnifiedFeedDrawerView* feed_ = nullptr;
+    Gtk::Widget* aiChat_ = nullptr;  // made when first shown, then kept
     std::vector<sigc::connection> connections_;
 };
 

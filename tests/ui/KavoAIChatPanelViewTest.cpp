@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/window.h>
 
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/ViewState/KavoAIChatPrompts.hpp"
+#include "app/Views/KavoAIChatBubble.hpp"
+#include "app/Views/KavoAIChatMessageList.hpp"
 #include "app/Views/KavoAIChatMessageText.hpp"
+#include "app/Views/KavoAIChatRunningCard.hpp"
+#include "app/Views/KavoAIChatStepRow.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "app_core/WorkspaceFixture.hpp"
@@ -27,6 +32,54 @@ namespace vorn::test::workspace {
 namespace {
 
 using Reply = FakeChatBackend::Reply;
+using Role = VornAgentChatMessage::Role;
+
+// A conversation of `count` messages, each a few lines long in the drawer.
+std::vector<VornAgentChatMessage> longConversation(int count) {
+    std::vector<VornAgentChatMessage> messages;
+    for (int i = 0; i < count; ++i) {
+        VornAgentChatMessage message;
+        message.id = VornUUID::random();
+        message.role = i % 2 == 0 ? Role::user : Role::assistant;
+        message.text = fmt::format(
+            "Message {}: the team moved the review to Thursday, and the figures for the "
+            "regional accounts still need a second look before then.",
+            i);
+        message.timestamp = std::chrono::system_clock::now();
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+// A reply long enough to wrap over many lines.
+const std::string longReply =
+    "Here is what needs attention: A has two unread threads about the release, B asks for the figures of the "
+    "regional accounts by Thursday, and C has a reminder about the planning review. Nothing else is waiting; "
+    "the rest of the services are quiet and their feeds hold only read items.";
+
+// Holds widgets alive, so that a widget built later never takes the address of one that went.
+class HeldWidgets {
+public:
+    HeldWidgets() = default;
+    HeldWidgets(const HeldWidgets&) = delete;
+    HeldWidgets& operator=(const HeldWidgets&) = delete;
+    ~HeldWidgets() {
+        for (auto* widget : widgets_) g_object_unref(widget->gobj());
+    }
+    void hold(Gtk::Widget* widget) {
+        g_object_ref(widget->gobj());
+        widgets_.push_back(widget);
+    }
+
+private:
+    std::vector<Gtk::Widget*> widgets_;
+};
+
+// The step rows under `root`, top to bottom.
+void collectStepRows(Gtk::Widget& root, std::vector<Gtk::Widget*>& rows) {
+    if (dynamic_cast<KavoAIChatStepRow*>(&root)) rows.push_back(&root);
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling()) collectStepRows(*child, rows);
+}
 
 bool containsText(Gtk::Widget& widget, const std::string& text) { return containsLabel(widget, text); }
 
@@ -40,6 +93,14 @@ protected:
             s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, backend.endpoint(), "llama3.2");
         });
         driver = std::make_unique<KavoAgentActionDriver>(*vm, scripts, scheduler);
+        window.set_default_size(KavoRightDrawerView::width, 640);
+        // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
+        KavoViewKit::style(window, "background-color: #151a24;");
+        open();
+        window.present();
+    }
+    // A new chat view model on what the store holds, and a new panel on it.
+    void open() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace = vm.get();
         d.host = vm.get();
@@ -51,11 +112,15 @@ protected:
         d.creditsAccount = signedOutCreditsAccount();
         chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
         panel = Gtk::make_managed<KavoAIChatPanelView>(*vm, *chat);
-        window.set_default_size(KavoRightDrawerView::width, 640);
-        // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
-        KavoViewKit::style(window, "background-color: #151a24;");
         window.set_child(*panel);
-        window.present();
+    }
+    // The panel opened again on a conversation of `history`.
+    void reopenWith(const std::vector<VornAgentChatMessage>& history) {
+        window.unset_child();
+        chat.reset();
+        store->saveAIChatHistory(history, 40);
+        ASSERT_TRUE(store->flush());
+        open();
     }
     void TearDown() override {
         window.unset_child();
@@ -71,6 +136,38 @@ protected:
         panel->composerField().set_text(text);
         // Return in the field, as a key press would give it.
         g_signal_emit_by_name(panel->composerField().gobj(), "activate");
+    }
+    Glib::RefPtr<Gtk::Adjustment> scroll() { return panel->messageList().get_vadjustment(); }
+    bool laidOut() { return iterateMainContextUntil(afterFrames(window, 2)); }
+    bool atEnd() { return scroll()->get_value() + scroll()->get_page_size() >= scroll()->get_upper() - 1; }
+    // The list's rows, top to bottom.
+    std::vector<Gtk::Widget*> rows() {
+        std::vector<Gtk::Widget*> rows;
+        for (auto* row = panel->messageList().rows().get_first_child(); row; row = row->get_next_sibling())
+            rows.push_back(row);
+        return rows;
+    }
+    KavoAIChatBubble* bubbleOf(const VornUUID& id) {
+        for (auto* row : rows())
+            if (auto* bubble = dynamic_cast<KavoAIChatBubble*>(row); bubble && bubble->message().id == id)
+                return bubble;
+        return nullptr;
+    }
+    // Where the message's bubble is, below the top of the view.
+    graphene_rect_t inView(const VornUUID& id) {
+        graphene_rect_t bounds{};
+        auto* bubble = bubbleOf(id);
+        EXPECT_TRUE(bubble && gtk_widget_compute_bounds(GTK_WIDGET(bubble->gobj()),
+                                                        GTK_WIDGET(panel->messageList().rows().gobj()), &bounds));
+        bounds.origin.y -= static_cast<float>(scroll()->get_value());
+        return bounds;
+    }
+    // The first message that shows in the view.
+    VornUUID firstInView() {
+        for (const auto& message : chat->messages().get())
+            if (const auto bounds = inView(message.id); bounds.origin.y + bounds.size.height > 0) return message.id;
+        ADD_FAILURE() << "no message in view";
+        return {};
     }
     void screenshot(const std::string& name) {
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 4)));
@@ -199,6 +296,115 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     click(*button);
     EXPECT_TRUE(vm->showSettingsSheet().get());
     EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
+}
+
+// A reader in the middle of the conversation keeps their place while the list changes around them; a
+// reader at the end stays there, down to the last line of a tool turn's answer.
+TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyFromThere) {
+    reopenWith(longConversation(20));
+    ASSERT_TRUE(laidOut());
+    ASSERT_GT(scroll()->get_upper(), 3 * scroll()->get_page_size()) << "the conversation must outgrow the view";
+    EXPECT_EQ(scroll()->get_value(), 0) << "a panel opens where the conversation begins";
+
+    scroll()->set_value(scroll()->get_upper() / 2);
+    ASSERT_TRUE(laidOut());
+    auto read = firstInView();
+    auto top = inView(read).origin.y;
+    const auto keepsPlace = [&](const std::string& change, const std::function<void()>& make) {
+        SCOPED_TRACE(change);
+        make();
+        ASSERT_TRUE(laidOut());
+        EXPECT_NEAR(inView(read).origin.y, top, 1);
+        EXPECT_FALSE(atEnd());
+    };
+    keepsPlace("a new language", [&] { vm->setLanguage(VornLanguage::de); });
+    keepsPlace("right to left", [&] { vm->setLanguage(VornLanguage::ar); });
+    keepsPlace("no service to insert into", [&] {
+        for (const auto& service : {a, b, c}) vm->removeService(service.id);
+    });
+    ASSERT_FALSE(vm->selectedService());
+    keepsPlace("another language", [&] { vm->setLanguage(VornLanguage::en); });
+
+    // The user's own message brings the list to the end; a reply that comes once they have scrolled away
+    // leaves them where they are.
+    Gate replyGate;
+    auto gated = Reply::stream({FakeChatBackend::ollamaLine(longReply, true)});
+    gated.beforePiece = [&](std::size_t) { replyGate.waitOpen(); };
+    backend.answer(std::move(gated));
+    type("What needs attention?");
+    ASSERT_TRUE(laidOut());
+    EXPECT_TRUE(atEnd()) << "the message just sent is in view";
+    scroll()->set_value(scroll()->get_upper() / 2);
+    ASSERT_TRUE(laidOut());
+    read = firstInView();
+    top = inView(read).origin.y;
+    replyGate.open();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
+    ASSERT_EQ(chat->messages().get().back().text, longReply);
+    ASSERT_TRUE(laidOut());
+    EXPECT_NEAR(inView(read).origin.y, top, 1);
+    EXPECT_FALSE(atEnd());
+
+    // Back at the end, the list follows a tool turn: its live steps, then the answer that takes their place.
+    scroll()->set_value(scroll()->get_upper());
+    ASSERT_TRUE(laidOut());
+    backend.answer(Reply::tools({{"c1", "list_services", nlohmann::json::object()}}));
+    backend.answer(Reply::tools({{"c2", "list_services", nlohmann::json::object()}}));
+    backend.answer(Reply::text(longReply + " That is all."));
+    type("And now?");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
+    ASSERT_TRUE(laidOut());
+    EXPECT_TRUE(atEnd());
+    const auto answer = inView(chat->messages().get().back().id);
+    EXPECT_LE(answer.origin.y + answer.size.height, scroll()->get_page_size()) << "the whole answer is in view";
+    vm->setLanguage(VornLanguage::tr);
+    ASSERT_TRUE(laidOut());
+    EXPECT_TRUE(atEnd()) << "a new language keeps a reader at the end there";
+    screenshot("ai-chat-panel-after-tool-turn.png");
+}
+
+// During a turn only its own rows are built: the user's message once, a row for each live step, then the
+// reply. The conversation's other bubbles stay the very widgets they were.
+TEST_F(KavoAIChatPanelViewTest, ATurnBuildsOnlyItsOwnRows) {
+    reopenWith(longConversation(3));
+    ASSERT_TRUE(laidOut());
+    HeldWidgets held;
+    const auto before = rows();
+    ASSERT_EQ(before.size(), 3u);
+    for (auto* row : before) held.hold(row);
+    Gtk::Widget* sent = nullptr;
+    std::vector<Gtk::Widget*> stepRows;
+    int stepsSeen = 0;
+    // Runs after the panel has shown the step.
+    auto watch = chat->activeSteps().signalChanged().connect([&](const std::vector<VornAgentStepRecord>& steps) {
+        if (steps.empty()) return;
+        ++stepsSeen;
+        const auto now = rows();
+        ASSERT_EQ(now.size(), 5u) << "the conversation, the message sent and the running card";
+        EXPECT_EQ(std::vector(now.begin(), now.begin() + 3), before);
+        if (!sent) held.hold(sent = now[3]);
+        EXPECT_EQ(now[3], sent);
+        ASSERT_NE(dynamic_cast<KavoAIChatRunningCard*>(now[4]), nullptr);
+        std::vector<Gtk::Widget*> shown;
+        collectStepRows(*now[4], shown);
+        ASSERT_EQ(shown.size(), steps.size());
+        EXPECT_EQ(std::vector(shown.begin(), shown.end() - 1), stepRows) << "the rows shown stay";
+        held.hold(shown.back());
+        stepRows = shown;
+    });
+    backend.answer(Reply::tools({{"c1", "list_services", nlohmann::json::object()}}));
+    backend.answer(Reply::tools({{"c2", "list_services", nlohmann::json::object()}}));
+    backend.answer(Reply::text("Both lists are the same."));
+    type("List the services twice");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
+    watch.disconnect();
+    EXPECT_EQ(stepsSeen, 2);
+    const auto after = rows();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(std::vector(after.begin(), after.begin() + 4), (std::vector{before[0], before[1], before[2], sent}));
+    auto* reply = dynamic_cast<KavoAIChatBubble*>(after[4]);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->message().text, "Both lists are the same.");
 }
 
 // The reply's label that shows `text`.

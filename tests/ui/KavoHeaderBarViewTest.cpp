@@ -154,6 +154,10 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
     EXPECT_TRUE(header().aiButton().has_css_class("active"));
     EXPECT_FALSE(header().feedButton().has_css_class("active"));
+    // Held, so that a chat made anew could not take its address.
+    auto* chat = root->rightDrawer().body();
+    ASSERT_NE(chat, nullptr);
+    g_object_ref(chat->gobj());
     click(header().feedButton());
     EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
     EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
@@ -163,6 +167,8 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_FALSE(root->rightDrawer().get_visible());
     click(header().aiButton());
     EXPECT_TRUE(root->rightDrawer().get_visible());
+    EXPECT_EQ(root->rightDrawer().body(), chat) << "the chat comes back from the feed as it was left";
+    g_object_unref(chat->gobj());
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat) << "saved at once";
 
     // Settings opens on the general tab, also when already shown; the sheet comes up over the window.

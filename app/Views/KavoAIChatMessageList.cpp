@@ -1,0 +1,175 @@
+#include "app/Views/KavoAIChatMessageList.hpp"
+
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoAIChatLook.hpp"
+#include "app/Views/KavoAIChatRunningCard.hpp"
+#include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Localization/VornText.hpp"
+
+namespace vorn {
+namespace {
+
+using T = VornGlassTokens;
+using Look = KavoAIChatLook;
+
+constexpr const char* runningCardKey = "running-indicator";
+
+}  // namespace
+
+KavoAIChatMessageList::KavoAIChatMessageList(KavoWorkspaceViewModel& viewModel, KavoAIChatViewModel& chat)
+    : viewModel_(viewModel), chat_(chat), place_(*this, rows_, [this] { return shownRows(); }) {
+    set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    set_vexpand(true);
+    Look::pad(rows_, 12, 12);
+    set_child(rows_);
+    offersInsert_ = viewModel_.selectedService().has_value();
+    showLook();
+
+    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { showLook(); }));
+    // Another service keeps the Insert buttons; only having one or none changes the replies.
+    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect([this](const auto&) {
+        const bool offersInsert = viewModel_.selectedService().has_value();
+        if (offersInsert == offersInsert_) return;
+        offersInsert_ = offersInsert;
+        showLook();
+    }));
+    connections_.push_back(chat_.messages().signalChanged().connect([this](const auto&) { showMessages(); }));
+    // The message that carries the offer to sign in gets it, the one that had it loses it.
+    connections_.push_back(chat_.signInNoticeID().signalChanged().connect([this](const auto&) { showMessages(); }));
+    connections_.push_back(chat_.running().signalChanged().connect([this](bool) { showRunning(); }));
+    connections_.push_back(chat_.activeSteps().signalChanged().connect([this](const auto& steps) {
+        if (!runningCard_) return;
+        place_.holdPlace();
+        runningCard_->showSteps(steps);
+    }));
+}
+
+KavoAIChatMessageList::~KavoAIChatMessageList() {
+    for (auto& connection : connections_) connection.disconnect();
+}
+
+// Every text of the list is built again in the language of the moment, each bubble in its place.
+void KavoAIChatMessageList::showLook() {
+    place_.holdPlace();
+    for (auto* bubble : bubbles_) rows_.remove(*bubble);
+    bubbles_.clear();
+    if (runningCard_) rows_.remove(*runningCard_);
+    runningCard_ = nullptr;
+    if (emptyHint_) rows_.remove(*emptyHint_);
+    emptyHint_ = nullptr;
+    showMessages();
+    showRunning();
+}
+
+void KavoAIChatMessageList::showMessages() {
+    place_.holdPlace();
+    const auto& messages = chat_.messages().get();
+    std::unordered_map<VornUUID, KavoAIChatBubble*> shown;
+    for (auto* bubble : bubbles_) shown.emplace(bubble->message().id, bubble);
+    const bool filled = !bubbles_.empty() || emptyHint_;
+    bool lastIsNew = false;
+    std::vector<KavoAIChatBubble*> bubbles;
+    Gtk::Widget* previous = nullptr;
+    for (const auto& message : messages) {
+        const auto found = shown.find(message.id);
+        auto* kept = found == shown.end() ? nullptr : std::exchange(found->second, nullptr);
+        lastIsNew = !kept;
+        if (kept && !(kept->message() == message && kept->offers() == offersFor(message))) {
+            rows_.remove(*kept);
+            kept = nullptr;
+        }
+        auto* bubble = kept ? kept : makeBubble(message);
+        KavoViewKit::placeAfter(rows_, *bubble, previous);
+        bubbles.push_back(bubble);
+        previous = bubble;
+    }
+    for (const auto& [id, gone] : shown)
+        if (gone) rows_.remove(*gone);
+    bubbles_ = std::move(bubbles);
+    showEmptyHint();
+    // The user's own new message is read at once, wherever the reader was; the first fill keeps the
+    // list at its top.
+    if (filled && lastIsNew && messages.back().role == VornAgentChatMessage::Role::user) place_.followEnd();
+}
+
+void KavoAIChatMessageList::showRunning() {
+    place_.holdPlace();
+    const bool running = chat_.isRunning();
+    if (running && !runningCard_) {
+        runningCard_ = Gtk::make_managed<KavoAIChatRunningCard>(viewModel_.language().get());
+        runningCard_->showSteps(chat_.activeSteps().get());
+        rows_.append(*runningCard_);
+    } else if (!running && runningCard_) {
+        rows_.remove(*runningCard_);
+        runningCard_ = nullptr;
+    }
+    showEmptyHint();
+}
+
+void KavoAIChatMessageList::showEmptyHint() {
+    const bool empty = bubbles_.empty() && !runningCard_;
+    if (!empty) {
+        if (emptyHint_) rows_.remove(*emptyHint_);
+        emptyHint_ = nullptr;
+        return;
+    }
+    if (emptyHint_) return;
+    const auto language = viewModel_.language().get();
+    auto* hint = Look::column(10);
+    hint->set_halign(Gtk::Align::FILL);
+    KavoViewKit::style(*hint, "padding-top: 28px; padding-bottom: 20px;");
+    hint->append(*KavoViewKit::symbol("sparkles.rectangle.stack.fill", 26, Look::accent().withOpacity(0.85)));
+    auto* title = KavoViewKit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language), 13.5,
+                                     700, T::textPrimary);
+    // Some languages need two lines within the drawer.
+    title->set_wrap(true);
+    title->set_justify(Gtk::Justification::CENTER);
+    Look::pad(*title, 16, 0);
+    hint->append(*title);
+    auto* description = KavoViewKit::label(
+        vornText("Powered by the same Quillmere Credits, shared AI model catalog, and @eN tool engine as Sprandel. "
+                 "Summarize chats, draft replies safely, or connect external MCP agents.",
+                 "Sprandel ile aynı Quillmere Kredisi, ortak AI model kataloğu ve @eN araç motorunu kullanır. "
+                 "Sohbetleri özetleyin, güvenle yanıt taslağı yazdırın veya dış MCP ajanlarını bağlayın.",
+                 language),
+        11.5, 400, T::textMuted);
+    description->set_wrap(true);
+    description->set_justify(Gtk::Justification::CENTER);
+    description->set_max_width_chars(34);
+    Look::pad(*description, 16, 0);
+    hint->append(*description);
+    emptyHint_ = hint;
+    rows_.append(*emptyHint_);
+}
+
+KavoAIChatBubble* KavoAIChatMessageList::makeBubble(const VornAgentChatMessage& message) {
+    KavoAIChatBubble::Actions actions;
+    actions.copy = [this](const std::string& text) { chat_.copyReplyToClipboard(text); };
+    actions.insert = [this](const std::string& text) { chat_.insertReplyIntoActiveChatBox(text); };
+    actions.openLink = [this](const std::string& link) { openReplyLink(link); };
+    actions.openAISettings = [this] { viewModel_.showAISettings(); };
+    return Gtk::make_managed<KavoAIChatBubble>(message, viewModel_.language().get(), offersFor(message), actions);
+}
+
+KavoAIChatBubble::Offers KavoAIChatMessageList::offersFor(const VornAgentChatMessage& message) const {
+    return {offersInsert_, chat_.signInNoticeID().get() == message.id};
+}
+
+void KavoAIChatMessageList::openReplyLink(const std::string& destination) {
+    const auto url = KavoURL::parse(destination);
+    if (!url) return;
+    const std::string& scheme = url->scheme();
+    if (scheme == "https" || scheme == "http" || scheme == "mailto") viewModel_.openExternalURL(*url);
+}
+
+std::vector<KavoReadingPlace::Row> KavoAIChatMessageList::shownRows() const {
+    std::vector<KavoReadingPlace::Row> rows;
+    rows.reserve(bubbles_.size() + 1);
+    for (auto* bubble : bubbles_) rows.push_back({bubble->message().id.toString(), bubble});
+    if (runningCard_) rows.push_back({runningCardKey, runningCard_});
+    return rows;
+}
+
+}  // namespace vorn
