@@ -6,6 +6,8 @@
 #include <pangomm/attrlist.h>
 #include <pangomm/layout.h>
 
+#include <utility>
+
 #include "app/ViewState/KavoInlineMarkdown.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 
@@ -59,21 +61,26 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
 }
 
 void KavoAIChatMessageText::followLinks(OpenLink openLink) {
-    // A click that ends where it began opens the link under it; a drag still selects text.
+    // The label's own selection gesture takes every press and denies the label's other gestures, so a
+    // press on a link is taken before it gets there: the link opens when the press ends on it. A press
+    // anywhere else is left to the label, which places its cursor or selects.
     auto click = Gtk::GestureClick::create();
     click->set_button(GDK_BUTTON_PRIMARY);
-    click->signal_released().connect([this, openLink = std::move(openLink)](int presses, double x, double y) {
-        if (presses != 1) return;
-        int selectionStart = 0;
-        int selectionEnd = 0;
-        if (get_selection_bounds(selectionStart, selectionEnd) && selectionStart != selectionEnd) return;
-        if (const std::string destination = linkAt(x, y); !destination.empty()) openLink(destination);
+    click->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    auto* gesture = click.get();  // the label owns it
+    click->signal_pressed().connect([this, gesture](int presses, double x, double y) {
+        pressedLink_ = presses == 1 ? linkAt(x, y) : std::string();
+        gesture->set_state(pressedLink_.empty() ? Gtk::EventSequenceState::DENIED : Gtk::EventSequenceState::CLAIMED);
+    });
+    click->signal_released().connect([this, openLink = std::move(openLink)](int, double x, double y) {
+        const auto pressed = std::exchange(pressedLink_, std::string());
+        if (!pressed.empty() && linkAt(x, y) == pressed) openLink(pressed);
     });
     add_controller(click);
-    // The hand shows over links only; elsewhere the label keeps its text cursor.
+    // The hand shows over links; elsewhere the label keeps its text cursor.
     auto motion = Gtk::EventControllerMotion::create();
     motion->signal_motion().connect([this](double x, double y) {
-        gtk_widget_set_cursor_from_name(GTK_WIDGET(gobj()), linkAt(x, y).empty() ? nullptr : "pointer");
+        gtk_widget_set_cursor_from_name(GTK_WIDGET(gobj()), linkAt(x, y).empty() ? "text" : "pointer");
     });
     add_controller(motion);
 }

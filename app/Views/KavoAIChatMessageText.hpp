@@ -35,6 +35,7 @@ private:
     void followLinks(OpenLink openLink);
 
     std::vector<Link> links_;
+    std::string pressedLink_;  // the link under the press that is going on
 };
 
 }  // namespace vorn

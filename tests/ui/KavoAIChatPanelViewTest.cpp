@@ -26,6 +26,7 @@
 #include "ui/ChipRowReach.hpp"
 #include "ui/SignedOutCreditsAccount.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
@@ -416,25 +417,20 @@ KavoAIChatMessageText* replyText(Gtk::Widget& root, const std::string& text) {
     return nullptr;
 }
 
-// A single click at the middle of `word` in the label, as the pointer gives it.
-void clickOn(KavoAIChatMessageText& label, const std::string& word) {
+// The middle of `word` as the label draws it, in the label's coordinates.
+std::pair<double, double> middleOf(KavoAIChatMessageText& label, const std::string& word) {
     const auto index = static_cast<int>(label.get_text().raw().find(word) + word.size() / 2);
     const auto area = label.get_layout()->index_to_pos(index);
     int offsetX = 0;
     int offsetY = 0;
     label.get_layout_offsets(offsetX, offsetY);
-    const double x = offsetX + (area.get_x() + area.get_width() / 2.0) / PANGO_SCALE;
-    const double y = offsetY + (area.get_y() + area.get_height() / 2.0) / PANGO_SCALE;
-    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(label.gobj()));
-    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, i));
-        if (GTK_IS_GESTURE_CLICK(controller)) g_signal_emit_by_name(controller, "released", 1, x, y);
-        g_object_unref(controller);
-    }
-    g_object_unref(controllers);
+    return {offsetX + (area.get_x() + area.get_width() / 2.0) / PANGO_SCALE,
+            offsetY + (area.get_y() + area.get_height() / 2.0) / PANGO_SCALE};
 }
 
 TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAndNothingElse) {
+    WindowPointer pointer(window);
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
     backend.answer(
         Reply::text("Read [the guide](https://help.example/a), [write](mailto:help@example.com), "
                     "[a file](file:///etc/passwd) or [a program](vscode://run). Plain words."));
@@ -444,13 +440,35 @@ TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAnd
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
     auto* reply = replyText(*panel, shown);
     ASSERT_NE(reply, nullptr);
-    for (const char* word : {"guide", "write", "file", "program", "Plain"}) clickOn(*reply, word);
+    const auto clickOn = [&](const std::string& word) {
+        SCOPED_TRACE(word);
+        const auto [x, y] = middleOf(*reply, word);
+        ASSERT_TRUE(pointer.moveTo(*reply, x, y));
+        EXPECT_EQ(reply->get_cursor()->get_name(), word == "Plain" ? "text" : "pointer");
+        ASSERT_TRUE(pointer.click());
+    };
+    // The label's cursor, as a character offset.
+    const auto cursor = [&] {
+        int start = 0;
+        int end = 0;
+        reply->get_selection_bounds(start, end);
+        return std::pair{start, end};
+    };
+    for (const char* word : {"guide", "write", "file", "program"}) clickOn(word);
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://help.example/a", "mailto:help@example.com"}));
+    EXPECT_EQ(cursor(), (std::pair{0, 0})) << "a click on a link leaves no text cursor in the reply";
+    clickOn("Plain");
+    EXPECT_EQ(urlOpener->opened.size(), 2u);
+    const int plain = static_cast<int>(shown.find("Plain"));
+    const auto [start, end] = cursor();
+    EXPECT_EQ(start, end);
+    EXPECT_TRUE(start > plain && start < plain + 5) << "a click beside the links places the cursor there";
 
     vm->updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
-    clickOn(*reply, "guide");
+    clickOn("guide");
     ASSERT_EQ(agentBrowserLinks->offers.size(), 1u) << "a link follows the agent browser setting";
     EXPECT_EQ(agentBrowserLinks->offers[0].url, "https://help.example/a");
+    EXPECT_EQ(urlOpener->opened.size(), 2u);
 }
 
 }  // namespace
