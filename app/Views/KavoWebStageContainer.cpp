@@ -9,6 +9,9 @@ KavoWebStageContainer::KavoWebStageContainer() {
     set_layout_manager(Gtk::BinLayout::create());
     set_hexpand(true);
     set_vexpand(true);
+    // A page laid out off the window keeps its old size until the engine draws it for its place
+    // here; meanwhile it must not spill over the drawer beside the stage.
+    set_overflow(Gtk::Overflow::HIDDEN);
 }
 
 KavoWebStageContainer::~KavoWebStageContainer() {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/snapshot.h>
+#include <gtkmm/window.h>
 
 #include "app/Views/KavoWebStageContainer.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
 
@@ -62,4 +67,42 @@ TEST_F(KavoWebStageContainerTest, APageTornDownByItsOwnerLeavesTheContainerEmpty
     }
     EXPECT_EQ(container.mountedWebView(), nullptr);
     EXPECT_EQ(container.get_first_child(), nullptr);
+}
+
+namespace {
+
+// Draws like a page laid out for another size, as a web view does until the engine has drawn
+// it anew for its place.
+class PageDrawnLarger : public Gtk::Widget {
+protected:
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override {
+        const GdkRGBA red{1, 0, 0, 1};
+        const graphene_rect_t larger = GRAPHENE_RECT_INIT(0, 0, 400, 300);
+        gtk_snapshot_append_color(snapshot->gobj(), &red, &larger);
+    }
+};
+
+}  // namespace
+
+TEST_F(KavoWebStageContainerTest, APageDrawnLargerThanItsPlaceStaysInsideTheStage) {
+    Gtk::Window window;
+    window.set_default_size(200, 80);
+    Gtk::Box row(Gtk::Orientation::HORIZONTAL);
+    row.set_homogeneous(true);
+    KavoWebStageContainer container;
+    Gtk::Box neighbour;  // the drawer beside the stage
+    row.append(container);
+    row.append(neighbour);
+    window.set_child(row);
+    PageDrawnLarger page;
+    container.display(raw(page));
+    window.present();
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return neighbour.get_width() > 0 && window.get_mapped(); }));
+
+    const test::WidgetPixels pixels(row);
+    ASSERT_GT(pixels.width(), 0);
+    EXPECT_EQ(pixels.at(container.get_width() / 2.0, 40), 0xFFFF0000u);  // cairo's ARGB
+    EXPECT_NE(pixels.at(container.get_width() + neighbour.get_width() / 2.0, 40), 0xFFFF0000u);
+    container.display(nullptr);
+    window.destroy();
 }
