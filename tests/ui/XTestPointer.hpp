@@ -18,7 +18,10 @@ class XTestPointer {
 public:
     XTestPointer() : display_(XOpenDisplay(nullptr), &XCloseDisplay) {
         const char* name = display_ ? DisplayString(display_.get()) : "none";
-        lockFile_ = ::open(("/tmp/vorn-test-pointer" + std::string(name) + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
+        // Not inherited by the programs the test starts (the web engine's), which would hold the
+        // lock after the pointer is gone.
+        lockFile_ = ::open(("/tmp/vorn-test-pointer" + std::string(name) + ".lock").c_str(),
+                           O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         if (lockFile_ >= 0) ::flock(lockFile_, LOCK_EX);
     }
     ~XTestPointer() {
@@ -35,12 +38,13 @@ public:
         XTestFakeMotionEvent(display_.get(), -1, x, y, CurrentTime);
         XSync(display_.get(), False);
     }
-    void press() { button(True); }
-    void release() { button(False); }
+    // Button 1 is the primary button, 3 the secondary one.
+    void press(unsigned int number = 1) { button(number, True); }
+    void release(unsigned int number = 1) { button(number, False); }
 
 private:
-    void button(Bool down) {
-        XTestFakeButtonEvent(display_.get(), 1, down, CurrentTime);
+    void button(unsigned int number, Bool down) {
+        XTestFakeButtonEvent(display_.get(), number, down, CurrentTime);
         XSync(display_.get(), False);
     }
 
