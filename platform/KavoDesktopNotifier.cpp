@@ -112,8 +112,8 @@ void takeAnswersOnTheMainLoop(const std::shared_ptr<NotifyAnswers>& answers) {
     });
 }
 
-// On the bus's worker thread, for every message that reaches the connection.
-GDBusMessage* filterAnswers(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
+// Takes `message` when it answers one of our Notify calls; gives it back untouched otherwise.
+GDBusMessage* takeNotifyAnswer(GDBusMessage* message, gboolean incoming, gpointer data) {
     const auto type = g_dbus_message_get_message_type(message);
     if (!incoming || (type != G_DBUS_MESSAGE_TYPE_METHOD_RETURN && type != G_DBUS_MESSAGE_TYPE_ERROR)) return message;
     auto& answers = *static_cast<std::shared_ptr<NotifyAnswers>*>(data);
@@ -134,6 +134,13 @@ GDBusMessage* filterAnswers(GDBusConnection*, GDBusMessage* message, gboolean in
     // No one else waits for it: GDBus would only look it up and drop it.
     g_object_unref(message);
     return nullptr;
+}
+
+// On the bus's worker thread, for every message that reaches the connection. A failure hands the
+// message on, so that no other caller's answer is lost with it.
+GDBusMessage* filterAnswers(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
+    return ExceptionBarrier::run("notifications-bus", message,
+                                 [&] { return takeNotifyAnswer(message, incoming, data); });
 }
 
 void onCapabilitiesAnswered(GObject* source, GAsyncResult* result, gpointer data) {
