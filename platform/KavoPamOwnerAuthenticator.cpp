@@ -69,20 +69,32 @@ std::optional<std::string> currentUserName() {
     return std::string(found->pw_name);
 }
 
-bool checkOwnerPassword(const std::string& serviceName, const KavoOwnerPassword& password) {
+using Answer = KavoDeviceOwnerAuthenticator::Answer;
+using Verdict = KavoDeviceOwnerAuthenticator::Verdict;
+
+// Only PAM_AUTH_ERR says that the password was checked and refused; every other failure (no such
+// user, a stack that cannot read the password database, too many tries) means it was not checked.
+Answer checkOwnerPassword(const std::string& serviceName, const KavoOwnerPassword& password) {
     const auto user = currentUserName();
-    if (!user) return false;
+    if (!user) return {Verdict::uncheckable, "the user running the program has no account entry"};
     pam_conv conversation{answerConversation, const_cast<KavoOwnerPassword*>(&password)};
     pam_handle_t* handle = nullptr;
-    if (pam_start(serviceName.c_str(), user->c_str(), &conversation, &handle) != PAM_SUCCESS) return false;
+    const int started = pam_start(serviceName.c_str(), user->c_str(), &conversation, &handle);
+    if (started != PAM_SUCCESS)
+        return {Verdict::uncheckable,
+                "PAM service \"" + serviceName + "\" did not start: " + pam_strerror(handle, started)};
     const int result = pam_authenticate(handle, PAM_SILENT);
+    Answer answer{result == PAM_SUCCESS    ? Verdict::accepted
+                  : result == PAM_AUTH_ERR ? Verdict::rejected
+                                           : Verdict::uncheckable,
+                  "PAM service \"" + serviceName + "\": " + pam_strerror(handle, result)};
     pam_end(handle, result);
-    return result == PAM_SUCCESS;
+    return answer;
 }
 
-void finish(const std::shared_ptr<Attempt>& attempt, bool authenticated) {
+void finish(const std::shared_ptr<Attempt>& attempt, Answer answer) {
     attempt->password.clear();
-    MainThread::post([attempt, authenticated] { attempt->completion(authenticated); });
+    MainThread::post([attempt, answer = std::move(answer)] { attempt->completion(answer); });
 }
 
 }  // namespace
@@ -95,8 +107,8 @@ void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion 
         std::thread([attempt] {
             finish(attempt, checkOwnerPassword(attempt->serviceName, attempt->password));
         }).detach();
-    } catch (const std::system_error&) {
-        finish(attempt, false);
+    } catch (const std::system_error& error) {
+        finish(attempt, {Verdict::uncheckable, std::string("no thread for the check: ") + error.what()});
     }
 }
 

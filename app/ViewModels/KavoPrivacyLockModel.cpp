@@ -1,17 +1,59 @@
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 
+#include "kit/Utilities/VornAppLogger.hpp"
+
 namespace vorn {
+namespace {
 
-KavoPrivacyLockModel::KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator)
-    : ownerAuthenticator_(std::move(ownerAuthenticator)) {}
+constexpr const char* logCategory = "privacy-lock";
 
-void KavoPrivacyLockModel::lock() { isPrivacyLocked.set(true); }
+}  // namespace
+
+KavoPrivacyLockModel::KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator,
+                                           VornAppLogger& logger)
+    : ownerAuthenticator_(std::move(ownerAuthenticator)), logger_(logger) {}
+
+void KavoPrivacyLockModel::lock() {
+    if (!isPrivacyLocked.get()) attemptsBeforeThisLock_ = newestAttempt_;
+    isPrivacyLocked.set(true);
+    unlockProblem.set(std::nullopt);
+}
 
 void KavoPrivacyLockModel::unlockWithOwnerCheck(KavoOwnerPassword password) {
     if (!ownerAuthenticator_) return;
-    ownerAuthenticator_->evaluate(std::move(password), [this, weak = std::weak_ptr(lifetime_)](bool authenticated) {
-        if (authenticated && weak.lock()) isPrivacyLocked.set(false);
-    });
+    const auto attempt = ++newestAttempt_;
+    const bool passwordWasEmpty = password.view().empty();
+    unlockProblem.set(std::nullopt);
+    ownerAuthenticator_->evaluate(std::move(password),
+                                  [this, weak = std::weak_ptr(lifetime_), attempt,
+                                   passwordWasEmpty](const KavoDeviceOwnerAuthenticator::Answer& answer) {
+                                      if (weak.lock()) attemptAnswered(attempt, passwordWasEmpty, answer);
+                                  });
+}
+
+void KavoPrivacyLockModel::attemptAnswered(std::uint64_t attempt, bool passwordWasEmpty,
+                                           const KavoDeviceOwnerAuthenticator::Answer& answer) {
+    using Verdict = KavoDeviceOwnerAuthenticator::Verdict;
+    if (answer.verdict == Verdict::accepted) {
+        // A password typed before this lock was engaged does not lift it.
+        if (attempt <= attemptsBeforeThisLock_) return;
+        isPrivacyLocked.set(false);
+        unlockProblem.set(std::nullopt);
+        return;
+    }
+    KavoPrivacyUnlockProblem problem = KavoPrivacyUnlockProblem::passwordCannotBeChecked;
+    if (answer.verdict == Verdict::uncheckable) {
+        logger_.error("The login password cannot be checked: " + answer.reason, logCategory);
+    } else if (passwordWasEmpty) {
+        // Refused while empty: the account has a password, and none was typed.
+        problem = KavoPrivacyUnlockProblem::noPasswordTyped;
+        logger_.info("Unlock refused: no password was typed", logCategory);
+    } else {
+        problem = KavoPrivacyUnlockProblem::wrongPassword;
+        logger_.warn("Unlock refused: wrong password", logCategory);
+    }
+    // A late answer to an older attempt, or one that comes after the lock was lifted, says nothing.
+    if (attempt == newestAttempt_ && isPrivacyLocked.get()) unlockProblem.set(problem);
 }
 
 void KavoPrivacyLockModel::applicationActivityChanged(bool active) { isAppInactive.set(!active); }

@@ -1,29 +1,43 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/Interfaces/KavoDeviceOwnerAuthenticator.hpp"
+#include "app/ViewModels/KavoPrivacyUnlockProblem.hpp"
 #include "app/ViewModels/Published.hpp"
 
 namespace vorn {
+
+class VornAppLogger;
 
 // The privacy lock over the window, and whether the application is in the background (for the
 // privacy blur). Only a confirmed owner check lifts the lock.
 class KavoPrivacyLockModel {
 public:
     // Without an authenticator the lock cannot be lifted: nothing unlocks unchecked.
-    explicit KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator);
+    KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator, VornAppLogger& logger);
 
     OwnedPublished<bool, KavoPrivacyLockModel> isPrivacyLocked{false};
     OwnedPublished<bool, KavoPrivacyLockModel> isAppInactive{false};
+    // Why the newest attempt failed; none while it runs, after a success and once locked anew.
+    OwnedPublished<std::optional<KavoPrivacyUnlockProblem>, KavoPrivacyLockModel> unlockProblem;
 
     void lock();
-    // A wrong password, an error or no answer leaves the lock on without a message.
+    // A refused or uncheckable password leaves the lock on, says why and logs it.
     void unlockWithOwnerCheck(KavoOwnerPassword password);
     void applicationActivityChanged(bool active);
 
 private:
+    void attemptAnswered(std::uint64_t attempt, bool passwordWasEmpty,
+                         const KavoDeviceOwnerAuthenticator::Answer& answer);
+
     std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator_;
+    VornAppLogger& logger_;
+    // Attempts run side by side; only the newest one's failure is shown.
+    std::uint64_t newestAttempt_ = 0;
+    std::uint64_t attemptsBeforeThisLock_ = 0;
     // The check's answer holds this weakly, so it does nothing once the model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };

@@ -24,7 +24,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       serviceList_(*store_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
-      privacyLock_(std::move(dependencies.ownerAuthenticator)),
+      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_),
       presentation_(privacyLock_),
       doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),

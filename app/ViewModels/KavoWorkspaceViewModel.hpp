@@ -126,6 +126,9 @@ public:
     const Published<std::optional<bool>>& findMatchFound() const { return pageCommands_.findMatchFound; }
     const Published<bool>& isPrivacyLocked() const { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const { return privacyLock_.isAppInactive; }
+    const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const {
+        return privacyLock_.unlockProblem;
+    }
     const Published<std::optional<KavoToastMessage>>& toast() const { return banners_.toast; }
     const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const {
         return banners_.humanAttentionBanner;
@@ -271,7 +274,7 @@ public:
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
 
     // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
-    // check lifts it; a wrong password, an error or no answer leaves it on without a message.
+    // check lifts it; a refused or uncheckable password leaves it on and is told and logged.
     void lockPrivacy();
     void unlockPrivacyWithBiometrics(KavoOwnerPassword password);
     // Why the owner is asked, in the current language.

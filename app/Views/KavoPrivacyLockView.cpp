@@ -55,6 +55,11 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
                          [](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); })),
                      this);
     card->append(password_);
+    problem_.add_css_class("vorn-warning");
+    problem_.set_wrap(true);
+    problem_.set_justify(Gtk::Justification::CENTER);
+    problem_.set_max_width_chars(50);
+    card->append(problem_);
 
     VornPrimaryButtonStyle::apply(unlock_);
     unlock_.set_halign(Gtk::Align::CENTER);
@@ -64,10 +69,15 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
     append(*card);
 
     languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); });
+    problemConnection_ = viewModel_.privacyUnlockProblem().signalChanged().connect(
+        [this](const std::optional<KavoPrivacyUnlockProblem>&) { showProblem(); });
     showTexts();
 }
 
-KavoPrivacyLockView::~KavoPrivacyLockView() { languageConnection_.disconnect(); }
+KavoPrivacyLockView::~KavoPrivacyLockView() {
+    languageConnection_.disconnect();
+    problemConnection_.disconnect();
+}
 
 void KavoPrivacyLockView::showTexts() {
     const auto language = viewModel_.language().get();
@@ -78,6 +88,26 @@ void KavoPrivacyLockView::showTexts() {
     password_.property_placeholder_text() = viewModel_.privacyUnlockReason();
     unlock_.set_child(
         *vornMakeSymbolLabel("touchid", vornText("Unlock with Password", "Parola ile Kilidi Aç", language)));
+    showProblem();
+}
+
+void KavoPrivacyLockView::showProblem() {
+    const auto& problem = viewModel_.privacyUnlockProblem().get();
+    problem_.set_visible(problem.has_value());
+    if (!problem) return;
+    const auto language = viewModel_.language().get();
+    switch (*problem) {
+        case KavoPrivacyUnlockProblem::noPasswordTyped:
+            problem_.set_text(vornText("Type your login password", "Giriş parolanızı yazın", language));
+            break;
+        case KavoPrivacyUnlockProblem::wrongPassword:
+            problem_.set_text(vornText("Wrong password", "Yanlış parola", language));
+            break;
+        case KavoPrivacyUnlockProblem::passwordCannotBeChecked:
+            problem_.set_text(vornText("Your password cannot be checked on this system",
+                                       "Parolanız bu sistemde doğrulanamıyor", language));
+            break;
+    }
 }
 
 void KavoPrivacyLockView::unlock() {
@@ -85,6 +115,8 @@ void KavoPrivacyLockView::unlock() {
     auto* editable = GTK_EDITABLE(password_.gobj());
     viewModel_.unlockPrivacyWithBiometrics(KavoOwnerPassword(gtk_editable_get_text(editable)));
     gtk_editable_set_text(editable, "");
+    // After a click on the button, the next try is typed straight away.
+    password_.grab_focus();
 }
 
 }  // namespace vorn

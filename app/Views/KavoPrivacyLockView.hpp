@@ -11,8 +11,9 @@ namespace vorn {
 class KavoWorkspaceViewModel;
 
 // The screen that hides the workspace while the privacy lock is on: a nearly opaque backdrop
-// with a centred card asking for the user's login password. It keeps no state; the typed
-// password goes to the view model's unlock and the field is emptied at once.
+// with a centred card asking for the user's login password, and under the field why the last
+// attempt failed. It keeps no state; the typed password goes to the view model's unlock and the
+// field is emptied at once.
 class KavoPrivacyLockView : public Gtk::Box {
 public:
     explicit KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel);
@@ -20,17 +21,21 @@ public:
 
     Gtk::PasswordEntry& passwordField() { return password_; }
     Gtk::Button& unlockButton() { return unlock_; }
+    Gtk::Label& problemLabel() { return problem_; }
 
 private:
     void showTexts();
+    void showProblem();
     void unlock();
 
     KavoWorkspaceViewModel& viewModel_;
     Gtk::Label title_;
     Gtk::Label explanation_;
     Gtk::PasswordEntry password_;
+    Gtk::Label problem_;
     Gtk::Button unlock_;
     sigc::connection languageConnection_;
+    sigc::connection problemConnection_;
 };
 
 }  // namespace vorn

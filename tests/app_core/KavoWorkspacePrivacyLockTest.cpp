@@ -1,5 +1,8 @@
 #include "app_core/WorkspaceFixture.hpp"
 
+#include <functional>
+#include <string>
+
 namespace vorn::test::workspace {
 namespace {
 
@@ -17,13 +20,13 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyAnAcceptedPasswordLiftsTheLock) {
     EXPECT_EQ(ownerAuthenticator->checks[0].password, "hunter2");
     EXPECT_TRUE(vm->isPrivacyLocked().get());  // nothing changes before the answer
 
-    ownerAuthenticator->checks[0].completion(false);  // wrong password or cancelled
+    ownerAuthenticator->checks[0].refuse();  // wrong password or cancelled
     EXPECT_TRUE(vm->isPrivacyLocked().get());
     EXPECT_FALSE(vm->toast().get().has_value());
 
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("correct"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
-    ownerAuthenticator->checks[1].completion(true);
+    ownerAuthenticator->checks[1].accept();
     EXPECT_FALSE(vm->isPrivacyLocked().get());
 }
 
@@ -31,17 +34,88 @@ TEST_F(KavoWorkspacePrivacyLockTest, AttemptsAreIndependentAndAnySuccessUnlocks)
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("first"));
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
-    ownerAuthenticator->checks[1].completion(true);
+    ownerAuthenticator->checks[1].accept();
     EXPECT_FALSE(vm->isPrivacyLocked().get());
-    ownerAuthenticator->checks[0].completion(false);  // a late failure does not lock again
+    ownerAuthenticator->checks[0].refuse();  // a late failure does not lock again
     EXPECT_FALSE(vm->isPrivacyLocked().get());
+}
+
+TEST_F(KavoWorkspacePrivacyLockTest, AFailedAttemptSaysWhyAndLogsItWithoutThePassword) {
+    using Problem = KavoPrivacyUnlockProblem;
+    struct Case {
+        std::string typed;
+        std::function<void(const FakeOwnerAuthenticator::Check&)> answer;
+        Problem problem;
+        VornLogLevel level;
+        std::string logged;
+    };
+    const auto refuse = [](const FakeOwnerAuthenticator::Check& check) { check.refuse(); };
+    const Case cases[] = {
+        {"hunter2", refuse, Problem::wrongPassword, VornLogLevel::warn, "Unlock refused: wrong password"},
+        {"", refuse, Problem::noPasswordTyped, VornLogLevel::info, "Unlock refused: no password was typed"},
+        {"hunter2",
+         [](const FakeOwnerAuthenticator::Check& check) {
+             check.cannotCheck("PAM service \"vornkavo\": User not known to the underlying authentication module");
+         },
+         Problem::passwordCannotBeChecked, VornLogLevel::error,
+         "The login password cannot be checked: PAM service \"vornkavo\": User not known to the underlying "
+         "authentication module"},
+        // Even an empty field is told apart when the system cannot check any password.
+        {"", [](const FakeOwnerAuthenticator::Check& check) { check.cannotCheck("no account entry"); },
+         Problem::passwordCannotBeChecked, VornLogLevel::error,
+         "The login password cannot be checked: no account entry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        vm->unlockPrivacyWithBiometrics(KavoOwnerPassword(c.typed));
+        EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());  // nothing is said while it is checked
+        c.answer(ownerAuthenticator->checks.back());
+        EXPECT_TRUE(vm->isPrivacyLocked().get());
+        EXPECT_EQ(vm->privacyUnlockProblem().get(), c.problem);
+        const auto entries = logger.recentEntries(1);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].level, c.level);
+        EXPECT_EQ(entries[0].category, "privacy-lock");
+        EXPECT_EQ(entries[0].message, c.logged);
+    }
+}
+
+TEST_F(KavoWorkspacePrivacyLockTest, OnlyTheNewestAttemptOfThisLockSpeaks) {
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("first"));
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
+    ownerAuthenticator->checks[1].refuse();
+    EXPECT_EQ(vm->privacyUnlockProblem().get(), KavoPrivacyUnlockProblem::wrongPassword);
+    // A late answer to the first attempt does not speak over the second.
+    ownerAuthenticator->checks[0].cannotCheck("late");
+    EXPECT_EQ(vm->privacyUnlockProblem().get(), KavoPrivacyUnlockProblem::wrongPassword);
+    EXPECT_EQ(logger.recentEntries(5).size(), 2u);  // both are logged
+
+    // Typing again clears the old answer; success clears everything.
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("third"));
+    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    ownerAuthenticator->checks[2].refuse();
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("fourth"));
+    vm->lockPrivacy();  // locking again while locked keeps the attempt in flight
+    ownerAuthenticator->checks[3].accept();
+    EXPECT_FALSE(vm->isPrivacyLocked().get());
+    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+
+    // A password typed before the window was locked again does not lift the new lock, nor speak.
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("before"));
+    vm->lockPrivacy();
+    ownerAuthenticator->checks[4].accept();
+    EXPECT_TRUE(vm->isPrivacyLocked().get());
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("typo"));
+    ownerAuthenticator->checks[5].refuse();
+    vm->lockPrivacy();  // locking again starts without the old answer
+    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {
     vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("late"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
     vm.reset();
-    ownerAuthenticator->checks[0].completion(true);  // must not touch the destroyed view model
+    ownerAuthenticator->checks[0].accept();  // must not touch the destroyed view model
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, WithoutAnOwnerCheckTheLockStays) {

@@ -290,6 +290,9 @@ public:
     struct Check {
         std::string password;
         Completion completion;
+        void accept() const { completion({Verdict::accepted, "accepted"}); }
+        void refuse() const { completion({Verdict::rejected, "Authentication failure"}); }
+        void cannotCheck(const std::string& reason) const { completion({Verdict::uncheckable, reason}); }
     };
     std::vector<Check> checks;
     void evaluate(KavoOwnerPassword password, Completion completion) override {

@@ -7,8 +7,11 @@
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
+#include "ui/SheetTesting.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -85,17 +88,58 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
     EXPECT_EQ(ownerAuthenticator->checks[0].password, "wrong horse");
     EXPECT_EQ(typed(), "");  // the field never keeps a password
-    ownerAuthenticator->checks[0].completion(false);
+    ownerAuthenticator->checks[0].refuse();
     EXPECT_TRUE(lockScreen().get_visible());
 
     type("right horse");
     g_signal_emit_by_name(lockScreen().passwordField().gobj(), "activate");  // Enter in the field
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     EXPECT_EQ(ownerAuthenticator->checks[1].password, "right horse");
-    ownerAuthenticator->checks[1].completion(true);
+    ownerAuthenticator->checks[1].accept();
     EXPECT_FALSE(lockScreen().get_visible());
     EXPECT_TRUE(view->stage().is_sensitive());
     EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
+}
+
+TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLanguage) {
+    useDarkAppearance();
+    VornGlassStyle::install();
+    vm->lockPrivacy();
+    ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
+    auto& problem = lockScreen().problemLabel();
+    EXPECT_FALSE(problem.get_visible());
+
+    const auto attempt = [this](const std::string& password) {
+        type(password);
+        g_signal_emit_by_name(lockScreen().unlockButton().gobj(), "clicked");
+        return ownerAuthenticator->checks.back();
+    };
+    attempt("").refuse();
+    EXPECT_TRUE(problem.get_visible());
+    EXPECT_EQ(problem.get_text(), "Type your login password");
+    EXPECT_TRUE(problem.has_css_class("vorn-warning"));
+    EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));  // ready for the next try
+
+    // While the next try is checked, the old answer is gone.
+    const auto wrong = attempt("wrong horse");
+    EXPECT_FALSE(problem.get_visible());
+    wrong.refuse();
+    EXPECT_EQ(problem.get_text(), "Wrong password");
+    vm->setLanguage(VornLanguage::tr);
+    EXPECT_EQ(problem.get_text(), "Yanlış parola");
+    vm->setLanguage(VornLanguage::en);
+
+    attempt("right horse")
+        .cannotCheck("PAM service \"vornkavo\": Authentication service cannot retrieve authentication info");
+    EXPECT_TRUE(problem.get_visible());
+    EXPECT_EQ(problem.get_text(), "Your password cannot be checked on this system");
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
+    writeScreenshot(window, artefactsDirectory() / "vornkavo-privacy-lock-cannot-check.png");
+
+    attempt("right horse").accept();
+    EXPECT_FALSE(lockScreen().get_visible());
+    vm->lockPrivacy();
+    EXPECT_FALSE(problem.get_visible());  // a new lock starts clean
 }
 
 TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
