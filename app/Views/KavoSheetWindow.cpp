@@ -7,6 +7,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornWheelFollowsFocus.hpp"
 
 namespace vorn {
 
@@ -29,6 +30,8 @@ KavoSheetWindow::KavoSheetWindow(Gtk::Window& parent, int width, int height) {
                                   return true;
                               })));
     add_controller(shortcuts);
+    // Sheets scroll, and a wheel turned to move down one must not change the values passing by.
+    VornWheelFollowsFocus::install(*this);
     signal_close_request().connect(
         [this] {
             dismiss();

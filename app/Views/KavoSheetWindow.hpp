@@ -11,7 +11,8 @@ namespace vorn {
 
 // A sheet over the main window: a modal, undecorated window transient for it, at a fixed size, on
 // the deep-cyan ground. Escape and the window manager's close call `dismiss`, which asks the view
-// model to end the presentation; the presenter then takes the window down.
+// model to end the presentation; the presenter then takes the window down. The mouse wheel moves
+// a slider or spin button only while it has the focus; otherwise it scrolls the sheet.
 class KavoSheetWindow : public Gtk::Window {
 public:
     KavoSheetWindow(Gtk::Window& parent, int width, int height);

@@ -15,6 +15,7 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SheetTesting.hpp"
 #include "ui/WindowScreenshot.hpp"
+#include "ui/XTestPointer.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -98,6 +99,50 @@ TEST_F(KavoServiceEditSheetTest, SavingHandsTheEditedServiceOverAndCloses) {
     EXPECT_DOUBLE_EQ(saved.zoomLevel, 1.25);
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(store->loadServices()[1], saved);
+}
+
+TEST_F(KavoServiceEditSheetTest, TheWheelScrollsPastPageZoomAndTurnsItOnlyOnceItHasTheFocus) {
+    XTestPointer pointer;
+    if (!pointer.ok() || !VornScreenPlacement::canPlaceWindows(Gdk::Display::get_default()))
+        GTEST_SKIP() << "needs X11 with XTEST";
+    auto& edit = open(b);
+    auto* slider = findWidget<Gtk::Scale>(edit, [](Gtk::Scale&) { return true; });
+    ASSERT_NE(slider, nullptr);
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(slider->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(scroller, nullptr);
+    const auto offset = scroller->get_vadjustment();
+    ASSERT_GT(offset->get_upper(), offset->get_page_size()) << "the sheet must scroll";
+    // The slider in the middle of the view, so that the sheet can move either way under the pointer.
+    const auto sliderInView = [&] {
+        double x = 0, y = 0;
+        return slider->translate_coordinates(*scroller, 0, 0, x, y) && y > 0 &&
+               y + slider->get_height() < scroller->get_height();
+    };
+    double top = 0, unused = 0;
+    ASSERT_TRUE(slider->translate_coordinates(*scroller->get_child(), 0, 0, unused, top));
+    offset->set_value(top - offset->get_page_size() / 2);
+    ASSERT_TRUE(iterateMainContextUntil(sliderInView));
+    ASSERT_TRUE(showsLabel(edit, "100%"));
+    const int towardRoom = offset->get_value() > 0 ? -1 : 1;
+
+    // The pointer rests on the slider while the user scrolls the sheet with the wheel.
+    const double before = offset->get_value();
+    ASSERT_TRUE(pointer.moveToCentreOf(*slider));
+    pointer.turnWheel(towardRoom);
+    EXPECT_TRUE(iterateMainContextUntil([&] { return offset->get_value() != before; }));
+    EXPECT_TRUE(showsLabel(edit, "100%"));
+
+    // Once the slider has the focus, the wheel turns it and the sheet stays.
+    ASSERT_TRUE(iterateMainContextUntil(sliderInView));
+    slider->grab_focus();
+    const double held = offset->get_value();
+    ASSERT_TRUE(pointer.moveToCentreOf(*slider));
+    pointer.turnWheel(towardRoom);
+    EXPECT_TRUE(iterateMainContextUntil([&] { return !showsLabel(edit, "100%"); }));
+    EXPECT_EQ(offset->get_value(), held);
+
+    click(*buttonNamed(edit, "Save"));
+    EXPECT_NE(storedB().zoomLevel, 1.0);  // only the turn on the focused slider reached the service
 }
 
 TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeLeavesTheServiceAsItWas) {

@@ -1,7 +1,14 @@
 #pragma once
 
-// The pointer of the test display, moved and pressed through the XTEST extension as a person's
-// mouse would be. Test processes share one display, so a pointer holds a lock on it while it lives.
+// The pointer of the test display, moved, pressed and its wheel turned through the XTEST extension
+// as a person's mouse would be. Test processes share one display, so a pointer holds a lock on it while it lives.
+
+// gtkmm before Xlib, whose macros (None, Bool, Status) would clash with its names.
+#include <gtkmm/native.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include "kit/Design/VornScreenPlacement.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -10,6 +17,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorn::test {
@@ -37,6 +45,25 @@ public:
     void moveTo(int x, int y) {
         XTestFakeMotionEvent(display_.get(), -1, x, y, CurrentTime);
         XSync(display_.get(), False);
+    }
+    // Over the middle of `widget`, wherever its window is on the screen; false when that is unknown.
+    bool moveToCentreOf(Gtk::Widget& widget) {
+        auto* window = dynamic_cast<Gtk::Window*>(widget.get_root());
+        const auto frame = window ? VornScreenPlacement::frame(*window) : std::nullopt;
+        double x = 0, y = 0, surfaceX = 0, surfaceY = 0;
+        if (!frame || !widget.translate_coordinates(*window, widget.get_width() / 2.0, widget.get_height() / 2.0, x, y))
+            return false;
+        gtk_native_get_surface_transform(GTK_NATIVE(window->gobj()), &surfaceX, &surfaceY);
+        moveTo(frame->get_x() + static_cast<int>(surfaceX + x), frame->get_y() + static_cast<int>(surfaceY + y));
+        return true;
+    }
+    // Turns the wheel by `notches`: down (toward the end of a page) when positive, up when negative.
+    void turnWheel(int notches) {
+        const unsigned int wheel = notches > 0 ? 5 : 4;
+        for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+            button(wheel, True);
+            button(wheel, False);
+        }
     }
     // Button 1 is the primary button, 3 the secondary one.
     void press(unsigned int number = 1) { button(number, True); }
