@@ -5,11 +5,11 @@
 #include <gdkmm/monitor.h>
 #include <gtkmm/checkbutton.h>
 
+#include "app/App/KavoQuestionDialog.hpp"
 #include "app/Layout/KavoWindowSizing.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"
-#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 
 namespace vorn {
@@ -156,34 +156,22 @@ void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
     adw_message_dialog_set_close_response(dialog, "cancel");
     auto* remember = Gtk::make_managed<Gtk::CheckButton>(text("Remember my choice", "Seçimimi hatırla"));
     adw_message_dialog_set_extra_child(dialog, GTK_WIDGET(remember->gobj()));
-
-    struct Context {
-        KavoWindowController* controller;
-        Gtk::CheckButton* remember;
-    };
-    auto* context = new Context{this, remember};
-    g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(ExceptionBarrier::guardedLambda<"window-dialog">(
-            [](AdwMessageDialog*, const char* response, gpointer data) {
-                auto* ctx = static_cast<Context*>(data);
-                auto& controller = *ctx->controller;
-                const bool rememberChoice = ctx->remember->get_active();
-                const std::string choice = response;
-                if (choice == "keep") {
-                    if (rememberChoice)
-                        controller.viewModel_.updateSettings(
-                            [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
-                    controller.keepInBackground();
-                } else if (choice == "quit") {
-                    if (rememberChoice)
-                        controller.viewModel_.updateSettings(
-                            [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
-                    controller.terminate_();
-                }
-            })),
-        context, +[](gpointer data, GClosure*) { delete static_cast<Context*>(data); }, GConnectFlags(0));
-    gtk_window_present(GTK_WINDOW(dialog));
+    // Held by this controller: a quit from the tray or the end of the session while the question is
+    // up takes it down with the window.
+    closeQuestion_ = std::make_unique<KavoQuestionDialog>(dialog, [this, remember](const std::string& choice) {
+        const bool rememberChoice = remember->get_active();
+        if (choice == "keep") {
+            if (rememberChoice)
+                viewModel_.updateSettings(
+                    [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
+            keepInBackground();
+        } else if (choice == "quit") {
+            if (rememberChoice)
+                viewModel_.updateSettings([](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
+            terminate_();
+        }
+    });
+    closeQuestion_->present();
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@ namespace vorn {
 
 class KavoWorkspaceViewModel;
 class KavoMainView;
+class KavoQuestionDialog;
 
 // Owns the single main window: creates it on first use around the main view, gives it its size
 // and dark look, and decides what closing it means. The window is never destroyed; closing hides
@@ -52,6 +53,8 @@ private:
     std::function<bool()> canHideToTray_;
     bool taskbarEntryHidden_ = false;
     std::unique_ptr<Gtk::ApplicationWindow> window_;
+    // After the window, so that it goes first: it stands over the window.
+    std::unique_ptr<KavoQuestionDialog> closeQuestion_;
 };
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
+#include "app/App/KavoQuestionDialog.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornGlobalHotkeyManager.hpp"
@@ -34,7 +35,6 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
-#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
@@ -138,7 +138,9 @@ VornKavoAppDelegate::~VornKavoAppDelegate() { tearDown(); }
 // Each part goes while everything it calls is still there: first what brings input in, then what
 // shows the models, then the models, then what they all run on.
 void VornKavoAppDelegate::tearDown() {
-    // The hot key and the queued menu refresh call into the window and the menus.
+    // The hot key and the queued menu refresh call into the window and the menus; a question still
+    // up would answer into this delegate.
+    quitQuestion_.reset();
     menuRefreshSoon_.reset();
     summonHotkeyID_.reset();
     hotkeyManager_.reset();
@@ -335,6 +337,7 @@ void VornKavoAppDelegate::requestTermination() {
     if (terminating_) return;
     const auto downloads = viewModel_->webPool().activeDownloadCount();
     if (downloads == 0) {
+        quitQuestion_.reset();
         terminateNow();
         return;
     }
@@ -351,14 +354,11 @@ void VornKavoAppDelegate::requestTermination() {
     adw_message_dialog_add_response(dialog, "quit", text("Quit Anyway", "Yine de Çık").c_str());
     adw_message_dialog_set_response_appearance(dialog, "quit", ADW_RESPONSE_DESTRUCTIVE);
     adw_message_dialog_set_close_response(dialog, "keep");
-    g_signal_connect(dialog, "response",
-                     G_CALLBACK(ExceptionBarrier::guardedLambda<"quit-dialog">(
-                         [](AdwMessageDialog*, const char* response, gpointer self) {
-                             if (std::string(response) == "quit")
-                                 static_cast<VornKavoAppDelegate*>(self)->terminateNow();
-                         })),
-                     this);
-    gtk_window_present(GTK_WINDOW(dialog));
+    // Asked again (from the tray, say), the question replaces the one still up, with today's count.
+    quitQuestion_ = std::make_unique<KavoQuestionDialog>(dialog, [this](const std::string& response) {
+        if (response == "quit") terminateNow();
+    });
+    quitQuestion_->present();
 }
 
 void VornKavoAppDelegate::terminateNow() {

@@ -29,6 +29,7 @@ class KavoProcMemoryReader;
 class KavoPersistenceStore;
 class CoalescedIdleAction;
 class KavoMenuBarController;
+class KavoQuestionDialog;
 class KavoObservation;
 class KavoTrayItem;
 class KavoDisplayClipboard;
@@ -108,6 +109,8 @@ private:
     std::optional<std::uint32_t> summonHotkeyID_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};
     std::unique_ptr<CoalescedIdleAction> menuRefreshSoon_;
+    // The question asked when quitting would cancel downloads, while it is up.
+    std::unique_ptr<KavoQuestionDialog> quitQuestion_;
     bool terminating_ = false;
 };
 

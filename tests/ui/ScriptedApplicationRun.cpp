@@ -13,6 +13,7 @@
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
+#include "platform/KavoStatusNotifierItem.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test {
@@ -73,6 +74,12 @@ Gtk::Window* shownDialog() {
     return nullptr;
 }
 
+std::size_t questionDialogCount() {
+    std::size_t count = 0;
+    for (auto* toplevel : Gtk::Window::list_toplevels()) count += ADW_IS_MESSAGE_DIALOG(toplevel->gobj()) ? 1 : 0;
+    return count;
+}
+
 bool chooseFromMainMenu(Gtk::Window& window, const std::string& title) {
     auto* menu = findWidget<Gtk::MenuButton>(window, "vorn-main-menu");
     const auto action = menu ? menuAction(menu->get_menu_model()->gobj(), title) : "";
@@ -131,6 +138,26 @@ std::pair<std::string, Script::Step> faviconSearchesEnded() {
 
 std::pair<std::string, Script::Step> trayShown(VornKavoAppDelegate& delegate) {
     return {"the tray item is shown", [&delegate] { return delegate.menuBarController()->isReachable(); }};
+}
+
+std::pair<std::string, Script::Step> quitFromTray(TrayDesktop& desktop, VornKavoAppDelegate& delegate) {
+    return {"Quit is chosen in the tray's menu", [&desktop, &delegate] {
+                const auto busName =
+                    dynamic_cast<KavoStatusNotifierItem&>(delegate.menuBarController()->trayItem()).busName();
+                for (const auto& entry : desktop.host.menuLayout(busName))
+                    if (entry.label == "Quit VornKavo") {
+                        desktop.host.clickMenuEntry(busName, entry.id);
+                        return true;
+                    }
+                return false;
+            }};
+}
+
+std::pair<std::string, Script::Step> sessionEnds() {
+    return {"the session ends", [] {
+                g_application_quit(g_application_get_default());
+                return true;
+            }};
 }
 
 TrayDesktop::TrayDesktop() {

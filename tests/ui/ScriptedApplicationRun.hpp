@@ -49,6 +49,9 @@ Type* findWidget(Gtk::Widget& root, const std::string& cssClass = "") {
 // The shown question dialog, if there is one.
 Gtk::Window* shownDialog();
 
+// How many question dialogs exist, shown or not.
+std::size_t questionDialogCount();
+
 // Activates the item titled `title` of the window's main menu; false while the menu or the item is missing.
 bool chooseFromMainMenu(Gtk::Window& window, const std::string& title);
 
@@ -97,6 +100,12 @@ struct TrayDesktop {
     TrayDesktop();
     StatusNotifierHost host;
 };
+
+// A step that chooses Quit in the tray item's menu, as the desktop's tray host does on a click.
+std::pair<std::string, Script::Step> quitFromTray(TrayDesktop& desktop, VornKavoAppDelegate& delegate);
+
+// A step that ends the application as the end of the desktop session does, without asking it.
+std::pair<std::string, Script::Step> sessionEnds();
 
 struct ScriptedRun {
     std::string failedStep;      // empty when every step was done

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "app/App/KavoWindowController.hpp"
@@ -150,6 +152,43 @@ TEST(VornKavoApplication, AWindowKeptInTheBackgroundComesBackWithItsCloseButtonA
     EXPECT_EQ(run.failedStep, "");
     EXPECT_FALSE(run.endedByScript) << "Quit in the question ends the application";
     EXPECT_EQ(secondLaunch->value_or(-1), 0) << "the second launch only hands over to the running one";
+}
+
+TEST(VornKavoApplication, QuittingWhileTheCloseQuestionIsUpTakesTheQuestionDownWithTheApplication) {
+    TrayDesktop desktop;
+    const std::function<std::pair<std::string, Script::Step>(VornKavoAppDelegate&)> quits[] = {
+        [&desktop](VornKavoAppDelegate& delegate) { return quitFromTray(desktop, delegate); },
+        [](VornKavoAppDelegate&) { return sessionEnds(); },
+    };
+    for (const auto& quit : quits) {
+        TemporaryDirectory temp;
+        const auto storeDirectory = temp.path() / "store";
+        // The awake service makes closing ask what to do.
+        ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, KavoSettings()));
+        std::string how;
+        const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+            auto* window = delegate.windowController()->window();
+            auto quitting = quit(delegate);
+            how = quitting.first;
+            return Script::Steps{
+                faviconSearchesEnded(),
+                trayShown(delegate),
+                {"closing the window asks",
+                 [window, closed = false]() mutable {
+                     if (!closed) window->close();
+                     closed = true;
+                     return shownDialog() != nullptr;
+                 }},
+                quitting,
+                {"the application quits", [] { return false; }},
+            };
+        });
+        SCOPED_TRACE(how);
+        EXPECT_EQ(run.failedStep, "");
+        EXPECT_FALSE(run.endedByScript);
+        // Left behind, the question would answer into the window's controller, which is gone.
+        EXPECT_EQ(questionDialogCount(), 0u);
+    }
 }
 
 TEST(VornKavoApplication, HotKeyPressesCloserThanTheDebounceActOnce) {

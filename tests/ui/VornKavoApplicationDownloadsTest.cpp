@@ -80,3 +80,60 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
     // The cancelled downloads leave no partial file behind.
     EXPECT_TRUE(std::filesystem::is_empty(options.downloadsDirectory));
 }
+
+TEST(VornKavoApplication, QuittingFromTheTrayWhileTheDownloadQuestionIsUpAsksOnceAndTheSessionsEndTakesItDown) {
+    TrayDesktop desktop;
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/inbox", "<html><head><title>Fixture Inbox</title></head><body>inbox</body></html>");
+    AttachmentServer files;
+    const auto storeDirectory = temp.path() / "store";
+    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    writeStore(storeDirectory, {mail});
+    auto options = optionsOn(storeDirectory);
+    options.downloadsDirectory = temp.path() / "Downloads";
+    std::filesystem::create_directories(options.downloadsDirectory);
+
+    bool firstQuestionGone = false;
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto asked = [] {
+            auto* dialog = shownDialog();
+            return dialog && questionDialogCount() == 1 &&
+                   std::string(adw_message_dialog_get_heading(ADW_MESSAGE_DIALOG(dialog->gobj()))) ==
+                       "Download in Progress";
+        };
+        return Script::Steps{
+            trayShown(delegate),
+            {"a download is in progress",
+             [&vm, &files, id = mail.id, started = false]() mutable {
+                 const auto& states = vm.runtimeStates().get();
+                 const auto state = states.find(id);
+                 if (!started && state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
+                     !state->second.isLoading) {
+                     vm.webPool().loadURL(files.url("/held"), id);
+                     started = true;
+                 }
+                 return vm.webPool().activeDownloadCount() == 1 && files.heldCount() == 1;
+             }},
+            {"quitting asks",
+             [&delegate, &firstQuestionGone, asked] {
+                 delegate.requestTermination();
+                 if (!asked()) return false;
+                 g_object_weak_ref(
+                     G_OBJECT(shownDialog()->gobj()), [](gpointer gone, GObject*) { *static_cast<bool*>(gone) = true; },
+                     &firstQuestionGone);
+                 return true;
+             }},
+            quitFromTray(desktop, delegate),
+            {"the tray's quit puts the question anew in place of the first",
+             [&firstQuestionGone, asked] { return firstQuestionGone && asked(); }},
+            sessionEnds(),
+            {"the application quits", [] { return false; }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_FALSE(run.endedByScript);
+    // Left behind, the question would answer into the delegate, which is gone.
+    EXPECT_EQ(questionDialogCount(), 0u);
+}
