@@ -15,17 +15,38 @@
 using namespace vorn;
 using namespace vorn::test;
 
-TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuitsAsAnswered) {
+namespace {
+
+// A store with one service on a local inbox page, and a server whose files stay in download until
+// the test ends.
+struct MailboxWithDownloads {
+    MailboxWithDownloads() {
+        server.addPage("/inbox", "<html><head><title>Fixture Inbox</title></head><body>inbox</body></html>");
+        writeStore(temp.path() / "store", {mail});
+        options.downloadsDirectory = temp.path() / "Downloads";
+        std::filesystem::create_directories(options.downloadsDirectory);
+    }
+
     TemporaryDirectory temp;
     FixtureServer server;
-    server.addPage("/inbox", "<html><head><title>Fixture Inbox</title></head><body>inbox</body></html>");
     AttachmentServer files;
-    const auto storeDirectory = temp.path() / "store";
-    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
-    writeStore(storeDirectory, {mail});
-    auto options = optionsOn(storeDirectory);
-    options.downloadsDirectory = temp.path() / "Downloads";
-    std::filesystem::create_directories(options.downloadsDirectory);
+    KavoServiceInstance mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    VornKavoMain::Options options = optionsOn(temp.path() / "store");
+};
+
+bool pageIsLive(KavoWorkspaceViewModel& vm, const VornUUID& id) {
+    const auto& states = vm.runtimeStates().get();
+    const auto state = states.find(id);
+    return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake && !state->second.isLoading;
+}
+
+}  // namespace
+
+TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuitsAsAnswered) {
+    MailboxWithDownloads mailbox;
+    auto& files = mailbox.files;
+    const auto& mail = mailbox.mail;
+    const auto& options = mailbox.options;
 
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -50,13 +71,7 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
                                  "2 file download(s) are still in progress. Quitting now will cancel them.";
         };
         return Script::Steps{
-            {"the page is live",
-             [&vm, id = mail.id] {
-                 const auto& states = vm.runtimeStates().get();
-                 const auto state = states.find(id);
-                 return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
-                        !state->second.isLoading;
-             }},
+            {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
             {"two downloads are in progress",
              [&vm, &files, &mail, downloads, started = std::size_t{0}]() mutable {
                  // One after the other, so that each starts as a download of its own.
@@ -83,16 +98,10 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
 
 TEST(VornKavoApplication, QuittingFromTheTrayWhileTheDownloadQuestionIsUpAsksOnceAndTheSessionsEndTakesItDown) {
     TrayDesktop desktop;
-    TemporaryDirectory temp;
-    FixtureServer server;
-    server.addPage("/inbox", "<html><head><title>Fixture Inbox</title></head><body>inbox</body></html>");
-    AttachmentServer files;
-    const auto storeDirectory = temp.path() / "store";
-    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
-    writeStore(storeDirectory, {mail});
-    auto options = optionsOn(storeDirectory);
-    options.downloadsDirectory = temp.path() / "Downloads";
-    std::filesystem::create_directories(options.downloadsDirectory);
+    MailboxWithDownloads mailbox;
+    auto& files = mailbox.files;
+    const auto& mail = mailbox.mail;
+    const auto& options = mailbox.options;
 
     bool firstQuestionGone = false;
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
@@ -107,10 +116,7 @@ TEST(VornKavoApplication, QuittingFromTheTrayWhileTheDownloadQuestionIsUpAsksOnc
             trayShown(delegate),
             {"a download is in progress",
              [&vm, &files, id = mail.id, started = false]() mutable {
-                 const auto& states = vm.runtimeStates().get();
-                 const auto state = states.find(id);
-                 if (!started && state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
-                     !state->second.isLoading) {
+                 if (!started && pageIsLive(vm, id)) {
                      vm.webPool().loadURL(files.url("/held"), id);
                      started = true;
                  }
