@@ -119,10 +119,11 @@ void VornAppMenuController::appendBound(const Glib::RefPtr<Gio::Menu>& section, 
     actionNames_.push_back(name);
     bindings_.emplace(name, Binding{item, action});
     auto entry = Gio::MenuItem::create(item.title(), "app." + name);
-    const auto accel = vornAcceleratorName(item.keyEquivalent, item.modifiers);
-    if (!accel.empty()) {
-        entry->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(accel));
-        application_->set_accels_for_action("app." + name, {accel});
+    const auto triggers = vornAcceleratorTriggers(item.keyEquivalent, item.modifiers);
+    if (!triggers.empty()) {
+        entry->set_attribute_value("accel", Glib::Variant<Glib::ustring>::create(triggers.front()));
+        application_->set_accels_for_action("app." + name,
+                                            std::vector<Glib::ustring>(triggers.begin(), triggers.end()));
     }
     section->append_item(entry);
 }

@@ -6,6 +6,19 @@
 
 namespace vorn {
 
+namespace {
+
+std::string modifierNames(VornKeyModifiers modifiers) {
+    std::string out;
+    if (hasModifier(modifiers, VornKeyModifiers::command) || hasModifier(modifiers, VornKeyModifiers::control))
+        out += "<Control>";
+    if (hasModifier(modifiers, VornKeyModifiers::shift)) out += "<Shift>";
+    if (hasModifier(modifiers, VornKeyModifiers::option)) out += "<Alt>";
+    return out;
+}
+
+}  // namespace
+
 std::string vornAcceleratorName(const std::string& key, VornKeyModifiers modifiers) {
     if (key.empty()) return {};
     static const std::map<std::string, std::string> named{
@@ -16,14 +29,23 @@ std::string vornAcceleratorName(const std::string& key, VornKeyModifiers modifie
         {"]", "bracketright"},  {"\\", "backslash"},
         {"/", "slash"},         {" ", "space"},
     };
-    std::string out;
-    if (hasModifier(modifiers, VornKeyModifiers::command) || hasModifier(modifiers, VornKeyModifiers::control))
-        out += "<Control>";
-    if (hasModifier(modifiers, VornKeyModifiers::shift)) out += "<Shift>";
-    if (hasModifier(modifiers, VornKeyModifiers::option)) out += "<Alt>";
     const auto it = named.find(key);
-    out += it != named.end() ? it->second : key;
-    return out;
+    return modifierNames(modifiers) + (it != named.end() ? it->second : key);
+}
+
+std::vector<std::string> vornAcceleratorTriggers(const std::string& key, VornKeyModifiers modifiers) {
+    if (key.empty()) return {};
+    std::vector<std::string> triggers{vornAcceleratorName(key, modifiers)};
+    // The symbols these keys yield with Shift on the common (US) layout.
+    static const std::map<std::string, std::string> shifted{
+        {"\\", "bar"},    {"[", "braceleft"}, {"]", "braceright"}, {",", "less"},
+        {".", "greater"}, {"/", "question"},  {"-", "underscore"}, {"=", "plus"},
+    };
+    if (const auto it = shifted.find(key); it != shifted.end() && hasModifier(modifiers, VornKeyModifiers::shift))
+        triggers.push_back(modifierNames(modifiers) + it->second);
+    if (key == "+" && !hasModifier(modifiers, VornKeyModifiers::shift))
+        triggers.push_back(vornAcceleratorName("=", modifiers));
+    return triggers;
 }
 
 VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> current,

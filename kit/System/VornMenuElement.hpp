@@ -102,4 +102,10 @@ struct VornEditMenuOverrides {
 // when the item has no key.
 std::string vornAcceleratorName(const std::string& keyEquivalent, VornKeyModifiers modifiers);
 
+// Every accelerator that runs an item with this key equivalent: the one the menu shows first, then
+// the forms a keyboard produces for the same keys. GTK matches the symbol a key press yields, and
+// with Shift held the backslash key yields "bar"; "+" is the shifted "=" key, which people press
+// without Shift. Empty when the item has no key.
+std::vector<std::string> vornAcceleratorTriggers(const std::string& keyEquivalent, VornKeyModifiers modifiers);
+
 }  // namespace vorn

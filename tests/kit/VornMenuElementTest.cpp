@@ -25,3 +25,22 @@ TEST(VornMenuElement, AcceleratorNamesFollowTheKeyAndModifiers) {
     };
     for (const auto& c : cases) EXPECT_EQ(vornAcceleratorName(c.key, c.modifiers), c.expected) << c.key;
 }
+
+TEST(VornMenuElement, ShiftedSymbolsAndPlusAlsoRunFromTheKeysThatTypeThem) {
+    const auto cmd = VornKeyModifiers::command;
+    const auto shift = VornKeyModifiers::shift;
+    const struct {
+        std::string key;
+        VornKeyModifiers modifiers;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // With Shift held the backslash key yields "bar", which GTK compares.
+        {"\\", cmd | shift, {"<Control><Shift>backslash", "<Control><Shift>bar"}},
+        // "+" is the shifted "=" key: Ctrl+= zooms in as well.
+        {"+", cmd, {"<Control>plus", "<Control>equal"}},
+        {"\\", cmd, {"<Control>backslash"}},
+        {"r", cmd | shift, {"<Control><Shift>r"}},
+        {"", cmd, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vornAcceleratorTriggers(c.key, c.modifiers), c.expected) << c.key;
+}

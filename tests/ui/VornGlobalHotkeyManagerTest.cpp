@@ -2,46 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
-#include <memory>
 #include <vector>
 
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/XTestKeyboard.hpp"
 
 using namespace vorn;
 using D = VornHotkeyDescriptor;
 
 namespace {
-
-// A second X client that types through the XTEST extension, as a person at the keyboard would.
-class Keyboard {
-public:
-    Keyboard() : display_(XOpenDisplay(nullptr), &XCloseDisplay) {}
-    bool ok() const {
-        int event = 0, error = 0, major = 0, minor = 0;
-        return display_ && XTestQueryExtension(display_.get(), &event, &error, &major, &minor);
-    }
-    void press(const std::vector<KeySym>& chord) {
-        for (KeySym key : chord) send(key, True);
-        for (auto it = chord.rbegin(); it != chord.rend(); ++it) send(*it, False);
-        XSync(display_.get(), False);
-    }
-    // Holds `key` with `modifiers` on the root window, so nobody else may grab it.
-    void grab(KeySym key, unsigned int modifiers) {
-        XGrabKey(display_.get(), XKeysymToKeycode(display_.get(), key), modifiers, DefaultRootWindow(display_.get()),
-                 False, GrabModeAsync, GrabModeAsync);
-        XSync(display_.get(), False);
-    }
-
-private:
-    void send(KeySym key, Bool down) {
-        XTestFakeKeyEvent(display_.get(), XKeysymToKeycode(display_.get(), key), down, CurrentTime);
-    }
-    std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
-};
 
 const std::vector<KeySym> summonChord{XK_Control_L, XK_Alt_L, XK_Shift_L, XK_o};
 
@@ -53,7 +22,7 @@ protected:
     // Gives a press that must not arrive its chance to arrive.
     void settle() { test::iterateMainContextFor(std::chrono::milliseconds(300)); }
 
-    Keyboard keyboard_;
+    test::XTestKeyboard keyboard_;
 };
 
 TEST_F(GlobalHotkeyTest, PressingTheCombinationRunsItsActionUntilItIsUnregistered) {
