@@ -47,6 +47,17 @@ void describe(const std::vector<VornMenuElement>& elements, std::string& out) {
     }
 }
 
+// GTK's popover menus give each submenu a page named after its label and drop that page only when
+// the submenu's own item goes, not when an enclosing menu or section does: emptied from the inside
+// out, a shown menu loses every page with its item, and the next build finds no old "Language".
+void emptyFromTheInside(const Glib::RefPtr<Gio::Menu>& menu) {
+    for (int i = 0; i < menu->get_n_items(); ++i)
+        for (const auto link : {Gio::MenuModel::Link::SECTION, Gio::MenuModel::Link::SUBMENU})
+            if (auto inner = std::dynamic_pointer_cast<Gio::Menu>(menu->get_item_link(i, link)))
+                emptyFromTheInside(inner);
+    menu->remove_all();
+}
+
 }  // namespace
 
 std::string VornAppMenuController::fingerprint() const {
@@ -65,7 +76,7 @@ void VornAppMenuController::refresh() {
     if (current == lastFingerprint_) return;
     lastFingerprint_ = std::move(current);
     clearActions();
-    mainMenu_->remove_all();
+    emptyFromTheInside(mainMenu_);
     mainMenu_->append_submenu(configuration_.appName, applicationMenu());
     if (!configuration_.fileMenuItems.empty())
         mainMenu_->append_submenu(text("File", "Dosya"), buildMenu(configuration_.fileMenuItems));

@@ -2,6 +2,7 @@
 
 #include <giomm/menumodel.h>
 #include <gtkmm/application.h>
+#include <gtkmm/popovermenu.h>
 
 #include "kit/Design/VornAppMenuController.hpp"
 
@@ -81,6 +82,36 @@ protected:
     int feedbackRequests_ = 0;
 };
 
+// The page of `popover` named `name`, as GTK's popover menu keeps its submenus, and how many have it.
+std::pair<GtkWidget*, int> pagesNamed(GtkWidget* widget, const std::string& name) {
+    if (GTK_IS_STACK(widget)) {
+        GtkWidget* first = nullptr;
+        int count = 0;
+        for (GtkWidget* page = gtk_widget_get_first_child(widget); page; page = gtk_widget_get_next_sibling(page))
+            if (const char* pageName = gtk_stack_page_get_name(gtk_stack_get_page(GTK_STACK(widget), page));
+                pageName && name == pageName) {
+                if (!first) first = page;
+                ++count;
+            }
+        return {first, count};
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (auto found = pagesNamed(child, name); found.second > 0) return found;
+    return {nullptr, 0};
+}
+
+// The texts of the menu entries under `widget`.
+void entryTexts(GtkWidget* widget, std::vector<std::string>& out) {
+    if (std::string(G_OBJECT_TYPE_NAME(widget)) == "GtkModelButton") {
+        gchar* text = nullptr;
+        g_object_get(widget, "text", &text, nullptr);
+        out.emplace_back(text ? text : "");
+        g_free(text);
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        entryTexts(child, out);
+}
+
 }  // namespace
 
 TEST_F(VornAppMenuControllerTest, TheMenuBarHoldsTheApplicationEditCustomAndWindowMenus) {
@@ -151,4 +182,30 @@ TEST_F(VornAppMenuControllerTest, EveryTitleFollowsTheLanguageAfterARefresh) {
     // The feedback entry still reaches the application after the rebuild.
     activate(built[0].second[2]);
     EXPECT_EQ(feedbackRequests_, 1);
+}
+
+TEST_F(VornAppMenuControllerTest, AMenuOnScreenKeepsOneCurrentPagePerSubmenuAcrossRebuilds) {
+    auto c = configuration();
+    int build = 1;
+    const auto entry = [&build] {
+        return VornMenuElement::item([&build] { return "Entry " + std::to_string(build); }, "", VornKeyModifiers::none,
+                                     {}, {}, false, [] {});
+    };
+    c.customMenus.clear();
+    c.customMenus.emplace_back(
+        std::string("View"),
+        std::vector<VornMenuElement>{
+            entry(), VornMenuElement::divider(),
+            VornMenuElement::submenu([] { return "Language"; }, [entry] { return std::vector{entry()}; })});
+    VornAppMenuController controller(application_, std::move(c));
+    // As the header's menu button shows it: submenus are pages of one stack, named by their titles.
+    Gtk::PopoverMenu popover(controller.mainMenu());
+    for (build = 2; build <= 3; ++build) {
+        controller.refresh();
+        const auto [page, count] = pagesNamed(GTK_WIDGET(popover.gobj()), "Language");
+        ASSERT_EQ(count, 1) << "after rebuild " << build;
+        std::vector<std::string> texts;
+        entryTexts(page, texts);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Language", "Entry " + std::to_string(build)}));
+    }
 }
