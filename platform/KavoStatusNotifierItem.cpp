@@ -114,7 +114,7 @@ struct KavoStatusNotifierItem::State {
     void setHostAvailable(bool available);
     void emit(const char* signal, GVariant* parameters = nullptr);
     const std::vector<KavoTrayIconPixmap>& iconPixmaps();
-    void rebuildMenu();
+    void showMenu();
 };
 
 namespace {
@@ -256,7 +256,48 @@ void onAnnouncementAnswered(GObject* source, GAsyncResult* result, gpointer data
                        announcement.release(), [](gpointer data) { delete static_cast<Announcement*>(data); });
 }
 
-void onMenuItemActivated(DbusmenuMenuitem*, guint, gpointer data) { (*static_cast<std::function<void()>*>(data))(); }
+constexpr const char* menuActionKey = "vorn-menu-action";
+
+void onMenuItemActivated(DbusmenuMenuitem* item, guint, gpointer) {
+    const auto* action = static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(item), menuActionKey));
+    if (!action || !*action) return;
+    // A copy runs: an action that relabels the menu replaces the item's action meanwhile.
+    const auto run = *action;
+    run();
+}
+
+bool isSeparatorItem(DbusmenuMenuitem* item) {
+    return g_strcmp0(dbusmenu_menuitem_property_get(item, DBUSMENU_MENUITEM_PROP_TYPE), "separator") == 0;
+}
+
+DbusmenuMenuitem* newMenuItem(bool separator) {
+    DbusmenuMenuitem* item = dbusmenu_menuitem_new();
+    if (separator)
+        dbusmenu_menuitem_property_set(item, DBUSMENU_MENUITEM_PROP_TYPE, "separator");
+    else
+        g_signal_connect(item, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
+                         G_CALLBACK((ExceptionBarrier::guarded<"tray-menu", &onMenuItemActivated>)), nullptr);
+    return item;
+}
+
+// Sets what an item shows and does; the library announces only the properties that changed.
+void showMenuEntry(DbusmenuMenuitem* item, const KavoTrayMenuEntry& entry) {
+    dbusmenu_menuitem_property_set(item, DBUSMENU_MENUITEM_PROP_LABEL, entry.label.c_str());
+    if (entry.shortcut.empty()) {
+        dbusmenu_menuitem_property_remove(item, DBUSMENU_MENUITEM_PROP_SHORTCUT);
+    } else {
+        GVariantBuilder keys;
+        g_variant_builder_init(&keys, G_VARIANT_TYPE("as"));
+        for (const auto& key : entry.shortcut) g_variant_builder_add(&keys, "s", key.c_str());
+        GVariantBuilder combinations;
+        g_variant_builder_init(&combinations, G_VARIANT_TYPE("aas"));
+        g_variant_builder_add_value(&combinations, g_variant_builder_end(&keys));
+        dbusmenu_menuitem_property_set_variant(item, DBUSMENU_MENUITEM_PROP_SHORTCUT,
+                                               g_variant_builder_end(&combinations));
+    }
+    g_object_set_data_full(G_OBJECT(item), menuActionKey, new std::function<void()>(entry.action),
+                           [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
 
 guint subscribe(GDBusConnection* connection, const char* sender, const char* interface, const char* member,
                 const char* path, const char* arg0, GDBusSignalFlags flags,
@@ -322,34 +363,26 @@ const std::vector<KavoTrayIconPixmap>& KavoStatusNotifierItem::State::iconPixmap
     return *drawnPixmaps;
 }
 
-void KavoStatusNotifierItem::State::rebuildMenu() {
+void KavoStatusNotifierItem::State::showMenu() {
     if (!menuRoot) return;
-    g_list_free_full(dbusmenu_menuitem_take_children(menuRoot), g_object_unref);
-    for (const auto& entry : menuEntries) {
-        DbusmenuMenuitem* item = dbusmenu_menuitem_new();
-        if (entry.isSeparator()) {
-            dbusmenu_menuitem_property_set(item, DBUSMENU_MENUITEM_PROP_TYPE, "separator");
-        } else {
-            dbusmenu_menuitem_property_set(item, DBUSMENU_MENUITEM_PROP_LABEL, entry.label.c_str());
-            if (!entry.shortcut.empty()) {
-                GVariantBuilder keys;
-                g_variant_builder_init(&keys, G_VARIANT_TYPE("as"));
-                for (const auto& key : entry.shortcut) g_variant_builder_add(&keys, "s", key.c_str());
-                GVariantBuilder combinations;
-                g_variant_builder_init(&combinations, G_VARIANT_TYPE("aas"));
-                g_variant_builder_add_value(&combinations, g_variant_builder_end(&keys));
-                dbusmenu_menuitem_property_set_variant(item, DBUSMENU_MENUITEM_PROP_SHORTCUT,
-                                                       g_variant_builder_end(&combinations));
-            }
-            g_signal_connect_data(
-                item, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
-                G_CALLBACK((ExceptionBarrier::guarded<"tray-menu", &onMenuItemActivated>)),
-                new std::function<void()>(entry.action),
-                +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, GConnectFlags(0));
+    // An entry keeps its item, and so its id, while the kind at its place stays: a host that
+    // still holds the previous layout sends clicks with the ids it knows.
+    for (std::size_t index = 0; index < menuEntries.size(); ++index) {
+        const auto& entry = menuEntries[index];
+        auto* existing =
+            static_cast<DbusmenuMenuitem*>(g_list_nth_data(dbusmenu_menuitem_get_children(menuRoot), index));
+        if (existing && isSeparatorItem(existing) == entry.isSeparator()) {
+            if (!entry.isSeparator()) showMenuEntry(existing, entry);
+            continue;
         }
-        dbusmenu_menuitem_child_append(menuRoot, item);
+        if (existing) dbusmenu_menuitem_child_delete(menuRoot, existing);
+        DbusmenuMenuitem* item = newMenuItem(entry.isSeparator());
+        if (!entry.isSeparator()) showMenuEntry(item, entry);
+        dbusmenu_menuitem_child_add_position(menuRoot, item, index);
         g_object_unref(item);
     }
+    while (GList* last = g_list_nth(dbusmenu_menuitem_get_children(menuRoot), menuEntries.size()))
+        dbusmenu_menuitem_child_delete(menuRoot, static_cast<DbusmenuMenuitem*>(last->data));
 }
 
 KavoStatusNotifierItem::KavoStatusNotifierItem() : state_(std::make_shared<State>()) {
@@ -394,7 +427,7 @@ void KavoStatusNotifierItem::install() {
     state.menuRoot = dbusmenu_menuitem_new();
     dbusmenu_server_set_root(state.menuServer, state.menuRoot);
     state.installed = true;
-    state.rebuildMenu();
+    state.showMenu();
     state.nameOwnerID = g_bus_own_name_on_connection(state.connection, state.busName.c_str(),
                                                      G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, busCallback<&onNameAcquired>,
                                                      busCallback<&onNameLost>, weakData(state_), freeWeakData);
@@ -436,7 +469,7 @@ void KavoStatusNotifierItem::setAppearance(const KavoTrayItemAppearance& appeara
 
 void KavoStatusNotifierItem::setMenu(std::vector<KavoTrayMenuEntry> entries) {
     state_->menuEntries = std::move(entries);
-    state_->rebuildMenu();
+    state_->showMenu();
 }
 
 void KavoStatusNotifierItem::setActivationHandler(ActivationHandler handler) {

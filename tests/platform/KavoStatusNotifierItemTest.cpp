@@ -159,15 +159,32 @@ TEST_F(KavoStatusNotifierItemTest, TheMenuReadsBackOverTheBusAndItsEntriesActWhe
     ASSERT_TRUE(iterateMainContextUntil([&] { return !chosen.empty(); }));
     EXPECT_EQ(chosen, std::vector<std::string>{"Quit VornKavo"});
 
-    // A new menu (another language) replaces the old one whole.
+    // A new menu (another language) relabels the entries in place: a host that still holds the
+    // previous layout clicks with its ids, and the new action runs.
+    const auto before = layout;
     item.setMenu(entries("VornKavo'yi Aç", "VornKavo'den Çık"));
     ASSERT_TRUE(iterateMainContextUntil([&] {
         layout = host_.menuLayout(item.busName());
         return layout.size() == 3 && layout[0].label == "VornKavo'yi Aç";
     }));
-    host_.clickMenuEntry(item.busName(), layout[0].id);
+    for (std::size_t i = 0; i < layout.size(); ++i) EXPECT_EQ(layout[i].id, before[i].id) << i;
+    EXPECT_EQ(layout[2].label, "VornKavo'den Çık");
+    EXPECT_EQ(layout[2].shortcut, (std::vector<std::string>{"Control", "q"}));
+    host_.clickMenuEntry(item.busName(), before[0].id);
     ASSERT_TRUE(iterateMainContextUntil([&] { return chosen.size() == 2; }));
     EXPECT_EQ(chosen.back(), "VornKavo'yi Aç");
+
+    // A menu of another shape keeps the ids of the entries whose kind stays at their place.
+    item.setMenu({{"Open", [&] { chosen.push_back("Open"); }, {}}, {"Sleep", [&] { chosen.push_back("Sleep"); }, {}}});
+    ASSERT_TRUE(iterateMainContextUntil([&] {
+        layout = host_.menuLayout(item.busName());
+        return layout.size() == 2 && layout[1].label == "Sleep";
+    }));
+    EXPECT_EQ(layout[0].id, before[0].id);
+    EXPECT_FALSE(layout[1].isSeparator);
+    host_.clickMenuEntry(item.busName(), layout[1].id);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return chosen.size() == 3; }));
+    EXPECT_EQ(chosen.back(), "Sleep");
 }
 
 TEST_F(KavoStatusNotifierItemTest, HostsArrivingAndLeavingAreFollowedAndARestartedWatcherLearnsTheItemAgain) {
