@@ -33,6 +33,7 @@
 #include "kit/Design/VornAppActivationDelegate.hpp"
 #include "kit/Design/VornAppMenuController.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornPopoverTooltips.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 #include "kit/System/GLibScheduler.hpp"
@@ -187,6 +188,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     logLaunch();
     // Notifications need no permission here.
     VornGlassStyle::install();
+    VornPopoverTooltips::install();
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
         [this]() -> Gtk::Widget* {
