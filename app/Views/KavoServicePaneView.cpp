@@ -25,10 +25,10 @@ KavoServicePaneView::KavoServicePaneView(KavoWorkspaceViewModel& viewModel, Kavo
     KavoViewKit::style(loadingBar_, "min-height: 2px;");
     VornGlassStyle::applyOwnSheet(
         loadingBar_,
-        fmt::format(
-            "progressbar > trough, progressbar > trough > progress {{ min-height: 2px; }}"
-            " progressbar > trough > progress {{ background-image: none; background-color: {}; border: none; }}",
-            accentColor(VornProductPalette::deepCyan).css()));
+        fmt::format("progressbar > trough, progressbar > trough > progress {{ min-height: 2px; }}"
+                    " progressbar > trough > progress {{ background-image: none; background-color: {}; border: none;"
+                    " margin: 0; }}",
+                    accentColor(VornProductPalette::deepCyan).css()));
     loadingBar_.set_visible(false);
     add_overlay(loadingBar_);
 }

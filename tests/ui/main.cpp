@@ -3,15 +3,37 @@
 #include <gtkmm/init.h>
 
 #include <chrono>
+#include <string_view>
 
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateConfigHome.hpp"
 
+namespace {
+
+// A warning or a critical of GTK, GDK or libadwaita is a fault of ours the screen may not show (a
+// page name used twice, a size below zero, a widget used wrongly): it fails the test that caused it.
+GLogWriterOutput failOnToolkitWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+    if ((level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
+        std::string_view domain, message;
+        for (gsize i = 0; i < count; ++i) {
+            const std::string_view key = fields[i].key;
+            const auto* value = static_cast<const char*>(fields[i].value);
+            if (key == "GLIB_DOMAIN" && value) domain = value;
+            if (key == "MESSAGE" && value) message = value;
+        }
+        if (domain == "Gtk" || domain == "Gdk" || domain == "Adwaita") ADD_FAILURE() << domain << ": " << message;
+    }
+    return g_log_writer_default(level, fields, count, nullptr);
+}
+
+}  // namespace
+
 // GTK needs a display (scripts/test provides one); every test runs on this thread's main loop.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const vorn::test::PrivateConfigHome configHome;
+    g_log_set_writer_func(failOnToolkitWarnings, nullptr, nullptr);
     gtk_init();
     Gtk::init_gtkmm_internals();
     const int result = RUN_ALL_TESTS();
