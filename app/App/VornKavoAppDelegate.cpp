@@ -34,6 +34,7 @@
 #include "kit/Design/VornAppMenuController.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornPopoverTooltips.hpp"
+#include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 #include "kit/System/GLibScheduler.hpp"
@@ -189,6 +190,9 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     // Notifications need no permission here.
     VornGlassStyle::install();
     VornPopoverTooltips::install();
+    VornTextLanguage::follow(viewModel_->language().get());
+    viewModel_->language().signalChanged().connect(
+        [](const VornLanguage& language) { VornTextLanguage::follow(language); });
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
         [this]() -> Gtk::Widget* {

@@ -20,6 +20,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
+#include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -259,6 +260,9 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     box->append(*picker);
     vornGlassInputField(*customAgent, 7, 7, 7);
     KavoViewKit::style(*customAgent, "font-family: monospace;");
+    // A browser identity is no text in the interface language: shaped as Turkish, "Linux" took the
+    // font's Turkish "i".
+    VornTextLanguage::keep(*customAgent, "en");
     customAgent->set_placeholder_text("Mozilla/5.0 ...");
     customAgent->set_text(uiState_.customUserAgent);
     customAgent->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);

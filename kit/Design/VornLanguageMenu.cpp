@@ -4,6 +4,8 @@
 #include <giomm/simpleactiongroup.h>
 #include <glibmm/variant.h>
 
+#include "kit/Design/VornTextLanguage.hpp"
+
 namespace vorn {
 namespace {
 
@@ -14,6 +16,12 @@ Glib::RefPtr<Gio::MenuItem> entry(const std::string& label, const std::string& t
 }
 
 }  // namespace
+
+void VornLanguageMenu::keepListLanguage(Gtk::MenuButton& button) {
+    // Each entry names a language in that language beside its English name: no one language fits
+    // the list, and English keeps the English names free of the interface language's letter forms.
+    VornTextLanguage::keep(button, "en");
+}
 
 VornLanguageMenu::VornLanguageMenu(Gtk::Widget& owner, VornLanguage language,
                                    VornLanguagePickerState::OnSelect onSelect)
@@ -39,6 +47,7 @@ VornLanguageMenu::VornLanguageMenu(Gtk::Widget& owner, VornLanguage language,
 
 void VornLanguageMenu::attachTo(Gtk::MenuButton& button) const {
     button.set_menu_model(menu_);
+    keepListLanguage(button);
     // The menu button draws through the plain button inside it.
     if (auto* inner = button.get_first_child()) inner->add_css_class("vorn-glass-button");
 }

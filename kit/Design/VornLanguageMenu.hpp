@@ -24,6 +24,8 @@ public:
     Glib::RefPtr<Gio::MenuModel> model() const { return menu_; }
     // Makes `button` open this menu, drawn as a glass button.
     void attachTo(Gtk::MenuButton& button) const;
+    // Shapes the language names `button` lists, and shows, in one language whatever the interface's.
+    static void keepListLanguage(Gtk::MenuButton& button);
     VornLanguage language() const { return language_; }
     bool isFollowingSystem() const { return state_.isFollowingSystem(); }
     // The target of the entry the menu marks as chosen.

@@ -25,6 +25,7 @@ VornLanguageMenuButton::VornLanguageMenuButton(VornLanguage language, VornLangua
     row->append(code_);
     set_child(*row);
     set_menu_model(menu_.model());
+    VornLanguageMenu::keepListLanguage(*this);
     set_has_frame(false);
     set_hexpand(false);
     set_tooltip_text(VornLanguagePickerState::defaultTitle(language));
