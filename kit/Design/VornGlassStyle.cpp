@@ -47,13 +47,26 @@ window.vorn-floating-panel {{ background: none; }}
 .vorn-toast label {{ font-size: 12px; font-weight: 500; color: white; }}
 .vorn-toast image.vorn-warning {{ color: {warning}; }}
 .vorn-toast image.vorn-success {{ color: {success}; }}
+/* Message dialogs take the window's ground and texts, whatever the desktop's theme. */
+window.messagedialog {{ background-color: {ground}; color: {textPrimary}; }}
+window.messagedialog label {{ color: {textPrimary}; }}
+window.messagedialog separator {{ background-color: {borderSubtle}; }}
+window.messagedialog .response-area button {{ color: {textPrimary}; background-image: none; background-color: transparent;
+  border: none; box-shadow: none; text-shadow: none; }}
+window.messagedialog .response-area button:hover {{ background-color: {surface2}; }}
+window.messagedialog .response-area button:active {{ background-color: {surface3}; }}
+window.messagedialog .response-area button.suggested {{ color: {accent}; }}
+window.messagedialog .response-area button.destructive {{ color: {danger}; }}
+window.messagedialog check {{ background-image: none; background-color: {surface2}; border: 1px solid {borderStrong};
+  color: {textPrimary}; box-shadow: none; }}
 )css",
                        fmt::arg("textPrimary", T::textPrimary.css()), fmt::arg("textSecondary", T::textSecondary.css()),
                        fmt::arg("textMuted", T::textMuted.css()), fmt::arg("surface1", T::surface1.css()),
                        fmt::arg("surface2", T::surface2.css()), fmt::arg("surface3", T::surface3.css()),
                        fmt::arg("borderSubtle", T::borderSubtle.css()), fmt::arg("borderStrong", T::borderStrong.css()),
                        fmt::arg("warning", T::warning.css()), fmt::arg("success", T::success.css()),
-                       fmt::arg("accent", accent.css()));
+                       fmt::arg("accent", accent.css()), fmt::arg("danger", T::danger.css()),
+                       fmt::arg("ground", groundStops(VornProductPalette::deepCyan).middle.css()));
 }
 
 void VornGlassStyle::install() {

@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -17,14 +20,30 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Design/VornProductPalette.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
 
 namespace {
+
+// The colour most of `widget` is drawn in, as cairo's 32-bit ARGB word.
+std::uint32_t mostDrawnColour(Gtk::Widget& widget) {
+    const WidgetPixels pixels(widget);
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) ++counts[pixels.at(x, y)];
+    return std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
+}
+
+std::uint32_t argb(const VornColor& opaque) {
+    const auto channel = [](double value) { return static_cast<std::uint32_t>(std::lround(value * 255)); };
+    return 0xFF000000u | channel(opaque.red) << 16 | channel(opaque.green) << 8 | channel(opaque.blue);
+}
 
 struct CloseCase {
     KavoWindowCloseBehavior behavior;
@@ -56,7 +75,16 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
                 window->close();
                 return true;
             });
-            if (c.behavior == KavoWindowCloseBehavior::ask)
+            if (c.behavior == KavoWindowCloseBehavior::ask) {
+                steps.emplace_back("the question is drawn on the window's ground", [] {
+                    auto* dialog = shownDialog();
+                    if (!dialog || dialog->get_width() <= 0 ||
+                        !tryWriteScreenshot(*dialog, artefactsDirectory() / "vornkavo-close-question.png"))
+                        return false;
+                    const auto ground = groundStops(VornProductPalette::deepCyan).middle;
+                    EXPECT_EQ(mostDrawnColour(*dialog), argb(ground)) << "a question lighter than its window";
+                    return true;
+                });
                 steps.emplace_back("the question is answered with keep in background", [] {
                     for (auto* toplevel : Gtk::Window::list_toplevels())
                         if (ADW_IS_MESSAGE_DIALOG(toplevel->gobj())) {
@@ -65,6 +93,7 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
                         }
                     return false;
                 });
+            }
             if (c.quits)
                 steps.emplace_back("the application quits", [] { return false; });
             else if (tray)
