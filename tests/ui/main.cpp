@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const vorn::test::PrivateConfigHome configHome;
     g_log_set_writer_func(failOnToolkitWarnings, nullptr, nullptr);
+    // The application names itself; views tested without it still need a name (a file chooser
+    // records what it opened under it).
+    g_set_prgname("vornkavo-ui-tests");
     gtk_init();
     Gtk::init_gtkmm_internals();
     const int result = RUN_ALL_TESTS();
