@@ -31,7 +31,10 @@ KavoUnreadSources::Indicator KavoUnreadSources::badgeReported(const VornUUID& se
 std::int64_t KavoUnreadSources::notificationCounted(const VornUUID& serviceID) {
     auto& made = syntheticNotificationUnreadCounts_[serviceID];
     made = std::min(made + 1, maxNotificationCount);
-    return made;
+    // A page that reports its count by badge often notifies right after: the badge already counts
+    // that message, and the made-up count would take the page's own count away until its next report.
+    const auto badge = appBadgeOverrides_.find(serviceID);
+    return badge == appBadgeOverrides_.end() ? made : std::max(made, badge->second.count);
 }
 
 bool KavoUnreadSources::forgetNotificationCount(const VornUUID& serviceID) {

@@ -29,7 +29,8 @@ public:
     // A badge report (count 0 without the flag clears it); always forgets the made-up count.
     // `title` is what the stored page title carries.
     Indicator badgeReported(const VornUUID& serviceID, std::int64_t count, bool hasFlag, TitleCount title);
-    // An unread notification arrived while the title carries no count: the raised made-up count.
+    // An unread notification arrived while the title carries no count: raises the made-up count and
+    // gives the count to show, never below the count of a remembered badge.
     std::int64_t notificationCounted(const VornUUID& serviceID);
     // Forgets the made-up count; true when there was one.
     bool forgetNotificationCount(const VornUUID& serviceID);

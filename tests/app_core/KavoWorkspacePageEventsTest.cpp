@@ -53,10 +53,36 @@ TEST_F(KavoWorkspacePageEventsTest, BadgeBeatsTitleBeatsNotificationCount) {
          {Step::unreadNotification, "", 0, false, 2, false},
          {Step::titleReport, "(7) Chat", 0, false, 7, false},
          {Step::titleReport, "Chat", 0, false, 0, false}},
-        // With a remembered badge, a title keeps the made-up count for later.
-        {{Step::badgeReport, "", 9, false, 9, false},
+        // A page that counts by badge and then notifies, message after message: the count never
+        // falls below the badge, and a title without a count keeps the badge's.
+        {{Step::badgeReport, "", 1, false, 1, false},
          {Step::unreadNotification, "", 0, false, 1, false},
-         {Step::titleReport, "Chat", 0, false, 9, false}},
+         {Step::badgeReport, "", 2, false, 2, false},
+         {Step::unreadNotification, "", 0, false, 2, false},
+         {Step::badgeReport, "", 3, false, 3, false},
+         {Step::unreadNotification, "", 0, false, 3, false},
+         {Step::titleReport, "Chat", 0, false, 3, false}},
+        // Notifications beyond the badge raise the count past it; the next badge report sets it again.
+        {{Step::badgeReport, "", 2, false, 2, false},
+         {Step::unreadNotification, "", 0, false, 2, false},
+         {Step::unreadNotification, "", 0, false, 2, false},
+         {Step::unreadNotification, "", 0, false, 3, false},
+         {Step::badgeReport, "", 2, false, 2, false}},
+        // Notifications before the page's first badge count as before; the badge then takes over.
+        {{Step::unreadNotification, "", 0, false, 1, false},
+         {Step::unreadNotification, "", 0, false, 2, false},
+         {Step::badgeReport, "", 1, false, 1, false},
+         {Step::unreadNotification, "", 0, false, 1, false},
+         {Step::badgeReport, "", 0, false, 0, false}},
+        // A title that carries a count stops notifications from counting, badge or not.
+        {{Step::badgeReport, "", 4, false, 4, false},
+         {Step::titleReport, "(6) Chat", 0, false, 4, false},
+         {Step::unreadNotification, "", 0, false, 4, false},
+         {Step::badgeReport, "", 0, false, 6, false}},
+        // A flag-only badge carries no count to keep: notifications count from 1.
+        {{Step::badgeReport, "", 0, true, 0, true},
+         {Step::unreadNotification, "", 0, false, 1, true},
+         {Step::unreadNotification, "", 0, false, 2, true}},
         // A leading dot in the title is an activity dot without a count.
         {{Step::titleReport, "• Chat", 0, false, 0, true}},
     };
