@@ -150,6 +150,9 @@ public:
     KavoAIChatControl& aiChatViewModel();
     KavoControlAPIServerControl& controlAPIServer();
     VornAppLogger& logger() { return logger_; }
+    // The workspace's time and timers, for views whose texts age (the feed's relative times).
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
 
     // Registers the command-line program's MCP server with the AI agents here, or copies the
     // command for the user; returns at once and tells the outcome in a toast.

@@ -42,6 +42,21 @@ bool KavoFeedCardSummary::shows(const std::string& text) const {
            (!content_.body.empty() && text == content_.body);
 }
 
+void KavoFeedCardSummary::showTime(const std::string& time) {
+    if (time == content_.time) return;
+    content_.time = time;
+    // Laid out with the others at the first measure.
+    if (!time_.layout) return;
+    const int width = time_.width, height = time_.height;
+    time_.layout->set_text(time);
+    takeSize(time_);
+    time_.wholeWidth = time_.width;
+    if (time_.width != width || time_.height != height)
+        queue_resize();
+    else
+        queue_draw();
+}
+
 std::string KavoFeedCardSummary::spokenText() const {
     std::string spoken = content_.serviceName + ", " + content_.time + ", " + content_.title;
     if (!content_.body.empty()) spoken += ", " + content_.body;

@@ -35,6 +35,10 @@ public:
 
     // Whether one of its texts reads `text`.
     bool shows(const std::string& text) const;
+    const std::string& time() const { return content_.time; }
+    // A new relative time as the item ages: only that text is laid out again, and the card keeps
+    // its size unless the time's width changed.
+    void showTime(const std::string& time);
     // Its texts in reading order, for screen readers.
     std::string spokenText() const;
 

@@ -55,7 +55,9 @@ Gtk::Button* namedChild(Gtk::Widget& root, const char* name) {
 }  // namespace
 
 KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0),
+      viewModel_(viewModel),
+      timeTicker_(viewModel.clock(), viewModel.scheduler(), [this](auto now) { return refreshTimesInView(now); }) {
     KavoViewKit::style(*this, "background-color: " + VornColor::black(0.16).css() + ";");
     buildHeader();
     buildSearchAndChips();
@@ -66,7 +68,11 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     cards_.set_margin(10);
     listScroller_.set_child(cards_);
     cards_.followScrolling(listScroller_.get_vadjustment());
-    listScroller_.get_vadjustment()->signal_value_changed().connect([this] { buildMoreCardsWhenNearTheEnd(); });
+    listScroller_.get_vadjustment()->signal_value_changed().connect([this] {
+        buildMoreCardsWhenNearTheEnd();
+        // Cards that scroll into view may have aged since they were last in view.
+        timeTicker_.refreshNow();
+    });
     // A list shorter than two views gets its next page once laid out, outside GTK's allocation. Most
     // layouts leave enough cards below the view, and then no turn of the main loop is spent on it.
     listScroller_.get_vadjustment()->signal_changed().connect([this] {
@@ -112,6 +118,9 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
         clearSearch_.set_visible(!query.empty());
         refreshList(ListPlace::top);
     }));
+    // Times age only where they are seen.
+    connections_.push_back(signal_map().connect([this] { timeTicker_.start(); }));
+    connections_.push_back(signal_unmap().connect([this] { timeTicker_.stop(); }));
     updateAll(0);
 }
 
@@ -361,18 +370,56 @@ void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count)
 Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item) {
     // The kept card moves over with its entry, not a copy of its item.
     auto kept = previousCards_.extract(item.id);
+    BuiltCard* placed = nullptr;
     if (kept && kept.mapped().item == item) {
-        auto* widget = kept.mapped().widget;
-        cardsByID_.insert(std::move(kept));
-        return widget;
+        placed = &cardsByID_.insert(std::move(kept)).position->second;
+        // A kept card may come into view with a time it showed long ago.
+        const auto now = viewModel_.clock().now();
+        if (timeIsStale(*placed, now)) showTime(*placed, now);
+    } else {
+        if (kept) cards_.remove(*kept.mapped().widget);
+        placed = &cardsByID_.emplace(item.id, card(item)).first->second;
     }
-    if (kept) cards_.remove(*kept.mapped().widget);
-    auto* widget = card(item);
-    cardsByID_.emplace(item.id, BuiltCard{item, widget});
-    return widget;
+    timeTicker_.expectChangeAt(placed->timeChanges);
+    return placed->widget;
 }
 
-Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
+bool KavoUnifiedFeedDrawerView::inView(Gtk::Widget& card) const {
+    // Measured by the scroll value rather than by where the list was last drawn, so a card counts as
+    // in view as soon as the list scrolls to it.
+    const auto adjustment = listScroller_.get_vadjustment();
+    const double top = adjustment->get_value() - cards_.get_margin_top();
+    const auto place = card.get_allocation();
+    return place.get_height() > 0 && place.get_y() < top + adjustment->get_page_size() &&
+           place.get_y() + place.get_height() > top;
+}
+
+std::optional<KavoRelativeTimeTicker::TimePoint> KavoUnifiedFeedDrawerView::refreshTimesInView(
+    KavoRelativeTimeTicker::TimePoint now) {
+    std::optional<KavoRelativeTimeTicker::TimePoint> next;
+    if (!listScroller_.get_visible()) return next;
+    for (auto& [id, card] : cardsByID_) {
+        if (!inView(*card.widget)) continue;
+        if (timeIsStale(card, now)) showTime(card, now);
+        next = next ? std::min(*next, card.timeChanges) : card.timeChanges;
+    }
+    return next;
+}
+
+bool KavoUnifiedFeedDrawerView::timeIsStale(const BuiltCard& card, KavoRelativeTimeTicker::TimePoint now) {
+    // Once it changed, or when the clock was set back to before it was written.
+    return now >= card.timeChanges || now < card.timeWritten;
+}
+
+void KavoUnifiedFeedDrawerView::showTime(BuiltCard& card, KavoRelativeTimeTicker::TimePoint now) {
+    card.summary->showTime(VornRelativeTimeFormatter::format(card.item.timestamp, now, viewModel_.language().get()));
+    card.timeWritten = now;
+    card.timeChanges = VornRelativeTimeFormatter::nextChange(card.item.timestamp, now);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(card.open->gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   card.summary->spokenText().c_str(), -1);
+}
+
+KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     const VornColor itemAccent = colourOf(item.serviceAccentHex);
     auto* cardBox = Gtk::make_managed<KavoFeedCard>(item.isRead ? T::surface1 : T::surface2,
                                                     item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45));
@@ -387,16 +434,12 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     std::string body;
     if (!item.body.empty())
         body = hidePreviews_ ? text("Preview hidden (Privacy Mode)", "Önizleme gizli (Gizlilik Modu)") : item.body;
+    // The time is written below, as it is again whenever it changes.
     auto* content = Gtk::make_managed<KavoFeedCardSummary>(
-        *logo, KavoFeedCardSummary::Content{
-                   item.serviceName, itemAccent,
-                   VornRelativeTimeFormatter::format(item.timestamp, std::chrono::system_clock::now(),
-                                                     viewModel_.language().get()),
-                   item.title, std::move(body), item.isRead ? std::nullopt : std::optional(accent())});
+        *logo, KavoFeedCardSummary::Content{item.serviceName, itemAccent, "", item.title, std::move(body),
+                                            item.isRead ? std::nullopt : std::optional(accent())});
     auto* open = plainButton(*content);
     open->set_name("feed-card-open");
-    gtk_accessible_update_property(GTK_ACCESSIBLE(open->gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   content->spokenText().c_str(), -1);
     open->signal_clicked().connect([this, item] { viewModel_.jumpToNotification(item); });
     cardBox->append(*open);
 
@@ -405,7 +448,10 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     draft->set_halign(Gtk::Align::END);
     draft->signal_clicked().connect([this, item] { viewModel_.draftReplyWithAI(item); });
     cardBox->append(*draft);
-    return cardBox;
+
+    BuiltCard built{item, cardBox, content, open, {}, {}};
+    showTime(built, viewModel_.clock().now());
+    return built;
 }
 
 }  // namespace vorn

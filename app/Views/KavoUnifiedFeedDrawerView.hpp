@@ -11,6 +11,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewState/KavoRelativeTimeTicker.hpp"
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
 #include "app/Views/KavoNewestOnTopRows.hpp"
@@ -19,6 +20,7 @@
 
 namespace vorn {
 
+class KavoFeedCardSummary;
 class KavoWorkspaceViewModel;
 
 // The unified notification feed in the right drawer: search, the All, Unread and per-service
@@ -74,7 +76,13 @@ private:
     // The card of `item`: the one already shown when the item is unchanged, else a new one.
     Gtk::Widget* cardFor(const KavoNotificationItem& item);
     Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex, bool active);
-    Gtk::Widget* card(const KavoNotificationItem& item);
+    struct BuiltCard;
+    BuiltCard card(const KavoNotificationItem& item);
+    // Rewrites the stale times of the cards in view; the moment the next of them changes.
+    std::optional<KavoRelativeTimeTicker::TimePoint> refreshTimesInView(KavoRelativeTimeTicker::TimePoint now);
+    static bool timeIsStale(const BuiltCard& card, KavoRelativeTimeTicker::TimePoint now);
+    void showTime(BuiltCard& card, KavoRelativeTimeTicker::TimePoint now);
+    bool inView(Gtk::Widget& card) const;
     std::string text(const std::string& english, const std::string& turkish) const;
 
     KavoWorkspaceViewModel& viewModel_;
@@ -100,6 +108,11 @@ private:
     struct BuiltCard {
         KavoNotificationItem item;
         Gtk::Widget* widget = nullptr;
+        KavoFeedCardSummary* summary = nullptr;
+        Gtk::Button* open = nullptr;
+        // The time shown holds from when it was written until it next changes.
+        KavoRelativeTimeTicker::TimePoint timeWritten;
+        KavoRelativeTimeTicker::TimePoint timeChanges;
     };
     // Cards in the list by item, and while the list is refreshed, the previous cards not yet placed.
     std::map<VornUUID, BuiltCard> cardsByID_;
@@ -111,6 +124,7 @@ private:
         double value = 0;
     };
     std::optional<CardInView> cardInView_;
+    KavoRelativeTimeTicker timeTicker_;
     sigc::connection afterLayout_;
     sigc::connection pendingBuild_;
     std::vector<sigc::connection> connections_;

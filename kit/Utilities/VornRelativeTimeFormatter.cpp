@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -37,18 +38,40 @@ const icu::RelativeDateTimeFormatter* formatterFor(const std::string& localeTag)
     return formatters.emplace(localeTag, std::move(formatter)).first->second.get();
 }
 
+// The index of the largest unit the distance fills at least once; seconds below one.
+std::size_t chooseUnit(double offset) {
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (std::fabs(offset) >= units[i].seconds) return i;
+    return units.size() - 1;
+}
+
+std::chrono::system_clock::duration seconds(double count) {
+    return std::chrono::ceil<std::chrono::system_clock::duration>(std::chrono::duration<double>(count));
+}
+
 }  // namespace
+
+std::chrono::system_clock::time_point VornRelativeTimeFormatter::nextChange(std::chrono::system_clock::time_point date,
+                                                                            std::chrono::system_clock::time_point now) {
+    const double offset = std::chrono::duration<double>(date - now).count();
+    const std::size_t chosen = chooseUnit(offset);
+    const double unit = units[chosen].seconds;
+    const double amount = std::trunc(std::fabs(offset) / unit);
+    if (offset > 0)
+        // Ahead of now: the amount falls once the distance drops below its whole units.
+        return date - seconds(amount * unit) + std::chrono::system_clock::duration(1);
+    // Behind: the next whole unit, or the next larger unit where that comes first (a week to a month).
+    double next = (amount + 1) * unit;
+    if (chosen > 0) next = std::min(next, units[chosen - 1].seconds);
+    return date + seconds(next);
+}
 
 std::string VornRelativeTimeFormatter::format(std::chrono::system_clock::time_point date,
                                               std::chrono::system_clock::time_point now, VornLanguage language) {
     const double offset = std::chrono::duration<double>(date - now).count();
-    Unit chosen = units.back();
-    for (const auto& unit : units)
-        if (std::fabs(offset) >= unit.seconds) {
-            chosen = unit;
-            break;
-        }
-    const double amount = std::trunc(offset / chosen.seconds);
+    const Unit& chosen = units[chooseUnit(offset)];
+    // A moment that is now has just happened, as one an instant earlier: "0 sec. ago", not "in 0 sec.".
+    const double amount = offset == 0 ? -0.0 : std::trunc(offset / chosen.seconds);
 
     const auto* formatter = formatterFor(language.locale());
     if (!formatter) return {};

@@ -12,6 +12,10 @@ namespace vorn {
 struct VornRelativeTimeFormatter {
     static std::string format(std::chrono::system_clock::time_point date, std::chrono::system_clock::time_point now,
                               VornLanguage language);
+    // The first moment after `now` from which the text for `date` may read otherwise: the next whole
+    // second, minute, hour… of its distance, so a text shown at `now` holds until then.
+    static std::chrono::system_clock::time_point nextChange(std::chrono::system_clock::time_point date,
+                                                            std::chrono::system_clock::time_point now);
 };
 
 }  // namespace vorn

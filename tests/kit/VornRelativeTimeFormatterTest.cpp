@@ -13,6 +13,7 @@ TEST(VornRelativeTimeFormatter, NamesTheLargestWholeUnitInTheLanguage) {
         std::string expected;
     };
     for (const auto& c : std::vector<Case>{
+             {seconds(0), VornLanguage::en, "0 sec. ago"},
              {-seconds(12), VornLanguage::en, "12 sec. ago"},
              {-minutes(5) - seconds(59), VornLanguage::en, "5 min. ago"},
              {-hours(3), VornLanguage::en, "3 hr. ago"},
@@ -24,4 +25,20 @@ TEST(VornRelativeTimeFormatter, NamesTheLargestWholeUnitInTheLanguage) {
          })
         EXPECT_EQ(VornRelativeTimeFormatter::format(now + c.offset, now, c.language), c.expected)
             << c.language.rawValue();
+}
+
+TEST(VornRelativeTimeFormatter, ATextHoldsUntilItsNextChangeAndReadsOtherwiseFromThen) {
+    const auto now = system_clock::time_point(seconds(1'700'000'000));
+    for (const system_clock::duration offset : std::vector<system_clock::duration>{
+             seconds(0), -milliseconds(12'500), -milliseconds(59'900), -minutes(5) - seconds(59), -minutes(59),
+             -hours(23), -hours(24 * 7 - 1), -hours(24 * 29), -hours(24 * 40), -hours(24 * 400), hours(2),
+             milliseconds(500), seconds(61)}) {
+        const auto date = now + offset;
+        const auto shown = VornRelativeTimeFormatter::format(date, now, VornLanguage::en);
+        const auto next = VornRelativeTimeFormatter::nextChange(date, now);
+        SCOPED_TRACE(shown);
+        ASSERT_GT(next, now);
+        EXPECT_EQ(VornRelativeTimeFormatter::format(date, next - milliseconds(1), VornLanguage::en), shown);
+        EXPECT_NE(VornRelativeTimeFormatter::format(date, next, VornLanguage::en), shown);
+    }
 }

@@ -36,7 +36,7 @@ protected:
     // `items` items, newest first, in turn from A, B and C, each as `adjust` leaves it.
     void openOn(int items, const std::function<void(KavoNotificationItem&, int)>& adjust = {}) {
         std::vector<KavoNotificationItem> feed;
-        const auto now = std::chrono::system_clock::now();
+        const auto now = clock.now();
         for (int i = 0; i < items; ++i) {
             feed.push_back(feedItem(i % 3 == 0 ? a : i % 3 == 1 ? b : c, i, now));
             if (adjust) adjust(feed.back(), i);
