@@ -17,6 +17,7 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -95,13 +96,19 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
         cardsByID_.clear();
         refreshList(ListPlace::top);
     };
+    // A filter marks the chips it turns on; only new services bring new chips, so a chip the user
+    // scrolled to and clicked stays where it is, with the focus.
     const auto updateFilters = [this](const auto&) {
         refreshHeader();
-        refreshChips();
+        markActiveChips();
         refreshList(ListPlace::top);
     };
     connections_.push_back(viewModel_.language().signalChanged().connect(updateAll));
-    connections_.push_back(viewModel_.services().signalChanged().connect(updateFilters));
+    connections_.push_back(viewModel_.services().signalChanged().connect([this](const auto&) {
+        refreshHeader();
+        refreshChips();
+        refreshList(ListPlace::top);
+    }));
     connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto& settings) {
         if (settings.hideNotificationPreviews != hidePreviews_) refreshList(ListPlace::top);
     }));
@@ -231,15 +238,18 @@ void KavoUnifiedFeedDrawerView::refreshHeader() {
     KavoViewKit::showCount(unreadPill_, viewModel_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max());
 }
 
-Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex,
-                                             bool active) {
+Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex) {
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     if (dotHex) label->append(*dot(colourOf(*dotHex)));
-    auto* name = KavoViewKit::label(title, 11, active ? 600 : 500, active ? VornColor::black(1) : T::textSecondary);
+    auto* name = Gtk::make_managed<Gtk::Label>(title);
     name->set_single_line_mode(true);
     label->append(*name);
-    KavoViewKit::style(*label, "padding: 4px 9px; border-radius: 999px; background-color: " +
-                                   (active ? accent() : T::surface2).css() + ";");
+    // Both looks in one sheet, the active one under the class "on".
+    VornGlassStyle::applyOwnSheet(
+        *label, "* { padding: 4px 9px; border-radius: 999px; background-color: " + T::surface2.css() +
+                    "; } *.on { background-color: " + accent().css() +
+                    "; } * label { font-size: 11px; font-weight: 500; color: " + T::textSecondary.css() +
+                    "; } *.on label { font-weight: 600; color: " + VornColor::black(1).css() + "; }");
     auto* button = plainButton(*label);
     chipRow_.append(*button);
     chips_.push_back(button);
@@ -249,21 +259,34 @@ Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::opti
 void KavoUnifiedFeedDrawerView::refreshChips() {
     for (auto* button : chips_) chipRow_.remove(*button);
     chips_.clear();
-    const auto filter = viewModel_.feedFilterServiceID().get();
-    const bool unreadOnly = viewModel_.feedUnreadOnly().get();
-    chip(text("All", "Tümü"), std::nullopt, !filter && !unreadOnly)->signal_clicked().connect([this] {
+    chip(text("All", "Tümü"), std::nullopt)->signal_clicked().connect([this] {
         viewModel_.filterFeedByService(std::nullopt);
         viewModel_.setFeedUnreadOnly(false);
     });
-    chip(text("Unread", "Okunmamış"), std::nullopt, unreadOnly)->signal_clicked().connect([this] {
+    chip(text("Unread", "Okunmamış"), std::nullopt)->signal_clicked().connect([this] {
         viewModel_.setFeedUnreadOnly(!viewModel_.feedUnreadOnly().get());
     });
     for (const auto& service : viewModel_.services().get()) {
         const auto id = service.id;
-        chip(service.name, service.accentHex, filter == id)->signal_clicked().connect([this, id] {
+        chip(service.name, service.accentHex)->signal_clicked().connect([this, id] {
             const bool same = viewModel_.feedFilterServiceID().get() == id;
             viewModel_.filterFeedByService(same ? std::nullopt : std::optional(id));
         });
+    }
+    markActiveChips();
+}
+
+void KavoUnifiedFeedDrawerView::markActiveChips() {
+    const auto filter = viewModel_.feedFilterServiceID().get();
+    const bool unreadOnly = viewModel_.feedUnreadOnly().get();
+    const auto& services = viewModel_.services().get();
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const bool active = i == 0 ? !filter && !unreadOnly : i == 1 ? unreadOnly : filter == services.at(i - 2).id;
+        auto* label = chips_[i]->get_child();
+        if (active)
+            label->add_css_class("on");
+        else
+            label->remove_css_class("on");
     }
 }
 

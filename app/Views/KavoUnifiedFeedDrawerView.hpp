@@ -60,6 +60,7 @@ private:
     void refreshTexts();
     void refreshHeader();
     void refreshChips();
+    void markActiveChips();
     // A feed change keeps the cards in view where they are once the user has scrolled away from the
     // top; a new filter, language or privacy setting starts the list at its top.
     enum class ListPlace { top, kept };
@@ -75,7 +76,7 @@ private:
     void restoreFirstCardInView();
     // The card of `item`: the one already shown when the item is unchanged, else a new one.
     Gtk::Widget* cardFor(const KavoNotificationItem& item);
-    Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex, bool active);
+    Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex);
     struct BuiltCard;
     BuiltCard card(const KavoNotificationItem& item);
     // Rewrites the stale times of the cards in view; the moment the next of them changes.

@@ -1,6 +1,7 @@
 #include "kit/Design/VornChipScroller.hpp"
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/scrollbar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,10 @@ namespace vorn {
 
 VornChipScroller::VornChipScroller() : wheel_(Gtk::EventControllerScroll::create()) {
     set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::NEVER);
-    set_overlay_scrolling(true);
+    // An overlay scrollbar shows only under the pointer, where it lies across the chips and takes
+    // their clicks; one of its own below them shows that the row goes on and covers nothing.
+    set_overlay_scrolling(false);
+    add_css_class("vorn-chip-scroller");
     set_has_frame(false);
     // The scrolled window turns a plain wheel sideways only with Shift held.
     wheel_->set_flags(Gtk::EventControllerScroll::Flags::VERTICAL);
@@ -21,6 +25,24 @@ VornChipScroller::VornChipScroller() : wheel_(Gtk::EventControllerScroll::create
     adjustment->signal_value_changed().connect(sigc::mem_fun(*this, &VornChipScroller::rememberPosition));
     adjustment->signal_changed().connect(sigc::mem_fun(*this, &VornChipScroller::restorePosition));
     signal_direction_changed().connect([this](Gtk::TextDirection) { restorePosition(); });
+}
+
+Gtk::SizeRequestMode VornChipScroller::get_request_mode_vfunc() const { return Gtk::SizeRequestMode::HEIGHT_FOR_WIDTH; }
+
+void VornChipScroller::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
+                                     int& minimumBaseline, int& naturalBaseline) const {
+    Gtk::ScrolledWindow::measure_vfunc(orientation, forSize, minimum, natural, minimumBaseline, naturalBaseline);
+    const auto* row = get_child();
+    if (orientation != Gtk::Orientation::VERTICAL || forSize < 0 || !row) return;
+    // GTK asks room for a scrollbar shown only when needed from the chips' own height; the row
+    // asks for it here, at the widths where the scrollbar shows.
+    int rowMinimum = 0, rowNatural = 0, ignored = -1;
+    row->measure(Gtk::Orientation::HORIZONTAL, -1, rowMinimum, rowNatural, ignored, ignored);
+    if (rowMinimum <= forSize) return;
+    int barMinimum = 0, barNatural = 0;
+    get_hscrollbar()->measure(Gtk::Orientation::VERTICAL, -1, barMinimum, barNatural, ignored, ignored);
+    minimum += barMinimum;
+    natural += barNatural;
 }
 
 bool VornChipScroller::rightToLeft() const { return get_direction() == Gtk::TextDirection::RTL; }

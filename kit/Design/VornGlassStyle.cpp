@@ -59,6 +59,11 @@ window.messagedialog .response-area button.suggested {{ color: {accent}; }}
 window.messagedialog .response-area button.destructive {{ color: {danger}; }}
 window.messagedialog check {{ background-image: none; background-color: {surface2}; border: 1px solid {borderStrong};
   color: {textPrimary}; box-shadow: none; }}
+scrolledwindow.vorn-chip-scroller > scrollbar {{ background: none; border: none; padding: 0; margin-top: 4px; }}
+scrolledwindow.vorn-chip-scroller > scrollbar trough {{ background: none; border: none; min-height: 4px; }}
+scrolledwindow.vorn-chip-scroller > scrollbar slider {{ min-height: 4px; min-width: 24px; margin: 0; border: none;
+  border-radius: 999px; background-color: {borderStrong}; }}
+scrolledwindow.vorn-chip-scroller > scrollbar slider:hover {{ background-color: {textMuted}; }}
 )css",
                        fmt::arg("textPrimary", T::textPrimary.css()), fmt::arg("textSecondary", T::textSecondary.css()),
                        fmt::arg("textMuted", T::textMuted.css()), fmt::arg("surface1", T::surface1.css()),
