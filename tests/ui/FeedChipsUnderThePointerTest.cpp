@@ -13,33 +13,25 @@
 
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
-#include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/ChipRowReach.hpp"
-#include "ui/MainViewWindow.hpp"
+#include "ui/FeedDrawerFixture.hpp"
 #include "ui/WindowScreenshot.hpp"
 #include "ui/XTestPointer.hpp"
 
 namespace vorn::test::workspace {
 namespace {
 
-class FeedChipsUnderThePointerTest : public WorkspaceFixture {
+class FeedChipsUnderThePointerTest : public FeedDrawerFixture {
 protected:
     void SetUp() override {
         services = {service("Work Mail", 0), service("Team Chat", 1), service("Friends on IRC", 2)};
-        saveServices(services);
-        KavoSettings settings;
-        settings.showUnifiedFeedDrawer = true;
-        settings.rightPanelMode = KavoRightPanelMode::feed;
-        saveSettings(settings);
-        make();
-        ASSERT_TRUE(shown.show(*vm, scheduler));
+        openWith(services, {});
         settle();
     }
 
-    KavoUnifiedFeedDrawerView& drawer() { return *shown.root->rightDrawer().feedView(); }
-    // Chips are made anew at every filter change: the one at `index` now.
+    // Chips are made anew when the services change: the one at `index` now.
     Gtk::Button& chip(std::size_t index) { return *drawer().chips().at(index); }
     void settle() { ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3))); }
 
@@ -67,7 +59,6 @@ protected:
     }
 
     std::vector<KavoServiceInstance> services;
-    MainViewWindow shown;
 };
 
 TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickAnywhereOnItsFace) {
@@ -76,7 +67,7 @@ TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickA
         GTEST_SKIP() << "needs X11 with XTEST";
     ASSERT_EQ(drawer().chips().size(), 5u);  // All, Unread and the three services
     ASSERT_FALSE(chipFullyShown(chip(4))) << "the row must be wider than the drawer";
-    writeScreenshot(*shown.root, artefactsDirectory() / "vornkavo-feed-chips-three.png");
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-chips-three.png");
 
     for (std::size_t index = 0; index < 5; ++index) {
         SCOPED_TRACE(index);
@@ -115,7 +106,7 @@ TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickA
             EXPECT_TRUE(chipFullyShown(chip(index)));
         }
     }
-    writeScreenshot(*shown.root, artefactsDirectory() / "vornkavo-feed-chips-three-end.png");
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-chips-three-end.png");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ inline KavoNotificationItem feedItem(const KavoServiceInstance& from, int index,
     return item;
 }
 
-// The main view in a window with services A, B and C and the feed drawer open on a given feed.
+// The main view in a window with the feed drawer open on a given feed, from services A, B and C or others.
 class FeedDrawerFixture : public WorkspaceFixture {
 protected:
     // `items` items, newest first, in turn from A, B and C, each as `adjust` leaves it.
@@ -41,8 +41,13 @@ protected:
             feed.push_back(feedItem(i % 3 == 0 ? a : i % 3 == 1 ? b : c, i, now));
             if (adjust) adjust(feed.back(), i);
         }
+        openWith({a, b, c}, feed);
+    }
+
+    // The main view on `services`, its feed drawer open on `feed`.
+    void openWith(const std::vector<KavoServiceInstance>& services, const std::vector<KavoNotificationItem>& feed) {
         store->saveNotificationFeed(feed);
-        saveServices({a, b, c});
+        saveServices(services);
         KavoSettings settings;
         settings.showUnifiedFeedDrawer = true;
         settings.rightPanelMode = KavoRightPanelMode::feed;
