@@ -59,11 +59,20 @@ std::optional<std::string> shownTooltip() {
     return shown;
 }
 
-// Runs the main loop until GTK has taken every event the X server sent it so far: the server answers
-// a round trip after everything it sent before, and GTK's event source stays ready while it holds any.
-void takeEventsSentSoFar() {
+// Runs the main loop until GTK has handled every event the X server sent it so far: the server answers
+// a round trip after everything it sent before, GTK's event source reads them all off the connection,
+// and the motions it keeps back for the next frame are handled at that frame's start. A busy main
+// context (an open popover animates) never goes idle, so this waits for a frame instead.
+void takeEventsSentSoFar(Gtk::Widget& window) {
     XSync(xDisplay(), False);
-    ASSERT_TRUE(iterateMainContextUntil([] { return XPending(xDisplay()) == 0 && !g_main_context_pending(nullptr); }));
+    ASSERT_TRUE(iterateMainContextUntil([] { return XPending(xDisplay()) == 0; }));
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(window.gobj());
+    ASSERT_NE(clock, nullptr);
+    const gint64 frame = gdk_frame_clock_get_frame_counter(clock);
+    ASSERT_TRUE(iterateMainContextUntil([&] {
+        window.queue_draw();
+        return gdk_frame_clock_get_frame_counter(clock) > frame + 1;
+    }));
 }
 
 // The middle of `widget` on the screen, offset by `dx` pixels.
@@ -165,7 +174,7 @@ TEST_F(PopoverTooltipsTest, AControlsTooltipStaysAwayWhileItsListOrMenuIsOpen) {
         // motions, it shows a tooltip within its hover delay; a longer timer of ours, started after,
         // runs out after GTK's.
         for (int dx = 1; dx <= 4; ++dx) pointer.moveTo(x + dx, y);
-        takeEventsSentSoFar();
+        takeEventsSentSoFar(window);
         bool waited = false;
         Glib::signal_timeout().connect_once([&] { waited = true; }, 1000);
         ASSERT_TRUE(iterateMainContextUntil([&] { return waited || shownTooltip(); }));
