@@ -32,7 +32,8 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::optional<CompiledTemplate> CompiledTemplate::compile(std::string_view rawSource, std::string_view target) {
+std::optional<CompiledTemplate> CompiledTemplate::compile(std::string_view rawSource, std::string_view rawTarget,
+                                                          std::shared_ptr<const LanguageValueFormat> format) {
     const std::string source = UnicodeText::nfc(rawSource);
     std::vector<std::string> literals;
     std::size_t position = 0;
@@ -47,10 +48,38 @@ std::optional<CompiledTemplate> CompiledTemplate::compile(std::string_view rawSo
     std::size_t weight = 0;
     for (const auto& literal : literals) weight += UnicodeText::graphemeCount(literal);
     if (weight < 2) return std::nullopt;
-    return CompiledTemplate(std::move(literals), UnicodeText::nfc(target), weight);
+    std::string target = UnicodeText::nfc(rawTarget);
+    std::optional<PluralMessage> plural;
+    if (PluralMessage::isPluralPattern(target)) {
+        plural = PluralMessage::compile(target, format->localeID());
+        if (!plural) return std::nullopt;
+    }
+    return CompiledTemplate(std::move(literals), std::move(target), weight, std::move(format), std::move(plural));
 }
 
 std::optional<std::string> CompiledTemplate::apply(std::string_view text) const {
+    const auto found = captures(text);
+    if (!found) return std::nullopt;
+    if (!plural_) return format_->finished(filled(*found));
+    std::vector<PluralMessage::Argument> arguments;
+    for (const auto capture : *found) {
+        if (const auto number = LanguageValueFormat::wholeNumber(capture))
+            arguments.emplace_back(*number);
+        else
+            arguments.emplace_back(format_->inserted(capture));
+    }
+    auto formatted = plural_->format(arguments);
+    if (!formatted) return std::nullopt;
+    return format_->finished(std::move(*formatted));
+}
+
+std::string CompiledTemplate::filled(const std::vector<std::string_view>& values) const {
+    std::string result = targetTemplate_;
+    for (std::size_t i = 0; i < values.size(); ++i) replaceAll(result, placeholder(i), format_->inserted(values[i]));
+    return result;
+}
+
+std::optional<std::vector<std::string_view>> CompiledTemplate::captures(std::string_view text) const {
     if (UnicodeText::graphemeCount(text) < literalWeight_) return std::nullopt;
     const std::string& first = sourceLiterals_.front();
     const std::string& last = sourceLiterals_.back();
@@ -60,7 +89,7 @@ std::optional<std::string> CompiledTemplate::apply(std::string_view text) const 
     if (text.size() - last.size() < first.size()) return std::nullopt;  // the two literals overlap
     const std::size_t end = text.size() - last.size();
 
-    std::vector<std::string_view> captures;
+    std::vector<std::string_view> out;
     std::size_t position = first.size();
     for (std::size_t i = 1; i + 1 < sourceLiterals_.size(); ++i) {
         const std::string& middle = sourceLiterals_[i];
@@ -70,15 +99,12 @@ std::optional<std::string> CompiledTemplate::apply(std::string_view text) const 
                !(edges.isEdge(found) && edges.isEdge(found + middle.size())))
             found = text.find(middle, found + 1);
         if (found == std::string_view::npos || found + middle.size() > end || found == position) return std::nullopt;
-        captures.push_back(text.substr(position, found - position));
+        out.push_back(text.substr(position, found - position));
         position = found + middle.size();
     }
     if (position >= end) return std::nullopt;
-    captures.push_back(text.substr(position, end - position));
-
-    std::string result = targetTemplate_;
-    for (std::size_t i = 0; i < captures.size(); ++i) replaceAll(result, placeholder(i), captures[i]);
-    return result;
+    out.push_back(text.substr(position, end - position));
+    return out;
 }
 
 }  // namespace vorn

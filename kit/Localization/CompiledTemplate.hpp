@@ -1,22 +1,31 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/Localization/LanguageValueFormat.hpp"
+#include "kit/Localization/PluralMessage.hpp"
+
 namespace vorn {
 
 // An English text with numbered placeholders {0}, {1}, … and its translation. Placeholders must
 // appear in the English source in increasing order; anything else is literal text. Texts are
-// compared in canonical composition (NFC) and counted in user-perceived characters.
+// compared in canonical composition (NFC) and counted in user-perceived characters. A translation
+// with plural arguments is ICU MessageFormat, whose captured counts choose the forms.
 class CompiledTemplate {
 public:
-    // Nothing when the source has no {0} or its literal text is shorter than 2 characters.
-    static std::optional<CompiledTemplate> compile(std::string_view source, std::string_view target);
+    // Nothing when the source has no {0} or its literal text is shorter than 2 characters, or when a
+    // plural translation is not valid MessageFormat.
+    static std::optional<CompiledTemplate> compile(
+        std::string_view source, std::string_view target,
+        std::shared_ptr<const LanguageValueFormat> format = LanguageValueFormat::verbatim());
 
-    // The translation of `english` (in NFC), or nothing when the text does not fit the source.
+    // The translation of `english` (in NFC), or nothing when the text does not fit the source (or a
+    // plural form is given no count).
     std::optional<std::string> apply(std::string_view english) const;
 
     const std::vector<std::string>& sourceLiterals() const { return sourceLiterals_; }
@@ -25,12 +34,22 @@ public:
     std::size_t literalWeight() const { return literalWeight_; }
 
 private:
-    CompiledTemplate(std::vector<std::string> literals, std::string target, std::size_t weight)
-        : sourceLiterals_(std::move(literals)), targetTemplate_(std::move(target)), literalWeight_(weight) {}
+    CompiledTemplate(std::vector<std::string> literals, std::string target, std::size_t weight,
+                     std::shared_ptr<const LanguageValueFormat> format, std::optional<PluralMessage> plural)
+        : sourceLiterals_(std::move(literals)),
+          targetTemplate_(std::move(target)),
+          literalWeight_(weight),
+          format_(std::move(format)),
+          plural_(std::move(plural)) {}
+
+    std::optional<std::vector<std::string_view>> captures(std::string_view text) const;
+    std::string filled(const std::vector<std::string_view>& captures) const;
 
     std::vector<std::string> sourceLiterals_;
     std::string targetTemplate_;
     std::size_t literalWeight_;
+    std::shared_ptr<const LanguageValueFormat> format_;
+    std::optional<PluralMessage> plural_;
 };
 
 }  // namespace vorn

@@ -15,12 +15,13 @@ const std::string* findNonEmpty(const StringMap& map, std::string_view key) {
 }  // namespace
 
 LoadedLanguageCatalog::LoadedLanguageCatalog(const StringMap& strings,
-                                             const std::map<std::string, std::string>& templates) {
+                                             const std::map<std::string, std::string>& templates,
+                                             const std::shared_ptr<const LanguageValueFormat>& format) {
     // Keys in canonical composition, so canonically equivalent lookups meet.
-    for (const auto& [key, value] : strings) strings_.insert_or_assign(UnicodeText::nfc(key), value);
+    for (const auto& [key, value] : strings) strings_.insert_or_assign(UnicodeText::nfc(key), format->finished(value));
     for (const auto& [source, target] : templates) {
         if (target.empty()) continue;
-        auto compiled = CompiledTemplate::compile(source, target);
+        auto compiled = CompiledTemplate::compile(source, target, format);
         if (!compiled) continue;
         const std::string& first = compiled->sourceLiterals().front();
         const std::string& last = compiled->sourceLiterals().back();

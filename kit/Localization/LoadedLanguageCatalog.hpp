@@ -21,14 +21,16 @@ struct TransparentStringHash {
 using StringMap = std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>>;
 
 // One language's translations, immutable once built: exact strings, and templates filed by the
-// first or last two or three characters of their English text, most literal text first.
+// first or last two or three characters of their English text, most literal text first. The
+// language's value format fills the templates and finishes every translation.
 class LoadedLanguageCatalog {
 public:
     using TemplateBuckets =
         std::unordered_map<std::string, std::vector<CompiledTemplate>, TransparentStringHash, std::equal_to<>>;
 
     LoadedLanguageCatalog() = default;
-    LoadedLanguageCatalog(const StringMap& strings, const std::map<std::string, std::string>& templates);
+    LoadedLanguageCatalog(const StringMap& strings, const std::map<std::string, std::string>& templates,
+                          const std::shared_ptr<const LanguageValueFormat>& format = LanguageValueFormat::verbatim());
 
     static const std::shared_ptr<const LoadedLanguageCatalog>& empty();
 

@@ -114,7 +114,9 @@ std::shared_ptr<const LoadedLanguageCatalog> VornLocalizationStore::loadCatalogF
     // Lowest precedence first, so higher directories overwrite key by key.
     for (auto it = directories.rbegin(); it != directories.rend(); ++it) mergeDirectory(*it, code, strings, templates);
     if (strings.empty() && templates.empty()) return LoadedLanguageCatalog::empty();
-    return std::make_shared<const LoadedLanguageCatalog>(strings, templates);
+    const auto language = VornLanguage::fromRawValue(code);
+    return std::make_shared<const LoadedLanguageCatalog>(
+        strings, templates, language ? LanguageValueFormat::forLanguage(*language) : LanguageValueFormat::verbatim());
 }
 
 void VornLocalizationStore::registerSearchDirectory(const std::filesystem::path& directory) {

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks that the language catalogs hold exactly the texts the code shows.
 
 Each catalog (resources/localization/<raw value>.json) must translate every text and template that
@@ -6,20 +6,35 @@ scripts/extract-texts finds, keep each translation's placeholders, hold nothing 
 whether its language reads right to left. pt-PT and zh-Hant hold only what differs from pt-BR and zh-Hans, which
 the lookup falls back to.
 
+A template's translation may choose forms by a count in ICU MessageFormat ("{0, plural, one {# file} other
+{# files}}"). ICU (Debian's python3-icu, hence the system interpreter) must read it, each plural argument must give
+every form the language's whole numbers below a million take (above, ICU falls back to "other") and no form
+that only fractions take, and every form must keep the English text's placeholders.
+
     scripts/lint/catalog-check.py [source root]
 """
+import functools
 import importlib.machinery
 import importlib.util
 import json
 import re
 import sys
+from itertools import product
 from pathlib import Path
+
+import icu
 
 CODE_LANGUAGES = {"en", "tr"}
 RIGHT_TO_LEFT = {"ar", "fa", "he"}
 FALLBACK_PARENT = {"pt-PT": "pt-BR", "zh-Hant": "zh-Hans"}
 PLACEHOLDER = re.compile(r"\{(\d+)\}")
 LANGUAGE_ROW = re.compile(r'\{\s*"([A-Za-z-]+)"\s*,\s*"[^"]*"\s*,\s*"[^"]*"\s*\}')
+PLURAL_ARGUMENT = re.compile(r"\{\s*\d+\s*,\s*plural\s*,")
+PLURAL_HEAD = re.compile(r"\{\s*(\d+)\s*,\s*plural\s*,")
+SELECTOR = re.compile(r"\s*(=\d+|[a-z]+)\s*\{")
+# Whole numbers below a million: CLDR's rules for them look at the last two or three digits and, for
+# thousands, at the rest.
+COUNTS = [*range(1000), *range(1000, 1_000_000, 1000)]
 
 
 def load_extractor():
@@ -39,6 +54,99 @@ def languages(root):
 
 def placeholders(text):
     return sorted(set(PLACEHOLDER.findall(text)))
+
+
+def is_plural(text):
+    return bool(PLURAL_ARGUMENT.search(text))
+
+
+def parse_message(text, start=0, in_plural=False):
+    """(parts, end) of a MessageFormat message up to its closing brace: ("text", s), ("value", n) or
+    ("plural", n, [(selector, parts)]), read with ICU's apostrophe rules."""
+    parts, i = [], start
+    while i < len(text):
+        c = text[i]
+        if c == "'":
+            if text[i + 1 : i + 2] == "'":
+                parts.append(("text", "'"))
+                i += 2
+            elif i + 1 < len(text) and (text[i + 1] in "{}|" or (in_plural and text[i + 1] == "#")):
+                close = text.find("'", i + 1)
+                close = len(text) if close < 0 else close
+                parts.append(("text", text[i + 1 : close]))
+                i = close + 1
+            else:
+                parts.append(("text", c))
+                i += 1
+        elif c == "}":
+            return parts, i
+        elif c == "{":
+            head = PLURAL_HEAD.match(text, i)
+            if head:
+                branches, i = [], head.end()
+                while (selector := SELECTOR.match(text, i)) is not None:
+                    branch, i = parse_message(text, selector.end(), True)
+                    branches.append((selector.group(1), branch))
+                    i += 1
+                parts.append(("plural", head.group(1), branches))
+                i = text.index("}", i) + 1
+            else:
+                close = text.index("}", i)
+                parts.append(("value", text[i + 1 : close].strip()))
+                i = close + 1
+        else:
+            parts.append(("text", c))
+            i += 1
+    return parts, i
+
+
+def variants(parts):
+    """The placeholder sets of every way the message's plural arguments can choose a form."""
+    choices = []
+    for part in parts:
+        if part[0] == "value":
+            choices.append([{part[1]}])
+        elif part[0] == "plural":
+            choices.append([{part[1]} | v for _, branch in part[2] for v in variants(branch)])
+    return [set().union(*combination) for combination in product(*choices)] or [set()]
+
+
+def plural_arguments(parts):
+    for part in parts:
+        if part[0] == "plural":
+            yield part
+            for _, branch in part[2]:
+                yield from plural_arguments(branch)
+
+
+@functools.cache
+def whole_number_forms(code):
+    rules = icu.PluralRules.forLocale(icu.Locale.forLanguageTag(code))
+    return {rules.select(n) for n in COUNTS} | {"other"}
+
+
+def plural_problems(code, key, value):
+    """What is wrong with a translation that chooses forms by a count, as texts."""
+    locale = icu.Locale.forLanguageTag(code)
+    try:
+        icu.MessageFormat(value, locale)
+        parts, _ = parse_message(value)
+    except (icu.ICUError, ValueError) as error:
+        return [f"{code}: the translation of {key!r} is no valid MessageFormat: {error}"]
+    taken = whole_number_forms(code)
+    problems = []
+    for _, number, branches in plural_arguments(parts):
+        selectors = {selector for selector, _ in branches}
+        if missing := sorted(taken - selectors):
+            problems.append(f"{code}: the translation of {key!r} lacks the plural forms {missing} of {{{number}}}")
+        if unused := sorted(s for s in selectors - taken if not s.startswith("=")):
+            problems.append(f"{code}: the translation of {key!r} has plural forms no whole number takes: {unused}")
+    wanted = set(placeholders(key))
+    for found in variants(parts):
+        if found != wanted:
+            problems.append(f"{code}: a form of the translation of {key!r} has the placeholders {sorted(found)}")
+            break
+    return problems
 
 
 def is_template(text):
@@ -108,6 +216,8 @@ def check(root):
             elif (section == "templates") != is_template(key):
                 wanted = "templates" if is_template(key) else "strings"
                 problems.append(f'{code}: {key!r} belongs in "{wanted}"')
+            elif value and section == "templates" and is_plural(value):
+                problems.extend(plural_problems(code, key, value))
             elif value and placeholders(value) != placeholders(key):
                 problems.append(f"{code}: the translation of {key!r} has the placeholders {placeholders(value)}")
     for code, translations in catalogs.items():

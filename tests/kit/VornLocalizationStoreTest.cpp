@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <atomic>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "kit/Localization/CompiledTemplate.hpp"
+#include "kit/Localization/LanguageValueFormat.hpp"
+#include "kit/Localization/PluralMessage.hpp"
 #include "kit/Localization/VornLocalizationPack.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornResources.hpp"
@@ -204,6 +208,9 @@ TEST(CompiledTemplateTest, CompilesOnlyIncreasingPlaceholdersWithEnoughLiteralTe
         EXPECT_EQ(compiled->sourceLiterals(), c.literals) << c.source;
         EXPECT_EQ(compiled->placeholderCount(), static_cast<int>(c.literals.size()) - 1);
     }
+    // A translation with plural forms must be MessageFormat that ICU reads.
+    EXPECT_TRUE(CompiledTemplate::compile("{0} files", "{0, plural, one {# Datei} other {# Dateien}}"));
+    EXPECT_FALSE(CompiledTemplate::compile("{0} files", "{0, plural, one {# Datei} other {# Dateien}"));
 }
 
 TEST(CompiledTemplateTest, AppliesWithShortestCapturesBeforeEachMiddleLiteral) {
@@ -293,29 +300,87 @@ TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
     vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
     VornLocalizationStore::shared().reloadCatalogs();
     const auto folder = vorn::VornResources::sourceTreeDirectory().value() / "localization";
-    // Values unlike any text of a template, so each capture ends where its value does.
-    const auto filled = [](std::string text) {
+    // Values unlike any text of a template, so each capture ends where its value does; a count where a
+    // translation chooses its form by one.
+    const auto value = [](const std::string& target, int i) -> std::string {
+        const std::regex counted("\\{\\s*" + std::to_string(i) + "\\s*,\\s*plural");
+        return std::regex_search(target, counted) ? std::to_string(7 + i) : "\u27e8v" + std::to_string(i) + "\u27e9";
+    };
+    const auto filled = [&](std::string text, const std::string& target) {
         for (int i = 0; i < 10; ++i) {
             const auto placeholder = "{" + std::to_string(i) + "}";
-            const auto value = "\u27e8v" + std::to_string(i) + "\u27e9";
             for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
-                text.replace(at, placeholder.size(), value);
+                text.replace(at, placeholder.size(), value(target, i));
         }
+        return text;
+    };
+    const auto withoutIsolates = [](std::string text) {
+        for (const std::string mark : {"\u2068", "\u2069", "\u200F"})
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.erase(at, mark.size());
         return text;
     };
     int checked = 0;
     for (const auto& file : fs::directory_iterator(folder)) {
         const auto language = L::fromRawValue(file.path().stem().string());
         ASSERT_TRUE(language) << file.path();
+        const auto format = vorn::LanguageValueFormat::forLanguage(*language);
         std::ifstream in(file.path());
         const auto templates = nlohmann::json::parse(in).value("templates", nlohmann::json::object());
         for (auto entry = templates.begin(); entry != templates.end(); ++entry) {
-            EXPECT_EQ(vorn::vornText(filled(entry.key()), "", *language), filled(entry.value().get<std::string>()))
+            const auto target = entry.value().get<std::string>();
+            std::string expected = filled(target, target);
+            if (vorn::PluralMessage::isPluralPattern(target)) {
+                std::vector<vorn::PluralMessage::Argument> arguments;
+                for (int i = 0; i < 10; ++i) {
+                    const auto v = value(target, i);
+                    if (const auto n = vorn::LanguageValueFormat::wholeNumber(v))
+                        arguments.emplace_back(*n);
+                    else
+                        arguments.emplace_back(v);
+                }
+                expected = vorn::PluralMessage::compile(target, format->localeID()).value().format(arguments).value();
+            }
+            EXPECT_EQ(withoutIsolates(vorn::vornText(filled(entry.key(), target), "", *language)), expected)
                 << file.path().filename() << ": " << entry.key();
             ++checked;
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Counts through the real lookup, in languages with three, four and six forms.
+TEST(ShippedCatalogTest, CountsChooseTheirFormsByTheLanguagesRules) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    VornLocalizationStore::shared().reloadCatalogs();
+    struct Case {
+        L language;
+        const char* english;                  // {0} is the count
+        std::array<const char*, 6> expected;  // for 0, 1, 2, 5, 21 and 101
+    };
+    const Case cases[] = {
+        {L::ru,
+         "{0} added · +Account",
+         {"0 добавлено", "1 добавлена", "2 добавлены", "5 добавлено", "21 добавлена", "101 добавлена"}},
+        {L::pl,
+         "You can attach up to {0} screenshots.",
+         {"0 zrzutów", "1 zrzut ", "2 zrzuty", "5 zrzutów", "21 zrzutów", "101 zrzutów"}},
+        {L::cs,
+         "You can attach up to {0} screenshots.",
+         {"0 snímků", "1 snímek", "2 snímky", "5 snímků", "21 snímků", "101 snímků"}},
+        {L::ar,
+         "Browse & search all models ({0} models)",
+         {"(لا نماذج)", "(نموذج واحد)", "(نموذجان)", "(5 نماذج)", "(21 نموذجًا)", "(101 نموذج)"}},
+    };
+    const int counts[] = {0, 1, 2, 5, 21, 101};
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < std::size(counts); ++i) {
+            std::string english = c.english;
+            english.replace(english.find("{0}"), 3, std::to_string(counts[i]));
+            const auto text = vorn::vornText(english, "", c.language);
+            EXPECT_NE(text.find(c.expected[i]), std::string::npos) << c.language.rawValue() << ": " << text;
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The text extractor and the catalog check on a small source tree: which calls count as texts, how inserted
 values become placeholders, and what the check rejects in a catalog."""
 import importlib.machinery
@@ -129,6 +129,17 @@ class CatalogCheckTest(unittest.TestCase):
     def test_complete_catalogs_pass_and_the_child_holds_only_what_differs(self):
         self.assertEqual(self.tree.problems(), [])
 
+    def test_plural_forms_pass_when_they_give_each_form_the_language_takes(self):
+        self.tree.catalogs["de"]["templates"]["Up to {0} files."] = "Bis zu {0, plural, one {# Datei} other {# Dateien}}."
+        self.tree.catalogs["ar"]["templates"]["Found {0} new in {1}"] = (
+            "{1}: {0, plural, =0 {لا شيء} zero {# جديد} one {واحد} two {اثنان} few {# جديدة} many {# جديدًا} "
+            "other {# جديد}}"
+        )
+        self.tree.catalogs["pt-BR"]["templates"]["Found {0} new in {1}"] = (
+            "{0, plural, one {# novo em {1}} other {'{'# novos'}' em {1}}}"
+        )
+        self.assertEqual(self.tree.problems(), [])
+
     def test_rejects_each_fault_of_a_catalog(self):
         cases = [
             (lambda c: c["de"]["strings"].pop("Privacy"), "de: no translation of 'Privacy'"),
@@ -137,6 +148,19 @@ class CatalogCheckTest(unittest.TestCase):
              "de: the translation of 'Up to {0} files.' has the placeholders []"),
             (lambda c: c["de"]["templates"].update({"Found {0} new in {1}": "{0} neu in {1} {2}"}),
              "de: the translation of 'Found {0} new in {1}' has the placeholders ['0', '1', '2']"),
+            (lambda c: c["de"]["templates"].update({"Up to {0} files.": "Bis zu {0, plural, one {# Datei} other {x}."}),
+             "de: the translation of 'Up to {0} files.' is no valid MessageFormat"),
+            (lambda c: c["de"]["templates"].update({"Up to {0} files.": "Bis zu {0, plural, other {# Dateien}}."}),
+             "de: the translation of 'Up to {0} files.' lacks the plural forms ['one'] of {0}"),
+            (lambda c: c["de"]["templates"].update(
+                {"Up to {0} files.": "Bis zu {0, plural, one {# Datei} few {# Dateien} other {# Dateien}}."}),
+             "de: the translation of 'Up to {0} files.' has plural forms no whole number takes: ['few']"),
+            (lambda c: c["de"]["templates"].update(
+                {"Found {0} new in {1}": "{0, plural, one {# neu in {1}} other {# neu}}"}),
+             "de: a form of the translation of 'Found {0} new in {1}' has the placeholders ['0']"),
+            (lambda c: c["de"]["templates"].update(
+                {"Found {0} new in {1}": "{1}: {0, plural, one {# neu} other {# neu {2}}}"}),
+             "de: a form of the translation of 'Found {0} new in {1}' has the placeholders ['0', '1', '2']"),
             (lambda c: c["de"]["strings"].update(Gone="Weg"), "de: 'Gone' is no longer used by the code"),
             (lambda c: c["de"]["strings"].update({"Up to {0} files.": "Bis zu {0} Dateien."}),
              "de: 'Up to {0} files.' belongs in \"templates\""),

@@ -1,0 +1,180 @@
+#include "kit/Localization/BidiIsolates.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+struct CodePoint {
+    std::size_t begin;
+    std::size_t end;
+    UChar32 value;
+    UCharDirection direction;
+};
+
+std::vector<CodePoint> decode(std::string_view text) {
+    std::vector<CodePoint> out;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        const auto begin = static_cast<std::size_t>(at);
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        out.push_back({begin, static_cast<std::size_t>(at), c, c < 0 ? U_OTHER_NEUTRAL : u_charDirection(c)});
+    }
+    return out;
+}
+
+bool opensIsolate(UCharDirection d) {
+    return d == U_FIRST_STRONG_ISOLATE || d == U_LEFT_TO_RIGHT_ISOLATE || d == U_RIGHT_TO_LEFT_ISOLATE;
+}
+
+// What a Latin run cannot cross: right-to-left letters and digits, line and paragraph breaks, and
+// isolates and embeddings of its own.
+bool endsSegment(UCharDirection d) {
+    switch (d) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_ARABIC_NUMBER:
+        case U_BLOCK_SEPARATOR:
+        case U_SEGMENT_SEPARATOR:
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_POP_DIRECTIONAL_FORMAT:
+        case U_FIRST_STRONG_ISOLATE:
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_POP_DIRECTIONAL_ISOLATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Latin letters and the digits 0 to 9; Persian and Arabic digits read with the sentence around them.
+bool isLatinOrDigit(const CodePoint& c) { return c.direction == U_LEFT_TO_RIGHT || (c.value >= '0' && c.value <= '9'); }
+
+// "~/.local", "@name", "#tag": marks that start a word of the run.
+bool leadsWord(UChar32 c) { return c == '~' || c == '/' || c == '.' || c == '@' || c == '#' || c == '$'; }
+
+// "8+", "50%", "bin/", "Chrome)" when the run opened the bracket.
+bool trailsWord(UChar32 c) { return c == '+' || c == '%' || c == '/' || c == '#' || c == '*'; }
+
+// The end (exclusive) of an isolate that opens at `at`, past its matching pop; the text's end if none.
+std::size_t pastIsolate(const std::vector<CodePoint>& points, std::size_t at) {
+    int depth = 0;
+    for (; at < points.size(); ++at) {
+        if (opensIsolate(points[at].direction)) ++depth;
+        if (points[at].direction == U_POP_DIRECTIONAL_ISOLATE && --depth == 0) return at + 1;
+    }
+    return points.size();
+}
+
+int openBrackets(const std::vector<CodePoint>& points, std::size_t first, std::size_t last, UChar32 open,
+                 UChar32 close) {
+    int balance = 0;
+    for (std::size_t i = first; i <= last; ++i)
+        balance += points[i].value == open ? 1 : points[i].value == close ? -1 : 0;
+    return balance;
+}
+
+struct Run {
+    std::size_t first;
+    std::size_t last;  // inclusive
+};
+
+// The Latin run of one segment (code points [begin, end) free of right-to-left text), if it has one.
+std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t begin, std::size_t end) {
+    std::optional<std::size_t> first, last;
+    bool hasLetter = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!isLatinOrDigit(points[i])) continue;
+        if (!first) first = i;
+        last = i;
+        hasLetter = hasLetter || points[i].direction == U_LEFT_TO_RIGHT;
+    }
+    if (!hasLetter) return std::nullopt;  // digits alone already read left to right
+    Run run{*first, *last};
+    while (run.first > begin && leadsWord(points[run.first - 1].value)) --run.first;
+    while (run.last + 1 < end) {
+        const UChar32 next = points[run.last + 1].value;
+        const bool closesOwnBracket = (next == ')' && openBrackets(points, run.first, run.last, '(', ')') > 0) ||
+                                      (next == ']' && openBrackets(points, run.first, run.last, '[', ']') > 0);
+        if (!trailsWord(next) && !closesOwnBracket) break;
+        ++run.last;
+    }
+    return run;
+}
+
+bool isRightToLeft(UCharDirection d) { return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC; }
+
+}  // namespace
+
+std::string BidiIsolates::rightToLeftParagraphs(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 3);
+    // Pango takes a paragraph's direction from its first strong character, even inside an isolate.
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        const auto paragraph = text.substr(start, newline - start);
+        for (const auto& point : decode(paragraph)) {
+            if (point.direction == U_LEFT_TO_RIGHT) out.append(rightToLeftMark);
+            if (point.direction == U_LEFT_TO_RIGHT || isRightToLeft(point.direction)) break;
+        }
+        out.append(paragraph);
+        if (newline == text.size()) break;
+        out.push_back('\n');
+        start = newline + 1;
+    }
+    return out;
+}
+
+std::string BidiIsolates::isolated(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 6);
+    out.append(firstStrongIsolate).append(text).append(popDirectionalIsolate);
+    return out;
+}
+
+std::string BidiIsolates::isolatingLatinRuns(std::string_view text) {
+    const auto points = decode(text);
+    std::string out;
+    out.reserve(text.size() + 12);
+    std::size_t copied = 0;  // code points already in `out`
+    const auto copyUpTo = [&](std::size_t index) {
+        const std::size_t from = copied < points.size() ? points[copied].begin : text.size();
+        const std::size_t to = index < points.size() ? points[index].begin : text.size();
+        out.append(text.substr(from, to - from));
+        copied = index;
+    };
+    for (std::size_t begin = 0; begin < points.size();) {
+        if (opensIsolate(points[begin].direction)) {
+            begin = pastIsolate(points, begin);
+            continue;
+        }
+        if (endsSegment(points[begin].direction) || points[begin].value == '\n') {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin;
+        while (end < points.size() && !endsSegment(points[end].direction) && points[end].value != '\n') ++end;
+        if (const auto run = latinRun(points, begin, end)) {
+            copyUpTo(run->first);
+            out.append(firstStrongIsolate);
+            copyUpTo(run->last + 1);
+            out.append(popDirectionalIsolate);
+        }
+        begin = end;
+    }
+    copyUpTo(points.size());
+    return out;
+}
+
+}  // namespace vorn
