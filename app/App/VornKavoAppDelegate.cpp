@@ -35,6 +35,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornPopoverTooltips.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 #include "kit/System/GLibScheduler.hpp"
@@ -230,6 +231,9 @@ void VornKavoAppDelegate::installMenus() {
     configuration.onSendFeedback = [this] { showFeedbackComposer(); };
     menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
 
+    // The menus' shortcuts are GTK's labels, in the language GTK looks its texts up in.
+    viewModel_->language().signalChanged().connect(
+        [](VornLanguage language) { ToolkitMessageLanguage::use(language); });
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
     auto queueRefresh = [this](const auto&) { menuRefreshSoon_->request(); };
     viewModel_->language().signalChanged().connect(queueRefresh);

@@ -15,6 +15,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/HttpExchangesInFlight.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
@@ -53,6 +54,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     // loop goes on.
     ExceptionBarrier::setLogger(&VornAppLogger::shared("VornKavo"));
     KavoSlotExceptionLogging::install();
+    // GTK's own texts and key names speak the interface language; set before threads read the environment.
+    ToolkitMessageLanguage::use(VornLanguage::current());
     // The name the program gives itself: the gateway's app header and the feedback form use it.
     // GLib takes it once per process.
     if (g_strcmp0(g_get_application_name(), programDisplayName) != 0) g_set_application_name(programDisplayName);

@@ -14,7 +14,10 @@ struct KavoQuickActionItem {
     std::string symbol;
     Tint tint = Tint::accent;
     std::string title;
-    std::string subtitle;  // a shortcut hint, text only
+    // A shortcut in GTK's form ("<Control>n"), which the view names as the keyboard does, or else a short
+    // text hint.
+    std::string shortcut;
+    std::string subtitle;
     std::string keywords;  // space-separated English and Turkish search words
     std::function<void()> action;
 };

@@ -53,26 +53,28 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
     };
     const bool dndOn = vm.settings().get().doNotDisturb;
     return {
-        {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"), "Ctrl+Shift+A",
-         "ai chat assistant asistan sohbet özet taslak", closingFirst([&vm] { vm.showAIChatPanel(); })},
+        {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"),
+         "<Control><Shift>a", "", "ai chat assistant asistan sohbet özet taslak",
+         closingFirst([&vm] { vm.showAIChatPanel(); })},
         {"split-view", "rectangle.split.2x1.fill", Tint::accent, text("Toggle Split View", "Yan Yana İkili Görünüm"),
-         "Ctrl+Shift+\\", "split view yan yana ikili ekran", closingFirst([&vm] { vm.toggleSplitView(); })},
-        {"add-service", "plus.circle.fill", Tint::accent, text("Add New Service…", "Yeni Servis Ekle…"), "Ctrl+N",
-         "add new service yeni servis ekle whatsapp telegram", closingFirst([&vm] { vm.showCatalog(); })},
+         "<Control><Shift>backslash", "", "split view yan yana ikili ekran",
+         closingFirst([&vm] { vm.toggleSplitView(); })},
+        {"add-service", "plus.circle.fill", Tint::accent, text("Add New Service…", "Yeni Servis Ekle…"), "<Control>n",
+         "", "add new service yeni servis ekle whatsapp telegram", closingFirst([&vm] { vm.showCatalog(); })},
         {"sleep-inactive", "moon.zzz.fill", Tint::accent, text("Sleep Inactive Services", "Pasif Servisleri Uyut"),
-         "Ctrl+Shift+S", "sleep hibernate uyut ram cpu pasif",
+         "<Control><Shift>s", "", "sleep hibernate uyut ram cpu pasif",
          closingFirst([&vm] { vm.sleepInactiveServices(false); })},
         {"snooze-30", "moon.stars.fill", Tint::warning,
-         text("Focus Snooze (30 Minutes)", "30 Dakika Odak (Sessize Al)"), "30m",
+         text("Focus Snooze (30 Minutes)", "30 Dakika Odak (Sessize Al)"), "", "30m",
          "snooze focus dnd 30 dakika odak sessiz rahatsız etme", closingFirst([&vm] { vm.snoozeDoNotDisturb(30); })},
         {"toggle-dnd", dndOn ? "bell.fill" : "bell.slash.fill", Tint::warning,
          dndOn ? text("Turn Off Do Not Disturb", "Rahatsız Etmeyi Kapat")
                : text("Turn On Do Not Disturb", "Rahatsız Etmeyi Aç"),
-         "Ctrl+Shift+D", "dnd do not disturb rahatsız etme bildirim sessiz",
+         "<Control><Shift>d", "", "dnd do not disturb rahatsız etme bildirim sessiz",
          closingFirst([&vm] { vm.toggleDoNotDisturb(std::nullopt); })},
         // Locks even when the privacy lock setting is off: the user asked for it here.
-        {"privacy-lock", "lock.shield.fill", Tint::textPrimary, text("Privacy Lock", "Gizlilik Kilidi"), "Ctrl+Shift+L",
-         "privacy lock gizlilik kilidi touch id", closingFirst([&vm] { vm.lockPrivacy(); })},
+        {"privacy-lock", "lock.shield.fill", Tint::textPrimary, text("Privacy Lock", "Gizlilik Kilidi"),
+         "<Control><Shift>l", "", "privacy lock gizlilik kilidi touch id", closingFirst([&vm] { vm.lockPrivacy(); })},
     };
 }
 

@@ -24,8 +24,11 @@ std::string KavoSidebarRailPresentation::statusLabel(const KavoServiceRuntimeSta
 KavoSidebarRailPresentation::Row KavoSidebarRailPresentation::row(const KavoServiceInstance& service,
                                                                   const KavoServiceRuntimeState& state,
                                                                   int shortcutIndex, const Rail& rail) {
+    const auto accelerator = shortcutAccelerator(shortcutIndex);
+    const auto shortcutLabel = accelerator ? std::optional(rail.shortcutLabel(*accelerator)) : std::nullopt;
     return Row{.service = service,
                .shortcutIndex = shortcutIndex,
+               .shortcutLabel = shortcutLabel,
                .isSelected = rail.selectedServiceID == service.id,
                .compact = rail.compact,
                .resident = state.isResidentInMemory(),
@@ -35,19 +38,20 @@ KavoSidebarRailPresentation::Row KavoSidebarRailPresentation::row(const KavoServ
                .countText = countText(state.unreadCount),
                .pillStyle = pillStyle(service.accentHex, rail.coloredDockBadges),
                .statusLabel = statusLabel(state, service, rail.language),
-               .tooltipText = tooltipText(service, state, shortcutIndex, rail.language)};
+               .tooltipText = tooltipText(service, state, shortcutLabel, rail.language)};
 }
 
-std::optional<std::string> KavoSidebarRailPresentation::shortcutHint(int shortcutIndex) {
+std::optional<std::string> KavoSidebarRailPresentation::shortcutAccelerator(int shortcutIndex) {
     if (shortcutIndex < 1 || shortcutIndex > lastShortcutIndex) return std::nullopt;
-    return "Ctrl+" + std::to_string(shortcutIndex);
+    return "<Control>" + std::to_string(shortcutIndex);
 }
 
 std::string KavoSidebarRailPresentation::tooltipText(const KavoServiceInstance& service,
-                                                     const KavoServiceRuntimeState& state, int shortcutIndex,
+                                                     const KavoServiceRuntimeState& state,
+                                                     const std::optional<std::string>& shortcutLabel,
                                                      VornLanguage language) {
     std::string text = service.name;
-    if (const auto hint = shortcutHint(shortcutIndex)) text += " (" + *hint + ")";
+    if (shortcutLabel) text += " (" + *shortcutLabel + ")";
     return text + " \u2014 " + statusLabel(state, service, language);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -27,6 +29,10 @@ struct KavoSidebarRailPresentation {
         bool compact = false;
         bool coloredDockBadges = false;
         VornLanguage language = VornLanguage::en;
+        // Names a shortcut in GTK's form ("<Control>2") as the keyboard does; the view passes GTK's labels.
+        std::function<std::string(std::string_view)> shortcutLabel = [](std::string_view accelerator) {
+            return std::string(accelerator);
+        };
     };
 
     // Everything one row is drawn from: the rail redraws a row only when this changes, so a
@@ -34,6 +40,7 @@ struct KavoSidebarRailPresentation {
     struct Row {
         KavoServiceInstance service;
         int shortcutIndex = 0;
+        std::optional<std::string> shortcutLabel;
         bool isSelected = false;
         bool compact = false;
         bool resident = false;
@@ -56,9 +63,9 @@ struct KavoSidebarRailPresentation {
                                    VornLanguage language);
     // "Name (Ctrl+2) — Active"; rows after the ninth have no shortcut part.
     static std::string tooltipText(const KavoServiceInstance& service, const KavoServiceRuntimeState& state,
-                                   int shortcutIndex, VornLanguage language);
-    // "Ctrl+3" for the first nine rows.
-    static std::optional<std::string> shortcutHint(int shortcutIndex);
+                                   const std::optional<std::string>& shortcutLabel, VornLanguage language);
+    // "<Control>3" for the first nine rows.
+    static std::optional<std::string> shortcutAccelerator(int shortcutIndex);
     // The count as shown in a pill: 1...99, then "99+"; nothing below 1.
     static std::optional<std::string> countText(std::int64_t unreadCount);
     static LifecycleMark lifecycleMark(const KavoServiceRuntimeState& state, const KavoServiceInstance& service);

@@ -8,6 +8,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -92,6 +93,10 @@ std::string KavoActiveServiceBar::text(const std::string& english, const std::st
     return vornText(english, turkish, viewModel_.language().get());
 }
 
+std::string KavoActiveServiceBar::shortcut(const char* accelerator) const {
+    return VornShortcutLabel::of(accelerator, viewModel_.language().get());
+}
+
 void KavoActiveServiceBar::installActions() {
     actions_->add_action("find", [this] {
         if (viewModel_.showFindBar().get())
@@ -129,18 +134,24 @@ void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoSe
     // Pages report often; new icons and tooltips would cost a layout and a pointer query each.
     if (shown == shown_) return;
     shown_ = std::move(shown);
-    showIcon(back_, "chevron.left", state.canGoBack, std::nullopt, text("Back (Ctrl+[)", "Geri (Ctrl+[)"));
-    showIcon(forward_, "chevron.right", state.canGoForward, std::nullopt, text("Forward (Ctrl+])", "İleri (Ctrl+])"));
+    const auto backKey = shortcut("<Control>bracketleft");
+    const auto forwardKey = shortcut("<Control>bracketright");
+    const auto reloadKey = shortcut("<Control>r");
+    showIcon(back_, "chevron.left", state.canGoBack, std::nullopt,
+             text("Back (" + backKey + ")", "Geri (" + backKey + ")"));
+    showIcon(forward_, "chevron.right", state.canGoForward, std::nullopt,
+             text("Forward (" + forwardKey + ")", "İleri (" + forwardKey + ")"));
     showIcon(reload_, state.isLoading ? "arrow.triangle.2.circlepath.circle.fill" : "arrow.clockwise", true,
-             std::nullopt, text("Reload (Ctrl+R)", "Yenile (Ctrl+R)"));
+             std::nullopt, text("Reload (" + reloadKey + ")", "Yenile (" + reloadKey + ")"));
 
     split_.set_visible(shown_->splitVisible);
     const bool splitOpen = shown_->splitOpen;
+    const auto splitKey = shortcut("<Control><Shift>backslash");
     showIcon(split_, "rectangle.split.2x1", true,
              splitOpen ? std::optional(accentColor(VornProductPalette::deepCyan)) : std::nullopt,
-             splitOpen
-                 ? text("Close Split View (Ctrl+Shift+\\)", "Yan Yana Görünümü Kapat (Ctrl+Shift+\\)")
-                 : text("Open Side-by-Side Split View (Ctrl+Shift+\\)", "Yan Yana İkili Görünüm (Ctrl+Shift+\\)"));
+             splitOpen ? text("Close Split View (" + splitKey + ")", "Yan Yana Görünümü Kapat (" + splitKey + ")")
+                       : text("Open Side-by-Side Split View (" + splitKey + ")",
+                              "Yan Yana İkili Görünüm (" + splitKey + ")"));
     KavoViewKit::setTooltip(tools_, text("Service Tools", "Servis Araçları"));
     showChip(service);
     showToolsMenu(service, shown_->resident);
@@ -180,7 +191,8 @@ void KavoActiveServiceBar::showToolsMenu(const KavoServiceInstance& service, boo
             ? std::pair(text("Put " + service.name + " to Sleep (0% CPU)", service.name + " Servisini Uyut (%0 CPU)"),
                         "moon.zzz")
             : std::pair(text("Wake " + service.name, service.name + " Servisini Uyandır"), "bolt.circle.fill");
-    const auto find = text("Find in Page (Ctrl+F)", "Sayfada Ara (Ctrl+F)");
+    const auto findKey = shortcut("<Control>f");
+    const auto find = text("Find in Page (" + findKey + ")", "Sayfada Ara (" + findKey + ")");
     // Replacing the model closes an open menu: only do it when an item reads differently.
     const std::string key = find + "\n" + mute.first + "\n" + sleepOrWake.first;
     if (key == toolsMenuKey_ && toolsMenu_) return;
@@ -191,10 +203,14 @@ void KavoActiveServiceBar::showToolsMenu(const KavoServiceInstance& service, boo
     page->append_item(menuItem(mute.first, mute.second, "mute"));
     page->append_item(menuItem(sleepOrWake.first, sleepOrWake.second, "sleep-or-wake"));
     auto reloads = Gio::Menu::create();
-    reloads->append_item(menuItem(text("Hard Reload (Ctrl+Shift+R)", "Önbelleksiz Yenile (Ctrl+Shift+R)"),
-                                  "arrow.triangle.2.circlepath", "hard-reload"));
-    reloads->append_item(menuItem(text("Copy Active Link (Ctrl+Shift+C)", "Aktif Bağlantıyı Kopyala (Ctrl+Shift+C)"),
-                                  "link", "copy-link"));
+    const auto hardReloadKey = shortcut("<Control><Shift>r");
+    const auto copyLinkKey = shortcut("<Control><Shift>c");
+    reloads->append_item(
+        menuItem(text("Hard Reload (" + hardReloadKey + ")", "Önbelleksiz Yenile (" + hardReloadKey + ")"),
+                 "arrow.triangle.2.circlepath", "hard-reload"));
+    reloads->append_item(
+        menuItem(text("Copy Active Link (" + copyLinkKey + ")", "Aktif Bağlantıyı Kopyala (" + copyLinkKey + ")"),
+                 "link", "copy-link"));
     reloads->append_item(
         menuItem(text("Open in Browser", "Tarayıcıda Aç"), "arrow.up.forward.square", "open-in-browser"));
     auto settings = Gio::Menu::create();

@@ -41,6 +41,8 @@ private:
     void showChip(const KavoServiceInstance& service);
     void showToolsMenu(const KavoServiceInstance& service, bool resident);
     std::string text(const std::string& english, const std::string& turkish) const;
+    // GTK's name of a shortcut ("<Control>r") in the interface language.
+    std::string shortcut(const char* accelerator) const;
 
     KavoWorkspaceViewModel& viewModel_;
     Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();

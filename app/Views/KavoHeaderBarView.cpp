@@ -12,6 +12,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
@@ -139,6 +140,10 @@ std::string KavoHeaderBarView::text(const std::string& english, const std::strin
     return vornText(english, turkish, viewModel_.language().get());
 }
 
+std::string KavoHeaderBarView::shortcut(const char* accelerator) const {
+    return VornShortcutLabel::of(accelerator, viewModel_.language().get());
+}
+
 void KavoHeaderBarView::installActions() {
     auto snooze = Gio::SimpleAction::create("snooze", Glib::VariantType("i"));
     snooze->signal_activate().connect([this](const Glib::VariantBase& minutes) {
@@ -154,11 +159,14 @@ void KavoHeaderBarView::installActions() {
 
 void KavoHeaderBarView::refresh() {
     refreshServiceBar();
-    KavoViewKit::setTooltip(quickSwitcher_, text("Quick Switcher (Ctrl+K)", "Hızlı Servis Geçişi (Ctrl+K)"));
+    const auto quickSwitcherKey = shortcut("<Control>k");
+    KavoViewKit::setTooltip(quickSwitcher_, text("Quick Switcher (" + quickSwitcherKey + ")",
+                                                 "Hızlı Servis Geçişi (" + quickSwitcherKey + ")"));
     refreshMemoryPill();
     refreshBell();
     refreshPanelButtons();
-    KavoViewKit::setTooltip(settings_, text("Settings (Ctrl+,)", "Ayarlar (Ctrl+,)"));
+    const auto settingsKey = shortcut("<Control>comma");
+    KavoViewKit::setTooltip(settings_, text("Settings (" + settingsKey + ")", "Ayarlar (" + settingsKey + ")"));
     KavoViewKit::setTooltip(mainMenu_, text("Main Menu", "Ana Menü"));
 }
 
@@ -214,16 +222,17 @@ void KavoHeaderBarView::refreshBell() {
     label->append(*KavoViewKit::symbol(on ? "bell.slash.fill" : "bell.fill", 12, on ? T::warning : T::textPrimary));
     if (until) label->append(*monospaced(*until, 10, T::warning));
     bell_.set_child(*label);
+    const auto bellKey = shortcut("<Control><Shift>d");
     if (until)
         KavoViewKit::setTooltip(bell_,
                                 text("Do Not Disturb until " + *until + " — click to resume, right-click for timer",
                                      *until + " saatine kadar sessiz — açmak için tıklayın, süre için sağ tıklayın"));
     else if (on)
-        KavoViewKit::setTooltip(bell_, text("Do Not Disturb ON (Ctrl+Shift+D) — right-click for Focus Timer",
-                                            "Rahatsız Etme AÇIK (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
+        KavoViewKit::setTooltip(bell_, text("Do Not Disturb ON (" + bellKey + ") — right-click for Focus Timer",
+                                            "Rahatsız Etme AÇIK (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
     else
-        KavoViewKit::setTooltip(bell_, text("Do Not Disturb OFF (Ctrl+Shift+D) — right-click for Focus Timer",
-                                            "Rahatsız Etme KAPALI (Ctrl+Shift+D) — zamanlayıcı için sağ tıklayın"));
+        KavoViewKit::setTooltip(bell_, text("Do Not Disturb OFF (" + bellKey + ") — right-click for Focus Timer",
+                                            "Rahatsız Etme KAPALI (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
 
     // Replacing the model closes an open menu: only do it when an item reads differently.
     const auto menuKey = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-");
@@ -267,7 +276,8 @@ void KavoHeaderBarView::refreshPanelButtons() {
     aiLabel->append(*KavoViewKit::symbol("sparkles", 11.5, accent()));
     aiLabel->append(*KavoViewKit::label("AI", 11.5, 600, T::textPrimary));
     ai_.set_child(*aiLabel);
-    ai_.set_tooltip_text(text("AI Chat Assistant (Ctrl+Shift+A)", "AI Sohbet Asistanı (Ctrl+Shift+A)"));
+    const auto aiKey = shortcut("<Control><Shift>a");
+    ai_.set_tooltip_text(text("AI Chat Assistant (" + aiKey + ")", "AI Sohbet Asistanı (" + aiKey + ")"));
 
     VornGlassButtonStyle::apply(feed_, feedShown);
     auto* feedLabel = row(4);
@@ -279,8 +289,9 @@ void KavoHeaderBarView::refreshPanelButtons() {
                            "; padding: 1px 4.5px; border-radius: 999px; background-color: " + accent().css() + ";");
     feedLabel->append(*feedCount_);
     feed_.set_child(*feedLabel);
-    KavoViewKit::setTooltip(feed_,
-                            text("Unified Notification Feed (Ctrl+Shift+U)", "Birleşik Bildirim Akışı (Ctrl+Shift+U)"));
+    const auto feedKey = shortcut("<Control><Shift>u");
+    KavoViewKit::setTooltip(
+        feed_, text("Unified Notification Feed (" + feedKey + ")", "Birleşik Bildirim Akışı (" + feedKey + ")"));
     refreshFeedCount();
 }
 

@@ -54,6 +54,8 @@ private:
     void refreshPanelButtons();
     void refreshFeedCount();
     std::string text(const std::string& english, const std::string& turkish) const;
+    // GTK's name of a shortcut ("<Control>k") in the interface language.
+    std::string shortcut(const char* accelerator) const;
 
     KavoWorkspaceViewModel& viewModel_;
     Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();

@@ -12,6 +12,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -140,9 +141,11 @@ void KavoQuickSwitcherOverlay::showResults() {
     }
     if (auto actions = model_.matchingActions(query); !actions.empty()) {
         sectionHeader(vornText("QUICK ACTIONS", "HIZLI EYLEMLER", language));
-        for (auto& item : actions)
-            switcherRow(nullptr, item.symbol, tintColour(item.tint), item.title, item.subtitle, std::nullopt, T::danger,
+        for (auto& item : actions) {
+            const auto hint = item.shortcut.empty() ? item.subtitle : VornShortcutLabel::of(item.shortcut, language);
+            switcherRow(nullptr, item.symbol, tintColour(item.tint), item.title, hint, std::nullopt, T::danger,
                         VornColor::white(1), std::move(item.action));
+        }
     }
 }
 

@@ -96,9 +96,10 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     box->append(
         *settingSwitch(text("Hide taskbar entry (tray only)", "Görev çubuğu girişini gizle (yalnızca sistem tepsisi)"),
                        &KavoSettings::hideDockIcon));
+    const auto summonKey = shortcut("<Control><Shift><Alt>o");
     box->append(
-        *settingSwitch(text("Global Summon Shortcut (Shift+Ctrl+Alt+O toggles VornKavo from any app)",
-                            "Global Kısayol (Shift+Ctrl+Alt+O ile herhangi bir uygulamadan VornKavo'yu aç/gizle)"),
+        *settingSwitch(text("Global Summon Shortcut (" + summonKey + " toggles VornKavo from any app)",
+                            "Global Kısayol (" + summonKey + " ile herhangi bir uygulamadan VornKavo'yu aç/gizle)"),
                        &KavoSettings::globalHotkeyEnabled));
     // After a failed switch the row goes back to what the autostart folder holds.
     launchRow_ = KavoFormKit::switchRow(

@@ -171,13 +171,14 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
              "hesap bilgisayarınızda izole bir web sitesi veri deposunda saklanır."),
         12, 400, T::textSecondary));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    row->append(*KavoFormKit::glassButton("lock.fill", text("Lock Now (Ctrl+Shift+L)", "Şimdi Kilitle (Ctrl+Shift+L)"),
-                                          12.5, [this] {
-                                              // The sheet goes first, so the lock screen is what remains.
-                                              auto& viewModel = viewModel_;
-                                              if (dismissSheet_) dismissSheet_();
-                                              viewModel.lockPrivacy();
-                                          }));
+    const auto lockKey = shortcut("<Control><Shift>l");
+    row->append(*KavoFormKit::glassButton(
+        "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), 12.5, [this] {
+            // The sheet goes first, so the lock screen is what remains.
+            auto& viewModel = viewModel_;
+            if (dismissSheet_) dismissSheet_();
+            viewModel.lockPrivacy();
+        }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5, [this] {
         viewModel_.clearFeed();
         viewModel_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");

@@ -8,6 +8,7 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -46,6 +47,10 @@ void KavoSettingsTabView::refresh() {
 
 std::string KavoSettingsTabView::text(std::string_view english, std::string_view turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
+}
+
+std::string KavoSettingsTabView::shortcut(const char* accelerator) const {
+    return VornShortcutLabel::of(accelerator, viewModel_.language().get());
 }
 
 const KavoSettings& KavoSettingsTabView::settings() const { return viewModel_.settings().get(); }

@@ -36,6 +36,8 @@ protected:
     void refresh();
 
     std::string text(std::string_view english, std::string_view turkish) const;
+    // GTK's name of a shortcut ("<Control><Shift>l") in the interface language.
+    std::string shortcut(const char* accelerator) const;
     const KavoSettings& settings() const;
     // Runs `refresh` now and after every settings change until the next rebuild.
     void bind(std::function<void()> refresh);

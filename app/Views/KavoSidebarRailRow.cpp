@@ -152,8 +152,8 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
     row->append(*texts);
 
     row->append(*cornerMark(look));
-    if (const auto hint = P::shortcutHint(look.shortcutIndex)) {
-        auto* label = KavoViewKit::label(*hint, 10, 400, T::textMuted.multipliedOpacity(0.65));
+    if (look.shortcutLabel) {
+        auto* label = KavoViewKit::label(*look.shortcutLabel, 10, 400, T::textMuted.multipliedOpacity(0.65));
         KavoViewKit::style(*label, "font-family: monospace;");
         shortcutHint_ = label;
         row->append(*label);

@@ -18,6 +18,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -93,8 +94,9 @@ void KavoSidebarRailView::update() {
 
 KavoSidebarRailPresentation::Rail KavoSidebarRailView::railLook() const {
     const auto& settings = viewModel_.settings().get();
-    return {viewModel_.selectedServiceID().get(), settings.compactSidebar, settings.coloredDockBadges,
-            viewModel_.language().get()};
+    const auto language = viewModel_.language().get();
+    return {viewModel_.selectedServiceID().get(), settings.compactSidebar, settings.coloredDockBadges, language,
+            [language](std::string_view accelerator) { return VornShortcutLabel::of(accelerator, language); }};
 }
 
 void KavoSidebarRailView::updateAllRows() {

@@ -88,19 +88,31 @@ gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog,
     return TRUE;
 }
 
-std::string deviceWord(WebKitUserMediaPermissionRequest* request) {
-    bool audio = webkit_user_media_permission_is_for_audio_device(request);
-    bool video = webkit_user_media_permission_is_for_video_device(request);
-    if (audio && video) return vornText("Camera & Microphone", "Kamera ve Mikrofon");
-    if (video) return vornText("Camera", "Kamera");
-    if (audio) return vornText("Microphone", "Mikrofon");
-    return vornText("Media Device", "Medya Cihazı");
-}
+struct PermissionTexts {
+    std::string title;
+    std::string body;
+};
 
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+// One whole sentence per device: a device word put into a sentence cannot take the article, case or
+// capital that each language gives it there.
+PermissionTexts permissionTexts(WebKitUserMediaPermissionRequest* request, const std::string& host) {
+    const bool audio = webkit_user_media_permission_is_for_audio_device(request);
+    const bool video = webkit_user_media_permission_is_for_video_device(request);
+    if (audio && video)
+        return {vornText("Allow Camera & Microphone Access?", "Kamera ve Mikrofon Erişimine İzin Verilsin mi?"),
+                vornText(host + " wants to use your camera & microphone for voice notes or calls.",
+                         host + " sesli mesaj veya görüşme için kamera ve mikrofon erişimi istiyor.")};
+    if (video)
+        return {vornText("Allow Camera Access?", "Kamera Erişimine İzin Verilsin mi?"),
+                vornText(host + " wants to use your camera for voice notes or calls.",
+                         host + " sesli mesaj veya görüşme için kamera erişimi istiyor.")};
+    if (audio)
+        return {vornText("Allow Microphone Access?", "Mikrofon Erişimine İzin Verilsin mi?"),
+                vornText(host + " wants to use your microphone for voice notes or calls.",
+                         host + " sesli mesaj veya görüşme için mikrofon erişimi istiyor.")};
+    return {vornText("Allow Media Device Access?", "Medya Cihazı Erişimine İzin Verilsin mi?"),
+            vornText(host + " wants to use your media device for voice notes or calls.",
+                     host + " sesli mesaj veya görüşme için medya cihazı erişimi istiyor.")};
 }
 
 void permissionAnswered(AdwMessageDialog*, const char* response, gpointer data) {
@@ -114,12 +126,9 @@ void permissionAnswered(AdwMessageDialog*, const char* response, gpointer data) 
 
 gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
     if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine denies the rest
-    auto device = deviceWord(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request));
-    auto host = hostOf(webkit_web_view_get_uri(view));
-    auto* dialog =
-        messageDialog(view, vornText("Allow " + device + " Access?", device + " Erişimine İzin Verilsin mi?"),
-                      vornText(host + " wants to use your " + lowerAscii(device) + " for voice notes or calls.",
-                               host + " sesli mesaj veya görüşme için " + lowerAscii(device) + " erişimi istiyor."));
+    const auto texts =
+        permissionTexts(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), hostOf(webkit_web_view_get_uri(view)));
+    auto* dialog = messageDialog(view, texts.title, texts.body);
     adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver").c_str());
     adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet").c_str());
     adw_message_dialog_set_close_response(dialog, dismiss);

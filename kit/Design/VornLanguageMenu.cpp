@@ -30,7 +30,7 @@ VornLanguageMenu::VornLanguageMenu(Gtk::Widget& owner, VornLanguage language,
     system->append_item(
         entry(VornLanguagePickerState::systemMenuLabel(language_), std::string(VornLanguagePickerState::systemTarget)));
     auto languages = Gio::Menu::create();
-    for (const auto& choice : VornLanguagePickerState::languageEntries())
+    for (const auto& choice : VornLanguagePickerState::languageEntries(language_))
         languages->append_item(entry(choice.label, choice.target));
     // Sections draw the divider between the follow-system entry and the languages.
     menu_->append_section(system);

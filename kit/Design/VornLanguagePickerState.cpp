@@ -42,17 +42,18 @@ std::string VornLanguagePickerState::systemMenuLabel(VornLanguage language) {
     return vornText("System Language (" + system + ")", "Sistem Dili (" + system + ")", language);
 }
 
-std::vector<VornLanguagePickerState::Entry> VornLanguagePickerState::languageEntries() {
+std::vector<VornLanguagePickerState::Entry> VornLanguagePickerState::languageEntries(VornLanguage shownIn) {
     std::vector<Entry> entries;
     for (auto language : VornLanguage::sortedCases())
-        entries.push_back({std::string(language.rawValue()), language.displayName()});
+        entries.push_back(
+            {std::string(language.rawValue()), std::string(shownIn.paragraphMark()) + language.listedName()});
     return entries;
 }
 
 std::string VornLanguagePickerState::labelFor(std::string_view target, VornLanguage language) {
     if (target == systemTarget) return systemMenuLabel(language);
     const auto chosen = VornLanguage::fromRawValue(target);
-    return chosen ? chosen->displayName() : std::string();
+    return chosen ? std::string(language.paragraphMark()) + chosen->listedName() : std::string();
 }
 
 }  // namespace vorn

@@ -38,8 +38,8 @@ public:
     static std::string defaultTitle(VornLanguage language);
     // "System Language (<native name of the system's language>)" in `language`.
     static std::string systemMenuLabel(VornLanguage language);
-    // The 37 languages in the order of their English names.
-    static std::vector<Entry> languageEntries();
+    // The 37 languages in the order of their English names, each laid out in `shownIn`'s direction.
+    static std::vector<Entry> languageEntries(VornLanguage shownIn);
     // The label of the entry that `target` names, in `language`.
     static std::string labelFor(std::string_view target, VornLanguage language);
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "kit/Localization/BidiIsolates.hpp"
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
 #include "kit/System/VornNotificationCenter.hpp"
 #include "kit/System/VornUserDefaults.hpp"
@@ -107,6 +109,15 @@ std::string VornLanguage::displayName() const {
     return std::string(nativeName()) + " (" + std::string(englishName()) + ")";
 }
 
+std::string VornLanguage::listedName() const {
+    if (UnicodeText::equalsIgnoringCase(nativeName(), englishName())) return std::string(nativeName());
+    return BidiIsolates::isolated(nativeName()) + " (" + std::string(englishName()) + ")";
+}
+
+std::string_view VornLanguage::paragraphMark() const {
+    return isRTL() ? BidiIsolates::rightToLeftMark : BidiIsolates::leftToRightMark;
+}
+
 bool VornLanguage::isRTL() const { return value_ == ar || value_ == fa || value_ == he; }
 
 std::string VornLanguage::shortCode() const {
@@ -184,8 +195,9 @@ VornLanguage VornLanguage::resolve(const std::vector<std::string>& tags) {
 
 std::vector<std::string> VornLanguage::systemPreferredLanguages() {
     std::vector<std::string> out;
-    if (const char* list = std::getenv("LANGUAGE"); list != nullptr) {
-        std::string_view rest(list);
+    // The desktop's own list: this process sets $LANGUAGE to the interface language for its libraries.
+    if (const auto list = ToolkitMessageLanguage::desktopValue()) {
+        std::string_view rest(*list);
         while (!rest.empty()) {
             const auto colon = rest.find(':');
             if (auto name = languageOfLocaleName(rest.substr(0, colon))) out.push_back(*name);

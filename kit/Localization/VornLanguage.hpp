@@ -71,6 +71,11 @@ public:
     std::string_view nativeName() const;
     std::string_view englishName() const;
     std::string displayName() const;
+    // displayName with the native name set apart, so that in a list "العربية (Arabic)" keeps the list's
+    // direction; put paragraphMark() of the interface language first.
+    std::string listedName() const;
+    // The invisible mark that lays a text out in this interface language's direction, whatever it opens with.
+    std::string_view paragraphMark() const;
     bool isRTL() const;
     std::string shortCode() const;
     // The locale identifier, the raw value itself.

@@ -2,10 +2,14 @@
 
 #include <gio/gio.h>
 
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
+
 namespace vorn {
 
 void VornDefaultBrowser::open(const std::string& url) {
-    g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, nullptr, nullptr);
+    GAppLaunchContext* context = ToolkitMessageLanguage::newDesktopLaunchContext();
+    g_app_info_launch_default_for_uri_async(url.c_str(), context, nullptr, nullptr, nullptr);
+    g_object_unref(context);
 }
 
 }  // namespace vorn

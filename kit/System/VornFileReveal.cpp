@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
@@ -18,7 +19,9 @@ std::string fileUri(const std::filesystem::path& path) {
 
 void openFolderUri(const std::string& uri) {
     if (uri.empty()) return;
-    g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
+    GAppLaunchContext* context = ToolkitMessageLanguage::newDesktopLaunchContext();
+    g_app_info_launch_default_for_uri(uri.c_str(), context, nullptr);
+    g_object_unref(context);
 }
 
 // Owns the folder's URI until the file manager has answered.

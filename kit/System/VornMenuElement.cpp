@@ -66,8 +66,9 @@ VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> c
             [onSelect] { VornLanguage::applyFollowSystem([onSelect] { onSelect(VornLanguage::systemResolved()); }); }));
         entries.push_back(divider());
         for (const auto language : VornLanguage::sortedCases()) {
-            const std::string entryTitle =
-                (language == shown && !followsSystem ? check : std::string()) + language.displayName();
+            const std::string entryTitle = std::string(shown.paragraphMark()) +
+                                           (language == shown && !followsSystem ? check : std::string()) +
+                                           language.listedName();
             entries.push_back(item([entryTitle] { return entryTitle; }, "", VornKeyModifiers::command, {}, {}, false,
                                    [language, onSelect] {
                                        VornLanguage::setCurrent(language);

@@ -12,9 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
-
-extern char** environ;
 
 namespace vorn {
 namespace {
@@ -69,10 +68,11 @@ private:
     std::string bytes_;
 };
 
+// The desktop's environment (its own message language, not the interface's) with the run's additions.
 std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overlay) {
     std::map<std::string, std::string> merged;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        std::string_view text(*entry);
+    for (const auto& entry : ToolkitMessageLanguage::desktopEnvironment()) {
+        std::string_view text(entry);
         const auto equals = text.find('=');
         if (equals != std::string_view::npos) merged[std::string(text.substr(0, equals))] = text.substr(equals + 1);
     }
@@ -120,16 +120,12 @@ tl::expected<pid_t, VornProcessError> spawn(const VornProcessRun& run, Pipe& out
     std::vector<std::string> argv{run.executable.string()};
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
     auto argvPointers = pointers(argv);
-    std::vector<std::string> envp;
-    std::vector<char*> envpPointers;
-    if (run.environment) {
-        envp = environmentWith(*run.environment);
-        envpPointers = pointers(envp);
-    }
+    auto envp = environmentWith(run.environment.value_or(std::map<std::string, std::string>{}));
+    auto envpPointers = pointers(envp);
 
     pid_t pid = 0;
-    const int code = ::posix_spawn(&pid, run.executable.c_str(), &actions, &attributes, argvPointers.data(),
-                                   run.environment ? envpPointers.data() : environ);
+    const int code =
+        ::posix_spawn(&pid, run.executable.c_str(), &actions, &attributes, argvPointers.data(), envpPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (code != 0) return tl::unexpected(launchError(code));

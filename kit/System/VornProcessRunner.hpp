@@ -23,7 +23,7 @@ struct VornProcessRun {
     std::vector<std::string> arguments;  // without the program name
     // Absent: the caller's.
     std::optional<std::filesystem::path> workingDirectory;
-    // Laid over the caller's environment; absent: the child inherits it unchanged.
+    // Laid over the caller's environment, in which the desktop's message language stands for the interface's.
     std::optional<std::map<std::string, std::string>> environment;
     // False keeps only the last 32768 bytes of standard output (standard error is always cut so).
     bool captureFullStdout = false;

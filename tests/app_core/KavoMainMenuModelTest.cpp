@@ -127,7 +127,7 @@ TEST_F(KavoMainMenuModelTest, ChoosingALanguageKeepsItOnceAndEveryTextFollows) {
     const auto entries = submenu->items();
     for (const auto& entry : entries)
         if (const auto* item = std::get_if<VornMenuItem>(&entry.value);
-            item && item->title() == VornLanguage(VornLanguage::tr).displayName())
+            item && item->title().ends_with(VornLanguage(VornLanguage::tr).listedName()))
             turkish = item;
     ASSERT_NE(turkish, nullptr);
     turkish->action();

@@ -47,12 +47,18 @@ TEST(KavoSidebarRailPresentation, StatusLabelsFollowLifecycleAndKeepAwakeInBothL
 TEST(KavoSidebarRailPresentation, TooltipQuotesTheShortcutOnlyForTheFirstNineRows) {
     const auto slack = named("Slack");
     const auto awake = withLifecycle(KavoServiceLifecycle::awake);
-    EXPECT_EQ(P::tooltipText(slack, awake, 2, VornLanguage::en), "Slack (Ctrl+2) \u2014 Active");
-    EXPECT_EQ(P::tooltipText(slack, awake, 12, VornLanguage::en), "Slack \u2014 Active");
-    EXPECT_EQ(P::tooltipText(slack, KavoServiceRuntimeState{}, 9, VornLanguage::tr),
-              "Slack (Ctrl+9) \u2014 Hazır · %0 CPU");
-    EXPECT_EQ(P::shortcutHint(3), "Ctrl+3");
-    EXPECT_FALSE(P::shortcutHint(10));
+    EXPECT_EQ(P::tooltipText(slack, awake, "Ctrl+2", VornLanguage::en), "Slack (Ctrl+2) \u2014 Active");
+    EXPECT_EQ(P::tooltipText(slack, awake, std::nullopt, VornLanguage::en), "Slack \u2014 Active");
+    EXPECT_EQ(P::tooltipText(slack, KavoServiceRuntimeState{}, "Strg+9", VornLanguage::tr),
+              "Slack (Strg+9) \u2014 Hazır · %0 CPU");
+    EXPECT_EQ(P::shortcutAccelerator(3), "<Control>3");
+    EXPECT_FALSE(P::shortcutAccelerator(10));
+    // Rows name the shortcuts of the first nine through the rail's labels.
+    P::Rail rail;
+    rail.shortcutLabel = [](std::string_view accelerator) { return "[" + std::string(accelerator) + "]"; };
+    EXPECT_EQ(P::row(slack, awake, 4, rail).shortcutLabel, "[<Control>4]");
+    EXPECT_EQ(P::row(slack, awake, 4, rail).tooltipText, "Slack ([<Control>4]) \u2014 Active");
+    EXPECT_FALSE(P::row(slack, awake, 10, rail).shortcutLabel);
 }
 
 TEST(KavoSidebarRailPresentation, CountsMarksAndPills) {

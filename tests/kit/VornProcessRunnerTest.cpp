@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/VornBinaryLocator.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -94,6 +95,13 @@ TEST(VornProcessRunner, EnvironmentOverlayAndWorkingDirectory) {
     run.workingDirectory = dir.path();
     EXPECT_EQ(ran(run).stdoutString(), "/bin:/usr/bin:/only-here|kept|" + dir.path().string() + "\n");
     EXPECT_NE(std::getenv("PATH"), std::string("/bin:/usr/bin:/only-here"));
+}
+
+// This process's $LANGUAGE follows the interface language for its libraries; a program it starts gets the desktop's.
+TEST(VornProcessRunner, ChildrenGetTheDesktopsMessageLanguage) {
+    ScopedEnvironment desktop("LANGUAGE", "sv_SE:en");
+    ToolkitMessageLanguage::use(VornLanguage::ar);
+    EXPECT_EQ(ran(shell("echo \"$LANGUAGE\"")).stdoutString(), "sv_SE:en\n");
 }
 
 TEST(VornProcessRunner, ALaunchThatFailsIsTheSystemsError) {

@@ -114,11 +114,14 @@ TEST_F(VornLanguagePickerStateTest, LabelsTheEntriesInTheViewsLanguageAndSortsLa
     EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::en), "System Language (Deutsch)");
     EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::tr), "Sistem Dili (Deutsch)");
     EXPECT_EQ(VornLanguagePickerState::defaultTitle(L::tr), "Dil");
-    EXPECT_EQ(VornLanguagePickerState::labelFor("en", L::tr), "English");
-    EXPECT_EQ(VornLanguagePickerState::labelFor("tr", L::en), "Türkçe (Turkish)");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("en", L::tr), "\u200EEnglish");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("tr", L::en), "\u200E\u2068Türkçe\u2069 (Turkish)");
+    // An entry keeps the list's direction whatever script its native name has.
+    EXPECT_EQ(VornLanguagePickerState::labelFor("ar", L::en), "\u200E\u2068العربية\u2069 (Arabic)");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("de", L::he), "\u200F\u2068Deutsch\u2069 (German)");
 
     std::string order;
-    for (const auto& entry : VornLanguagePickerState::languageEntries()) order += entry.target + " ";
+    for (const auto& entry : VornLanguagePickerState::languageEntries(L::en)) order += entry.target + " ";
     EXPECT_EQ(order,
               "ar az bg ca zh-Hans zh-Hant hr cs da nl en fi fr de el he hi hu id it ja ko ms nb fa pl pt-BR pt-PT "
               "ro ru sk es sv th tr uk vi ");

@@ -127,11 +127,11 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               (std::vector<std::string>{"Snooze 30 Minutes", "Snooze 1 Hour", "Snooze 2 Hours", "Snooze 4 Hours",
                                         "Silence Until Turned Off"}));
     EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
-              "Do Not Disturb OFF (Ctrl+Shift+D) — right-click for Focus Timer");
+              "Do Not Disturb OFF (Shift+Ctrl+D) — right-click for Focus Timer");
     click(header().bellButton());
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
-              "Do Not Disturb ON (Ctrl+Shift+D) — right-click for Focus Timer");
+              "Do Not Disturb ON (Shift+Ctrl+D) — right-click for Focus Timer");
     EXPECT_EQ(labelsOf(header().bellMenu()).back(), "Turn Off Do Not Disturb");
     choose(header(), header().bellMenu(), "Turn Off Do Not Disturb");
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
@@ -213,16 +213,16 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     EXPECT_EQ(pool->reloads.back(), std::pair(a.id, false));
 
     ASSERT_TRUE(bar().splitToggle().get_visible());
-    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Open Side-by-Side Split View (Ctrl+Shift+\\)");
+    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Open Side-by-Side Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
     EXPECT_TRUE(vm->secondaryService());
-    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Close Split View (Ctrl+Shift+\\)");
+    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Close Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
     EXPECT_FALSE(vm->secondaryService());
 
     EXPECT_EQ(labelsOf(bar().toolsMenu()),
               (std::vector<std::string>{"Find in Page (Ctrl+F)", "Mute Service Audio", "Put A to Sleep (0% CPU)",
-                                        "Hard Reload (Ctrl+Shift+R)", "Copy Active Link (Ctrl+Shift+C)",
+                                        "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
                                         "Open in Browser", "Service Settings…"}));
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
     EXPECT_TRUE(vm->showFindBar().get());
@@ -231,10 +231,10 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
     EXPECT_TRUE(vm->selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
-    choose(bar(), bar().toolsMenu(), "Hard Reload (Ctrl+Shift+R)");
+    choose(bar(), bar().toolsMenu(), "Hard Reload (Shift+Ctrl+R)");
     EXPECT_EQ(pool->reloads.back(), std::pair(a.id, true));
     pool->pageAddresses[a.id] = "https://a.example.org/inbox";
-    choose(bar(), bar().toolsMenu(), "Copy Active Link (Ctrl+Shift+C)");
+    choose(bar(), bar().toolsMenu(), "Copy Active Link (Shift+Ctrl+C)");
     EXPECT_EQ(clipboard->copied, (std::vector<std::string>{"https://a.example.org/inbox"}));
     choose(bar(), bar().toolsMenu(), "Open in Browser");
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example.org/inbox"}));
@@ -257,6 +257,11 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
 
     // The chip's marks and the texts follow the service and the language.
     vm->toggleKeepAwake(a.id);
+    // Shortcuts are named as each language's keyboard names them, and kept whole in a right-to-left text.
+    vm->setLanguage(VornLanguage::de);
+    EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "Zurück (Strg+[)");
+    vm->setLanguage(VornLanguage::ar);
+    EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "رجوع (\u2068Ctrl+[\u2069)");
     vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "Geri (Ctrl+[)");
     EXPECT_EQ(labelsOf(bar().toolsMenu())[2], "A Servisini Uyut (%0 CPU)");

@@ -169,7 +169,7 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     EXPECT_EQ(savedSettings().maxFeedItems, 500);
     click(*buttonNamed(*sheet, "Clear Feed History"));
     EXPECT_EQ(toastText(), "Unified feed cleared");
-    click(*buttonNamed(*sheet, "Lock Now (Ctrl+Shift+L)"));
+    click(*buttonNamed(*sheet, "Lock Now (Shift+Ctrl+L)"));
     EXPECT_FALSE(vm->showSettingsSheet().get());
     EXPECT_TRUE(vm->isPrivacyLocked().get());
 }

@@ -1,0 +1,96 @@
+// The texts of Arabic and Hebrew as the window lays them out: each path, shortcut, name or size keeps its own
+// order inside the right-to-left sentence, and every sentence reads from the right, even one that opens
+// with a Latin name. Laid out by Pango as a label lays them out (its direction found in the text).
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "kit/Localization/VornLocalizationStore.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+namespace {
+
+using L = vorn::VornLanguage;
+
+struct Layout {
+    explicit Layout(const std::string& text)
+        : context(pango_font_map_create_context(pango_cairo_font_map_get_default()), g_object_unref),
+          layout(pango_layout_new(context.get()), g_object_unref) {
+        pango_layout_set_text(layout.get(), text.c_str(), -1);
+    }
+    // The left edge of the character that starts at `index`.
+    int x(std::size_t index) const {
+        PangoRectangle position;
+        pango_layout_index_to_pos(layout.get(), static_cast<int>(index), &position);
+        return PANGO_PIXELS(std::min(position.x, position.x + position.width));
+    }
+    PangoDirection direction() const {
+        return pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(layout.get(), 0));
+    }
+    std::unique_ptr<PangoContext, decltype(&g_object_unref)> context;
+    std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout;
+};
+
+// Byte offsets of the characters of `text[from, to)`, the invisible direction marks aside.
+std::vector<std::size_t> letters(const std::string& text, std::size_t from, std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t at = from; at < to; ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        const auto character = text.substr(at, 3);
+        if (character == "\u2068" || character == "\u2069" || character == "\u200F") continue;
+        out.push_back(at);
+    }
+    return out;
+}
+
+TEST(RightToLeftTextLayoutTest, LatinRunsKeepTheirOrderAndSentencesReadFromTheRight) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    struct Case {
+        const char* english;                 // as the code builds it
+        std::vector<const char*> latinRuns;  // each must read left to right, whole
+    };
+    const Case cases[] = {
+        {"Install vornkavo in ~/.local/bin", {"vornkavo", "~/.local/bin"}},
+        {"~/.local/bin is not on your PATH: add it in your shell's profile to run vornkavo by name.",
+         {"~/.local/bin", "PATH", "vornkavo"}},
+        {"Linked ~/.local/bin/vornkavo to /opt/vorn/bin/vornkavo", {"~/.local/bin/vornkavo", "/opt/vorn/bin/vornkavo"}},
+        {"Sprandel is not running on 127.0.0.1:47891. Open Sprandel to delegate external web lookups.",
+         {"Sprandel", "127.0.0.1:47891"}},
+        {"8+ GB RAM", {"8+ GB RAM"}},
+        {"Back (Ctrl+[)", {"Ctrl+["}},
+        {"Close Split View (Shift+Ctrl+Backslash)", {"Shift+Ctrl+Backslash"}},
+        {"Settings (Ctrl+,)", {"Ctrl+,"}},
+    };
+    for (L language : {L::ar, L::he}) {
+        for (const auto& c : cases) {
+            const auto text = vorn::vornText(c.english, "", language);
+            SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+            ASSERT_NE(text, c.english);  // translated
+            const Layout layout(text);
+            EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+            for (const std::string run : c.latinRuns) {
+                const auto start = text.find(run);
+                ASSERT_NE(start, std::string::npos) << run;
+                const auto inside = letters(text, start, start + run.size());
+                // Left to right within the run, and nothing from outside it drawn between its ends.
+                for (std::size_t i = 1; i < inside.size(); ++i)
+                    EXPECT_LT(layout.x(inside[i - 1]), layout.x(inside[i])) << run << " at " << i;
+                const int left = layout.x(inside.front());
+                const int right = layout.x(inside.back());
+                for (const auto at : letters(text, 0, text.size()))
+                    if (at < start || at >= start + run.size()) {
+                        const int x = layout.x(at);
+                        EXPECT_FALSE(x > left && x < right) << run << ": byte " << at << " is drawn inside it";
+                    }
+            }
+        }
+    }
+}
+
+}  // namespace
