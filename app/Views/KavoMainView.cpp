@@ -112,13 +112,15 @@ void KavoMainView::updatePrivacyLock() {
 }
 
 void KavoMainView::updateDirection() {
-    // The row, the quick switcher and the sheets follow the language; the title strip keeps its own layout.
+    // The row, the quick switcher, the sheets and the header's own buttons follow the language, so the Feed
+    // button sits on its drawer's side; the window buttons stay where the desktop puts them.
     const auto language = viewModel_.language().get();
     VornLayoutDirection::apply(row_, language);
     if (quickSwitcher_) VornLayoutDirection::apply(*quickSwitcher_, language);
     for (auto* sheet : {catalogSheet(), serviceEditSheet(), settingsSheet()})
         if (sheet) VornLayoutDirection::apply(*sheet, language);
     VornLayoutDirection::applyTree(*header_, Gtk::TextDirection::LTR);
+    VornLayoutDirection::applyTree(header_->content(), VornLayoutDirection::of(language));
 }
 
 void KavoMainView::updateDrawer() {

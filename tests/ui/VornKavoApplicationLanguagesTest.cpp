@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/label.h>
+#include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
+
+#include <chrono>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoSettingsSheet.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -52,7 +58,8 @@ std::pair<std::string, Script::Step> everyLabelInside(const std::string& what, s
 }
 
 // Writes the picture of `window()` once a frame of it can be drawn.
-std::pair<std::string, Script::Step> picture(std::function<Gtk::Window*()> window, const std::string& fileName) {
+template <typename Shown>
+std::pair<std::string, Script::Step> picture(std::function<Shown*()> window, const std::string& fileName) {
     return {"picture " + fileName, [window = std::move(window), file = artefactsDirectory() / fileName] {
                 GdkTexture* texture = renderWidget(*window());
                 if (!texture) return false;
@@ -64,9 +71,10 @@ std::pair<std::string, Script::Step> picture(std::function<Gtk::Window*()> windo
 }
 
 // Done once `window()` exists and has drawn a few frames.
-Script::Step painted(std::function<Gtk::Window*()> window) {
+template <typename Shown>
+Script::Step painted(std::function<Shown*()> window) {
     return [window = std::move(window), frames = std::function<bool()>()]() mutable {
-        Gtk::Window* shown = window();
+        Shown* shown = window();
         if (!shown || !shown->get_mapped()) return false;
         if (!frames) frames = afterFrames(*shown, 10);
         return frames();
@@ -75,8 +83,30 @@ Script::Step painted(std::function<Gtk::Window*()> window) {
 
 class VornKavoApplicationLanguages : public ::testing::TestWithParam<const char*> {};
 
-// The main window, the catalog sheet and the quick switcher in the language the user defaults name, as pictures
-// for a person to judge: long German words, Japanese, Arabic from right to left, Hindi's joined letters.
+// The feed's cards, with emoji as chat pages send them.
+std::vector<KavoNotificationItem> feedWithEmoji(const KavoServiceInstance& from) {
+    std::vector<KavoNotificationItem> feed;
+    const auto now = std::chrono::system_clock::now();
+    for (const auto& [title, body] : {std::pair{"Ana", "Happy birthday! 🎂🎉🥳"},
+                                      {"Team", "Release is out 🚀 great work 👏"},
+                                      {"Sam", "See you at 7 ☕️ 😀"}}) {
+        KavoNotificationItem item;
+        item.id = VornUUID::random();
+        item.serviceID = from.id;
+        item.serviceName = from.name;
+        item.serviceAccentHex = from.accentHex;
+        item.serviceSymbolName = from.symbolName;
+        item.title = title;
+        item.body = body;
+        item.timestamp = now - std::chrono::minutes(5 * static_cast<int>(feed.size() + 1));
+        feed.push_back(item);
+    }
+    return feed;
+}
+
+// The main window with the feed, its main menu, a toast with a count, the catalog sheet, the settings' CLI tab and
+// the quick switcher in the language the user defaults name, as pictures for a person to judge: long German words,
+// Japanese, Arabic, Hebrew and Persian from right to left, Russian counts, Hindi's joined letters.
 TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcherInTheChosenLanguage) {
     const std::string code = GetParam();
     const auto language = *VornLanguage::fromRawValue(code);
@@ -87,15 +117,29 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
     server.addPage("/inbox",
                    "<html><head><title>(3) Inbox</title></head><body style='background:#f4f7fb'></body></html>");
     const auto storeDirectory = temp.path() / "store";
-    writeStore(storeDirectory, {fixtureService("Mail", server.url("/inbox"), 0),
-                                fixtureService("Team Chat", "http://127.0.0.1:9/chat", 1)});
+    const auto mail = fixtureService("Mail", server.url("/inbox"), 0);
+    KavoSettings settings;
+    settings.showUnifiedFeedDrawer = true;
+    settings.rightPanelMode = KavoRightPanelMode::feed;
+    writeStore(storeDirectory, {mail, fixtureService("Team Chat", "http://127.0.0.1:9/chat", 1)}, settings);
+    {
+        KavoPersistenceStore store(storeDirectory);
+        store.saveNotificationFeed(feedWithEmoji(mail));
+        ASSERT_TRUE(store.flush());
+    }
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) -> Script::Steps {
         auto& vm = delegate.viewModel();
         auto* window = delegate.windowController()->window();
         auto& root = dynamic_cast<KavoMainView&>(*window->get_child());
-        const auto mainWindow = [window] { return window; };
-        const auto catalog = [&root] { return root.catalogSheet(); };
+        const std::function<Gtk::Window*()> mainWindow = [window] { return window; };
+        const std::function<Gtk::Window*()> catalog = [&root] { return root.catalogSheet(); };
+        const std::function<Gtk::Window*()> settingsSheet = [&root] { return root.settingsSheet(); };
+        // The main menu's View menu, whose items show their shortcuts, opened from the main menu button.
+        auto viewMenu = std::make_shared<Gtk::PopoverMenu*>(nullptr);
+        const std::function<Gtk::Popover*()> mainMenu = [viewMenu] {
+            return *viewMenu && (*viewMenu)->get_mapped() ? *viewMenu : nullptr;
+        };
         return {
             {"the window shows the rail in " + code,
              [&, window] {
@@ -104,6 +148,37 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the window has painted", painted(mainWindow)},
             everyLabelInside("window", mainWindow),
             picture(mainWindow, "language-" + code + "-window.png"),
+            {"the main menu's View menu opens",
+             [&root, viewMenu] {
+                 auto& button = root.header().mainMenuButton();
+                 const auto view = button.get_menu_model()->get_item_link(4, Gio::MenuModel::Link::SUBMENU);
+                 *viewMenu = Gtk::make_managed<Gtk::PopoverMenu>(view);
+                 (*viewMenu)->set_parent(button);
+                 (*viewMenu)->popup();
+                 return true;
+             }},
+            {"the View menu has painted", painted(mainMenu)},
+            picture(mainMenu, "language-" + code + "-main-menu.png"),
+            {"the View menu closes", [viewMenu] { return (*viewMenu)->unparent(), *viewMenu = nullptr, true; }},
+            {"a toast tells a count",
+             [&vm] {
+                 vm.showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
+                                         "3 pasif servis bellek tasarrufu için uyutuldu"),
+                              "moon.stars.fill");
+                 return true;
+             }},
+            {"the toast has painted", painted(mainWindow)},
+            picture(mainWindow, "language-" + code + "-toast.png"),
+            {"the settings open on the CLI tab",
+             [&vm, settingsSheet] {
+                 if (!settingsSheet()) return vm.showSettings(), false;
+                 dynamic_cast<KavoSettingsSheet&>(*settingsSheet()).select(KavoSettingsTab::languageCLI);
+                 return true;
+             }},
+            {"the settings have painted", painted(settingsSheet)},
+            everyLabelInside("settings sheet", settingsSheet),
+            picture(settingsSheet, "language-" + code + "-settings-cli.png"),
+            {"the settings close", [&vm, settingsSheet] { return vm.dismissSettings(), !settingsSheet(); }},
             {"the catalog sheet opens", [&vm] { return vm.showCatalog(), true; }},
             {"the catalog sheet has painted", painted(catalog)},
             everyLabelInside("catalog sheet", catalog),
@@ -124,7 +199,8 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
     EXPECT_EQ(run.failedStep, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(InFourScripts, VornKavoApplicationLanguages, ::testing::Values("de", "ja", "ar", "hi"),
+INSTANTIATE_TEST_SUITE_P(InEveryScript, VornKavoApplicationLanguages,
+                         ::testing::Values("de", "ja", "ar", "he", "fa", "ru", "hi"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
