@@ -20,6 +20,7 @@
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/FeedDrawerFixture.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -90,16 +91,9 @@ std::vector<KavoNotificationItem> feedWithEmoji(const KavoServiceInstance& from)
     for (const auto& [title, body] : {std::pair{"Ana", "Happy birthday! 🎂🎉🥳"},
                                       {"Team", "Release is out 🚀 great work 👏"},
                                       {"Sam", "See you at 7 ☕️ 😀"}}) {
-        KavoNotificationItem item;
-        item.id = VornUUID::random();
-        item.serviceID = from.id;
-        item.serviceName = from.name;
-        item.serviceAccentHex = from.accentHex;
-        item.serviceSymbolName = from.symbolName;
-        item.title = title;
-        item.body = body;
-        item.timestamp = now - std::chrono::minutes(5 * static_cast<int>(feed.size() + 1));
-        feed.push_back(item);
+        feed.push_back(workspace::feedItem(from, static_cast<int>(feed.size()) + 1, now));
+        feed.back().title = title;
+        feed.back().body = body;
     }
     return feed;
 }
