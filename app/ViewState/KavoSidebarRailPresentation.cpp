@@ -1,6 +1,7 @@
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 
 #include "core/Services/KavoDockBadgePlanner.hpp"
+#include "kit/Localization/BidiIsolates.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -50,9 +51,15 @@ std::string KavoSidebarRailPresentation::tooltipText(const KavoServiceInstance& 
                                                      const KavoServiceRuntimeState& state,
                                                      const std::optional<std::string>& shortcutLabel,
                                                      VornLanguage language) {
-    std::string text = service.name;
-    if (shortcutLabel) text += " (" + *shortcutLabel + ")";
-    return text + " \u2014 " + statusLabel(state, service, language);
+    // A right-to-left tooltip keeps the name and the shortcut whole and reads from the right, though
+    // it opens with them.
+    const auto value = [&](const std::string& text) {
+        return language.isRTL() ? BidiIsolates::isolated(text) : text;
+    };
+    std::string text = value(service.name);
+    if (shortcutLabel) text += " (" + value(*shortcutLabel) + ")";
+    text += " \u2014 " + statusLabel(state, service, language);
+    return language.isRTL() ? BidiIsolates::rightToLeftParagraphs(text) : text;
 }
 
 std::optional<std::string> KavoSidebarRailPresentation::countText(std::int64_t unreadCount) {

@@ -41,9 +41,12 @@ std::shared_ptr<const LanguageValueFormat> LanguageValueFormat::verbatim() {
 }
 
 std::shared_ptr<const LanguageValueFormat> LanguageValueFormat::forLanguage(VornLanguage language) {
+    return std::make_shared<const LanguageValueFormat>(numbersLocale(language), language.isRTL());
+}
+
+std::string LanguageValueFormat::numbersLocale(VornLanguage language) {
     // Persian writes its own digits throughout; Arabic desktops, and these Arabic texts, write 0 to 9.
-    const std::string locale = language == VornLanguage::ar ? "ar-u-nu-latn" : language.locale();
-    return std::make_shared<const LanguageValueFormat>(locale, language.isRTL());
+    return language == VornLanguage::ar ? "ar-u-nu-latn" : language.locale();
 }
 
 LanguageValueFormat::LanguageValueFormat(std::string localeID, bool rightToLeft)

@@ -18,6 +18,8 @@ public:
     // Values go in as they came; nothing is isolated.
     static std::shared_ptr<const LanguageValueFormat> verbatim();
     static std::shared_ptr<const LanguageValueFormat> forLanguage(VornLanguage language);
+    // The locale whose digits every number shown in `language` is written in.
+    static std::string numbersLocale(VornLanguage language);
 
     LanguageValueFormat(std::string localeID, bool rightToLeft);
     ~LanguageValueFormat();

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "kit/Localization/LanguageValueFormat.hpp"
+
 namespace vorn {
 namespace {
 
@@ -73,7 +75,7 @@ std::string VornRelativeTimeFormatter::format(std::chrono::system_clock::time_po
     // A moment that is now has just happened, as one an instant earlier: "0 sec. ago", not "in 0 sec.".
     const double amount = offset == 0 ? -0.0 : std::trunc(offset / chosen.seconds);
 
-    const auto* formatter = formatterFor(language.locale());
+    const auto* formatter = formatterFor(LanguageValueFormat::numbersLocale(language));
     if (!formatter) return {};
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString text;

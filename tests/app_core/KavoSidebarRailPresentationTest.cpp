@@ -51,6 +51,9 @@ TEST(KavoSidebarRailPresentation, TooltipQuotesTheShortcutOnlyForTheFirstNineRow
     EXPECT_EQ(P::tooltipText(slack, awake, std::nullopt, VornLanguage::en), "Slack \u2014 Active");
     EXPECT_EQ(P::tooltipText(slack, KavoServiceRuntimeState{}, "Strg+9", VornLanguage::tr),
               "Slack (Strg+9) \u2014 Hazır · %0 CPU");
+    // In Arabic the name and the shortcut stay whole, and the tooltip reads from the right.
+    EXPECT_EQ(P::tooltipText(slack, awake, "Ctrl+2", VornLanguage::ar),
+              "\u200F\u2068Slack\u2069 (\u2068Ctrl+2\u2069) \u2014 " + P::statusLabel(awake, slack, VornLanguage::ar));
     EXPECT_EQ(P::shortcutAccelerator(3), "<Control>3");
     EXPECT_FALSE(P::shortcutAccelerator(10));
     // Rows name the shortcuts of the first nine through the rail's labels.

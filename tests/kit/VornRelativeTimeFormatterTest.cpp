@@ -22,6 +22,9 @@ TEST(VornRelativeTimeFormatter, NamesTheLargestWholeUnitInTheLanguage) {
              {-minutes(5), VornLanguage::tr, "5 dk. önce"},
              {-hours(24 * 3), VornLanguage::tr, "3 gün önce"},
              {-hours(24 * 3), VornLanguage::de, "vor 3 Tagen"},
+             // In the digits every other number of the language is shown in.
+             {-minutes(5), VornLanguage::ar, "قبل 5 دقائق"},
+             {-minutes(5), VornLanguage::fa, "۵ دقیقه پیش"},
          })
         EXPECT_EQ(VornRelativeTimeFormatter::format(now + c.offset, now, c.language), c.expected)
             << c.language.rawValue();
