@@ -53,9 +53,7 @@ std::string KavoSidebarRailPresentation::tooltipText(const KavoServiceInstance& 
                                                      VornLanguage language) {
     // A right-to-left tooltip keeps the name and the shortcut whole and reads from the right, though
     // it opens with them.
-    const auto value = [&](const std::string& text) {
-        return language.isRTL() ? BidiIsolates::isolated(text) : text;
-    };
+    const auto value = [&](const std::string& text) { return language.isRTL() ? BidiIsolates::isolated(text) : text; };
     std::string text = value(service.name);
     if (shortcutLabel) text += " (" + value(*shortcutLabel) + ")";
     text += " \u2014 " + statusLabel(state, service, language);
