@@ -11,6 +11,14 @@
 
 namespace {
 
+// GTK 4.8's tooltip timer looks up the pointer on the window it was started for even when that window has
+// closed since (a sheet or menu that closes under a resting pointer, which the tests on the shared
+// display's pointer meet at random); it logs these two and shows no tooltip. Nothing of ours causes them.
+bool isClosedWindowTooltipLookup(std::string_view message) {
+    return message == "gdk_surface_get_device_position: assertion 'GDK_IS_SURFACE (surface)' failed" ||
+           message == "_gtk_widget_find_at_coords: assertion 'GDK_IS_SURFACE (surface)' failed";
+}
+
 // A warning or a critical of GTK, GDK or libadwaita is a fault of ours the screen may not show (a
 // page name used twice, a size below zero, a widget used wrongly): it fails the test that caused it.
 GLogWriterOutput failOnToolkitWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
@@ -22,7 +30,8 @@ GLogWriterOutput failOnToolkitWarnings(GLogLevelFlags level, const GLogField* fi
             if (key == "GLIB_DOMAIN" && value) domain = value;
             if (key == "MESSAGE" && value) message = value;
         }
-        if (domain == "Gtk" || domain == "Gdk" || domain == "Adwaita") ADD_FAILURE() << domain << ": " << message;
+        if ((domain == "Gtk" || domain == "Gdk" || domain == "Adwaita") && !isClosedWindowTooltipLookup(message))
+            ADD_FAILURE() << domain << ": " << message;
     }
     return g_log_writer_default(level, fields, count, nullptr);
 }
