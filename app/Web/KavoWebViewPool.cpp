@@ -84,7 +84,7 @@ struct KavoWebViewPool::Callbacks {
         auto& resident = of(data);
         switch (event) {
             case WEBKIT_LOAD_STARTED:
-                resident.address.navigationPending();
+                resident.address.loadStarted();
                 resident.pool->loadStarted(resident);
                 break;
             case WEBKIT_LOAD_COMMITTED:
@@ -98,12 +98,13 @@ struct KavoWebViewPool::Callbacks {
                 break;
         }
     }
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, const char*, GError* error, gpointer data) {
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, const char* failingAddress, GError* error,
+                               gpointer data) {
         // Failures after the page was committed are left to the page, as before.
         if (event != WEBKIT_LOAD_STARTED) return FALSE;
-        of(data).address.navigationSettled();
-        of(data).pool->loadFailed(of(data), error);
-        return FALSE;
+        // A failure the stage shows keeps the engine from loading its own error page: that load would
+        // start, and so clear the failure at once.
+        return of(data).pool->loadFailed(of(data), failingAddress ? failingAddress : "", error) ? TRUE : FALSE;
     }
     static void webProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
         of(data).pool->webProcessTerminated(of(data));
@@ -339,7 +340,12 @@ void KavoWebViewPool::reload(const VornUUID& serviceID, bool hard) {
     auto* entry = resident(serviceID);
     if (!entry) return;
     entry->crashBudget.reset();
-    if (hard)
+    // A load that failed left no page to reload: ask for its address again.
+    if (const auto& failed = entry->address.failedAddress(); !failed.empty()) {
+        const std::string address = failed;
+        entry->address.navigationPending();
+        webkit_web_view_load_uri(entry->view, address.c_str());
+    } else if (hard)
         webkit_web_view_reload_bypass_cache(entry->view);
     else
         webkit_web_view_reload(entry->view);

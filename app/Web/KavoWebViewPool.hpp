@@ -104,7 +104,8 @@ private:
     void reportTitle(const VornUUID& serviceID);
     void loadStarted(Resident& resident);
     void loadFinished(Resident& resident);
-    void loadFailed(Resident& resident, const GError* error);
+    // Whether the failure is shown to the user (a cancelled or superseded load is not).
+    bool loadFailed(Resident& resident, const std::string& failingAddress, const GError* error);
     void webProcessTerminated(Resident& resident);
     bool decideNavigation(Resident& resident, WebKitPolicyDecision* decision, bool isNewWindow);
     bool decideResponse(WebKitPolicyDecision* decision);

@@ -166,17 +166,22 @@ void KavoWebViewPool::loadFinished(Resident& entry) {
     if (auto service = serviceFor(entry.serviceID)) setMuted(service->isMuted, entry.serviceID);
 }
 
-void KavoWebViewPool::loadFailed(Resident& entry, const GError* error) {
+bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddress, const GError* error) {
     entry.loadFailed = true;
-    if (!KavoLoadFailureText::isQuietFailure(error)) {
-        auto text = KavoLoadFailureText::forError(error);
-        if (delegate_) delegate_->webPoolDidEncounterError(*this, localized(text.en, text.tr), entry.serviceID);
-        logger_.warn("Navigation error for service " + entry.serviceID.toString() + ": " +
-                         (error ? g_quark_to_string(error->domain) : "unknown") + " (" +
-                         std::to_string(error ? error->code : 0) + ")",
-                     "webview");
+    if (KavoLoadFailureText::isQuietFailure(error)) {
+        entry.address.navigationSettled();
+        emitNavigationState(entry);
+        return false;
     }
+    entry.address.loadFailed(failingAddress);
+    auto text = KavoLoadFailureText::forError(error);
+    if (delegate_) delegate_->webPoolDidEncounterError(*this, localized(text.en, text.tr), entry.serviceID);
+    logger_.warn("Navigation error for service " + entry.serviceID.toString() + ": " +
+                     (error ? g_quark_to_string(error->domain) : "unknown") + " (" +
+                     std::to_string(error ? error->code : 0) + ")",
+                 "webview");
     emitNavigationState(entry);
+    return true;
 }
 
 void KavoWebViewPool::webProcessTerminated(Resident& entry) {

@@ -1,40 +1,13 @@
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <webkit/webkit.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "webkit/PoolFixture.hpp"
 
 namespace vorn::test {
 namespace {
-
-// A loopback port that is bound but never listens: connecting to it is refused, and no other test's
-// server can take the port while this holds it.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("no loopback port to refuse connections on");
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(fd_); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
 
 class KavoWebViewPoolNavigationTest : public PoolFixture {
 protected:
@@ -116,17 +89,44 @@ TEST_F(KavoWebViewPoolNavigationTest, AnEmbeddedFrameNeverOpensTheBrowserByItsel
     EXPECT_EQ(pool->currentURL(s.id), server.url("/host.html"));
 }
 
-TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadShowsAReadableTextThatTheNextLoadClears) {
-    const RefusingPort refused;
-    auto s = service(refused.url());
-    pool->ensureWebView(s);
-    ASSERT_TRUE(sawError(s.id, std::string("This page could not be loaded right now. Click Reload to retry.")));
-    EXPECT_TRUE(waitForLoaded(s.id));
+// The engine would load an error page of its own after a failure, and that load would clear the failure at once.
+TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetryLoadsThatAddressAgain) {
+    FixtureServer closed(FixtureServer::Start::refusing);
+    closed.addPage("/inbox", "<!doctype html><title>Inbox</title>");
+    // No name query can hold a label longer than 63 bytes, so no resolver is ever asked for this host.
+    const std::string unresolvable = "http://" + std::string(64, 'x') + ".invalid/inbox";
+    struct Case {
+        std::string url, text;
+    };
+    std::vector<VornUUID> failed;
+    for (const auto& c :
+         {Case{closed.url("/inbox"), "This page could not be loaded right now. Click Reload to retry."},
+          Case{unresolvable, "The service address could not be reached. Verify the URL in service settings."}}) {
+        SCOPED_TRACE(c.url);
+        const auto s = service(c.url);
+        pool->ensureWebView(s);
+        ASSERT_TRUE(sawError(s.id, c.text));
+        // The engine answers a script only after whatever it started at the failure.
+        evaluate(s.id, "'settled'");
+        const auto last = std::find_if(delegate.errors.rbegin(), delegate.errors.rend(),
+                                       [&](const auto& e) { return e.serviceID == s.id; });
+        EXPECT_EQ(last->message, c.text) << "the failure was cleared";
+        EXPECT_EQ(pool->currentURL(s.id), c.url);
+        EXPECT_EQ(webkit_web_view_get_title(pool->existingWebView(s.id)), nullptr) << "an error page was shown";
 
-    delegate.errors.clear();
-    pool->loadURL(server.url("/links.html"), s.id);
-    EXPECT_TRUE(sawError(s.id, std::nullopt));
-    EXPECT_TRUE(waitForLoaded(s.id, "/links.html"));
+        delegate.errors.clear();
+        pool->reload(s.id, true);
+        EXPECT_TRUE(sawError(s.id, std::nullopt));
+        EXPECT_TRUE(sawError(s.id, c.text)) << "Retry did not load the address again";
+        failed.push_back(s.id);
+    }
+
+    closed.open();
+    pool->reload(failed.front(), false);
+    EXPECT_TRUE(eventually([&] {
+        return std::any_of(delegate.titles.begin(), delegate.titles.end(),
+                           [&](const auto& t) { return t.serviceID == failed.front() && t.title == "Inbox"; });
+    }));
 }
 
 TEST_F(KavoWebViewPoolNavigationTest, ACrashingPageIsReloadedAFewTimesThenLeftWithAnError) {

@@ -18,6 +18,29 @@ std::string contentTypeFor(const std::filesystem::path& file) {
     return "application/octet-stream";
 }
 
+[[noreturn]] void fail(const std::string& what, GError* error) {
+    const std::string why = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    throw std::runtime_error("fixture server " + what + ": " + why);
+}
+
+// A TCP socket bound to a free loopback port without listening: connections to the port are refused.
+GSocket* heldLoopbackPort() {
+    GError* error = nullptr;
+    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error);
+    if (!socket) fail("could not hold a port", error);
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    g_object_unref(loopback);
+    const bool bound = g_socket_bind(socket, address, FALSE, &error);
+    g_object_unref(address);
+    if (!bound) {
+        g_object_unref(socket);
+        fail("could not hold a port", error);
+    }
+    return socket;
+}
+
 }  // namespace
 
 struct FixtureServer::Callbacks {
@@ -26,15 +49,20 @@ struct FixtureServer::Callbacks {
     }
 };
 
-FixtureServer::FixtureServer(std::filesystem::path root) : root_(std::move(root)) {
+FixtureServer::FixtureServer(Start start, std::filesystem::path root) : root_(std::move(root)) {
+    if (start == Start::refusing) heldSocket_ = heldLoopbackPort();
     server_ = soup_server_new(nullptr, nullptr);
     soup_server_add_handler(server_, nullptr, &Callbacks::onRequest, this, nullptr);
+    if (heldSocket_) {
+        GSocketAddress* local = g_socket_get_local_address(heldSocket_, nullptr);
+        port_ = local ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local)) : 0;
+        g_clear_object(&local);
+        return;
+    }
     GError* error = nullptr;
     if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-        const std::string why = error ? error->message : "unknown error";
-        g_clear_error(&error);
         g_object_unref(server_);
-        throw std::runtime_error("fixture server could not listen: " + why);
+        fail("could not listen", error);
     }
     GSList* uris = soup_server_get_uris(server_);
     port_ = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
@@ -44,6 +72,16 @@ FixtureServer::FixtureServer(std::filesystem::path root) : root_(std::move(root)
 FixtureServer::~FixtureServer() {
     soup_server_disconnect(server_);
     g_object_unref(server_);
+    g_clear_object(&heldSocket_);
+}
+
+void FixtureServer::open() {
+    if (!heldSocket_) return;
+    GError* error = nullptr;
+    if (!g_socket_listen(heldSocket_, &error) ||
+        !soup_server_listen_socket(server_, heldSocket_, SoupServerListenOptions(0), &error))
+        fail("could not open its port", error);
+    g_clear_object(&heldSocket_);
 }
 
 void FixtureServer::addPage(std::string path, std::string body, std::string contentType) {

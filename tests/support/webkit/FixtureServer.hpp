@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+typedef struct _GSocket GSocket;
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
 
@@ -14,7 +15,11 @@ namespace vorn::test {
 // the test. It runs on the default main context, so it answers while a test waits there.
 class FixtureServer {
 public:
-    explicit FixtureServer(std::filesystem::path root = VORN_FIXTURE_PAGES_DIR);
+    // A refusing server holds its port bound without listening, so connections to it are refused and no
+    // other server can take the port, until open() lets it answer.
+    enum class Start { answering, refusing };
+
+    explicit FixtureServer(Start start = Start::answering, std::filesystem::path root = VORN_FIXTURE_PAGES_DIR);
     ~FixtureServer();
     FixtureServer(const FixtureServer&) = delete;
     FixtureServer& operator=(const FixtureServer&) = delete;
@@ -24,6 +29,8 @@ public:
     // "http://127.0.0.1:<port>" followed by `path`.
     std::string url(std::string_view path) const;
     int port() const { return port_; }
+    // Starts answering on the port a refusing server held; an answering one stays as it is.
+    void open();
 
 private:
     struct Page {
@@ -36,6 +43,7 @@ private:
     std::filesystem::path root_;
     std::map<std::string, Page> pages_;
     SoupServer* server_ = nullptr;
+    GSocket* heldSocket_ = nullptr;  // the refusing server's port, until it opens
     int port_ = 0;
 };
 
