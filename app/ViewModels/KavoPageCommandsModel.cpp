@@ -14,8 +14,12 @@ KavoPageCommandsModel::KavoPageCommandsModel(Parts parts) : parts_(std::move(par
 
 std::optional<KavoServiceInstance> KavoPageCommandsModel::selectedService() const {
     const auto& id = parts_.selection.selectedServiceID.get();
-    const auto* service = id ? parts_.serviceList.find(*id) : nullptr;
-    return service ? std::optional(*service) : std::nullopt;
+    return id ? service(*id) : std::nullopt;
+}
+
+std::optional<KavoServiceInstance> KavoPageCommandsModel::service(const VornUUID& serviceID) const {
+    const auto* found = parts_.serviceList.find(serviceID);
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 void KavoPageCommandsModel::openFindBar() {
@@ -49,12 +53,16 @@ void KavoPageCommandsModel::closeFindBar() {
 }
 
 void KavoPageCommandsModel::reloadActive(bool hard) {
-    const auto service = selectedService();
-    if (!service) return;
-    if (parts_.pool.hasWebView(service->id))
-        parts_.pool.reload(service->id, hard);
+    if (const auto& id = parts_.selection.selectedServiceID.get()) reloadService(*id, hard);
+}
+
+void KavoPageCommandsModel::reloadService(const VornUUID& serviceID, bool hard) {
+    const auto found = service(serviceID);
+    if (!found) return;
+    if (parts_.pool.hasWebView(serviceID))
+        parts_.pool.reload(serviceID, hard);
     else
-        parts_.wake(*service);
+        parts_.wake(*found);
 }
 
 void KavoPageCommandsModel::copyActiveURL() {
@@ -85,11 +93,15 @@ void KavoPageCommandsModel::resetZoomActive() {
 }
 
 void KavoPageCommandsModel::openActiveInExternalBrowser() {
-    const auto service = selectedService();
-    if (!service) return;
+    if (const auto& id = parts_.selection.selectedServiceID.get()) openServiceInExternalBrowser(*id);
+}
+
+void KavoPageCommandsModel::openServiceInExternalBrowser(const VornUUID& serviceID) {
+    const auto found = service(serviceID);
+    if (!found) return;
     std::optional<KavoURL> address;
-    if (const auto current = parts_.pool.currentURL(service->id)) address = KavoURL::parseLenient(*current);
-    if (!address) address = service->resolvedURL();
+    if (const auto current = parts_.pool.currentURL(serviceID)) address = KavoURL::parseLenient(*current);
+    if (!address) address = found->resolvedURL();
     if (address) openExternalURL(*address);
 }
 

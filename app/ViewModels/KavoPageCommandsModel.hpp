@@ -54,17 +54,22 @@ public:
     void closeFindBar();
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
     void reloadActive(bool hard);
+    // The same for the given service, selected or not.
+    void reloadService(const VornUUID& serviceID, bool hard);
     void copyActiveURL();
     // Zoom stays within 0.5...2.0 and is saved at once.
     void adjustZoomActive(double delta);
     void resetZoomActive();
     void openActiveInExternalBrowser();
+    // Opens the given service's page address, else its configured one.
+    void openServiceInExternalBrowser(const VornUUID& serviceID);
     // Web links go to the agent browser when the settings say so, falling back to the default
     // handler when it does not take them.
     void openExternalURL(const KavoURL& url);
 
 private:
     std::optional<KavoServiceInstance> selectedService() const;
+    std::optional<KavoServiceInstance> service(const VornUUID& serviceID) const;
     // Sets the selected service's zoom to `next(current)`, clamped, on the live page and on disk.
     void changeActiveZoom(const std::function<double(double current)>& next);
 

@@ -294,11 +294,14 @@ public:
     void closeFindBar();
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
     void reloadActive(bool hard);
+    // The same for the given service, selected or not (the second pane's).
+    void reloadService(const VornUUID& serviceID, bool hard);
     void copyActiveURL();
     // Zoom stays within 0.5...2.0 and is saved at once.
     void adjustZoomActive(double delta);
     void resetZoomActive();
     void openActiveInExternalBrowser();
+    void openServiceInExternalBrowser(const VornUUID& serviceID);
     // Also receives the links that leave a service. Web links go to the agent browser when the
     // settings say so, falling back to the default handler when it does not take them.
     void openExternalURL(const KavoURL& url);

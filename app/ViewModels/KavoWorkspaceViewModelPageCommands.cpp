@@ -15,6 +15,10 @@ void KavoWorkspaceViewModel::closeFindBar() { pageCommands_.closeFindBar(); }
 
 void KavoWorkspaceViewModel::reloadActive(bool hard) { pageCommands_.reloadActive(hard); }
 
+void KavoWorkspaceViewModel::reloadService(const VornUUID& serviceID, bool hard) {
+    pageCommands_.reloadService(serviceID, hard);
+}
+
 void KavoWorkspaceViewModel::copyActiveURL() { pageCommands_.copyActiveURL(); }
 
 void KavoWorkspaceViewModel::adjustZoomActive(double delta) { pageCommands_.adjustZoomActive(delta); }
@@ -22,6 +26,10 @@ void KavoWorkspaceViewModel::adjustZoomActive(double delta) { pageCommands_.adju
 void KavoWorkspaceViewModel::resetZoomActive() { pageCommands_.resetZoomActive(); }
 
 void KavoWorkspaceViewModel::openActiveInExternalBrowser() { pageCommands_.openActiveInExternalBrowser(); }
+
+void KavoWorkspaceViewModel::openServiceInExternalBrowser(const VornUUID& serviceID) {
+    pageCommands_.openServiceInExternalBrowser(serviceID);
+}
 
 void KavoWorkspaceViewModel::openExternalURL(const KavoURL& url) { pageCommands_.openExternalURL(url); }
 

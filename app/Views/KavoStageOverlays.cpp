@@ -69,6 +69,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm,
 Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service,
                                              const std::string& message) {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
+    card->add_css_class("vorn-load-error");
     card->set_halign(Gtk::Align::CENTER);
     card->set_valign(Gtk::Align::CENTER);
     KavoViewKit::surface(*card, VornColor::fromHex(0x07202B, 0.95), 18, 1, T::borderStrong);
@@ -83,11 +84,11 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const K
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     buttons->set_halign(Gtk::Align::CENTER);
     auto* retry = labelledButton("arrow.clockwise", text(vm, "Retry", "Tekrar Dene"), true);
-    // Both act on the selected service, also when the card is shown in the second pane.
-    retry->signal_clicked().connect([&vm] { vm.reloadActive(true); });
+    // Both act on the card's own service: in the second pane that is not the selected one.
+    retry->signal_clicked().connect([&vm, id = service.id] { vm.reloadService(id, true); });
     buttons->append(*retry);
     auto* browser = labelledButton("safari", text(vm, "Open in Browser", "Tarayıcıda Aç"), false);
-    browser->signal_clicked().connect([&vm] { vm.openActiveInExternalBrowser(); });
+    browser->signal_clicked().connect([&vm, id = service.id] { vm.openServiceInExternalBrowser(id); });
     buttons->append(*browser);
     card->append(*buttons);
     return card;

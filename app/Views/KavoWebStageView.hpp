@@ -35,6 +35,8 @@ public:
     Mode mode() const { return mode_; }
     KavoWelcomeQuickAddView& welcomeView();
     KavoFindBarView& findBar() { return *findBar_; }
+    KavoServicePaneView& primaryPane() { return *primaryPane_; }
+    KavoServicePaneView& secondaryPane() { return *secondaryPane_; }
     bool showsFindBar() const;
 
 private:

@@ -82,7 +82,7 @@ TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEsc
     EXPECT_EQ(vm->findQuery().get(), "Total");
 }
 
-TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensTheSelectedPage) {
+TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensItsOwnServicesPage) {
     auto stage = Gtk::make_managed<KavoWebStageView>(*vm, KavoWebViewLookup());
     Gtk::Window window;
     window.set_child(*stage);
@@ -92,15 +92,17 @@ TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensThe
     vm->closeFindBar();
     EXPECT_FALSE(stage->showsFindBar());
 
-    // Shown in the second pane for B, the card still acts on the selected service.
+    // Shown in the second pane for B, the card acts on B, not on the selected service.
+    vm->openInSplitView(b.id);
     pool->pageAddresses[a.id] = "https://a.example/now";
+    pool->pageAddresses[b.id] = "https://b.example/now";
     auto* card = KavoStageOverlays::errorOverlay(*vm, b, "The server stopped answering.");
     Gtk::Window cardWindow;
     cardWindow.set_child(*card);
     auto* browser = buttonNamed(*card, "Open in Browser");
     ASSERT_NE(browser, nullptr);
     click(*browser);
-    EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://a.example/now"});
+    EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://b.example/now"});
 }
 
 }  // namespace
