@@ -12,7 +12,9 @@ enum class Kind { insecure, offline, unreachable, timedOut, other };
 Kind kindOf(const GError* error) {
     if (!error) return Kind::other;
     if (error->domain == G_TLS_ERROR) return Kind::insecure;
-    if (error->domain == G_RESOLVER_ERROR) return Kind::unreachable;
+    // A resolver that cannot be asked is how an offline machine fails; a name it does not know is a wrong address.
+    if (error->domain == G_RESOLVER_ERROR)
+        return error->code == G_RESOLVER_ERROR_TEMPORARY_FAILURE ? Kind::offline : Kind::unreachable;
     if (error->domain == G_IO_ERROR) {
         switch (error->code) {
             case G_IO_ERROR_NETWORK_UNREACHABLE:

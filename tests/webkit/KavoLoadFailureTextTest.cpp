@@ -23,6 +23,7 @@ TEST(KavoLoadFailureTextTest, ErrorDomainsMapOntoTheReadableTexts) {
           Case{G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE, offline},
           Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, offline},
           Case{G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, unreachable},
+          Case{G_RESOLVER_ERROR, G_RESOLVER_ERROR_TEMPORARY_FAILURE, offline},
           Case{G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, unreachable}, Case{G_IO_ERROR, G_IO_ERROR_TIMED_OUT, slow},
           Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, other},
           Case{WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, other}}) {
