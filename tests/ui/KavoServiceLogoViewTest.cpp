@@ -13,6 +13,7 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/UnresolvableHost.hpp"
 
 using namespace vorn;
 using vorn::test::TemporaryDirectory;
@@ -93,12 +94,12 @@ TEST(KavoFaviconLoader, DiskCacheShowsAtOnceAndTheMemoryCacheServesEveryLaterLoa
 TEST(KavoFaviconLoader, TooNarrowCachedIconIsIgnoredAndAddressesWithoutHostDoNothing) {
     TemporaryDirectory temp;
     KavoFaviconLoader::setCacheDirectory(temp.path() / "favicons");
-    writePng(KavoFaviconRules::cacheFile(temp.path() / "favicons", "narrow.invalid"), 8, 32);
+    writePng(KavoFaviconRules::cacheFile(temp.path() / "favicons", test::unresolvableHost()), 8, 32);
 
     auto loader = KavoFaviconLoader::create();
-    loader->loadIfNeeded("https://narrow.invalid/");
+    loader->loadIfNeeded("https://" + test::unresolvableHost() + "/");
     EXPECT_FALSE(loader->image());
-    // The narrow file falls through to a search, which finds nothing on an unresolvable host.
+    // The narrow file falls through to a search, which finds nothing on a host that does not resolve.
     EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 1);
     EXPECT_TRUE(test::iterateMainContextUntil([] { return KavoFaviconLoader::searchesInFlight() == 0; }));
     EXPECT_FALSE(loader->image());
@@ -151,12 +152,17 @@ TEST(KavoServiceLogoView, BuiltInTemplatesShowTheirDrawingAndNeverLoadAFavicon) 
     const auto favicon = logoPixel(customImage, size, 32, 32);
     EXPECT_NEAR(favicon.b, 0.9 * 255, 4);
 
-    std::filesystem::remove_all(cache);
+    // Wider icons on disk now: a probe that gets the old width had it from the memory cache, where only a
+    // logo that asked for it can have put it. Both hosts have a file, so no search ever starts.
+    writePng(KavoFaviconRules::cacheFile(cache, "artwork.example.test"), 48, 48);
+    writePng(KavoFaviconRules::cacheFile(cache, "custom.example.test"), 48, 48);
     auto probe = KavoFaviconLoader::create();
     probe->loadIfNeeded("https://custom.example.test/");
-    EXPECT_TRUE(probe->image());
+    ASSERT_TRUE(probe->image());
+    EXPECT_EQ(probe->image()->get_width(), 32);
     probe = KavoFaviconLoader::create();
     probe->loadIfNeeded("https://artwork.example.test/");
-    EXPECT_FALSE(probe->image()) << "a built-in logo loaded a favicon";
-    EXPECT_TRUE(test::iterateMainContextUntil([] { return KavoFaviconLoader::searchesInFlight() == 0; }));
+    ASSERT_TRUE(probe->image());
+    EXPECT_EQ(probe->image()->get_width(), 48) << "a built-in logo loaded a favicon";
+    EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 0);
 }

@@ -11,6 +11,7 @@
 #include "app/Views/KavoWebStageView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/UnresolvableHost.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WidgetActions.hpp"
@@ -72,8 +73,7 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
                        "<html><head><title>Chat</title></head><body style='font:24px sans-serif'>"
                        "<h1>Chat</h1></body></html>");
     const auto mail = fixtureService("Fixture Mail", mailServer.url("/inbox"), 0);
-    // No name query can hold a label longer than 63 bytes, so no resolver is ever asked for this host.
-    const auto lost = fixtureService("Fixture Lost", "http://" + std::string(64, 'x') + ".invalid/home", 1);
+    const auto lost = fixtureService("Fixture Lost", "http://" + unresolvableHost() + "/home", 1);
     const auto chat = fixtureService("Fixture Chat", chatServer.url("/chat"), 2);
     const auto storeDirectory = temp.path() / "store";
     writeStore(storeDirectory, {mail, lost, chat});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/unit/UnresolvableHost.hpp"
 #include "webkit/PoolFixture.hpp"
 
 namespace vorn::test {
@@ -93,8 +94,7 @@ TEST_F(KavoWebViewPoolNavigationTest, AnEmbeddedFrameNeverOpensTheBrowserByItsel
 TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetryLoadsThatAddressAgain) {
     FixtureServer closed(FixtureServer::Start::refusing);
     closed.addPage("/inbox", "<!doctype html><title>Inbox</title>");
-    // No name query can hold a label longer than 63 bytes, so no resolver is ever asked for this host.
-    const std::string unresolvable = "http://" + std::string(64, 'x') + ".invalid/inbox";
+    const std::string unresolvable = "http://" + unresolvableHost() + "/inbox";
     struct Case {
         std::string url, text;
     };
