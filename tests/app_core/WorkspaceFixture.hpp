@@ -8,6 +8,7 @@
 #include "support/unit/ManualClock.hpp"
 #include "support/unit/ManualScheduler.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/UnresolvableHost.hpp"
 
 #include <gtest/gtest.h>
 
@@ -259,13 +260,15 @@ public:
     }
 };
 
-// A configured service with fresh ids, created long ago.
+// A configured service with fresh ids, created long ago. A view that shows its logo searches the favicon
+// of its address, which therefore asks no resolver.
 inline KavoServiceInstance service(const std::string& name, std::int64_t orderIndex, bool keepAwake = false) {
     KavoServiceInstance s;
     s.id = VornUUID::random();
     s.sessionID = VornUUID::random();
     s.name = name;
     s.templateID = "custom";
+    s.urlString = "https://" + test::unresolvableHost() + "/";
     s.orderIndex = orderIndex;
     s.keepAwake = keepAwake;
     s.createdAt = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));

@@ -16,6 +16,7 @@
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "support/unit/UnresolvableHost.hpp"
 #include "ui/ChipRowReach.hpp"
 #include "ui/SettingsSheetServices.hpp"
 
@@ -163,13 +164,15 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_TRUE(vm->showCatalogSheet().get());
     EXPECT_EQ(vm->services().get().size(), 1u);
 
+    // The new service's logo searches the favicon of the address, which asks no resolver.
+    const std::string desk = "https://" + unresolvableHost() + "/inbox";
     entryWithPlaceholder(again, "e.g. Work WhatsApp")->set_text("Helpdesk");
-    entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text("https://desk.example.org/inbox");
+    entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text(desk);
     click(*buttonNamed(again, "Add to VornKavo"));
     ASSERT_TRUE(closes());
     ASSERT_EQ(vm->services().get().size(), 2u);
     EXPECT_EQ(vm->services().get()[1].name, "Helpdesk");
-    EXPECT_EQ(vm->services().get()[1].urlString, "https://desk.example.org/inbox");
+    EXPECT_EQ(vm->services().get()[1].urlString, desk);
     EXPECT_EQ(vm->selectedServiceID().get(), vm->services().get()[1].id);
 }
 
