@@ -31,6 +31,10 @@ Gtk::Widget* errorCard(KavoServicePaneView& pane) {
     return card && card->get_mapped() ? card : nullptr;
 }
 
+void append(Script::Steps& steps, Script::Steps more) {
+    steps.insert(steps.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
 // Clicks the card's button once it is shown, then waits for `done`.
 Script::Step clickOnCard(KavoServicePaneView& pane, std::string button, std::function<bool()> done) {
     return [&pane, button = std::move(button), done = std::move(done), clicked = false]() mutable {
@@ -60,6 +64,26 @@ bool opened(const workspace::FakeURLOpener& browser, const KavoServiceInstance& 
     return !browser.opened.empty() && browser.opened.back() == service.urlString;
 }
 
+// The pane's card for `service`: Open in Browser launches the service's address, and once `server` answers,
+// Retry loads the page titled `title` in place of the card.
+Script::Steps cardButtonsWork(KavoWorkspaceViewModel& vm, KavoServicePaneView& pane,
+                              const workspace::FakeURLOpener& browser, FixtureServer& server,
+                              const KavoServiceInstance& service, std::string title) {
+    auto loaded = [&vm, &pane, &service, title = std::move(title)] {
+        return showsPage(vm, service, title) && !errorCard(pane);
+    };
+    return {
+        {service.name + ": Open in Browser launches the page's address",
+         clickOnCard(pane, "Open in Browser", [&browser, &service] { return opened(browser, service); })},
+        {service.name + ": the server answers now",
+         [&server] {
+             server.open();
+             return true;
+         }},
+        {service.name + ": Retry loads the page", clickOnCard(pane, "Retry", std::move(loaded))},
+    };
+}
+
 }  // namespace
 
 TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTheBrowserInEitherPane) {
@@ -86,53 +110,39 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
         auto& vm = delegate.viewModel();
         auto* window = delegate.windowController()->window();
         auto& stage = dynamic_cast<KavoMainView*>(window->get_child())->stage();
-        return Script::Steps{
+        Script::Steps steps{
             {"the refused page shows the card in the main pane",
              [&] { return cardSays(stage.primaryPane(), mail, refusedText); }},
             {"the card has painted", afterFrames(*window, 20)},
             screenshotStep(*window, "vornkavo-load-error.png"),
-            {"Open in Browser launches the page's address",
-             clickOnCard(stage.primaryPane(), "Open in Browser", [&] { return opened(*browser, mail); })},
-            {"the mail server answers now",
-             [&] {
-                 mailServer.open();
-                 return true;
-             }},
-            {"Retry loads the page",
-             clickOnCard(stage.primaryPane(), "Retry",
-                         [&] { return showsPage(vm, mail, "Inbox") && !errorCard(stage.primaryPane()); })},
-            {"a host that does not resolve shows its own text",
-             [&, selected = false]() mutable {
-                 if (!selected) vm.selectService(lost.id, true);
-                 selected = true;
-                 return cardSays(stage.primaryPane(), lost, unreachableText);
-             }},
-            {"Open in Browser launches that address",
-             clickOnCard(stage.primaryPane(), "Open in Browser", [&] { return opened(*browser, lost); })},
-            {"in split view the card is in the second pane only",
-             [&, started = false]() mutable {
-                 if (!started) {
-                     vm.selectService(mail.id, true);
-                     vm.openInSplitView(chat.id);
-                 }
-                 started = true;
-                 return stage.mode() == KavoWebStageView::Mode::split && !errorCard(stage.primaryPane()) &&
-                        cardSays(stage.secondaryPane(), chat, refusedText);
-             }},
-            {"the split stage has painted", afterFrames(*window, 20)},
-            screenshotStep(*window, "vornkavo-load-error-split.png"),
-            {"its Open in Browser launches the second page's address",
-             clickOnCard(stage.secondaryPane(), "Open in Browser", [&] { return opened(*browser, chat); })},
-            {"the chat server answers now",
-             [&] {
-                 chatServer.open();
-                 return true;
-             }},
-            {"its Retry loads the second page",
-             clickOnCard(stage.secondaryPane(), "Retry",
-                         [&] { return showsPage(vm, chat, "Chat") && !errorCard(stage.secondaryPane()); })},
-            faviconSearchesEnded(),
         };
+        append(steps, cardButtonsWork(vm, stage.primaryPane(), *browser, mailServer, mail, "Inbox"));
+        append(steps, {
+                          {"a host that does not resolve shows its own text",
+                           [&, selected = false]() mutable {
+                               if (!selected) vm.selectService(lost.id, true);
+                               selected = true;
+                               return cardSays(stage.primaryPane(), lost, unreachableText);
+                           }},
+                          {"Open in Browser launches that address",
+                           clickOnCard(stage.primaryPane(), "Open in Browser", [&] { return opened(*browser, lost); })},
+                          {"in split view the card is in the second pane only",
+                           [&, started = false]() mutable {
+                               if (!started) {
+                                   vm.selectService(mail.id, true);
+                                   vm.openInSplitView(chat.id);
+                               }
+                               started = true;
+                               return stage.mode() == KavoWebStageView::Mode::split &&
+                                      !errorCard(stage.primaryPane()) &&
+                                      cardSays(stage.secondaryPane(), chat, refusedText);
+                           }},
+                          {"the split stage has painted", afterFrames(*window, 20)},
+                          screenshotStep(*window, "vornkavo-load-error-split.png"),
+                      });
+        append(steps, cardButtonsWork(vm, stage.secondaryPane(), *browser, chatServer, chat, "Chat"));
+        steps.push_back(faviconSearchesEnded());
+        return steps;
     });
     EXPECT_EQ(run.failedStep, "");
 }
