@@ -30,6 +30,16 @@ std::optional<KavoServiceInstance> KavoServiceEditState::save(const KavoServiceI
                                    "Lütfen geçerli bir https:// veya http:// adresi girin.", language);
         return std::nullopt;
     }
+    const auto agent = UnicodeText::trimmed(customUserAgent);
+    if (userAgentMode == KavoUserAgentMode::custom && !agent.empty() && !isValidUserAgent(agent)) {
+        validationError = vornText(
+            "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in "
+            "plain ASCII characters.",
+            "Lütfen Mozilla/5.0 (X11; Linux x86_64) gibi geçerli bir User-Agent girin; "
+            "yalnızca ASCII karakterler kullanın.",
+            language);
+        return std::nullopt;
+    }
     auto record = service;
     if (const auto trimmedName = UnicodeText::trimmed(name); !trimmedName.empty()) record.name = trimmedName;
     record.urlString = address->absoluteString();
@@ -41,7 +51,6 @@ std::optional<KavoServiceInstance> KavoServiceEditState::save(const KavoServiceI
     record.zoomLevel = zoomLevel;
     record.userAgentMode = userAgentMode;
     // Kept whatever the mode, so a text typed earlier survives choosing Safari or Chrome.
-    const auto agent = UnicodeText::trimmed(customUserAgent);
     record.customUserAgent = agent.empty() ? std::nullopt : std::optional<std::string>(agent);
     record.preferDarkColorScheme = preferDarkColorScheme;
     record.customCSS = UnicodeText::trimmed(customCSS).empty() ? std::nullopt : std::optional(customCSS);

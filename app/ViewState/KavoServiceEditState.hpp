@@ -32,7 +32,8 @@ struct KavoServiceEditState {
 
     // `service` with the edited fields: the name and group trimmed (a blank name keeps the old one),
     // the address sanitised, a blank user agent or CSS as none, the CSS otherwise as typed. Nothing,
-    // with `validationError` set, when the address is no http or https address with a host.
+    // with `validationError` set, when the address is no http or https address with a host, or when
+    // mode custom has a user agent that the web engine would refuse.
     std::optional<KavoServiceInstance> save(const KavoServiceInstance& service, VornLanguage language);
 
     // The zoom as a whole percentage, halves away from zero: "115%".

@@ -24,7 +24,12 @@ inline constexpr std::string_view defaultChromeUserAgent =
     "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/133.0.0.0 Safari/537.36";
 
-// The user-agent string for `mode`; in mode custom the trimmed `customValue`, else Safari's.
+// Whether `text` is a User-Agent header value the web engine sends: products ("Name/1.0") and comments in
+// parentheses, in ASCII. The engine refuses anything else and keeps the identity it had.
+bool isValidUserAgent(std::string_view text);
+
+// The user-agent string for `mode`; in mode custom the trimmed `customValue` when it is a valid user agent,
+// else Safari's.
 std::string resolvedUserAgent(KavoUserAgentMode mode, const std::optional<std::string>& customValue);
 
 }  // namespace vorn

@@ -68,6 +68,12 @@ TEST(KavoServiceEditStateTest, SavingTrimsCleansAndKeepsWhatTheFormDoesNotEdit) 
              EXPECT_EQ(saved.userAgentMode, KavoUserAgentMode::chromeDesktop);
              EXPECT_EQ(saved.customUserAgent, "Mine/2.0");
          }},
+        {"a custom agent the engine would refuse is kept while Safari is chosen",
+         [](auto& s) {
+             s.userAgentMode = KavoUserAgentMode::safariDesktop;
+             s.customUserAgent = "My Agent; Linux";
+         },
+         [](const auto& saved) { EXPECT_EQ(saved.customUserAgent, "My Agent; Linux"); }},
         {"blank CSS is none", [](auto& s) { s.customCSS = " \n\t\n"; },
          [](const auto& saved) { EXPECT_EQ(saved.customCSS, std::nullopt); }},
         {"CSS keeps its own white space", [](auto& s) { s.customCSS = "  a { color: red }\n"; },
@@ -114,6 +120,20 @@ TEST(KavoServiceEditStateTest, AnAddressThatIsNoWebAddressIsRefusedInTheLanguage
     state.urlString = "http://";
     state.save(stored(), VornLanguage::en);
     EXPECT_EQ(state.validationError, "Please enter a valid https:// or http:// address.");
+}
+
+TEST(KavoServiceEditStateTest, ACustomAgentTheEngineWouldRefuseIsRefusedAndKeptInTheForm) {
+    for (const char* agent : {"My Agent; Linux", "Agent (open", "Ägent/1"}) {
+        KavoServiceEditState state(stored());
+        state.userAgentMode = KavoUserAgentMode::custom;
+        state.customUserAgent = agent;
+        EXPECT_FALSE(state.save(stored(), VornLanguage::en).has_value()) << agent;
+        EXPECT_EQ(state.validationError,
+                  "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in plain ASCII "
+                  "characters.")
+            << agent;
+        EXPECT_EQ(state.customUserAgent, agent);
+    }
 }
 
 TEST(KavoServiceEditStateTest, ZoomReadsAsAWholePercentage) {

@@ -125,6 +125,7 @@ TEST(KavoServiceInstance, FromTemplateTrimsCustomTextsAndFallsBackOnBlanks) {
 
 TEST(KavoUserAgentMode, ResolvesTheIdentityOfEachMode) {
     const std::string safari(vorn::defaultSafariUserAgent), chrome(vorn::defaultChromeUserAgent);
+    const std::string firefox = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
     EXPECT_EQ(safari.size(), 117u);
     EXPECT_EQ(chrome.size(), 117u);
     struct Case {
@@ -136,6 +137,9 @@ TEST(KavoUserAgentMode, ResolvesTheIdentityOfEachMode) {
         {KavoUserAgentMode::custom, "", safari},
         {KavoUserAgentMode::custom, " \n\t", safari},
         {KavoUserAgentMode::custom, "  MyAgent/1.0 \n", "MyAgent/1.0"},
+        // Longer than any text kept inside the string itself: the result must not point into a freed copy.
+        {KavoUserAgentMode::custom, "\t" + firefox + "  ", firefox},
+        {KavoUserAgentMode::custom, "My Agent; Linux", safari},
         {KavoUserAgentMode::safariDesktop, "MyAgent", safari},
         {KavoUserAgentMode::chromeDesktop, "MyAgent", chrome},
     };
@@ -148,6 +152,19 @@ TEST(KavoUserAgentMode, ResolvesTheIdentityOfEachMode) {
     }
     EXPECT_EQ(vorn::fromRawValue<vorn::KavoServiceCategory>("Messaging"), std::nullopt);
     EXPECT_EQ(vorn::fromRawValue<vorn::KavoServiceCategory>("socialDM"), vorn::KavoServiceCategory::socialDM);
+}
+
+TEST(KavoUserAgentMode, OnlyProductsAndCommentsInASCIIAreAUserAgent) {
+    EXPECT_TRUE(vorn::isValidUserAgent(vorn::defaultSafariUserAgent));
+    EXPECT_TRUE(vorn::isValidUserAgent(vorn::defaultChromeUserAgent));
+    EXPECT_TRUE(vorn::isValidUserAgent("Agent"));
+    EXPECT_TRUE(vorn::isValidUserAgent("Agent/1 (a (nested) b) Other/2"));
+    // The web engine refuses each of these and keeps the identity it had; the comment beyond ASCII it would
+    // take, but the header is kept to ASCII.
+    for (const char* refused : {"", " Agent", "Agent ", "My Agent; Linux", "a/b/c", "Agent/", "/1", "(comment)",
+                                "Agent (open", "Agent (a) b)", "Agent (trailing\\", "Agent@home", "Agent \"q\"",
+                                "Agent (\x01)", "Agent (\x7f)", "Agent (\xc3\xbc)", "Ag\xc3\xa9nt/1"})
+        EXPECT_FALSE(vorn::isValidUserAgent(refused)) << refused;
 }
 
 TEST(KavoServiceInstance, ResolvedURLIsAbsentForTextThatIsNoURL) {

@@ -166,6 +166,36 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
     EXPECT_EQ(storedB(), b);
 }
 
+TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReachesTheLiveView) {
+    auto& edit = open(b);
+    segmentNamed(edit, "Custom")->set_active(true);
+    const auto customAgent = [&] {
+        return findWidget<Gtk::Entry>(*sheet,
+                                      [](Gtk::Entry& e) { return e.get_placeholder_text() == "Mozilla/5.0 ..."; });
+    };
+    customAgent()->set_text("My Agent; Linux");
+    click(*buttonNamed(edit, "Save"));
+    const std::string refusal =
+        "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in plain ASCII characters.";
+    EXPECT_TRUE(showsLabel(edit, refusal));
+    EXPECT_EQ(storedB(), b);
+    EXPECT_TRUE(pool->configured.empty());
+    EXPECT_EQ(customAgent()->get_text(), "My Agent; Linux") << "the typed text stays for mending";
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
+    auto adjustment = findWidget<Gtk::ScrolledWindow>(edit, [](auto&) { return true; })->get_vadjustment();
+    adjustment->set_value(adjustment->get_upper());
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
+    writeScreenshot(*edit.get_child(), artefactsDirectory() / "service-edit-sheet-refused-agent.png");
+
+    const std::string firefox = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
+    customAgent()->set_text(firefox);
+    click(*buttonNamed(edit, "Save"));
+    EXPECT_FALSE(vm->editingService().get().has_value());
+    EXPECT_EQ(storedB().customUserAgent, firefox);
+    ASSERT_EQ(pool->configured.size(), 1u) << "the live view is given the new identity";
+    EXPECT_EQ(pool->configured.back().resolvedUserAgent(), firefox);
+}
+
 TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {
     open(b);
     type("Display Name", "Never saved");
