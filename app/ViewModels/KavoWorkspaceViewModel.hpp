@@ -188,8 +188,8 @@ public:
     void markAllFeedRead();
     // Empties the whole feed, whatever the filters, and saves it; the services' own unread counts stay.
     void clearFeed();
-    void jumpToNotification(const KavoNotificationItem& item);
-    void draftReplyWithAI(const KavoNotificationItem& item);
+    void jumpToNotification(KavoNotificationItem item);
+    void draftReplyWithAI(KavoNotificationItem item);
     void persistFeed();
     void previewColoredDockBadgesTemporarily();
 

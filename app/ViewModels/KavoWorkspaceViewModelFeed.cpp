@@ -86,13 +86,14 @@ void KavoWorkspaceViewModel::markAllFeedRead() { feed_.markAllRead(); }
 
 void KavoWorkspaceViewModel::clearFeed() { feed_.clear(); }
 
-void KavoWorkspaceViewModel::jumpToNotification(const KavoNotificationItem& item) {
+// By value: the item is often a reference into the feed, which marking it read replaces.
+void KavoWorkspaceViewModel::jumpToNotification(KavoNotificationItem item) {
     feed_.markItemRead(item.id);
     selectService(item.serviceID, true);
     if (onOpenMainWindowRequested) onOpenMainWindowRequested();
 }
 
-void KavoWorkspaceViewModel::draftReplyWithAI(const KavoNotificationItem& item) {
+void KavoWorkspaceViewModel::draftReplyWithAI(KavoNotificationItem item) {
     jumpToNotification(item);
     settings_.change([](KavoSettings& s) {
         s.showUnifiedFeedDrawer = true;
