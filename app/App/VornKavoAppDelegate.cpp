@@ -235,15 +235,19 @@ void VornKavoAppDelegate::installMenus() {
     viewModel_->language().signalChanged().connect(
         [](VornLanguage language) { ToolkitMessageLanguage::use(language); });
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
-    auto queueRefresh = [this](const auto&) { menuRefreshSoon_->request(); };
+    // The view model outlives the menus at teardown, and may still change: no refresh is queued then.
+    const auto refreshSoon = [this] {
+        if (menuRefreshSoon_) menuRefreshSoon_->request();
+    };
+    auto queueRefresh = [refreshSoon](const auto&) { refreshSoon(); };
     viewModel_->language().signalChanged().connect(queueRefresh);
     viewModel_->services().signalChanged().connect(queueRefresh);
     viewModel_->settings().signalChanged().connect(queueRefresh);
     viewModel_->selectedServiceID().signalChanged().connect(queueRefresh);
     // Of the pages' states, the menus show only the selected page's back and forward.
-    viewModel_->runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
+    viewModel_->runtimeStates().signalChanged().connect([this, refreshSoon](const std::vector<VornUUID>& serviceIDs) {
         const auto& selected = viewModel_->selectedServiceID().get();
-        if (selected && std::ranges::find(serviceIDs, *selected) != serviceIDs.end()) menuRefreshSoon_->request();
+        if (selected && std::ranges::find(serviceIDs, *selected) != serviceIDs.end()) refreshSoon();
     });
 }
 
