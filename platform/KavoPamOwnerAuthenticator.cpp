@@ -1,17 +1,17 @@
 #include "platform/KavoPamOwnerAuthenticator.hpp"
 
-#include "kit/System/MainThread.hpp"
+#include "kit/System/BackgroundWork.hpp"
 
+#include <poll.h>
 #include <pwd.h>
 #include <security/pam_appl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace vorn {
@@ -32,13 +32,22 @@ void freeReplies(pam_response* replies, int count) {
     std::free(replies);
 }
 
+// What the PAM conversation and the failure delay share with the check.
+struct Conversation {
+    const KavoOwnerPassword& password;
+    std::chrono::microseconds failureDelay{0};
+};
+
 // The PAM conversation: hidden prompts get the password; texts the modules show need no answer;
-// a prompt for anything typed in the open cannot be answered, which fails the check.
+// a prompt for anything typed in the open cannot be answered, which fails the check, as does a
+// prompt after the check was called off.
 int answerConversation(int count, const pam_message** messages, pam_response** responses, void* data) {
     if (count <= 0 || count > PAM_MAX_NUM_MSG) return PAM_CONV_ERR;
+    if (const auto* cancellation = Cancellation::ofCurrentWorker(); cancellation && cancellation->isCancelled())
+        return PAM_CONV_ERR;
     auto* replies = static_cast<pam_response*>(std::calloc(static_cast<std::size_t>(count), sizeof(pam_response)));
     if (!replies) return PAM_BUF_ERR;
-    const auto password = static_cast<const KavoOwnerPassword*>(data)->view();
+    const auto password = static_cast<const Conversation*>(data)->password.view();
     for (int i = 0; i < count; ++i) {
         switch (messages[i]->msg_style) {
             case PAM_PROMPT_ECHO_OFF:
@@ -60,6 +69,19 @@ int answerConversation(int count, const pam_message** messages, pam_response** r
     return PAM_SUCCESS;
 }
 
+void recordFailureDelay(int status, unsigned microseconds, void* data) {
+    if (status != PAM_SUCCESS) static_cast<Conversation*>(data)->failureDelay = std::chrono::microseconds(microseconds);
+}
+
+void waitUnlessCancelled(std::chrono::microseconds delay) {
+    const auto* cancellation = Cancellation::ofCurrentWorker();
+    pollfd cancelled{cancellation ? cancellation->pollDescriptor() : -1, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + delay;
+    for (auto left = delay; left.count() > 0 && !(cancellation && cancellation->isCancelled());
+         left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now()))
+        (void)::poll(&cancelled, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+}
+
 std::optional<std::string> currentUserName() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
@@ -77,13 +99,17 @@ using Verdict = KavoDeviceOwnerAuthenticator::Verdict;
 Answer checkOwnerPassword(const std::string& serviceName, const KavoOwnerPassword& password) {
     const auto user = currentUserName();
     if (!user) return {Verdict::uncheckable, "the user running the program has no account entry"};
-    pam_conv conversation{answerConversation, const_cast<KavoOwnerPassword*>(&password)};
+    Conversation shared{password};
+    pam_conv conversation{answerConversation, &shared};
     pam_handle_t* handle = nullptr;
     const int started = pam_start(serviceName.c_str(), user->c_str(), &conversation, &handle);
     if (started != PAM_SUCCESS)
         return {Verdict::uncheckable,
                 "PAM service \"" + serviceName + "\" did not start: " + pam_strerror(handle, started)};
+    // The delay a module asks for after a failure is waited out here, where quitting can cut it short.
+    (void)pam_set_item(handle, PAM_FAIL_DELAY, reinterpret_cast<const void*>(&recordFailureDelay));
     const int result = pam_authenticate(handle, PAM_SILENT);
+    if (result != PAM_SUCCESS) waitUnlessCancelled(shared.failureDelay);
     Answer answer{result == PAM_SUCCESS    ? Verdict::accepted
                   : result == PAM_AUTH_ERR ? Verdict::rejected
                                            : Verdict::uncheckable,
@@ -92,24 +118,19 @@ Answer checkOwnerPassword(const std::string& serviceName, const KavoOwnerPasswor
     return answer;
 }
 
-void finish(const std::shared_ptr<Attempt>& attempt, Answer answer) {
-    attempt->password.clear();
-    MainThread::post([attempt, answer = std::move(answer)] { attempt->completion(answer); });
-}
-
 }  // namespace
 
 KavoPamOwnerAuthenticator::KavoPamOwnerAuthenticator(std::string serviceName) : serviceName_(std::move(serviceName)) {}
 
 void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion completion) {
     auto attempt = std::make_shared<Attempt>(Attempt{serviceName_, std::move(password), std::move(completion)});
-    try {
-        std::thread([attempt] {
-            finish(attempt, checkOwnerPassword(attempt->serviceName, attempt->password));
-        }).detach();
-    } catch (const std::system_error& error) {
-        finish(attempt, {Verdict::uncheckable, std::string("no thread for the check: ") + error.what()});
-    }
+    BackgroundWork::run<Answer>(
+        [attempt] {
+            auto answer = checkOwnerPassword(attempt->serviceName, attempt->password);
+            attempt->password.clear();
+            return answer;
+        },
+        [attempt](Answer answer) { attempt->completion(answer); });
 }
 
 }  // namespace vorn

@@ -37,6 +37,7 @@
 #include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/BackgroundWork.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
@@ -141,6 +142,9 @@ VornKavoAppDelegate::~VornKavoAppDelegate() { tearDown(); }
 // Each part goes while everything it calls is still there: first what brings input in, then what
 // shows the models, then the models, then what they all run on.
 void VornKavoAppDelegate::tearDown() {
+    // Work in flight on the workers is cancelled and joined first: its results would land in the
+    // parts below, and a file it writes must be written before the store's last flush.
+    BackgroundWork::stopAll();
     // The hot key and the queued menu refresh call into the window and the menus; a question still
     // up would answer into this delegate.
     quitQuestion_.reset();

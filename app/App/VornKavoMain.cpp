@@ -4,7 +4,6 @@
 #include <giomm/simpleaction.h>
 #include <glibmm/main.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,7 +16,6 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
-#include "kit/System/HttpExchangesInFlight.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -41,13 +39,7 @@ void reportFirstFrameWhenAsked(VornKavoAppDelegate& delegate, const Glib::RefPtr
 
 }  // namespace
 
-int VornKavoMain::main(int argc, char** argv) {
-    const int status = run(argc, argv, Options{});
-    // A transfer still inside libcurl (a favicon search, a request to an assistant) while the
-    // process exits races the teardown of the libraries under it.
-    HttpExchangesInFlight::endAll(std::chrono::seconds(2));
-    return status;
-}
+int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
     // Before the loop runs: whatever a callback throws is logged in the application's log, and the

@@ -130,7 +130,7 @@ private:
 
     // The number of the newest turn; a report tagged with an older one is dropped.
     std::uint64_t currentTurn_ = 0;
-    std::shared_ptr<CancellationFlag> cancellation_;
+    std::shared_ptr<Cancellation> cancellation_;
     // Callbacks hold this weakly and do nothing once the view model is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

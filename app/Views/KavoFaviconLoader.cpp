@@ -3,6 +3,7 @@
 #include <gdk/gdk.h>
 #include <glib.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "app/ViewState/KavoFaviconRules.hpp"
-#include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
@@ -26,10 +27,20 @@ std::set<std::string>& failedHosts() {
     static std::set<std::string> hosts;
     return hosts;
 }
-int& inFlight() {
-    static int count = 0;
+// Read on the main thread; a search's count may be dropped on its worker.
+std::atomic<int>& inFlight() {
+    static std::atomic<int> count = 0;
     return count;
 }
+
+// One search, counted from its start until its result is handled or dropped.
+class CountedSearch {
+public:
+    CountedSearch() { ++inFlight(); }
+    ~CountedSearch() { --inFlight(); }
+    CountedSearch(const CountedSearch&) = delete;
+    CountedSearch& operator=(const CountedSearch&) = delete;
+};
 std::filesystem::path& cacheFolder() {
     static std::filesystem::path folder =
         std::filesystem::path(g_get_user_data_dir()) / "Quillmere" / "VornKavo" / "favicons";
@@ -61,6 +72,21 @@ std::optional<std::string> fetch(const std::string& address) {
         !KavoFaviconRules::acceptsBodySize(response->body.size()))
         return std::nullopt;
     return std::move(response->body);
+}
+
+// The first candidate that gives an acceptable icon, stored in the disk cache; runs on a worker.
+TexturePtr search(const std::vector<std::string>& candidates, const std::filesystem::path& file) {
+    for (const auto& address : candidates) {
+        auto body = fetch(address);
+        if (!body) continue;
+        auto decoded = decodeAcceptable(*body);
+        if (!decoded) continue;
+        // A cache that cannot be written still shows the icon for this run.
+        (void)ensurePrivateDirectory(file.parent_path(), 0755);
+        (void)writeFileAtomically(file, *body, 0644);
+        return decoded;
+    }
+    return TexturePtr(nullptr, g_object_unref);
 }
 
 }  // namespace
@@ -98,43 +124,19 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
             return;
         }
     }
-    // The search runs in GLib's worker pool and completes on the main loop; the job keeps the
-    // loader alive until then, even when its view is gone.
-    auto* job = new FetchJob{shared_from_this(), *host, KavoFaviconRules::candidateAddresses(urlString), file};
-    ++inFlight();
-    GTask* task =
-        g_task_new(nullptr, nullptr, ExceptionBarrier::guarded<"favicon", &KavoFaviconLoader::fetchFinished>, job);
-    g_task_set_task_data(task, job, nullptr);
-    g_task_run_in_thread(task, &KavoFaviconLoader::fetchInWorker);
-    g_object_unref(task);
-}
-
-void KavoFaviconLoader::fetchInWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
-    auto* job = static_cast<FetchJob*>(data);
-    for (const auto& address : job->candidates) {
-        auto body = fetch(address);
-        if (!body) continue;
-        auto decoded = decodeAcceptable(*body);
-        if (!decoded) continue;
-        // A cache that cannot be written still shows the icon for this run.
-        (void)ensurePrivateDirectory(job->file.parent_path(), 0755);
-        (void)writeFileAtomically(job->file, *body, 0644);
-        job->texture = decoded.release();
-        break;
-    }
-    g_task_return_boolean(task, job->texture != nullptr);
-}
-
-void KavoFaviconLoader::fetchFinished(GObject*, GAsyncResult*, gpointer data) {
-    std::unique_ptr<FetchJob> job(static_cast<FetchJob*>(data));
-    --inFlight();
-    if (!job->texture) {
-        failedHosts().insert(job->host);
-        return;
-    }
-    auto image = Glib::wrap(job->texture);
-    memoryCache()[job->host] = image;
-    job->loader->publish(image);
+    // The search completes on the main loop and keeps the loader alive until then, even when its
+    // view is gone.
+    BackgroundWork::run<TexturePtr>(
+        [candidates = KavoFaviconRules::candidateAddresses(urlString), file] { return search(candidates, file); },
+        [self = shared_from_this(), host = *host, counted = std::make_shared<CountedSearch>()](TexturePtr texture) {
+            if (!texture) {
+                failedHosts().insert(host);
+                return;
+            }
+            auto image = Glib::wrap(texture.release());
+            memoryCache()[host] = image;
+            self->publish(image);
+        });
 }
 
 }  // namespace vorn

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <gio/gio.h>
-
 #include <gdkmm/texture.h>
 #include <sigc++/signal.h>
 
@@ -15,7 +13,7 @@ namespace vorn {
 
 // Finds a site's icon for a service logo: the process-wide memory cache, then the disk cache in
 // the store's `favicons/` folder, then two fixed addresses on the site's host fetched on a
-// worker thread. Main thread only; results come back through the main loop.
+// background worker. Main thread only; results come back through the main loop.
 class KavoFaviconLoader : public std::enable_shared_from_this<KavoFaviconLoader> {
 public:
     static std::shared_ptr<KavoFaviconLoader> create();
@@ -28,24 +26,13 @@ public:
     void loadIfNeeded(const std::string& urlString);
 
     const Glib::RefPtr<Gdk::Texture>& image() const { return image_; }
-    // Searches started and not yet finished, across all loaders (the application waits for
-    // none; tests wait for zero before they end).
+    // Searches started and not yet finished or dropped, across all loaders.
     static int searchesInFlight();
     sigc::signal<void()>& signalImageChanged() { return imageChanged_; }
 
 private:
-    struct FetchJob {
-        std::shared_ptr<KavoFaviconLoader> loader;
-        std::string host;
-        std::vector<std::string> candidates;
-        std::filesystem::path file;
-        GdkTexture* texture = nullptr;  // the accepted icon, handed to the main loop
-    };
-
     KavoFaviconLoader() = default;
     void publish(const Glib::RefPtr<Gdk::Texture>& image);
-    static void fetchInWorker(GTask* task, gpointer source, gpointer data, GCancellable* cancellable);
-    static void fetchFinished(GObject* source, GAsyncResult* result, gpointer data);
 
     Glib::RefPtr<Gdk::Texture> image_;
     std::optional<std::string> loadedHost_;

@@ -3,7 +3,6 @@
 #include "kit/Cloud/VornAIChatExchange.hpp"
 #include "kit/Cloud/VornAIStreamLines.hpp"
 #include "kit/System/BackgroundWork.hpp"
-#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/BoundedJson.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -112,7 +111,7 @@ struct WholeAnswer {
 
 WholeAnswer fetchWholeAnswer(const std::string& systemPrompt, const std::string& userPrompt, const VornAIConfig& config,
                              const std::optional<std::string>& apiKey, const VornAICreditsAccount* account,
-                             const CancellationFlag& cancellation) {
+                             const Cancellation& cancellation) {
     WholeAnswer answer;
     auto request = VornAIChatExchange::makeRequest(config, apiKey, account,
                                                    chatBody(systemPrompt, userPrompt, config, false), false);
@@ -146,8 +145,7 @@ WholeAnswer fetchWholeAnswer(const std::string& systemPrompt, const std::string&
 // One streamed answer on its worker: lines become pieces posted to the main loop.
 class StreamReader {
 public:
-    StreamReader(VornAIConfig config, std::shared_ptr<CancellationFlag> cancellation,
-                 VornAIClient::PieceHandler onPiece)
+    StreamReader(VornAIConfig config, std::shared_ptr<Cancellation> cancellation, VornAIClient::PieceHandler onPiece)
         : config_(std::move(config)), cancellation_(std::move(cancellation)), onPiece_(std::move(onPiece)) {}
 
     // Nothing when the stream ended normally (or was cancelled); else why it failed.
@@ -219,13 +217,13 @@ private:
 
     void yield(const std::optional<std::string>& text) {
         if (!text || text->empty()) return;
-        MainThread::post([cancellation = cancellation_, onPiece = onPiece_, piece = *text] {
+        BackgroundWork::deliver([cancellation = cancellation_, onPiece = onPiece_, piece = *text] {
             if (!cancellation->isCancelled()) onPiece(piece);
         });
     }
 
     VornAIConfig config_;
-    std::shared_ptr<CancellationFlag> cancellation_;
+    std::shared_ptr<Cancellation> cancellation_;
     VornAIClient::PieceHandler onPiece_;
     VornAIStreamLines lines_;
     std::string errorBody_;
@@ -238,51 +236,52 @@ private:
 VornAIClient::VornAIClient(std::shared_ptr<VornAICreditsAccount> account, BillingUpdate onBillingUpdate)
     : account_(std::move(account)), onBillingUpdate_(std::move(onBillingUpdate)) {}
 
-std::shared_ptr<CancellationFlag> VornAIClient::complete(std::string systemPrompt, std::string userPrompt,
-                                                         VornAIConfig config, std::optional<std::string> apiKey,
-                                                         Completion completion) const {
-    auto cancellation = std::make_shared<CancellationFlag>();
-    BackgroundWork::start([systemPrompt = std::move(systemPrompt), userPrompt = std::move(userPrompt),
-                           config = std::move(config), apiKey = std::move(apiKey), cancellation,
-                           target = BillingTarget{account_, onBillingUpdate_},
-                           completion = std::move(completion)]() mutable {
-        auto answer = std::make_shared<WholeAnswer>(
-            fetchWholeAnswer(systemPrompt, userPrompt, config, apiKey, target.account.get(), *cancellation));
-        MainThread::post([answer, target = std::move(target), completion = std::move(completion)] {
-            target.deliver(answer->balance);
-            completion(std::move(answer->text));
-        });
-    });
+std::shared_ptr<Cancellation> VornAIClient::complete(std::string systemPrompt, std::string userPrompt,
+                                                     VornAIConfig config, std::optional<std::string> apiKey,
+                                                     Completion completion) const {
+    auto cancellation = std::make_shared<Cancellation>();
+    BackgroundWork::start(
+        [systemPrompt = std::move(systemPrompt), userPrompt = std::move(userPrompt), config = std::move(config),
+         apiKey = std::move(apiKey), cancellation, target = BillingTarget{account_, onBillingUpdate_},
+         completion = std::move(completion)]() mutable {
+            auto answer = std::make_shared<WholeAnswer>(
+                fetchWholeAnswer(systemPrompt, userPrompt, config, apiKey, target.account.get(), *cancellation));
+            BackgroundWork::deliver([answer, target = std::move(target), completion = std::move(completion)] {
+                target.deliver(answer->balance);
+                completion(std::move(answer->text));
+            });
+        },
+        cancellation);
     return cancellation;
 }
 
-std::shared_ptr<CancellationFlag> VornAIClient::completeStreaming(std::string systemPrompt, std::string userPrompt,
-                                                                  VornAIConfig config,
-                                                                  std::optional<std::string> apiKey,
-                                                                  PieceHandler onPiece, StreamFinish onFinish) const {
-    auto cancellation = std::make_shared<CancellationFlag>();
-    BackgroundWork::start([systemPrompt = std::move(systemPrompt), userPrompt = std::move(userPrompt),
-                           config = std::move(config), apiKey = std::move(apiKey), cancellation,
-                           target = BillingTarget{account_, onBillingUpdate_}, onPiece = std::move(onPiece),
-                           onFinish = std::move(onFinish)]() mutable {
-        std::optional<VornAIFailure> failure;
-        VornAIBillingBalance balance;
-        auto request = VornAIChatExchange::makeRequest(config, apiKey, target.account.get(),
-                                                       chatBody(systemPrompt, userPrompt, config, true), true);
-        if (!request) {
-            failure = VornAIFailure(request.error());
-        } else {
-            StreamReader reader(config, cancellation, std::move(onPiece));
-            failure = reader.read(*request);
-            // No balance after a failure or a cancellation.
-            if (!failure && !cancellation->isCancelled()) balance = reader.balance();
-        }
-        MainThread::post(
-            [failure = std::move(failure), balance, target = std::move(target), onFinish = std::move(onFinish)] {
-                target.deliver(balance);
-                onFinish(failure);
-            });
-    });
+std::shared_ptr<Cancellation> VornAIClient::completeStreaming(std::string systemPrompt, std::string userPrompt,
+                                                              VornAIConfig config, std::optional<std::string> apiKey,
+                                                              PieceHandler onPiece, StreamFinish onFinish) const {
+    auto cancellation = std::make_shared<Cancellation>();
+    BackgroundWork::start(
+        [systemPrompt = std::move(systemPrompt), userPrompt = std::move(userPrompt), config = std::move(config),
+         apiKey = std::move(apiKey), cancellation, target = BillingTarget{account_, onBillingUpdate_},
+         onPiece = std::move(onPiece), onFinish = std::move(onFinish)]() mutable {
+            std::optional<VornAIFailure> failure;
+            VornAIBillingBalance balance;
+            auto request = VornAIChatExchange::makeRequest(config, apiKey, target.account.get(),
+                                                           chatBody(systemPrompt, userPrompt, config, true), true);
+            if (!request) {
+                failure = VornAIFailure(request.error());
+            } else {
+                StreamReader reader(config, cancellation, std::move(onPiece));
+                failure = reader.read(*request);
+                // No balance after a failure or a cancellation.
+                if (!failure && !cancellation->isCancelled()) balance = reader.balance();
+            }
+            BackgroundWork::deliver(
+                [failure = std::move(failure), balance, target = std::move(target), onFinish = std::move(onFinish)] {
+                    target.deliver(balance);
+                    onFinish(failure);
+                });
+        },
+        cancellation);
     return cancellation;
 }
 

@@ -5,7 +5,7 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornAICreditsAccount.hpp"
 #include "kit/Cloud/VornAIFailure.hpp"
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/HttpExchange.hpp"
 
 #include <nlohmann/json.hpp>
@@ -37,13 +37,13 @@ public:
 
     // The answer's text, trimmed. Raising the returned flag aborts the request: the completion then
     // gets the cancellation.
-    std::shared_ptr<CancellationFlag> complete(std::string systemPrompt, std::string userPrompt, VornAIConfig config,
-                                               std::optional<std::string> apiKey, Completion completion) const;
+    std::shared_ptr<Cancellation> complete(std::string systemPrompt, std::string userPrompt, VornAIConfig config,
+                                           std::optional<std::string> apiKey, Completion completion) const;
     // Pieces as their lines arrive, then the finish, exactly once. The request starts at once.
     // Raising the returned flag stops the stream: no further piece, and a finish without error.
-    std::shared_ptr<CancellationFlag> completeStreaming(std::string systemPrompt, std::string userPrompt,
-                                                        VornAIConfig config, std::optional<std::string> apiKey,
-                                                        PieceHandler onPiece, StreamFinish onFinish) const;
+    std::shared_ptr<Cancellation> completeStreaming(std::string systemPrompt, std::string userPrompt,
+                                                    VornAIConfig config, std::optional<std::string> apiKey,
+                                                    PieceHandler onPiece, StreamFinish onFinish) const;
 
     // The error for an answer outside 2xx: 402 gives the budget or credits case, any other status
     // `httpError` with the first 300 characters of the server's message, code or text.

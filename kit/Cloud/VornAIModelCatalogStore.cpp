@@ -1,7 +1,6 @@
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
 
 #include "kit/System/BackgroundWork.hpp"
-#include "kit/System/MainThread.hpp"
 
 namespace vorn {
 
@@ -32,7 +31,7 @@ void VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
     BackgroundWork::start(
         [weak = weak_from_this(), registry = registry_, servers = localServers_, force, discoverLocal] {
             const auto hop = [weak](auto apply) {
-                MainThread::post([weak, apply = std::move(apply)]() mutable {
+                BackgroundWork::deliver([weak, apply = std::move(apply)]() mutable {
                     if (const auto store = weak.lock()) apply(*store);
                 });
             };

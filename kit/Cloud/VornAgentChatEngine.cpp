@@ -31,9 +31,8 @@ bool containsAny(const std::string& text, std::initializer_list<std::string_view
 VornAgentChatEngine::VornAgentChatEngine(std::shared_ptr<VornAICreditsAccount> account)
     : account_(std::move(account)) {}
 
-std::shared_ptr<CancellationFlag> VornAgentChatEngine::runAgentLoop(LoopRequest request, StepObserver onToolStep,
-                                                                    ToolExecutor executeTool,
-                                                                    Completion completion) const {
+std::shared_ptr<Cancellation> VornAgentChatEngine::runAgentLoop(LoopRequest request, StepObserver onToolStep,
+                                                                ToolExecutor executeTool, Completion completion) const {
     auto run = VornAgentLoopRun::start(std::move(request), account_, std::move(onToolStep), std::move(executeTool),
                                        std::move(completion));
     return run;

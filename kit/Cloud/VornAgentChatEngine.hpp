@@ -8,7 +8,7 @@
 #include "kit/Cloud/VornAgentToolCall.hpp"
 #include "kit/Cloud/VornAgentToolDefinition.hpp"
 #include "kit/Cloud/VornAgentToolResult.hpp"
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 
 #include <nlohmann/json.hpp>
 #include <tl/expected.hpp>
@@ -58,8 +58,8 @@ public:
 
     // Runs the loop; the completion gets the final answer or why it failed. Raising the returned
     // flag stops the loop before its next request or tool (and aborts a request in flight).
-    std::shared_ptr<CancellationFlag> runAgentLoop(LoopRequest request, StepObserver onToolStep,
-                                                   ToolExecutor executeTool, Completion completion) const;
+    std::shared_ptr<Cancellation> runAgentLoop(LoopRequest request, StepObserver onToolStep, ToolExecutor executeTool,
+                                               Completion completion) const;
 
     // The calls of a message's "tool_calls", and the list itself as received.
     static NativeToolCalls parseNativeToolCalls(const nlohmann::json& message);

@@ -48,7 +48,7 @@ bool refusesTools(const HttpResponse& response) {
 VornAgentChatTurn::Outcome VornAgentChatTurn::send(const VornAgentConversation& conversation, const json& tools,
                                                    const VornAIConfig& config, const std::optional<std::string>& apiKey,
                                                    const VornAICreditsAccount* account, bool allowTools,
-                                                   const CancellationFlag& cancellation) {
+                                                   const Cancellation& cancellation) {
     const auto failed = [](VornAIFailure failure) { return Outcome{tl::unexpected(std::move(failure)), {}}; };
     auto request = VornAIChatExchange::makeRequest(config, apiKey, account,
                                                    conversation.requestBody(config, tools, allowTools), false);

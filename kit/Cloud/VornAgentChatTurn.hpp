@@ -6,7 +6,7 @@
 #include "kit/Cloud/VornAIFailure.hpp"
 #include "kit/Cloud/VornAgentConversation.hpp"
 #include "kit/Cloud/VornAgentToolCall.hpp"
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/HttpExchange.hpp"
 
 #include <nlohmann/json.hpp>
@@ -35,7 +35,7 @@ public:
     // tools (400 naming them) is asked the same turn once more without them.
     static Outcome send(const VornAgentConversation& conversation, const nlohmann::json& tools,
                         const VornAIConfig& config, const std::optional<std::string>& apiKey,
-                        const VornAICreditsAccount* account, bool allowTools, const CancellationFlag& cancellation);
+                        const VornAICreditsAccount* account, bool allowTools, const Cancellation& cancellation);
 
     // The text and tool calls of a 2xx answer: the chat-completions form, Ollama's chat form or its
     // generate form; anything else, like a body that is not a JSON object within the limits, is an

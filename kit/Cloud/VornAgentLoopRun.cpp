@@ -2,7 +2,6 @@
 
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
-#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -10,11 +9,11 @@
 
 namespace vorn {
 
-std::shared_ptr<CancellationFlag> VornAgentLoopRun::start(VornAgentChatEngine::LoopRequest request,
-                                                          std::shared_ptr<VornAICreditsAccount> account,
-                                                          VornAgentChatEngine::StepObserver onToolStep,
-                                                          VornAgentChatEngine::ToolExecutor executeTool,
-                                                          VornAgentChatEngine::Completion completion) {
+std::shared_ptr<Cancellation> VornAgentLoopRun::start(VornAgentChatEngine::LoopRequest request,
+                                                      std::shared_ptr<VornAICreditsAccount> account,
+                                                      VornAgentChatEngine::StepObserver onToolStep,
+                                                      VornAgentChatEngine::ToolExecutor executeTool,
+                                                      VornAgentChatEngine::Completion completion) {
     std::shared_ptr<VornAgentLoopRun> run(new VornAgentLoopRun(
         std::move(request), std::move(account), std::move(onToolStep), std::move(executeTool), std::move(completion)));
     run->requestTurn();
@@ -38,12 +37,14 @@ VornAgentLoopRun::VornAgentLoopRun(VornAgentChatEngine::LoopRequest request,
 
 void VornAgentLoopRun::requestTurn() {
     if (cancellation_->isCancelled()) return finish(tl::unexpected(VornAIFailure::cancelled()));
-    BackgroundWork::start([self = shared_from_this()] {
-        auto outcome = std::make_shared<VornAgentChatTurn::Outcome>(
-            VornAgentChatTurn::send(self->conversation_, self->tools_, self->request_.config, self->request_.apiKey,
-                                    self->account_.get(), true, *self->cancellation_));
-        MainThread::post([self, outcome] { self->turnArrived(std::move(*outcome)); });
-    });
+    BackgroundWork::start(
+        [self = shared_from_this()] {
+            auto outcome = std::make_shared<VornAgentChatTurn::Outcome>(
+                VornAgentChatTurn::send(self->conversation_, self->tools_, self->request_.config, self->request_.apiKey,
+                                        self->account_.get(), true, *self->cancellation_));
+            BackgroundWork::deliver([self, outcome] { self->turnArrived(std::move(*outcome)); });
+        },
+        cancellation_);
 }
 
 void VornAgentLoopRun::turnArrived(VornAgentChatTurn::Outcome outcome) {

@@ -16,11 +16,11 @@ namespace vorn {
 // keeps itself alive through its pending callbacks until it has finished.
 class VornAgentLoopRun : public std::enable_shared_from_this<VornAgentLoopRun> {
 public:
-    static std::shared_ptr<CancellationFlag> start(VornAgentChatEngine::LoopRequest request,
-                                                   std::shared_ptr<VornAICreditsAccount> account,
-                                                   VornAgentChatEngine::StepObserver onToolStep,
-                                                   VornAgentChatEngine::ToolExecutor executeTool,
-                                                   VornAgentChatEngine::Completion completion);
+    static std::shared_ptr<Cancellation> start(VornAgentChatEngine::LoopRequest request,
+                                               std::shared_ptr<VornAICreditsAccount> account,
+                                               VornAgentChatEngine::StepObserver onToolStep,
+                                               VornAgentChatEngine::ToolExecutor executeTool,
+                                               VornAgentChatEngine::Completion completion);
 
 private:
     VornAgentLoopRun(VornAgentChatEngine::LoopRequest request, std::shared_ptr<VornAICreditsAccount> account,
@@ -39,7 +39,7 @@ private:
     const VornAgentChatEngine::StepObserver onToolStep_;
     const VornAgentChatEngine::ToolExecutor executeTool_;
     VornAgentChatEngine::Completion completion_;
-    const std::shared_ptr<CancellationFlag> cancellation_ = std::make_shared<CancellationFlag>();
+    const std::shared_ptr<Cancellation> cancellation_ = std::make_shared<Cancellation>();
 
     // Read by the request's worker while it runs, changed here only after its answer has arrived.
     VornAgentConversation conversation_;

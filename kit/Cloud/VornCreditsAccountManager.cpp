@@ -3,8 +3,8 @@
 #include "kit/Cloud/VornAppBundle.hpp"
 #include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Cloud/VornLoopbackHTTP.hpp"
+#include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
-#include "kit/System/MainThread.hpp"
 #include "kit/System/VornConfiguredAddress.hpp"
 #include "kit/System/VornURLQuery.hpp"
 #include "kit/Utilities/BoundedJson.hpp"
@@ -139,7 +139,7 @@ VornCreditsResult<HttpRequest> VornCreditsAccountManager::request(const Call& ca
 
 VornCreditsResult<HttpResponse> VornCreditsAccountManager::send(const Call& call,
                                                                 const std::optional<std::string>& token,
-                                                                const CancellationFlag* cancellation) const {
+                                                                const Cancellation* cancellation) const {
     auto built = request(call, token);
     if (!built) return tl::unexpected(built.error());
     auto response = HttpExchange::perform(*built, cancellation);
@@ -148,7 +148,7 @@ VornCreditsResult<HttpResponse> VornCreditsAccountManager::send(const Call& call
 }
 
 VornCreditsResult<HttpResponse> VornCreditsAccountManager::sendAuthenticated(
-    const Call& call, const std::optional<std::string>& tokenOverride, const CancellationFlag* cancellation) const {
+    const Call& call, const std::optional<std::string>& tokenOverride, const Cancellation* cancellation) const {
     auto token = tokenFor(tokenOverride);
     if (!token) return tl::unexpected(token.error());
     auto response = send(call, *token, cancellation);
@@ -160,7 +160,7 @@ VornCreditsResult<HttpResponse> VornCreditsAccountManager::sendAuthenticated(
 }
 
 VornCreditsResult<VornDeviceSignInStart> VornCreditsAccountManager::startDeviceSignIn(
-    const std::string& clientName, const CancellationFlag* cancellation) {
+    const std::string& clientName, const Cancellation* cancellation) {
     const Call call{"POST", "/v1/device/code", false, nlohmann::json{{"client", clientName + " Linux"}}, signInTimeout};
     auto response = send(call, std::nullopt, cancellation);
     if (!response) return tl::unexpected(response.error());
@@ -168,8 +168,8 @@ VornCreditsResult<VornDeviceSignInStart> VornCreditsAccountManager::startDeviceS
     return decode<VornDeviceSignInStart>(*response, "device sign-in");
 }
 
-VornCreditsResult<VornDevicePollResult> VornCreditsAccountManager::pollDeviceSignIn(
-    const std::string& deviceCode, const CancellationFlag* cancellation) {
+VornCreditsResult<VornDevicePollResult> VornCreditsAccountManager::pollDeviceSignIn(const std::string& deviceCode,
+                                                                                    const Cancellation* cancellation) {
     using Kind = VornDevicePollResult::Kind;
     const Call call{"POST", "/v1/device/token", false, nlohmann::json{{"device_code", deviceCode}}, signInTimeout};
     auto response = send(call, std::nullopt, cancellation);
@@ -195,7 +195,7 @@ VornCreditsResult<VornDevicePollResult> VornCreditsAccountManager::pollDeviceSig
 
 VornCreditsResult<std::string> VornCreditsAccountManager::redeemConnectCode(const std::string& code,
                                                                             const std::string& codeVerifier,
-                                                                            const CancellationFlag* cancellation) {
+                                                                            const Cancellation* cancellation) {
     const Call call{"POST", "/v1/connect/token", false, nlohmann::json{{"code", code}, {"code_verifier", codeVerifier}},
                     signInTimeout};
     auto response = send(call, std::nullopt, cancellation);
@@ -210,7 +210,7 @@ VornCreditsResult<std::string> VornCreditsAccountManager::redeemConnectCode(cons
 }
 
 VornCreditsResult<VornCreditAccountProfile> VornCreditsAccountManager::fetchProfile(
-    const std::optional<std::string>& tokenOverride, const CancellationFlag* cancellation) {
+    const std::optional<std::string>& tokenOverride, const Cancellation* cancellation) {
     auto response = sendAuthenticated({"GET", "/v1/me", true, std::nullopt, readTimeout}, tokenOverride, cancellation);
     if (!response) return tl::unexpected(response.error());
     return decode<VornCreditAccountProfile>(*response, "profile");
@@ -219,7 +219,7 @@ VornCreditsResult<VornCreditAccountProfile> VornCreditsAccountManager::fetchProf
 VornCreditsResult<std::optional<VornAppBudgetStatus>> VornCreditsAccountManager::saveAppBudget(
     const std::string& app, std::optional<double> dailyLimitCredits, std::optional<double> monthlyLimitCredits,
     std::optional<double> lowBalanceThresholdCredits, const std::optional<std::string>& tokenOverride,
-    const CancellationFlag* cancellation) {
+    const Cancellation* cancellation) {
     auto token = tokenFor(tokenOverride);
     if (!token) return tl::unexpected(token.error());
     const auto name = budgetAppName(app);
@@ -243,7 +243,7 @@ VornCreditsResult<std::optional<VornAppBudgetStatus>> VornCreditsAccountManager:
 
 VornCreditsResult<void> VornCreditsAccountManager::deleteAppBudget(const std::string& app,
                                                                    const std::optional<std::string>& tokenOverride,
-                                                                   const CancellationFlag* cancellation) {
+                                                                   const Cancellation* cancellation) {
     auto token = tokenFor(tokenOverride);
     if (!token) return tl::unexpected(token.error());
     const auto name = budgetAppName(app);
@@ -256,7 +256,7 @@ VornCreditsResult<void> VornCreditsAccountManager::deleteAppBudget(const std::st
 }
 
 VornCreditsResult<VornGatewayAIModelsResponse> VornCreditsAccountManager::fetchAvailableAIProviders(
-    const std::optional<std::string>& tokenOverride, const CancellationFlag* cancellation) {
+    const std::optional<std::string>& tokenOverride, const Cancellation* cancellation) {
     auto response =
         sendAuthenticated({"GET", "/v1/ai/models", true, std::nullopt, readTimeout}, tokenOverride, cancellation);
     if (!response) return tl::unexpected(response.error());
@@ -303,7 +303,7 @@ VornCreditsResult<std::string> VornCreditsAccountManager::startOneClickSignIn(co
     if (!connectURL)
         return tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::invalidGatewayURL)));
     if (request.onConnectURLReady) request.onConnectURLReady(*connectURL);
-    if (request.openBrowser) MainThread::post([open = openBrowser_, url = *connectURL] { open(url); });
+    if (request.openBrowser) BackgroundWork::deliver([open = openBrowser_, url = *connectURL] { open(url); });
 
     auto hit = VornLoopbackHTTP::blockingAcceptLoop(*listener, *state, request.timeoutSeconds, cancelSignal);
     if (!hit) return tl::unexpected(VornCreditsFailure(hit.error()));

@@ -11,7 +11,7 @@
 #include "kit/Cloud/VornLoopbackCancelSignal.hpp"
 #include "kit/Cloud/VornPKCECrypto.hpp"
 #include "kit/Localization/VornLanguage.hpp"
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/System/VornDefaultBrowser.hpp"
 
@@ -90,25 +90,25 @@ public:
     // Device sign-in: the start, then one poll per call (the caller owns the schedule). An
     // approved poll has saved the token when it returns.
     VornCreditsResult<VornDeviceSignInStart> startDeviceSignIn(const std::string& clientName,
-                                                               const CancellationFlag* cancellation = nullptr);
+                                                               const Cancellation* cancellation = nullptr);
     VornCreditsResult<VornDevicePollResult> pollDeviceSignIn(const std::string& deviceCode,
-                                                             const CancellationFlag* cancellation = nullptr);
+                                                             const Cancellation* cancellation = nullptr);
     // Exchanges a browser sign-in's code and verifier for the token, and saves it.
     VornCreditsResult<std::string> redeemConnectCode(const std::string& code, const std::string& codeVerifier,
-                                                     const CancellationFlag* cancellation = nullptr);
+                                                     const Cancellation* cancellation = nullptr);
     // The authenticated calls take `tokenOverride` unchanged (even empty), else the saved token.
     VornCreditsResult<VornCreditAccountProfile> fetchProfile(const std::optional<std::string>& tokenOverride,
-                                                             const CancellationFlag* cancellation = nullptr);
+                                                             const Cancellation* cancellation = nullptr);
     // A cap that is absent or not above 0 is sent as "no cap"; without a threshold the key is left
     // out. A 2xx answer never fails: the saved budget, when the answer carries one.
     VornCreditsResult<std::optional<VornAppBudgetStatus>> saveAppBudget(
         const std::string& app, std::optional<double> dailyLimitCredits, std::optional<double> monthlyLimitCredits,
         std::optional<double> lowBalanceThresholdCredits, const std::optional<std::string>& tokenOverride,
-        const CancellationFlag* cancellation = nullptr);
+        const Cancellation* cancellation = nullptr);
     VornCreditsResult<void> deleteAppBudget(const std::string& app, const std::optional<std::string>& tokenOverride,
-                                            const CancellationFlag* cancellation = nullptr);
+                                            const Cancellation* cancellation = nullptr);
     VornCreditsResult<VornGatewayAIModelsResponse> fetchAvailableAIProviders(
-        const std::optional<std::string>& tokenOverride, const CancellationFlag* cancellation = nullptr);
+        const std::optional<std::string>& tokenOverride, const Cancellation* cancellation = nullptr);
     // Browser sign-in with PKCE and a loopback redirect: listens on 127.0.0.1, opens the portal's
     // connect page, waits for the browser's callback, redeems its code (which saves the token) and
     // answers the browser's tab in the current language. Blocks until done, timed out or cancelled
@@ -136,10 +136,10 @@ private:
     // The request of a call, or why it cannot be made; `token` for authenticated calls.
     VornCreditsResult<HttpRequest> request(const Call& call, const std::optional<std::string>& token) const;
     VornCreditsResult<HttpResponse> send(const Call& call, const std::optional<std::string>& token,
-                                         const CancellationFlag* cancellation) const;
+                                         const Cancellation* cancellation) const;
     // An authenticated call whose answer is read: 401 and other statuses outside 2xx fail.
     VornCreditsResult<HttpResponse> sendAuthenticated(const Call& call, const std::optional<std::string>& tokenOverride,
-                                                      const CancellationFlag* cancellation) const;
+                                                      const Cancellation* cancellation) const;
 
     VornCreditsAccountFile accountFile_;
     const std::optional<std::string> gatewayURLOverride_;

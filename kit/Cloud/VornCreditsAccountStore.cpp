@@ -5,7 +5,6 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
-#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ std::optional<double> usable(std::optional<double> reading) {
 struct VornCreditsAccountStore::SignInTask {
     std::uint64_t id = 0;
     std::shared_ptr<VornLoopbackCancelSignal> loopback;  // the browser sign-in's wait
-    std::shared_ptr<CancellationFlag> transfer = std::make_shared<CancellationFlag>();
+    std::shared_ptr<Cancellation> transfer = std::make_shared<Cancellation>();
     TimerHandle nextPoll;
 
     ~SignInTask() {
@@ -55,7 +54,7 @@ struct VornCreditsAccountStore::DevicePolling {
     std::string deviceCode;
     std::chrono::steady_clock::time_point deadline;
     seconds interval;
-    std::shared_ptr<CancellationFlag> transfer;
+    std::shared_ptr<Cancellation> transfer;
 };
 
 VornCreditsAccountStore::VornCreditsAccountStore(std::shared_ptr<VornCreditsAccountManager> manager,
@@ -83,11 +82,13 @@ void VornCreditsAccountStore::update(Edit&& edit) {
 
 template <typename Result>
 void VornCreditsAccountStore::inBackground(std::function<Result(VornCreditsAccountManager&)> work,
-                                           std::function<void(VornCreditsAccountStore&, Result)> completion) {
+                                           std::function<void(VornCreditsAccountStore&, Result)> completion,
+                                           std::shared_ptr<Cancellation> cancellation) {
     BackgroundWork::run<Result>([manager = manager_, work = std::move(work)] { return work(*manager); },
                                 [weak = weak_from_this(), completion = std::move(completion)](Result result) {
                                     if (const auto self = weak.lock()) completion(*self, std::move(result));
-                                });
+                                },
+                                std::move(cancellation));
 }
 
 std::string VornCreditsAccountStore::portalBase() const {
@@ -358,7 +359,7 @@ void VornCreditsAccountStore::startOneClickSignIn() {
     activeSignIn_->loopback = signal;
     VornCreditsAccountManager::OneClickSignIn request{
         portalBase(), browserSignInTimeoutSeconds, true, [weak = weak_from_this(), id](const std::string& url) {
-            MainThread::post([weak, id, url] {
+            BackgroundWork::deliver([weak, id, url] {
                 const auto self = weak.lock();
                 if (self && self->isCurrentSignIn(id)) self->update([&url](State& s) { s.pendingConnectURL = url; });
             });
@@ -378,7 +379,8 @@ void VornCreditsAccountStore::startOneClickSignIn() {
             self.refresh([weak = self.weak_from_this(), id] {
                 if (const auto store = weak.lock()) store->finishSignIn(id);
             });
-        });
+        },
+        signal->cancellation());
 }
 
 void VornCreditsAccountStore::startDeviceSignIn() {
@@ -404,7 +406,8 @@ void VornCreditsAccountStore::startDeviceSignIn() {
                 DevicePolling{id, start->deviceCode,
                               self.clock_.monotonicNow() + boundedSeconds(start->expiresIn, minimumDeviceCodeLifetime),
                               boundedSeconds(start->interval, minimumPollInterval), transfer}));
-        });
+        },
+        transfer);
 }
 
 void VornCreditsAccountStore::scheduleDevicePoll(std::shared_ptr<DevicePolling> polling) {
@@ -459,7 +462,8 @@ void VornCreditsAccountStore::pollDevice(std::shared_ptr<DevicePolling> polling)
                     return;
             }
             self.finishSignIn(id);
-        });
+        },
+        polling->transfer);
 }
 
 seconds VornCreditsAccountStore::slowedDownInterval(seconds interval) {

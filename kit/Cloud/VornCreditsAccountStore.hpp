@@ -109,10 +109,12 @@ private:
     std::string portalBase() const;
     // The given app trimmed, or the current app's name when it is absent or blank.
     std::string budgetAppName(const std::optional<std::string>& app) const;
-    // Runs `work` on a worker and `completion` on the main loop while the store still exists.
+    // Runs `work` on a worker (under `cancellation` when given) and `completion` on the main loop
+    // while the store still exists.
     template <typename Result>
     void inBackground(std::function<Result(VornCreditsAccountManager&)> work,
-                      std::function<void(VornCreditsAccountStore&, Result)> completion);
+                      std::function<void(VornCreditsAccountStore&, Result)> completion,
+                      std::shared_ptr<Cancellation> cancellation = nullptr);
     void fetchProviders(std::function<void()> done);
     void finishBudgetChange(VornCreditsResult<bool> outcome, std::function<void(bool)> done);
     std::uint64_t beginSignIn();

@@ -121,7 +121,7 @@ void VornFeedbackService::openInBrowser(std::string_view appName, const VornAppV
 }
 
 tl::expected<VornFeedbackReceipt, VornFeedbackError> VornFeedbackService::submit(const Note& note,
-                                                                                 const CancellationFlag* cancellation) {
+                                                                                 const Cancellation* cancellation) {
     const auto& form = note.form;
     const auto email = trimmed(form.email);
     if (!looksLikeEmail(email)) return tl::unexpected(VornFeedbackError::of(VornFeedbackError::Kind::invalidEmail));

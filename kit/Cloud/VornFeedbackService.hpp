@@ -7,7 +7,7 @@
 #include "kit/Cloud/VornFeedbackReceipt.hpp"
 #include "kit/Cloud/VornFeedbackScreenshot.hpp"
 #include "kit/Localization/VornLanguage.hpp"
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/VornDefaultBrowser.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 
@@ -62,7 +62,7 @@ public:
     // Checks the note and posts it as a multipart form; blocks until the site answers, so it runs
     // on a worker. Nothing is sent when a check fails; nothing is retried.
     static tl::expected<VornFeedbackReceipt, VornFeedbackError> submit(const Note& note,
-                                                                       const CancellationFlag* cancellation = nullptr);
+                                                                       const Cancellation* cancellation = nullptr);
     // The form's body: every field with a value, then the screenshots, then the closing line.
     static std::string buildMultipartBody(std::string_view boundary,
                                           const std::vector<std::pair<std::string, std::string>>& fields,

@@ -1,35 +1,34 @@
 #pragma once
 
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 
-#include <mutex>
+#include <atomic>
+#include <memory>
 
 namespace vorn {
 
-// Wakes a browser sign-in that waits for its callback, from whatever thread cancels it: a flag
-// plus one byte into a pipe that the waiting loop polls. Without a pipe the flag alone still
-// works, noticed at the loop's next check. Also aborts the code's redemption in flight.
+// What a browser sign-in that waits for its callback polls: the sign-in's cancellation, whose
+// descriptor wakes the wait from whatever thread cancels it, and which also aborts the code's
+// redemption in flight. Closed when the sign-in ends.
 class VornLoopbackCancelSignal {
 public:
-    VornLoopbackCancelSignal();
-    ~VornLoopbackCancelSignal();
+    VornLoopbackCancelSignal() = default;
     VornLoopbackCancelSignal(const VornLoopbackCancelSignal&) = delete;
     VornLoopbackCancelSignal& operator=(const VornLoopbackCancelSignal&) = delete;
 
-    void cancel();
-    bool isCancelled() const;
-    // The pipe's read end, or -1 when there is none (or it is closed).
-    int readFD() const;
-    const CancellationFlag& transferCancellation() const { return transfer_; }
-    // Closes the pipe; cancelling afterwards only sets the flag.
-    void close();
+    void cancel() { cancellation_->cancel(); }
+    bool isCancelled() const { return cancellation_->isCancelled(); }
+    // The descriptor to poll, or -1 once closed (or when the system gave none).
+    int readFD() const { return closed_ ? -1 : cancellation_->pollDescriptor(); }
+    const Cancellation& transferCancellation() const { return *cancellation_; }
+    // The worker that waits runs under this cancellation, so stopping the workers ends the wait.
+    const std::shared_ptr<Cancellation>& cancellation() const { return cancellation_; }
+    // Nothing polls the descriptor afterwards; cancelling still works.
+    void close() { closed_ = true; }
 
 private:
-    mutable std::mutex lock_;
-    int readFD_ = -1;
-    int writeFD_ = -1;
-    bool cancelled_ = false;
-    CancellationFlag transfer_;
+    const std::shared_ptr<Cancellation> cancellation_ = std::make_shared<Cancellation>();
+    std::atomic<bool> closed_{false};
 };
 
 }  // namespace vorn

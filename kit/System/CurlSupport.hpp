@@ -13,6 +13,9 @@ struct CurlSupport {
     struct EasyDeleter {
         void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
     };
+    struct MultiDeleter {
+        void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    };
     struct SlistDeleter {
         void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     };
@@ -20,6 +23,7 @@ struct CurlSupport {
         void operator()(CURLU* url) const { curl_url_cleanup(url); }
     };
     using Easy = std::unique_ptr<CURL, EasyDeleter>;
+    using Multi = std::unique_ptr<CURLM, MultiDeleter>;
     using Headers = std::unique_ptr<curl_slist, SlistDeleter>;
     using Url = std::unique_ptr<CURLU, UrlDeleter>;
 

@@ -1,7 +1,6 @@
 #include "kit/System/HttpExchange.hpp"
 
 #include "kit/System/CurlSupport.hpp"
-#include "kit/System/HttpExchangesInFlight.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -31,14 +30,14 @@ struct Transfer {
 
     const HttpRequest& request;
     const HttpExchange::BodySink* sink = nullptr;  // none: the body is collected
-    const CancellationFlag* cancellation = nullptr;
+    const Cancellation* cancellation = nullptr;
     CURL* easy = nullptr;
     HttpResponse response;
     std::size_t received = 0;
     bool tooLarge = false;
     bool stoppedBySink = false;
 
-    bool stopAsked() const { return HttpExchangesInFlight::ending() || (cancellation && cancellation->isCancelled()); }
+    bool stopAsked() const { return cancellation && cancellation->isCancelled(); }
 };
 
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
@@ -121,9 +120,32 @@ VornTransportError transportError(CURLcode code, const Transfer& transfer, const
     }
 }
 
+// curl_easy_perform, except that a raised cancellation wakes the wait at once rather than at the
+// next progress call, which a silent peer delays by up to a second.
+CURLcode performUntilCancelled(Transfer& transfer) {
+    const int wake = transfer.cancellation ? transfer.cancellation->pollDescriptor() : -1;
+    if (wake < 0) return curl_easy_perform(transfer.easy);
+    const CurlSupport::Multi multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), transfer.easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (running && !transfer.stopAsked()) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+        if (!running) {
+            int left = 0;
+            while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+                if (message->msg == CURLMSG_DONE) code = message->data.result;
+            break;
+        }
+        curl_waitfd cancelled{wake, CURL_WAIT_POLLIN, 0};
+        if (curl_multi_poll(multi.get(), &cancelled, 1, 1000, nullptr) != CURLM_OK) break;
+    }
+    curl_multi_remove_handle(multi.get(), transfer.easy);
+    return code;
+}
+
 tl::expected<HttpResponse, VornTransportError> exchange(Transfer& transfer) {
     using Kind = VornTransportError::Kind;
-    const HttpExchangesInFlight::Entry counted;
     if (transfer.stopAsked()) return tl::unexpected(VornTransportError{Kind::cancelled, "cancelled"});
     if (!CurlSupport::ensureGlobalInit()) return tl::unexpected(VornTransportError{Kind::failed, "libcurl"});
     CurlSupport::Easy easy(curl_easy_init());
@@ -170,7 +192,7 @@ tl::expected<HttpResponse, VornTransportError> exchange(Transfer& transfer) {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = performUntilCancelled(transfer);
     if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stoppedBySink))
         return tl::unexpected(transportError(code, transfer, message));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &transfer.response.status);
@@ -187,17 +209,17 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
 }
 
 tl::expected<HttpResponse, VornTransportError> HttpExchange::perform(const HttpRequest& request,
-                                                                     const CancellationFlag* cancellation) {
+                                                                     const Cancellation* cancellation) {
     Transfer transfer(request);
-    transfer.cancellation = cancellation;
+    transfer.cancellation = cancellation ? cancellation : Cancellation::ofCurrentWorker();
     return exchange(transfer);
 }
 
 tl::expected<HttpResponse, VornTransportError> HttpExchange::stream(const HttpRequest& request, const BodySink& sink,
-                                                                    const CancellationFlag* cancellation) {
+                                                                    const Cancellation* cancellation) {
     Transfer transfer(request);
     transfer.sink = &sink;
-    transfer.cancellation = cancellation;
+    transfer.cancellation = cancellation ? cancellation : Cancellation::ofCurrentWorker();
     return exchange(transfer);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/System/CancellationFlag.hpp"
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/VornTransportError.hpp"
 
 #include <tl/expected.hpp>
@@ -44,16 +44,17 @@ struct HttpResponse {
 // are spoken.
 class HttpExchange {
 public:
-    // The whole answer; the flag, when given, aborts the transfer as soon as it is raised.
+    // The whole answer. The cancellation (by default the current background worker's) aborts the
+    // transfer as soon as it is raised.
     static tl::expected<HttpResponse, VornTransportError> perform(const HttpRequest& request,
-                                                                  const CancellationFlag* cancellation = nullptr);
+                                                                  const Cancellation* cancellation = nullptr);
 
     // Hands the body to `sink` piece by piece as it arrives, with the head already read (status and
     // headers; `body` stays empty). The sink returns false to end the exchange early, which is no
     // error. The size limit counts every piece.
     using BodySink = std::function<bool(std::string_view piece, const HttpResponse& head)>;
     static tl::expected<HttpResponse, VornTransportError> stream(const HttpRequest& request, const BodySink& sink,
-                                                                 const CancellationFlag* cancellation = nullptr);
+                                                                 const Cancellation* cancellation = nullptr);
 
     // True for localhost, 127.0.0.0/8 and ::1.
     static bool isLoopbackURL(const std::string& url);

@@ -136,8 +136,9 @@ tl::expected<pid_t, VornProcessError> spawn(const VornProcessRun& run, Pipe& out
 // outlives its grace period.
 class ChildSupervisor {
 public:
-    ChildSupervisor(const VornProcessRun& run, pid_t pid, Pipe& out, Pipe& err)
+    ChildSupervisor(const VornProcessRun& run, const Cancellation* cancellation, pid_t pid, Pipe& out, Pipe& err)
         : run_(run),
+          cancellation_(cancellation),
           pid_(pid),
           exitWatch_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
           out_(std::move(out.read)),
@@ -161,13 +162,17 @@ private:
         fds[outSlot] = {out_.get(), POLLIN, 0};
         fds[errSlot] = {err_.get(), POLLIN, 0};
         fds[exitSlot] = {exited_ ? -1 : exitWatch_.get(), POLLIN, 0};
-        const bool watchCancel = run_.cancellation && !killDeadline_ && !exited_;
-        fds[cancelSlot] = {watchCancel ? run_.cancellation->wakeDescriptor() : -1, POLLIN, 0};
+        const bool watchCancel = cancellation_ && !killDeadline_ && !exited_;
+        fds[cancelSlot] = {watchCancel ? cancellation_->pollDescriptor() : -1, POLLIN, 0};
         if (::poll(fds.data(), fds.size(), pollTimeout()) < 0 && errno != EINTR) return;
 
         if (fds[outSlot].revents) drain(out_, stdout_);
         if (fds[errSlot].revents) drain(err_, stderr_);
-        if (fds[cancelSlot].revents) killDeadline_ = std::chrono::steady_clock::now() + run_.terminationGrace;
+        if (fds[cancelSlot].revents) {
+            // Not reaped yet, so the id is still the child's.
+            ::kill(-pid_, SIGTERM);
+            killDeadline_ = std::chrono::steady_clock::now() + run_.terminationGrace;
+        }
         if (!exited_ && (fds[exitSlot].revents || !exitWatch_.open())) reapIfExited();
         if (!exited_ && killDeadline_ && std::chrono::steady_clock::now() >= *killDeadline_) {
             ::kill(-pid_, SIGKILL);
@@ -204,8 +209,6 @@ private:
         siginfo_t info{};
         if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
             return;
-        // Nobody may signal the id once it is reaped: it could belong to a new process by then.
-        if (run_.cancellation) run_.cancellation->detach();
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -214,6 +217,7 @@ private:
     }
 
     const VornProcessRun& run_;
+    const Cancellation* cancellation_;
     pid_t pid_;
     Descriptor exitWatch_;
     Descriptor out_, err_;
@@ -226,18 +230,18 @@ private:
 }  // namespace
 
 tl::expected<VornProcessResult, VornProcessError> VornProcessRunner::run(const VornProcessRun& run) {
-    if (run.cancellation && run.cancellation->isCancelled()) return tl::unexpected(VornProcessError::cancelled());
+    const Cancellation* cancellation = run.cancellation ? run.cancellation.get() : Cancellation::ofCurrentWorker();
+    if (cancellation && cancellation->isCancelled()) return tl::unexpected(VornProcessError::cancelled());
     Pipe out, err;
     if (!makePipe(out) || !makePipe(err)) return tl::unexpected(launchError(errno));
     auto pid = spawn(run, out, err);
     if (!pid) return tl::unexpected(pid.error());
     out.write.reset();
     err.write.reset();
-    if (run.cancellation) run.cancellation->attach(*pid);
 
-    ChildSupervisor child(run, *pid, out, err);
+    ChildSupervisor child(run, cancellation, *pid, out, err);
     child.superviseToTheEnd();
-    if (run.cancellation && run.cancellation->isCancelled()) return tl::unexpected(VornProcessError::cancelled());
+    if (cancellation && cancellation->isCancelled()) return tl::unexpected(VornProcessError::cancelled());
     return VornProcessResult{child.exitCode(), child.takeStdout(), child.takeStderr()};
 }
 

@@ -12,7 +12,7 @@
 
 #include <tl/expected.hpp>
 
-#include "kit/System/VornProcessCancellation.hpp"
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/VornProcessError.hpp"
 #include "kit/System/VornProcessResult.hpp"
 
@@ -27,7 +27,9 @@ struct VornProcessRun {
     std::optional<std::map<std::string, std::string>> environment;
     // False keeps only the last 32768 bytes of standard output (standard error is always cut so).
     bool captureFullStdout = false;
-    std::shared_ptr<VornProcessCancellation> cancellation;
+    // Cancelling asks the child and the processes it started to terminate. Absent: the current
+    // background worker's, if any.
+    std::shared_ptr<Cancellation> cancellation;
     // Chunks of both streams as they arrive, on the running thread; a chunk that is not valid
     // UTF-8 on its own is captured but not reported.
     std::function<void(std::string_view)> onOutput;
@@ -42,7 +44,7 @@ class VornProcessRunner {
 public:
     static constexpr std::size_t tailLimit = 32768;
 
-    // A non-zero exit is a result, not an error. Errors: `cancelled` (the token was cancelled
+    // A non-zero exit is a result, not an error. Errors: `cancelled` (the run was cancelled
     // before or during the run; the output is dropped) and `launchFailed` (missing program, not
     // executable, bad working directory).
     static tl::expected<VornProcessResult, VornProcessError> run(const VornProcessRun& run);

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/BackgroundWork.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/System/VornBinaryLocator.hpp"
@@ -117,7 +117,7 @@ void VornSuiteCLIBridge::runRawCLI(VornSuiteApp app, std::vector<std::string> ar
 void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::vector<std::string> arguments,
                                        double timeoutSeconds, Completion done) {
     const auto binaryName = executable.filename().string();
-    auto token = std::make_shared<VornProcessCancellation>();
+    auto token = std::make_shared<Cancellation>();
     const auto wait = std::chrono::duration<double>(std::max(timeoutSeconds, 1.0));
     static GLibScheduler scheduler;
     auto watchdog = std::make_shared<TimerHandle>(
@@ -128,25 +128,28 @@ void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::ve
     run.arguments = std::move(arguments);
     run.captureFullStdout = true;
     run.cancellation = token;
-    std::thread([run = std::move(run), binaryName, watchdog, done = std::move(done)]() mutable {
-        const auto outcome = VornProcessRunner::run(run);
-        VornSuiteCommandResult result;
-        result.transport = VornSuiteCommandTransport::cli(binaryName);
-        if (outcome) {
-            result.stdoutText = std::string(trimmed(outcome->stdoutString()));
-            result.stderrText = std::string(trimmed(outcome->stderrString()));
-            result.exitCode = outcome->exitCode;
-            result.succeeded = outcome->exitCode == 0;
-            result.summary = extractSummary(result.stdoutText, result.stderrText, binaryName, result.exitCode);
-        } else {
-            result.exitCode = -1;
-            result.stderrText = result.summary = outcome.error().describe();
-        }
-        MainThread::post([watchdog = std::move(watchdog), done = std::move(done), result = std::move(result)] {
-            watchdog->cancel();
-            done(result);
-        });
-    }).detach();
+    BackgroundWork::start(
+        [run = std::move(run), binaryName, watchdog, done = std::move(done)]() mutable {
+            const auto outcome = VornProcessRunner::run(run);
+            VornSuiteCommandResult result;
+            result.transport = VornSuiteCommandTransport::cli(binaryName);
+            if (outcome) {
+                result.stdoutText = std::string(trimmed(outcome->stdoutString()));
+                result.stderrText = std::string(trimmed(outcome->stderrString()));
+                result.exitCode = outcome->exitCode;
+                result.succeeded = outcome->exitCode == 0;
+                result.summary = extractSummary(result.stdoutText, result.stderrText, binaryName, result.exitCode);
+            } else {
+                result.exitCode = -1;
+                result.stderrText = result.summary = outcome.error().describe();
+            }
+            BackgroundWork::deliver(
+                [watchdog = std::move(watchdog), done = std::move(done), result = std::move(result)] {
+                    watchdog->cancel();
+                    done(result);
+                });
+        },
+        token);
 }
 
 std::string VornSuiteCLIBridge::extractSummary(const std::string& stdoutText, const std::string& stderrText,

@@ -1,5 +1,4 @@
 #include "kit/System/HttpExchange.hpp"
-#include "kit/System/HttpExchangesInFlight.hpp"
 
 #include "support/unit/RawReplyServer.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
@@ -7,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,46 +83,20 @@ TEST(HttpExchange, APeerThatAnswersWithoutHTTPIsNamedSo) {
     }
 }
 
-TEST(HttpExchange, RaisingTheFlagAbortsATransferInFlight) {
+TEST(HttpExchange, RaisingTheCancellationAbortsATransferInFlight) {
     RecordingHttpServer server([](const RecordingHttpServer::Request&) {
         return RecordingHttpServer::Response{200, "", true};
     });
-    CancellationFlag flag;
+    Cancellation cancellation;
     std::thread canceller([&] {
         while (server.requests().empty()) std::this_thread::yield();
-        flag.cancel();
+        cancellation.cancel();
     });
     HttpRequest request;
     request.url = urlOf(server);
-    const auto result = HttpExchange::perform(request, &flag);
+    const auto result = HttpExchange::perform(request, &cancellation);
     canceller.join();
     EXPECT_EQ(result.error().kind, Kind::cancelled);
-}
-
-// Ending before exit is for good, so it runs in a process of its own.
-TEST(HttpExchange, EndingBeforeExitAbortsTransfersInFlightAndRefusesNewOnes) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            RecordingHttpServer server([](const RecordingHttpServer::Request&) {
-                return RecordingHttpServer::Response{200, "", true};
-            });
-            HttpRequest request;
-            request.url = urlOf(server);
-            request.timeout = std::chrono::seconds(20);
-            std::optional<Kind> inFlight;
-            std::thread worker([&] {
-                const auto result = HttpExchange::perform(request);
-                if (!result) inFlight = result.error().kind;
-            });
-            while (server.requests().empty()) std::this_thread::yield();
-            const bool ended = HttpExchangesInFlight::endAll(std::chrono::seconds(10));
-            worker.join();
-            const auto later = HttpExchange::perform(request);
-            const bool refused = !later && later.error().kind == Kind::cancelled;
-            std::exit(ended && inFlight == Kind::cancelled && refused && server.requests().size() == 1 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpExchange, TheSinkSeesPiecesAfterTheHeadAndStoppingIsNoError) {

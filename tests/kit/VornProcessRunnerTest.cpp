@@ -155,7 +155,7 @@ TEST(VornProcessRunner, OutputIsReportedAsItArrivesFromBothStreamsUnlessItIsNotT
 TEST(VornProcessRunner, ATokenCancelledBeforeTheRunStartsNothing) {
     TemporaryDirectory dir;
     auto run = shell("touch " + (dir / "started").string());
-    run.cancellation = std::make_shared<VornProcessCancellation>();
+    run.cancellation = std::make_shared<Cancellation>();
     run.cancellation->cancel();
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto result = VornProcessRunner::run(run);
@@ -167,7 +167,7 @@ TEST(VornProcessRunner, ATokenCancelledBeforeTheRunStartsNothing) {
 
 TEST(VornProcessRunner, CancellingARunningChildEndsItAndDropsItsOutput) {
     auto run = shell("echo ready; sleep 60");
-    run.cancellation = std::make_shared<VornProcessCancellation>();
+    run.cancellation = std::make_shared<Cancellation>();
     run.onOutput = [&](std::string_view) { run.cancellation->cancel(); };
     auto result = VornProcessRunner::run(run);
     ASSERT_FALSE(result);
@@ -180,7 +180,7 @@ TEST(VornProcessRunner, AChildThatIgnoresTerminationIsKilledAfterItsGrace) {
     // The shell and its sleep both ignore SIGTERM; only the kill at the end of the grace stops them.
     auto run = shell("trap '' TERM; echo ready; sleep 60; echo survived");
     run.terminationGrace = std::chrono::milliseconds(200);
-    run.cancellation = std::make_shared<VornProcessCancellation>();
+    run.cancellation = std::make_shared<Cancellation>();
     std::atomic<bool> survived = false;
     run.onOutput = [&](std::string_view chunk) {
         if (chunk.find("survived") != std::string_view::npos) survived = true;
@@ -194,7 +194,7 @@ TEST(VornProcessRunner, AChildThatIgnoresTerminationIsKilledAfterItsGrace) {
 
 TEST(VornProcessRunner, ACancelAfterTheRunOnlyMarksTheToken) {
     auto run = shell("echo done");
-    run.cancellation = std::make_shared<VornProcessCancellation>();
+    run.cancellation = std::make_shared<Cancellation>();
     EXPECT_EQ(ran(run).stdoutString(), "done\n");
     run.cancellation->cancel();
     EXPECT_TRUE(run.cancellation->isCancelled());

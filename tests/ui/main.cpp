@@ -2,11 +2,9 @@
 #include <gtk/gtk.h>
 #include <gtkmm/init.h>
 
-#include <chrono>
 #include <string_view>
 
-#include "app/Views/KavoFaviconLoader.hpp"
-#include "support/unit/MainLoopWait.hpp"
+#include "kit/System/BackgroundWork.hpp"
 #include "support/unit/PrivateConfigHome.hpp"
 
 namespace {
@@ -49,9 +47,8 @@ int main(int argc, char** argv) {
     gtk_init();
     Gtk::init_gtkmm_internals();
     const int result = RUN_ALL_TESTS();
-    // Views the tests showed may have left favicon searches running in worker threads; one still
-    // inside libcurl while the process exits races the teardown of the libraries under it.
-    vorn::test::iterateMainContextUntil([] { return vorn::KavoFaviconLoader::searchesInFlight() == 0; },
-                                        std::chrono::seconds(60));
+    // Views the tests showed may have left favicon searches running; they end before the libraries
+    // under them do.
+    vorn::BackgroundWork::stopAll();
     return result;
 }

@@ -29,8 +29,8 @@ struct StreamResult {
 
 class VornAIClientStreamingTest : public ::testing::Test {
 protected:
-    std::shared_ptr<CancellationFlag> start(FakeChatBackend& backend, VornAIProvider provider,
-                                            std::optional<std::string> key = "sk-key") {
+    std::shared_ptr<Cancellation> start(FakeChatBackend& backend, VornAIProvider provider,
+                                        std::optional<std::string> key = "sk-key") {
         const auto config = VornAIConfig::make(provider, backend.endpoint(), "test-model");
         return client.completeStreaming(
             "s", "u", config, std::move(key), [this](const std::string& piece) { result.pieces.push_back(piece); },

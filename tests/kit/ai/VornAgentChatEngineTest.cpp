@@ -53,7 +53,7 @@ protected:
         r.maxSteps = 8;
         return r;
     }
-    std::shared_ptr<CancellationFlag> start(VornAgentChatEngine::LoopRequest r) {
+    std::shared_ptr<Cancellation> start(VornAgentChatEngine::LoopRequest r) {
         return engine.runAgentLoop(
             std::move(r), [this](const VornAgentStepRecord& step) { steps.push_back(step); },
             [this](const VornAgentToolCall& call, std::function<void(VornAgentToolResult)> done) {

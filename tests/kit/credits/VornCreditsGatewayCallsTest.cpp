@@ -213,7 +213,7 @@ TEST_F(VornCreditsGatewayCallsTest, TransportFailuresAndCancellationPassThroughU
 
     manager_.saveToken(FakeCreditsGateway::validToken);
     gateway_.queue("GET /v1/me", {.neverAnswer = true});
-    CancellationFlag cancellation;
+    Cancellation cancellation;
     std::thread canceller([&] {
         while (gateway_.requestsTo("GET /v1/me").empty()) std::this_thread::yield();
         cancellation.cancel();

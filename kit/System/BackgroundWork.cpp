@@ -1,0 +1,119 @@
+#include "kit/System/BackgroundWork.hpp"
+
+#include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/MainThread.hpp"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace vorn {
+namespace {
+
+struct Worker {
+    std::shared_ptr<Cancellation> cancellation;
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread;
+};
+
+// Counts the stops; a worker or a result from an earlier count belongs to stopped work.
+std::atomic<std::uint64_t> stops{0};
+thread_local std::optional<std::uint64_t> workerStop;
+
+struct Registry {
+    std::mutex mutex;
+    std::list<Worker> workers;
+
+    // Joins the workers that have ended; under the lock.
+    void reapFinished() {
+        for (auto it = workers.begin(); it != workers.end();) {
+            if (!it->finished->load()) {
+                ++it;
+                continue;
+            }
+            it->thread.join();
+            it = workers.erase(it);
+        }
+    }
+
+    void stopAll() {
+        ++stops;
+        // A worker may start another before it sees its cancellation; that one goes in the next round.
+        for (;;) {
+            std::list<Worker> stopping;
+            {
+                const std::lock_guard lock(mutex);
+                stopping.swap(workers);
+            }
+            if (stopping.empty()) return;
+            for (auto& worker : stopping) worker.cancellation->cancel();
+            for (auto& worker : stopping) worker.thread.join();
+        }
+    }
+
+    // The workers still running when the program exits are stopped before the libraries under
+    // them are torn down.
+    ~Registry() { stopAll(); }
+};
+
+Registry& registry() {
+    static Registry shared;
+    return shared;
+}
+
+void runAsWorker(const std::function<void()>& work, const Cancellation& cancellation, std::uint64_t stop) {
+    const Cancellation::WorkerScope scope(cancellation);
+    const auto outer = std::exchange(workerStop, stop);
+    ExceptionBarrier::run("background-work", work);
+    workerStop = outer;
+}
+
+}  // namespace
+
+void BackgroundWork::start(std::function<void()> work, std::shared_ptr<Cancellation> cancellation) {
+    const auto stop = stops.load();
+    if (workerStop && *workerStop != stop) return;
+    if (!cancellation) cancellation = std::make_shared<Cancellation>();
+    auto shared = std::make_shared<std::function<void()>>(std::move(work));
+    {
+        auto& workers = registry();
+        const std::lock_guard lock(workers.mutex);
+        workers.reapFinished();
+        Worker worker{cancellation};
+        try {
+            worker.thread = std::thread([shared, cancellation, stop, finished = worker.finished] {
+                pthread_setname_np(pthread_self(), "vorn-worker");
+                runAsWorker(*shared, *cancellation, stop);
+                finished->store(true);
+            });
+            workers.workers.push_back(std::move(worker));
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    runAsWorker(*shared, *cancellation, stop);
+}
+
+void BackgroundWork::deliver(std::function<void()> fn) {
+    const auto stop = workerStop.value_or(stops.load());
+    MainThread::post([stop, fn = std::move(fn)] {
+        if (stops.load() == stop) fn();
+    });
+}
+
+void BackgroundWork::stopAll() { registry().stopAll(); }
+
+std::size_t BackgroundWork::unjoined() {
+    auto& shared = registry();
+    const std::lock_guard lock(shared.mutex);
+    return shared.workers.size();
+}
+
+}  // namespace vorn
