@@ -133,6 +133,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.urlOpener = urlOpener_;
     dependencies.agentBrowserLinks = std::make_shared<KavoSprandelLinkHandoff>();
     dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
+    dependencies.reports = viewModelReports();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
     if (bus) g_object_unref(bus);
 }
@@ -211,7 +212,6 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
         [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
     installMenus();
     installTray();
-    installViewModelCallbacks();
     configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
     viewModel_->startRuntimeIfNeeded();
     openMainWindow();
@@ -282,9 +282,11 @@ void VornKavoAppDelegate::followTrayReachability() {
     windowController_->setTaskbarEntryHidden(reachable && viewModel_->settings().get().hideDockIcon);
 }
 
-void VornKavoAppDelegate::installViewModelCallbacks() {
-    viewModel_->onActivationPolicyChanged = [this](bool) { followTrayReachability(); };
-    viewModel_->onMenuBarVisibilityChanged = [this](bool show) {
+// Each report finds its part missing until launching has made it, and then does nothing.
+KavoWorkspaceApplicationReports VornKavoAppDelegate::viewModelReports() {
+    KavoWorkspaceApplicationReports reports;
+    reports.onActivationPolicyChanged = [this](bool) { followTrayReachability(); };
+    reports.onMenuBarVisibilityChanged = [this](bool show) {
         if (!menuBarController_) return;
         if (show) {
             menuBarController_->installStatusItem();
@@ -294,11 +296,12 @@ void VornKavoAppDelegate::installViewModelCallbacks() {
         }
         followTrayReachability();
     };
-    viewModel_->onGlobalHotkeyPreferenceChanged = [this](bool enabled) { configureGlobalHotkey(enabled); };
-    viewModel_->onOpenMainWindowRequested = [this] { openMainWindow(); };
-    viewModel_->onUnreadSummaryChanged = [this](std::int64_t unreadTotal, bool doNotDisturb) {
+    reports.onGlobalHotkeyPreferenceChanged = [this](bool enabled) { configureGlobalHotkey(enabled); };
+    reports.onOpenMainWindowRequested = [this] { openMainWindow(); };
+    reports.onUnreadSummaryChanged = [this](std::int64_t unreadTotal, bool doNotDisturb) {
         if (menuBarController_) menuBarController_->updateBadge(unreadTotal, doNotDisturb);
     };
+    return reports;
 }
 
 void VornKavoAppDelegate::showFeedbackComposer() {
@@ -353,7 +356,7 @@ void VornKavoAppDelegate::openURLs(const std::vector<std::string>& urls) {
 
 void VornKavoAppDelegate::requestTermination() {
     if (terminating_) return;
-    const auto downloads = viewModel_->webPool().activeDownloadCount();
+    const auto downloads = webPool_->activeDownloadCount();
     if (downloads == 0) {
         quitQuestion_.reset();
         terminateNow();

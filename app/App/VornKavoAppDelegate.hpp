@@ -13,6 +13,7 @@
 namespace vorn {
 
 class KavoWorkspaceViewModel;
+struct KavoWorkspaceApplicationReports;
 class KavoWindowController;
 class KavoWindowActivation;
 class KavoWebViewPool;
@@ -62,6 +63,8 @@ public:
     void configureGlobalHotkey(bool enabled);
 
     KavoWorkspaceViewModel& viewModel() { return *viewModel_; }
+    // The pages themselves, for the application's tests and benchmarks; views go through the workspace.
+    KavoWebViewPool& webPool() { return *webPool_; }
     KavoWindowController* windowController() { return windowController_.get(); }
     KavoMenuBarController* menuBarController() { return menuBarController_.get(); }
     VornFeedbackSheetWindow* feedbackComposer() { return feedbackWindow_.get(); }
@@ -72,7 +75,7 @@ public:
 private:
     // Releases the parts in an order stated in code, never left to the members' declaration order.
     void tearDown();
-    void installViewModelCallbacks();
+    KavoWorkspaceApplicationReports viewModelReports();
     void installTray();
     // Whether the tray brings the window back; without it the window is never hidden away.
     bool trayCanBringWindowBack() const;

@@ -6,13 +6,13 @@
 #include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAICreditsAccount.hpp"
 #include "kit/Cloud/VornAgentChatEngine.hpp"
 #include "kit/Cloud/VornAgentChatMessage.hpp"
 #include "kit/Cloud/VornKeychainStore.hpp"
+#include "kit/Utilities/Published.hpp"
 
 #include <cstdint>
 #include <functional>

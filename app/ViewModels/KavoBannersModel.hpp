@@ -9,9 +9,9 @@
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
 #include "app/ViewModels/KavoToastText.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

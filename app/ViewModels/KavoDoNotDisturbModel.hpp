@@ -7,9 +7,9 @@
 
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

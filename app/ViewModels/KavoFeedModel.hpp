@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

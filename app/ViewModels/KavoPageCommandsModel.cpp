@@ -65,6 +65,14 @@ void KavoPageCommandsModel::reloadService(const VornUUID& serviceID, bool hard) 
         parts_.wake(*found);
 }
 
+void KavoPageCommandsModel::goBackActive() {
+    if (const auto serviceID = parts_.selection.selectedServiceID.get()) parts_.pool.goBack(*serviceID);
+}
+
+void KavoPageCommandsModel::goForwardActive() {
+    if (const auto serviceID = parts_.selection.selectedServiceID.get()) parts_.pool.goForward(*serviceID);
+}
+
 void KavoPageCommandsModel::copyActiveURL() {
     const auto service = selectedService();
     if (!service || !parts_.clipboard) return;

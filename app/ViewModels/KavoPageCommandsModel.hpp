@@ -13,8 +13,8 @@
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoURL.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 
@@ -56,6 +56,9 @@ public:
     void reloadActive(bool hard);
     // The same for the given service, selected or not.
     void reloadService(const VornUUID& serviceID, bool hard);
+    // One step through the selected page's history; a page with no step that way stays.
+    void goBackActive();
+    void goForwardActive();
     void copyActiveURL();
     // Zoom stays within 0.5...2.0 and is saved at once.
     void adjustZoomActive(double delta);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

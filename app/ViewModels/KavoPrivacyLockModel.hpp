@@ -6,7 +6,7 @@
 
 #include "app/Interfaces/KavoDeviceOwnerAuthenticator.hpp"
 #include "app/ViewModels/KavoPrivacyUnlockProblem.hpp"
-#include "app/ViewModels/Published.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

@@ -9,9 +9,9 @@
 
 #include "app/Interfaces/KavoNavigationState.hpp"
 #include "app/ViewModels/KavoUnreadSources.hpp"
-#include "app/ViewModels/PublishedMap.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
+#include "kit/Utilities/PublishedMap.hpp"
 
 namespace vorn {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

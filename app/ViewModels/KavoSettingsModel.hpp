@@ -7,10 +7,10 @@
 
 #include "app/Interfaces/KavoLanguagePreference.hpp"
 #include "app/Interfaces/KavoLoginItemControl.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

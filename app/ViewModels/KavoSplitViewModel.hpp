@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "app/Interfaces/KavoProcessMemorySource.hpp"
-#include "app/ViewModels/Published.hpp"
 #include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

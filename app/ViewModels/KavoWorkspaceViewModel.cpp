@@ -17,6 +17,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(std::move(dependencies.appActivation)),
       filePanels_(std::move(dependencies.filePanels)),
+      reports_(std::move(dependencies.reports)),
       mcpRegistration_(KavoProgramPlaces::current(), dependencies.clipboard),
       makeAIChat_(std::move(dependencies.makeAIChat)),
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
@@ -145,7 +146,7 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     auto openWindow = [this] {
-        if (onOpenMainWindowRequested) onOpenMainWindowRequested();
+        if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
     };
     switch (command.kind) {
         case KavoURLCommand::Kind::selectService:
@@ -178,7 +179,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
 
 void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
     if (auto id = VornUUID::parse(serviceIDText)) selectService(*id, true);
-    if (onOpenMainWindowRequested) onOpenMainWindowRequested();
+    if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
 }
 
 void KavoWorkspaceViewModel::prepareForTermination() {
@@ -193,13 +194,11 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     cliDataObserver_.reset();
     appActiveObserver_.reset();
     serviceList_.persistIfChanged();
-    persistSettings();
-    persistFeed();
+    settings_.persist();
+    feed_.persist();
     // A failed write has been logged by the store; nothing more can be done for it now.
     (void)store_->flush();
     for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
 }
-
-void KavoWorkspaceViewModel::persistServices() { serviceList_.persist(); }
 
 }  // namespace vorn

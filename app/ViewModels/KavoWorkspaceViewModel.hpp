@@ -20,16 +20,19 @@
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
+#include "app/ViewModels/KavoFindInPage.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
+#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
-#include "app/ViewModels/Published.hpp"
+#include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -41,6 +44,7 @@
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 #include <chrono>
@@ -55,11 +59,18 @@
 
 namespace vorn {
 
-// The application's single hub of live state and user actions, and the one object views talk to.
-// Its parts each own a piece of the state and change it only through their operations; the
-// workspace wires them to each other, to the web view pool and to the rest of the application.
-// Main thread only; every published property has its own change signal.
-class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate, public KavoAgentWorkspace, public KavoAIChatHost {
+// The application's single hub of live state and user actions. Views with narrow needs take one of
+// the small interfaces it implements (the find bar, the privacy lock, the rail's reordering);
+// the others talk to it directly. Its parts each own a piece of the state and change it only
+// through their operations; the workspace wires them to each other, to the web view pool and to
+// the rest of the application. Main thread only; every published property has its own change
+// signal.
+class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
+                                     public KavoAgentWorkspace,
+                                     public KavoAIChatHost,
+                                     public KavoFindInPage,
+                                     public KavoPrivacyUnlocking,
+                                     public KavoServiceReordering {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -92,6 +103,7 @@ public:
         std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks;
         // Without it the privacy lock cannot be lifted: nothing unlocks unchecked.
         std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator;
+        KavoWorkspaceApplicationReports reports;
     };
 
     explicit KavoWorkspaceViewModel(Dependencies dependencies);
@@ -112,7 +124,7 @@ public:
     }
     const Published<KavoSettings>& settings() const { return settings_.settings; }
     const Published<std::vector<KavoNotificationItem>>& notificationFeed() const { return feed_.notificationFeed; }
-    const Published<VornLanguage>& language() const { return settings_.language; }
+    const Published<VornLanguage>& language() const override { return settings_.language; }
     const Published<bool>& launchAtLogin() const { return settings_.launchAtLogin; }
     const Published<bool>& trayHostAvailable() const { return settings_.trayHostAvailable; }
     const Published<bool>& showCatalogSheet() const { return presentation_.showCatalogSheet; }
@@ -120,13 +132,13 @@ public:
     const Published<bool>& showSettingsSheet() const { return presentation_.showSettingsSheet; }
     const Published<std::string>& settingsInitialTab() const { return presentation_.settingsInitialTab; }
     const Published<bool>& showQuickSwitcher() const { return presentation_.showQuickSwitcher; }
-    const Published<bool>& showFindBar() const { return pageCommands_.showFindBar; }
-    const Published<std::string>& findQuery() const { return pageCommands_.findQuery; }
-    const Published<bool>& findCaseSensitive() const { return pageCommands_.findCaseSensitive; }
-    const Published<std::optional<bool>>& findMatchFound() const { return pageCommands_.findMatchFound; }
+    const Published<bool>& showFindBar() const override { return pageCommands_.showFindBar; }
+    const Published<std::string>& findQuery() const override { return pageCommands_.findQuery; }
+    const Published<bool>& findCaseSensitive() const override { return pageCommands_.findCaseSensitive; }
+    const Published<std::optional<bool>>& findMatchFound() const override { return pageCommands_.findMatchFound; }
     const Published<bool>& isPrivacyLocked() const { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const { return privacyLock_.isAppInactive; }
-    const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const {
+    const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {
         return privacyLock_.unlockProblem;
     }
     const Published<std::optional<KavoToastMessage>>& toast() const { return banners_.toast; }
@@ -138,15 +150,6 @@ public:
     const Published<bool>& feedUnreadOnly() const { return feed_.feedUnreadOnly; }
     const Published<std::string>& feedSearchQuery() const { return feed_.feedSearchQuery; }
 
-    // Reports to the application, installed once after launching; an empty one is skipped.
-    std::function<void(bool hideDockIcon)> onActivationPolicyChanged;
-    std::function<void(bool showMenuBarIcon)> onMenuBarVisibilityChanged;
-    std::function<void(bool enabled)> onGlobalHotkeyPreferenceChanged;
-    std::function<void()> onOpenMainWindowRequested;
-    std::function<void(std::int64_t unreadTotal, bool doNotDisturb)> onUnreadSummaryChanged;
-
-    KavoPersistenceStore& store() { return *store_; }
-    KavoWebViewPoolInterface& webPool() { return *webPool_; }
     KavoAIChatControl& aiChatViewModel();
     KavoControlAPIServerControl& controlAPIServer();
     VornAppLogger& logger() { return logger_; }
@@ -160,19 +163,15 @@ public:
 
     // Start-up, the command-line program's changes, URL commands and shut-down.
     void startRuntimeIfNeeded();
-    void bootInitialServices();
     void reloadFromDiskSilently();
     void handleURLCommand(const KavoURLCommand& command);
     void prepareForTermination();
-    // A click on a native notification: selects and wakes its service, then asks for the window.
-    void handleNotificationActivation(const std::string& serviceIDText);
 
     // Unread counts and badges.
     long long totalUnreadCount() const override;
     bool totalHasActivityDot() const;
     int residentServiceCount() const override;
     int sleepingServiceCount() const override;
-    void syncBadgeSummaries();
 
     // The feed, its views and the sidebar's groups.
     std::vector<std::string> availableWorkspaceGroups() const;
@@ -190,7 +189,6 @@ public:
     void clearFeed();
     void jumpToNotification(KavoNotificationItem item);
     void draftReplyWithAI(KavoNotificationItem item);
-    void persistFeed();
     void previewColoredDockBadgesTemporarily();
 
     // Toasts and the human-attention banner.
@@ -230,7 +228,7 @@ public:
     void updateService(const KavoServiceInstance& service);
     // Drops everything that belongs to the service and deletes its website data.
     void removeService(const VornUUID& serviceID);
-    void reorderService(const VornUUID& draggedID, const VornUUID& targetID);
+    void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
     // `direction` is -1 (up) or +1 (down).
     void moveService(const VornUUID& serviceID, int direction);
     // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
@@ -250,13 +248,13 @@ public:
     void openInSplitView(const VornUUID& serviceID);
     void closeSplitView();
     void swapSplitPanes();
+    // Reloads the second pane's page only while it is resident; never wakes its service.
+    void reloadSecondaryPane();
     void setSplitRatio(double ratio);
 
     // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
     // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
     void updateSettings(const std::function<void(KavoSettings&)>& change);
-    void persistSettings();
-    void persistServices();
     void setLaunchAtLogin(bool enabled);
     void setLanguage(VornLanguage language);
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
@@ -279,23 +277,26 @@ public:
     // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
     // check lifts it; a refused or uncheckable password leaves it on and is told and logged.
     void lockPrivacy();
-    void unlockPrivacyWithBiometrics(KavoOwnerPassword password);
+    void unlockPrivacyWithBiometrics(KavoOwnerPassword password) override;
     // Why the owner is asked, in the current language.
-    std::string privacyUnlockReason() const;
+    std::string privacyUnlockReason() const override;
 
     // Commands on the selected service's page. Without a selected service each does nothing,
     // except that closing the find bar still hides it.
     void openFindBar();
-    void setFindQuery(std::string query);
-    void toggleFindCaseSensitive();
+    void setFindQuery(std::string query) override;
+    void toggleFindCaseSensitive() override;
     // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
     // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
-    void performFind(bool backwards);
-    void closeFindBar();
+    void performFind(bool backwards) override;
+    void closeFindBar() override;
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
     void reloadActive(bool hard);
     // The same for the given service, selected or not (the second pane's).
     void reloadService(const VornUUID& serviceID, bool hard);
+    // One step through the selected page's history.
+    void goBackActive();
+    void goForwardActive();
     void copyActiveURL();
     // Zoom stays within 0.5...2.0 and is saved at once.
     void adjustZoomActive(double delta);
@@ -326,7 +327,8 @@ public:
     }
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
-    // The web view pool's reports.
+private:
+    // The pool reaches these through its delegate interface; nobody else calls them.
     std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface& pool,
                                                            const VornUUID& serviceID) override;
     void webPoolDidUpdateTitle(KavoWebViewPoolInterface& pool, const std::string& title, const std::string& url,
@@ -346,7 +348,10 @@ public:
     void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
                                          const VornUUID& serviceID) override;
 
-private:
+    void bootInitialServices();
+    // A click on a native notification: selects and wakes its service, then asks for the window.
+    void handleNotificationActivation(const std::string& serviceIDText);
+    void syncBadgeSummaries();
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
     void putToSleep(const VornUUID& serviceID);
@@ -381,6 +386,7 @@ private:
     std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
     std::shared_ptr<KavoAppActivation> appActivation_;
     std::shared_ptr<KavoFilePanelPresenter> filePanels_;
+    KavoWorkspaceApplicationReports reports_;
     KavoMCPAgentRegistration mcpRegistration_;
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat_;
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer_;

@@ -90,7 +90,7 @@ void KavoWorkspaceViewModel::clearFeed() { feed_.clear(); }
 void KavoWorkspaceViewModel::jumpToNotification(KavoNotificationItem item) {
     feed_.markItemRead(item.id);
     selectService(item.serviceID, true);
-    if (onOpenMainWindowRequested) onOpenMainWindowRequested();
+    if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
 }
 
 void KavoWorkspaceViewModel::draftReplyWithAI(KavoNotificationItem item) {
@@ -111,8 +111,6 @@ void KavoWorkspaceViewModel::draftReplyWithAI(KavoNotificationItem item) {
     if (chat.isRunning()) return;
     chat.runPrompt(prompt);
 }
-
-void KavoWorkspaceViewModel::persistFeed() { feed_.persist(); }
 
 void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
     dockPreviewTask_.cancel();

@@ -19,6 +19,10 @@ void KavoWorkspaceViewModel::reloadService(const VornUUID& serviceID, bool hard)
     pageCommands_.reloadService(serviceID, hard);
 }
 
+void KavoWorkspaceViewModel::goBackActive() { pageCommands_.goBackActive(); }
+
+void KavoWorkspaceViewModel::goForwardActive() { pageCommands_.goForwardActive(); }
+
 void KavoWorkspaceViewModel::copyActiveURL() { pageCommands_.copyActiveURL(); }
 
 void KavoWorkspaceViewModel::adjustZoomActive(double delta) { pageCommands_.adjustZoomActive(delta); }

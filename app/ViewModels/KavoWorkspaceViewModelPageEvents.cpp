@@ -69,7 +69,7 @@ void KavoWorkspaceViewModel::syncBadgeSummaries() {
     const auto plan = KavoDockBadgePlanner::plan(serviceList_.services.get(), runtime_.runtimeStates.get(),
                                                  settings.doNotDisturb, settings.coloredDockBadges, dockBadgeSlots);
     dockBadgeRenderer_->apply(plan);
-    if (onUnreadSummaryChanged) onUnreadSummaryChanged(plan.totalUnreadCount, settings.doNotDisturb);
+    if (reports_.onUnreadSummaryChanged) reports_.onUnreadSummaryChanged(plan.totalUnreadCount, settings.doNotDisturb);
 }
 
 }  // namespace vorn

@@ -25,12 +25,12 @@ void KavoWorkspaceViewModel::updateSettings(const std::function<void(KavoSetting
 
 void KavoWorkspaceViewModel::applySettingsSideEffects(const KavoSettings& before) {
     const KavoSettings& after = settings_.settings.get();
-    if (after.hideDockIcon != before.hideDockIcon && onActivationPolicyChanged)
-        onActivationPolicyChanged(after.hideDockIcon);
-    if (after.showMenuBarIcon != before.showMenuBarIcon && onMenuBarVisibilityChanged)
-        onMenuBarVisibilityChanged(after.showMenuBarIcon);
-    if (after.globalHotkeyEnabled != before.globalHotkeyEnabled && onGlobalHotkeyPreferenceChanged)
-        onGlobalHotkeyPreferenceChanged(after.globalHotkeyEnabled);
+    if (after.hideDockIcon != before.hideDockIcon && reports_.onActivationPolicyChanged)
+        reports_.onActivationPolicyChanged(after.hideDockIcon);
+    if (after.showMenuBarIcon != before.showMenuBarIcon && reports_.onMenuBarVisibilityChanged)
+        reports_.onMenuBarVisibilityChanged(after.showMenuBarIcon);
+    if (after.globalHotkeyEnabled != before.globalHotkeyEnabled && reports_.onGlobalHotkeyPreferenceChanged)
+        reports_.onGlobalHotkeyPreferenceChanged(after.globalHotkeyEnabled);
     if (after.aiAgentControlAPIEnabled != before.aiAgentControlAPIEnabled ||
         after.aiAgentControlAPIPort != before.aiAgentControlAPIPort) {
         if (after.aiAgentControlAPIEnabled)
@@ -40,8 +40,6 @@ void KavoWorkspaceViewModel::applySettingsSideEffects(const KavoSettings& before
     }
     syncBadgeSummaries();
 }
-
-void KavoWorkspaceViewModel::persistSettings() { settings_.persist(); }
 
 void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
     if (!settings_.setLaunchAtLogin(enabled))

@@ -65,6 +65,11 @@ void KavoWorkspaceViewModel::swapSplitPanes() {
     settings_.change([&](KavoSettings& s) { s.lastSelectedServiceID = secondary; });
 }
 
+void KavoWorkspaceViewModel::reloadSecondaryPane() {
+    if (const auto id = splitView_.secondaryServiceID.get(); id && webPool_->hasWebView(*id))
+        webPool_->reload(*id, false);
+}
+
 void KavoWorkspaceViewModel::setSplitRatio(double ratio) { splitView_.setSplitRatio(ratio); }
 
 }  // namespace vorn

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ViewModels/Published.hpp"
 #include "core/Models/KavoServiceCategory.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceTemplate.hpp"
 #include "core/Models/KavoUserAgentMode.hpp"
 #include "core/Services/KavoServiceListAdditions.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

@@ -53,16 +53,10 @@ struct MenuBuilder {
                                           [&model] { model.copyActiveURL(); }));
         e.push_back(VornMenuElement::item(
             title("Back", "Geri"), "[", M::command, [&model] { return model.selectedRuntimeState().canGoBack; }, {},
-            false,
-            [&model] {
-                if (auto id = model.selectedServiceID().get()) model.webPool().goBack(*id);
-            }));
+            false, [&model] { model.goBackActive(); }));
         e.push_back(VornMenuElement::item(
             title("Forward", "İleri"), "]", M::command, [&model] { return model.selectedRuntimeState().canGoForward; },
-            {}, false,
-            [&model] {
-                if (auto id = model.selectedServiceID().get()) model.webPool().goForward(*id);
-            }));
+            {}, false, [&model] { model.goForwardActive(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(title("Sleep Inactive Services", "Pasif Servisleri Uyut"), "s",
                                           M::command | M::shift, {}, {}, false,

@@ -1,7 +1,5 @@
 #include "app/ViewState/KavoServiceDropDelegate.hpp"
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
-
 namespace vorn {
 
 void KavoServiceDropDelegate::dropEntered() const {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // What a rail row does with a drag over it: entering the row moves the dragged service to
 // this row's place at once (the order is saved on every step, not on release), and a drop
@@ -13,7 +12,7 @@ class KavoWorkspaceViewModel;
 struct KavoServiceDropDelegate {
     VornUUID targetID;
     KavoSidebarDragState& dragState;
-    KavoWorkspaceViewModel& viewModel;
+    KavoServiceReordering& viewModel;
 
     void dropEntered() const;
     // Always accepts, so a drop of foreign text also just clears the drag.

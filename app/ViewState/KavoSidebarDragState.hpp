@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/ViewModels/Published.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {

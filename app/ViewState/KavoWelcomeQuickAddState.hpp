@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/ViewModels/Published.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 

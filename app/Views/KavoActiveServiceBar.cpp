@@ -49,12 +49,8 @@ KavoActiveServiceBar::KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel)
     insert_action_group("bar", actions_);
 
     for (auto* button : {&back_, &forward_, &reload_, &split_}) setUpIconButton(*button);
-    back_.signal_clicked().connect([this] {
-        if (auto id = viewModel_.selectedServiceID().get()) viewModel_.webPool().goBack(*id);
-    });
-    forward_.signal_clicked().connect([this] {
-        if (auto id = viewModel_.selectedServiceID().get()) viewModel_.webPool().goForward(*id);
-    });
+    back_.signal_clicked().connect([this] { viewModel_.goBackActive(); });
+    forward_.signal_clicked().connect([this] { viewModel_.goForwardActive(); });
     reload_.signal_clicked().connect([this] { viewModel_.reloadActive(false); });
     split_.signal_clicked().connect([this] { viewModel_.toggleSplitView(); });
     navigation_.append(back_);

@@ -5,7 +5,6 @@
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/shortcuttrigger.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
@@ -20,7 +19,7 @@ using T = VornGlassTokens;
 
 }  // namespace
 
-KavoFindBarView::KavoFindBarView(KavoWorkspaceViewModel& viewModel)
+KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), viewModel_(viewModel) {
     const auto accent = accentColor(VornProductPalette::deepCyan);
     KavoViewKit::style(*this, fmt::format("padding: 8px 12px; background-color: {}; border-radius: 11px;"

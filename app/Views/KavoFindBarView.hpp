@@ -8,16 +8,16 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
-namespace vorn {
+#include "app/ViewModels/KavoFindInPage.hpp"
 
-class KavoWorkspaceViewModel;
+namespace vorn {
 
 // The find bar over the selected page: the query field (bound both ways to the view model's
 // query), the "No match" note, the case toggle, previous and next, and close (also Escape while
 // the bar is shown). It holds no state of its own.
 class KavoFindBarView : public Gtk::Box {
 public:
-    explicit KavoFindBarView(KavoWorkspaceViewModel& viewModel);
+    explicit KavoFindBarView(KavoFindInPage& viewModel);
     ~KavoFindBarView() override;
 
     bool showsNoMatch() const { return noMatch_.get_visible(); }
@@ -30,7 +30,7 @@ private:
     void showTexts();
     Gtk::Button* iconButton(const std::string& symbol, double size, bool glass);
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoFindInPage& viewModel_;
     Gtk::Entry field_;
     Gtk::Label noMatch_;
     Gtk::Button caseToggle_;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -22,7 +21,7 @@ void styleText(Gtk::Label& label, double size, int weight, const VornColor& colo
 
 }  // namespace
 
-KavoPrivacyLockView::KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel)
+KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
     : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel) {
     set_hexpand(true);
     set_vexpand(true);

@@ -6,9 +6,9 @@
 #include <gtkmm/passwordentry.h>
 #include <sigc++/connection.h>
 
-namespace vorn {
+#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 
-class KavoWorkspaceViewModel;
+namespace vorn {
 
 // The screen that hides the workspace while the privacy lock is on: a nearly opaque backdrop
 // with a centred card asking for the user's login password, and under the field why the last
@@ -16,7 +16,7 @@ class KavoWorkspaceViewModel;
 // field is emptied at once.
 class KavoPrivacyLockView : public Gtk::Box {
 public:
-    explicit KavoPrivacyLockView(KavoWorkspaceViewModel& viewModel);
+    explicit KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel);
     ~KavoPrivacyLockView() override;
 
     Gtk::PasswordEntry& passwordField() { return password_; }
@@ -28,7 +28,7 @@ private:
     void showProblem();
     void unlock();
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoPrivacyUnlocking& viewModel_;
     Gtk::Label title_;
     Gtk::Label explanation_;
     Gtk::PasswordEntry password_;

@@ -167,12 +167,9 @@ void KavoWebStageView::updateSecondaryHeader() {
     spacer->set_hexpand(true);
     header->append(*spacer);
     const auto language = viewModel_.language().get();
-    // Reloads only a resident page; never wakes the service.
-    header->append(*headerIconButton(
-        "arrow.clockwise", 11.5, vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language), [this] {
-            if (const auto id = viewModel_.secondaryServiceID().get(); id && viewModel_.webPool().hasWebView(*id))
-                viewModel_.webPool().reload(*id, false);
-        }));
+    header->append(*headerIconButton("arrow.clockwise", 11.5,
+                                     vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language),
+                                     [this] { viewModel_.reloadSecondaryPane(); }));
     header->append(*headerIconButton("arrow.left.arrow.right", 11.5,
                                      vornText("Swap Left & Right", "Sol ve Sağı Yer Değiştir", language),
                                      [this] { viewModel_.swapSplitPanes(); }));

@@ -32,6 +32,7 @@
 #include "app/App/VornKavoMain.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
 
 namespace {
 
@@ -98,6 +99,8 @@ private:
     };
 
     KavoWorkspaceViewModel& workspace() { return app_.viewModel(); }
+    // The workspace as the pool reaches it.
+    KavoWebViewPoolDelegate& pageReports() { return app_.viewModel(); }
 
     gboolean waitForPages() {
         if (!everyPageLoaded(workspace())) return G_SOURCE_CONTINUE;
@@ -119,7 +122,7 @@ private:
     int nextCount(int n) const { return static_cast<int>(static_cast<std::size_t>(n) / background_.size()) % 9 + 1; }
 
     std::vector<Kind> kinds() {
-        auto& pool = workspace().webPool();
+        auto& pool = app_.webPool();
         auto* brand = brandLabel(app_);
         if (!brand) std::fprintf(stderr, "no brand label in the header: the floor is not measured\n");
         return {
@@ -129,15 +132,15 @@ private:
              }},
             {"title",
              [this, &pool](const VornUUID& id, int n) {
-                 workspace().webPoolDidUpdateTitle(pool, "(" + std::to_string(nextCount(n)) + ") Chat", "", id);
+                 pageReports().webPoolDidUpdateTitle(pool, "(" + std::to_string(nextCount(n)) + ") Chat", "", id);
              }},
             {"badge", [this, &pool](const VornUUID& id,
-                                    int n) { workspace().webPoolDidReceiveAppBadge(pool, nextCount(n), false, id); }},
+                                    int n) { pageReports().webPoolDidReceiveAppBadge(pool, nextCount(n), false, id); }},
             {"notification",
              [this, &pool](const VornUUID& id, int n) {
-                 workspace().webPoolDidReceiveWebNotification(pool, "Person " + std::to_string(n),
-                                                              "Message " + std::to_string(n) + ": see you at lunch",
-                                                              std::nullopt, false, id);
+                 pageReports().webPoolDidReceiveWebNotification(pool, "Person " + std::to_string(n),
+                                                                "Message " + std::to_string(n) + ": see you at lunch",
+                                                                std::nullopt, false, id);
              }},
         };
     }

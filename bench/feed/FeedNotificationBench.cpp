@@ -30,7 +30,7 @@ void BM_FeedCardForOneNotification(benchmark::State& state) {
         [&] {
             const auto& service = workspace.ids[1 + sent % (serviceCount - 1)];
             const auto n = std::to_string(++sent);
-            workspace.viewModel->webPoolDidReceiveWebNotification(
+            workspace.pool->delegate->webPoolDidReceiveWebNotification(
                 *workspace.pool, "Person " + n, "Message " + n + ": see you at lunch", std::nullopt, false, service);
         },
         vorn::KavoUnifiedFeedDrawerView::cardsKeptAtTheTop);

@@ -85,7 +85,8 @@ void ReceivePageNotification(benchmark::State& state) {
     Workspace w;
     const auto& background = w.ids.back();
     for (auto _ : state) {
-        w.vm->webPoolDidReceiveWebNotification(*w.pool, "Sender", "A new message", std::nullopt, false, background);
+        w.pool->delegate->webPoolDidReceiveWebNotification(*w.pool, "Sender", "A new message", std::nullopt, false,
+                                                           background);
         w.scheduler.runPending();
     }
 }

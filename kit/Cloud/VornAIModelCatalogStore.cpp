@@ -15,17 +15,26 @@ std::shared_ptr<VornAIModelCatalogStore> VornAIModelCatalogStore::create(std::sh
         new VornAIModelCatalogStore(std::move(registry), std::move(localServers)));
 }
 
+namespace {
+
+VornAIModelSyncMeta bundledMeta() {
+    VornAIModelSyncMeta meta;
+    meta.sourceUrl = std::string(VornAIModelRegistry::defaultCatalogURL);
+    meta.origin = VornAICatalogOrigin::bundled;
+    return meta;
+}
+
+}  // namespace
+
 VornAIModelCatalogStore::VornAIModelCatalogStore(std::shared_ptr<VornAIModelRegistry> registry,
                                                  VornAILocalModelServers localServers)
     : registry_(std::move(registry)),
       localServers_(std::move(localServers)),
-      document_(VornAIModelRegistry::loadBundledFallback()) {
-    meta_.sourceUrl = std::string(VornAIModelRegistry::defaultCatalogURL);
-    meta_.origin = VornAICatalogOrigin::bundled;
-}
+      document_(VornAIModelRegistry::loadBundledFallback()),
+      meta_(bundledMeta()) {}
 
 void VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
-    if (isSyncing_) return;
+    if (isSyncing_.get()) return;
     setSyncing(true);
     // The registry's steps run one after another on a worker; each result is posted in order.
     BackgroundWork::start(
@@ -46,8 +55,7 @@ void VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
             if (discoverLocal) {
                 auto local = registry->discoverLocalModels(servers.ollamaBaseURL, servers.lmStudioBaseURL);
                 hop([local = std::move(local)](VornAIModelCatalogStore& store) mutable {
-                    store.discoveredLocalModels_ = std::move(local);
-                    store.discoveredChanged_.emit();
+                    store.discoveredLocalModels_.change([&](auto& models) { models = std::move(local); });
                 });
             }
             hop([](VornAIModelCatalogStore& store) { store.setSyncing(false); });
@@ -55,15 +63,12 @@ void VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
 }
 
 void VornAIModelCatalogStore::publish(VornAIModelCatalogDocument document, VornAIModelSyncMeta meta) {
-    document_ = std::move(document);
-    documentChanged_.emit();
-    meta_ = std::move(meta);
-    metaChanged_.emit();
+    document_.change([&](auto& current) { current = std::move(document); });
+    meta_.change([&](auto& current) { current = std::move(meta); });
 }
 
 void VornAIModelCatalogStore::setSyncing(bool syncing) {
-    isSyncing_ = syncing;
-    syncingChanged_.emit();
+    isSyncing_.change([syncing](bool& current) { current = syncing; });
 }
 
 }  // namespace vorn

@@ -4,8 +4,7 @@
 #include "kit/Cloud/VornAIModelCatalogDocument.hpp"
 #include "kit/Cloud/VornAIModelRegistry.hpp"
 #include "kit/Cloud/VornAIModelSyncMeta.hpp"
-
-#include <sigc++/signal.h>
+#include "kit/Utilities/Published.hpp"
 
 #include <memory>
 #include <string>
@@ -21,8 +20,8 @@ struct VornAILocalModelServers {
 
 // The model catalog as the views see it, on the main thread: the current document, its sync
 // record, the models found on the local servers, and whether a refresh runs. `refresh` is the
-// only operation that changes them; each assignment emits its property's signal, also when the
-// value stayed the same.
+// only operation that changes them; each assignment emits its property's change signal, also when
+// the value stayed the same.
 class VornAIModelCatalogStore : public std::enable_shared_from_this<VornAIModelCatalogStore> {
 public:
     // The process's store on the shared registry, made on first use (on the main thread).
@@ -31,15 +30,12 @@ public:
     static std::shared_ptr<VornAIModelCatalogStore> create(std::shared_ptr<VornAIModelRegistry> registry,
                                                            VornAILocalModelServers localServers = {});
 
-    const VornAIModelCatalogDocument& document() const { return document_; }
-    const VornAIModelSyncMeta& meta() const { return meta_; }
-    const std::vector<VornAIDiscoveredLocalModel>& discoveredLocalModels() const { return discoveredLocalModels_; }
-    bool isSyncing() const { return isSyncing_; }
-
-    sigc::signal<void()>& signalDocumentChanged() { return documentChanged_; }
-    sigc::signal<void()>& signalMetaChanged() { return metaChanged_; }
-    sigc::signal<void()>& signalDiscoveredLocalModelsChanged() { return discoveredChanged_; }
-    sigc::signal<void()>& signalSyncingChanged() { return syncingChanged_; }
+    const Published<VornAIModelCatalogDocument>& document() const { return document_; }
+    const Published<VornAIModelSyncMeta>& meta() const { return meta_; }
+    const Published<std::vector<VornAIDiscoveredLocalModel>>& discoveredLocalModels() const {
+        return discoveredLocalModels_;
+    }
+    const Published<bool>& isSyncing() const { return isSyncing_; }
 
     // Loads the current catalog, syncs it when due (always with `force`), asks the local servers
     // when `discoverLocal`, and publishes each result as it comes. Does nothing while a refresh runs.
@@ -52,14 +48,10 @@ private:
 
     const std::shared_ptr<VornAIModelRegistry> registry_;
     const VornAILocalModelServers localServers_;
-    VornAIModelCatalogDocument document_;
-    VornAIModelSyncMeta meta_;
-    std::vector<VornAIDiscoveredLocalModel> discoveredLocalModels_;
-    bool isSyncing_ = false;
-    sigc::signal<void()> documentChanged_;
-    sigc::signal<void()> metaChanged_;
-    sigc::signal<void()> discoveredChanged_;
-    sigc::signal<void()> syncingChanged_;
+    OwnedPublished<VornAIModelCatalogDocument, VornAIModelCatalogStore> document_;
+    OwnedPublished<VornAIModelSyncMeta, VornAIModelCatalogStore> meta_;
+    OwnedPublished<std::vector<VornAIDiscoveredLocalModel>, VornAIModelCatalogStore> discoveredLocalModels_;
+    OwnedPublished<bool, VornAIModelCatalogStore> isSyncing_{false};
 };
 
 }  // namespace vorn

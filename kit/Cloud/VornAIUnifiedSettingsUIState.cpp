@@ -6,76 +6,71 @@
 
 namespace vorn {
 
-bool VornAIUnifiedSettingsUIState::isExpanded(Section section) const {
-    return expanded_[static_cast<std::size_t>(section)];
-}
-
 void VornAIUnifiedSettingsUIState::toggle(Section section) {
-    expanded_[static_cast<std::size_t>(section)] = !isExpanded(section);
-    changed();
+    state_.modify([section](State& state) {
+        auto& open = state.expanded[static_cast<std::size_t>(section)];
+        open = !open;
+    });
 }
 
 void VornAIUnifiedSettingsUIState::setSearchQuery(std::string query) {
-    if (query == searchQuery_) return;
-    searchQuery_ = std::move(query);
-    changed();
+    state_.modify([&](State& state) { state.searchQuery = std::move(query); });
 }
 
 void VornAIUnifiedSettingsUIState::selectCategory(VornAIModelFilterCategory category) {
-    if (category == selectedCategory_) return;
-    selectedCategory_ = category;
-    changed();
+    state_.modify([category](State& state) { state.selectedCategory = category; });
 }
 
 void VornAIUnifiedSettingsUIState::setAPIKeyInput(std::string text) {
-    if (text == apiKeyInput_) return;
-    apiKeyInput_ = std::move(text);
-    changed();
+    state_.modify([&](State& state) { state.apiKeyInput = std::move(text); });
 }
 
 VornAIConfig VornAIUnifiedSettingsUIState::selectProvider(VornAIProvider provider, bool anyLocalModelFound) {
-    apiKeyFeedback_.reset();
-    switch (provider) {
-        case VornAIProvider::quillmereCredits:
-            selectedCategory_ = VornAIModelFilterCategory::quillmere;
-            break;
-        case VornAIProvider::openAI:
-            selectedCategory_ = VornAIModelFilterCategory::cloud;
-            break;
-        case VornAIProvider::ollamaLocal:
-            selectedCategory_ =
-                anyLocalModelFound ? VornAIModelFilterCategory::installed : VornAIModelFilterCategory::local;
-            break;
-    }
-    changed();
+    state_.modify([&](State& state) {
+        state.apiKeyFeedback.reset();
+        switch (provider) {
+            case VornAIProvider::quillmereCredits:
+                state.selectedCategory = VornAIModelFilterCategory::quillmere;
+                break;
+            case VornAIProvider::openAI:
+                state.selectedCategory = VornAIModelFilterCategory::cloud;
+                break;
+            case VornAIProvider::ollamaLocal:
+                state.selectedCategory =
+                    anyLocalModelFound ? VornAIModelFilterCategory::installed : VornAIModelFilterCategory::local;
+                break;
+        }
+    });
     return {provider, defaultEndpoint(provider), defaultModel(provider)};
 }
 
 bool VornAIUnifiedSettingsUIState::canSaveAPIKey() const {
-    return !isSavingAPIKey_ && !UnicodeText::trimmed(apiKeyInput_).empty();
+    return !state_.get().isSavingAPIKey && !UnicodeText::trimmed(state_.get().apiKeyInput).empty();
 }
 
 void VornAIUnifiedSettingsUIState::saveAPIKey(const SaveKey& save, VornLanguage language) {
     if (!canSaveAPIKey()) return;
-    const std::string key(UnicodeText::trimmed(apiKeyInput_));
-    isSavingAPIKey_ = true;
-    apiKeyFeedback_.reset();
-    changed();
+    const std::string key(UnicodeText::trimmed(state_.get().apiKeyInput));
+    state_.modify([](State& state) {
+        state.isSavingAPIKey = true;
+        state.apiKeyFeedback.reset();
+    });
     save(key, [weak = std::weak_ptr(self_), language](tl::expected<void, std::string> outcome) {
         const auto self = weak.lock();
         if (!self) return;
-        VornAIUnifiedSettingsUIState& state = **self;
-        state.isSavingAPIKey_ = false;
-        if (outcome) {
-            state.apiKeyInput_.clear();
-            state.apiKeyFeedback_ = VornAIKeyFeedback{vornText("API key saved.", "API anahtarı kaydedildi.", language)};
-        } else {
-            state.apiKeyFeedback_ =
-                VornAIKeyFeedback{vornText("The API key was not saved: " + outcome.error(),
-                                           "API anahtarı kaydedilemedi: " + outcome.error(), language),
-                                  true};
-        }
-        state.changed();
+        (*self)->state_.modify([&](State& state) {
+            state.isSavingAPIKey = false;
+            if (outcome) {
+                state.apiKeyInput.clear();
+                state.apiKeyFeedback =
+                    VornAIKeyFeedback{vornText("API key saved.", "API anahtarı kaydedildi.", language)};
+            } else {
+                state.apiKeyFeedback =
+                    VornAIKeyFeedback{vornText("The API key was not saved: " + outcome.error(),
+                                               "API anahtarı kaydedilemedi: " + outcome.error(), language),
+                                      true};
+            }
+        });
     });
 }
 
@@ -83,10 +78,10 @@ void VornAIUnifiedSettingsUIState::clearAPIKey(const ClearKey& clear, VornLangua
     clear([weak = std::weak_ptr(self_), language] {
         const auto self = weak.lock();
         if (!self) return;
-        VornAIUnifiedSettingsUIState& state = **self;
-        state.apiKeyInput_.clear();
-        state.apiKeyFeedback_ = VornAIKeyFeedback{vornText("API key removed.", "API anahtarı silindi.", language)};
-        state.changed();
+        (*self)->state_.modify([&](State& state) {
+            state.apiKeyInput.clear();
+            state.apiKeyFeedback = VornAIKeyFeedback{vornText("API key removed.", "API anahtarı silindi.", language)};
+        });
     });
 }
 

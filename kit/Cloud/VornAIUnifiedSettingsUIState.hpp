@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornAIModelFilterCategory.hpp"
 #include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Utilities/Published.hpp"
 
 #include <tl/expected.hpp>
 
@@ -34,15 +35,22 @@ public:
         std::function<void(const std::string& key, std::function<void(tl::expected<void, std::string> outcome)> done)>;
     using ClearKey = std::function<void(std::function<void()> done)>;
 
+    struct State {
+        std::string searchQuery;
+        VornAIModelFilterCategory selectedCategory = VornAIModelFilterCategory::all;
+        std::string apiKeyInput;
+        std::optional<VornAIKeyFeedback> apiKeyFeedback;
+        bool isSavingAPIKey = false;
+        // By section; every section starts collapsed.
+        std::array<bool, 4> expanded{};
+
+        bool isExpanded(Section section) const { return expanded[static_cast<std::size_t>(section)]; }
+        bool operator==(const State&) const = default;
+    };
+
     VornAIUnifiedSettingsUIState() = default;
 
-    const std::string& searchQuery() const { return searchQuery_; }
-    VornAIModelFilterCategory selectedCategory() const { return selectedCategory_; }
-    const std::string& apiKeyInput() const { return apiKeyInput_; }
-    const std::optional<VornAIKeyFeedback>& apiKeyFeedback() const { return apiKeyFeedback_; }
-    bool isSavingAPIKey() const { return isSavingAPIKey_; }
-    bool isExpanded(Section section) const;
-    sigc::signal<void()>& signalChanged() { return changed_; }
+    const Published<State>& state() const { return state_; }
 
     void setSearchQuery(std::string query);
     void selectCategory(VornAIModelFilterCategory category);
@@ -60,16 +68,7 @@ public:
     void clearAPIKey(const ClearKey& clear, VornLanguage language);
 
 private:
-    void changed() { changed_.emit(); }
-
-    std::string searchQuery_;
-    VornAIModelFilterCategory selectedCategory_ = VornAIModelFilterCategory::all;
-    std::string apiKeyInput_;
-    std::optional<VornAIKeyFeedback> apiKeyFeedback_;
-    bool isSavingAPIKey_ = false;
-    // By section; every section starts collapsed.
-    std::array<bool, 4> expanded_{};
-    sigc::signal<void()> changed_;
+    OwnedPublished<State, VornAIUnifiedSettingsUIState> state_;
     // Keyring answers hold this weakly: a card closed meanwhile is left alone.
     std::shared_ptr<VornAIUnifiedSettingsUIState*> self_ = std::make_shared<VornAIUnifiedSettingsUIState*>(this);
 };

@@ -17,60 +17,63 @@ auto whileAlive(const std::shared_ptr<VornBudgetEditorUIState*>& self, Apply app
 
 }  // namespace
 
+void VornBudgetEditorUIState::fill(State& state, std::optional<double> dailyCap, std::optional<double> monthlyCap) {
+    state.dailyLimitText = VornCreditsUIFormatter::editableNumberText(dailyCap);
+    state.monthlyLimitText = VornCreditsUIFormatter::editableNumberText(monthlyCap);
+    state.validationError.reset();
+}
+
 void VornBudgetEditorUIState::hydrate(std::optional<double> dailyCap, std::optional<double> monthlyCap) {
-    dailyLimitText_ = VornCreditsUIFormatter::editableNumberText(dailyCap);
-    monthlyLimitText_ = VornCreditsUIFormatter::editableNumberText(monthlyCap);
-    validationError_.reset();
-    changed();
+    state_.modify([&](State& state) { fill(state, dailyCap, monthlyCap); });
 }
 
 void VornBudgetEditorUIState::toggle(std::optional<double> dailyCap, std::optional<double> monthlyCap) {
-    if (!isExpanded_) {
-        hydrate(dailyCap, monthlyCap);
-        savedNotice_.reset();
-    }
-    isExpanded_ = !isExpanded_;
-    changed();
+    state_.modify([&](State& state) {
+        if (!state.isExpanded) {
+            fill(state, dailyCap, monthlyCap);
+            state.savedNotice.reset();
+        }
+        state.isExpanded = !state.isExpanded;
+    });
 }
 
 void VornBudgetEditorUIState::setDailyLimitText(std::string text) {
-    dailyLimitText_ = std::move(text);
-    changed();
+    state_.modify([&](State& state) { state.dailyLimitText = std::move(text); });
 }
 
 void VornBudgetEditorUIState::setMonthlyLimitText(std::string text) {
-    monthlyLimitText_ = std::move(text);
-    changed();
+    state_.modify([&](State& state) { state.monthlyLimitText = std::move(text); });
 }
 
 void VornBudgetEditorUIState::saveCaps(const SaveCaps& save, VornLanguage language) {
-    validationError_.reset();
-    savedNotice_.reset();
-    const VornLimitInput daily = VornCreditsUIFormatter::parseLimitInput(dailyLimitText_);
-    const VornLimitInput monthly = VornCreditsUIFormatter::parseLimitInput(monthlyLimitText_);
-    if (!daily.valid || !monthly.valid) {
-        validationError_ = vornText("Enter valid non-negative numbers (or leave blank for unlimited).",
-                                    "Geçerli, negatif olmayan sayılar girin (limitsiz için boş bırakın).", language);
-        changed();
-        return;
-    }
-    changed();
+    const VornLimitInput daily = VornCreditsUIFormatter::parseLimitInput(state_.get().dailyLimitText);
+    const VornLimitInput monthly = VornCreditsUIFormatter::parseLimitInput(state_.get().monthlyLimitText);
+    const bool valid = daily.valid && monthly.valid;
+    state_.modify([&](State& state) {
+        state.savedNotice.reset();
+        state.validationError.reset();
+        if (!valid)
+            state.validationError =
+                vornText("Enter valid non-negative numbers (or leave blank for unlimited).",
+                         "Geçerli, negatif olmayan sayılar girin (limitsiz için boş bırakın).", language);
+    });
+    if (!valid) return;
     save(daily.value, monthly.value,
          whileAlive(self_, [notice = vornText("App limits updated.", "Uygulama limitleri güncellendi.", language)](
-                               VornBudgetEditorUIState& state) {
-             state.savedNotice_ = notice;
-             state.changed();
+                               VornBudgetEditorUIState& editor) {
+             editor.state_.modify([&](State& state) { state.savedNotice = notice; });
          }));
 }
 
 void VornBudgetEditorUIState::clearCaps(const ClearCaps& clear, VornLanguage language) {
     clear(whileAlive(
-        self_, [notice = vornText("Caps removed.", "Limitler kaldırıldı.", language)](VornBudgetEditorUIState& state) {
-            state.dailyLimitText_.clear();
-            state.monthlyLimitText_.clear();
-            state.validationError_.reset();
-            state.savedNotice_ = notice;
-            state.changed();
+        self_, [notice = vornText("Caps removed.", "Limitler kaldırıldı.", language)](VornBudgetEditorUIState& editor) {
+            editor.state_.modify([&](State& state) {
+                state.dailyLimitText.clear();
+                state.monthlyLimitText.clear();
+                state.validationError.reset();
+                state.savedNotice = notice;
+            });
         }));
 }
 

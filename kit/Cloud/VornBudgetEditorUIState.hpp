@@ -1,8 +1,7 @@
 #pragma once
 
 #include "kit/Localization/VornLanguage.hpp"
-
-#include <sigc++/signal.h>
+#include "kit/Utilities/Published.hpp"
 
 #include <functional>
 #include <memory>
@@ -21,16 +20,21 @@ public:
                                         std::function<void(bool saved)> done)>;
     using ClearCaps = std::function<void(std::function<void(bool cleared)> done)>;
 
+    struct State {
+        bool isExpanded = false;
+        std::string dailyLimitText;
+        std::string monthlyLimitText;
+        std::optional<std::string> validationError;
+        std::optional<std::string> savedNotice;
+
+        bool operator==(const State&) const = default;
+    };
+
     VornBudgetEditorUIState() = default;
     VornBudgetEditorUIState(const VornBudgetEditorUIState&) = delete;
     VornBudgetEditorUIState& operator=(const VornBudgetEditorUIState&) = delete;
 
-    bool isExpanded() const { return isExpanded_; }
-    const std::string& dailyLimitText() const { return dailyLimitText_; }
-    const std::string& monthlyLimitText() const { return monthlyLimitText_; }
-    const std::optional<std::string>& validationError() const { return validationError_; }
-    const std::optional<std::string>& savedNotice() const { return savedNotice_; }
-    sigc::signal<void()>& signalChanged() { return changed_; }
+    const Published<State>& state() const { return state_; }
 
     // Opening loads the fields from the caps the account holds now and drops an old notice;
     // closing keeps everything.
@@ -46,14 +50,9 @@ public:
     static bool offersClear(std::optional<double> dailyCap, std::optional<double> monthlyCap);
 
 private:
-    void changed() { changed_.emit(); }
+    static void fill(State& state, std::optional<double> dailyCap, std::optional<double> monthlyCap);
 
-    bool isExpanded_ = false;
-    std::string dailyLimitText_;
-    std::string monthlyLimitText_;
-    std::optional<std::string> validationError_;
-    std::optional<std::string> savedNotice_;
-    sigc::signal<void()> changed_;
+    OwnedPublished<State, VornBudgetEditorUIState> state_;
     // Answers hold this weakly: an editor closed meanwhile is left alone.
     std::shared_ptr<VornBudgetEditorUIState*> self_ = std::make_shared<VornBudgetEditorUIState*>(this);
 };

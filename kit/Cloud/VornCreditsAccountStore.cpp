@@ -73,11 +73,7 @@ std::shared_ptr<VornCreditsAccountStore> VornCreditsAccountStore::create(
 
 template <typename Edit>
 void VornCreditsAccountStore::update(Edit&& edit) {
-    State next = state_;
-    std::forward<Edit>(edit)(next);
-    if (next == state_) return;
-    state_ = std::move(next);
-    changed_.emit();
+    state_.modify(std::forward<Edit>(edit));
 }
 
 template <typename Result>
@@ -92,21 +88,23 @@ void VornCreditsAccountStore::inBackground(std::function<Result(VornCreditsAccou
 }
 
 std::string VornCreditsAccountStore::portalBase() const {
-    return state_.profile ? state_.profile->portalUrl : std::string(VornCreditsAccountManager::defaultPortalURL);
+    return state_.get().profile ? state_.get().profile->portalUrl
+                                : std::string(VornCreditsAccountManager::defaultPortalURL);
 }
 
 std::string VornCreditsAccountStore::currentAppName() const {
-    if (state_.profile && state_.profile->currentAppBudget && !state_.profile->currentAppBudget->app.empty())
-        return state_.profile->currentAppBudget->app;
+    if (state_.get().profile && state_.get().profile->currentAppBudget &&
+        !state_.get().profile->currentAppBudget->app.empty())
+        return state_.get().profile->currentAppBudget->app;
     return ownAppName();
 }
 
 std::optional<VornAppBudgetStatus> VornCreditsAccountStore::currentAppBudget() const {
-    if (!state_.profile) return std::nullopt;
-    if (state_.profile->currentAppBudget) return state_.profile->currentAppBudget;
-    if (!state_.profile->appBudgets) return std::nullopt;
+    if (!state_.get().profile) return std::nullopt;
+    if (state_.get().profile->currentAppBudget) return state_.get().profile->currentAppBudget;
+    if (!state_.get().profile->appBudgets) return std::nullopt;
     const auto own = ownAppName();
-    const auto& budgets = *state_.profile->appBudgets;
+    const auto& budgets = *state_.get().profile->appBudgets;
     const auto found = std::find_if(budgets.begin(), budgets.end(), [&own](const VornAppBudgetStatus& budget) {
         return UnicodeText::equalsIgnoringCase(budget.app, own);
     });
@@ -115,13 +113,13 @@ std::optional<VornAppBudgetStatus> VornCreditsAccountStore::currentAppBudget() c
 }
 
 std::vector<VornBudgetWarning> VornCreditsAccountStore::budgetWarnings() const {
-    if (!state_.profile || !state_.profile->budgetWarnings) return {};
-    return *state_.profile->budgetWarnings;
+    if (!state_.get().profile || !state_.get().profile->budgetWarnings) return {};
+    return *state_.get().profile->budgetWarnings;
 }
 
 VornCreditsHealthStatus VornCreditsAccountStore::healthStatus() const {
-    if (!state_.isSignedIn || !state_.profile) return VornCreditsHealthStatus::disconnected;
-    const auto& profile = *state_.profile;
+    if (!state_.get().isSignedIn || !state_.get().profile) return VornCreditsHealthStatus::disconnected;
+    const auto& profile = *state_.get().profile;
     const auto budget = currentAppBudget();
     const auto warnings = budgetWarnings();
     if (profile.availableMicros <= 0) return VornCreditsHealthStatus::critical;
@@ -153,7 +151,7 @@ struct RefreshAnswers {
 }  // namespace
 
 void VornCreditsAccountStore::refresh(std::function<void()> done) {
-    if (state_.isRefreshing) {
+    if (state_.get().isRefreshing) {
         if (done) done();
         return;
     }
@@ -200,18 +198,18 @@ void VornCreditsAccountStore::refresh(std::function<void()> done) {
 }
 
 void VornCreditsAccountStore::refreshIfStale(seconds maxAge, std::function<void()> done) {
-    if (state_.isRefreshing) {
+    if (state_.get().isRefreshing) {
         if (done) done();
         return;
     }
-    if (!state_.lastSyncedAt || clock_.now() - *state_.lastSyncedAt >= maxAge) {
+    if (!state_.get().lastSyncedAt || clock_.now() - *state_.get().lastSyncedAt >= maxAge) {
         refresh(std::move(done));
         return;
     }
     // Another app or flow may have saved or removed the token since.
     inBackground<bool>([](VornCreditsAccountManager& manager) { return manager.savedToken().has_value(); },
                        [done = std::move(done)](VornCreditsAccountStore& self, bool hasToken) {
-                           if (hasToken != self.state_.isSignedIn) {
+                           if (hasToken != self.state_.get().isSignedIn) {
                                self.refresh(done);
                            } else if (done) {
                                done();
@@ -223,7 +221,7 @@ void VornCreditsAccountStore::saveAppBudget(std::optional<std::string> app, std:
                                             std::optional<double> monthlyLimitCredits,
                                             std::optional<double> lowBalanceThresholdCredits,
                                             std::function<void(bool saved)> done) {
-    if (state_.isSavingBudget) {
+    if (state_.get().isSavingBudget) {
         if (done) done(false);
         return;
     }
@@ -241,7 +239,7 @@ void VornCreditsAccountStore::saveAppBudget(std::optional<std::string> app, std:
 }
 
 void VornCreditsAccountStore::deleteAppBudget(std::optional<std::string> app, std::function<void(bool deleted)> done) {
-    if (state_.isSavingBudget) {
+    if (state_.get().isSavingBudget) {
         if (done) done(false);
         return;
     }
@@ -296,7 +294,7 @@ void VornCreditsAccountStore::saveManualToken(const std::string& text, std::func
         [done = std::move(done)](VornCreditsAccountStore& self, bool) {
             self.refresh([weak = self.weak_from_this(), done] {
                 const auto store = weak.lock();
-                if (done) done(store && store->state_.isSignedIn);
+                if (done) done(store && store->state_.get().isSignedIn);
             });
         });
 }
@@ -487,9 +485,9 @@ void VornCreditsAccountStore::applyLiveBillingBalance(std::optional<double> avai
     // Without a profile the balance makes one in the default unit, with the default threshold.
     VornCreditAccountProfile base;
     base.portalUrl = std::string(VornCreditsAccountManager::defaultPortalURL);
-    const auto& current = state_.profile ? *state_.profile : base;
+    const auto& current = state_.get().profile ? *state_.get().profile : base;
     auto updated = current.updatingBalance(availableUSD, creditsAvailable);
-    if (!state_.profile && updated == base) return;  // no reading fitted the range of micros
+    if (!state_.get().profile && updated == base) return;  // no reading fitted the range of micros
     const auto now = clock_.now();
     update([&](State& s) {
         s.profile = std::move(updated);

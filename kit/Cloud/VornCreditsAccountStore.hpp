@@ -9,8 +9,7 @@
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 #include "kit/System/VornDefaultBrowser.hpp"
-
-#include <sigc++/signal.h>
+#include "kit/Utilities/Published.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -58,9 +57,7 @@ public:
         VornDefaultBrowser::Opener openURL = VornDefaultBrowser::opener());
     ~VornCreditsAccountStore() override;
 
-    const State& state() const { return state_; }
-    // Emitted after every change of the published state.
-    sigc::signal<void()>& signalChanged() { return changed_; }
+    const Published<State>& state() const { return state_; }
 
     std::string currentAppName() const;
     std::optional<VornAppBudgetStatus> currentAppBudget() const;
@@ -128,8 +125,7 @@ private:
     Scheduler& scheduler_;
     const Clock& clock_;
     const VornDefaultBrowser::Opener openURL_;
-    State state_;
-    sigc::signal<void()> changed_;
+    OwnedPublished<State, VornCreditsAccountStore> state_;
     std::unique_ptr<SignInTask> activeSignIn_;
     std::uint64_t nextSignInID_ = 1;
 };

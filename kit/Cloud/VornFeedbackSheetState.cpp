@@ -49,11 +49,7 @@ std::shared_ptr<VornFeedbackSheetState> VornFeedbackSheetState::create(Inputs in
 
 template <typename Edit>
 void VornFeedbackSheetState::update(Edit&& edit) {
-    State next = state_;
-    std::forward<Edit>(edit)(next);
-    if (next == state_) return;
-    state_ = std::move(next);
-    changed_.emit();
+    state_.modify(std::forward<Edit>(edit));
 }
 
 std::string VornFeedbackSheetState::text(const char* english, const char* turkish) const {
@@ -61,7 +57,7 @@ std::string VornFeedbackSheetState::text(const char* english, const char* turkis
 }
 
 bool VornFeedbackSheetState::isFull() const {
-    return state_.form.screenshots.size() >= static_cast<std::size_t>(VornFeedbackService::maxScreenshots);
+    return state_.get().form.screenshots.size() >= static_cast<std::size_t>(VornFeedbackService::maxScreenshots);
 }
 
 void VornFeedbackSheetState::setEmail(std::string text) {
@@ -161,7 +157,8 @@ void VornFeedbackSheetState::submit() {
         s.errorMessage.reset();
         s.isSubmitting = true;
     });
-    VornFeedbackService::Note note{inputs_.appName, inputs_.version, state_.form, inputs_.language, inputs_.baseURL};
+    VornFeedbackService::Note note{inputs_.appName, inputs_.version, state_.get().form, inputs_.language,
+                                   inputs_.baseURL};
     BackgroundWork::run<Outcome>([note = std::move(note)] { return VornFeedbackService::submit(note); },
                                  [weak = weak_from_this()](Outcome outcome) {
                                      const auto self = weak.lock();

@@ -3,9 +3,8 @@
 #include "kit/Cloud/VornFeedbackForm.hpp"
 #include "kit/Cloud/VornFeedbackReceipt.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
-
-#include <sigc++/signal.h>
 
 #include <filesystem>
 #include <functional>
@@ -50,9 +49,7 @@ public:
     static std::shared_ptr<VornFeedbackSheetState> create(Inputs inputs);
 
     const Inputs& inputs() const { return inputs_; }
-    const State& state() const { return state_; }
-    // Emitted after every change.
-    sigc::signal<void()>& signalChanged() { return changed_; }
+    const Published<State>& state() const { return state_; }
 
     // Typing and choosing change only their own field.
     void setEmail(std::string text);
@@ -87,8 +84,7 @@ private:
     bool isFull() const;
 
     const Inputs inputs_;
-    State state_;
-    sigc::signal<void()> changed_;
+    OwnedPublished<State, VornFeedbackSheetState> state_;
 };
 
 }  // namespace vorn

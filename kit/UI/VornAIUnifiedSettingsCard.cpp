@@ -21,10 +21,11 @@ VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 12), inputs_(std::move(inputs)), hasSavedAPIKey_(inputs_.hasSavedAPIKey) {
     set_hexpand(true);
     build();
-    connections_.push_back(inputs_.catalog->signalDocumentChanged().connect([this] { rowsChanged(); }));
-    connections_.push_back(inputs_.catalog->signalDiscoveredLocalModelsChanged().connect([this] { rowsChanged(); }));
+    connections_.push_back(inputs_.catalog->document().signalChanged().connect([this](const auto&) { rowsChanged(); }));
+    connections_.push_back(
+        inputs_.catalog->discoveredLocalModels().signalChanged().connect([this](const auto&) { rowsChanged(); }));
     connections_.push_back(state_.signalLanguageRevisionChanged().connect([this] { build(); }));
-    connections_.push_back(inputs_.credits->signalChanged().connect([this] { showConfig(); }));
+    connections_.push_back(inputs_.credits->state().signalChanged().connect([this](const auto&) { showConfig(); }));
     // Each time the card shows, a stale account is refreshed; then the catalog is brought up to
     // date and the local servers are asked.
     signal_map().connect([this] {
@@ -63,7 +64,8 @@ void VornAIUnifiedSettingsCard::build() {
         Gtk::make_managed<VornQuickPicksSection>(inputs_.accent, language, [this](const auto& row) { pick(row); });
     append(*quickPicks_);
     allModels_ = Gtk::make_managed<VornDisclosureCard>(
-        VornAISettingsTexts::allModelsTitle(0, language), [this] { return state_.isExpanded(Section::allModels); },
+        VornAISettingsTexts::allModelsTitle(0, language),
+        [this] { return state_.state().get().isExpanded(Section::allModels); },
         [this] { state_.toggle(Section::allModels); },
         [this, language] {
             auto* browser = Gtk::make_managed<VornAllModelsBrowser>(state_, inputs_.accent, language,
@@ -75,20 +77,21 @@ void VornAIUnifiedSettingsCard::build() {
     append(*allModels_);
     ownKey_ = Gtk::make_managed<VornDisclosureCard>(
         t("Use my own API key / provider (Optional)", "Kendi API anahtarımı kullanmak istiyorum (İsteğe bağlı)"),
-        [this] { return state_.isExpanded(Section::ownKey); }, [this] { state_.toggle(Section::ownKey); },
+        [this] { return state_.state().get().isExpanded(Section::ownKey); }, [this] { state_.toggle(Section::ownKey); },
         [this, language] {
             auto* section = Gtk::make_managed<VornOwnKeySection>(
                 state_, inputs_.accent, language,
                 VornOwnKeySection::Actions{[this](VornAIProvider provider) { selectProvider(provider); },
                                            inputs_.saveAPIKey, inputs_.clearAPIKey, inputs_.connectDravik});
-            section->update(inputs_.config().provider, hasSavedAPIKey_, inputs_.credits->state().isSignedIn);
+            section->update(inputs_.config().provider, hasSavedAPIKey_, inputs_.credits->state().get().isSignedIn);
             return section;
         });
     append(*ownKey_);
     advanced_ = Gtk::make_managed<VornDisclosureCard>(
         t("Advanced settings (Catalog sync & manual endpoint)",
           "Gelişmiş ayarlar (Katalog güncelleme ve özel uç nokta)"),
-        [this] { return state_.isExpanded(Section::advanced); }, [this] { state_.toggle(Section::advanced); },
+        [this] { return state_.state().get().isExpanded(Section::advanced); },
+        [this] { state_.toggle(Section::advanced); },
         [this, language] {
             auto* section = Gtk::make_managed<VornAdvancedSettingsSection>(
                 inputs_.catalog, language,
@@ -111,8 +114,8 @@ void VornAIUnifiedSettingsCard::build() {
 
 void VornAIUnifiedSettingsCard::rowsChanged() {
     const VornLanguage language = this->language();
-    rows_ = VornUnifiedCatalogBuilder::buildRows(inputs_.catalog->document(), inputs_.catalog->discoveredLocalModels(),
-                                                 language);
+    rows_ = VornUnifiedCatalogBuilder::buildRows(inputs_.catalog->document().get(),
+                                                 inputs_.catalog->discoveredLocalModels().get(), language);
     allModels_->setTitle(VornAISettingsTexts::allModelsTitle(rows_.size(), language));
     if (auto* list = browser()) list->setRows(rows_);
     showConfig();
@@ -130,16 +133,16 @@ void VornAIUnifiedSettingsCard::showConfig() {
     quickPicks_->update(rows_, config);
     if (auto* list = browser()) list->setConfiguredModel(config.model);
     if (auto* section = ownKeySection())
-        section->update(config.provider, hasSavedAPIKey_, inputs_.credits->state().isSignedIn);
+        section->update(config.provider, hasSavedAPIKey_, inputs_.credits->state().get().isSignedIn);
     if (auto* section = advancedSection()) section->update(rows_.size(), config);
 }
 
 void VornAIUnifiedSettingsCard::pick(const VornUnifiedModelRowItem& row) {
-    write(VornAIModelSelection::applying(row, inputs_.config(), inputs_.catalog->document()));
+    write(VornAIModelSelection::applying(row, inputs_.config(), inputs_.catalog->document().get()));
 }
 
 void VornAIUnifiedSettingsCard::selectProvider(VornAIProvider provider) {
-    write(state_.selectProvider(provider, !inputs_.catalog->discoveredLocalModels().empty()));
+    write(state_.selectProvider(provider, !inputs_.catalog->discoveredLocalModels().get().empty()));
 }
 
 void VornAIUnifiedSettingsCard::write(const VornAIConfig& config) {

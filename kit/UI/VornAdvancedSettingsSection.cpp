@@ -80,14 +80,14 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     model_.signal_changed().connect([this] {
         if (!filling_) actions_.setModel(model_.get_text());
     });
-    syncing_ = catalog_->signalSyncingChanged().connect([this] { showSyncing(); });
+    syncing_ = catalog_->isSyncing().signalChanged().connect([this](const auto&) { showSyncing(); });
     showSyncing();
 }
 
 VornAdvancedSettingsSection::~VornAdvancedSettingsSection() { syncing_.disconnect(); }
 
 void VornAdvancedSettingsSection::showSyncing() {
-    const bool syncing = catalog_->isSyncing();
+    const bool syncing = catalog_->isSyncing().get();
     update_.set_sensitive(!syncing);
     spinner_.set_visible(syncing);
     spinner_.set_spinning(syncing);
@@ -110,8 +110,8 @@ void VornAdvancedSettingsSection::endpointEdited() {
 }
 
 void VornAdvancedSettingsSection::update(std::size_t rowCount, const VornAIConfig& config) {
-    status_.set_text(VornAISettingsTexts::catalogStatus(catalog_->document().catalogVersion, rowCount,
-                                                        catalog_->discoveredLocalModels().size(), language_));
+    status_.set_text(VornAISettingsTexts::catalogStatus(catalog_->document().get().catalogVersion, rowCount,
+                                                        catalog_->discoveredLocalModels().get().size(), language_));
     endpoint_.set_placeholder_text(defaultEndpoint(config.provider));
     model_.set_placeholder_text(defaultModel(config.provider));
     filling_ = true;

@@ -50,9 +50,9 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
       accent_(accent),
       language_(language),
       onPick_(std::move(onPick)),
-      appliedQuery_(state.searchQuery()),
+      appliedQuery_(state.state().get().searchQuery),
       loweredQuery_(UnicodeText::lowercased(UnicodeText::trimmed(appliedQuery_))),
-      appliedCategory_(state.selectedCategory()),
+      appliedCategory_(state.state().get().selectedCategory),
       store_(Gio::ListStore<RowObject>::create()) {
     // Search row.
     auto* searchRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
@@ -67,7 +67,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     search_.set_has_frame(false);
     search_.set_placeholder_text(vornText("Search models (ChatGPT, Claude, Gemini, free…)",
                                           "Model ara (ChatGPT, Claude, Gemini, ücretsiz…)", language));
-    search_.set_text(state.searchQuery());
+    search_.set_text(state.state().get().searchQuery);
     search_.signal_changed().connect([this] { state_.setSearchQuery(search_.get_text()); });
     clearSearch_.set_icon_name(vornSymbolIconName("xmark.circle.fill"));
     clearSearch_.set_tooltip_text(vornText("Clear search", "Aramayı temizle", language));
@@ -142,7 +142,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     append(stack_);
     filtered_->signal_items_changed().connect([this](guint, guint, guint) { showCount(); });
 
-    stateConnection_ = state_.signalChanged().connect([this] { stateChanged(); });
+    stateConnection_ = state_.state().signalChanged().connect([this](const auto&) { stateChanged(); });
     stateChanged();
     showCount();
 }
@@ -156,20 +156,21 @@ bool VornAllModelsBrowser::passes(gpointer item) const {
 }
 
 void VornAllModelsBrowser::stateChanged() {
-    const bool queryChanged = state_.searchQuery() != appliedQuery_;
-    const bool categoryChanged = state_.selectedCategory() != appliedCategory_;
-    if (search_.get_text().raw() != state_.searchQuery()) search_.set_text(state_.searchQuery());
-    clearSearch_.set_visible(!state_.searchQuery().empty());
+    const auto& shown = state_.state().get();
+    const bool queryChanged = shown.searchQuery != appliedQuery_;
+    const bool categoryChanged = shown.selectedCategory != appliedCategory_;
+    if (search_.get_text().raw() != shown.searchQuery) search_.set_text(shown.searchQuery);
+    clearSearch_.set_visible(!shown.searchQuery.empty());
     for (const VornAIModelFilterCategory category : VornAIModelFilterCategories::allCases) {
         Gtk::Button& button = chip(category);
-        if (category == state_.selectedCategory()) {
+        if (category == shown.selectedCategory) {
             button.add_css_class("chosen");
         } else {
             button.remove_css_class("chosen");
         }
     }
     if (!queryChanged && !categoryChanged) return;
-    appliedQuery_ = state_.searchQuery();
+    appliedQuery_ = shown.searchQuery;
     std::string lowered = UnicodeText::lowercased(UnicodeText::trimmed(appliedQuery_));
     // A typed letter only narrows the list and a deleted one only widens it, so the list model
     // checks only the rows that can change.
@@ -177,7 +178,7 @@ void VornAllModelsBrowser::stateChanged() {
     if (!categoryChanged && lowered.find(loweredQuery_) != std::string::npos) change = GTK_FILTER_CHANGE_MORE_STRICT;
     if (!categoryChanged && loweredQuery_.find(lowered) != std::string::npos) change = GTK_FILTER_CHANGE_LESS_STRICT;
     loweredQuery_ = std::move(lowered);
-    appliedCategory_ = state_.selectedCategory();
+    appliedCategory_ = shown.selectedCategory;
     listed_->set_size(listedPage);
     gtk_filter_changed(filter_->gobj(), change);
 }

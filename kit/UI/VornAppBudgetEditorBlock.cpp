@@ -94,8 +94,8 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
     panel_.append(*buttons);
     append(panel_);
 
-    stateConnection_ = state_.signalChanged().connect([this] { show(); });
-    storeConnection_ = store_->signalChanged().connect([this] { show(); });
+    stateConnection_ = state_.state().signalChanged().connect([this](const auto&) { show(); });
+    storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
     show();
 }
 
@@ -105,23 +105,24 @@ VornAppBudgetEditorBlock::~VornAppBudgetEditorBlock() {
 }
 
 void VornAppBudgetEditorBlock::show() {
-    const bool open = state_.isExpanded();
+    const auto& editor = state_.state().get();
+    const bool open = editor.isExpanded;
     chevron_.set_from_icon_name(vornSymbolIconName(open ? "chevron.down" : "chevron.right"));
     hint_.set_text(open ? vornText("Hide", "Gizle", language_) : vornText("Edit", "Düzenle", language_));
     panel_.set_visible(open);
     filling_ = true;
-    if (daily_.get_text().raw() != state_.dailyLimitText()) daily_.set_text(state_.dailyLimitText());
-    if (monthly_.get_text().raw() != state_.monthlyLimitText()) monthly_.set_text(state_.monthlyLimitText());
+    if (daily_.get_text().raw() != editor.dailyLimitText) daily_.set_text(editor.dailyLimitText);
+    if (monthly_.get_text().raw() != editor.monthlyLimitText) monthly_.set_text(editor.monthlyLimitText);
     filling_ = false;
-    const auto& text = state_.validationError() ? state_.validationError() : state_.savedNotice();
+    const auto& text = editor.validationError ? editor.validationError : editor.savedNotice;
     message_.set_visible(text.has_value());
     message_.set_text(text.value_or(""));
-    if (state_.validationError()) {
+    if (editor.validationError) {
         message_.add_css_class("failed");
     } else {
         message_.remove_css_class("failed");
     }
-    const bool busy = store_->state().isSavingBudget;
+    const bool busy = store_->state().get().isSavingBudget;
     save_.set_sensitive(!busy);
     saving_.set_visible(busy);
     saving_.set_spinning(busy);

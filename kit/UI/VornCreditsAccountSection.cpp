@@ -36,14 +36,14 @@ VornCreditsAccountSection::VornCreditsAccountSection(std::shared_ptr<VornCredits
     column_.append(headerSlot_);
     column_.append(bodySlot_);
     column_.append(errorSlot_);
-    storeConnection_ = store_->signalChanged().connect([this] { show(); });
+    storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
     show();
 }
 
 VornCreditsAccountSection::~VornCreditsAccountSection() { storeConnection_.disconnect(); }
 
 void VornCreditsAccountSection::show() {
-    const auto& state = store_->state();
+    const auto& state = store_->state().get();
     connected_ = state.isSignedIn && state.profile.has_value();
     while (Gtk::Widget* child = headerSlot_.get_first_child()) headerSlot_.remove(*child);
     headerSlot_.append(*header());
@@ -94,7 +94,7 @@ void VornCreditsAccountSection::show() {
         auto* limits = Gtk::make_managed<Gtk::Button>();
         auto* limitsLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
         auto* chevron = Gtk::make_managed<Gtk::Image>();
-        const bool editorOpen = uiState_.isExpanded(Section::budgetEditor);
+        const bool editorOpen = uiState_.state().get().isExpanded(Section::budgetEditor);
         chevron->set_from_icon_name(vornSymbolIconName(editorOpen ? "chevron.down" : "chevron.right"));
         chevron->set_pixel_size(9);
         limitsLabel->append(*chevron);
@@ -122,7 +122,7 @@ void VornCreditsAccountSection::show() {
 
 Gtk::Widget* VornCreditsAccountSection::header() {
     const auto t = [this](std::string_view en, std::string_view tr) { return vornText(en, tr, language_); };
-    const auto& state = store_->state();
+    const auto& state = store_->state().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->append(*Gtk::make_managed<VornStatusDot>(9, VornCreditsLook::statusColour(store_->healthStatus())));
     auto* title = vornMakeTextLabel(t("1. Quillmere Account (Easiest Way)", "1. Quillmere Hesabı (En Kolay Yol)"), 13.5,

@@ -59,7 +59,7 @@ VornCreditsAuthBlock::VornCreditsAuthBlock(std::shared_ptr<VornCreditsAccountSto
     tokenRow_.append(token_);
     tokenRow_.append(tokenSave_);
     append(content_);
-    storeConnection_ = store_->signalChanged().connect([this] { show(); });
+    storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
     show();
 }
 
@@ -89,7 +89,7 @@ void VornCreditsAuthBlock::show() {
     // The code's row survives the rebuild, so what was typed stays.
     if (auto* parent = dynamic_cast<Gtk::Box*>(tokenRow_.get_parent())) parent->remove(tokenRow_);
     while (Gtk::Widget* child = content_.get_first_child()) content_.remove(*child);
-    if (!store_->state().isSignedIn) {
+    if (!store_->state().get().isSignedIn) {
         content_.append(*authButtons());
         return;
     }
@@ -104,7 +104,7 @@ void VornCreditsAuthBlock::show() {
 
 Gtk::Widget* VornCreditsAuthBlock::authButtons() {
     const auto t = [this](std::string_view en, std::string_view tr) { return vornText(en, tr, language_); };
-    const auto& state = store_->state();
+    const auto& state = store_->state().get();
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
 
     auto* browserSignIn = Gtk::make_managed<Gtk::Button>();

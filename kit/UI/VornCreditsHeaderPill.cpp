@@ -50,7 +50,7 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
     popover_.signal_closed().connect([this] { popover_.unset_child(); });
     signal_clicked().connect([this] { togglePopover(); });
 
-    storeConnection_ = store_->signalChanged().connect([this] { show(); });
+    storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
     languageConnection_ = uiState_.signalLanguageRevisionChanged().connect([this] {
         show();
         // An open wallet is built again in the new language.
@@ -93,7 +93,7 @@ void VornCreditsHeaderPill::show() {
     const auto warnings = store_->budgetWarnings();
     set_tooltip_text(VornCreditsBalanceTexts::pillTooltip(
         balance, warnings.empty() ? std::nullopt : std::optional(warnings.front().message), language));
-    const auto& state = store_->state();
+    const auto& state = store_->state().get();
     const bool needsAttention =
         state.isSignedIn && ((state.profile && state.profile->lowBalance) || !warnings.empty() ||
                              status == VornCreditsHealthStatus::warning || status == VornCreditsHealthStatus::critical);

@@ -25,7 +25,7 @@ VornColor VornCreditsLook::statusColour(VornCreditsHealthStatus status) {
 }
 
 std::optional<VornCreditsBalance> VornCreditsLook::balance(const VornCreditsAccountStore& store) {
-    const auto& state = store.state();
+    const auto& state = store.state().get();
     if (!state.isSignedIn || !state.profile) return std::nullopt;
     const VornCreditAccountProfile& profile = *state.profile;
     return VornCreditsBalance{profile.availableMicros, profile.heldMicros, profile.creditUnitMicros, profile.email};
@@ -50,7 +50,7 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
 }
 
 Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, double fontSize, int padding) {
-    const auto& error = store.state().lastError;
+    const auto& error = store.state().get().lastError;
     if (!error || error->empty()) return nullptr;
     Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", VornGlassTokens::warning, *error, fontSize);
     row->set_hexpand(true);

@@ -32,7 +32,7 @@ VornCreditsWalletPopover::VornCreditsWalletPopover(std::shared_ptr<VornCreditsAc
     body_.append(bodySlot_);
     body_.append(errorSlot_);
     setChild(body_);
-    storeConnection_ = store_->signalChanged().connect([this] { show(); });
+    storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
     languageConnection_ = uiState_.signalLanguageRevisionChanged().connect([this] {
         shownLayout_.reset();
         show();
@@ -59,7 +59,7 @@ void VornCreditsWalletPopover::show() {
         while (Gtk::Widget* child = bodySlot_.get_first_child()) bodySlot_.remove(*child);
         bodySlot_.append(*(connected ? connectedBody() : notConnectedBody()));
     }
-    if (accountRefresh_) accountRefresh_->set_sensitive(!store_->state().isRefreshing);
+    if (accountRefresh_) accountRefresh_->set_sensitive(!store_->state().get().isRefreshing);
     if (connected) {
         // The balance card and the spending follow the store; the embedded blocks keep their state.
         while (Gtk::Widget* child = liveSlot_.get_first_child()) liveSlot_.remove(*child);
@@ -91,7 +91,7 @@ void VornCreditsWalletPopover::show() {
 
 Gtk::Widget* VornCreditsWalletPopover::header() {
     const VornLanguage language = this->language();
-    const auto& state = store_->state();
+    const auto& state = store_->state().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->append(*Gtk::make_managed<VornStatusDot>(8, VornCreditsLook::statusColour(store_->healthStatus())));
     auto* title = vornMakeTextLabel(vornText("Quillmere Credits", "Quillmere Kredisi", language), 13.5, 700,

@@ -117,7 +117,7 @@ VornFeedbackSheet::VornFeedbackSheet(std::string appName, VornAppVersion version
                                   })));
         add_controller(shortcuts);
     }
-    connections_.push_back(uiState_->signalChanged().connect([this] { render(); }));
+    connections_.push_back(uiState_->state().signalChanged().connect([this](const auto&) { render(); }));
     render();
 }
 
@@ -276,7 +276,7 @@ Gtk::Widget* VornFeedbackSheet::actionRow() {
     auto* browser = glassButton("safari", text("Open in Browser", "Tarayıcıda Aç"));
     browser->signal_clicked().connect([this] {
         const auto& in = uiState_->inputs();
-        VornFeedbackService::openInBrowser(in.appName, in.version, uiState_->state().form.kind, in.language,
+        VornFeedbackService::openInBrowser(in.appName, in.version, uiState_->state().get().form.kind, in.language,
                                            in.baseURL);
     });
     row->append(*browser);
@@ -363,7 +363,7 @@ void VornFeedbackSheet::chooseImages() {
 }
 
 void VornFeedbackSheet::render() {
-    const auto& state = uiState_->state();
+    const auto& state = uiState_->state().get();
     for (auto& [kind, chip] : chips_) {
         if (kind == state.form.kind)
             chip->get_child()->add_css_class("selected");
@@ -396,7 +396,7 @@ void VornFeedbackSheet::render() {
 }
 
 void VornFeedbackSheet::renderScreenshots() {
-    const auto& screenshots = uiState_->state().form.screenshots;
+    const auto& screenshots = uiState_->state().get().form.screenshots;
     std::vector<VornUUID> ids;
     for (const auto& shot : screenshots) ids.push_back(shot.id);
     thumbnailScroller_->set_visible(!ids.empty());

@@ -79,7 +79,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     auto* entryRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     keyField_.set_visibility(false);
     keyField_.set_hexpand(true);
-    keyField_.set_text(state_.apiKeyInput());
+    keyField_.set_text(state_.state().get().apiKeyInput);
     vornGlassInputField(keyField_, 9, 10, 7);
     keyField_.signal_changed().connect([this] { state_.setAPIKeyInput(keyField_.get_text()); });
     save_.set_label(t("Save Key", "Kaydet"));
@@ -113,7 +113,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     hint_.append(hintText_);
     append(hint_);
 
-    stateConnection_ = state_.signalChanged().connect([this] { stateChanged(); });
+    stateConnection_ = state_.state().signalChanged().connect([this](const auto&) { stateChanged(); });
 }
 
 VornOwnKeySection::~VornOwnKeySection() { stateConnection_.disconnect(); }
@@ -188,9 +188,10 @@ void VornOwnKeySection::update(VornAIProvider provider, bool hasSavedAPIKey, boo
 }
 
 void VornOwnKeySection::stateChanged() {
-    if (keyField_.get_text().raw() != state_.apiKeyInput()) keyField_.set_text(state_.apiKeyInput());
+    const auto& shown = state_.state().get();
+    if (keyField_.get_text().raw() != shown.apiKeyInput) keyField_.set_text(shown.apiKeyInput);
     save_.set_sensitive(state_.canSaveAPIKey());
-    const auto& feedback = state_.apiKeyFeedback();
+    const auto& feedback = shown.apiKeyFeedback;
     feedback_.set_visible(feedback.has_value() && provider_ == VornAIProvider::openAI);
     feedback_.set_text(feedback ? feedback->text : "");
     if (feedback && feedback->isError) {

@@ -8,12 +8,14 @@
 namespace vorn::test {
 
 // A pool that keeps a set of resident services and does nothing else: no page ever answers a
-// script or a screenshot. Fakes override what they record.
+// script or a screenshot. Fakes override what they record. Tests and benchmarks send the page
+// events through `delegate`, as a real pool reports them.
 class InertWebViewPool : public KavoWebViewPoolInterface {
 public:
     std::set<VornUUID> resident;
+    KavoWebViewPoolDelegate* delegate = nullptr;
 
-    void setDelegate(KavoWebViewPoolDelegate*) override {}
+    void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
     void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
     bool hasWebView(const VornUUID& id) const override { return resident.contains(id); }
     std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }

@@ -78,7 +78,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_FALSE(enabled(*back));
     KavoNavigationState navigation;
     navigation.canGoBack = true;
-    vm->webPoolDidUpdateNavigationState(*pool, navigation, a.id);
+    pool->delegate->webPoolDidUpdateNavigationState(*pool, navigation, a.id);
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 

@@ -200,7 +200,7 @@ TEST_F(KavoWorkspaceFeedTest, JumpingMarksTheItemAndSelectsItsServiceEvenWhenThe
     activation->active = false;
     notify(mail.id, "m");
     int windows = 0;
-    vm->onOpenMainWindowRequested = [&] { ++windows; };
+    reports.onOpenMainWindowRequested = [&] { ++windows; };
     vm->jumpToNotification(vm->notificationFeed().get().front());
     EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
     EXPECT_EQ(vm->selectedServiceID().get(), mail.id);

@@ -138,6 +138,29 @@ TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWith
     EXPECT_EQ(pool->reloads.size(), 2u);
 }
 
+TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOnlyTheirOwnPages) {
+    makeLiveA();
+    vm->goBackActive();
+    vm->goForwardActive();
+    EXPECT_EQ(pool->historySteps, (std::vector<std::pair<VornUUID, int>>{{a.id, -1}, {a.id, +1}}));
+
+    vm->reloadSecondaryPane();  // no second pane yet
+    vm->openInSplitView(b.id);
+    vm->reloadSecondaryPane();
+    EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
+
+    // A sleeping second pane stays asleep.
+    vm->sleepService(b.id);
+    pool->created.clear();
+    vm->reloadSecondaryPane();
+    EXPECT_EQ(pool->reloads.size(), 1u);
+    EXPECT_TRUE(pool->created.empty());
+
+    noSelection();
+    vm->goBackActive();
+    EXPECT_EQ(pool->historySteps.size(), 2u);
+}
+
 TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfiguredOneAndSaysSo) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/42";

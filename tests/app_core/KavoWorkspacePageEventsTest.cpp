@@ -101,7 +101,7 @@ TEST_F(KavoWorkspacePageEventsTest, BadgeBeatsTitleBeatsNotificationCount) {
 
 TEST_F(KavoWorkspacePageEventsTest, BadgesAreSynchronisedOnlyWhenTheCountOrDotChanges) {
     std::vector<std::int64_t> totals;
-    vm->onUnreadSummaryChanged = [&](std::int64_t total, bool) { totals.push_back(total); };
+    reports.onUnreadSummaryChanged = [&](std::int64_t total, bool) { totals.push_back(total); };
     title(chat.id, "(2) Inbox");
     title(chat.id, "(2) Inbox — Alice");  // same count: no sync
     badge(chat.id, 2, false);             // same count again
@@ -130,10 +130,10 @@ TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhe
 
 TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags) {
     const auto unknown = VornUUID::random();
-    vm->webPoolDidUpdateNavigationState(*pool, {true, false, true, "https://x.example/"}, unknown);
+    pool->delegate->webPoolDidUpdateNavigationState(*pool, {true, false, true, "https://x.example/"}, unknown);
     EXPECT_EQ(state(unknown).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_TRUE(state(unknown).canGoBack);
-    vm->webPoolDidUpdateNavigationState(*pool, {false, true, false, ""}, unknown);
+    pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, true, false, ""}, unknown);
     EXPECT_EQ(state(unknown).lifecycle, KavoServiceLifecycle::awake);
     EXPECT_EQ(state(unknown).currentURL, "https://x.example/");
     EXPECT_TRUE(state(unknown).canGoForward);
@@ -144,14 +144,14 @@ TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags)
 
 TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
     const auto unknown = VornUUID::random();
-    vm->webPoolDidUpdateAudioPlaying(*pool, false, unknown);
+    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, unknown);
     EXPECT_FALSE(hasState(unknown));  // nothing to change, nothing stored
-    vm->webPoolDidUpdateAudioPlaying(*pool, true, unknown);
+    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, unknown);
     EXPECT_TRUE(state(unknown).isPlayingAudio);
 
-    vm->webPoolDidEncounterError(*pool, std::string("The server stopped answering."), chat.id);
+    pool->delegate->webPoolDidEncounterError(*pool, std::string("The server stopped answering."), chat.id);
     EXPECT_EQ(state(chat.id).lastErrorMessage, "The server stopped answering.");
-    vm->webPoolDidEncounterError(*pool, std::nullopt, chat.id);
+    pool->delegate->webPoolDidEncounterError(*pool, std::nullopt, chat.id);
     EXPECT_EQ(state(chat.id).lastErrorMessage, std::nullopt);
     EXPECT_TRUE(dock->applied.empty());
 }
@@ -165,14 +165,14 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
 }
 
 TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
-    vm->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
+    pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
     ASSERT_TRUE(vm->toast().get());
     EXPECT_EQ(vm->toast().get()->text, "Saved report.pdf to Downloads");
     EXPECT_EQ(vm->toast().get()->actionTitle, "Reveal");
     EXPECT_EQ(vm->toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
     EXPECT_FALSE(vm->toast().get()->isWarning);
 
-    vm->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
+    pool->delegate->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
     EXPECT_EQ(vm->toast().get()->text, "Download failed: No space left on device");
     EXPECT_TRUE(vm->toast().get()->isWarning);
     EXPECT_EQ(vm->toast().get()->symbolName, "exclamationmark.triangle.fill");

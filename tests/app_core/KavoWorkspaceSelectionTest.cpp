@@ -41,7 +41,7 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
 
 TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainClearsTheErrorAndReadsTheFeed) {
     vm->selectService(a.id, true);
-    vm->webPoolDidEncounterError(*pool, std::string("offline"), a.id);
+    pool->delegate->webPoolDidEncounterError(*pool, std::string("offline"), a.id);
     activation->active = false;
     notify(a.id, "x");
     clock.advance(1s);
@@ -93,7 +93,7 @@ TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     EXPECT_FALSE(vm->toast().get());
 
     vm->wakeService(b);
-    vm->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
+    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
     title(b.id, "(2) B");
     vm->sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
@@ -111,7 +111,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     make();
     for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
     vm->openInSplitView(second.id);
-    vm->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
+    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
 
     vm->sleepInactiveServices(false);
     EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{audio.id, idle.id}));
@@ -139,10 +139,10 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     vm->startRuntimeIfNeeded();
     vm->wakeService(quiet);
     vm->wakeService(music);
-    vm->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
+    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
     // A page that loaded without being woken has no lastActiveAt: the idle clock is the creation
     // time, long past.
-    vm->webPoolDidUpdateNavigationState(*pool, KavoNavigationState{}, fresh.id);
+    pool->delegate->webPoolDidUpdateNavigationState(*pool, KavoNavigationState{}, fresh.id);
 
     scheduler.advance(60s);
     EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{fresh.id});
@@ -160,7 +160,7 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     EXPECT_EQ(logger.recentEntries(10).size(), 2u);  // firings that slept nothing log nothing
 
     vm->updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
-    vm->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
+    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
     scheduler.advance(2h);
     EXPECT_TRUE(pool->hasWebView(music.id));
 }

@@ -15,10 +15,12 @@ class KavoWorkspaceSettingsTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         make();
-        vm->onActivationPolicyChanged = [this](bool v) { callbacks.push_back("dock " + std::to_string(v)); };
-        vm->onMenuBarVisibilityChanged = [this](bool v) { callbacks.push_back("tray " + std::to_string(v)); };
-        vm->onGlobalHotkeyPreferenceChanged = [this](bool v) { callbacks.push_back("hotkey " + std::to_string(v)); };
-        vm->onUnreadSummaryChanged = [this](std::int64_t, bool dnd) { summaries.push_back(dnd); };
+        reports.onActivationPolicyChanged = [this](bool v) { callbacks.push_back("dock " + std::to_string(v)); };
+        reports.onMenuBarVisibilityChanged = [this](bool v) { callbacks.push_back("tray " + std::to_string(v)); };
+        reports.onGlobalHotkeyPreferenceChanged = [this](bool v) {
+            callbacks.push_back("hotkey " + std::to_string(v));
+        };
+        reports.onUnreadSummaryChanged = [this](std::int64_t, bool dnd) { summaries.push_back(dnd); };
     }
     std::vector<std::string> callbacks;
     std::vector<bool> summaries;
@@ -44,7 +46,7 @@ TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
 }
 
 TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
-    vm->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
+    pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
     const auto shown = *vm->toast().get();
     scheduler.advance(3s);
     vm->setLanguage(VornLanguage::tr);

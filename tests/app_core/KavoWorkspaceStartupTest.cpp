@@ -37,8 +37,8 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
     EXPECT_TRUE(pool->created.empty());
     for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
     EXPECT_EQ(vm->sleepingServiceCount(), 4);  // notLoaded counts as sleeping
-    EXPECT_EQ(vm->webPoolServiceForID(*pool, last.id)->name, "C");
-    EXPECT_FALSE(vm->webPoolServiceForID(*pool, VornUUID::random()));
+    EXPECT_EQ(pool->delegate->webPoolServiceForID(*pool, last.id)->name, "C");
+    EXPECT_FALSE(pool->delegate->webPoolServiceForID(*pool, VornUUID::random()));
 }
 
 TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStillExists) {
@@ -79,7 +79,7 @@ TEST_F(KavoWorkspaceStartupTest, EagerStartWakesEveryServiceAndStartsTheControlA
     s.aiAgentControlAPIPort = 48000;
     makeWithABC(s);
     std::vector<std::pair<std::int64_t, bool>> summaries;
-    vm->onUnreadSummaryChanged = [&](std::int64_t total, bool dnd) { summaries.emplace_back(total, dnd); };
+    reports.onUnreadSummaryChanged = [&](std::int64_t total, bool dnd) { summaries.emplace_back(total, dnd); };
     vm->startRuntimeIfNeeded();
     EXPECT_EQ(pool->created, (std::vector<VornUUID>{a.id, b.id, c.id}));
     EXPECT_EQ(serverEvents, std::vector<std::string>{"start 48000"});
@@ -162,9 +162,9 @@ TEST_F(WorkspaceFixture, AServiceAddedByAnotherProgramToAnEmptyWorkspaceIsSelect
 
 TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
     int callbacks = 0;
-    vm->onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
+    reports.onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
     std::vector<bool> dndSeen;
-    vm->onUnreadSummaryChanged = [&](std::int64_t, bool dnd) { dndSeen.push_back(dnd); };
+    reports.onUnreadSummaryChanged = [&](std::int64_t, bool dnd) { dndSeen.push_back(dnd); };
     KavoSettings s = vm->settings().get();
     s.doNotDisturb = true;
     s.showMenuBarIcon = false;
@@ -218,7 +218,7 @@ protected:
         team = service("Team Slack", 1);
         saveServices({mail, team});
         make();
-        vm->onOpenMainWindowRequested = [this] {
+        reports.onOpenMainWindowRequested = [this] {
             windowAfter.push_back(vm->showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
         };
     }
@@ -294,7 +294,7 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
 TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheWindow) {
     makeWithABC();
     int windows = 0;
-    vm->onOpenMainWindowRequested = [&] { ++windows; };
+    reports.onOpenMainWindowRequested = [&] { ++windows; };
     ASSERT_TRUE(notifier->handler);
     notifier->handler(b.id.toString());
     EXPECT_NE(vm->selectedServiceID().get(), b.id);  // one main-loop turn later

@@ -25,7 +25,6 @@ namespace vorn::test::workspace {
 
 class FakeWebViewPool final : public InertWebViewPool {
 public:
-    KavoWebViewPoolDelegate* delegate = nullptr;
     std::vector<VornUUID> created;     // every web view made, in order
     std::vector<VornUUID> hibernated;  // every hibernate call, resident or not
     int downloadCleanups = 0;
@@ -34,7 +33,8 @@ public:
     std::vector<std::pair<VornUUID, bool>> mutes;
     std::vector<KavoServiceInstance> configured;
     std::vector<std::pair<VornUUID, std::string>> loads;
-    std::vector<std::pair<VornUUID, bool>> reloads;  // service and hard
+    std::vector<std::pair<VornUUID, bool>> reloads;      // service and hard
+    std::vector<std::pair<VornUUID, int>> historySteps;  // service and -1 (back) or +1 (forward)
     std::vector<std::pair<VornUUID, double>> zooms;
     struct FindCall {
         std::string query;
@@ -49,11 +49,12 @@ public:
     std::function<void(const std::string&)> onOpenExternalURL;
     std::vector<std::string>* journal = nullptr;  // shared order of events, when a test wants one
 
-    void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
     void setOnOpenExternalURL(std::function<void(const std::string&)> handler) override {
         onOpenExternalURL = std::move(handler);
     }
     void reload(const VornUUID& id, bool hard) override { reloads.emplace_back(id, hard); }
+    void goBack(const VornUUID& id) override { historySteps.emplace_back(id, -1); }
+    void goForward(const VornUUID& id) override { historySteps.emplace_back(id, +1); }
     void setZoom(double zoom, const VornUUID& id) override { zooms.emplace_back(id, zoom); }
     void find(const std::string& query, bool caseSensitive, bool backwards, const VornUUID& id,
               std::function<void(bool)> completion) override {
@@ -358,7 +359,22 @@ protected:
         d.urlOpener = urlOpener;
         d.agentBrowserLinks = agentBrowserLinks;
         d.ownerAuthenticator = ownerAuthenticator;
+        d.reports = forwardedReports();
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
+    }
+
+    // The view model's reports reach whatever `reports` holds at the time, so a test may listen
+    // from any point on.
+    KavoWorkspaceApplicationReports forwardedReports() {
+        return {forwardTo(reports.onActivationPolicyChanged), forwardTo(reports.onMenuBarVisibilityChanged),
+                forwardTo(reports.onGlobalHotkeyPreferenceChanged), forwardTo(reports.onOpenMainWindowRequested),
+                forwardTo(reports.onUnreadSummaryChanged)};
+    }
+    template <typename... Args>
+    static std::function<void(Args...)> forwardTo(const std::function<void(Args...)>& listener) {
+        return [&listener](Args... args) {
+            if (listener) listener(args...);
+        };
     }
 
     const KavoServiceRuntimeState& state(const VornUUID& id) const { return vm->runtimeStates().get().at(id); }
@@ -372,12 +388,14 @@ protected:
 
     // Pool reports, as the real pool makes them.
     void title(const VornUUID& id, const std::string& text, const std::string& url = {}) {
-        vm->webPoolDidUpdateTitle(*pool, text, url, id);
+        pool->delegate->webPoolDidUpdateTitle(*pool, text, url, id);
     }
-    void badge(const VornUUID& id, int count, bool flag) { vm->webPoolDidReceiveAppBadge(*pool, count, flag, id); }
+    void badge(const VornUUID& id, int count, bool flag) {
+        pool->delegate->webPoolDidReceiveAppBadge(*pool, count, flag, id);
+    }
     void notify(const VornUUID& id, const std::string& t, const std::string& body = "body",
                 std::optional<std::string> tag = std::nullopt, bool silent = false) {
-        vm->webPoolDidReceiveWebNotification(*pool, t, body, tag, silent, id);
+        pool->delegate->webPoolDidReceiveWebNotification(*pool, t, body, tag, silent, id);
     }
 
     KavoServiceInstance a = service("A", 0), b = service("B", 1), c = service("C", 2);
@@ -402,6 +420,7 @@ protected:
     std::vector<std::string> serverEvents;
     int aiChatsMade = 0;
     int serversMade = 0;
+    KavoWorkspaceApplicationReports reports;
     FakeAIChat* aiChat = nullptr;
     FakeWebViewPool* pool = nullptr;
     FakeDockBadgeRenderer* dock = nullptr;

@@ -29,6 +29,7 @@ protected:
         d.dataChangedSource = std::move(dataChanged);
         d.appActivation = activation;
         d.logger = &logger;
+        d.reports.onOpenMainWindowRequested = [this] { ++windowRequests; };
         return std::make_unique<KavoWorkspaceViewModel>(std::move(d));
     }
 
@@ -40,6 +41,7 @@ protected:
     VornAppLogger logger{"VornKavo", directory / "logs"};
     std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();
     FakeWebViewPool* pool = nullptr;
+    int windowRequests = 0;
 };
 
 TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsService) {
@@ -49,11 +51,9 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
     auto first = service("First", 0), chat = service("Chat <team>", 1);
     store->saveServices({first, chat});
     auto vm = makeWorkspace(std::make_shared<KavoDesktopNotifier>(bus.connection()), nullptr);
-    int windows = 0;
-    vm->onOpenMainWindowRequested = [&] { ++windows; };
     activation->active = false;
 
-    vm->webPoolDidReceiveWebNotification(*pool, "Alice", "see <this> & that", std::nullopt, false, chat.id);
+    pool->delegate->webPoolDidReceiveWebNotification(*pool, "Alice", "see <this> & that", std::nullopt, false, chat.id);
 
     // The mock server numbers its notifications from 1; wait until it has this one.
     auto notifyCount = [&] {
@@ -85,7 +85,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
 
     ASSERT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID().get() == chat.id; }));
     EXPECT_TRUE(pool->hasWebView(chat.id));
-    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(windowRequests, 1);
 }
 
 TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceReload) {

@@ -71,7 +71,7 @@ protected:
         std::optional<bool> signedIn;
         store->saveManualToken(test::FakeCreditsGateway::validToken, [&](bool ok) { signedIn = ok; });
         ASSERT_TRUE(
-            test::iterateMainContextUntil([&] { return signedIn.has_value() && !store->state().isRefreshing; }));
+            test::iterateMainContextUntil([&] { return signedIn.has_value() && !store->state().get().isRefreshing; }));
         ASSERT_TRUE(*signedIn);
     }
     void refresh() {

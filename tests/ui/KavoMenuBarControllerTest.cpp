@@ -28,7 +28,7 @@ protected:
         actions.openMainWindow = [this] { ++windowRequests; };
         actions.quit = [this] { ++quitRequests; };
         controller = std::make_unique<KavoMenuBarController>(*vm, item, std::move(actions));
-        vm->onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { controller->updateBadge(total, dnd); };
+        reports.onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { controller->updateBadge(total, dnd); };
     }
 
     bool registered() { return item->isInstalled() && host.itemIsRegistered(item->busName()); }

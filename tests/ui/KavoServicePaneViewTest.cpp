@@ -25,12 +25,12 @@ TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClo
 
     int frames = 0;
     auto counting = window.get_frame_clock()->signal_update().connect([&] { ++frames; });
-    vm->webPoolDidUpdateNavigationState(*pool, {false, false, true, "https://a.example/"}, a.id);
+    pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, false, true, "https://a.example/"}, a.id);
     pane.show(a);
     // The loading bar animates while the page loads.
     ASSERT_TRUE(iterateMainContextUntil([&] { return frames > 3; }));
 
-    vm->webPoolDidUpdateNavigationState(*pool, {false, false, false, "https://a.example/"}, a.id);
+    pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, false, false, "https://a.example/"}, a.id);
     pane.show(a);
     ASSERT_TRUE(pane.showsLivePage());
     iterateMainContextFor(std::chrono::milliseconds(200));

@@ -31,8 +31,8 @@ protected:
         VornGlassStyle::install();
         b.keepAwake = true;
         makeWithABC();
-        vm->onGlobalHotkeyPreferenceChanged = [this](bool on) { hotkeyReports.push_back(on); };
-        vm->onMenuBarVisibilityChanged = [this](bool on) { trayReports.push_back(on); };
+        reports.onGlobalHotkeyPreferenceChanged = [this](bool on) { hotkeyReports.push_back(on); };
+        reports.onMenuBarVisibilityChanged = [this](bool on) { trayReports.push_back(on); };
         parent.set_default_size(1000, 700);
         parent.present();
     }

@@ -29,7 +29,7 @@ protected:
         makeWithABC();  // the feed drawer is open by default
         ASSERT_TRUE(shown.show(*vm, scheduler));
         tray = std::make_unique<KavoMenuBarController>(*vm, item, KavoMenuBarController::Actions{[] {}, [] {}});
-        vm->onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { tray->updateBadge(total, dnd); };
+        reports.onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { tray->updateBadge(total, dnd); };
         ASSERT_TRUE(iterateMainContextUntil([this] { return host.itemIsRegistered(item->busName()); }));
         // Notifications of the service in view arrive read: these come from B and C.
         vm->selectService(a.id, true);

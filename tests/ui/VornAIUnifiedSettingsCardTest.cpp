@@ -101,13 +101,13 @@ protected:
     // Waits for the refresh the card starts when it shows: the catalog and the local servers.
     void waitForCatalog(VornAIUnifiedSettingsCard& card) {
         ASSERT_TRUE(test::iterateMainContextUntil([&] {
-            return !store->isSyncing() && card.rows().size() > fakeModelCount &&
-                   !store->discoveredLocalModels().empty();
+            return !store->isSyncing().get() && card.rows().size() > fakeModelCount &&
+                   !store->discoveredLocalModels().get().empty();
         }));
     }
 
     void open(VornAIUnifiedSettingsCard& card, Section section, VornDisclosureCard& disclosure) {
-        if (!card.uiState().isExpanded(section)) test::click(disclosure.header());
+        if (!card.uiState().state().get().isExpanded(section)) test::click(disclosure.header());
         ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 2)));
     }
 
@@ -154,7 +154,7 @@ TEST_F(VornAIUnifiedSettingsCardTest, BrowsingAThousandModelsFiltersAndPicksOne)
     browser->activate(listed() - 1);
     EXPECT_EQ(config.model, browser->shownRows()[listed() - 1].id) << "a row listed late is picked by its place";
     browser->searchField().set_text("  FAKE MODEL 09");
-    EXPECT_EQ(card.uiState().searchQuery(), "  FAKE MODEL 09");
+    EXPECT_EQ(card.uiState().state().get().searchQuery, "  FAKE MODEL 09");
     EXPECT_EQ(browser->shownRows().size(), 100u);
     EXPECT_TRUE(browser->clearSearchButton().get_visible());
     // Typing narrows and deleting widens the list exactly, a letter at a time or all at once.
@@ -221,7 +221,7 @@ TEST_F(VornAIUnifiedSettingsCardTest, SwitchingProviderFillsItsDefaultsAndTheKey
     config.endpointURL = "http://10.0.0.5:9000/v1/chat/completions";
     test::click(section->providerTile(VornAIProvider::openAI));
     EXPECT_EQ(config, (VornAIConfig{VornAIProvider::openAI, defaultEndpoint(VornAIProvider::openAI), "gpt-4o-mini"}));
-    EXPECT_EQ(card.uiState().selectedCategory(), VornAIModelFilterCategory::cloud);
+    EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::cloud);
     ASSERT_TRUE(section->showsKeyBlock());
     EXPECT_FALSE(section->keyField().get_visibility()) << "the key is never shown";
     EXPECT_FALSE(section->saveButton().get_sensitive());
@@ -235,7 +235,7 @@ TEST_F(VornAIUnifiedSettingsCardTest, SwitchingProviderFillsItsDefaultsAndTheKey
 
     test::click(section->providerTile(VornAIProvider::ollamaLocal));
     EXPECT_EQ(config, (VornAIConfig{VornAIProvider::ollamaLocal, "http://127.0.0.1:11434/api/chat", "llama3.2"}));
-    EXPECT_EQ(card.uiState().selectedCategory(), VornAIModelFilterCategory::installed);
+    EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::installed);
     EXPECT_FALSE(section->showsKeyBlock());
     EXPECT_FALSE(section->feedback().get_visible());
 }
@@ -278,7 +278,7 @@ TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheI
     VornLanguage::setCurrent(VornLanguage::tr);
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return test::containsLabel(card, "2. Hızlı Model Seçimi"); }));
     EXPECT_TRUE(test::containsLabel(card, fmt::format("Tüm modelleri gör ve ara ({} model)", card.rows().size())));
-    EXPECT_EQ(card.uiState().selectedCategory(), VornAIModelFilterCategory::vision)
+    EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::vision)
         << "the view state outlives the redraw";
     VornLanguage::setCurrent(VornLanguage::en);
 }

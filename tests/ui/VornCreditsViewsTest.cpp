@@ -153,7 +153,7 @@ TEST_F(VornCreditsViewsTest, SigningOutInTheWalletTurnsItToTheSignInBlockInPlace
     signIn();
     Gtk::Widget& wallet = openWallet(pill);
     press(wallet, "Sign Out");
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().isSignedIn; }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().get().isSignedIn; }));
     ASSERT_TRUE(pill.isPopoverPresented());
     EXPECT_EQ(pill.popover().get_child(), &wallet);
     EXPECT_TRUE(test::containsLabel(wallet, "Sign In via Browser ↗"));
@@ -171,8 +171,8 @@ TEST_F(VornCreditsViewsTest, TheWalletShowsTheAccountsLastErrorAndOpensThePortal
     Gtk::Widget& wallet = openWallet(pill);
     gateway.queue("GET /v1/me", {500, R"({"error":"server_error","message":"The gateway is resting"})"});
     press(wallet, "Refresh");
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().lastError.has_value(); }));
-    EXPECT_TRUE(test::containsLabel(wallet, *store->state().lastError));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().get().lastError.has_value(); }));
+    EXPECT_TRUE(test::containsLabel(wallet, *store->state().get().lastError));
 
     opened.clear();
     press(wallet, "Top Up ↗");
@@ -189,13 +189,13 @@ TEST_F(VornCreditsViewsTest, TheSignInBlockWaitsForTheBrowserOrTheDeviceCode) {
     Gtk::Widget& wallet = openWallet(pill);
 
     press(wallet, "Sign In via Browser ↗");
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().pendingConnectURL.has_value(); }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().get().pendingConnectURL.has_value(); }));
     EXPECT_TRUE(test::containsLabel(wallet, "Complete sign-in in your browser…"));
     opened.clear();
     press(wallet, "Open Browser ↗");
-    EXPECT_EQ(opened, std::vector<std::string>{*store->state().pendingConnectURL});
+    EXPECT_EQ(opened, std::vector<std::string>{*store->state().get().pendingConnectURL});
     press(wallet, "Cancel");
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().isSigningIn; }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().get().isSigningIn; }));
     EXPECT_FALSE(test::containsLabel(wallet, "Complete sign-in in your browser…"));
 
     press(wallet, "Other sign-in options (Device Code, Connection Code)");
@@ -217,7 +217,7 @@ TEST_F(VornCreditsViewsTest, TheSignInBlockWaitsForTheBrowserOrTheDeviceCode) {
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return copied.has_value(); }));
     EXPECT_EQ(*copied, "WXYZ-1234");
     press(wallet, "Cancel");
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().isSigningIn; }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return !store->state().get().isSigningIn; }));
     EXPECT_FALSE(test::containsLabel(wallet, "WXYZ-1234"));
 }
 
@@ -239,18 +239,18 @@ TEST_F(VornCreditsViewsTest, TheCardsAccountSectionShowsTheBalanceAndTheLimitsOn
     EXPECT_FALSE(test::containsLabel(*section, "VornKavo Spending")) << "no budget and no warnings: no summary";
 
     press(*section, "Spending limits & low-balance alerts");
-    EXPECT_TRUE(cardState.isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor));
+    EXPECT_TRUE(cardState.state().get().isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor));
     ASSERT_NE(find<VornAppBudgetEditorBlock>(*section), nullptr);
 
     gateway.queue("GET /v1/me", {500, R"({"error":"server_error","message":"The gateway is resting"})"});
     press(*section, "Refresh");
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().lastError.has_value(); }));
-    EXPECT_TRUE(test::containsLabel(*section, *store->state().lastError));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().get().lastError.has_value(); }));
+    EXPECT_TRUE(test::containsLabel(*section, *store->state().get().lastError));
 
     press(*section, "Sign Out");
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return !section->showsConnectedLayout(); }));
     EXPECT_TRUE(test::containsLabel(*section, "Not connected"));
-    EXPECT_TRUE(cardState.isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor))
+    EXPECT_TRUE(cardState.state().get().isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor))
         << "the card keeps its view state across sign-out";
 }
 
@@ -280,7 +280,7 @@ TEST_F(VornCreditsViewsTest, PicturesInEnglishAndTurkish) {
             shot(wallet, "credits-wallet-" + suffix);
             pill.popover().popdown();
 
-            if (signedIn && !cardState.isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor))
+            if (signedIn && !cardState.state().get().isExpanded(VornAIUnifiedSettingsUIState::Section::budgetEditor))
                 cardState.toggle(VornAIUnifiedSettingsUIState::Section::budgetEditor);
             auto* section =
                 Gtk::make_managed<VornCreditsAccountSection>(store, cardState, VornGlassTokens::accentViolet, language);

@@ -87,7 +87,7 @@ TEST_F(VornFeedbackSheetTest, TheFormSpeaksTheSheetsLanguageAndTheChosenKindIsMa
     test::click(*bug);
     EXPECT_TRUE(bug->get_child()->has_css_class("selected"));
     EXPECT_FALSE(feature->get_child()->has_css_class("selected"));
-    EXPECT_EQ(composer->uiState().state().form.kind, VornFeedbackKind::bug);
+    EXPECT_EQ(composer->uiState().state().get().form.kind, VornFeedbackKind::bug);
 }
 
 TEST_F(VornFeedbackSheetTest, ErrorsShowInTheBannerAndASentNoteShowsItsReceipt) {
@@ -95,7 +95,7 @@ TEST_F(VornFeedbackSheetTest, ErrorsShowInTheBannerAndASentNoteShowsItsReceipt) 
     auto composer = sheet(VornLanguage::en, [&closes] { ++closes; });
     auto& state = composer->uiState();
     test::click(*buttonReading(*composer, *composer, "Send Feedback"));
-    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().isSubmitting; }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().get().isSubmitting; }));
     EXPECT_TRUE(showsText(*composer, "Please enter a valid email address."));
 
     state.setEmail("ada@example.com");
@@ -103,7 +103,7 @@ TEST_F(VornFeedbackSheetTest, ErrorsShowInTheBannerAndASentNoteShowsItsReceipt) 
     test::click(*buttonReading(*composer, *composer, "Send Feedback"));
     EXPECT_TRUE(showsText(*composer, "Sending…"));
     EXPECT_FALSE(buttonReading(*composer, *composer, "Sending…")->get_sensitive());
-    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return state.state().receipt.has_value(); }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return state.state().get().receipt.has_value(); }));
     EXPECT_TRUE(showsText(*composer, "Thank you for sharing!"));
     EXPECT_TRUE(showsText(*composer, "Reference: FB-1"));
     EXPECT_TRUE(showsText(*composer, "\U0001F4F7 2"));
@@ -122,7 +122,7 @@ TEST_F(VornFeedbackSheetTest, ErrorsShowInTheBannerAndASentNoteShowsItsReceipt) 
     unclosable->uiState().setEmail("ada@example.com");
     unclosable->uiState().setMessage("It crashes when I open it.");
     unclosable->uiState().submit();
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return unclosable->uiState().state().receipt.has_value(); }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return unclosable->uiState().state().get().receipt.has_value(); }));
     EXPECT_TRUE(showsText(*unclosable, "Send Another Note"));
     EXPECT_EQ(buttonReading(*unclosable, *unclosable, "Done"), nullptr);
     EXPECT_FALSE(test::pressEscape(*unclosable));
@@ -154,7 +154,7 @@ TEST_F(VornFeedbackSheetTest, ChoosingImagesClearsAnEarlierErrorEvenWhenCancelle
     window.present();
     auto& state = composer->uiState();
     test::click(*buttonReading(*composer, *composer, "Send Feedback"));
-    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().isSubmitting; }));
+    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().get().isSubmitting; }));
     ASSERT_TRUE(showsText(*composer, "Please enter a valid email address."));
 
     test::click(*buttonReading(*composer, *composer, "Choose Image…"));
@@ -163,9 +163,9 @@ TEST_F(VornFeedbackSheetTest, ChoosingImagesClearsAnEarlierErrorEvenWhenCancelle
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     ASSERT_TRUE(test::iterateMainContextUntil([chooser] { return !gtk_widget_get_visible(chooser); }));
     g_object_unref(chooser);
-    EXPECT_FALSE(state.state().errorMessage);
+    EXPECT_FALSE(state.state().get().errorMessage);
     EXPECT_FALSE(showsText(*composer, "Please enter a valid email address."));
-    EXPECT_TRUE(state.state().form.screenshots.empty());
+    EXPECT_TRUE(state.state().get().form.screenshots.empty());
 
     test::TemporaryDirectory folder;
     const auto shot = folder.path() / "Shot.png";
@@ -184,8 +184,8 @@ TEST_F(VornFeedbackSheetTest, ChoosingImagesClearsAnEarlierErrorEvenWhenCancelle
     }));
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
     g_object_unref(chooser);
-    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().form.screenshots.empty(); }));
-    EXPECT_EQ(state.state().form.screenshots[0].filename, "Shot.png");
+    ASSERT_TRUE(test::iterateMainContextUntil([&state] { return !state.state().get().form.screenshots.empty(); }));
+    EXPECT_EQ(state.state().get().form.screenshots[0].filename, "Shot.png");
     ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 3)));
     test::writeScreenshot(*composer, test::artefactsDirectory() / "feedback-sheet-after-choosing.png");
 }

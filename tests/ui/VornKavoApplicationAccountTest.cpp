@@ -77,7 +77,7 @@ TEST(VornKavoApplication, TheCreditsAccountSignsInOnTheMainLoopWithTheTokenTheSu
         return Script::Steps{
             {"the header's credits pill refreshes the account as it shows, which takes over the profile",
              [&account] {
-                 const auto& state = account.state();
+                 const auto& state = account.state().get();
                  return state.isSignedIn && !state.isRefreshing && state.profile &&
                         state.profile->email == "ada@example.com" && state.profile->creditsAvailable() == 2500;
              }},

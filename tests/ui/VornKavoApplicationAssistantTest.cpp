@@ -10,6 +10,7 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
@@ -51,10 +52,11 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
     auto pageValue = std::make_shared<std::string>();
     const auto outcome = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
-        const auto readPage = [&vm, chat, pageValue, asked = false]() mutable {
+        auto& pool = delegate.webPool();
+        const auto readPage = [&pool, chat, pageValue, asked = false]() mutable {
             if (!asked) {
                 asked = true;
-                vm.webPool().evaluateJavaScriptString(
+                pool.evaluateJavaScriptString(
                     "JSON.stringify([document.getElementById('composer').textContent, window.events])", chat.id, "", 5,
                     [pageValue](auto result) { *pageValue = result ? *result : "failed"; });
             }
@@ -130,7 +132,8 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
         return Script::Steps{
             {"the header's pill invites to connect the wallet",
              [pill, &account, t] {
-                 return pill && !account.state().isSignedIn && pill->label().get_text().raw() == t("Credits", "Kredi");
+                 return pill && !account.state().get().isSignedIn &&
+                        pill->label().get_text().raw() == t("Credits", "Kredi");
              }},
             {"the pill opens the wallet",
              [pill] {
@@ -151,7 +154,7 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
              }},
             {"the approval signs the account in and the pill shows the balance",
              [pill, &account, credits] {
-                 return account.state().isSignedIn && !account.state().isRefreshing &&
+                 return account.state().get().isSignedIn && !account.state().get().isRefreshing &&
                         pill->label().get_text().raw() == credits(2'500'000);
              }},
             {"the wallet closes and the assistant's panel opens",

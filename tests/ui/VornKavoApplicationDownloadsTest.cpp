@@ -6,6 +6,7 @@
 
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/AttachmentServer.hpp"
 #include "support/webkit/FixtureServer.hpp"
@@ -50,8 +51,9 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
 
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
         // The steps outlive this function, so they hold this by value.
-        auto downloads = [&vm] { return vm.webPool().activeDownloadCount(); };
+        auto downloads = [&pool] { return pool.activeDownloadCount(); };
         auto answer = [](std::string title) {
             return [title, clicked = false]() mutable {
                 auto* dialog = shownDialog();
@@ -73,10 +75,10 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
         return Script::Steps{
             {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
             {"two downloads are in progress",
-             [&vm, &files, &mail, downloads, started = std::size_t{0}]() mutable {
+             [&pool, &files, &mail, downloads, started = std::size_t{0}]() mutable {
                  // One after the other, so that each starts as a download of its own.
                  if (started == downloads() && started < 2) {
-                     vm.webPool().loadURL(files.url("/held"), mail.id);
+                     pool.loadURL(files.url("/held"), mail.id);
                      ++started;
                  }
                  return downloads() == 2 && files.heldCount() == 2;
@@ -106,6 +108,7 @@ TEST(VornKavoApplication, QuittingFromTheTrayWhileTheDownloadQuestionIsUpAsksOnc
     bool firstQuestionGone = false;
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
         auto asked = [] {
             auto* dialog = shownDialog();
             return dialog && questionDialogCount() == 1 &&
@@ -115,12 +118,12 @@ TEST(VornKavoApplication, QuittingFromTheTrayWhileTheDownloadQuestionIsUpAsksOnc
         return Script::Steps{
             trayShown(delegate),
             {"a download is in progress",
-             [&vm, &files, id = mail.id, started = false]() mutable {
+             [&vm, &pool, &files, id = mail.id, started = false]() mutable {
                  if (!started && pageIsLive(vm, id)) {
-                     vm.webPool().loadURL(files.url("/held"), id);
+                     pool.loadURL(files.url("/held"), id);
                      started = true;
                  }
-                 return vm.webPool().activeDownloadCount() == 1 && files.heldCount() == 1;
+                 return pool.activeDownloadCount() == 1 && files.heldCount() == 1;
              }},
             {"quitting asks",
              [&delegate, &firstQuestionGone, asked] {

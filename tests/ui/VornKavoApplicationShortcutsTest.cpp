@@ -11,6 +11,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
@@ -79,6 +80,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         const auto settings = [&vm] { return vm.settings().get(); };
         const auto selected = [&vm](const KavoServiceInstance& service) {
@@ -129,8 +131,8 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             keys("Ctrl+R reloads the page", {ctrl, XK_r}, [=] { return title(one) == "One 2"; }),
             keys("Ctrl+Shift+R reloads it from the origin", {ctrl, shift, XK_r}, [=] { return title(one) == "One 3"; }),
             {"another page is opened in the view",
-             [&vm, &server, title, one, started = false]() mutable {
-                 if (!started) vm.webPool().loadURL(server.url("/three"), one.id);
+             [&pool, &server, title, one, started = false]() mutable {
+                 if (!started) pool.loadURL(server.url("/three"), one.id);
                  started = true;
                  return title(one) == "Three 1";
              }},

@@ -12,6 +12,7 @@
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
 #include "app/Views/KavoWelcomeQuickAddView.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
@@ -137,6 +138,7 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         auto* root = dynamic_cast<KavoMainView*>(window->get_child());
         auto& bar = root->header().activeServiceBar();
@@ -160,8 +162,8 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
             {"back and forward are off without history",
              [&bar] { return !bar.backButton().get_sensitive() && !bar.forwardButton().get_sensitive(); }},
             {"a second page is opened in the same view",
-             [&vm, &server, settledOn, id = service.id, started = false]() mutable {
-                 if (!started) vm.webPool().loadURL(server.url("/two"), id);
+             [&pool, &server, settledOn, id = service.id, started = false]() mutable {
+                 if (!started) pool.loadURL(server.url("/two"), id);
                  started = true;
                  return settledOn("Two 1");
              }},

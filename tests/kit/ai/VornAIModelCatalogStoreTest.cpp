@@ -25,10 +25,11 @@ using Response = RecordingHttpServer::Response;
 class VornAIModelCatalogStoreTest : public ::testing::Test {
 protected:
     VornAIModelCatalogStoreTest() {
-        store->signalSyncingChanged().connect([this] { published.push_back(store->isSyncing() ? "syncing" : "idle"); });
-        store->signalDocumentChanged().connect([this] { published.push_back("document"); });
-        store->signalMetaChanged().connect([this] { published.push_back("meta"); });
-        store->signalDiscoveredLocalModelsChanged().connect([this] { published.push_back("local"); });
+        store->isSyncing().signalChanged().connect(
+            [this](const auto&) { published.push_back(store->isSyncing().get() ? "syncing" : "idle"); });
+        store->document().signalChanged().connect([this](const auto&) { published.push_back("document"); });
+        store->meta().signalChanged().connect([this](const auto&) { published.push_back("meta"); });
+        store->discoveredLocalModels().signalChanged().connect([this](const auto&) { published.push_back("local"); });
     }
     std::string base(const RecordingHttpServer& server) const {
         return "http://127.0.0.1:" + std::to_string(server.port());
@@ -36,7 +37,7 @@ protected:
     void refreshAndWait(bool force, bool discoverLocal) {
         const auto before = published.size();
         store->refresh(force, discoverLocal);
-        ASSERT_TRUE(iterateMainContextUntil([&] { return published.size() > before && !store->isSyncing(); }));
+        ASSERT_TRUE(iterateMainContextUntil([&] { return published.size() > before && !store->isSyncing().get(); }));
     }
 
     TemporaryDirectory folder{"vorn-catalog-store"};
@@ -61,12 +62,12 @@ protected:
 };
 
 TEST_F(VornAIModelCatalogStoreTest, StartsFromTheShippedCatalogWithoutAskingAnyone) {
-    EXPECT_EQ(store->document(), VornAIModelRegistry::loadBundledFallback());
-    EXPECT_EQ(store->meta().origin, VornAICatalogOrigin::bundled);
-    EXPECT_EQ(store->meta().sourceUrl, std::string(VornAIModelRegistry::defaultCatalogURL));
-    EXPECT_EQ(store->meta().catalogVersion, std::nullopt);
-    EXPECT_TRUE(store->discoveredLocalModels().empty());
-    EXPECT_FALSE(store->isSyncing());
+    EXPECT_EQ(store->document().get(), VornAIModelRegistry::loadBundledFallback());
+    EXPECT_EQ(store->meta().get().origin, VornAICatalogOrigin::bundled);
+    EXPECT_EQ(store->meta().get().sourceUrl, std::string(VornAIModelRegistry::defaultCatalogURL));
+    EXPECT_EQ(store->meta().get().catalogVersion, std::nullopt);
+    EXPECT_TRUE(store->discoveredLocalModels().get().empty());
+    EXPECT_FALSE(store->isSyncing().get());
     iterateMainContextFor(std::chrono::milliseconds(50));
     EXPECT_EQ(catalogRequests, 0);
     EXPECT_TRUE(published.empty());
@@ -79,27 +80,27 @@ TEST_F(VornAIModelCatalogStoreTest, ARefreshPublishesEachStepInOrderAndASecondOn
     EXPECT_EQ(published,
               (std::vector<std::string>{"syncing", "document", "meta", "document", "meta", "local", "idle"}));
     EXPECT_EQ(catalogRequests, 1);
-    EXPECT_EQ(store->document().catalogVersion, "remote-1");
-    EXPECT_EQ(store->meta().origin, VornAICatalogOrigin::remote);
-    EXPECT_EQ(store->meta().etag, "\"r1\"");
-    ASSERT_EQ(store->discoveredLocalModels().size(), 1u);
-    EXPECT_EQ(store->discoveredLocalModels()[0].catalogMatch->id, "llama3.2");
+    EXPECT_EQ(store->document().get().catalogVersion, "remote-1");
+    EXPECT_EQ(store->meta().get().origin, VornAICatalogOrigin::remote);
+    EXPECT_EQ(store->meta().get().etag, "\"r1\"");
+    ASSERT_EQ(store->discoveredLocalModels().get().size(), 1u);
+    EXPECT_EQ(store->discoveredLocalModels().get()[0].catalogMatch->id, "llama3.2");
 }
 
 TEST_F(VornAIModelCatalogStoreTest, AFreshCacheCostsNoRequestAndLocalModelsStayUnlessAsked) {
     refreshAndWait(true, true);
-    ASSERT_EQ(store->discoveredLocalModels().size(), 1u);
+    ASSERT_EQ(store->discoveredLocalModels().get().size(), 1u);
     published.clear();
 
     refreshAndWait(false, false);
     EXPECT_EQ(catalogRequests, 1);
     EXPECT_EQ(published, (std::vector<std::string>{"syncing", "document", "meta", "document", "meta", "idle"}));
-    EXPECT_EQ(store->discoveredLocalModels().size(), 1u);
+    EXPECT_EQ(store->discoveredLocalModels().get().size(), 1u);
 
     // With the servers down, a refresh that asks them ends with no local models.
     ollamaUp = false;
     refreshAndWait(false, true);
-    EXPECT_TRUE(store->discoveredLocalModels().empty());
+    EXPECT_TRUE(store->discoveredLocalModels().get().empty());
 }
 
 TEST_F(VornAIModelCatalogStoreTest, AFailedSyncLeavesTheLoadedCatalogPublished) {
@@ -107,12 +108,12 @@ TEST_F(VornAIModelCatalogStoreTest, AFailedSyncLeavesTheLoadedCatalogPublished) 
     auto offline = std::make_shared<VornAIModelRegistry>(folder.path() / "offline", nowhere);
     auto lonely = VornAIModelCatalogStore::create(offline, {base(ollama), base(ollama)});
     bool done = false;
-    lonely->signalSyncingChanged().connect([&] { done = !lonely->isSyncing(); });
+    lonely->isSyncing().signalChanged().connect([&](const auto&) { done = !lonely->isSyncing().get(); });
     lonely->refresh(false, false);
     ASSERT_TRUE(iterateMainContextUntil([&] { return done; }));
-    EXPECT_EQ(lonely->document(), VornAIModelRegistry::loadBundledFallback());
-    EXPECT_EQ(lonely->meta().origin, VornAICatalogOrigin::bundled);
-    EXPECT_EQ(lonely->meta().sourceUrl, nowhere);
+    EXPECT_EQ(lonely->document().get(), VornAIModelRegistry::loadBundledFallback());
+    EXPECT_EQ(lonely->meta().get().origin, VornAICatalogOrigin::bundled);
+    EXPECT_EQ(lonely->meta().get().sourceUrl, nowhere);
 }
 
 }  // namespace

@@ -15,15 +15,15 @@ using Category = VornAIModelFilterCategory;
 using Section = VornAIUnifiedSettingsUIState::Section;
 
 TEST(VornAIUnifiedSettingsUIStateTest, ANewCardStartsCollapsedUnfilteredAndEmpty) {
-    VornAIUnifiedSettingsUIState state;
+    VornAIUnifiedSettingsUIState card;
     for (const Section section : {Section::budgetEditor, Section::allModels, Section::ownKey, Section::advanced})
-        EXPECT_FALSE(state.isExpanded(section));
-    EXPECT_EQ(state.selectedCategory(), Category::all);
-    EXPECT_EQ(state.searchQuery(), "");
-    EXPECT_FALSE(state.canSaveAPIKey());
-    state.toggle(Section::ownKey);
-    EXPECT_TRUE(state.isExpanded(Section::ownKey));
-    EXPECT_FALSE(state.isExpanded(Section::advanced));
+        EXPECT_FALSE(card.state().get().isExpanded(section));
+    EXPECT_EQ(card.state().get().selectedCategory, Category::all);
+    EXPECT_EQ(card.state().get().searchQuery, "");
+    EXPECT_FALSE(card.canSaveAPIKey());
+    card.toggle(Section::ownKey);
+    EXPECT_TRUE(card.state().get().isExpanded(Section::ownKey));
+    EXPECT_FALSE(card.state().get().isExpanded(Section::advanced));
 }
 
 TEST(VornAIUnifiedSettingsUIStateTest, SwitchingProviderFillsItsDefaultsAndPointsTheFilter) {
@@ -37,12 +37,12 @@ TEST(VornAIUnifiedSettingsUIStateTest, SwitchingProviderFillsItsDefaultsAndPoint
                           Case{VornAIProvider::openAI, false, "gpt-4o-mini", Category::cloud},
                           Case{VornAIProvider::ollamaLocal, true, "llama3.2", Category::installed},
                           Case{VornAIProvider::ollamaLocal, false, "llama3.2", Category::local}}) {
-        VornAIUnifiedSettingsUIState state;
-        state.setAPIKeyInput("sk-typed");
-        const VornAIConfig config = state.selectProvider(c.provider, c.anyLocal);
+        VornAIUnifiedSettingsUIState card;
+        card.setAPIKeyInput("sk-typed");
+        const VornAIConfig config = card.selectProvider(c.provider, c.anyLocal);
         EXPECT_EQ(config, (VornAIConfig{c.provider, defaultEndpoint(c.provider), c.model}));
-        EXPECT_EQ(state.selectedCategory(), c.category);
-        EXPECT_EQ(state.apiKeyInput(), "sk-typed") << "typed text survives a provider switch";
+        EXPECT_EQ(card.state().get().selectedCategory, c.category);
+        EXPECT_EQ(card.state().get().apiKeyInput, "sk-typed") << "typed text survives a provider switch";
     }
     EXPECT_EQ(defaultEndpoint(VornAIProvider::ollamaLocal), "http://127.0.0.1:11434/api/chat");
 }
@@ -62,51 +62,51 @@ struct FakeKeyring {
 };
 
 TEST(VornAIUnifiedSettingsUIStateTest, AKeyIsReportedSavedOnlyOnceTheKeyringTookIt) {
-    VornAIUnifiedSettingsUIState state;
+    VornAIUnifiedSettingsUIState card;
     FakeKeyring keyring;
-    state.setAPIKeyInput(" \n\t");
-    EXPECT_FALSE(state.canSaveAPIKey());
-    state.saveAPIKey(keyring.saver(), VornLanguage::en);
+    card.setAPIKeyInput(" \n\t");
+    EXPECT_FALSE(card.canSaveAPIKey());
+    card.saveAPIKey(keyring.saver(), VornLanguage::en);
     EXPECT_TRUE(keyring.saved.empty());
 
-    state.setAPIKeyInput("  sk-test-123\n");
-    state.saveAPIKey(keyring.saver(), VornLanguage::en);
+    card.setAPIKeyInput("  sk-test-123\n");
+    card.saveAPIKey(keyring.saver(), VornLanguage::en);
     ASSERT_EQ(keyring.saved, std::vector<std::string>{"sk-test-123"});
-    EXPECT_TRUE(state.isSavingAPIKey());
-    EXPECT_FALSE(state.canSaveAPIKey()) << "one save at a time";
-    EXPECT_FALSE(state.apiKeyFeedback());
+    EXPECT_TRUE(card.state().get().isSavingAPIKey);
+    EXPECT_FALSE(card.canSaveAPIKey()) << "one save at a time";
+    EXPECT_FALSE(card.state().get().apiKeyFeedback);
     keyring.pendingSave(tl::unexpected(std::string("the keyring is locked")));
-    ASSERT_TRUE(state.apiKeyFeedback());
-    EXPECT_TRUE(state.apiKeyFeedback()->isError);
-    EXPECT_EQ(state.apiKeyFeedback()->text, "The API key was not saved: the keyring is locked");
-    EXPECT_EQ(state.apiKeyInput(), "  sk-test-123\n") << "a refused key stays for another try";
+    ASSERT_TRUE(card.state().get().apiKeyFeedback);
+    EXPECT_TRUE(card.state().get().apiKeyFeedback->isError);
+    EXPECT_EQ(card.state().get().apiKeyFeedback->text, "The API key was not saved: the keyring is locked");
+    EXPECT_EQ(card.state().get().apiKeyInput, "  sk-test-123\n") << "a refused key stays for another try";
 
-    state.saveAPIKey(keyring.saver(), VornLanguage::tr);
+    card.saveAPIKey(keyring.saver(), VornLanguage::tr);
     keyring.pendingSave({});
-    EXPECT_EQ(state.apiKeyFeedback(), (VornAIKeyFeedback{"API anahtarı kaydedildi.", false}));
-    EXPECT_EQ(state.apiKeyInput(), "");
+    EXPECT_EQ(card.state().get().apiKeyFeedback, (VornAIKeyFeedback{"API anahtarı kaydedildi.", false}));
+    EXPECT_EQ(card.state().get().apiKeyInput, "");
 
-    state.selectProvider(VornAIProvider::openAI, false);
-    EXPECT_FALSE(state.apiKeyFeedback()) << "any tile tap drops the feedback";
+    card.selectProvider(VornAIProvider::openAI, false);
+    EXPECT_FALSE(card.state().get().apiKeyFeedback) << "any tile tap drops the feedback";
 }
 
 TEST(VornAIUnifiedSettingsUIStateTest, ClearingEmptiesTheFieldAndSaysSoWhenTheKeyringIsDone) {
-    VornAIUnifiedSettingsUIState state;
+    VornAIUnifiedSettingsUIState card;
     std::function<void()> pending;
-    state.setAPIKeyInput("half-typed");
-    state.clearAPIKey([&](std::function<void()> done) { pending = std::move(done); }, VornLanguage::en);
-    EXPECT_EQ(state.apiKeyInput(), "half-typed");
+    card.setAPIKeyInput("half-typed");
+    card.clearAPIKey([&](std::function<void()> done) { pending = std::move(done); }, VornLanguage::en);
+    EXPECT_EQ(card.state().get().apiKeyInput, "half-typed");
     pending();
-    EXPECT_EQ(state.apiKeyInput(), "");
-    EXPECT_EQ(state.apiKeyFeedback(), (VornAIKeyFeedback{"API key removed.", false}));
+    EXPECT_EQ(card.state().get().apiKeyInput, "");
+    EXPECT_EQ(card.state().get().apiKeyFeedback, (VornAIKeyFeedback{"API key removed.", false}));
 }
 
 TEST(VornAIUnifiedSettingsUIStateTest, AnAnswerAfterTheCardClosedIsDropped) {
     FakeKeyring keyring;
     {
-        VornAIUnifiedSettingsUIState state;
-        state.setAPIKeyInput("sk-1");
-        state.saveAPIKey(keyring.saver(), VornLanguage::en);
+        VornAIUnifiedSettingsUIState card;
+        card.setAPIKeyInput("sk-1");
+        card.saveAPIKey(keyring.saver(), VornLanguage::en);
     }
     keyring.pendingSave({});
     SUCCEED();

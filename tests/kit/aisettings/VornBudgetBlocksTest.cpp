@@ -71,79 +71,80 @@ struct FakeBudgetAccount {
 };
 
 TEST(VornBudgetEditorUIStateTest, OpeningLoadsTheCapsAndDropsTheOldNotice) {
-    VornBudgetEditorUIState state;
+    VornBudgetEditorUIState editor;
     FakeBudgetAccount account;
-    state.toggle(10, 12.5);
-    EXPECT_TRUE(state.isExpanded());
-    EXPECT_EQ(state.dailyLimitText(), "10");
-    EXPECT_EQ(state.monthlyLimitText(), "12.50");
-    state.setDailyLimitText("abc");
-    state.saveCaps(account.saver(), VornLanguage::en);
-    ASSERT_TRUE(state.validationError());
-    state.toggle(std::nullopt, std::nullopt);
-    EXPECT_FALSE(state.isExpanded());
-    EXPECT_EQ(state.dailyLimitText(), "abc") << "closing keeps what was typed";
-    state.toggle(0, std::nullopt);
-    EXPECT_EQ(state.dailyLimitText(), "");
-    EXPECT_EQ(state.monthlyLimitText(), "");
-    EXPECT_FALSE(state.validationError());
+    editor.toggle(10, 12.5);
+    EXPECT_TRUE(editor.state().get().isExpanded);
+    EXPECT_EQ(editor.state().get().dailyLimitText, "10");
+    EXPECT_EQ(editor.state().get().monthlyLimitText, "12.50");
+    editor.setDailyLimitText("abc");
+    editor.saveCaps(account.saver(), VornLanguage::en);
+    ASSERT_TRUE(editor.state().get().validationError);
+    editor.toggle(std::nullopt, std::nullopt);
+    EXPECT_FALSE(editor.state().get().isExpanded);
+    EXPECT_EQ(editor.state().get().dailyLimitText, "abc") << "closing keeps what was typed";
+    editor.toggle(0, std::nullopt);
+    EXPECT_EQ(editor.state().get().dailyLimitText, "");
+    EXPECT_EQ(editor.state().get().monthlyLimitText, "");
+    EXPECT_FALSE(editor.state().get().validationError);
     EXPECT_TRUE(account.sent.empty());
 }
 
 TEST(VornBudgetEditorUIStateTest, SavingSendsParsedCapsOnlyWhenBothFieldsRead) {
-    VornBudgetEditorUIState state;
+    VornBudgetEditorUIState editor;
     FakeBudgetAccount account;
-    state.toggle(std::nullopt, std::nullopt);
+    editor.toggle(std::nullopt, std::nullopt);
     for (const char* wrong : {"-5", "abc", "1.000,5", "inf", "nan"}) {
-        state.setDailyLimitText("7");
-        state.setMonthlyLimitText(wrong);
-        state.saveCaps(account.saver(), VornLanguage::tr);
-        EXPECT_EQ(state.validationError(), "Geçerli, negatif olmayan sayılar girin (limitsiz için boş bırakın).");
+        editor.setDailyLimitText("7");
+        editor.setMonthlyLimitText(wrong);
+        editor.saveCaps(account.saver(), VornLanguage::tr);
+        EXPECT_EQ(editor.state().get().validationError,
+                  "Geçerli, negatif olmayan sayılar girin (limitsiz için boş bırakın).");
     }
     EXPECT_TRUE(account.sent.empty()) << "one wrong field sends nothing";
 
-    state.setDailyLimitText(" 12,5 ");
-    state.setMonthlyLimitText("0");
-    state.saveCaps(account.saver(), VornLanguage::en);
+    editor.setDailyLimitText(" 12,5 ");
+    editor.setMonthlyLimitText("0");
+    editor.saveCaps(account.saver(), VornLanguage::en);
     ASSERT_EQ(account.sent.size(), 1u);
     EXPECT_EQ(account.sent[0].daily, 12.5);
     EXPECT_EQ(account.sent[0].monthly, std::nullopt);
-    EXPECT_FALSE(state.validationError());
-    EXPECT_FALSE(state.savedNotice()) << "no notice before the account answers";
+    EXPECT_FALSE(editor.state().get().validationError);
+    EXPECT_FALSE(editor.state().get().savedNotice) << "no notice before the account answers";
     account.answer(true);
-    EXPECT_EQ(state.savedNotice(), "App limits updated.");
-    EXPECT_EQ(state.dailyLimitText(), " 12,5 ") << "the typed text stays as typed";
+    EXPECT_EQ(editor.state().get().savedNotice, "App limits updated.");
+    EXPECT_EQ(editor.state().get().dailyLimitText, " 12,5 ") << "the typed text stays as typed";
 
-    state.setDailyLimitText("");
-    state.setMonthlyLimitText("");
-    state.saveCaps(account.saver(), VornLanguage::en);
-    EXPECT_FALSE(state.savedNotice()) << "a new save drops the old notice";
+    editor.setDailyLimitText("");
+    editor.setMonthlyLimitText("");
+    editor.saveCaps(account.saver(), VornLanguage::en);
+    EXPECT_FALSE(editor.state().get().savedNotice) << "a new save drops the old notice";
     account.answer(false);
-    EXPECT_FALSE(state.savedNotice());
-    EXPECT_FALSE(state.validationError());
+    EXPECT_FALSE(editor.state().get().savedNotice);
+    EXPECT_FALSE(editor.state().get().validationError);
 }
 
 TEST(VornBudgetEditorUIStateTest, ClearingEmptiesTheFieldsOnlyWhenTheAccountAgrees) {
-    VornBudgetEditorUIState state;
+    VornBudgetEditorUIState editor;
     FakeBudgetAccount account;
-    state.toggle(10, 20);
-    state.clearCaps(account.clearer(), VornLanguage::en);
+    editor.toggle(10, 20);
+    editor.clearCaps(account.clearer(), VornLanguage::en);
     account.answer(false);
-    EXPECT_EQ(state.dailyLimitText(), "10");
-    EXPECT_FALSE(state.savedNotice());
-    state.clearCaps(account.clearer(), VornLanguage::tr);
+    EXPECT_EQ(editor.state().get().dailyLimitText, "10");
+    EXPECT_FALSE(editor.state().get().savedNotice);
+    editor.clearCaps(account.clearer(), VornLanguage::tr);
     account.answer(true);
-    EXPECT_EQ(state.dailyLimitText(), "");
-    EXPECT_EQ(state.monthlyLimitText(), "");
-    EXPECT_EQ(state.savedNotice(), "Limitler kaldırıldı.");
+    EXPECT_EQ(editor.state().get().dailyLimitText, "");
+    EXPECT_EQ(editor.state().get().monthlyLimitText, "");
+    EXPECT_EQ(editor.state().get().savedNotice, "Limitler kaldırıldı.");
 }
 
 TEST(VornBudgetEditorUIStateTest, AnAnswerAfterTheEditorClosedIsDropped) {
     FakeBudgetAccount account;
     {
-        VornBudgetEditorUIState state;
-        state.toggle(std::nullopt, std::nullopt);
-        state.saveCaps(account.saver(), VornLanguage::en);
+        VornBudgetEditorUIState editor;
+        editor.toggle(std::nullopt, std::nullopt);
+        editor.saveCaps(account.saver(), VornLanguage::en);
     }
     account.answer(true);
     SUCCEED();

@@ -41,7 +41,7 @@ protected:
             [browser = browser_](const std::string& url) { browser->open(url); }});
         auto store = Store::create(std::move(manager), scheduler_, clock_,
                                    [this](const std::string& url) { opened_.push_back(url); });
-        store->signalChanged().connect([this] { ++changes_; });
+        store->state().signalChanged().connect([this](const auto&) { ++changes_; });
         return store;
     }
     // Starts an operation and runs the main loop until its completion has run.
@@ -80,12 +80,12 @@ protected:
 }  // namespace
 
 TEST_F(VornCreditsAccountStoreTest, ANewStoreIsSignedOutAndARefreshWithoutATokenCallsNobody) {
-    EXPECT_EQ(store_->state(), Store::State{});
+    EXPECT_EQ(store_->state().get(), Store::State{});
     EXPECT_EQ(store_->healthStatus(), Health::disconnected);
     refresh();
-    EXPECT_FALSE(store_->state().isSignedIn);
-    EXPECT_EQ(store_->state().lastSyncedAt, clock_.now());
-    EXPECT_FALSE(store_->state().lastError);
+    EXPECT_FALSE(store_->state().get().isSignedIn);
+    EXPECT_EQ(store_->state().get().lastSyncedAt, clock_.now());
+    EXPECT_FALSE(store_->state().get().lastError);
     EXPECT_TRUE(gateway_.requests().empty());
 }
 
@@ -98,36 +98,36 @@ TEST_F(VornCreditsAccountStoreTest, ARefreshTakesOverTheProfileAndTheProviders) 
                                                  {"hold_usd", 0.1},
                                                  {"models", {"m"}}}});
     signIn();
-    ASSERT_TRUE(store_->state().profile);
-    EXPECT_EQ(store_->state().profile->email, "ada@example.com");
-    ASSERT_EQ(store_->state().activeAIProviders.size(), 1u);
-    EXPECT_FALSE(store_->state().isRefreshing);
+    ASSERT_TRUE(store_->state().get().profile);
+    EXPECT_EQ(store_->state().get().profile->email, "ada@example.com");
+    ASSERT_EQ(store_->state().get().activeAIProviders.size(), 1u);
+    EXPECT_FALSE(store_->state().get().isRefreshing);
 
     // A failing provider list keeps the last one and shows nothing.
     gateway_.profile["available_micros"] = 5'000'000;
     gateway_.queue("GET /v1/ai/models", {500, "down"});
     refresh();
-    EXPECT_EQ(store_->state().profile->availableMicros, 5'000'000);
-    EXPECT_EQ(store_->state().activeAIProviders.size(), 1u);
-    EXPECT_FALSE(store_->state().lastError);
+    EXPECT_EQ(store_->state().get().profile->availableMicros, 5'000'000);
+    EXPECT_EQ(store_->state().get().activeAIProviders.size(), 1u);
+    EXPECT_FALSE(store_->state().get().lastError);
 
     // Another failure of the profile keeps the account as it was, with the error's text.
     gateway_.queue("GET /v1/me", {503, "busy"});
     refresh();
-    EXPECT_TRUE(store_->state().isSignedIn);
-    EXPECT_TRUE(store_->state().profile);
-    EXPECT_EQ(store_->state().lastError, "HTTP 503: busy");
+    EXPECT_TRUE(store_->state().get().isSignedIn);
+    EXPECT_TRUE(store_->state().get().profile);
+    EXPECT_EQ(store_->state().get().lastError, "HTTP 503: busy");
 
     // A refused token signs out; the providers and the time of the last sync stay.
-    const auto syncedAt = store_->state().lastSyncedAt;
+    const auto syncedAt = store_->state().get().lastSyncedAt;
     clock_.advance(seconds(10));
     gateway_.queue("GET /v1/me", {401, "{}"});
     refresh();
-    EXPECT_FALSE(store_->state().isSignedIn);
-    EXPECT_FALSE(store_->state().profile);
-    EXPECT_EQ(store_->state().activeAIProviders.size(), 1u);
-    EXPECT_EQ(store_->state().lastSyncedAt, syncedAt);
-    EXPECT_EQ(store_->state().lastError,
+    EXPECT_FALSE(store_->state().get().isSignedIn);
+    EXPECT_FALSE(store_->state().get().profile);
+    EXPECT_EQ(store_->state().get().activeAIProviders.size(), 1u);
+    EXPECT_EQ(store_->state().get().lastSyncedAt, syncedAt);
+    EXPECT_EQ(store_->state().get().lastError,
               VornCreditsError::of(VornCreditsError::Kind::unauthorized).localizedDescription(VornLanguage::current()));
 }
 
@@ -153,7 +153,7 @@ TEST_F(VornCreditsAccountStoreTest, AStaleOrChangedAccountIsRefreshed) {
     // Another app removed the token from the shared file.
     VornCreditsAccountManager({temp_ / "account", std::nullopt, gateway_.baseURL()}).clearLocalToken();
     await([this](auto done) { store_->refreshIfStale(seconds(300), done); });
-    EXPECT_FALSE(store_->state().isSignedIn);
+    EXPECT_FALSE(store_->state().get().isSignedIn);
 
     signIn();
     const auto signedInCalls = calls();
@@ -222,9 +222,9 @@ TEST_F(VornCreditsAccountStoreTest, BudgetChangesAreExclusiveAndRefreshTheAccoun
     store_->saveAppBudget(std::string("  "), 5.0, std::nullopt, std::nullopt, [&](bool ok) { firstSaved = ok; });
     store_->deleteAppBudget(std::string("other"), [&](bool ok) { secondSaved = ok; });
     EXPECT_FALSE(secondSaved);  // refused at once, nothing sent
-    EXPECT_TRUE(store_->state().isSavingBudget);
+    EXPECT_TRUE(store_->state().get().isSavingBudget);
     ASSERT_TRUE(waitFor([&] { return firstSaved; }));
-    EXPECT_FALSE(store_->state().isSavingBudget);
+    EXPECT_FALSE(store_->state().get().isSavingBudget);
     EXPECT_EQ(requestsTo("DELETE /v1/app-budgets/other"), 0u);
     EXPECT_EQ(json::parse(gateway_.requestsTo("PUT /v1/app-budgets").at(0).body)["app"], ownAppName());
 
@@ -233,32 +233,32 @@ TEST_F(VornCreditsAccountStoreTest, BudgetChangesAreExclusiveAndRefreshTheAccoun
     store_->deleteAppBudget(std::string("other"), [&](bool ok) { deleted = ok; });
     ASSERT_TRUE(waitFor([&] { return deleted.has_value(); }));
     EXPECT_FALSE(*deleted);
-    EXPECT_EQ(store_->state().lastError, "HTTP 500: nope");
-    EXPECT_FALSE(store_->state().isSavingBudget);
+    EXPECT_EQ(store_->state().get().lastError, "HTTP 500: nope");
+    EXPECT_FALSE(store_->state().get().isSavingBudget);
 }
 
 TEST_F(VornCreditsAccountStoreTest, DeviceSignInPollsOnItsScheduleUntilGranted) {
     gateway_.setDevicePolls({"authorization_pending", "slow_down", "authorization_pending"});
     store_->startDeviceSignIn();
-    EXPECT_TRUE(store_->state().isSigningIn);
-    ASSERT_TRUE(waitFor([this] { return store_->state().pendingDeviceSignIn.has_value(); }));
-    EXPECT_EQ(store_->state().pendingDeviceSignIn->userCode, "WXYZ-1234");
+    EXPECT_TRUE(store_->state().get().isSigningIn);
+    ASSERT_TRUE(waitFor([this] { return store_->state().get().pendingDeviceSignIn.has_value(); }));
+    EXPECT_EQ(store_->state().get().pendingDeviceSignIn->userCode, "WXYZ-1234");
     EXPECT_EQ(opened_, std::vector<std::string>{gateway_.baseURL() + "/device?code=WXYZ-1234"});
 
     // The gateway's interval is 5 s; after "slow down" it is 8 s.
     std::vector<int> pollTimes;
-    for (int elapsed = 1; elapsed <= 60 && store_->state().isSigningIn; ++elapsed) {
+    for (int elapsed = 1; elapsed <= 60 && store_->state().get().isSigningIn; ++elapsed) {
         const auto polls = requestsTo("POST /v1/device/token");
         scheduler_.advance(seconds(1));
         // A poll's answer comes back on the main loop and schedules the next one (or ends).
-        ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0 || !store_->state().isSigningIn; }));
+        ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0 || !store_->state().get().isSigningIn; }));
         if (requestsTo("POST /v1/device/token") > polls) pollTimes.push_back(elapsed);
     }
     EXPECT_EQ(pollTimes, (std::vector<int>{5, 10, 18, 26}));
-    ASSERT_TRUE(waitFor([this] { return store_->state().isSignedIn; }));
-    EXPECT_FALSE(store_->state().isSigningIn);
-    EXPECT_FALSE(store_->state().pendingDeviceSignIn);
-    EXPECT_FALSE(store_->state().lastError);
+    ASSERT_TRUE(waitFor([this] { return store_->state().get().isSignedIn; }));
+    EXPECT_FALSE(store_->state().get().isSigningIn);
+    EXPECT_FALSE(store_->state().get().pendingDeviceSignIn);
+    EXPECT_FALSE(store_->state().get().lastError);
 }
 
 TEST_F(VornCreditsAccountStoreTest, DeviceSignInEndsWithTheGatewaysRefusalOrExpiry) {
@@ -274,9 +274,9 @@ TEST_F(VornCreditsAccountStoreTest, DeviceSignInEndsWithTheGatewaysRefusalOrExpi
         store_->startDeviceSignIn();
         ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0; }));
         scheduler_.advance(seconds(5));
-        ASSERT_TRUE(waitFor([this] { return !store_->state().isSigningIn; }));
-        EXPECT_EQ(store_->state().lastError, c.message);
-        EXPECT_FALSE(store_->state().isSignedIn);
+        ASSERT_TRUE(waitFor([this] { return !store_->state().get().isSigningIn; }));
+        EXPECT_EQ(store_->state().get().lastError, c.message);
+        EXPECT_FALSE(store_->state().get().isSignedIn);
     }
 }
 
@@ -292,12 +292,12 @@ TEST_F(VornCreditsAccountStoreTest, AShortLivedCodeIsPolledEveryThreeSecondsForA
     store_->startDeviceSignIn();
     ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0; }));
     EXPECT_EQ(opened_, std::vector<std::string>{gateway_.baseURL() + "/device"});
-    for (int second = 0; second < 70 && store_->state().isSigningIn; ++second) {
+    for (int second = 0; second < 70 && store_->state().get().isSigningIn; ++second) {
         scheduler_.advance(seconds(1));
-        ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0 || !store_->state().isSigningIn; }));
+        ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0 || !store_->state().get().isSigningIn; }));
     }
     EXPECT_EQ(requestsTo("POST /v1/device/token"), 20u);  // at 3, 6, … 60 s
-    EXPECT_EQ(store_->state().lastError, "Device approval code expired.");
+    EXPECT_EQ(store_->state().get().lastError, "Device approval code expired.");
 }
 
 TEST(VornCreditsAccountStoreSchedule, SlowingDownAddsThreeSecondsUpToTwenty) {
@@ -313,42 +313,42 @@ TEST_F(VornCreditsAccountStoreTest, BrowserSignInPublishesTheConnectPageAndSigns
     VornCreditsAccountManager({temp_ / "account", std::nullopt, gateway_.baseURL()}).clearLocalToken();
     gateway_.profile["email"] = "again@example.com";
     std::optional<std::string> shownConnectURL;
-    store_->signalChanged().connect([&] {
-        if (store_->state().pendingConnectURL) shownConnectURL = store_->state().pendingConnectURL;
+    store_->state().signalChanged().connect([&](const auto&) {
+        if (store_->state().get().pendingConnectURL) shownConnectURL = store_->state().get().pendingConnectURL;
     });
     store_->startOneClickSignIn();
-    EXPECT_TRUE(store_->state().isSigningIn);
-    ASSERT_TRUE(waitFor([this] { return !store_->state().isSigningIn; }));
-    EXPECT_EQ(store_->state().profile->email, "again@example.com");
+    EXPECT_TRUE(store_->state().get().isSigningIn);
+    ASSERT_TRUE(waitFor([this] { return !store_->state().get().isSigningIn; }));
+    EXPECT_EQ(store_->state().get().profile->email, "again@example.com");
     ASSERT_TRUE(shownConnectURL);
     EXPECT_EQ(shownConnectURL->rfind(gateway_.baseURL() + "/baglan?", 0), 0u);
     EXPECT_EQ(browser_->opened(), std::vector<std::string>{*shownConnectURL});
-    EXPECT_FALSE(store_->state().pendingConnectURL);
-    EXPECT_FALSE(store_->state().lastError);
+    EXPECT_FALSE(store_->state().get().pendingConnectURL);
+    EXPECT_FALSE(store_->state().get().lastError);
 }
 
 TEST_F(VornCreditsAccountStoreTest, CancellingASignInIsSilentAndANewerOneKeepsItsState) {
     browser_->visiting = false;
     store_->startOneClickSignIn();
-    ASSERT_TRUE(waitFor([this] { return store_->state().pendingConnectURL.has_value(); }));
+    ASSERT_TRUE(waitFor([this] { return store_->state().get().pendingConnectURL.has_value(); }));
     store_->cancelPendingSignIn();
-    EXPECT_FALSE(store_->state().isSigningIn);
-    EXPECT_FALSE(store_->state().pendingConnectURL);
+    EXPECT_FALSE(store_->state().get().isSigningIn);
+    EXPECT_FALSE(store_->state().get().pendingConnectURL);
 
     // A device sign-in replaces a browser sign-in; the browser one's end changes nothing.
     store_->startOneClickSignIn();
     store_->startDeviceSignIn();
-    ASSERT_TRUE(waitFor([this] { return store_->state().pendingDeviceSignIn.has_value(); }));
+    ASSERT_TRUE(waitFor([this] { return store_->state().get().pendingDeviceSignIn.has_value(); }));
     test::iterateMainContextFor(std::chrono::milliseconds(300));
-    EXPECT_TRUE(store_->state().isSigningIn);
-    EXPECT_FALSE(store_->state().lastError);
+    EXPECT_TRUE(store_->state().get().isSigningIn);
+    EXPECT_FALSE(store_->state().get().lastError);
 
     // A blank pasted token is refused with a message and leaves the running sign-in alone.
     bool result = true;
     store_->saveManualToken("   ", [&](bool signedIn) { result = signedIn; });
     EXPECT_FALSE(result);
-    EXPECT_EQ(store_->state().lastError, "Please paste a valid Quillmere token.");
-    EXPECT_TRUE(store_->state().isSigningIn);
+    EXPECT_EQ(store_->state().get().lastError, "Please paste a valid Quillmere token.");
+    EXPECT_TRUE(store_->state().get().isSigningIn);
     EXPECT_EQ(VornCreditsAccountManager({temp_ / "account", std::nullopt, gateway_.baseURL()}).savedToken(),
               std::nullopt);
 }
@@ -361,36 +361,36 @@ TEST_F(VornCreditsAccountStoreTest, SigningOutWithTheNetworkDownStillClearsEvery
     offline->applyLiveBillingBalance(1.0, std::nullopt);
     clock_.advance(seconds(5));
     await([&](auto done) { offline->signOut(done); });
-    EXPECT_FALSE(offline->state().isSignedIn);
-    EXPECT_FALSE(offline->state().profile);
-    EXPECT_EQ(offline->state().lastSyncedAt, clock_.now());
-    EXPECT_FALSE(offline->state().lastError);
+    EXPECT_FALSE(offline->state().get().isSignedIn);
+    EXPECT_FALSE(offline->state().get().profile);
+    EXPECT_EQ(offline->state().get().lastSyncedAt, clock_.now());
+    EXPECT_FALSE(offline->state().get().lastError);
     EXPECT_EQ(offlineManager.savedToken(), std::nullopt);
 }
 
 TEST_F(VornCreditsAccountStoreTest, LiveBalancesUpdateOrMakeTheProfile) {
     store_->applyLiveBillingBalance(std::nullopt, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(changes_, 0);
-    EXPECT_FALSE(store_->state().lastSyncedAt);
+    EXPECT_FALSE(store_->state().get().lastSyncedAt);
 
     store_->applyLiveBillingBalance(2.0, std::nullopt);
-    ASSERT_TRUE(store_->state().profile);
-    EXPECT_TRUE(store_->state().isSignedIn);
-    EXPECT_EQ(store_->state().profile->availableMicros, 2'000'000);
-    EXPECT_EQ(store_->state().profile->balanceMicros, 2'000'000);
-    EXPECT_EQ(store_->state().profile->creditUnitMicros, 1000);
-    EXPECT_FALSE(store_->state().profile->lowBalance);
-    EXPECT_EQ(store_->state().profile->portalUrl, VornCreditsAccountManager::defaultPortalURL);
+    ASSERT_TRUE(store_->state().get().profile);
+    EXPECT_TRUE(store_->state().get().isSignedIn);
+    EXPECT_EQ(store_->state().get().profile->availableMicros, 2'000'000);
+    EXPECT_EQ(store_->state().get().profile->balanceMicros, 2'000'000);
+    EXPECT_EQ(store_->state().get().profile->creditUnitMicros, 1000);
+    EXPECT_FALSE(store_->state().get().profile->lowBalance);
+    EXPECT_EQ(store_->state().get().profile->portalUrl, VornCreditsAccountManager::defaultPortalURL);
 
     auto fresh = makeStore(gateway_.baseURL());
     fresh->applyLiveBillingBalance(1.5, std::nullopt);
-    EXPECT_TRUE(fresh->state().profile->lowBalance);
+    EXPECT_TRUE(fresh->state().get().profile->lowBalance);
 
     // With a profile, the balance changes and everything else stays.
     signIn();
     store_->applyLiveBillingBalance(std::numeric_limits<double>::infinity(), 3000.0);
-    EXPECT_EQ(store_->state().profile->availableMicros, 3'000'000);
-    EXPECT_EQ(store_->state().profile->email, "ada@example.com");
+    EXPECT_EQ(store_->state().get().profile->availableMicros, 3'000'000);
+    EXPECT_EQ(store_->state().get().profile->email, "ada@example.com");
 }
 
 TEST_F(VornCreditsAccountStoreTest, PortalPagesFollowTheLanguage) {

@@ -43,7 +43,7 @@ protected:
         std::ofstream(path, std::ios::binary) << std::string(bytes, 'f');
         return path;
     }
-    const State& state() const { return sheet_->state(); }
+    const State& state() const { return sheet_->state().get(); }
 
     test::TemporaryDirectory temp_;
     test::ScopedEnvironment baseVariable_{"QUILLMERE_FEEDBACK_BASE_URL", std::nullopt};

@@ -1,5 +1,5 @@
-#include "app/ViewModels/Published.hpp"
-#include "app/ViewModels/PublishedMap.hpp"
+#include "kit/Utilities/Published.hpp"
+#include "kit/Utilities/PublishedMap.hpp"
 
 #include <gtest/gtest.h>
 
