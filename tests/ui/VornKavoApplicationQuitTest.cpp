@@ -84,7 +84,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
             {"the browser sign-in waits for its callback",
              [&account, started = false]() mutable {
                  if (!std::exchange(started, true)) account.startOneClickSignIn();
-                 return account.state().pendingConnectURL.has_value();
+                 return account.state().get().pendingConnectURL.has_value();
              }},
             {"a favicon search waits on the proxy",
              [&, favicon, started = false]() mutable {
@@ -103,7 +103,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
              }},
             {"all four are still under way",
              [&vm, &account] {
-                 return vm.aiChatViewModel().isRunning() && account.state().isSigningIn &&
+                 return vm.aiChatViewModel().isRunning() && account.state().get().isSigningIn &&
                         KavoFaviconLoader::searchesInFlight() >= 1 && !vm.privacyUnlockProblem().get() &&
                         vm.isPrivacyLocked().get();
              }},
