@@ -5,9 +5,9 @@ A constant the rule covers is declared with constexpr, const at namespace scope,
 A file without any of these cannot break the rule, so only the translation units that hold such a file are parsed:
 each such .cpp, and as few more units as include every such header. That is about a third of the tree, while every
 declaration the rule covers is still seen.
-A unit that passed is remembered in ~/.cache/vornkavo-tidy-check by a digest of its compile command, the rules,
-its own text and that of every header it includes (by size and time for headers outside the tree), so a later run,
-in this checkout or another, parses only the units whose text changed.
+A unit that passed is remembered in <build dir>/tidy-check-passed by a digest of its compile command, the rules,
+its own text and that of every header it includes (by size and time for headers outside the tree), so a later run
+parses only the units whose text changed. The build tree keeps it, since the tests touch none of the user's caches.
 Usage: tidy-check.py <build dir> [source root] [--jobs N]   (N clang-tidy runs at once; default: every processor)
 """
 import argparse
@@ -71,10 +71,10 @@ def units_to_check(root, commands, headers):
 
 
 class PassedUnits:
-    """Digests of units that passed, one empty file each, shared by every checkout; entries unused for a month go."""
+    """Digests of units that passed, one empty file each; entries unused for a month go."""
 
     def __init__(self, root, build, commands, headers):
-        self.directory = Path.home() / ".cache" / "vornkavo-tidy-check"
+        self.directory = build / "tidy-check-passed"
         self.directory.mkdir(parents=True, exist_ok=True)
         self.root, self.build, self.headers, self.file_digests = str(root), str(build), headers, {}
         self.commands = {os.path.realpath(entry["file"]): entry["command"] for entry in commands}
