@@ -17,6 +17,7 @@
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
+#include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
@@ -28,8 +29,12 @@
 #include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
+#include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
@@ -60,8 +65,9 @@
 namespace vorn {
 
 // The application's single hub of live state and user actions. Views with narrow needs take one of
-// the small interfaces it implements (the find bar, the privacy lock, the rail's reordering);
-// the others talk to it directly. Its parts each own a piece of the state and change it only
+// the small interfaces it implements (the find bar, the privacy lock, the rail's reordering, adding
+// and editing services, a service's pane, the assistant's panel, the settings tabs); the others
+// talk to it directly. Its parts each own a piece of the state and change it only
 // through their operations; the workspace wires them to each other, to the web view pool and to
 // the rest of the application. Main thread only; every published property has its own change
 // signal.
@@ -70,7 +76,12 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoAIChatHost,
                                      public KavoFindInPage,
                                      public KavoPrivacyUnlocking,
-                                     public KavoServiceReordering {
+                                     public KavoServiceReordering,
+                                     public KavoServiceAdding,
+                                     public KavoServiceEditing,
+                                     public KavoServicePaneActions,
+                                     public KavoAssistantPanelHost,
+                                     public KavoSettingsEditing {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -113,20 +124,24 @@ public:
 
     // Published state: views read it and connect to its signals; every change goes through an
     // operation below.
-    const Published<std::vector<KavoServiceInstance>>& services() const { return serviceList_.services; }
+    const Published<std::vector<KavoServiceInstance>>& services() const override { return serviceList_.services; }
     // Announces the services whose state changed, so a view can redo just their rows.
-    const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const { return runtime_.runtimeStates; }
-    const Published<std::optional<VornUUID>>& selectedServiceID() const { return selection_.selectedServiceID; }
+    const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const override {
+        return runtime_.runtimeStates;
+    }
+    const Published<std::optional<VornUUID>>& selectedServiceID() const override {
+        return selection_.selectedServiceID;
+    }
     const Published<std::optional<VornUUID>>& secondaryServiceID() const { return splitView_.secondaryServiceID; }
     const Published<double>& splitRatio() const { return splitView_.splitRatio; }
     const Published<std::optional<std::string>>& selectedWorkspaceGroup() const {
         return selection_.selectedWorkspaceGroup;
     }
-    const Published<KavoSettings>& settings() const { return settings_.settings; }
+    const Published<KavoSettings>& settings() const override { return settings_.settings; }
     const Published<std::vector<KavoNotificationItem>>& notificationFeed() const { return feed_.notificationFeed; }
     const Published<VornLanguage>& language() const override { return settings_.language; }
-    const Published<bool>& launchAtLogin() const { return settings_.launchAtLogin; }
-    const Published<bool>& trayHostAvailable() const { return settings_.trayHostAvailable; }
+    const Published<bool>& launchAtLogin() const override { return settings_.launchAtLogin; }
+    const Published<bool>& trayHostAvailable() const override { return settings_.trayHostAvailable; }
     const Published<bool>& showCatalogSheet() const { return presentation_.showCatalogSheet; }
     const Published<std::optional<KavoServiceInstance>>& editingService() const { return presentation_.editingService; }
     const Published<bool>& showSettingsSheet() const { return presentation_.showSettingsSheet; }
@@ -150,8 +165,8 @@ public:
     const Published<bool>& feedUnreadOnly() const { return feed_.feedUnreadOnly; }
     const Published<std::string>& feedSearchQuery() const { return feed_.feedSearchQuery; }
 
-    KavoAIChatControl& aiChatViewModel();
-    KavoControlAPIServerControl& controlAPIServer();
+    KavoAIChatControl& aiChatViewModel() override;
+    KavoControlAPIServerControl& controlAPIServer() override;
     VornAppLogger& logger() { return logger_; }
     // The workspace's time and timers, for views whose texts age (the feed's relative times).
     const Clock& clock() const { return clock_; }
@@ -159,7 +174,7 @@ public:
 
     // Registers the command-line program's MCP server with the AI agents here, or copies the
     // command for the user; returns at once and tells the outcome in a toast.
-    void registerMCPAgents();
+    void registerMCPAgents() override;
 
     // Start-up, the command-line program's changes, URL commands and shut-down.
     void startRuntimeIfNeeded();
@@ -194,26 +209,26 @@ public:
     // Toasts and the human-attention banner.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                    KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
+                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
     void dismissToast();
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent) override;
-    void dismissHumanAttentionBanner();
+    void dismissHumanAttentionBanner() override;
 
     // Sheets and overlays. Nothing that takes input opens while the privacy lock is on.
-    void showCatalog();
-    void dismissCatalog();
+    void showCatalog() override;
+    void dismissCatalog() override;
     void toggleQuickSwitcher();
     void dismissQuickSwitcher();
     // Opens the settings sheet on its general tab.
     void showSettings();
     void dismissSettings();
-    void editService(const KavoServiceInstance& service);
-    void dismissServiceEditor();
+    void editService(const KavoServiceInstance& service) override;
+    void dismissServiceEditor() override;
 
     // Selection, waking and sleeping.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
-    std::optional<KavoServiceInstance> selectedService() const;
+    std::optional<KavoServiceInstance> selectedService() const override;
     KavoServiceRuntimeState selectedRuntimeState() const;
     void selectAdjacentService(int offset);
     void wakeService(const KavoServiceInstance& service) override;
@@ -221,25 +236,25 @@ public:
     void sleepInactiveServices(bool includePinned) override;
 
     // Changing the service list; every change is saved at once. An unknown id does nothing.
-    void addServices(const std::vector<KavoServiceTemplate>& templates);
+    void addServices(const std::vector<KavoServiceTemplate>& templates) override;
     // False, changing nothing, when the address is not an http or https address with a host.
     bool addCustomService(const KavoServiceTemplate& serviceTemplate,
-                          const KavoServiceListAdditions::CustomRequest& request);
-    void updateService(const KavoServiceInstance& service);
+                          const KavoServiceListAdditions::CustomRequest& request) override;
+    void updateService(const KavoServiceInstance& service) override;
     // Drops everything that belongs to the service and deletes its website data.
-    void removeService(const VornUUID& serviceID);
+    void removeService(const VornUUID& serviceID) override;
     void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
     // `direction` is -1 (up) or +1 (down).
     void moveService(const VornUUID& serviceID, int direction);
     // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
-    void clearSession(const VornUUID& serviceID);
+    void clearSession(const VornUUID& serviceID) override;
     void toggleKeepAwake(const VornUUID& serviceID);
     void toggleMute(const VornUUID& serviceID);
     void toggleNotifications(const VornUUID& serviceID);
 
     // The service list as a JSON backup file: export all, or append a file's services as new ones.
-    void presentExportServicesPanel();
-    void presentImportServicesPanel();
+    void presentExportServicesPanel() override;
+    void presentImportServicesPanel() override;
 
     // Split view: a second service beside the selected one.
     // The second pane's service; nothing while split view is closed or collapsed onto the selection.
@@ -254,9 +269,9 @@ public:
 
     // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
     // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
-    void updateSettings(const std::function<void(KavoSettings&)>& change);
-    void setLaunchAtLogin(bool enabled);
-    void setLanguage(VornLanguage language);
+    void updateSettings(const std::function<void(KavoSettings&)>& change) override;
+    void setLaunchAtLogin(bool enabled) override;
+    void setLanguage(VornLanguage language) override;
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
     void trayHostAvailabilityChanged(bool available);
     void toggleCompactSidebar();
@@ -264,7 +279,7 @@ public:
     // Opens the right-hand panel on the AI assistant.
     void showAIChatPanel();
     // The settings sheet on its AI tab, as the assistant panel's model and settings buttons open it.
-    void showAISettings();
+    void showAISettings() override;
     void toggleAIChatPanel();
     // The header's feed button: hides the drawer while it shows the feed, else shows it on the feed.
     void toggleFeedPanel();
@@ -293,7 +308,7 @@ public:
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
     void reloadActive(bool hard);
     // The same for the given service, selected or not (the second pane's).
-    void reloadService(const VornUUID& serviceID, bool hard);
+    void reloadService(const VornUUID& serviceID, bool hard) override;
     // One step through the selected page's history.
     void goBackActive();
     void goForwardActive();
@@ -302,10 +317,10 @@ public:
     void adjustZoomActive(double delta);
     void resetZoomActive();
     void openActiveInExternalBrowser();
-    void openServiceInExternalBrowser(const VornUUID& serviceID);
+    void openServiceInExternalBrowser(const VornUUID& serviceID) override;
     // Also receives the links that leave a service. Web links go to the agent browser when the
     // settings say so, falling back to the default handler when it does not take them.
-    void openExternalURL(const KavoURL& url);
+    void openExternalURL(const KavoURL& url) override;
 
     // What the agent driver and the Control API read.
     const std::vector<KavoServiceInstance>& currentServices() const override { return serviceList_.services.get(); }

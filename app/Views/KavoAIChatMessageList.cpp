@@ -1,7 +1,6 @@
 #include "app/Views/KavoAIChatMessageList.hpp"
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatRunningCard.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -18,7 +17,7 @@ constexpr const char* runningCardKey = "running-indicator";
 
 }  // namespace
 
-KavoAIChatMessageList::KavoAIChatMessageList(KavoWorkspaceViewModel& viewModel, KavoAIChatViewModel& chat)
+KavoAIChatMessageList::KavoAIChatMessageList(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat)
     : viewModel_(viewModel), chat_(chat), place_(*this, rows_, [this] { return shownRows(); }) {
     set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     set_vexpand(true);

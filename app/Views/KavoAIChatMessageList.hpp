@@ -8,12 +8,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/Views/KavoAIChatBubble.hpp"
 #include "app/Views/KavoReadingPlace.hpp"
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
 class KavoAIChatViewModel;
 class KavoAIChatRunningCard;
 
@@ -23,7 +23,7 @@ class KavoAIChatRunningCard;
 class KavoAIChatMessageList : public Gtk::ScrolledWindow {
 public:
     // Both view models outlive the list.
-    KavoAIChatMessageList(KavoWorkspaceViewModel& viewModel, KavoAIChatViewModel& chat);
+    KavoAIChatMessageList(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat);
     ~KavoAIChatMessageList() override;
 
     // For tests: the box of the rows.
@@ -41,7 +41,7 @@ private:
     void openReplyLink(const std::string& destination);
     std::vector<KavoReadingPlace::Row> shownRows() const;
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoAssistantPanelHost& viewModel_;
     KavoAIChatViewModel& chat_;
     Gtk::Box rows_{Gtk::Orientation::VERTICAL, 10};
     KavoReadingPlace place_;

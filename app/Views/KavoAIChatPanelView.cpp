@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoAIChatPrompts.hpp"
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatMessageList.hpp"
@@ -28,7 +27,7 @@ std::string placeholder(VornLanguage language) {
 
 }  // namespace
 
-KavoAIChatPanelView::KavoAIChatPanelView(KavoWorkspaceViewModel& viewModel, KavoAIChatViewModel& chat)
+KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat)
     : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel), chat_(chat) {
     Kit::style(*this, fmt::format("background-color: {};", VornColor::black(0.16).css()));
     header_ = makeHeader();

@@ -8,9 +8,10 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoAssistantPanelHost.hpp"
+
 namespace vorn {
 
-class KavoWorkspaceViewModel;
 class KavoAIChatViewModel;
 class KavoAIChatMessageList;
 
@@ -20,7 +21,7 @@ class KavoAIChatMessageList;
 class KavoAIChatPanelView : public Gtk::Box {
 public:
     // Both view models outlive the panel.
-    KavoAIChatPanelView(KavoWorkspaceViewModel& viewModel, KavoAIChatViewModel& chat);
+    KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat);
     ~KavoAIChatPanelView() override;
 
     // For tests: the composer's text field, the button that sends or stops, and the conversation.
@@ -43,7 +44,7 @@ private:
     void refreshStatusDot();
     void openAISettings();
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoAssistantPanelHost& viewModel_;
     KavoAIChatViewModel& chat_;
     std::vector<sigc::connection> connections_;
 

@@ -3,7 +3,6 @@
 #include <gtkmm/box.h>
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
@@ -12,7 +11,7 @@
 
 namespace vorn {
 
-Gtk::Widget* KavoMainWindowParts::makeAIChatPanel(KavoWorkspaceViewModel& viewModel) {
+Gtk::Widget* KavoMainWindowParts::makeAIChatPanel(KavoAssistantPanelHost& viewModel) {
     // The application's chat is the full view model; a stand-in chat of a test gets the placeholder.
     if (auto* chat = dynamic_cast<KavoAIChatViewModel*>(&viewModel.aiChatViewModel()))
         return Gtk::make_managed<KavoAIChatPanelView>(viewModel, *chat);

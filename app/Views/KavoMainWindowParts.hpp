@@ -2,16 +2,16 @@
 
 #include <gtkmm/widget.h>
 
-namespace vorn {
+#include "app/ViewModels/KavoAssistantPanelHost.hpp"
 
-class KavoWorkspaceViewModel;
+namespace vorn {
 
 // The main window's views that another part of the application brings: today the AI chat panel of
 // the right drawer. Until the assistant has its view, a plain stand-in with the panel's title takes
 // its place.
 struct KavoMainWindowParts {
     // A managed widget for the right drawer.
-    static Gtk::Widget* makeAIChatPanel(KavoWorkspaceViewModel& viewModel);
+    static Gtk::Widget* makeAIChatPanel(KavoAssistantPanelHost& viewModel);
 };
 
 }  // namespace vorn

@@ -6,7 +6,6 @@
 #include <gtkmm/switch.h>
 #include <gtkmm/togglebutton.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
@@ -52,7 +51,7 @@ void makePlain(Gtk::Entry& field) {
 
 }  // namespace
 
-KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent)
+KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, Gtk::Window& parent)
     : KavoSheetWindow(parent, width, height), viewModel_(viewModel) {
     set_title(text("Add Service", "Yeni Servis Ekle"));
 

@@ -12,12 +12,11 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // The add-service sheet: a modal window over the main window with the searchable template grid
 // and, once a template is picked, the form that configures and adds it. Closing it, by its close
@@ -28,7 +27,7 @@ public:
     static constexpr int width = 780;
     static constexpr int height = 560;
 
-    KavoServiceCatalogSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent);
+    KavoServiceCatalogSheet(KavoServiceAdding& viewModel, Gtk::Window& parent);
     ~KavoServiceCatalogSheet() override;
 
     // The add button: hands the form to the view model; closes on success, else shows why.
@@ -56,7 +55,7 @@ private:
     void refreshValidationError();
     void updateSearchPlaceholder();
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoServiceAdding& viewModel_;
     KavoCatalogSheetState uiState_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box headerHolder_{Gtk::Orientation::VERTICAL};

@@ -8,7 +8,6 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "core/Services/KavoAccentSwatch.hpp"
@@ -51,7 +50,7 @@ Gtk::Box* card(int spacing) { return Gtk::make_managed<VornGlassCard>(12, 12, Gt
 
 }  // namespace
 
-KavoServiceEditSheet::KavoServiceEditSheet(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service,
+KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& viewModel, const KavoServiceInstance& service,
                                            Gtk::Window& parent)
     : KavoSheetWindow(parent, width, height), viewModel_(viewModel), service_(service), uiState_(service) {
     setContent(column_);

@@ -7,12 +7,11 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewState/KavoServiceEditState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // The sheet that edits one service: name, address, group, colour, switches, zoom, browser identity,
 // dark hint and CSS on a private copy that reaches the service only through Save; Reset Session and
@@ -22,7 +21,7 @@ public:
     static constexpr int width = 500;
     static constexpr int height = 550;
 
-    KavoServiceEditSheet(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service, Gtk::Window& parent);
+    KavoServiceEditSheet(KavoServiceEditing& viewModel, const KavoServiceInstance& service, Gtk::Window& parent);
     ~KavoServiceEditSheet() override;
 
     // Save: checks the address, hands the record over and closes, or shows why not.
@@ -43,7 +42,7 @@ private:
     Gtk::Widget* buttonRow();
     void refreshColour();
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoServiceEditing& viewModel_;
     const KavoServiceInstance service_;
     KavoServiceEditState uiState_;
     bool cssExpanded_ = false;

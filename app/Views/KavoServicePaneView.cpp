@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <glibmm/main.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoStageOverlays.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
@@ -11,7 +10,7 @@
 
 namespace vorn {
 
-KavoServicePaneView::KavoServicePaneView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews)
+KavoServicePaneView::KavoServicePaneView(KavoServicePaneActions& viewModel, KavoWebViewLookup webViews)
     : viewModel_(viewModel), webViews_(std::move(webViews)) {
     set_hexpand(true);
     set_vexpand(true);

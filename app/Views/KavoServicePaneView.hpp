@@ -7,6 +7,7 @@
 #include <gtkmm/progressbar.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/Views/KavoWebStageContainer.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -15,13 +16,11 @@
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
-
 // One pane of the stage: the service's live page with its loading bar and error card, or the
 // placeholder card while the service has no live page.
 class KavoServicePaneView : public Gtk::Overlay {
 public:
-    KavoServicePaneView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews);
+    KavoServicePaneView(KavoServicePaneActions& viewModel, KavoWebViewLookup webViews);
     ~KavoServicePaneView() override;
 
     // Shows this service as the view model now holds it.
@@ -31,7 +30,7 @@ public:
 private:
     void setLoading(bool loading);
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoServicePaneActions& viewModel_;
     KavoWebViewLookup webViews_;
     Gtk::Box content_{Gtk::Orientation::VERTICAL};
     KavoWebStageContainer container_;

@@ -7,7 +7,6 @@
 
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -45,7 +44,7 @@ void showOn(Gtk::Widget& circle, bool on) {
 
 }  // namespace
 
-KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser,
+KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoSettingsEditing& viewModel, KavoAgentBrowserHealth& agentBrowser,
                                                std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                std::shared_ptr<VornCreditsAccountStore> credits)
     : KavoSettingsTabView(viewModel), agentBrowser_(agentBrowser) {

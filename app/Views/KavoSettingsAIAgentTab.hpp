@@ -4,6 +4,7 @@
 
 #include <gtkmm/label.h>
 
+#include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {
@@ -19,7 +20,7 @@ class VornCreditsAccountStore;
 // shows.
 class KavoSettingsAIAgentTab : public KavoSettingsTabView {
 public:
-    KavoSettingsAIAgentTab(KavoWorkspaceViewModel& viewModel, KavoAgentBrowserHealth& agentBrowser,
+    KavoSettingsAIAgentTab(KavoSettingsEditing& viewModel, KavoAgentBrowserHealth& agentBrowser,
                            std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                            std::shared_ptr<VornCreditsAccountStore> credits);
 

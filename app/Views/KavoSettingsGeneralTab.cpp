@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
@@ -35,7 +34,7 @@ Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
 
 }  // namespace
 
-KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoWorkspaceViewModel& viewModel) : KavoSettingsTabView(viewModel) {
+KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoSettingsEditing& viewModel) : KavoSettingsTabView(viewModel) {
     connections_.push_back(viewModel_.launchAtLogin().signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
     connections_.push_back(viewModel_.trayHostAvailable().signalChanged().connect([this](bool) { showTrayHost(); }));
     rebuild();

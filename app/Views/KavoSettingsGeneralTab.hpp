@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {
@@ -9,7 +10,7 @@ namespace vorn {
 // list's JSON backup.
 class KavoSettingsGeneralTab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsGeneralTab(KavoWorkspaceViewModel& viewModel);
+    explicit KavoSettingsGeneralTab(KavoSettingsEditing& viewModel);
 
 private:
     void build() override;

@@ -1,7 +1,6 @@
 #include "app/Views/KavoSettingsLanguageCLITab.hpp"
 
 #include "app/ViewModels/KavoCommandLineInstaller.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
@@ -16,7 +15,7 @@ using Result = KavoCommandLineInstaller::Result;
 
 }  // namespace
 
-KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoWorkspaceViewModel& viewModel)
+KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoSettingsEditing& viewModel)
     : KavoSettingsTabView(viewModel) {
     rebuild();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {
@@ -8,7 +9,7 @@ namespace vorn {
 // the link that puts it on the user's search path.
 class KavoSettingsLanguageCLITab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsLanguageCLITab(KavoWorkspaceViewModel& viewModel);
+    explicit KavoSettingsLanguageCLITab(KavoSettingsEditing& viewModel);
 
     // The same in every language.
     static constexpr const char* commandExamples =

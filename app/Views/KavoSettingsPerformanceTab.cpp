@@ -18,19 +18,20 @@ using T = VornGlassTokens;
 
 }  // namespace
 
-KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(KavoWorkspaceViewModel& viewModel,
+KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(KavoWorkspaceViewModel& workspace,
                                                        const KavoTelemetryLeafModel& telemetry, bool monitorExpanded,
                                                        std::function<void(bool)> onMonitorExpanded)
-    : KavoSettingsTabView(viewModel),
+    : KavoSettingsTabView(workspace),
+      workspace_(workspace),
       telemetry_(telemetry),
       monitorExpanded_(monitorExpanded),
       onMonitorExpanded_(std::move(onMonitorExpanded)) {
     connections_.push_back(telemetry_.hostMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
     connections_.push_back(telemetry_.webProcessesMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
     // The buttons change what they show, so the rows are drawn again after each change.
-    connections_.push_back(viewModel_.services().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+    connections_.push_back(workspace_.services().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
     connections_.push_back(
-        viewModel_.runtimeStates().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+        workspace_.runtimeStates().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
     rebuild();
 }
 
@@ -46,14 +47,14 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
     words->set_hexpand(true);
     words->append(
         *KavoFormKit::text(text("Active Memory Posture", "Anlık Bellek & Uyutma Durumu"), 13.5, 700, T::textPrimary));
-    const auto resident = viewModel_.residentServiceCount();
-    const auto sleeping = viewModel_.sleepingServiceCount();
+    const auto resident = workspace_.residentServiceCount();
+    const auto sleeping = workspace_.sleepingServiceCount();
     const auto counts = text(fmt::format("{} awake · {} sleeping (0% CPU)", resident, sleeping),
                              fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping));
     words->append(*KavoFormKit::text(counts, 12, 400, T::textSecondary));
     header->append(*words);
     auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
-                                                [this] { viewModel_.sleepInactiveServices(false); });
+                                                [this] { workspace_.sleepInactiveServices(false); });
     sleepAll->set_valign(Gtk::Align::CENTER);
     header->append(*sleepAll);
     box->append(*header);
@@ -112,7 +113,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::lifecycleCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::text(text("Per-Service Lifecycle Control", "Servis Bazlı Uyku Kontrolü"), 13.5, 700,
                                    T::textPrimary));
-    const auto& services = viewModel_.services().get();
+    const auto& services = workspace_.services().get();
     if (services.empty())
         box->append(
             *KavoFormKit::text(text("No services configured yet.", "Henüz servis eklenmedi."), 12, 400, T::textMuted));
@@ -135,15 +136,15 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
         row->append(*Gtk::make_managed<VornCapsuleLabel>(
             text("Pinned", "Sabitli"), VornCapsuleLabel::Look{T::warning, T::warning.withOpacity(0.16), 10, 600}));
     row->append(*KavoFormKit::spacer());
-    const bool resident = viewModel_.runtimeStateFor(service.id).isResidentInMemory();
+    const bool resident = workspace_.runtimeStateFor(service.id).isResidentInMemory();
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
                                      11, 400, resident ? T::success : T::textMuted);
     KavoViewKit::style(*state, "font-family: monospace;");
     row->append(*state);
     auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"), 12,
-                                                       [this, id = service.id] { viewModel_.sleepService(id); })
+                                                       [this, id = service.id] { workspace_.sleepService(id); })
                             : KavoFormKit::glassButton("sun.max.fill", text("Wake", "Uyandır"), 12,
-                                                       [this, service] { viewModel_.wakeService(service); });
+                                                       [this, service] { workspace_.wakeService(service); });
     action->set_tooltip_text(service.name);
     row->append(*action);
     return row;

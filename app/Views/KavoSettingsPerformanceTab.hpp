@@ -10,13 +10,15 @@
 
 namespace vorn {
 
+class KavoWorkspaceViewModel;
+
 // How many services occupy memory, sleeping every inactive one at once, the live memory figures
 // (sampled only while their section is open), and each service's state with its own sleep or wake
 // button.
 class KavoSettingsPerformanceTab : public KavoSettingsTabView {
 public:
     // `onMonitorExpanded` hears the memory section opening and closing; the sheet runs the sampler.
-    KavoSettingsPerformanceTab(KavoWorkspaceViewModel& viewModel, const KavoTelemetryLeafModel& telemetry,
+    KavoSettingsPerformanceTab(KavoWorkspaceViewModel& workspace, const KavoTelemetryLeafModel& telemetry,
                                bool monitorExpanded, std::function<void(bool)> onMonitorExpanded);
 
 private:
@@ -27,6 +29,8 @@ private:
     Gtk::Widget* lifecycleCard();
     Gtk::Widget* serviceRow(const KavoServiceInstance& service);
 
+    // The services and their sleep, beyond the settings the tab base edits.
+    KavoWorkspaceViewModel& workspace_;
     const KavoTelemetryLeafModel& telemetry_;
     bool monitorExpanded_;
     std::function<void(bool)> onMonitorExpanded_;

@@ -49,9 +49,9 @@ Gtk::Widget* badge(const PreviewBadge& look) {
 
 }  // namespace
 
-KavoSettingsPrivacyTab::KavoSettingsPrivacyTab(KavoWorkspaceViewModel& viewModel, std::function<void()> dismissSheet)
-    : KavoSettingsTabView(viewModel), dismissSheet_(std::move(dismissSheet)) {
-    connections_.push_back(viewModel_.dndSnoozeUntil().signalChanged().connect([this](const auto&) { refresh(); }));
+KavoSettingsPrivacyTab::KavoSettingsPrivacyTab(KavoWorkspaceViewModel& workspace, std::function<void()> dismissSheet)
+    : KavoSettingsTabView(workspace), workspace_(workspace), dismissSheet_(std::move(dismissSheet)) {
+    connections_.push_back(workspace_.dndSnoozeUntil().signalChanged().connect([this](const auto&) { refresh(); }));
     rebuild();
 }
 
@@ -66,7 +66,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::notificationsCard() {
         *KavoFormKit::heading("bell.badge.fill", text("Notifications & Focus", "Bildirimler & Odak"), T::textPrimary));
     auto* dnd = KavoFormKit::switchRow(
         text("Do Not Disturb (silence all native alerts)", "Rahatsız Etme (tüm bildirimleri sessize al)"),
-        settings().doNotDisturb, 12.5, [this](bool on) { viewModel_.toggleDoNotDisturb(on); });
+        settings().doNotDisturb, 12.5, [this](bool on) { workspace_.toggleDoNotDisturb(on); });
     bind([this, dnd] { KavoFormKit::showSwitch(*dnd, settings().doNotDisturb); });
     box->append(*dnd);
     box->append(*snoozeRow());
@@ -97,14 +97,14 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
                                               "border-radius: 999px; border: none; box-shadow: none; "
                                               "background-image: none; background-color: {};",
                                               T::surface2.css()));
-        chip->signal_clicked().connect([this, minutes = choice.minutes] { viewModel_.snoozeDoNotDisturb(minutes); });
+        chip->signal_clicked().connect([this, minutes = choice.minutes] { workspace_.snoozeDoNotDisturb(minutes); });
         row->append(*chip);
     }
     auto* until = KavoViewKit::label("", 11, 600, T::warning);
     KavoViewKit::style(*until, "font-family: monospace;");
     row->append(*until);
     bind([this, until] {
-        const auto end = viewModel_.dndSnoozeEndTimeFormatted();
+        const auto end = workspace_.dndSnoozeEndTimeFormatted();
         const bool shown = end && settings().doNotDisturb;
         until->set_visible(shown);
         if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", viewModel_.language().get()));
@@ -131,7 +131,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
              "renk seçebilirsiniz."),
         11, 400, T::textSecondary));
     auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
-                                             11.5, [this] { viewModel_.previewColoredDockBadgesTemporarily(); });
+                                             11.5, [this] { workspace_.previewColoredDockBadgesTemporarily(); });
     preview->set_halign(Gtk::Align::START);
     words->append(*preview);
     row->append(*words);
@@ -175,12 +175,12 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
     row->append(*KavoFormKit::glassButton(
         "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), 12.5, [this] {
             // The sheet goes first, so the lock screen is what remains.
-            auto& viewModel = viewModel_;
+            auto& workspace = workspace_;
             if (dismissSheet_) dismissSheet_();
-            viewModel.lockPrivacy();
+            workspace.lockPrivacy();
         }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5, [this] {
-        viewModel_.clearFeed();
+        workspace_.clearFeed();
         viewModel_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
     }));
     box->append(*row);

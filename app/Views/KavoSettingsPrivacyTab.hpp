@@ -6,12 +6,14 @@
 
 namespace vorn {
 
+class KavoWorkspaceViewModel;
+
 // Being interrupted and being seen: do-not-disturb with a focus snooze, the dock badges and their
 // preview, the bounce, hidden previews, the blur, the feed's length, locking now and clearing the feed.
 class KavoSettingsPrivacyTab : public KavoSettingsTabView {
 public:
     // `dismissSheet` closes the settings sheet before the lock comes up.
-    KavoSettingsPrivacyTab(KavoWorkspaceViewModel& viewModel, std::function<void()> dismissSheet);
+    KavoSettingsPrivacyTab(KavoWorkspaceViewModel& workspace, std::function<void()> dismissSheet);
 
 private:
     void build() override;
@@ -21,6 +23,8 @@ private:
     Gtk::Widget* previewTile();
     Gtk::Widget* privacyCard();
 
+    // Do-not-disturb, the lock, the feed and the badge preview, beyond the settings the tab base edits.
+    KavoWorkspaceViewModel& workspace_;
     std::function<void()> dismissSheet_;
 };
 

@@ -4,7 +4,6 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/spinbutton.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
@@ -13,7 +12,7 @@
 
 namespace vorn {
 
-KavoSettingsTabView::KavoSettingsTabView(KavoWorkspaceViewModel& viewModel)
+KavoSettingsTabView::KavoSettingsTabView(KavoSettingsEditing& viewModel)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 14), viewModel_(viewModel) {
     set_margin(18);
     connections_.push_back(

@@ -7,11 +7,10 @@
 #include <gtkmm/box.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "core/Models/KavoSettings.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // The body of one settings tab: cards in a column. It keeps no copy of a setting: every control
 // reads the view model when drawn and writes one field through the view model's operations. A
@@ -19,7 +18,7 @@ class KavoWorkspaceViewModel;
 // stored values.
 class KavoSettingsTabView : public Gtk::Box {
 public:
-    explicit KavoSettingsTabView(KavoWorkspaceViewModel& viewModel);
+    explicit KavoSettingsTabView(KavoSettingsEditing& viewModel);
     ~KavoSettingsTabView() override;
 
 protected:
@@ -49,7 +48,7 @@ protected:
     // A 14-point glass card with this spacing.
     static Gtk::Box* card(int spacing, double padding = 14);
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoSettingsEditing& viewModel_;
     std::vector<sigc::connection> connections_;
 
 private:

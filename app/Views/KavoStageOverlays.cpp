@@ -5,7 +5,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
@@ -16,7 +15,7 @@ namespace {
 
 using T = VornGlassTokens;
 
-std::string text(const KavoWorkspaceViewModel& vm, const std::string& en, const std::string& tr) {
+std::string text(const KavoServicePaneActions& vm, const std::string& en, const std::string& tr) {
     return vornText(en, tr, vm.language().get());
 }
 
@@ -32,7 +31,7 @@ Gtk::Button* labelledButton(const std::string& symbol, const std::string& title,
 
 }  // namespace
 
-Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm,
+Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
                                                     const KavoHumanAttentionBanner& banner) {
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     KavoViewKit::style(*strip,
@@ -66,7 +65,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoWorkspaceViewModel& vm,
     return strip;
 }
 
-Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service,
+Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& vm, const KavoServiceInstance& service,
                                              const std::string& message) {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
     card->add_css_class("vorn-load-error");
@@ -94,7 +93,7 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoWorkspaceViewModel& vm, const K
     return card;
 }
 
-Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service,
+Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, const KavoServiceInstance& service,
                                                    const KavoServiceRuntimeState& state) {
     const auto accent = VornColor::fromHex(service.accentHex, 1);
     auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);

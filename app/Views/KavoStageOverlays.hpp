@@ -3,21 +3,20 @@
 #include <gtkmm/widget.h>
 
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
+#include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
-
 // The pieces the web stage shows around or instead of a page: the human-attention strip, the
 // error card over a page whose load failed, and the card that stands in for a service without a
 // live page. Each is built from the view model's state at that moment and calls its operations.
 struct KavoStageOverlays {
-    static Gtk::Widget* humanAttentionStrip(KavoWorkspaceViewModel& viewModel, const KavoHumanAttentionBanner& banner);
-    static Gtk::Widget* errorOverlay(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service,
+    static Gtk::Widget* humanAttentionStrip(KavoServicePaneActions& viewModel, const KavoHumanAttentionBanner& banner);
+    static Gtk::Widget* errorOverlay(KavoServicePaneActions& viewModel, const KavoServiceInstance& service,
                                      const std::string& message);
-    static Gtk::Widget* sleepingOrLazyView(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service,
+    static Gtk::Widget* sleepingOrLazyView(KavoServicePaneActions& viewModel, const KavoServiceInstance& service,
                                            const KavoServiceRuntimeState& state);
 };
 

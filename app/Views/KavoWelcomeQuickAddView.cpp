@@ -5,7 +5,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoWelcomeQuickAddState.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -36,7 +35,7 @@ Gtk::Widget* clamped(Gtk::Widget& child, int maximumWidth) {
 
 }  // namespace
 
-KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoWorkspaceViewModel& viewModel, KavoWelcomeQuickAddState& state)
+KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, KavoWelcomeQuickAddState& state)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 22), viewModel_(viewModel), state_(state) {
     set_margin(32);
     set_halign(Gtk::Align::FILL);

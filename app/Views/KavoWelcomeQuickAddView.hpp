@@ -8,18 +8,18 @@
 #include <gtkmm/label.h>
 #include <sigc++/connection.h>
 
+#include "app/ViewModels/KavoServiceAdding.hpp"
 #include "core/Models/KavoServiceTemplate.hpp"
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
 struct KavoWelcomeQuickAddState;
 
 // What the stage shows while no service is selected: the brand, the popular templates as tiles
 // that can be ticked and added in one step, a way into the full catalog, and three feature pills.
 class KavoWelcomeQuickAddView : public Gtk::Box {
 public:
-    KavoWelcomeQuickAddView(KavoWorkspaceViewModel& viewModel, KavoWelcomeQuickAddState& state);
+    KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, KavoWelcomeQuickAddState& state);
     ~KavoWelcomeQuickAddView() override;
 
     // The popular templates in list order; ids the catalog does not know are left out.
@@ -34,7 +34,7 @@ private:
     void refreshSelection();
     std::string text(const char* english, const char* turkish) const;
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoServiceAdding& viewModel_;
     KavoWelcomeQuickAddState& state_;
     Gtk::Label* countLabel_ = nullptr;
     std::vector<std::pair<std::string, Gtk::Button*>> tiles_;
