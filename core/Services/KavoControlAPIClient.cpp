@@ -1,13 +1,11 @@
 #include "core/Services/KavoControlAPIClient.hpp"
 
 #include <cmath>
-#include <memory>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "core/Services/KavoControlAPIContract.hpp"
-#include "kit/System/CurlSupport.hpp"
+#include "kit/System/HttpExchange.hpp"
 
 namespace vorn {
 namespace {
@@ -38,66 +36,32 @@ KavoControlAPIClient::KavoControlAPIClient(int port, std::filesystem::path baseD
 tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestSync(
     std::string_view path, std::string_view method, const std::optional<nlohmann::json>& body,
     double timeoutSeconds) const {
-    CurlSupport::ensureGlobalInit();
-
-    std::string address = fmt::format("http://127.0.0.1:{}{}{}", port_, path.starts_with('/') ? "" : "/", path);
-    CurlSupport::Url url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
-        return tl::unexpected(clientError(400, "Invalid Control API path."));
-
-    CurlSupport::Easy easy(curl_easy_init());
-    if (!easy) return tl::unexpected(clientError(502, std::string(notReachableDescription)));
-    CURL* c = easy.get();
-
-    curl_slist* rawHeaders = curl_slist_append(nullptr, "Content-Type: application/json");
-    // The server answers at once and knows nothing of 100-continue.
-    rawHeaders = curl_slist_append(rawHeaders, "Expect:");
+    HttpRequest request;
+    request.url = fmt::format("http://127.0.0.1:{}{}{}", port_, path.starts_with('/') ? "" : "/", path);
+    if (!HttpExchange::isWebURL(request.url)) return tl::unexpected(clientError(400, "Invalid Control API path."));
+    request.method = std::string(method);
+    request.headers.emplace_back("Content-Type", "application/json");
     if (auto token = KavoControlAPIContract::readExistingToken(baseDir_))
-        rawHeaders = curl_slist_append(rawHeaders, ("Authorization: Bearer " + *token).c_str());
-    CurlSupport::Headers headers(rawHeaders);
-
-    const std::string methodText(method);
-    std::optional<std::string> payload;
-    if (body && method != "GET") payload = compactBody(*body);
-
-    std::string received;
-    char errorText[CURL_ERROR_SIZE] = {};
-    const double waitSeconds = std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? timeoutSeconds : 0;
-
-    curl_easy_setopt(c, CURLOPT_CURLU, url.get());
-    // A proxy setting must never receive the bearer token.
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, methodText.c_str());
-    if (payload) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(payload->size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, payload->c_str());
-    }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CurlSupport::appendToString);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+        request.headers.emplace_back("Authorization", "Bearer " + *token);
+    if (body && method != "GET") request.body = compactBody(*body);
     // The whole call, connection included, ends by the deadline of timeout + 1 s.
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::llround((waitSeconds + 1) * 1000)));
+    const double waitSeconds = std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? timeoutSeconds : 0;
+    request.timeout = std::chrono::milliseconds(std::llround((waitSeconds + 1) * 1000));
 
-    const CURLcode result = curl_easy_perform(c);
-    if (result == CURLE_OPERATION_TIMEDOUT)
-        return tl::unexpected(clientError(502, std::string(notReachableDescription)));
-    if (result != CURLE_OK) {
-        std::string description = errorText[0] ? errorText : curl_easy_strerror(result);
-        return tl::unexpected(
-            KavoControlAPIError{std::string(transportErrorDomain), static_cast<long>(result), std::move(description)});
+    // A loopback address never goes through a proxy, so the bearer token cannot reach one.
+    auto response = HttpExchange::perform(request);
+    if (!response) {
+        if (response.error().kind == VornTransportError::Kind::timedOut)
+            return tl::unexpected(clientError(502, std::string(notReachableDescription)));
+        return tl::unexpected(KavoControlAPIError{std::string(transportErrorDomain),
+                                                  static_cast<long>(response.error().kind), response.error().detail});
     }
-
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    auto answer = answerObject(received);
-    if (status >= 200 && status <= 299) return answer;
+    auto answer = answerObject(response->body);
+    if (response->isSuccess()) return answer;
     auto error = answer.find("error");
-    std::string description =
-        error != answer.end() && error->is_string() ? error->get<std::string>() : fmt::format("HTTP {}", status);
-    return tl::unexpected(clientError(status, std::move(description)));
+    std::string description = error != answer.end() && error->is_string() ? error->get<std::string>()
+                                                                          : fmt::format("HTTP {}", response->status);
+    return tl::unexpected(clientError(response->status, std::move(description)));
 }
 
 }  // namespace vorn

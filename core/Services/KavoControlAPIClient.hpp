@@ -10,19 +10,20 @@
 
 namespace vorn {
 
-// A failed Control API call: the client's own domain with an HTTP-like code, or the transport's.
+// A failed Control API call: the client's own domain with an HTTP-like code, or the transport's
+// (its code is the exchange's kind of failure).
 struct KavoControlAPIError {
     std::string domain;
     long code = 0;
     std::string description;
 };
 
-// One blocking call to the application's Control API on 127.0.0.1, with the bearer token read
-// from the store directory before every request.
+// One blocking call to the application's Control API on 127.0.0.1 through the shared HTTP
+// exchange, with the bearer token read from the store directory before every request.
 class KavoControlAPIClient {
 public:
     static constexpr std::string_view errorDomain = "KavoControlAPIClient";
-    static constexpr std::string_view transportErrorDomain = "libcurl";
+    static constexpr std::string_view transportErrorDomain = "HttpExchange";
     static constexpr std::string_view notReachableDescription =
         "VornKavo Control API is not reachable. Open VornKavo first.";
 
