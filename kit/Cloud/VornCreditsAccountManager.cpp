@@ -2,8 +2,6 @@
 
 #include "kit/Cloud/VornAppBundle.hpp"
 #include "kit/Cloud/VornFeedbackService.hpp"
-#include "kit/Cloud/VornLoopbackHTTP.hpp"
-#include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/System/VornConfiguredAddress.hpp"
 #include "kit/System/VornURLQuery.hpp"
@@ -284,34 +282,13 @@ std::optional<std::string> VornCreditsAccountManager::connectPageURL(std::string
                                          });
 }
 
-VornCreditsResult<std::string> VornCreditsAccountManager::startOneClickSignIn(const OneClickSignIn& request,
-                                                                              VornLoopbackCancelSignal& cancelSignal) {
+VornCreditsResult<VornCreditsAccountManager::BrowserSignInSecrets> VornCreditsAccountManager::newBrowserSignInSecrets()
+    const {
     auto verifier = VornPKCECrypto::randomBase64URL(32, randomSource_);
     if (!verifier) return tl::unexpected(VornCreditsFailure(verifier.error()));
     auto state = VornPKCECrypto::randomBase64URL(16, randomSource_);
     if (!state) return tl::unexpected(VornCreditsFailure(state.error()));
-    const auto listener = VornLoopbackHTTP::bindEphemeralLoopback();
-    if (!listener) return tl::unexpected(VornCreditsFailure(listener.error()));
-    // The listening socket and the cancel pipe go when the sign-in ends, whatever the outcome.
-    struct Closer {
-        VornLoopbackCancelSignal& signal;
-        ~Closer() { signal.close(); }
-    } closer{cancelSignal};
-
-    const auto connectURL =
-        connectPageURL(request.portalBase, listener->port(), VornPKCECrypto::sha256Base64URL(*verifier), *state);
-    if (!connectURL)
-        return tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::invalidGatewayURL)));
-    if (request.onConnectURLReady) request.onConnectURLReady(*connectURL);
-    if (request.openBrowser) BackgroundWork::deliver([open = openBrowser_, url = *connectURL] { open(url); });
-
-    auto hit = VornLoopbackHTTP::blockingAcceptLoop(*listener, *state, request.timeoutSeconds, cancelSignal);
-    if (!hit) return tl::unexpected(VornCreditsFailure(hit.error()));
-    const auto language = VornLanguage::current();
-    auto token = redeemConnectCode(hit->code, *verifier, &cancelSignal.transferCancellation());
-    const auto page = token ? VornLoopbackHTTP::Page::connected : VornLoopbackHTTP::Page::rejectedCode;
-    VornLoopbackHTTP::writeAnswerAndClose(hit->clientFD, VornLoopbackHTTP::answer(page, language));
-    return token;
+    return BrowserSignInSecrets{std::move(*verifier), std::move(*state)};
 }
 
 }  // namespace vorn

@@ -8,7 +8,6 @@
 #include "kit/Cloud/VornDeviceSignInStart.hpp"
 #include "kit/Cloud/VornGatewayAIModelsResponse.hpp"
 #include "kit/Cloud/VornGatewayAddress.hpp"
-#include "kit/Cloud/VornLoopbackCancelSignal.hpp"
 #include "kit/Cloud/VornPKCECrypto.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/Cancellation.hpp"
@@ -56,12 +55,10 @@ public:
         VornPKCECrypto::RandomSource randomSource = fillSecureRandom;
     };
 
-    struct OneClickSignIn {
-        std::string portalBase;
-        double timeoutSeconds = 180;
-        bool openBrowser = true;
-        // Told the connect page's address before the browser opens; called on the sign-in's thread.
-        std::function<void(const std::string& connectURL)> onConnectURLReady{};
+    // A browser sign-in's secrets, base64url: the PKCE verifier (32 random bytes) and the state (16).
+    struct BrowserSignInSecrets {
+        std::string verifier;
+        std::string state;
     };
 
     explicit VornCreditsAccountManager(Options options);
@@ -109,12 +106,10 @@ public:
                                             const Cancellation* cancellation = nullptr);
     VornCreditsResult<VornGatewayAIModelsResponse> fetchAvailableAIProviders(
         const std::optional<std::string>& tokenOverride, const Cancellation* cancellation = nullptr);
-    // Browser sign-in with PKCE and a loopback redirect: listens on 127.0.0.1, opens the portal's
-    // connect page, waits for the browser's callback, redeems its code (which saves the token) and
-    // answers the browser's tab in the current language. Blocks until done, timed out or cancelled
-    // through `cancelSignal`.
-    VornCreditsResult<std::string> startOneClickSignIn(const OneClickSignIn& request,
-                                                       VornLoopbackCancelSignal& cancelSignal);
+    // Fresh secrets for a browser sign-in (`VornBrowserSignIn`), from the manager's random source.
+    VornCreditsResult<BrowserSignInSecrets> newBrowserSignInSecrets() const;
+    // Opens the portal's connect page with the manager's opener; main thread.
+    void openInBrowser(const std::string& url) const { openBrowser_(url); }
     // The portal's connect page for a loopback port and the PKCE values; nothing when the portal
     // base does not make a URL.
     static std::optional<std::string> connectPageURL(std::string_view portalBase, std::uint16_t port,

@@ -1,6 +1,7 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 
 #include "kit/Cloud/VornAppBundle.hpp"
+#include "kit/Cloud/VornBrowserSignIn.hpp"
 #include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
@@ -38,14 +39,11 @@ std::optional<double> usable(std::optional<double> reading) {
 // The one running sign-in: whatever stops it when it is cancelled or replaced.
 struct VornCreditsAccountStore::SignInTask {
     std::uint64_t id = 0;
-    std::shared_ptr<VornLoopbackCancelSignal> loopback;  // the browser sign-in's wait
+    std::unique_ptr<VornBrowserSignIn> browser;  // ends without a word when dropped
     std::shared_ptr<Cancellation> transfer = std::make_shared<Cancellation>();
     TimerHandle nextPoll;
 
-    ~SignInTask() {
-        if (loopback) loopback->cancel();
-        transfer->cancel();
-    }
+    ~SignInTask() { transfer->cancel(); }
 };
 
 // Where a device sign-in's polling stands.
@@ -347,38 +345,33 @@ void VornCreditsAccountStore::finishSignIn(std::uint64_t id) {
 }
 
 void VornCreditsAccountStore::reportSignInFailure(const VornCreditsFailure& failure) {
-    if (failure.isCancelled() || failure.is(VornCreditsError::Kind::signInCancelled)) return;
+    if (failure.isCancelled()) return;
     update([&](State& s) { s.lastError = failure.localizedDescription(); });
 }
 
 void VornCreditsAccountStore::startOneClickSignIn() {
     const auto id = beginSignIn();
-    auto signal = std::make_shared<VornLoopbackCancelSignal>();
-    activeSignIn_->loopback = signal;
-    VornCreditsAccountManager::OneClickSignIn request{
-        portalBase(), browserSignInTimeoutSeconds, true, [weak = weak_from_this(), id](const std::string& url) {
-            BackgroundWork::deliver([weak, id, url] {
-                const auto self = weak.lock();
-                if (self && self->isCurrentSignIn(id)) self->update([&url](State& s) { s.pendingConnectURL = url; });
-            });
-        }};
-    inBackground<VornCreditsResult<std::string>>(
-        [signal, request = std::move(request)](VornCreditsAccountManager& manager) {
-            return manager.startOneClickSignIn(request, *signal);
-        },
-        [id](VornCreditsAccountStore& self, VornCreditsResult<std::string> token) {
-            if (!self.isCurrentSignIn(id)) return;
-            if (!token) {
-                self.reportSignInFailure(token.error());
-                self.finishSignIn(id);
-                return;
-            }
-            // The manager saved the new token; the account shows it after a refresh.
-            self.refresh([weak = self.weak_from_this(), id] {
-                if (const auto store = weak.lock()) store->finishSignIn(id);
-            });
-        },
-        signal->cancellation());
+    // The sign-in belongs to the running task, so neither callback outlives the store.
+    activeSignIn_->browser = VornBrowserSignIn::start(manager_,
+                                                      {portalBase(), browserSignInTimeoutSeconds, true,
+                                                       [this, id](const std::string& url) {
+                                                           if (isCurrentSignIn(id))
+                                                               update([&url](State& s) { s.pendingConnectURL = url; });
+                                                       }},
+                                                      [this, id](VornCreditsResult<std::string> token) {
+                                                          if (!isCurrentSignIn(id)) return;
+                                                          if (!token) {
+                                                              reportSignInFailure(token.error());
+                                                              finishSignIn(id);
+                                                              return;
+                                                          }
+                                                          // The manager saved the new token; the account shows it after
+                                                          // a refresh.
+                                                          refresh([weak = weak_from_this(), id] {
+                                                              if (const auto store = weak.lock())
+                                                                  store->finishSignIn(id);
+                                                          });
+                                                      });
 }
 
 void VornCreditsAccountStore::startDeviceSignIn() {

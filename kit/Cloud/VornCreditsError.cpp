@@ -49,12 +49,10 @@ std::string VornCreditsError::localizedDescription(VornLanguage language) const 
                 fmt::format("Quillmere oturumunuzun süresi doldu. Lütfen {} hesabınızı yeniden bağlayın.", host),
                 language);
         case Kind::signInTimedOut:
-            return vornText("Browser sign-in timed out. Please try connecting again.",
-                            "Tarayıcı bağlantısı zaman aşımına uğradı. Lütfen yeniden bağlanmayı deneyin.", language);
-        case Kind::signInCancelled:
             break;
     }
-    return vornText("Sign-in was cancelled.", "Hesap bağlantısı iptal edildi.", language);
+    return vornText("Browser sign-in timed out. Please try connecting again.",
+                    "Tarayıcı bağlantısı zaman aşımına uğradı. Lütfen yeniden bağlanmayı deneyin.", language);
 }
 
 }  // namespace vorn

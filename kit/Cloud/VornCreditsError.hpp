@@ -19,7 +19,6 @@ struct VornCreditsError {
         notSignedIn,          // no account token is saved
         unauthorized,         // the gateway refused the token (401)
         signInTimedOut,       // the browser sign-in did not finish in time
-        signInCancelled,      // the sign-in was cancelled
     };
 
     Kind kind = Kind::notSignedIn;

@@ -1,5 +1,5 @@
-#include "kit/Cloud/VornCreditsAccountManager.hpp"
-#include "kit/Cloud/VornLoopbackHTTP.hpp"
+#include "kit/Cloud/VornBrowserSignIn.hpp"
+#include "kit/Cloud/VornSignInPage.hpp"
 #include "kit/System/CurlSupport.hpp"
 
 #include <arpa/inet.h>
@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <mutex>
-#include <thread>
 
 #include "TestBrowser.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
@@ -36,14 +38,18 @@ public:
     ~RawConnection() { ::close(fd_); }
     bool connected() const { return connected_; }
     void send(const std::string& text) { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
-    // Everything until the server closes (or 10 s pass).
+    // Everything until the server closes (or 10 s pass), while the main loop serves.
     std::string readAll() {
-        timeval tv{10, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
         std::string out;
-        char buffer[4096];
-        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
-            out.append(buffer, static_cast<std::size_t>(n));
+        test::iterateMainContextUntil(
+            [&] {
+                char buffer[4096];
+                const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+                if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+                return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+            },
+            std::chrono::seconds(10));
         return out;
     }
 
@@ -56,50 +62,32 @@ class VornBrowserSignInTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(CurlSupport::ensureGlobalInit()); }
     void TearDown() override {
-        if (worker_.joinable()) {
-            signal_.cancel();
-            worker_.join();
-        }
+        // The browser's visits end once the port is closed.
+        signIn_.reset();
         VornLanguage::setCurrent(VornLanguage::en);
     }
 
-    // Starts the sign-in on a worker; the "browser" is told the connect page on the main loop.
+    // Starts the sign-in on the main loop; the "browser" visits the connect page on a thread of its own.
     void start(double timeoutSeconds = 30, bool openBrowser = true,
                VornPKCECrypto::RandomSource random = fillSecureRandom) {
-        manager_ = std::make_unique<VornCreditsAccountManager>(
+        manager_ = std::make_shared<VornCreditsAccountManager>(
             VornCreditsAccountManager::Options{temp_ / "account", std::nullopt, gateway_.baseURL(), nullptr,
                                                [this](const std::string& url) {
                                                    opened_.push_back(url);
                                                    if (autoVisit_) browser_.visit(url);
                                                },
                                                std::move(random)});
-        VornCreditsAccountManager::OneClickSignIn request{portalBase_, timeoutSeconds, openBrowser,
-                                                          [this](const std::string& url) {
-                                                              std::lock_guard lock(mutex_);
-                                                              connectURL_ = url;
-                                                          }};
-        worker_ = std::thread([this, request] {
-            auto result = manager_->startOneClickSignIn(request, signal_);
-            std::lock_guard lock(mutex_);
-            result_ = std::move(result);
-        });
+        signIn_ = VornBrowserSignIn::start(
+            manager_, {portalBase_, timeoutSeconds, openBrowser, [this](const std::string& url) { connectURL_ = url; }},
+            [this](VornCreditsResult<std::string> result) { result_ = std::move(result); });
     }
-    bool finished() const {
-        std::lock_guard lock(mutex_);
-        return result_.has_value();
-    }
+    bool finished() const { return result_.has_value(); }
     VornCreditsResult<std::string> waitForResult() {
         EXPECT_TRUE(test::iterateMainContextUntil([this] { return finished(); }, std::chrono::seconds(30)));
-        worker_.join();
-        std::lock_guard lock(mutex_);
         return result_.value_or(tl::unexpected(VornCreditsFailure(VornCreditsError::signInFailed("no result"))));
     }
     std::string connectURL() {
-        EXPECT_TRUE(test::iterateMainContextUntil([this] {
-            std::lock_guard lock(mutex_);
-            return !connectURL_.empty() || result_.has_value();
-        }));
-        std::lock_guard lock(mutex_);
+        EXPECT_TRUE(test::iterateMainContextUntil([this] { return !connectURL_.empty() || result_.has_value(); }));
         return connectURL_;
     }
     std::uint16_t port() {
@@ -117,10 +105,8 @@ protected:
     test::TestBrowser browser_;
     bool autoVisit_ = true;
     std::vector<std::string> opened_;
-    std::unique_ptr<VornCreditsAccountManager> manager_;
-    VornLoopbackCancelSignal signal_;
-    std::thread worker_;
-    mutable std::mutex mutex_;
+    std::shared_ptr<VornCreditsAccountManager> manager_;
+    std::unique_ptr<VornBrowserSignIn> signIn_;
     std::string connectURL_;
     std::optional<VornCreditsResult<std::string>> result_;
 };
@@ -133,7 +119,8 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
         const char* title;
     } cases[] = {{VornLanguage::en, "✓ Quillmere Account Connected"},
                  {VornLanguage::tr, "✓ Quillmere Hesabı Bağlandı"}};
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.title);
         VornLanguage::setCurrent(c.language);
         start();
@@ -141,8 +128,8 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
         ASSERT_TRUE(token) << token.error().localizedDescription();
         EXPECT_EQ(*token, FakeCreditsGateway::validToken);
         EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
-        ASSERT_TRUE(pageShown(1));
-        const auto page = browser_.page(browser_.pageCount() - 1);
+        ASSERT_TRUE(pageShown(i + 1));
+        const auto page = browser_.page(i);
         EXPECT_EQ(page.status, 200);
         EXPECT_NE(page.body.find(std::string("<title>") + c.title + "</title>"), std::string::npos) << page.body;
         EXPECT_NE(page.body.find("#3ee6a8"), std::string::npos);
@@ -227,20 +214,17 @@ TEST_F(VornBrowserSignInTest, StrayRequestsAreAnsweredAndTheLastValueOfARepeated
     start();
     const auto url = connectURL();
     const auto loopback = "http://127.0.0.1:" + std::to_string(port());
-    {
-        RawConnection favicon(port());
-        favicon.send("GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n");
-        EXPECT_EQ(favicon.readAll(), "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
-        RawConnection robots(port());
-        robots.send("GET /robots.txt HTTP/1.1\r\n\r\n");
-        EXPECT_EQ(robots.readAll().rfind("HTTP/1.1 204", 0), 0u);
-        RawConnection noTarget(port());
-        noTarget.send("GET\r\n\r\n");
-        EXPECT_EQ(noTarget.readAll(), "");  // closed without an answer
-        RawConnection notText(port());
-        notText.send("GET /\xff\xfe HTTP/1.1\r\n\r\n");
-        EXPECT_EQ(notText.readAll(), "");
-    }
+    // The status of the answer to a raw request; requests that are no HTTP get a 400 and nothing else.
+    const auto statusOf = [this](const std::string& request) {
+        RawConnection connection(port());
+        connection.send(request);
+        const auto answer = connection.readAll();
+        return answer.starts_with("HTTP/1.") ? answer.substr(9, 3) : answer;
+    };
+    EXPECT_EQ(statusOf("GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n"), "204");
+    EXPECT_EQ(statusOf("GET /robots.txt HTTP/1.0\r\n\r\n"), "204");
+    EXPECT_EQ(statusOf("GET\r\n\r\n"), "400");
+    EXPECT_EQ(statusOf("GET /\xff\xfe HTTP/1.1\r\n\r\n"), "400");
     EXPECT_FALSE(finished());
 
     // The portal's redirect, replayed with earlier wrong values that the later ones replace.
@@ -259,30 +243,43 @@ TEST_F(VornBrowserSignInTest, AConnectionThatNeverSendsCannotHoldUpTheRealCallba
     autoVisit_ = false;
     start();
     const auto url = connectURL();
-    // Two silent connections and one that stops in the middle of its request line: read one
-    // after the other, each would hold the wait for its whole deadline.
+    // Two silent connections and one that stops in the middle of its request line, never closed
+    // by the server: read one after the other, they would hold the wait for ever.
     RawConnection silent(port()), alsoSilent(port()), halfLine(port());
     ASSERT_TRUE(silent.connected() && alsoSilent.connected() && halfLine.connected());
     halfLine.send("GET /?code=");
     test::iterateMainContextFor(std::chrono::milliseconds(200));
-    const auto sent = std::chrono::steady_clock::now();
     browser_.visit(url);
     auto token = waitForResult();
     ASSERT_TRUE(token) << token.error().localizedDescription();
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, VornLoopbackHTTP::connectionReadDeadline);
 }
 
-TEST_F(VornBrowserSignInTest, CancellingEndsTheWaitAtOnceAndClosesThePort) {
+TEST_F(VornBrowserSignInTest, DroppingTheSignInEndsTheWaitAtOnceAndClosesThePort) {
     autoVisit_ = false;
     start(120);
     const auto listening = port();
-    EXPECT_TRUE(RawConnection(listening).connected());
-    signal_.cancel();
-    auto result = waitForResult();
-    ASSERT_FALSE(result);
-    EXPECT_TRUE(result.error().is(Kind::signInCancelled));
+    RawConnection waiting(listening);
+    EXPECT_TRUE(waiting.connected());
+    signIn_.reset();
     EXPECT_FALSE(RawConnection(listening).connected());
-    EXPECT_EQ(signal_.readFD(), -1);  // the pipe is closed too
+    EXPECT_EQ(waiting.readAll(), "");  // the open connection is closed too
+    test::iterateMainContextFor(std::chrono::milliseconds(100));
+    EXPECT_FALSE(finished());
+}
+
+TEST_F(VornBrowserSignInTest, DroppingTheSignInWhileTheCodeIsRedeemedAbortsTheRedemption) {
+    FakeCreditsGateway::Reply hang;
+    hang.neverAnswer = true;
+    gateway_.queue("POST /v1/connect/token", hang);
+    start();
+    ASSERT_TRUE(
+        test::iterateMainContextUntil([this] { return !gateway_.requestsTo("POST /v1/connect/token").empty(); }));
+    signIn_.reset();
+    ASSERT_TRUE(pageShown(1));
+    EXPECT_EQ(browser_.page(0).status, 0);  // the browser's connection closed without a page
+    test::iterateMainContextFor(std::chrono::milliseconds(100));
+    EXPECT_FALSE(finished());
+    EXPECT_EQ(manager_->savedToken(), std::nullopt);
 }
 
 TEST_F(VornBrowserSignInTest, WithoutACallbackTheSignInTimesOutAfterAtLeastOneSecond) {
@@ -326,17 +323,11 @@ TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePort
     EXPECT_TRUE(connectURL_.empty());
 }
 
-TEST(VornLoopbackHTTP, RequestTargetsAndPages) {
-    EXPECT_EQ(VornLoopbackHTTP::requestTarget("GET /?code=1 HTTP/1.1\r\nHost: x"), "/?code=1");
-    EXPECT_EQ(VornLoopbackHTTP::requestTarget("GET   /a   HTTP/1.1\r\n"), "/a");
-    EXPECT_EQ(VornLoopbackHTTP::requestTarget("GET\r\n"), std::nullopt);
-    EXPECT_EQ(VornLoopbackHTTP::requestTarget(""), std::nullopt);
-
-    const auto answer = VornLoopbackHTTP::answer(VornLoopbackHTTP::Page::missingCode, VornLanguage::tr);
-    const auto split = answer.find("\r\n\r\n");
-    const auto body = answer.substr(split + 4);
-    EXPECT_EQ(answer.rfind("HTTP/1.1 400 Bad Request\r\nContent-Type: text/html; charset=utf-8\r\n", 0), 0u);
-    EXPECT_NE(answer.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
+TEST(VornSignInPage, PagesCarryTheirStatusAndTextInTheLanguage) {
+    const auto page = VornSignInPage::of(VornSignInPage::Kind::missingCode, VornLanguage::tr);
+    const auto& body = page.html;
+    EXPECT_EQ(page.status, 400);
+    EXPECT_EQ(VornSignInPage::of(VornSignInPage::Kind::connected, VornLanguage::en).status, 200);
     EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 9);  // ten lines
     EXPECT_NE(body.find("<title>Yetkilendirme kodu eksik</title>"), std::string::npos);
     EXPECT_NE(body.find("Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."), std::string::npos);

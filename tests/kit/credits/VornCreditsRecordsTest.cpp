@@ -208,8 +208,6 @@ TEST(VornCreditsRecords, ErrorsDescribeThemselvesInEnglishAndTurkish) {
               "Quillmere Kredisi kullanmak için önce quillmere.com hesabınızı bağlayın.");
     EXPECT_EQ(VornCreditsError::of(K::unauthorized).localizedDescription(VornLanguage::en),
               "Your Quillmere session expired. Please reconnect your quillmere.com account.");
-    EXPECT_EQ(VornCreditsError::of(K::signInCancelled).localizedDescription(VornLanguage::tr),
-              "Hesap bağlantısı iptal edildi.");
     EXPECT_EQ(VornCreditsError::of(K::signInTimedOut).localizedDescription(VornLanguage::en),
               "Browser sign-in timed out. Please try connecting again.");
     EXPECT_EQ(VornCreditsError::of(K::invalidGatewayURL).localizedDescription(VornLanguage::tr),

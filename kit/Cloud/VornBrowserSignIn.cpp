@@ -1,0 +1,86 @@
+#include "kit/Cloud/VornBrowserSignIn.hpp"
+
+#include "kit/Cloud/VornPKCECrypto.hpp"
+#include "kit/System/BackgroundWork.hpp"
+
+#include <algorithm>
+
+namespace vorn {
+
+using std::chrono::milliseconds;
+
+VornBrowserSignIn::VornBrowserSignIn(std::shared_ptr<VornCreditsAccountManager> manager, Done done)
+    : manager_(std::move(manager)), done_(std::move(done)) {}
+
+VornBrowserSignIn::~VornBrowserSignIn() {
+    *alive_ = false;
+    redemption_->cancel();
+}
+
+std::unique_ptr<VornBrowserSignIn> VornBrowserSignIn::start(std::shared_ptr<VornCreditsAccountManager> manager,
+                                                            Request request, Done done) {
+    std::unique_ptr<VornBrowserSignIn> signIn(new VornBrowserSignIn(std::move(manager), std::move(done)));
+    signIn->begin(request);
+    return signIn;
+}
+
+void VornBrowserSignIn::begin(const Request& request) {
+    auto secrets = manager_->newBrowserSignInSecrets();
+    if (!secrets) return finish(tl::unexpected(secrets.error()));
+    verifier_ = std::move(secrets->verifier);
+    auto server = VornLoopbackCallbackServer::listen(
+        secrets->state, {[this](std::string code, VornLoopbackCallbackServer::Reply reply) {
+                             redeem(std::move(code), std::move(reply));
+                         },
+                         [this](std::string message) {
+                             finish(tl::unexpected(VornCreditsFailure(VornCreditsError::signInFailed(message))));
+                         }});
+    if (!server) return finish(tl::unexpected(VornCreditsFailure(server.error())));
+    server_ = std::move(*server);
+    const auto connectURL = VornCreditsAccountManager::connectPageURL(
+        request.portalBase, server_->port(), VornPKCECrypto::sha256Base64URL(verifier_), secrets->state);
+    if (!connectURL)
+        return finish(
+            tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::invalidGatewayURL))));
+    deadline_ = scheduler_.after(
+        std::chrono::duration_cast<milliseconds>(std::chrono::duration<double>(std::max(request.timeoutSeconds, 1.0))),
+        [this] {
+            finish(tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::signInTimedOut))));
+        });
+    if (request.onConnectURLReady) request.onConnectURLReady(*connectURL);
+    if (request.openBrowser) manager_->openInBrowser(*connectURL);
+}
+
+void VornBrowserSignIn::redeem(std::string code, VornLoopbackCallbackServer::Reply reply) {
+    const auto language = VornLanguage::current();
+    // One code at a time: a second callback while the first is redeemed cannot be used.
+    if (redeeming_ || completion_.active())
+        return reply(VornSignInPage::of(VornSignInPage::Kind::rejectedCode, language), [] {});
+    redeeming_ = true;
+    deadline_.cancel();
+    BackgroundWork::run<VornCreditsResult<std::string>>(
+        [manager = manager_, code = std::move(code), verifier = verifier_, cancellation = redemption_] {
+            return manager->redeemConnectCode(code, verifier, cancellation.get());
+        },
+        [this, alive = alive_, language, reply = std::move(reply)](VornCreditsResult<std::string> token) {
+            if (!*alive) return;
+            const auto page = token ? VornSignInPage::Kind::connected : VornSignInPage::Kind::rejectedCode;
+            reply(VornSignInPage::of(page, language), [this, alive, token = std::move(token)]() mutable {
+                if (*alive) finish(std::move(token));
+            });
+        },
+        redemption_);
+}
+
+void VornBrowserSignIn::finish(VornCreditsResult<std::string> outcome) {
+    if (completion_.active()) return;
+    deadline_.cancel();
+    completion_ = scheduler_.after(milliseconds(0), [this, outcome = std::move(outcome)]() mutable {
+        server_.reset();
+        // The owner may drop the sign-in from here on.
+        auto done = std::move(done_);
+        done(std::move(outcome));
+    });
+}
+
+}  // namespace vorn
