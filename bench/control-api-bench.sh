@@ -22,7 +22,7 @@ base="http://127.0.0.1:$port"
 
 descriptors() { ls "/proc/$pid/fd" | wc -l; }
 threads() { awk '/^Threads:/ {print $2}' "/proc/$pid/status"; }
-settle() {  # connections finish on their own threads; give them a moment to close
+settle() {  # connections drain and close on the server's main loop; give them a moment
   for _ in $(seq 50); do [[ $(descriptors) -le $1 ]] && return; sleep 0.1; done
 }
 

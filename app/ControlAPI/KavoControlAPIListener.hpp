@@ -1,49 +1,34 @@
 #pragma once
 
-#include "app/ControlAPI/ParsedHTTPRequest.hpp"
+#include "app/ControlAPI/KavoControlAPIConnection.hpp"
+#include "app/ControlAPI/KavoSocketWatch.hpp"
+#include "kit/System/GLibScheduler.hpp"
 #include "kit/System/LoopbackListeningSocket.hpp"
 
 #include <tl/expected.hpp>
 
-#include <chrono>
-#include <cstddef>
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <string>
-#include <thread>
 
 namespace vorn {
 
-// The socket half of the Control API: one acceptor thread on 127.0.0.1, one thread per
-// connection that reads exactly one request with blocking, time-limited reads, hands it to the
-// main loop and writes the answer back before closing.
+// The socket half of the Control API, on the main loop with no thread of its own: it accepts on
+// 127.0.0.1 and serves each connection side by side, one request each. Main thread only.
 class KavoControlAPIListener {
 public:
-    struct Limits {
-        size_t readChunk = 16 * 1024;
-        size_t maxRequestBytes = 512 * 1024;
-        std::chrono::milliseconds ioTimeout{5000};
-        // A client that trickles bytes never hits the per-read time-out; this bounds the whole read.
-        std::chrono::milliseconds requestDeadline{10000};
-        // Above this many open connections the acceptor waits, so descriptors and threads stay bounded.
-        size_t maxConnections = 128;
-        // After the answer: how long unread request bytes are drained so the close does not reset it.
-        std::chrono::milliseconds drainTimeout{1000};
-    };
+    using Limits = KavoControlAPIConnection::Limits;
+    using Responder = KavoControlAPIConnection::Responder;
+    using RequestHandler = KavoControlAPIConnection::RequestHandler;
 
     struct StartError {
-        enum class Stage { socket, bind, listen, thread } stage;
+        enum class Stage { socket, bind, listen } stage;
         int code;  // errno
     };
 
-    // Gives the answer bytes to write, or none to close without an answer; any thread, once.
-    using Responder = std::function<void(std::optional<std::string> answer)>;
-    // Called on the main loop with each complete request.
-    using RequestHandler = std::function<void(ParsedHTTPRequest request, Responder respond)>;
-
     explicit KavoControlAPIListener(RequestHandler handler);
     KavoControlAPIListener(RequestHandler handler, Limits limits);
+    // Closes the listening socket and every connection; no handler runs afterwards.
     ~KavoControlAPIListener();
     KavoControlAPIListener(const KavoControlAPIListener&) = delete;
     KavoControlAPIListener& operator=(const KavoControlAPIListener&) = delete;
@@ -52,23 +37,23 @@ public:
     tl::expected<void, StartError> start(int port);
     // Closes the listening socket; connections already accepted run to their end.
     void stop();
-    bool isListening() const { return acceptor_.joinable(); }
+    bool isListening() const { return socket_.has_value(); }
     // The port actually bound by the last successful start.
     int localPort() const { return localPort_; }
 
 private:
-    struct Shared;
-    enum class AcceptOutcome { drained, shortOfResources };
-    static void acceptLoop(const std::shared_ptr<Shared>& shared, const LoopbackListeningSocket& socket);
-    static AcceptOutcome drainIncomingConnections(const std::shared_ptr<Shared>& shared,
-                                                  const LoopbackListeningSocket& socket);
-    static void serveConnection(std::shared_ptr<Shared> shared, int fd);
+    void acceptPending();
+    // Watches the listening socket while it is open, no back-off runs and the cap leaves room.
+    void updateWatch();
+    void ended(KavoControlAPIConnection* connection);
 
-    std::shared_ptr<RequestHandler> handler_;
-    std::shared_ptr<Shared> shared_;
-    // Declared before the acceptor, which reads it until it is joined.
+    const RequestHandler handler_;
+    const Limits limits_;
+    std::map<KavoControlAPIConnection*, std::unique_ptr<KavoControlAPIConnection>> connections_;
     std::optional<LoopbackListeningSocket> socket_;
-    std::thread acceptor_;
+    std::unique_ptr<KavoSocketWatch> watch_;
+    GLibScheduler scheduler_;
+    TimerHandle backoff_;
     int localPort_ = 0;
 };
 

@@ -50,16 +50,13 @@ void KavoControlAPIServer::start(int port) {
             case Stage::listen:
                 logger_.warn(fmt::format("Control API listen failed on port {} (errno {})", port, code), logCategory);
                 break;
-            case Stage::thread:
-                logger_.warn(fmt::format("Control API could not start its acceptor (errno {})", code), logCategory);
-                break;
         }
         return;
     }
     boundPort_ = listener_.localPort();
     router_.setBoundPort(boundPort_);
     isRunning_ = true;
-    logger_.info(fmt::format("Control API listening on 127.0.0.1:{} (poll)", boundPort_), logCategory);
+    logger_.info(fmt::format("Control API listening on 127.0.0.1:{}", boundPort_), logCategory);
 }
 
 void KavoControlAPIServer::stop() {

@@ -8,8 +8,9 @@ namespace vorn {
 
 class VornAppLogger;
 
-// The loopback Control API: the listener's sockets and the router on the main loop, started and
-// stopped by the workspace as the settings say. Main thread only.
+// The loopback Control API: the listener's sockets and the router, both on the main loop, started
+// and stopped by the workspace as the settings say. The listener is declared last, so it closes every
+// connection before the router goes. Main thread only.
 class KavoControlAPIServer final : public KavoControlAPIServerControl {
 public:
     // Reads or creates the token in the workspace's store directory once, here.

@@ -2,6 +2,7 @@
 #include "app/ControlAPI/KavoHTTPResponseEncoder.hpp"
 #include "app_core/LoopbackExchange.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RawLoopbackClient.hpp"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,10 @@ using vorn::test::startExchange;
 using vorn::test::statusOf;
 
 constexpr size_t requestLimit = 524288;
+
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
 
 std::string okAnswer(const ParsedHTTPRequest& r) {
     return vorn::KavoHTTPResponseEncoder::encodeHTTPResponse(
@@ -160,6 +166,22 @@ TEST_F(KavoControlAPIListenerTest, WaitsAtTheConnectionCapInsteadOfRefusing) {
     EXPECT_EQ(statusOf(awaitExchange(normal)), 200);
     EXPECT_EQ(statusOf(awaitExchange(stalled)), 400);
     ASSERT_EQ(routed_.size(), 1u);
+}
+
+TEST_F(KavoControlAPIListenerTest, ServesEveryConnectionOnTheMainLoopWithoutAThreadOfItsOwn) {
+    startListener();
+    const auto threads = threadCount();
+    // Clients driven from this thread, so that only the server could add threads.
+    std::vector<std::unique_ptr<vorn::test::RawLoopbackClient>> stalled;
+    for (int i = 0; i < 16; ++i) {
+        stalled.push_back(std::make_unique<vorn::test::RawLoopbackClient>(port_));
+        stalled.back()->send("GET /api/services HTTP/1.1\r\n");
+    }
+    vorn::test::RawLoopbackClient normal(port_);
+    normal.send("GET /api/health HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(normal.readAll()), 200);
+    EXPECT_EQ(threadCount(), threads);
+    EXPECT_EQ(routed_.size(), 1u);
 }
 
 TEST_F(KavoControlAPIListenerTest, RestartsOnAnotherPortAndFailsOnATakenOne) {

@@ -2,20 +2,14 @@
 #include "kit/Cloud/VornSignInPage.hpp"
 #include "kit/System/CurlSupport.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <mutex>
+#include <algorithm>
 
 #include "TestBrowser.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RawLoopbackClient.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
@@ -24,39 +18,6 @@ using test::FakeCreditsGateway;
 using Kind = VornCreditsError::Kind;
 
 namespace {
-
-// A plain TCP connection to the loopback port, for requests no browser would send.
-class RawConnection {
-public:
-    explicit RawConnection(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawConnection() { ::close(fd_); }
-    bool connected() const { return connected_; }
-    void send(const std::string& text) { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
-    // Everything until the server closes (or 10 s pass), while the main loop serves.
-    std::string readAll() {
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-        std::string out;
-        test::iterateMainContextUntil(
-            [&] {
-                char buffer[4096];
-                const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-                if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
-                return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-            },
-            std::chrono::seconds(10));
-        return out;
-    }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
 
 class VornBrowserSignInTest : public ::testing::Test {
 protected:
@@ -216,7 +177,7 @@ TEST_F(VornBrowserSignInTest, StrayRequestsAreAnsweredAndTheLastValueOfARepeated
     const auto loopback = "http://127.0.0.1:" + std::to_string(port());
     // The status of the answer to a raw request; requests that are no HTTP get a 400 and nothing else.
     const auto statusOf = [this](const std::string& request) {
-        RawConnection connection(port());
+        test::RawLoopbackClient connection(port());
         connection.send(request);
         const auto answer = connection.readAll();
         return answer.starts_with("HTTP/1.") ? answer.substr(9, 3) : answer;
@@ -245,7 +206,7 @@ TEST_F(VornBrowserSignInTest, AConnectionThatNeverSendsCannotHoldUpTheRealCallba
     const auto url = connectURL();
     // Two silent connections and one that stops in the middle of its request line, never closed
     // by the server: read one after the other, they would hold the wait for ever.
-    RawConnection silent(port()), alsoSilent(port()), halfLine(port());
+    test::RawLoopbackClient silent(port()), alsoSilent(port()), halfLine(port());
     ASSERT_TRUE(silent.connected() && alsoSilent.connected() && halfLine.connected());
     halfLine.send("GET /?code=");
     test::iterateMainContextFor(std::chrono::milliseconds(200));
@@ -258,10 +219,10 @@ TEST_F(VornBrowserSignInTest, DroppingTheSignInEndsTheWaitAtOnceAndClosesThePort
     autoVisit_ = false;
     start(120);
     const auto listening = port();
-    RawConnection waiting(listening);
+    test::RawLoopbackClient waiting(listening);
     EXPECT_TRUE(waiting.connected());
     signIn_.reset();
-    EXPECT_FALSE(RawConnection(listening).connected());
+    EXPECT_FALSE(test::RawLoopbackClient(listening).connected());
     EXPECT_EQ(waiting.readAll(), "");  // the open connection is closed too
     test::iterateMainContextFor(std::chrono::milliseconds(100));
     EXPECT_FALSE(finished());
