@@ -146,6 +146,9 @@ void VornKavoAppDelegate::tearDown() {
     // Work in flight on the workers is cancelled and joined first: its results would land in the
     // parts below, and a file it writes must be written before the store's last flush.
     BackgroundWork::stopAll();
+    // A browser sign-in's callback port takes input from outside and answers into the account; it
+    // closes here, since a result dropped above may keep the account itself alive a little longer.
+    creditsStore_->cancelPendingSignIn();
     // The hot key and the queued menu refresh call into the window and the menus; a question still
     // up would answer into this delegate.
     quitQuestion_.reset();

@@ -16,8 +16,10 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/System/BackgroundWork.hpp"
+#include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ProcessThreads.hpp"
+#include "support/unit/RawLoopbackClient.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -46,7 +48,8 @@ bool anyRequestTo(const RecordingHttpServer& server, const std::string& target) 
 
 // An assistant turn, a browser sign-in waiting for its callback, a favicon search and an owner
 // check are all under way when the application quits: the quit waits for none of their peers,
-// which never answer, and afterwards no worker thread is left and nothing more is written.
+// which never answer, and afterwards no worker thread is left, the sign-in's port is closed and
+// nothing more is written.
 TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfterwards) {
     TemporaryDirectory temp;
     // The model server, the credits gateway and the web proxy: each takes the request and stays silent.
@@ -67,6 +70,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
     // The favicon search reaches the proxy, so the site's name is never looked up.
     std::optional<ScopedEnvironment> proxy;
     const auto faviconSite = std::string("http://icons.quit.test");
+    int callbackPort = 0;
 
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -82,9 +86,11 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
                  return anyRequestTo(silent, "/api/chat");
              }},
             {"the browser sign-in waits for its callback",
-             [&account, started = false]() mutable {
+             [&account, &callbackPort, started = false]() mutable {
                  if (!std::exchange(started, true)) account.startOneClickSignIn();
-                 return account.state().get().pendingConnectURL.has_value();
+                 const auto& url = account.state().get().pendingConnectURL;
+                 if (url) callbackPort = std::stoi(queryItems(*url)["redirect_uri"].substr(17));
+                 return url.has_value();
              }},
             {"a favicon search waits on the proxy",
              [&, favicon, started = false]() mutable {
@@ -113,6 +119,9 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
     EXPECT_TRUE(run.endedByScript);
 
     EXPECT_EQ(BackgroundWork::unjoined(), 0u);
+    // The quit itself closed the sign-in's callback port, before any further iteration.
+    ASSERT_GT(callbackPort, 0);
+    EXPECT_FALSE(RawLoopbackClient(static_cast<std::uint16_t>(callbackPort)).connected());
     // A joined thread may stay listed for a moment after the join.
     EXPECT_TRUE(iterateMainContextUntil([] { return threadsNamed("vorn-worker") == 0; }));
     const auto written = filesUnder(temp.path());
