@@ -1,38 +1,69 @@
 #!/usr/bin/env bash
 # Start-up time: from process start to the main window's first frame, with 10 configured services
 # under lazy loading, beside a bare GTK 4 window program built the same way (-O2, the same
-# compiler and gtkmm) in the same run. Target: VornKavo under 2x the bare window.
+# compiler and gtkmm) in the same run. Target: VornKavo under 1.8x the bare window on a quiet
+# machine, under 2x at load. Then where VornKavo's time goes: the median time from exec to the end
+# of each phase of its start-up, the process's CPU time by then, and the shared libraries loaded by
+# the first frame. Pin both programs to the same cores for steadier figures (taskset -c 6,7 ...).
 # Usage: bench/startup-time.sh [build-dir] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-runs=${2:-7}
+runs=${2:-9}
 
-# Milliseconds from just before exec to the first frame the program reports.
+# One run: appends "<phase> <ms since exec> <CPU ms>" lines to $2, the first frame last.
 time_one() {
-  local start end
+  local start
   start=$(date +%s%6N)
-  end=$(VORN_BENCH_FIRST_FRAME=1 "$@" 2>/dev/null | sed -n 's/^first-frame //p')
-  echo $(( (end - start) / 1000 ))
+  VORN_BENCH_FIRST_FRAME=1 "$1" 2>/dev/null | awk -v start="$start" '
+    /^phase / { name = $4; for (i = 5; i <= NF; i++) name = name " " $i
+                printf "%s\t%d\t%d\n", name, ($2 - start) / 1000, $3 / 1000 }
+    /^libraries / { printf "libraries\t%d\t0\n", $2 }
+    /^first-frame / { printf "first frame\t%d\t0\n", ($2 - start) / 1000 }' >>"$2"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
+# Runs a program (after one run that warms the page cache) and leaves its runs' lines in $2.
 measure() {
-  local out=$VORN_BENCH_WORK/times.txt
-  : >"$out"
-  time_one "$@" >/dev/null  # warm the page cache
-  for _ in $(seq 1 "$runs"); do time_one "$@" >>"$out"; done
-  median <"$out"
+  time_one "$1" /dev/null
+  : >"$2"
+  for _ in $(seq 1 "$runs"); do time_one "$1" "$2"; done
 }
+
+# The median of each phase over the runs, in the order the phases came.
+phases() {
+  awk -F'\t' '
+    function median(list,   n, a, i, j, t) {
+      n = split(list, a, " ")
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    $1 == "first frame" || $1 == "libraries" { next }
+    !($1 in wall) { order[++count] = $1 }
+    { wall[$1] = wall[$1] " " $2; cpu[$1] = cpu[$1] " " $3 }
+    END {
+      printf "  %-22s %9s %9s\n", "phase ends", "ms (exec)", "CPU ms"
+      for (i = 1; i <= count; i++) printf "  %-22s %9d %9d\n", order[i], median(wall[order[i]]), median(cpu[order[i]])
+    }' "$1"
+}
+
+first_frame() { awk -F'\t' '$1 == "first frame" {print $2}' "$1" | median; }
 
 if [[ -n "${VORN_BENCH_WORK:-}" ]]; then
   # Inside the session bus and the display: time both programs.
-  bare=$(measure "$VORN_BENCH_WORK/bare-gtk-window")
-  app=$(measure "$build/bin/vornkavo-app")
+  measure "$VORN_BENCH_WORK/bare-gtk-window" "$VORN_BENCH_WORK/bare.txt"
+  measure "$build/bin/vornkavo-app" "$VORN_BENCH_WORK/app.txt"
+  bare=$(first_frame "$VORN_BENCH_WORK/bare.txt")
+  app=$(first_frame "$VORN_BENCH_WORK/app.txt")
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "bare GTK 4 window: ${bare} ms (median of $runs)"
   echo "VornKavo, 10 services, lazy loading: ${app} ms (median of $runs)"
-  awk -v a="$app" -v b="$bare" 'BEGIN {printf "ratio: %.2fx (target: under 2x)\n", a / b}'
+  awk -v a="$app" -v b="$bare" 'BEGIN {printf "ratio: %.2fx (target: under 1.8x quiet, under 2x at load)\n", a / b}'
+  echo "VornKavo's start-up, medians:"
+  phases "$VORN_BENCH_WORK/app.txt"
+  echo "  shared libraries at the first frame: $(awk -F'\t' '$1 == "libraries" {print $2}' \
+    "$VORN_BENCH_WORK/app.txt" | median)"
   exit 0
 fi
 

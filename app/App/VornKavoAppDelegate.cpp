@@ -15,6 +15,7 @@
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoQuestionDialog.hpp"
+#include "app/App/KavoStartupTimeline.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornGlobalHotkeyManager.hpp"
@@ -89,6 +90,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       keychain_(std::make_unique<VornSecretServiceKeychain>()),
       clipboard_(std::make_shared<KavoDisplayClipboard>()),
       menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
+    KavoStartupTimeline::mark("store and accounts");
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
     GDBusConnection* bus = sessionBus();
@@ -96,6 +98,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     if (!downloadsDirectory.empty()) folders.downloads = downloadsDirectory;
     auto pool = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
     webPool_ = pool.get();
+    KavoStartupTimeline::mark("web context");
 
     KavoWorkspaceViewModel::Dependencies dependencies;
     dependencies.store = store_;
@@ -136,6 +139,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.reports = viewModelReports();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
     if (bus) g_object_unref(bus);
+    KavoStartupTimeline::mark("workspace");
 }
 
 VornKavoAppDelegate::~VornKavoAppDelegate() { tearDown(); }
@@ -202,6 +206,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     VornTextLanguage::follow(viewModel_->language().get());
     viewModel_->language().signalChanged().connect(
         [](const VornLanguage& language) { VornTextLanguage::follow(language); });
+    KavoStartupTimeline::mark("style");
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
         [this]() -> Gtk::Widget* {
@@ -214,10 +219,15 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
         },
         [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
     installMenus();
+    KavoStartupTimeline::mark("menus");
     installTray();
+    KavoStartupTimeline::mark("tray");
     configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
+    KavoStartupTimeline::mark("hot key");
     viewModel_->startRuntimeIfNeeded();
+    KavoStartupTimeline::mark("services");
     openMainWindow();
+    KavoStartupTimeline::mark("window");
 }
 
 void VornKavoAppDelegate::installMenus() {
@@ -321,6 +331,7 @@ void VornKavoAppDelegate::openMainWindow() {
     if (!windowController_) return;
     const bool created = !windowController_->window();
     auto& window = windowController_->ensureWindow();
+    KavoStartupTimeline::mark("window built");
     activation_->attach(window);
     if (created) followTrayReachability();
     // Presenting also restores a minimised window.

@@ -4,13 +4,12 @@
 #include <giomm/simpleaction.h>
 #include <glibmm/main.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/App/KavoFrameBufferHeap.hpp"
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
+#include "app/App/KavoStartupTimeline.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -23,25 +22,12 @@ namespace {
 
 constexpr const char* programDisplayName = "VornKavo";
 
-// For the start-up benchmark: prints the wall-clock time of the window's first frame in
-// microseconds, then quits. Only when VORN_BENCH_FIRST_FRAME is set.
-void reportFirstFrameWhenAsked(VornKavoAppDelegate& delegate, const Glib::RefPtr<Gtk::Application>& application) {
-    if (!std::getenv("VORN_BENCH_FIRST_FRAME")) return;
-    auto* window = delegate.windowController() ? delegate.windowController()->window() : nullptr;
-    if (!window) return;
-    window->add_tick_callback([application](const Glib::RefPtr<Gdk::FrameClock>&) {
-        std::printf("first-frame %lld\n", static_cast<long long>(g_get_real_time()));
-        std::fflush(stdout);
-        std::_Exit(0);
-        return false;
-    });
-}
-
 }  // namespace
 
 int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
+    KavoStartupTimeline::mark("main");
     // Before the loop runs: whatever a callback throws is logged in the application's log, and the
     // loop goes on.
     ExceptionBarrier::setLogger(&VornAppLogger::shared("VornKavo"));
@@ -52,11 +38,15 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     // GLib takes it once per process.
     if (g_strcmp0(g_get_application_name(), programDisplayName) != 0) g_set_application_name(programDisplayName);
     auto application = Gtk::Application::create(options.applicationID, Gio::Application::Flags::HANDLES_OPEN);
+    KavoStartupTimeline::mark("toolkit");
     std::unique_ptr<VornKavoAppDelegate> delegate;
 
     application->signal_startup().connect([&] {
+        KavoStartupTimeline::mark("bus name");
         adw_init();
+        KavoStartupTimeline::mark("adwaita");
         KavoRendererChoice::applyBeforeFirstWindow(gdk_display_get_default());
+        KavoStartupTimeline::mark("renderer");
         KavoFrameBufferHeap::keepFramesResident();
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
         Gtk::Window::set_default_icon_name(applicationID);
@@ -70,7 +60,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         summon->signal_activate().connect([&](const Glib::VariantBase&) { delegate->toggleMainWindowVisibility(); });
         application->add_action(summon);
         delegate->applicationDidFinishLaunching();
-        reportFirstFrameWhenAsked(*delegate, application);
+        if (auto* window = delegate->windowController() ? delegate->windowController()->window() : nullptr)
+            KavoStartupTimeline::reportAtFirstFrame(*window);
         if (options.afterLaunch) options.afterLaunch(*delegate);
     });
     application->signal_activate().connect([&] { delegate->applicationShouldHandleReopen(); });
