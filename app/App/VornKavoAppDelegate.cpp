@@ -12,6 +12,7 @@
 #include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
 #include "app/App/KavoDisplayClipboard.hpp"
 #include "app/App/KavoDockBadgeRenderer.hpp"
+#include "app/App/KavoFirstFrameWait.hpp"
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoQuestionDialog.hpp"
@@ -153,6 +154,7 @@ void VornKavoAppDelegate::tearDown() {
     // A browser sign-in's callback port takes input from outside and answers into the account; it
     // closes here, since a result dropped above may keep the account itself alive a little longer.
     creditsStore_->cancelPendingSignIn();
+    pageLoadsAfterFirstFrame_.reset();
     // The hot key and the queued menu refresh call into the window and the menus; a question still
     // up would answer into this delegate.
     quitQuestion_.reset();
@@ -224,10 +226,18 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     KavoStartupTimeline::mark("tray");
     configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
     KavoStartupTimeline::mark("hot key");
+    // The first frame shows the selected page's view, not yet its page: the loads, and the web
+    // processes they start, wait for the frame.
+    webPool_->holdPageLoads();
     viewModel_->startRuntimeIfNeeded();
     KavoStartupTimeline::mark("services");
     openMainWindow();
     KavoStartupTimeline::mark("window");
+    if (auto* window = windowController_->window())
+        pageLoadsAfterFirstFrame_ =
+            std::make_unique<KavoFirstFrameWait>(*window, [pool = webPool_] { pool->releasePageLoads(); });
+    else
+        webPool_->releasePageLoads();
 }
 
 void VornKavoAppDelegate::installMenus() {

@@ -35,6 +35,7 @@ class KavoObservation;
 class KavoTrayItem;
 class KavoDisplayClipboard;
 class KavoDefaultURLOpener;
+class KavoFirstFrameWait;
 class VornKeychainStore;
 
 // The application's start-up, URL opening, window requests and termination. Created when the
@@ -112,6 +113,8 @@ private:
     std::optional<std::uint32_t> summonHotkeyID_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};
     std::unique_ptr<CoalescedIdleAction> menuRefreshSoon_;
+    // Holds the pages' loads back until the window's first frame is drawn.
+    std::unique_ptr<KavoFirstFrameWait> pageLoadsAfterFirstFrame_;
     // The question asked when quitting would cancel downloads, while it is up.
     std::unique_ptr<KavoQuestionDialog> quitQuestion_;
     bool terminating_ = false;

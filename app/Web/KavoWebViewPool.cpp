@@ -273,9 +273,25 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
 
     if (auto url = KavoURL::parse(service.urlString)) {
         data->address.navigationPending();
-        webkit_web_view_load_uri(view, url->absoluteString().c_str());
+        if (pageLoadsHeld_)
+            data->heldLoad = url->absoluteString();
+        else
+            loadFirstPage(*data, url->absoluteString());
     }
     logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+}
+
+void KavoWebViewPool::loadFirstPage(Resident& resident, const std::string& address) {
+    if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context_);
+    webkit_web_view_load_uri(resident.view, address.c_str());
+}
+
+void KavoWebViewPool::releasePageLoads() {
+    if (!std::exchange(pageLoadsHeld_, false)) return;
+    // A load may report back at once, and the delegate may then wake or put pages to sleep.
+    for (const auto& id : residentServiceIDs())
+        if (auto* entry = resident(id))
+            if (auto address = std::exchange(entry->heldLoad, std::nullopt)) loadFirstPage(*entry, *address);
 }
 
 void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
@@ -370,6 +386,7 @@ void KavoWebViewPool::loadURL(const std::string& url, const VornUUID& serviceID)
     auto parsed = KavoURL::parse(url);
     if (!entry || !parsed) return;
     entry->address.navigationPending();
+    entry->heldLoad.reset();
     webkit_web_view_load_uri(entry->view, parsed->absoluteString().c_str());
 }
 

@@ -60,6 +60,10 @@ public:
     // Runs `done` once the engine has confirmed that every download stopped at quit is gone, or
     // after `limit`: until then it may still write a partial file.
     void whenDownloadsStopped(std::chrono::milliseconds limit, std::function<void()> done);
+    // Until releasePageLoads(), pages are made but wait to load, and spell checking waits too: the
+    // window's first frame then comes before the engine starts its processes and dictionaries.
+    void holdPageLoads() { pageLoadsHeld_ = true; }
+    void releasePageLoads();
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
 
@@ -113,6 +117,7 @@ private:
     void popupClosed(KavoAuthPopupController* controller);
     void openExternally(const std::string& url);
     void runScriptIgnoringResult(WebKitWebView* view, const std::string& script);
+    void loadFirstPage(Resident& resident, const std::string& address);
     static void giveSizeWhenUnplaced(WebKitWebView* view);
     std::string localized(const std::string& en, const std::string& tr) const;
 
@@ -127,6 +132,8 @@ private:
     std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
     std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;
     std::vector<std::unique_ptr<KavoAuthPopupController>> popupControllers_;
+    bool pageLoadsHeld_ = false;
+    bool spellCheckingEnabled_ = false;
     KavoNetworkSessionRegistry sessions_;
     KavoDownloadTracker downloads_;
     // Tasks queued on the main loop check this before touching the pool.

@@ -11,9 +11,7 @@
 namespace vorn {
 
 WebKitWebContext* KavoWebViewSettings::newContext(const std::function<WebKitWebContext*()>& make) {
-    auto* context = make ? make() : webkit_web_context_new();
-    enableSpellChecking(context);
-    return context;
+    return make ? make() : webkit_web_context_new();
 }
 
 WebKitSettings* KavoWebViewSettings::forService(const KavoServiceInstance& service) {

@@ -14,14 +14,13 @@ struct KavoServiceInstance;
 // spell checking in the user's languages.
 class KavoWebViewSettings {
 public:
-    // The context every service's web process starts from, built by `make` if given, with spell
-    // checking; the caller owns the reference.
+    // The context every service's web process starts from, built by `make` if given; the caller
+    // owns the reference.
     static WebKitWebContext* newContext(const std::function<WebKitWebContext*()>& make);
+    // Before the context's first page loads: loading the dictionaries takes a while.
+    static void enableSpellChecking(WebKitWebContext* context);
     // New settings for a service's web view; the caller owns the reference.
     static WebKitSettings* forService(const KavoServiceInstance& service);
-
-private:
-    static void enableSpellChecking(WebKitWebContext* context);
 };
 
 }  // namespace vorn

@@ -189,5 +189,30 @@ TEST_F(KavoWebViewPoolSessionTest, EnsuringTwiceKeepsOneViewAndOneLoad) {
     EXPECT_FALSE(webkit_web_view_is_loading(view)) << "a second ensure must not load the page again";
 }
 
+TEST_F(KavoWebViewPoolSessionTest, HeldPageLoadsWaitForTheReleaseAndANewerAddressWins) {
+    server.addPage("/other.html", "<!doctype html><title>Other</title>");
+    auto held = service("/plain.html");
+    auto moved = service("/plain.html");
+    auto slept = service("/plain.html");
+    pool->holdPageLoads();
+    for (const auto& s : {held, moved, slept}) pool->ensureWebView(s);
+
+    // The views are there for the window, but none has asked the engine for a page.
+    for (const auto& s : {held, moved, slept}) {
+        auto* view = pool->existingWebView(s.id);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(webkit_web_view_get_uri(view), nullptr) << s.urlString;
+        EXPECT_FALSE(webkit_web_view_is_loading(view));
+    }
+    pool->loadURL(server.url("/other.html"), moved.id);
+    pool->hibernate(slept.id);
+
+    pool->releasePageLoads();
+    EXPECT_TRUE(waitForLoaded(held.id, "/plain.html"));
+    EXPECT_TRUE(waitForLoaded(moved.id, "/other.html"));
+    EXPECT_EQ(pool->currentURL(moved.id), server.url("/other.html")) << "the held address replaced a newer one";
+    EXPECT_FALSE(pool->hasWebView(slept.id));
+}
+
 }  // namespace
 }  // namespace vorn::test
