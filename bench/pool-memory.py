@@ -23,7 +23,6 @@ usage: bench/pool-memory.py [--build DIR] [--after SECONDS] [--tunings A,B,...] 
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -44,41 +43,6 @@ def tree(root):
     return proc_stats.descendants(root) | {root}
 
 
-class Memory:
-    """Total PSS, and the anonymous part of it (heaps, JavaScript, drawing buffers). Other programs
-    that map the same libraries move the total; the anonymous part is what the pages themselves cost."""
-
-    def __init__(self, pss=0.0, anonymous=0.0):
-        self.pss, self.anonymous = pss, anonymous
-
-    @staticmethod
-    def of(pids):
-        fields = {"Pss:": 0, "Pss_Anon:": 0, "Pss_Shmem:": 0}
-        for pid in pids:
-            try:
-                with open(f"/proc/{pid}/smaps_rollup") as rollup:
-                    for line in rollup:
-                        name, *value = line.split()
-                        if name in fields:
-                            fields[name] += int(value[0])
-            except OSError:
-                continue
-        return Memory(fields["Pss:"], fields["Pss_Anon:"] + fields["Pss_Shmem:"])
-
-    def __sub__(self, other):
-        return Memory(self.pss - other.pss, self.anonymous - other.anonymous)
-
-    def __truediv__(self, count):
-        return Memory(self.pss / count, self.anonymous / count)
-
-    def __str__(self):
-        return f"{self.pss / 1024:6.1f} MiB ({self.anonymous / 1024:5.1f})"
-
-    @staticmethod
-    def median(figures):
-        return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures))
-
-
 class Host:
     """A host program of ours that loads the pages, prints "ready", and obeys commands on standard input."""
 
@@ -94,7 +58,7 @@ class Host:
         before = proc_stats.Sample(self.process.pid)
         time.sleep(seconds)
         used = proc_stats.Sample(self.process.pid).minus(before)
-        return Memory.of(tree(self.process.pid)), (used.process + used.children_total) / seconds
+        return proc_stats.Memory.of(tree(self.process.pid)), (used.process + used.children_total) / seconds
 
     def keep_awake(self, count):
         self.process.stdin.write(f"keep {count}\n")
@@ -116,7 +80,7 @@ def measure_chromium(urls, one_browser, after):
     """PSS of every Chromium process, `after` seconds after the pages were asked for."""
     with chromium_tabs.Browsers(urls, one_browser) as browsers:
         time.sleep(after)
-        return Memory.of(browsers.processes())
+        return proc_stats.Memory.of(browsers.processes())
 
 
 def measure_awake(command, urls, after, on_all=None):
@@ -199,7 +163,7 @@ def main():
 
     pool = pools.get(APPLICATION, pools[options.tunings[0]])
     tab_runs = [per_added(run) for run in runs]
-    service, tab, profile = per_added(pool), Memory.median(tab_runs), per_added(profiles)
+    service, tab, profile = per_added(pool), proc_stats.Memory.median(tab_runs), per_added(profiles)
     print(f"Chromium per tab over {len(runs)} runs: median {tab}, PSS from {min(t.pss for t in tab_runs) / 1024:.1f} "
           f"to {max(t.pss for t in tab_runs) / 1024:.1f} MiB")
     kept = (pool["one"] - pool[COUNTS[0]]) / (COUNTS[-1] - 1)
@@ -210,7 +174,7 @@ def main():
               f"ratio {ours / theirs:4.2f} (target <= 1.5), the bare engine's {engine / theirs:4.2f}; "
               f"per Chromium profile {getattr(profile, part) / 1024:5.1f} MiB")
     print(f"10 configured, {AWAKE_OF_TEN} awake: {pool['three']} against Chromium with 10 tabs (median) "
-          f"{Memory.median([run[COUNTS[-1]] for run in runs])} (target: below)")
+          f"{proc_stats.Memory.median([run[COUNTS[-1]] for run in runs])} (target: below)")
     # The anonymous part is the steady one: other processes mapping the same libraries move the total.
     print(f"sleep frees {100 * (1 - kept.anonymous / service.anonymous):5.1f}% of a service's anonymous memory "
           f"({100 * (1 - kept.pss / service.pss):5.1f}% of its PSS; target >= 90%)")

@@ -1,5 +1,6 @@
 """CPU time and write calls of a process, its main thread and its child processes, from /proc."""
 import os
+import statistics
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -86,3 +87,38 @@ class Sample:
                 f"(main thread {100 * self.main_thread / seconds:5.1f}%), "
                 f"web processes {100 * self.children_total / seconds:6.1f}%, "
                 f"{self.writes * 60 / seconds:7.0f} writes/min")
+
+
+class Memory:
+    """Total PSS, and the anonymous part of it (heaps, JavaScript, drawing buffers). Other programs
+    that map the same libraries move the total; the anonymous part is what the pages themselves cost."""
+
+    def __init__(self, pss=0.0, anonymous=0.0):
+        self.pss, self.anonymous = pss, anonymous
+
+    @staticmethod
+    def of(pids):
+        fields = {"Pss:": 0, "Pss_Anon:": 0, "Pss_Shmem:": 0}
+        for pid in pids:
+            try:
+                with open(f"/proc/{pid}/smaps_rollup") as rollup:
+                    for line in rollup:
+                        name, *value = line.split()
+                        if name in fields:
+                            fields[name] += int(value[0])
+            except OSError:
+                continue
+        return Memory(fields["Pss:"], fields["Pss_Anon:"] + fields["Pss_Shmem:"])
+
+    def __sub__(self, other):
+        return Memory(self.pss - other.pss, self.anonymous - other.anonymous)
+
+    def __truediv__(self, count):
+        return Memory(self.pss / count, self.anonymous / count)
+
+    def __str__(self):
+        return f"{self.pss / 1024:6.1f} MiB ({self.anonymous / 1024:5.1f})"
+
+    @staticmethod
+    def median(figures):
+        return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures))
