@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/App/KavoFrameBufferHeap.hpp"
+#include "app/App/KavoMallocArenas.hpp"
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
 #include "app/App/KavoStartupTimeline.hpp"
@@ -27,6 +28,7 @@ constexpr const char* programDisplayName = "VornKavo";
 int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
+    KavoMallocArenas::shareAmongThreads();
     KavoStartupTimeline::mark("main");
     // Before the loop runs: whatever a callback throws is logged in the application's log, and the
     // loop goes on.
