@@ -16,6 +16,7 @@
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoQuestionDialog.hpp"
+#include "app/App/KavoQuietHeapTrim.hpp"
 #include "app/App/KavoStartupTimeline.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
@@ -90,7 +91,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
       keychain_(std::make_unique<VornSecretServiceKeychain>()),
       clipboard_(std::make_shared<KavoDisplayClipboard>()),
-      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
+      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })),
+      heapTrim_(std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_)) {
     KavoStartupTimeline::mark("store and accounts");
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
@@ -159,6 +161,7 @@ void VornKavoAppDelegate::tearDown() {
     // up would answer into this delegate.
     quitQuestion_.reset();
     menuRefreshSoon_.reset();
+    heapTrim_.reset();
     summonHotkeyID_.reset();
     hotkeyManager_.reset();
     // Menu actions, the tray and the window's views call into the view model; the views show the
@@ -343,7 +346,10 @@ void VornKavoAppDelegate::openMainWindow() {
     auto& window = windowController_->ensureWindow();
     KavoStartupTimeline::mark("window built");
     activation_->attach(window);
-    if (created) followTrayReachability();
+    if (created) {
+        heapTrim_->follow(window);
+        followTrayReachability();
+    }
     // Presenting also restores a minimised window.
     window.present();
 }
