@@ -19,6 +19,8 @@ namespace {
 
 struct Worker {
     std::shared_ptr<Cancellation> cancellation;
+    // Raised only by stopAll, which leaves the worker no time for grace periods.
+    std::shared_ptr<Cancellation> stop = std::make_shared<Cancellation>();
     std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
     std::thread thread;
 };
@@ -53,7 +55,10 @@ struct Registry {
                 stopping.swap(workers);
             }
             if (stopping.empty()) return;
-            for (auto& worker : stopping) worker.cancellation->cancel();
+            for (auto& worker : stopping) {
+                worker.cancellation->cancel();
+                worker.stop->cancel();
+            }
             for (auto& worker : stopping) worker.thread.join();
         }
     }
@@ -68,8 +73,9 @@ Registry& registry() {
     return shared;
 }
 
-void runAsWorker(const std::function<void()>& work, const Cancellation& cancellation, std::uint64_t stop) {
-    const Cancellation::WorkerScope scope(cancellation);
+void runAsWorker(const std::function<void()>& work, const Cancellation& cancellation, const Cancellation& stopped,
+                 std::uint64_t stop) {
+    const Cancellation::WorkerScope scope(cancellation, stopped);
     const auto outer = std::exchange(workerStop, stop);
     ExceptionBarrier::run("background-work", work);
     workerStop = outer;
@@ -88,17 +94,19 @@ void BackgroundWork::start(std::function<void()> work, std::shared_ptr<Cancellat
         workers.reapFinished();
         Worker worker{cancellation};
         try {
-            worker.thread = std::thread([shared, cancellation, stop, finished = worker.finished] {
-                pthread_setname_np(pthread_self(), "vorn-worker");
-                runAsWorker(*shared, *cancellation, stop);
-                finished->store(true);
-            });
+            worker.thread =
+                std::thread([shared, cancellation, stopped = worker.stop, stop, finished = worker.finished] {
+                    pthread_setname_np(pthread_self(), "vorn-worker");
+                    runAsWorker(*shared, *cancellation, *stopped, stop);
+                    finished->store(true);
+                });
             workers.workers.push_back(std::move(worker));
             return;
         } catch (const std::system_error&) {
         }
     }
-    runAsWorker(*shared, *cancellation, stop);
+    const Cancellation neverStopped;
+    runAsWorker(*shared, *cancellation, neverStopped, stop);
 }
 
 void BackgroundWork::deliver(std::function<void()> fn) {

@@ -8,6 +8,7 @@ namespace vorn {
 namespace {
 
 thread_local const Cancellation* currentWorker = nullptr;
+thread_local const Cancellation* currentWorkerStop = nullptr;
 
 }  // namespace
 
@@ -29,9 +30,14 @@ int Cancellation::pollDescriptor() const {
 
 const Cancellation* Cancellation::ofCurrentWorker() { return currentWorker; }
 
-Cancellation::WorkerScope::WorkerScope(const Cancellation& cancellation)
-    : outer_(std::exchange(currentWorker, &cancellation)) {}
+const Cancellation* Cancellation::stopOfCurrentWorker() { return currentWorkerStop; }
 
-Cancellation::WorkerScope::~WorkerScope() { currentWorker = outer_; }
+Cancellation::WorkerScope::WorkerScope(const Cancellation& cancellation, const Cancellation& stop)
+    : outer_(std::exchange(currentWorker, &cancellation)), outerStop_(std::exchange(currentWorkerStop, &stop)) {}
+
+Cancellation::WorkerScope::~WorkerScope() {
+    currentWorker = outer_;
+    currentWorkerStop = outerStop_;
+}
 
 }  // namespace vorn

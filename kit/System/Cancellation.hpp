@@ -27,17 +27,22 @@ public:
     // The cancellation of the background worker running on this thread, or none: a blocking call
     // made on a worker without a cancellation of its own stops when its worker is stopped.
     static const Cancellation* ofCurrentWorker();
+    // Raised, besides the worker's cancellation, when all work is stopped (the application's
+    // teardown): what would otherwise wait out a grace period, such as a child asked to end, is
+    // ended at once. None outside a background worker.
+    static const Cancellation* stopOfCurrentWorker();
 
-    // Makes `cancellation` the current worker's while it lives; only background workers use it.
+    // Makes `cancellation` and `stop` the current worker's while it lives; only background workers use it.
     class WorkerScope {
     public:
-        explicit WorkerScope(const Cancellation& cancellation);
+        WorkerScope(const Cancellation& cancellation, const Cancellation& stop);
         ~WorkerScope();
         WorkerScope(const WorkerScope&) = delete;
         WorkerScope& operator=(const WorkerScope&) = delete;
 
     private:
         const Cancellation* outer_;
+        const Cancellation* outerStop_;
     };
 
 private:

@@ -136,9 +136,11 @@ tl::expected<pid_t, VornProcessError> spawn(const VornProcessRun& run, Pipe& out
 // outlives its grace period.
 class ChildSupervisor {
 public:
-    ChildSupervisor(const VornProcessRun& run, const Cancellation* cancellation, pid_t pid, Pipe& out, Pipe& err)
+    ChildSupervisor(const VornProcessRun& run, const Cancellation* cancellation, const Cancellation* stop, pid_t pid,
+                    Pipe& out, Pipe& err)
         : run_(run),
           cancellation_(cancellation),
+          stop_(stop),
           pid_(pid),
           exitWatch_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))),
           out_(std::move(out.read)),
@@ -155,7 +157,9 @@ public:
     std::string takeStderr() { return stderr_.take(); }
 
 private:
-    enum Slot { outSlot, errSlot, exitSlot, cancelSlot, slotCount };
+    enum Slot { outSlot, errSlot, exitSlot, cancelSlot, stopSlot, slotCount };
+
+    bool killed() const { return killDeadline_ == std::chrono::steady_clock::time_point::max(); }
 
     void waitForSomething() {
         std::array<pollfd, slotCount> fds{};
@@ -164,6 +168,8 @@ private:
         fds[exitSlot] = {exited_ ? -1 : exitWatch_.get(), POLLIN, 0};
         const bool watchCancel = cancellation_ && !killDeadline_ && !exited_;
         fds[cancelSlot] = {watchCancel ? cancellation_->pollDescriptor() : -1, POLLIN, 0};
+        const bool watchStop = stop_ && !killed() && !exited_;
+        fds[stopSlot] = {watchStop ? stop_->pollDescriptor() : -1, POLLIN, 0};
         if (::poll(fds.data(), fds.size(), pollTimeout()) < 0 && errno != EINTR) return;
 
         if (fds[outSlot].revents) drain(out_, stdout_);
@@ -173,6 +179,8 @@ private:
             ::kill(-pid_, SIGTERM);
             killDeadline_ = std::chrono::steady_clock::now() + run_.terminationGrace;
         }
+        // Stopping all work, as quitting does, waits out no grace.
+        if (fds[stopSlot].revents) killDeadline_ = std::chrono::steady_clock::now();
         if (!exited_ && (fds[exitSlot].revents || !exitWatch_.open())) reapIfExited();
         if (!exited_ && killDeadline_ && std::chrono::steady_clock::now() >= *killDeadline_) {
             ::kill(-pid_, SIGKILL);
@@ -183,7 +191,7 @@ private:
     // Without a process descriptor (an old kernel) the exit is noticed by looking every 50 ms.
     int pollTimeout() const {
         int timeout = exitWatch_.open() || exited_ ? -1 : 50;
-        if (killDeadline_ && !exited_ && *killDeadline_ != std::chrono::steady_clock::time_point::max()) {
+        if (killDeadline_ && !exited_ && !killed()) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(*killDeadline_ - std::chrono::steady_clock::now());
             const int leftMs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
@@ -218,6 +226,7 @@ private:
 
     const VornProcessRun& run_;
     const Cancellation* cancellation_;
+    const Cancellation* stop_;
     pid_t pid_;
     Descriptor exitWatch_;
     Descriptor out_, err_;
@@ -239,7 +248,7 @@ tl::expected<VornProcessResult, VornProcessError> VornProcessRunner::run(const V
     out.write.reset();
     err.write.reset();
 
-    ChildSupervisor child(run, cancellation, *pid, out, err);
+    ChildSupervisor child(run, cancellation, Cancellation::stopOfCurrentWorker(), *pid, out, err);
     child.superviseToTheEnd();
     if (cancellation && cancellation->isCancelled()) return tl::unexpected(VornProcessError::cancelled());
     return VornProcessResult{child.exitCode(), child.takeStdout(), child.takeStderr()};

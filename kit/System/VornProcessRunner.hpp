@@ -33,7 +33,9 @@ struct VornProcessRun {
     // Chunks of both streams as they arrive, on the running thread; a chunk that is not valid
     // UTF-8 on its own is captured but not reported.
     std::function<void(std::string_view)> onOutput;
-    // After SIGTERM, how long a child may take before it is killed.
+    // After SIGTERM, how long a child may take before it is killed. None when the run's background
+    // worker is stopped with all work (BackgroundWork::stopAll, at the application's teardown): the
+    // child is killed at once, so quitting never waits for it.
     std::chrono::milliseconds terminationGrace = std::chrono::seconds(5);
 };
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,40 @@ TEST(BackgroundWork, StoppingEndsBlockedWorkersAtOnceJoinsThemAndDropsTheirResul
     EXPECT_TRUE(noWorkerThreadLeft());
     iterateMainContextFor(std::chrono::milliseconds(100));
     EXPECT_EQ(delivered, 0);
+}
+
+// Children that outlive their termination, with a grace far longer than any test: stopping all work,
+// as quitting does, kills them at once, also the one already waiting out its grace.
+TEST(BackgroundWork, StoppingKillsChildrenWithoutWaitingOutTheirGrace) {
+    struct Child {
+        std::shared_ptr<Cancellation> cancellation = std::make_shared<Cancellation>();
+        std::atomic<bool> ready = false, askedToEnd = false, cancelled = false;
+    };
+    Child calledOff, running;
+    for (auto* child : {&calledOff, &running}) {
+        VornProcessRun run;
+        run.executable = "/bin/sh";
+        run.arguments = {"-c", "trap 'echo term' TERM; echo ready; while :; do sleep 600 & wait; done"};
+        run.terminationGrace = std::chrono::hours(1);
+        run.onOutput = [child](std::string_view chunk) {
+            if (chunk.find("ready") != std::string_view::npos) child->ready = true;
+            if (chunk.find("term") != std::string_view::npos) child->askedToEnd = true;
+        };
+        BackgroundWork::start(
+            [run = std::move(run), child] {
+                const auto result = VornProcessRunner::run(run);
+                child->cancelled = !result && result.error() == VornProcessError::cancelled();
+            },
+            child->cancellation);
+    }
+    ASSERT_TRUE(iterateMainContextUntil([&] { return calledOff.ready && running.ready; }));
+    calledOff.cancellation->cancel();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return calledOff.askedToEnd.load(); }));
+
+    BackgroundWork::stopAll();
+    EXPECT_TRUE(calledOff.cancelled);
+    EXPECT_TRUE(running.cancelled);
+    EXPECT_EQ(BackgroundWork::unjoined(), 0u);
 }
 
 TEST(BackgroundWork, WorkThatAStoppedWorkerStartsIsDropped) {
