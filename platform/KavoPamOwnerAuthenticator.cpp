@@ -1,136 +1,137 @@
 #include "platform/KavoPamOwnerAuthenticator.hpp"
 
-#include "kit/System/BackgroundWork.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/MainThread.hpp"
+#include "platform/KavoOwnerCheckReply.hpp"
 
-#include <poll.h>
-#include <pwd.h>
-#include <security/pam_appl.h>
-#include <unistd.h>
+#include <gio/gio.h>
+#include <signal.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
-#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vorn {
 namespace {
 
-struct Attempt {
-    std::string serviceName;
-    KavoOwnerPassword password;
-    KavoDeviceOwnerAuthenticator::Completion completion;
-};
-
-void freeReplies(pam_response* replies, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!replies[i].resp) continue;
-        explicit_bzero(replies[i].resp, std::strlen(replies[i].resp));
-        std::free(replies[i].resp);
-    }
-    std::free(replies);
-}
-
-// What the PAM conversation and the failure delay share with the check.
-struct Conversation {
-    const KavoOwnerPassword& password;
-    std::chrono::microseconds failureDelay{0};
-};
-
-// The PAM conversation: hidden prompts get the password; texts the modules show need no answer;
-// a prompt for anything typed in the open cannot be answered, which fails the check, as does a
-// prompt after the check was called off.
-int answerConversation(int count, const pam_message** messages, pam_response** responses, void* data) {
-    if (count <= 0 || count > PAM_MAX_NUM_MSG) return PAM_CONV_ERR;
-    if (const auto* cancellation = Cancellation::ofCurrentWorker(); cancellation && cancellation->isCancelled())
-        return PAM_CONV_ERR;
-    auto* replies = static_cast<pam_response*>(std::calloc(static_cast<std::size_t>(count), sizeof(pam_response)));
-    if (!replies) return PAM_BUF_ERR;
-    const auto password = static_cast<const Conversation*>(data)->password.view();
-    for (int i = 0; i < count; ++i) {
-        switch (messages[i]->msg_style) {
-            case PAM_PROMPT_ECHO_OFF:
-                replies[i].resp = strndup(password.data(), password.size());
-                if (!replies[i].resp) {
-                    freeReplies(replies, count);
-                    return PAM_BUF_ERR;
-                }
-                break;
-            case PAM_TEXT_INFO:
-            case PAM_ERROR_MSG:
-                break;
-            default:
-                freeReplies(replies, count);
-                return PAM_CONV_ERR;
-        }
-    }
-    *responses = replies;
-    return PAM_SUCCESS;
-}
-
-void recordFailureDelay(int status, unsigned microseconds, void* data) {
-    if (status != PAM_SUCCESS) static_cast<Conversation*>(data)->failureDelay = std::chrono::microseconds(microseconds);
-}
-
-void waitUnlessCancelled(std::chrono::microseconds delay) {
-    const auto* cancellation = Cancellation::ofCurrentWorker();
-    pollfd cancelled{cancellation ? cancellation->pollDescriptor() : -1, POLLIN, 0};
-    const auto until = std::chrono::steady_clock::now() + delay;
-    for (auto left = delay; left.count() > 0 && !(cancellation && cancellation->isCancelled());
-         left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now()))
-        (void)::poll(&cancelled, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-}
-
-std::optional<std::string> currentUserName() {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
-    return std::string(found->pw_name);
-}
-
 using Answer = KavoDeviceOwnerAuthenticator::Answer;
 using Verdict = KavoDeviceOwnerAuthenticator::Verdict;
 
-// Only PAM_AUTH_ERR says that the password was checked and refused; every other failure (no such
-// user, a stack that cannot read the password database, too many tries) means it was not checked.
-Answer checkOwnerPassword(const std::string& serviceName, const KavoOwnerPassword& password) {
-    const auto user = currentUserName();
-    if (!user) return {Verdict::uncheckable, "the user running the program has no account entry"};
-    Conversation shared{password};
-    pam_conv conversation{answerConversation, &shared};
-    pam_handle_t* handle = nullptr;
-    const int started = pam_start(serviceName.c_str(), user->c_str(), &conversation, &handle);
-    if (started != PAM_SUCCESS)
-        return {Verdict::uncheckable,
-                "PAM service \"" + serviceName + "\" did not start: " + pam_strerror(handle, started)};
-    // The delay a module asks for after a failure is waited out here, where quitting can cut it short.
-    (void)pam_set_item(handle, PAM_FAIL_DELAY, reinterpret_cast<const void*>(&recordFailureDelay));
-    const int result = pam_authenticate(handle, PAM_SILENT);
-    if (result != PAM_SUCCESS) waitUnlessCancelled(shared.failureDelay);
-    Answer answer{result == PAM_SUCCESS    ? Verdict::accepted
-                  : result == PAM_AUTH_ERR ? Verdict::rejected
-                                           : Verdict::uncheckable,
-                  "PAM service \"" + serviceName + "\": " + pam_strerror(handle, result)};
-    pam_end(handle, result);
-    return answer;
+// The processes `parent` started, as the kernel lists them for each of its threads.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    const auto tasks = "/proc/" + std::to_string(parent) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// Kills `root` and everything it started. A PAM module may start a program in a session of its own
+// (pam_exec does), out of reach of a kill of the group, so the tree is walked; each process is
+// stopped first, so that it starts nothing more meanwhile.
+void killTree(pid_t root) {
+    ::kill(root, SIGSTOP);
+    for (const pid_t child : childrenOf(root)) killTree(child);
+    ::kill(root, SIGKILL);
+}
+
+// While the program has not been reaped, its id is still its own.
+void killCheck(GCancellable*, gpointer process) {
+    if (const char* id = g_subprocess_get_identifier(G_SUBPROCESS(process))) killTree(std::atoi(id));
+    g_subprocess_force_exit(G_SUBPROCESS(process));
+}
+
+// The password as the program's input; its bytes are wiped when GIO lets them go.
+GBytes* passwordInput(KavoOwnerPassword password) {
+    auto* owned = new KavoOwnerPassword(std::move(password));
+    const auto text = owned->view();
+    return g_bytes_new_with_free_func(
+        text.data(), text.size(), [](gpointer data) { delete static_cast<KavoOwnerPassword*>(data); }, owned);
+}
+
+struct Check {
+    GSubprocess* process;
+    std::shared_ptr<Cancellation> stopped;
+    gulong killer;
+    KavoDeviceOwnerAuthenticator::Completion completion;
+
+    ~Check() {
+        g_cancellable_disconnect(stopped->cancellable(), killer);
+        g_object_unref(process);
+    }
+};
+
+std::string exitDescription(GSubprocess* process) {
+    if (g_subprocess_get_if_exited(process))
+        return "it exited with status " + std::to_string(g_subprocess_get_exit_status(process));
+    if (g_subprocess_get_if_signaled(process))
+        return "it was ended by signal " + std::to_string(g_subprocess_get_term_sig(process));
+    return "it ended";
+}
+
+void checkFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Check> check(static_cast<Check*>(data));
+    GBytes* output = nullptr;
+    GError* error = nullptr;
+    const bool communicated = g_subprocess_communicate_finish(G_SUBPROCESS(source), result, &output, nullptr, &error);
+    std::unique_ptr<GError, decltype(&g_error_free)> errorGuard(error, g_error_free);
+    std::unique_ptr<GBytes, decltype(&g_bytes_unref)> outputGuard(output, g_bytes_unref);
+    if (check->stopped->isCancelled()) return;
+    Answer answer{Verdict::uncheckable, "the owner check program could not be asked: " +
+                                            std::string(error ? error->message : "no reason given")};
+    if (communicated) {
+        gsize size = 0;
+        const auto* bytes = output ? static_cast<const char*>(g_bytes_get_data(output, &size)) : nullptr;
+        answer = KavoOwnerCheckReply::read(std::string_view(bytes ? bytes : "", size));
+        if (!g_subprocess_get_successful(check->process)) answer.reason += "; " + exitDescription(check->process);
+    }
+    check->completion(std::move(answer));
 }
 
 }  // namespace
 
-KavoPamOwnerAuthenticator::KavoPamOwnerAuthenticator(std::string serviceName) : serviceName_(std::move(serviceName)) {}
+KavoPamOwnerAuthenticator::KavoPamOwnerAuthenticator(std::string serviceName, std::filesystem::path program)
+    : serviceName_(std::move(serviceName)), program_(std::move(program)) {}
+
+KavoPamOwnerAuthenticator::~KavoPamOwnerAuthenticator() { stopped_->cancel(); }
+
+std::filesystem::path KavoPamOwnerAuthenticator::installedProgram() {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path() : executable.parent_path()) / programName;
+}
 
 void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion completion) {
-    auto attempt = std::make_shared<Attempt>(Attempt{serviceName_, std::move(password), std::move(completion)});
-    BackgroundWork::run<Answer>(
-        [attempt] {
-            auto answer = checkOwnerPassword(attempt->serviceName, attempt->password);
-            attempt->password.clear();
-            return answer;
-        },
-        [attempt](Answer answer) { attempt->completion(answer); });
+    GSubprocessLauncher* launcher =
+        g_subprocess_launcher_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE));
+    GError* error = nullptr;
+    GSubprocess* process =
+        g_subprocess_launcher_spawn(launcher, &error, program_.c_str(), serviceName_.c_str(), nullptr);
+    g_object_unref(launcher);
+    if (!process) {
+        Answer answer{Verdict::uncheckable,
+                      "the owner check program " + program_.string() + " did not start: " + error->message};
+        g_error_free(error);
+        MainThread::post([completion = std::move(completion), answer = std::move(answer)] { completion(answer); });
+        return;
+    }
+    g_object_ref(process);
+    const gulong killer = g_cancellable_connect(stopped_->cancellable(),
+                                                G_CALLBACK((ExceptionBarrier::guarded<"owner-check", &killCheck>)),
+                                                process, reinterpret_cast<GDestroyNotify>(g_object_unref));
+    auto* check = new Check{process, stopped_, killer, std::move(completion)};
+    GBytes* input = passwordInput(std::move(password));
+    g_subprocess_communicate_async(process, input, stopped_->cancellable(),
+                                   ExceptionBarrier::guarded<"owner-check", &checkFinished>, check);
+    g_bytes_unref(input);
 }
 
 }  // namespace vorn

@@ -1,24 +1,40 @@
 #pragma once
 
 #include "app/Interfaces/KavoDeviceOwnerAuthenticator.hpp"
+#include "kit/System/Cancellation.hpp"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace vorn {
 
-// Checks the password of the user running the program through PAM. The service's own stack is
-// used when the system has one for it; otherwise PAM itself falls back to the default stack
-// ("other"). PAM may block (a helper program, a failure delay), so each check runs on a background
-// worker and the answer is posted to the main loop; the failure delay is waited out there so that
-// quitting can cut it short.
+// Checks the password of the user running the program through PAM, in the owner check program
+// (`vornkavo-owner-check`, installed beside the application): a PAM module may block without ever
+// asking for the password, and only a process can be stopped then. The program starts from the
+// main loop, gets the password on its standard input and answers on its standard output; its answer
+// comes back on the main loop. Destroying the authenticator kills the checks in flight and what their
+// modules started, and their completions are never called.
 class KavoPamOwnerAuthenticator final : public KavoDeviceOwnerAuthenticator {
 public:
-    explicit KavoPamOwnerAuthenticator(std::string serviceName = "vornkavo");
+    static constexpr const char* programName = "vornkavo-owner-check";
+
+    explicit KavoPamOwnerAuthenticator(std::string serviceName = "vornkavo",
+                                       std::filesystem::path program = installedProgram());
+    ~KavoPamOwnerAuthenticator() override;
+    KavoPamOwnerAuthenticator(const KavoPamOwnerAuthenticator&) = delete;
+    KavoPamOwnerAuthenticator& operator=(const KavoPamOwnerAuthenticator&) = delete;
 
     void evaluate(KavoOwnerPassword password, Completion completion) override;
 
+    // The owner check program in the running program's folder.
+    static std::filesystem::path installedProgram();
+
 private:
     std::string serviceName_;
+    std::filesystem::path program_;
+    // Raised when the authenticator goes; every check in flight holds it.
+    std::shared_ptr<Cancellation> stopped_ = std::make_shared<Cancellation>();
 };
 
 }  // namespace vorn

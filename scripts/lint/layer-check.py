@@ -42,7 +42,6 @@ RULES = {
     "tests/support/unit": (KIT + UNIT_SUPPORT, HEADLESS),
     "tests/support/webkit": (CORE + WEB_SUPPORT, DISPLAY),
     "tests/support/tray": (TRAY_SUPPORT, HEADLESS),
-    "tests/support/pam": (PLATFORM, DISPLAY),
     "tests/support/suite": (KIT, HEADLESS),
     "tests/support/app": (APP_GTK, DISPLAY),
     "tests/kit": (KIT + UNIT_SUPPORT + ("tests/kit",), HEADLESS),

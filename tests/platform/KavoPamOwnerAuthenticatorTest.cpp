@@ -1,117 +1,123 @@
-#include "support/unit/TemporaryDirectory.hpp"
+#include "platform/KavoPamOwnerAuthenticator.hpp"
 
-#include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "support/unit/MainLoopWait.hpp"
+#include "support/unit/PamWrapperStack.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
 namespace {
 
-using vorn::test::TemporaryDirectory;
+using namespace vorn;
+using namespace vorn::test;
+using Answer = KavoDeviceOwnerAuthenticator::Answer;
+using Verdict = KavoDeviceOwnerAuthenticator::Verdict;
 
-std::string currentUser() { return getpwuid(getuid())->pw_name; }
-
-// The probe's exit statuses.
-constexpr int accepted = 0, refused = 1, uncheckable = 2;
-
-struct ProbeResult {
-    int status = -1;
-    std::string reason;  // what the check gives the log
-};
-
-// A pam_wrapper service folder whose stack checks passwords against a pam_matrix file that
-// knows the current user's password as "right horse".
+// The owner check program run by the application's authenticator, against stacks of the test's own.
 class KavoPamOwnerAuthenticatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directory(directory / "services"); }
-
-    void writeService(const std::string& name) {
-        const auto passdb = directory / "passdb";
-        std::ofstream(passdb) << currentUser() << ":right horse:" << name << "\n";
-        std::ofstream(directory / "services" / name)
-            << "auth required " << VORN_PAM_MODULE_DIR << "/pam_matrix.so passdb=" << passdb.string() << "\n";
+    // What the check answers for `password` typed in, checked against PAM service `service`.
+    Answer check(const std::string& password, const std::string& service = "vornkavo",
+                 std::filesystem::path program = KavoPamOwnerAuthenticator::installedProgram()) {
+        KavoPamOwnerAuthenticator authenticator(service, std::move(program));
+        std::optional<Answer> answer;
+        authenticator.evaluate(KavoOwnerPassword(password), [&](Answer given) { answer = std::move(given); });
+        EXPECT_FALSE(answer) << "the answer comes on the main loop, not from evaluate";
+        EXPECT_TRUE(iterateMainContextUntil([&] { return answer.has_value(); }));
+        return answer.value_or(Answer{});
     }
 
-    // What the probe answers for `password` typed in, checked against PAM service `service`.
-    ProbeResult probe(const std::string& password, const std::string& service = "vornkavo") {
-        GSubprocessLauncher* launcher =
-            g_subprocess_launcher_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE));
-        g_subprocess_launcher_setenv(launcher, "LD_PRELOAD", VORN_PAM_WRAPPER_LIBRARY, TRUE);
-        g_subprocess_launcher_setenv(launcher, "PAM_WRAPPER", "1", TRUE);
-        g_subprocess_launcher_setenv(launcher, "PAM_WRAPPER_SERVICE_DIR", (directory / "services").c_str(), TRUE);
-        const std::string program = VORN_BINARY_DIR "/bin/vorn_owner_password_probe";
-        GError* error = nullptr;
-        GSubprocess* process = g_subprocess_launcher_spawn(launcher, &error, program.c_str(), service.c_str(), nullptr);
-        g_object_unref(launcher);
-        if (!process) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
-            return {};
-        }
-        const std::string input = password + "\n";
-        gchar* output = nullptr;
-        const bool ran = g_subprocess_communicate_utf8(process, input.c_str(), nullptr, &output, nullptr, &error);
-        EXPECT_TRUE(ran) << (error ? error->message : "");
-        if (error) g_error_free(error);
-        ProbeResult result;
-        result.status = g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process) : -1;
-        result.reason = output ? output : "";
-        g_free(output);
-        g_object_unref(process);
-        return result;
+    // A shell program in place of the owner check program.
+    std::filesystem::path standIn(const std::string& body) {
+        const auto program = programs / ("stand-in-" + std::to_string(++standIns));
+        std::ofstream(program) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program;
     }
 
-    TemporaryDirectory directory{"vorn-pam"};
+    TemporaryDirectory programs;
+    int standIns = 0;
+    PamWrapperStack stacks;
+    std::unique_ptr<PamWrapperStack::Use> used = stacks.useInNewPrograms();
 };
 
 TEST_F(KavoPamOwnerAuthenticatorTest, OnlyTheOwnersPasswordIsAcceptedAndOthersAreRefused) {
-    writeService("vornkavo");
-    EXPECT_EQ(probe("right horse").status, accepted);
-    for (const std::string wrong : {"wrong horse", "", "right horse "}) {
-        const auto result = probe(wrong);
-        EXPECT_EQ(result.status, refused) << wrong;
+    stacks.acceptOwnerPassword("vornkavo", "right horse");
+    EXPECT_EQ(check("right horse").verdict, Verdict::accepted);
+    for (const std::string wrong : {"wrong horse", "", "right horse ", "right horse\n", "right"}) {
+        const auto answer = check(wrong);
+        EXPECT_EQ(answer.verdict, Verdict::rejected) << wrong;
         // The log learns what PAM said, and never the password.
-        EXPECT_NE(result.reason.find("vornkavo"), std::string::npos) << result.reason;
-        if (!wrong.empty()) EXPECT_EQ(result.reason.find(wrong), std::string::npos) << result.reason;
+        EXPECT_NE(answer.reason.find("vornkavo"), std::string::npos) << answer.reason;
+        if (!wrong.empty()) {
+            EXPECT_EQ(answer.reason.find(wrong), std::string::npos) << answer.reason;
+        }
     }
 }
 
 TEST_F(KavoPamOwnerAuthenticatorTest, WithoutItsOwnServiceTheDefaultStackDecides) {
-    writeService("other");
-    EXPECT_EQ(probe("right horse").status, accepted);
-    EXPECT_EQ(probe("wrong horse").status, refused);
+    stacks.acceptOwnerPassword("other", "right horse");
+    EXPECT_EQ(check("right horse").verdict, Verdict::accepted);
+    EXPECT_EQ(check("wrong horse").verdict, Verdict::rejected);
 }
 
 // None of these systems can say whether the password is right, so typing it again cannot help.
-TEST_F(KavoPamOwnerAuthenticatorTest, AStackThatCannotCheckTheOwnerIsToldApartFromAWrongPassword) {
-    const std::pair<std::string, std::function<void()>> systems[] = {
+TEST_F(KavoPamOwnerAuthenticatorTest, ASystemThatCannotCheckTheOwnerIsToldApartFromAWrongPassword) {
+    const auto program = KavoPamOwnerAuthenticator::installedProgram();
+    const struct {
+        std::string system;
+        std::function<void()> prepare;
+        std::filesystem::path program;
+        std::string reason;  // a part of what the log is told
+    } systems[] = {
         // pam_matrix without a password file answers that the information is unavailable.
         {"a stack without its password database",
-         [&] {
-             std::ofstream(directory / "services" / "vornkavo")
-                 << "auth required " << VORN_PAM_MODULE_DIR << "/pam_matrix.so\n";
-         }},
-        {"a stack whose module is not installed",
-         [&] {
-             std::ofstream(directory / "services" / "vornkavo")
-                 << "auth required " << (directory / "pam_absent.so").string() << "\n";
-         }},
-        {"no stack at all", [] {}},
+         [&] { stacks.useModule("vornkavo", PamWrapperStack::matrixModule()); }, program, "PAM service \"vornkavo\""},
+        {"a stack whose module is not installed", [&] { stacks.useModule("vornkavo", "/nonexistent/pam_absent.so"); },
+         program, "PAM service \"vornkavo\""},
+        {"no stack at all", [] {}, program, "PAM service \"vornkavo\""},
+        {"no owner check program", [] {}, program.parent_path() / "absent-owner-check", "absent-owner-check"},
+        // Programs that read the password and write no verdict, as a broken install might.
+        {"an owner check program that gives no verdict", [] {}, standIn("cat >/dev/null"), "gave no verdict"},
+        {"an owner check program that fails", [] {}, standIn("cat >/dev/null; exit 3"), "exited with status 3"},
+        {"an owner check program that is killed", [] {}, standIn("cat >/dev/null; kill -9 $$"), "signal 9"},
     };
-    for (const auto& [system, prepare] : systems) {
-        SCOPED_TRACE(system);
-        std::filesystem::remove_all(directory / "services");
-        std::filesystem::create_directory(directory / "services");
-        prepare();
-        const auto result = probe("right horse");
-        EXPECT_EQ(result.status, uncheckable);
-        EXPECT_NE(result.reason.find("PAM service \"vornkavo\""), std::string::npos) << result.reason;
+    for (const auto& c : systems) {
+        SCOPED_TRACE(c.system);
+        stacks.clear();
+        c.prepare();
+        const auto answer = check("right horse", "vornkavo", c.program);
+        EXPECT_EQ(answer.verdict, Verdict::uncheckable);
+        EXPECT_NE(answer.reason.find(c.reason), std::string::npos) << answer.reason;
     }
+}
+
+// A module that waits for a finger never asks for the password and never answers: when the
+// authenticator goes (the application quits), the check and what its module started end at once,
+// and nothing is answered afterwards.
+TEST_F(KavoPamOwnerAuthenticatorTest, ACheckThatNeverAnswersIsKilledWhenTheAuthenticatorGoes) {
+    stacks.blockWithoutAsking("vornkavo");
+    auto authenticator = std::make_unique<KavoPamOwnerAuthenticator>();
+    bool answered = false;
+    authenticator->evaluate(KavoOwnerPassword("right horse"), [&](const Answer&) { answered = true; });
+    ASSERT_TRUE(iterateMainContextUntil([&] { return std::filesystem::exists(stacks.blockedPids()); }));
+    int module = 0, program = 0;
+    std::ifstream(stacks.blockedPids()) >> module >> program;
+    ASSERT_GT(module, 0);
+    ASSERT_GT(program, 0);
+    EXPECT_FALSE(processEnded(program));
+
+    authenticator.reset();
+    EXPECT_TRUE(iterateMainContextUntil([&] { return processEnded(program) && processEnded(module); }));
+    iterateMainContextFor(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "kit/System/BackgroundWork.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/ProcessThreads.hpp"
 #include "support/unit/RawLoopbackClient.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
@@ -48,8 +50,8 @@ bool anyRequestTo(const RecordingHttpServer& server, const std::string& target) 
 
 // An assistant turn, a browser sign-in waiting for its callback, a favicon search and an owner
 // check are all under way when the application quits: the quit waits for none of their peers,
-// which never answer, and afterwards no worker thread is left, the sign-in's port is closed and
-// nothing more is written.
+// which never answer, and afterwards no worker thread or owner check program is left, the
+// sign-in's port is closed and nothing more is written.
 TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfterwards) {
     TemporaryDirectory temp;
     // The model server, the credits gateway and the web proxy: each takes the request and stays silent.
@@ -71,6 +73,8 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
     std::optional<ScopedEnvironment> proxy;
     const auto faviconSite = std::string("http://icons.quit.test");
     int callbackPort = 0;
+    PamWrapperStack pam;
+    pam.blockWithoutAsking("vornkavo");
 
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -100,12 +104,16 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
                  }
                  return anyRequestTo(silent, faviconSite + "/apple-touch-icon.png");
              }},
-            // A wrong password: the system's stack holds the refusal back for its failure delay.
-            {"an owner check starts",
-             [&vm] {
-                 vm.lockPrivacy();
-                 vm.unlockPrivacyWithBiometrics(KavoOwnerPassword("not the owner's password"));
-                 return true;
+            // The owner check program waits in a module that never asks for the password, as a
+            // fingerprint reader does; only the check is started under the test's PAM stacks.
+            {"an owner check waits in its PAM module",
+             [&vm, &pam, started = false]() mutable {
+                 if (!std::exchange(started, true)) {
+                     vm.lockPrivacy();
+                     const auto used = pam.useInNewPrograms();
+                     vm.unlockPrivacyWithBiometrics(KavoOwnerPassword("the owner's password"));
+                 }
+                 return std::filesystem::exists(pam.blockedPids());
              }},
             {"all four are still under way",
              [&vm, &account] {
@@ -117,6 +125,10 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
     });
     EXPECT_EQ(run.failedStep, "");
     EXPECT_TRUE(run.endedByScript);
+    // The owner check program and what its module started are gone.
+    int module = 0, checkProgram = 0;
+    std::ifstream(pam.blockedPids()) >> module >> checkProgram;
+    EXPECT_TRUE(iterateMainContextUntil([&] { return processEnded(checkProgram) && processEnded(module); }));
 
     EXPECT_EQ(BackgroundWork::unjoined(), 0u);
     // The quit itself closed the sign-in's callback port, before any further iteration.
