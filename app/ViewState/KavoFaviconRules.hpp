@@ -15,14 +15,16 @@ struct KavoFaviconRules {
     static constexpr int minimumImageWidth = 12;
     static constexpr int requestTimeoutSeconds = 5;
 
-    // The lower-cased host of an absolute address; nothing without one.
-    static std::optional<std::string> host(const std::string& urlString);
-    // "/apple-touch-icon.png" then "/favicon.ico" on the host, over http only when the address
-    // said http; port, path and query of the address are dropped.
+    // Whose icon an absolute address shows: its lower-cased host, with the port when the address
+    // names one other than the default of the scheme the icon is fetched over; nothing without a
+    // host. Services on one host and different ports are different sites.
+    static std::optional<std::string> site(const std::string& urlString);
+    // "/apple-touch-icon.png" then "/favicon.ico" on the site, over http only when the address
+    // said http; path and query of the address are dropped.
     static std::vector<std::string> candidateAddresses(const std::string& urlString);
-    // First 12 bytes of SHA-256 of the lower-cased host, as hex, plus ".img".
-    static std::string cacheFileName(const std::string& lowerCasedHost);
-    static std::filesystem::path cacheFile(const std::filesystem::path& cacheDirectory, const std::string& host);
+    // First 12 bytes of SHA-256 of the site, as hex, plus ".img".
+    static std::string cacheFileName(const std::string& site);
+    static std::filesystem::path cacheFile(const std::filesystem::path& cacheDirectory, const std::string& site);
     static bool acceptsStatus(long httpStatus) { return httpStatus >= 200 && httpStatus <= 299; }
     static bool acceptsBodySize(std::size_t bytes) { return bytes >= minimumBodyBytes && bytes <= maximumBodyBytes; }
     static bool acceptsImageWidth(int width) { return width >= minimumImageWidth; }

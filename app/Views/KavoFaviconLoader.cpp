@@ -23,7 +23,7 @@ std::unordered_map<std::string, Glib::RefPtr<Gdk::Texture>>& memoryCache() {
     static std::unordered_map<std::string, Glib::RefPtr<Gdk::Texture>> cache;
     return cache;
 }
-std::set<std::string>& failedHosts() {
+std::set<std::string>& failedSites() {
     static std::set<std::string> hosts;
     return hosts;
 }
@@ -107,19 +107,19 @@ void KavoFaviconLoader::publish(const Glib::RefPtr<Gdk::Texture>& image) {
 }
 
 void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
-    const auto host = KavoFaviconRules::host(urlString);
-    if (!host || host->empty() || host == loadedHost_) return;
-    loadedHost_ = *host;
-    if (auto cached = memoryCache().find(*host); cached != memoryCache().end()) {
+    const auto site = KavoFaviconRules::site(urlString);
+    if (!site || site->empty() || site == loadedSite_) return;
+    loadedSite_ = *site;
+    if (auto cached = memoryCache().find(*site); cached != memoryCache().end()) {
         publish(cached->second);
         return;
     }
-    if (failedHosts().count(*host)) return;
-    const auto file = KavoFaviconRules::cacheFile(cacheFolder(), *host);
+    if (failedSites().count(*site)) return;
+    const auto file = KavoFaviconRules::cacheFile(cacheFolder(), *site);
     if (auto stored = readWholeFile(file)) {
         if (auto decoded = decodeAcceptable(*stored)) {
             auto image = Glib::wrap(decoded.release());
-            memoryCache()[*host] = image;
+            memoryCache()[*site] = image;
             publish(image);
             return;
         }
@@ -128,13 +128,13 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
     // view is gone.
     BackgroundWork::run<TexturePtr>(
         [candidates = KavoFaviconRules::candidateAddresses(urlString), file] { return search(candidates, file); },
-        [self = shared_from_this(), host = *host, counted = std::make_shared<CountedSearch>()](TexturePtr texture) {
+        [self = shared_from_this(), site = *site, counted = std::make_shared<CountedSearch>()](TexturePtr texture) {
             if (!texture) {
-                failedHosts().insert(host);
+                failedSites().insert(site);
                 return;
             }
             auto image = Glib::wrap(texture.release());
-            memoryCache()[host] = image;
+            memoryCache()[site] = image;
             self->publish(image);
         });
 }

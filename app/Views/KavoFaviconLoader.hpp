@@ -12,7 +12,7 @@
 namespace vorn {
 
 // Finds a site's icon for a service logo: the process-wide memory cache, then the disk cache in
-// the store's `favicons/` folder, then two fixed addresses on the site's host fetched on a
+// the store's `favicons/` folder, then two fixed addresses on the site (host and port) fetched on a
 // background worker. Main thread only; results come back through the main loop.
 class KavoFaviconLoader : public std::enable_shared_from_this<KavoFaviconLoader> {
 public:
@@ -22,7 +22,7 @@ public:
     static void setCacheDirectory(std::filesystem::path directory);
     static const std::filesystem::path& cacheDirectory();
 
-    // Starts or skips the search for the icon of the address's host; never fails.
+    // Starts or skips the search for the icon of the address's site; never fails.
     void loadIfNeeded(const std::string& urlString);
 
     const Glib::RefPtr<Gdk::Texture>& image() const { return image_; }
@@ -35,7 +35,7 @@ private:
     void publish(const Glib::RefPtr<Gdk::Texture>& image);
 
     Glib::RefPtr<Gdk::Texture> image_;
-    std::optional<std::string> loadedHost_;
+    std::optional<std::string> loadedSite_;
     sigc::signal<void()> imageChanged_;
 };
 

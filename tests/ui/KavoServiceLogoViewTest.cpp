@@ -81,12 +81,12 @@ TEST(KavoFaviconLoader, DiskCacheShowsAtOnceAndTheMemoryCacheServesEveryLaterLoa
     first->loadIfNeeded("https://Icons.Example.test/inbox?x=1");
     ASSERT_TRUE(first->image());
     EXPECT_EQ(first->image()->get_width(), 32);
-    first->loadIfNeeded("https://icons.example.test/other");  // same host: nothing repeated
+    first->loadIfNeeded("https://icons.example.test/other");  // same site: nothing repeated
     EXPECT_EQ(changes, 1);
 
     std::filesystem::remove(file);
     auto second = KavoFaviconLoader::create();
-    second->loadIfNeeded("http://icons.example.test:8080/");
+    second->loadIfNeeded("http://icons.example.test/inbox");
     ASSERT_TRUE(second->image());
     EXPECT_EQ(second->image().get(), first->image().get());
 }
