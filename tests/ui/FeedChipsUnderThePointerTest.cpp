@@ -17,8 +17,8 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/ChipRowReach.hpp"
 #include "ui/FeedDrawerFixture.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
-#include "ui/XTestPointer.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -48,7 +48,7 @@ protected:
     }
 
     // Moves over the point, as a hand does, and clicks there.
-    void clickAt(XTestPointer& pointer, std::pair<int, int> point) {
+    void clickAt(TestPointer& pointer, std::pair<int, int> point) {
         pointer.moveTo(point.first - 6, point.second);
         iterateMainContextFor(std::chrono::milliseconds(60));
         pointer.moveTo(point.first, point.second);
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickAnywhereOnItsFace) {
-    XTestPointer pointer;
+    TestPointer pointer;
     if (!pointer.ok() || !VornScreenPlacement::canPlaceWindows(shown.window.get_display()))
         GTEST_SKIP() << "needs X11 with XTEST";
     ASSERT_EQ(drawer().chips().size(), 5u);  // All, Unread and the three services

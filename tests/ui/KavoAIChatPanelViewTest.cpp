@@ -25,8 +25,8 @@
 #include "support/unit/RecordingHttpServer.hpp"
 #include "ui/ChipRowReach.hpp"
 #include "ui/SignedOutCreditsAccount.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
-#include "ui/WindowPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
@@ -429,7 +429,7 @@ std::pair<double, double> middleOf(KavoAIChatMessageText& label, const std::stri
 }
 
 TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAndNothingElse) {
-    WindowPointer pointer(window);
+    TestPointer pointer;
     if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
     backend.answer(
         Reply::text("Read [the guide](https://help.example/a), [write](mailto:help@example.com), "
@@ -443,9 +443,9 @@ TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAnd
     const auto clickOn = [&](const std::string& word) {
         SCOPED_TRACE(word);
         const auto [x, y] = middleOf(*reply, word);
-        ASSERT_TRUE(pointer.moveTo(*reply, x, y));
+        ASSERT_TRUE(pointer.moveToAndWait(*reply, x, y));
         EXPECT_EQ(reply->get_cursor()->get_name(), word == "Plain" ? "text" : "pointer");
-        ASSERT_TRUE(pointer.click());
+        ASSERT_TRUE(pointer.clickAndWait(*reply));
     };
     // The label's cursor, as a character offset.
     const auto cursor = [&] {

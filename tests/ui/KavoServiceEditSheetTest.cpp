@@ -12,10 +12,11 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
+#include "kit/Design/VornScreenPlacement.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SheetTesting.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
-#include "ui/XTestPointer.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(KavoServiceEditSheetTest, SavingHandsTheEditedServiceOverAndCloses) {
 }
 
 TEST_F(KavoServiceEditSheetTest, TheWheelScrollsPastPageZoomAndTurnsItOnlyOnceItHasTheFocus) {
-    XTestPointer pointer;
+    TestPointer pointer;
     if (!pointer.ok() || !VornScreenPlacement::canPlaceWindows(Gdk::Display::get_default()))
         GTEST_SKIP() << "needs X11 with XTEST";
     auto& edit = open(b);
@@ -127,7 +128,7 @@ TEST_F(KavoServiceEditSheetTest, TheWheelScrollsPastPageZoomAndTurnsItOnlyOnceIt
 
     // The pointer rests on the slider while the user scrolls the sheet with the wheel.
     const double before = offset->get_value();
-    ASSERT_TRUE(pointer.moveToCentreOf(*slider));
+    ASSERT_TRUE(pointer.moveTo(*slider));
     pointer.turnWheel(towardRoom);
     EXPECT_TRUE(iterateMainContextUntil([&] { return offset->get_value() != before; }));
     EXPECT_TRUE(showsLabel(edit, "100%"));
@@ -136,7 +137,7 @@ TEST_F(KavoServiceEditSheetTest, TheWheelScrollsPastPageZoomAndTurnsItOnlyOnceIt
     ASSERT_TRUE(iterateMainContextUntil(sliderInView));
     slider->grab_focus();
     const double held = offset->get_value();
-    ASSERT_TRUE(pointer.moveToCentreOf(*slider));
+    ASSERT_TRUE(pointer.moveTo(*slider));
     pointer.turnWheel(towardRoom);
     EXPECT_TRUE(iterateMainContextUntil([&] { return !showsLabel(edit, "100%"); }));
     EXPECT_EQ(offset->get_value(), held);

@@ -20,8 +20,8 @@
 #include "kit/Design/VornLanguageMenuButton.hpp"
 #include "kit/Design/VornPopoverTooltips.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/XTestKeyboard.hpp"
-#include "ui/XTestPointer.hpp"
 
 // X's headers define names that clash with gtkmm's, so they come last.
 #include <gdk/x11/gdkx.h>
@@ -103,7 +103,7 @@ Gtk::Popover* popoverOf(Gtk::Widget& holder) {
 class PopoverTooltipsTest : public WorkspaceFixture {};
 
 TEST_F(PopoverTooltipsTest, AControlsTooltipStaysAwayWhileItsListOrMenuIsOpen) {
-    XTestPointer pointer;
+    TestPointer pointer;
     XTestKeyboard keyboard;
     if (!pointer.ok() || !keyboard.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
     makeWithABC();

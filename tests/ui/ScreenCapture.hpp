@@ -14,14 +14,14 @@
 #include <optional>
 #include <vector>
 
-#include "ui/UserPointer.hpp"
+#include "ui/TestPointer.hpp"
 
 namespace vorn::test {
 
 // Whether the screen shows `rgb` (0xRRGGBB, give or take a step per channel) in the middle of
 // the widget: a page is on the screen only once the engine has drawn it there.
 inline bool screenShowsColourAt(Gtk::Widget& widget, std::uint32_t rgb) {
-    const auto point = UserPointer::middleOf(widget);
+    const auto point = TestPointer::middleOf(widget);
     if (!point) return false;
     Display* display = gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget.gobj()));
     XImage* image =

@@ -12,8 +12,8 @@
 #include "kit/Design/VornScreenPlacement.hpp"
 #include "kit/Design/VornTearOffDragRegion.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
-#include "ui/XTestPointer.hpp"
 
 using namespace vorn;
 
@@ -87,7 +87,7 @@ TEST(VornFloatingPanelController, PlacesAtTheAnchorUnderThePointerOrWhereItWasAn
     EXPECT_EQ(dismissed, 3);
 
     // Centred on the monitor under the pointer, 40 above its middle.
-    test::XTestPointer pointer;
+    test::TestPointer pointer;
     if (!pointer.ok()) GTEST_SKIP() << "no XTEST";
     const int width = screen().get_width(), height = screen().get_height();
     pointer.moveTo(width / 2, height / 2);
@@ -115,7 +115,7 @@ TEST(VornFloatingPanelController, LosingTheFocusHidesOnlyAPanelThatAsksForIt) {
 }
 
 TEST(VornDraggableFloatingPanel, MovesFromItsBackgroundPastFourPixelsAndLeavesControlsAlone) {
-    test::XTestPointer pointer;
+    test::TestPointer pointer;
     if (!pointer.ok() || !VornScreenPlacement::canPlaceWindows(Gdk::Display::get_default()))
         GTEST_SKIP() << "needs X11 with XTEST";
     const int farX = screen().get_width() - 200, farY = screen().get_height() - 120;
@@ -202,7 +202,7 @@ TEST(VornDraggableFloatingPanel, MovesFromItsBackgroundPastFourPixelsAndLeavesCo
 }
 
 TEST(VornTearOffDragRegion, ReportsLeavingTheWindowAndADropOutsideButNotOneInside) {
-    test::XTestPointer pointer;
+    test::TestPointer pointer;
     if (!pointer.ok() || !VornScreenPlacement::canPlaceWindows(Gdk::Display::get_default()))
         GTEST_SKIP() << "needs X11 with XTEST";
     const int farX = screen().get_width() - 200, farY = screen().get_height() - 120;

@@ -27,7 +27,7 @@
 #include "ui/ScreenCapture.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/SheetTesting.hpp"
-#include "ui/UserPointer.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn {
@@ -40,7 +40,7 @@ using namespace vorn::test;
 
 namespace {
 
-using Find = UserPointer::Find;
+using Find = TestPointer::Find;
 
 // A page of one colour under its title, so the screen tells when it shows it.
 std::string page(const std::string& title, std::uint32_t colour, const std::string& more = "") {
@@ -129,7 +129,7 @@ protected:
         if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
     }
 
-    UserPointer pointer;
+    TestPointer pointer;
     TemporaryDirectory temp;
     FixtureServer server;
     const std::filesystem::path storeDirectory = temp.path() / "store";
@@ -354,7 +354,7 @@ TEST_F(VornKavoApplicationJourney, AServiceEditedInItsSheetAndARailReorderedByDr
              [&root, places] {
                  for (const char* name : {"Alpha Mail", "Bravo Support", "Charlie Desk"}) {
                      auto* found = railRow(root, name);
-                     const auto place = found ? UserPointer::middleOf(*found) : std::nullopt;
+                     const auto place = found ? TestPointer::middleOf(*found) : std::nullopt;
                      if (!place) return false;
                      (*places)[name] = *place;
                  }

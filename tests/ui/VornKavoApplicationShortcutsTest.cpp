@@ -16,8 +16,8 @@
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/XTestKeyboard.hpp"
-#include "ui/XTestPointer.hpp"
 
 // X's headers define names that clash with gtkmm's, so they come last.
 #include <X11/Xutil.h>
@@ -65,7 +65,7 @@ std::string countingPage(const std::string& name) {
 
 TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
     XTestKeyboard keyboard;
-    XTestPointer pointer;
+    TestPointer pointer;
     if (!keyboard.ok() || !pointer.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
     TemporaryDirectory temp;
     FixtureServer server;

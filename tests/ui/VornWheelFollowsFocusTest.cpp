@@ -13,9 +13,10 @@
 #include <functional>
 #include <string>
 
+#include "kit/Design/VornScreenPlacement.hpp"
 #include "kit/Design/VornWheelFollowsFocus.hpp"
 #include "support/unit/MainLoopWait.hpp"
-#include "ui/XTestPointer.hpp"
+#include "ui/TestPointer.hpp"
 
 using namespace vorn;
 
@@ -27,7 +28,7 @@ struct ControlCase {
 };
 
 TEST(VornWheelFollowsFocus, OverAnUnfocusedControlTheWheelScrollsTheViewAndOverAFocusedOneItSetsTheValue) {
-    test::XTestPointer pointer;
+    test::TestPointer pointer;
     if (!pointer.ok() || !VornScreenPlacement::canPlaceWindows(Gdk::Display::get_default()))
         GTEST_SKIP() << "needs X11 with XTEST";
     const ControlCase controls[] = {
@@ -60,7 +61,7 @@ TEST(VornWheelFollowsFocus, OverAnUnfocusedControlTheWheelScrollsTheViewAndOverA
 
         // The field has the focus: the turn scrolls the view and leaves the value alone.
         field->grab_focus();
-        ASSERT_TRUE(pointer.moveToCentreOf(*control));
+        ASSERT_TRUE(pointer.moveTo(*control));
         pointer.turnWheel(1);
         EXPECT_TRUE(test::iterateMainContextUntil([&] { return offset->get_value() > 0; }));
         EXPECT_EQ(value->get_value(), 50);
@@ -72,7 +73,7 @@ TEST(VornWheelFollowsFocus, OverAnUnfocusedControlTheWheelScrollsTheViewAndOverA
             double x = 0, y = 0;
             return control->translate_coordinates(window, 0, 0, x, y) && y < 100;
         }));
-        ASSERT_TRUE(pointer.moveToCentreOf(*control));
+        ASSERT_TRUE(pointer.moveTo(*control));
         pointer.turnWheel(1);
         EXPECT_TRUE(test::iterateMainContextUntil([&] { return value->get_value() != 50; }));
         EXPECT_EQ(offset->get_value(), 0);
