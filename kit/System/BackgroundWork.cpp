@@ -54,12 +54,42 @@ struct Registry {
                 const std::lock_guard lock(mutex);
                 stopping.swap(workers);
             }
-            if (stopping.empty()) return;
+            if (stopping.empty()) break;
             for (auto& worker : stopping) {
                 worker.cancellation->cancel();
                 worker.stop->cancel();
             }
             for (auto& worker : stopping) worker.thread.join();
+        }
+        dropDeliveries();
+    }
+
+    // The results handed over and not yet run. Only the main loop's callback holds a weak
+    // reference, so that stopAll destroys them, and what they keep alive, while the parts they
+    // refer to are still there.
+    std::mutex deliveriesMutex;
+    std::list<std::shared_ptr<std::function<void()>>> deliveries;
+
+    std::weak_ptr<std::function<void()>> keepDelivery(std::function<void()> fn) {
+        auto kept = std::make_shared<std::function<void()>>(std::move(fn));
+        const std::lock_guard lock(deliveriesMutex);
+        deliveries.push_back(kept);
+        return kept;
+    }
+
+    // Main thread: the delivery leaves the list before it runs.
+    std::shared_ptr<std::function<void()>> takeDelivery(const std::weak_ptr<std::function<void()>>& weak) {
+        const std::lock_guard lock(deliveriesMutex);
+        auto kept = weak.lock();
+        if (kept) deliveries.remove(kept);
+        return kept;
+    }
+
+    void dropDeliveries() {
+        std::list<std::shared_ptr<std::function<void()>>> dropped;
+        {
+            const std::lock_guard lock(deliveriesMutex);
+            dropped.swap(deliveries);
         }
     }
 
@@ -111,8 +141,10 @@ void BackgroundWork::start(std::function<void()> work, std::shared_ptr<Cancellat
 
 void BackgroundWork::deliver(std::function<void()> fn) {
     const auto stop = workerStop.value_or(stops.load());
-    MainThread::post([stop, fn = std::move(fn)] {
-        if (stops.load() == stop) fn();
+    if (stops.load() != stop) return;
+    MainThread::post([stop, weak = registry().keepDelivery(std::move(fn))] {
+        const auto kept = registry().takeDelivery(weak);
+        if (kept && stops.load() == stop) (*kept)();
     });
 }
 

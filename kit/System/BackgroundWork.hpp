@@ -40,7 +40,8 @@ public:
     static void deliver(std::function<void()> fn);
 
     // Main thread only: raises every worker's cancellation, waits until all have ended and drops
-    // the results they have not handed over yet. Work started afterwards runs as before.
+    // their results, also those handed over and not yet run, which are destroyed here rather than on
+    // a later pass of the loop. Work started afterwards runs as before.
     static void stopAll();
 
     // The workers started and not yet joined.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vorn::test {
@@ -86,6 +87,27 @@ TEST(BackgroundWork, StoppingEndsBlockedWorkersAtOnceJoinsThemAndDropsTheirResul
     EXPECT_TRUE(noWorkerThreadLeft());
     iterateMainContextFor(std::chrono::milliseconds(100));
     EXPECT_EQ(delivered, 0);
+}
+
+// A result handed over but not yet run may keep its owner's parts alive (an account, a view model);
+// stopping drops it there and then, while those parts still exist, not on a later pass of the loop.
+TEST(BackgroundWork, StoppingDestroysTheResultsHandedOverAndNotYetRun) {
+    auto kept = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = kept;
+    std::atomic<bool> handedOver = false;
+    bool ran = false;
+    BackgroundWork::start([kept = std::move(kept), &handedOver, &ran]() mutable {
+        BackgroundWork::deliver([kept = std::move(kept), &ran] { ran = true; });
+        handedOver = true;
+    });
+    // Waited for without running the main loop, so the result stays queued.
+    while (!handedOver) std::this_thread::yield();
+    EXPECT_FALSE(watch.expired());
+
+    BackgroundWork::stopAll();
+    EXPECT_TRUE(watch.expired());
+    iterateMainContextFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(ran);
 }
 
 // Children that outlive their termination, with a grace far longer than any test: stopping all work,
