@@ -122,7 +122,8 @@ void BackgroundWork::start(std::function<void()> work, std::shared_ptr<Cancellat
         auto& workers = registry();
         const std::lock_guard lock(workers.mutex);
         workers.reapFinished();
-        Worker worker{cancellation};
+        Worker worker;
+        worker.cancellation = cancellation;
         try {
             worker.thread =
                 std::thread([shared, cancellation, stopped = worker.stop, stop, finished = worker.finished] {
