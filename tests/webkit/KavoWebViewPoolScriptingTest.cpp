@@ -105,11 +105,13 @@ TEST_F(KavoWebViewPoolScriptingTest, AScriptThatNeverAnswersTimesOut) {
               "prompt).");
 }
 
+// The late answer comes five seconds after the time-out, so a main loop held up for a while on a
+// busy machine still sees the timer first.
 TEST_F(KavoWebViewPoolScriptingTest, AnAnswerThatComesAfterTheTimeOutIsDropped) {
     auto s = service("/page.html");
     ASSERT_NO_FATAL_FAILURE(wake(s));
     std::vector<ScriptAnswer> answers;
-    pool->evaluateJavaScriptString("const end = Date.now() + 2500; while (Date.now() < end) {} 'late'", s.id, "", 1,
+    pool->evaluateJavaScriptString("const end = Date.now() + 6000; while (Date.now() < end) {} 'late'", s.id, "", 1,
                                    [&](ScriptAnswer a) { answers.push_back(std::move(a)); });
     ASSERT_TRUE(eventually([&] { return !answers.empty(); }));
     ASSERT_FALSE(answers[0]);
