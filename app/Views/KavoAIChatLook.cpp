@@ -1,9 +1,8 @@
 #include "app/Views/KavoAIChatLook.hpp"
 
-#include <fmt/format.h>
-
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 
 namespace vorn {
@@ -19,7 +18,8 @@ Gtk::Box* KavoAIChatLook::column(int spacing) {
 }
 
 void KavoAIChatLook::pad(Gtk::Widget& widget, int horizontal, int vertical) {
-    KavoViewKit::style(widget, fmt::format("padding: {}px {}px;", vertical, horizontal));
+    VornComputedStyle::set(
+        widget, {{"padding", VornComputedStyle::pixels(vertical) + " " + VornComputedStyle::pixels(horizontal)}});
 }
 
 Gtk::Widget* KavoAIChatLook::spacer() {

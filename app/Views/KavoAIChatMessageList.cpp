@@ -118,7 +118,7 @@ void KavoAIChatMessageList::showEmptyHint() {
     const auto language = viewModel_.language().get();
     auto* hint = Look::column(10);
     hint->set_halign(Gtk::Align::FILL);
-    KavoViewKit::style(*hint, "padding-top: 28px; padding-bottom: 20px;");
+    hint->add_css_class("kavo-chat-empty-hint");
     hint->append(*KavoViewKit::symbol("sparkles.rectangle.stack.fill", 26, Look::accent().withOpacity(0.85)));
     auto* title = KavoViewKit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language), 13.5,
                                      700, T::textPrimary);

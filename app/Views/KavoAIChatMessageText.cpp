@@ -1,6 +1,5 @@
 #include "app/Views/KavoAIChatMessageText.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/eventcontrollermotion.h>
 #include <gtkmm/gestureclick.h>
 #include <pangomm/attrlist.h>
@@ -9,7 +8,7 @@
 #include <utility>
 
 #include "app/ViewState/KavoInlineMarkdown.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -32,7 +31,8 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
     set_selectable(true);
     set_xalign(0);
     set_halign(Gtk::Align::FILL);
-    VornGlassStyle::applyOwnRules(*this, fmt::format("font-size: 12px; color: {};", colour.css()));
+    add_css_class("kavo-chat-message-text");
+    VornComputedStyle::set(*this, {{"color", colour.css()}});
     if (!styled) {
         set_text(text);
         return;

@@ -29,7 +29,7 @@ std::string placeholder(VornLanguage language) {
 
 KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat)
     : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel), chat_(chat) {
-    Kit::style(*this, fmt::format("background-color: {};", VornColor::black(0.16).css()));
+    add_css_class("kavo-chat-panel");
     header_ = makeHeader();
     append(*header_);
     append(*Kit::divider(false, Kit::separatorColour(0.22)));
@@ -98,7 +98,7 @@ Gtk::Widget* KavoAIChatPanelView::makeHeader() {
     auto* second = Look::row(6);
     auto* pillContent = Look::row(4);
     modelName_ = Kit::label("", 10, 600, Look::accent());
-    Kit::style(*modelName_, "font-family: monospace;");
+    modelName_->add_css_class("vorn-monospace");
     modelName_->set_ellipsize(Pango::EllipsizeMode::END);
     pillContent->append(*modelName_);
     pillContent->append(*Kit::symbol("chevron.down", 8, Look::accent()));
@@ -151,9 +151,7 @@ void KavoAIChatPanelView::makeComposer() {
     composerField_.set_hexpand(true);
     composerField_.set_placeholder_text(placeholder(viewModel_.language().get()));
     composerField_.set_text(chat_.draftPrompt().get());
-    Kit::style(composerField_, fmt::format("font-size: 12.5px; padding: 8px 10px; border-radius: 9px; "
-                                           "background-color: {}; border: 1px solid {}; color: {};",
-                                           T::surface2.css(), T::borderSubtle.css(), T::textPrimary.css()));
+    composerField_.add_css_class("kavo-chat-composer");
     composerField_.signal_changed().connect([this] { chat_.setDraftPrompt(composerField_.get_text()); });
     composerField_.signal_activate().connect([this] { chat_.sendDraft(); });
     input->append(composerField_);

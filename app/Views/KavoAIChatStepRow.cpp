@@ -10,7 +10,7 @@ KavoAIChatStepRow::KavoAIChatStepRow(const VornAgentStepRecord& step) : Gtk::Box
     append(*KavoViewKit::symbol(step.ok ? "checkmark.circle.fill" : "exclamationmark.triangle.fill", 9.5,
                                 step.ok ? T::success : T::warning));
     auto* summary = KavoViewKit::label(step.summary, 10, 400, T::textSecondary);
-    KavoViewKit::style(*summary, "font-family: monospace;");
+    summary->add_css_class("vorn-monospace");
     summary->set_ellipsize(Pango::EllipsizeMode::END);
     summary->set_xalign(0);
     append(*summary);

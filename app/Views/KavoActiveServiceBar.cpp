@@ -61,13 +61,12 @@ KavoActiveServiceBar::KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel)
     name_.set_single_line_mode(true);
     name_.set_ellipsize(Pango::EllipsizeMode::END);
     name_.set_xalign(0);
-    KavoViewKit::style(name_, "font-size: 12px; font-weight: 600; color: " + T::textPrimary.css() + ";");
+    name_.add_css_class("kavo-service-bar-name");
     chip_.set_valign(Gtk::Align::CENTER);
     chip_.set_size_request(68, -1);
     // The name's ellipsis starts once the chip reaches 150 points.
     name_.set_max_width_chars(14);
-    KavoViewKit::style(chip_, "padding: 4px 8px; border-radius: 999px; background-color: " + T::surface2.css() +
-                                  "; border: 1px solid " + T::borderSubtle.css() + ";");
+    chip_.add_css_class("kavo-service-bar-chip");
     chip_.append(name_);
     append(chip_);
     append(split_);
@@ -77,11 +76,7 @@ KavoActiveServiceBar::KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel)
     tools_.set_always_show_arrow(false);
     tools_.set_size_request(26, 26);
     tools_.set_valign(Gtk::Align::CENTER);
-    KavoViewKit::style(tools_, "min-height: 0; min-width: 0; padding: 0;");
-    if (auto* toggle = tools_.get_first_child()) {
-        KavoViewKit::surface(*toggle, T::surface1, 7);
-        KavoViewKit::style(*toggle, "min-height: 26px; min-width: 26px; padding: 0;");
-    }
+    tools_.add_css_class("kavo-service-bar-tools");
     append(tools_);
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtkmm/snapshot.h>
 
-#include <fmt/format.h>
-
 #include "app/Views/KavoFeedRoundedShape.hpp"
 #include "app/Views/KavoViewKit.hpp"
 
@@ -14,7 +12,7 @@ KavoFeedCard::KavoFeedCard(const VornColor& ground, const VornColor& edge)
       ground_(KavoViewKit::rgba(ground)),
       edge_(KavoViewKit::rgba(edge)) {
     // The edge lies in the padding, where a border would have been.
-    KavoViewKit::style(*this, fmt::format("padding: {}px;", inset));
+    add_css_class("kavo-feed-card");
 }
 
 KavoFeedCard::~KavoFeedCard() = default;

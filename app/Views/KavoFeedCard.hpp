@@ -23,7 +23,7 @@ private:
     static constexpr int partSpacing = 6;
     static constexpr float edgeWidth = 1;
     static constexpr float cornerRadius = 11;
-    // The padding around the parts, with the edge in it.
+    // The padding around the parts, with the edge in it: the padding of the class kavo-feed-card.
     static constexpr float inset = 10 + edgeWidth;
 
     GdkRGBA ground_;

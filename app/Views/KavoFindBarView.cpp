@@ -1,13 +1,11 @@
 #include "app/Views/KavoFindBarView.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/shortcuttrigger.h>
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -22,10 +20,7 @@ using T = VornGlassTokens;
 KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), viewModel_(viewModel) {
     const auto accent = accentColor(VornProductPalette::deepCyan);
-    KavoViewKit::style(*this, fmt::format("padding: 8px 12px; background-color: {}; border-radius: 11px;"
-                                          " border: 1px solid {}; box-shadow: 0 6px 14px {};",
-                                          VornColor::fromHex(0x082330, 0.96).css(), T::borderStrong.css(),
-                                          VornColor::black(0.4).css()));
+    add_css_class("kavo-find-bar");
     set_halign(Gtk::Align::END);
     set_valign(Gtk::Align::START);
 
@@ -36,22 +31,16 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     field_.set_width_chars(1);
     field_.set_max_width_chars(1);
     field_.set_size_request(190, -1);
-    KavoViewKit::style(field_, fmt::format("background: none; border: none; box-shadow: none; outline: none;"
-                                           " min-height: 0; padding: 0; font-size: 12.5px; color: {};",
-                                           T::textPrimary.css()));
+    field_.add_css_class("kavo-find-field");
     field_.signal_changed().connect([this] { viewModel_.setFindQuery(field_.get_text().raw()); });
     field_.signal_activate().connect([this] { viewModel_.performFind(false); });
     append(field_);
 
-    KavoViewKit::style(noMatch_, fmt::format("font-size: 10.5px; font-weight: 500; color: {};", T::warning.css()));
+    noMatch_.add_css_class("kavo-find-no-match");
     append(noMatch_);
 
     VornPlainButtonStyle::apply(caseToggle_);
-    VornGlassStyle::applyOwnSheet(
-        caseLabel_, fmt::format("label {{ font-size: 11px; font-weight: 700; padding: 3px 6px; border-radius: 5px;"
-                                " color: {}; background-color: {}; }}"
-                                " label.on {{ color: {}; background-color: {}; }}",
-                                T::textSecondary.css(), T::surface2.css(), VornColor::black(1).css(), accent.css()));
+    caseLabel_.add_css_class("kavo-find-case");
     caseToggle_.set_child(caseLabel_);
     caseToggle_.set_valign(Gtk::Align::CENTER);
     caseToggle_.signal_clicked().connect([this] {
@@ -102,7 +91,7 @@ Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size,
     else
         VornPlainButtonStyle::apply(*button);
     button->set_child(*KavoViewKit::symbol(symbol, size, glass ? T::textPrimary : T::textSecondary));
-    KavoViewKit::style(*button, "padding: 0; min-width: 22px; min-height: 22px;");
+    button->add_css_class("kavo-find-icon-button");
     button->set_valign(Gtk::Align::CENTER);
     append(*button);
     return button;

@@ -1,10 +1,10 @@
 #include "app/Views/KavoFormKit.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/stringlist.h>
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 
 namespace vorn {
@@ -97,13 +97,13 @@ Gtk::Button* KavoFormKit::glassButton(const std::string& symbol, const std::stri
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornGlassButtonStyle::apply(*button, false);
     button->set_child(*vornMakeSymbolLabel(symbol, title));
-    KavoViewKit::style(*button, fmt::format("font-size: {}px;", size));
+    VornComputedStyle::set(*button, {{"font-size", VornComputedStyle::pixels(size)}});
     button->signal_clicked().connect(std::move(onClick));
     return button;
 }
 
 void KavoFormKit::tint(Gtk::Widget& root, const VornColor& colour) {
-    KavoViewKit::style(root, fmt::format("color: {};", colour.css()));
+    VornComputedStyle::set(root, {{"color", colour.css()}});
     for (auto* child = root.get_first_child(); child; child = child->get_next_sibling()) tint(*child, colour);
 }
 

@@ -41,7 +41,7 @@ Gtk::Widget* dot(double size, const VornColor& colour) {
 
 Gtk::Label* monospaced(const std::string& text, double size, const VornColor& colour) {
     auto* label = KavoViewKit::label(text, size, 600, colour);
-    KavoViewKit::style(*label, "font-family: monospace; font-feature-settings: 'tnum';");
+    label->add_css_class("kavo-figures");
     return label;
 }
 
@@ -197,8 +197,7 @@ void KavoHeaderBarView::refreshMemoryPill() {
         auto* label = row(4);
         label->append(*dot(6, anyResident ? T::success : T::textMuted));
         memoryCounter_ = Gtk::make_managed<KavoCountText>(counter);
-        KavoViewKit::style(*memoryCounter_, "font-size: 11px; font-weight: 600; color: " + T::textPrimary.css() +
-                                                "; font-family: monospace;");
+        memoryCounter_->add_css_class("kavo-memory-counter");
         label->append(*memoryCounter_);
         label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, accent()));
         memoryPill_.set_child(*label);
@@ -284,9 +283,7 @@ void KavoHeaderBarView::refreshPanelButtons() {
     feedLabel->append(*KavoViewKit::symbol("tray.2.fill", 11.5, T::textPrimary));
     feedLabel->append(*KavoViewKit::label(text("Feed", "Akış"), 11.5, 500, T::textPrimary));
     feedCount_ = Gtk::make_managed<KavoCountText>("");
-    KavoViewKit::style(*feedCount_,
-                       "font-size: 9.5px; font-weight: 700; color: " + VornColor::black(1).css() +
-                           "; padding: 1px 4.5px; border-radius: 999px; background-color: " + accent().css() + ";");
+    feedCount_->add_css_class("kavo-header-feed-count");
     feedLabel->append(*feedCount_);
     feed_.set_child(*feedLabel);
     const auto feedKey = shortcut("<Control><Shift>u");

@@ -1,6 +1,5 @@
 #include "app/Views/KavoMainView.hpp"
 
-#include <fmt/format.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 
@@ -157,10 +156,7 @@ void KavoMainView::updateToast() {
     banner->set_halign(Gtk::Align::CENTER);
     banner->set_valign(Gtk::Align::END);
     banner->set_margin_bottom(18);
-    KavoViewKit::style(*banner, fmt::format("padding: 9px 14px; border-radius: 999px; background-color: {}; "
-                                            "border: 1px solid {}; box-shadow: 0 6px 14px {};",
-                                            VornColor::fromHex(0x0A2734, 0.95).css(), T::borderStrong.css(),
-                                            VornColor::black(0.35).css()));
+    banner->add_css_class("kavo-toast-banner");
     banner->append(*KavoViewKit::symbol(toast->symbolName, 13, toast->isWarning ? T::warning : accent));
     auto* message = KavoViewKit::label(toast->text, 12.5, 500, T::textPrimary);
     message->set_wrap(true);

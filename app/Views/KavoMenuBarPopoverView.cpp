@@ -1,6 +1,5 @@
 #include "app/Views/KavoMenuBarPopoverView.hpp"
 
-#include <fmt/format.h>
 #include <giomm/menu.h>
 #include <giomm/simpleactiongroup.h>
 #include <gtkmm/button.h>
@@ -35,8 +34,7 @@ Gtk::Button* plainButton(Gtk::Widget& child) {
 }
 
 Gtk::Widget* rowSurface(Gtk::Widget& row) {
-    KavoViewKit::surface(row, T::surface1, 8);
-    KavoViewKit::style(row, "padding: 6px 9px;");
+    row.add_css_class("kavo-tray-row");
     return &row;
 }
 
@@ -92,7 +90,7 @@ void KavoMenuBarPopoverView::rebuild() {
 Gtk::Widget* KavoMenuBarPopoverView::header() {
     const auto language = viewModel_.language().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    KavoViewKit::style(*row, "padding: 12px 14px;");
+    row->add_css_class("kavo-tray-header");
     row->append(*Gtk::make_managed<VornBrandMark>(20, VornBrandMarkStyle::app(VornAppIdentity::vornKavo)));
     auto* name = KavoViewKit::label("VornKavo", 14, 700, T::textPrimary);
     name->set_hexpand(true);
@@ -127,7 +125,7 @@ Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
     content->append(*KavoViewKit::symbol(label.symbolName, 12, colour));
     if (label.snoozeEnd) {
         auto* time = KavoViewKit::label(*label.snoozeEnd, 9.5, 600, T::warning);
-        KavoViewKit::style(*time, "font-family: monospace;");
+        time->add_css_class("vorn-monospace");
         content->append(*time);
     }
     auto* button = Gtk::make_managed<Gtk::Button>();
@@ -156,7 +154,7 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     const auto language = viewModel_.language().get();
     const auto& services = viewModel_.services().get();
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
-    KavoViewKit::style(*column, "padding: 14px;");
+    column->add_css_class("kavo-tray-services");
 
     auto* section = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
@@ -165,14 +163,14 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     titleRow->append(*title);
     auto* counter = KavoViewKit::label(P::counterText(viewModel_.residentServiceCount(), services.size(), language), 10,
                                        400, accentColor(VornProductPalette::deepCyan));
-    KavoViewKit::style(*counter, "font-family: monospace;");
+    counter->add_css_class("vorn-monospace");
     titleRow->append(*counter);
     section->append(*titleRow);
     if (services.empty()) {
         auto* empty = KavoViewKit::label(vornText("No services added yet.", "Henüz servis eklenmedi.", language), 12,
                                          400, T::textMuted);
         empty->set_xalign(0);
-        KavoViewKit::style(*empty, "padding: 6px 0;");
+        empty->add_css_class("kavo-tray-empty");
         section->append(*empty);
     }
     for (const auto& service : services) section->append(*serviceRow(service));
@@ -241,7 +239,7 @@ Gtk::Widget* KavoMenuBarPopoverView::alertRow(const KavoNotificationItem& item) 
 Gtk::Widget* KavoMenuBarPopoverView::footer() {
     const auto language = viewModel_.language().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    KavoViewKit::style(*row, "padding: 10px 14px;");
+    row->add_css_class("kavo-tray-footer");
     auto* sleep = Gtk::make_managed<Gtk::Button>();
     sleep->set_child(*vornMakeSymbolLabel("moon.zzz.fill", vornText("Sleep Inactive", "Pasifleri Uyut", language)));
     VornGlassButtonStyle::apply(*sleep, false);

@@ -1,12 +1,11 @@
 #include "app/Views/KavoPrivacyLockView.hpp"
 
-#include <fmt/format.h>
-
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 
@@ -15,33 +14,28 @@ namespace {
 
 using T = VornGlassTokens;
 
-void styleText(Gtk::Label& label, double size, int weight, const VornColor& colour) {
-    KavoViewKit::style(label, fmt::format("font-size: {}px; font-weight: {}; color: {};", size, weight, colour.css()));
-}
-
 }  // namespace
 
 KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
     : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel) {
     set_hexpand(true);
     set_vexpand(true);
-    KavoViewKit::style(
-        *this, fmt::format("background-color: {};", VornColor::fromHex(0x061923, 1).multipliedOpacity(0.92).css()));
+    add_css_class("kavo-privacy-lock");
 
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 18);
     card->set_halign(Gtk::Align::CENTER);
     card->set_valign(Gtk::Align::CENTER);
     card->set_vexpand(true);
     KavoViewKit::surface(*card, T::surface2, 20, 1, T::borderStrong);
-    KavoViewKit::style(*card, "padding: 32px;");
+    card->add_css_class("kavo-privacy-lock-card");
 
     auto* mark = Gtk::make_managed<VornBrandMark>(56, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_halign(Gtk::Align::CENTER);
     card->append(*mark);
     card->append(*KavoViewKit::symbol("lock.shield.fill", 28, accentColor(VornProductPalette::deepCyan)));
-    styleText(title_, 22, 700, T::textPrimary);
+    VornTextLook::text(title_, 22, 700, T::textPrimary);
     card->append(title_);
-    styleText(explanation_, 13, 400, T::textSecondary);
+    VornTextLook::text(explanation_, 13, 400, T::textSecondary);
     explanation_.set_wrap(true);
     explanation_.set_justify(Gtk::Justification::CENTER);
     // About 380 points of 13-point text: long texts grow the card in height, not in width.

@@ -1,6 +1,5 @@
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcutcontroller.h>
@@ -10,6 +9,7 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
@@ -38,7 +38,7 @@ VornColor tintColour(KavoQuickActionItem::Tint tint) {
 
 KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewModel)
     : viewModel_(viewModel), model_(viewModel) {
-    KavoViewKit::style(backdrop_, fmt::format("background-color: {};", VornColor::black(0.55).css()));
+    backdrop_.add_css_class("kavo-switcher-backdrop");
     backdrop_.set_hexpand(true);
     backdrop_.set_vexpand(true);
     auto backdropClick = Gtk::GestureClick::create();
@@ -51,28 +51,21 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
     panel_.set_halign(Gtk::Align::CENTER);
     panel_.set_valign(Gtk::Align::CENTER);
     panel_.set_margin_bottom(80);
-    KavoViewKit::style(panel_, fmt::format("background-color: {}; border-radius: 16px; border: 1px solid {};"
-                                           " box-shadow: 0 12px 24px {};",
-                                           VornColor::fromHex(0x082330, 0.97).css(), T::borderStrong.css(),
-                                           VornColor::black(0.5).css()));
+    panel_.add_css_class("kavo-switcher-panel");
     add_overlay(panel_);
 
-    KavoViewKit::style(searchRow_, "padding: 14px 16px;");
+    searchRow_.add_css_class("kavo-switcher-search-row");
     searchRow_.append(*KavoViewKit::symbol("magnifyingglass", 15, accentColor(VornProductPalette::deepCyan)));
     searchField_.set_has_frame(false);
     searchField_.set_hexpand(true);
-    KavoViewKit::style(searchField_, fmt::format("background: none; border: none; box-shadow: none; outline: none;"
-                                                 " min-height: 0; padding: 0; font-size: 15px; color: {};",
-                                                 T::textPrimary.css()));
+    searchField_.add_css_class("kavo-switcher-search");
     searchField_.signal_changed().connect([this] { showResults(); });
     searchField_.signal_activate().connect([this] { model_.submit(searchField_.get_text().raw()); });
     searchRow_.append(searchField_);
 
     VornPlainButtonStyle::apply(keyCap_);
     auto* keyCapLabel = KavoViewKit::label("ESC", 10, 600, T::textMuted);
-    KavoViewKit::style(*keyCapLabel, fmt::format("font-family: monospace; padding: 3px 6px; border-radius: 5px;"
-                                                 " background-color: {};",
-                                                 T::surface2.css()));
+    keyCapLabel->add_css_class("kavo-switcher-key-cap");
     keyCap_.set_child(*keyCapLabel);
     keyCap_.set_valign(Gtk::Align::CENTER);
     keyCap_.signal_clicked().connect([this] { model_.close(); });
@@ -91,7 +84,7 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
 
     panel_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.24)));
 
-    KavoViewKit::style(results_, "padding: 10px;");
+    results_.add_css_class("kavo-switcher-results");
     scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     scroller_.set_propagate_natural_height(true);
     scroller_.set_max_content_height(resultListMaxHeight);
@@ -169,7 +162,7 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
     row->set_hexpand(true);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     KavoViewKit::surface(*content, T::surface1, 9);
-    KavoViewKit::style(*content, "padding: 8px 10px;");
+    content->add_css_class("kavo-switcher-row");
 
     if (service) {
         auto* logo = Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString, service->accentHex,
@@ -189,12 +182,12 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
     if (badge) {
         auto* pill = KavoViewKit::label(*badge, 10.5, 700, badgeForeground);
         pill->set_valign(Gtk::Align::CENTER);
-        KavoViewKit::style(*pill, fmt::format("padding: 1.5px 6px; border-radius: 999px; background-color: {};",
-                                              badgeBackground.css()));
+        pill->add_css_class("kavo-switcher-badge");
+        VornComputedStyle::set(*pill, {{"background-color", badgeBackground.css()}});
         content->append(*pill);
     }
     auto* subtitleLabel = KavoViewKit::label(subtitle, 11, 400, T::textMuted);
-    KavoViewKit::style(*subtitleLabel, "font-family: monospace;");
+    subtitleLabel->add_css_class("vorn-monospace");
     content->append(*subtitleLabel);
 
     row->set_child(*content);

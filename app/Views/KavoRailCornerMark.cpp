@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "app/Views/KavoViewKit.hpp"
 
 namespace vorn {
@@ -32,8 +30,9 @@ KavoRailCornerMark::KavoRailCornerMark(bool compact, const KavoSidebarRailPresen
       pillFill_(KavoViewKit::pillFill(pillStyle, accentHex)),
       accent_(VornColor::fromHex(accentHex, 1)) {
     // The style gives the count's font and colour; the pill is drawn here.
-    KavoViewKit::style(*this, fmt::format("font-size: {}px; font-weight: 700; color: {};", compact ? 9 : 10,
-                                          KavoViewKit::pillText(pillStyle).css()));
+    add_css_class("kavo-rail-corner-mark");
+    if (compact) add_css_class("compact");
+    add_css_class(pillStyle.darkText ? "vorn-dark-text" : "vorn-light-text");
     set_can_target(false);
     set_halign(Gtk::Align::END);
     set_valign(compact ? Gtk::Align::START : Gtk::Align::CENTER);

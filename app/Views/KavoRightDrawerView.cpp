@@ -6,7 +6,6 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -16,7 +15,6 @@ using T = VornGlassTokens;
 
 // Gives `tab` its symbol and title; returns the row that holds them.
 Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::string& title, bool active) {
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     const auto colour = active ? VornColor::black(1) : T::textSecondary;
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     label->set_halign(Gtk::Align::CENTER);
@@ -29,8 +27,8 @@ Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::st
     background->set_hexpand(true);
     background->append(*label);
     label->set_hexpand(true);
-    KavoViewKit::style(*background, "padding: 6px 0; border-radius: 8px; background-color: " +
-                                        (active ? accent : T::surface1).css() + ";");
+    background->add_css_class("kavo-drawer-tab");
+    if (active) background->add_css_class("active");
     tab.set_child(*background);
     return label;
 }
@@ -47,7 +45,7 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
         tabs_.append(*tab);
     }
     tabs_.set_homogeneous(true);
-    KavoViewKit::style(tabs_, "padding: 8px; background-color: " + VornColor::black(0.24).css() + ";");
+    tabs_.add_css_class("kavo-drawer-tabs");
     feedTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::feed); });
     aiChatTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::aiChat); });
     column_.append(tabs_);
@@ -78,9 +76,9 @@ void KavoRightDrawerView::refreshTabs() {
     tabsKey_ = key;
     const bool feedActive = mode == KavoRightPanelMode::feed;
     auto* feedRow = showTab(feedTab_, "tray.2.fill", vornText("Feed", "Akış", language), feedActive);
-    feedCount_ = KavoViewKit::countCapsule(feedActive ? VornColor::black(1) : VornColor::white(1),
-                                           feedActive ? VornColor::white(1) : accentColor(VornProductPalette::deepCyan),
-                                           "1px 5px");
+    feedCount_ = KavoViewKit::countCapsule();
+    feedCount_->add_css_class("kavo-drawer-feed-count");
+    if (feedActive) feedCount_->add_css_class("active");
     feedRow->append(*feedCount_);
     refreshFeedCount();
     showTab(aiChatTab_, "sparkles", vornText("AI Chat", "AI Asistan", language), mode == KavoRightPanelMode::aiChat);

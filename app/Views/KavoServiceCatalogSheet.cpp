@@ -1,6 +1,5 @@
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
@@ -11,8 +10,8 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornChipScroller.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -44,9 +43,7 @@ Gtk::Label* leadingLabel(const std::string& text, double size, int weight, const
 // A frameless text field that takes its look from the box around it.
 void makePlain(Gtk::Entry& field) {
     field.set_has_frame(false);
-    KavoViewKit::style(field, fmt::format("background: none; border: none; box-shadow: none; outline: none; "
-                                          "color: {}; font-size: 12.5px; min-height: 0;",
-                                          T::textPrimary.css()));
+    field.add_css_class("kavo-catalog-field");
 }
 
 }  // namespace
@@ -146,7 +143,7 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
 
     auto* search = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     KavoViewKit::surface(*search, T::surface2, 9, 1, T::borderSubtle);
-    KavoViewKit::style(*search, "padding: 7px 10px;");
+    search->add_css_class("kavo-catalog-search");
     search->append(*KavoViewKit::symbol("magnifyingglass", 13, T::textMuted));
     makePlain(searchField_);
     searchField_.set_hexpand(true);
@@ -197,12 +194,7 @@ Gtk::Button* KavoServiceCatalogSheet::categoryChip(const std::string& title,
                                                    std::optional<KavoServiceCategory> category) {
     auto* chip = Gtk::make_managed<Gtk::Button>(title);
     VornPlainButtonStyle::apply(*chip);
-    VornGlassStyle::applyOwnSheet(*chip,
-                                  fmt::format("* {{ padding: 5px 12px; border-radius: 999px; background-color: {}; }}"
-                                              " * label {{ font-size: 12px; font-weight: 500; color: {}; }}"
-                                              " *.selected {{ background-color: {}; }}"
-                                              " *.selected label {{ font-weight: 600; color: black; }}",
-                                              T::surface2.css(), T::textSecondary.css(), accent.css()));
+    chip->add_css_class("kavo-catalog-chip");
     // Set also when already in force: the chip's tap always writes the category.
     chip->signal_clicked().connect([this, category] { uiState_.selectCategory(category); });
     chips_.emplace_back(category, chip);
@@ -226,19 +218,15 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);
     card->set_tooltip_text(serviceTemplate.displayName);
-    VornGlassStyle::applyOwnSheet(
-        *card, fmt::format("* {{ padding: 12px; border-radius: 12px; background-color: {}; border: 1px solid {}; }}"
-                           " *.selected {{ background-color: {}; border: 1.5px solid {}; }}",
-                           T::surface1.css(), T::borderSubtle.css(), T::surface3.css(),
-                           templateAccent(serviceTemplate).css()));
+    card->add_css_class("kavo-catalog-card");
+    VornComputedStyle::set(*card, {{"border-color", templateAccent(serviceTemplate).css(), ".selected"}});
 
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     auto* logo =
         Gtk::make_managed<KavoServiceLogoView>(serviceTemplate.id, serviceTemplate.defaultURL,
                                                serviceTemplate.accentHex, serviceTemplate.symbolName, 34, false);
-    KavoViewKit::style(*logo,
-                       fmt::format("box-shadow: 0 1px 2px {}; border-radius: 8px;", VornColor::black(0.22).css()));
+    logo->add_css_class("kavo-catalog-logo");
     row->append(*logo);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     names->set_valign(Gtk::Align::CENTER);
@@ -288,7 +276,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     scroller->set_overlay_scrolling(false);
     scroller->set_size_request(300, -1);
-    KavoViewKit::style(*scroller, fmt::format("background-color: {};", VornColor::black(0.16).css()));
+    scroller->add_css_class("kavo-catalog-form");
 
     auto* form = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
     form->set_margin(18);
@@ -379,7 +367,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
 
     validationBox_ = Gtk::make_managed<Gtk::Box>();
     KavoViewKit::surface(*validationBox_, T::warning.withOpacity(0.14), 8);
-    KavoViewKit::style(*validationBox_, "padding: 8px;");
+    validationBox_->add_css_class("kavo-catalog-validation");
     validationLabel_ = leadingLabel("", 11.5, 500, T::warning);
     validationLabel_->set_wrap(true);
     validationLabel_->set_hexpand(true);

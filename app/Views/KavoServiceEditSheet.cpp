@@ -1,6 +1,5 @@
 #include "app/Views/KavoServiceEditSheet.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/flowbox.h>
@@ -13,9 +12,9 @@
 #include "core/Services/KavoAccentSwatch.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
@@ -31,19 +30,10 @@ constexpr double zoomStep = 0.05;
 constexpr KavoUserAgentMode modes[] = {KavoUserAgentMode::safariDesktop, KavoUserAgentMode::chromeDesktop,
                                        KavoUserAgentMode::custom};
 
-std::string swatchSheet(std::uint32_t hex) {
-    return fmt::format(
-        "* {{ min-width: 24px; min-height: 24px; border-radius: 999px; background-color: {}; "
-        "border: 1px solid rgba(255,255,255,0.2); transition: none; }} "
-        "*.selected {{ border: 2.5px solid white; transform: scale(1.12); }}",
-        VornColor::fromHex(hex, 1).css());
-}
-
-std::string badgeRules(std::uint32_t hex) {
-    return fmt::format(
-        "* {{ min-width: 22px; min-height: 22px; border-radius: 999px; background-color: {}; "
-        "border: 1.5px solid white; }} label {{ font-weight: 700; font-size: 11px; color: {}; }}",
-        VornColor::fromHex(hex, 1).css(), KavoDockBadgePlanner::prefersDarkText(hex) ? "black" : "white");
+// The badge preview: the capsule and its count both carry the badge's look, in the chosen colour.
+void styleBadge(Gtk::Widget& widget, std::uint32_t hex) {
+    widget.add_css_class("kavo-edit-badge");
+    VornComputedStyle::set(widget, {{"background-color", VornColor::fromHex(hex, 1).css()}});
 }
 
 Gtk::Box* card(int spacing) { return Gtk::make_managed<VornGlassCard>(12, 12, Gtk::Orientation::VERTICAL, spacing); }
@@ -164,7 +154,8 @@ Gtk::Widget* KavoServiceEditSheet::colourCard() {
         auto* button = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*button);
         auto* dot = Gtk::make_managed<Gtk::Box>();
-        VornGlassStyle::applyOwnSheet(*dot, swatchSheet(swatch.hex));
+        dot->add_css_class("kavo-edit-swatch");
+        VornComputedStyle::set(*dot, {{"background-color", VornColor::fromHex(swatch.hex, 1).css()}});
         button->set_child(*dot);
         button->set_tooltip_text(text(swatch.nameEN.data(), swatch.nameTR.data()));
         button->signal_clicked().connect([this, hex = swatch.hex] {
@@ -172,7 +163,7 @@ Gtk::Widget* KavoServiceEditSheet::colourCard() {
             refreshColour();
         });
         grid->append(*button);
-        KavoViewKit::style(*button->get_parent(), "padding: 0;");
+        button->get_parent()->add_css_class("kavo-edit-swatch-cell");
         swatches_.emplace_back(swatch.hex, dot);
     }
     box->append(*grid);
@@ -195,8 +186,10 @@ void KavoServiceEditSheet::refreshColour() {
     badgeCount_->set_hexpand(true);
     fresh->append(*badgeCount_);
     fresh->set_hexpand(false);
-    VornGlassStyle::applyOwnSheet(*fresh, badgeRules(uiState_.accentHex));
-    VornGlassStyle::applyOwnSheet(*badgeCount_, badgeRules(uiState_.accentHex));
+    styleBadge(*fresh, uiState_.accentHex);
+    styleBadge(*badgeCount_, uiState_.accentHex);
+    badgeCount_->add_css_class(KavoDockBadgePlanner::prefersDarkText(uiState_.accentHex) ? "vorn-dark-text"
+                                                                                         : "vorn-light-text");
     dynamic_cast<Gtk::Box*>(parent)->remove(*badge_);
     dynamic_cast<Gtk::Box*>(parent)->append(*fresh);
     badge_ = fresh;
@@ -222,7 +215,7 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
     top->append(*caption);
     auto* percent = KavoViewKit::label(KavoServiceEditState::zoomPercentText(uiState_.zoomLevel), 12.5, 600,
                                        accentColor(VornProductPalette::deepCyan));
-    KavoViewKit::style(*percent, "font-family: monospace;");
+    percent->add_css_class("vorn-monospace");
     top->append(*percent);
     box->append(*top);
     auto* slider = Gtk::make_managed<Gtk::Scale>(Gtk::Adjustment::create(1.0, 0.6, 1.6, zoomStep, zoomStep, 0));
@@ -258,7 +251,7 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
         });
     box->append(*picker);
     vornGlassInputField(*customAgent, 7, 7, 7);
-    KavoViewKit::style(*customAgent, "font-family: monospace;");
+    customAgent->add_css_class("vorn-monospace");
     // A browser identity is no text in the interface language: shaped as Turkish, "Linux" took the
     // font's Turkish "i".
     VornTextLanguage::keep(*customAgent, "en");
@@ -280,7 +273,7 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     editor->get_buffer()->set_text(uiState_.customCSS);
     editor->get_buffer()->signal_changed().connect(
         [this, editor] { uiState_.customCSS = editor->get_buffer()->get_text(); });
-    KavoViewKit::style(*editor, "background: none; padding: 6px;");
+    editor->add_css_class("kavo-edit-css-editor");
     auto* frame = Gtk::make_managed<Gtk::ScrolledWindow>();
     frame->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     frame->set_size_request(-1, 76);

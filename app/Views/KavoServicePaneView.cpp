@@ -1,11 +1,9 @@
 #include "app/Views/KavoServicePaneView.hpp"
 
-#include <fmt/format.h>
 #include <glibmm/main.h>
 
 #include "app/Views/KavoStageOverlays.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 
 namespace vorn {
@@ -21,13 +19,7 @@ KavoServicePaneView::KavoServicePaneView(KavoServicePaneActions& viewModel, Kavo
     loadingBar_.set_valign(Gtk::Align::START);
     loadingBar_.set_can_target(false);
     loadingBar_.set_pulse_step(0.08);
-    KavoViewKit::style(loadingBar_, "min-height: 2px;");
-    VornGlassStyle::applyOwnSheet(
-        loadingBar_,
-        fmt::format("progressbar > trough, progressbar > trough > progress {{ min-height: 2px; }}"
-                    " progressbar > trough > progress {{ background-image: none; background-color: {}; border: none;"
-                    " margin: 0; }}",
-                    accentColor(VornProductPalette::deepCyan).css()));
+    loadingBar_.add_css_class("kavo-loading-bar");
     loadingBar_.set_visible(false);
     add_overlay(loadingBar_);
 }

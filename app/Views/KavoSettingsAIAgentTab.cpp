@@ -11,7 +11,6 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/UI/VornAIUnifiedSettingsCard.hpp"
@@ -29,9 +28,7 @@ Gtk::Widget* dot(int size) {
     auto* circle = Gtk::make_managed<Gtk::Box>();
     circle->set_size_request(size, size);
     circle->set_valign(Gtk::Align::CENTER);
-    VornGlassStyle::applyOwnSheet(*circle, fmt::format("* {{ border-radius: 999px; background-color: {}; }} "
-                                                       "*.on {{ background-color: {}; }}",
-                                                       T::textMuted.css(), T::success.css()));
+    circle->add_css_class("kavo-status-dot");
     return circle;
 }
 
@@ -143,7 +140,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {
     listenerDot_ = dot(8);
     row->append(*listenerDot_);
     listenerLabel_ = KavoViewKit::label("", 11, 400, T::textSecondary);
-    KavoViewKit::style(*listenerLabel_, "font-family: monospace;");
+    listenerLabel_->add_css_class("vorn-monospace");
     listenerLabel_->set_valign(Gtk::Align::START);
     listenerDot_->set_valign(Gtk::Align::START);
     listenerDot_->set_margin_top(4);

@@ -45,9 +45,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
     examples->set_xalign(0);
     examples->set_selectable(true);
     examples->set_hexpand(true);
-    KavoViewKit::style(*examples,
-                       "font-family: monospace; padding: 10px; border-radius: 8px; "
-                       "background-color: rgba(0,0,0,0.32);");
+    examples->add_css_class("kavo-settings-command-examples");
     // Commands read left to right in every language.
     examples->set_direction(Gtk::TextDirection::LTR);
     box->append(*examples);

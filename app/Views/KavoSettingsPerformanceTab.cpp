@@ -76,7 +76,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
                                        500, T::textPrimary));
     hostFigure_ = KavoViewKit::label("", 14, 700, accent);
     hostFigure_->set_xalign(0);
-    KavoViewKit::style(*hostFigure_, "font-family: monospace;");
+    hostFigure_->add_css_class("vorn-monospace");
     figures->append(*hostFigure_);
     // Pages the web processes share are counted once (their proportional share).
     webFigure_ = KavoFormKit::text("", 11, 400, T::textSecondary);
@@ -139,7 +139,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
     const bool resident = workspace_.runtimeStateFor(service.id).isResidentInMemory();
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
                                      11, 400, resident ? T::success : T::textMuted);
-    KavoViewKit::style(*state, "font-family: monospace;");
+    state->add_css_class("vorn-monospace");
     row->append(*state);
     auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"), 12,
                                                        [this, id = service.id] { workspace_.sleepService(id); })

@@ -1,12 +1,12 @@
 #include "app/Views/KavoSettingsPrivacyTab.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/overlay.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -41,9 +41,8 @@ Gtk::Widget* badge(const PreviewBadge& look) {
     label->set_margin_end(look.dx < 0 ? -2 * look.dx : 0);
     label->set_margin_top(look.dy > 0 ? 2 * look.dy : 0);
     label->set_margin_bottom(look.dy < 0 ? -2 * look.dy : 0);
-    KavoViewKit::style(*label, fmt::format("font-size: 8.5px; font-weight: 700; color: white; min-width: 0; "
-                                           "border-radius: 999px; background-color: {}; border: 1.2px solid white;",
-                                           look.fill.css()));
+    label->add_css_class("kavo-preview-badge");
+    VornComputedStyle::set(*label, {{"background-color", look.fill.css()}});
     return label;
 }
 
@@ -93,15 +92,12 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
     row->append(*KavoViewKit::label(text("Focus Snooze:", "Odak Süresi:"), 11.5, 400, T::textSecondary));
     for (const auto& choice : snoozeChoices) {
         auto* chip = Gtk::make_managed<Gtk::Button>(text(choice.english, choice.turkish));
-        KavoViewKit::style(*chip, fmt::format("font-size: 11px; font-weight: 500; padding: 3px 8px; min-height: 0; "
-                                              "border-radius: 999px; border: none; box-shadow: none; "
-                                              "background-image: none; background-color: {};",
-                                              T::surface2.css()));
+        chip->add_css_class("kavo-snooze-chip");
         chip->signal_clicked().connect([this, minutes = choice.minutes] { workspace_.snoozeDoNotDisturb(minutes); });
         row->append(*chip);
     }
     auto* until = KavoViewKit::label("", 11, 600, T::warning);
-    KavoViewKit::style(*until, "font-family: monospace;");
+    until->add_css_class("vorn-monospace");
     row->append(*until);
     bind([this, until] {
         const auto end = workspace_.dndSnoozeEndTimeFormatted();
@@ -115,7 +111,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
 Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
     KavoViewKit::surface(*row, T::surface1, 10);
-    KavoViewKit::style(*row, "padding: 10px;");
+    row->add_css_class("kavo-preview-row");
     auto* tileHolder = Gtk::make_managed<Gtk::Box>();
     row->append(*tileHolder);
     bind([this, tileHolder] {

@@ -1,6 +1,5 @@
 #include "app/Views/KavoSettingsSheet.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
@@ -14,7 +13,6 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornVersionAndLogsView.hpp"
@@ -52,7 +50,7 @@ KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Win
     body->set_vexpand(true);
     railHolder_.set_size_request(railWidth, -1);
     railHolder_.set_hexpand(false);
-    KavoViewKit::style(railHolder_, "background-color: rgba(0,0,0,0.16);");
+    railHolder_.add_css_class("kavo-settings-rail");
     body->append(railHolder_);
     body->append(*KavoViewKit::divider(true, KavoViewKit::separatorColour(0.22)));
     bodyHolder_.set_hexpand(true);
@@ -131,9 +129,7 @@ Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
     const auto title = KavoSettingsTabs::title(tab, viewModel_.language().get());
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
-    VornGlassStyle::applyOwnSheet(
-        *button, fmt::format("* {{ padding: 8px 10px; border-radius: 9px; }} *.selected {{ background-color: {}; }}",
-                             T::surface3.css()));
+    button->add_css_class("kavo-settings-tab-button");
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     const bool selected = tab == uiState_.selectedTab();
     auto* symbol =

@@ -1,6 +1,5 @@
 #include "app/Views/KavoSidebarRailRow.hpp"
 
-#include <fmt/format.h>
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
@@ -9,6 +8,7 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 
@@ -22,11 +22,13 @@ Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
     auto* circle = Gtk::make_managed<Gtk::Box>();
     circle->set_halign(Gtk::Align::CENTER);
     circle->set_valign(Gtk::Align::CENTER);
-    std::string css = fmt::format("background-color: {}; border-radius: 999px; min-width: {}px; min-height: {}px;",
-                                  fill.css(), size, size);
+    circle->add_css_class("kavo-rail-dot");
+    VornComputedStyle::set(*circle, {{"background-color", fill.css()},
+                                     {"min-width", VornComputedStyle::pixels(size)},
+                                     {"min-height", VornComputedStyle::pixels(size)}});
     if (outlineWidth > 0)
-        css += fmt::format(" box-shadow: 0 0 0 {}px {};", outlineWidth / 2, KavoRailCornerMark::outline.css());
-    KavoViewKit::style(*circle, css);
+        VornComputedStyle::set(*circle, {{"box-shadow", "0 0 0 " + VornComputedStyle::pixels(outlineWidth / 2) + " " +
+                                                            KavoRailCornerMark::outline.css()}});
     return circle;
 }
 
@@ -124,10 +126,11 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
     const auto& service = look.service;
     const auto accent = VornColor::fromHex(service.accentHex, 1);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    KavoViewKit::style(*row, fmt::format("padding: 6px 8px; border-radius: 11px; background-color: {}; border: 1.2px "
-                                         "solid {};",
-                                         (look.isSelected ? T::surface3 : T::surface1.multipliedOpacity(0.5)).css(),
-                                         (look.isSelected ? accent.withOpacity(0.7) : VornColor::white(0)).css()));
+    row->add_css_class("kavo-rail-row");
+    if (look.isSelected) {
+        row->add_css_class("selected");
+        VornComputedStyle::set(*row, {{"border-color", accent.withOpacity(0.7).css()}});
+    }
     auto* logoStack = Gtk::make_managed<Gtk::Overlay>();
     logoStack->set_child(*Gtk::make_managed<KavoServiceLogoView>(
         service.templateID, service.urlString, service.accentHex, service.symbolName, 30, look.sleeping));
@@ -154,7 +157,7 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
     row->append(*cornerMark(look));
     if (look.shortcutLabel) {
         auto* label = KavoViewKit::label(*look.shortcutLabel, 10, 400, T::textMuted.multipliedOpacity(0.65));
-        KavoViewKit::style(*label, "font-family: monospace;");
+        label->add_css_class("vorn-monospace");
         shortcutHint_ = label;
         row->append(*label);
     }
@@ -165,8 +168,8 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
 Gtk::Widget* KavoSidebarRailRow::lifecycleBadgeDot(const Look& look) {
     auto symbolMark = [](const char* symbol, double size, const VornColor& glyph, const VornColor& fill) {
         auto* image = KavoViewKit::symbol(symbol, size, glyph);
-        KavoViewKit::style(*image, fmt::format("color: {}; padding: 2.5px; border-radius: 999px; background-color: {};",
-                                               glyph.css(), fill.css()));
+        image->add_css_class("kavo-rail-lifecycle-mark");
+        VornComputedStyle::set(*image, {{"background-color", fill.css()}});
         return image;
     };
     switch (look.lifecycleMark) {

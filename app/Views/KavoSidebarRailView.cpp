@@ -1,6 +1,5 @@
 #include "app/Views/KavoSidebarRailView.hpp"
 
-#include <fmt/format.h>
 #include <giomm/menu.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -35,7 +34,7 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     set_vexpand(true);
     // Rows stretch within the rail; the rail itself keeps its fixed width.
     set_hexpand(false);
-    KavoViewKit::style(*this, fmt::format("background-color: {};", VornColor::black(0.18).css()));
+    add_css_class("kavo-rail");
     scroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::EXTERNAL);
     scroll_.set_vexpand(true);
     list_.set_margin_start(10);
@@ -173,8 +172,8 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
         VornPlainButtonStyle::apply(*button);
         auto* label =
             KavoViewKit::label(title, 10.5, selected ? 600 : 500, selected ? VornColor::black(1) : T::textSecondary);
-        KavoViewKit::style(*label, fmt::format("padding: 3.5px 8px; border-radius: 999px; background-color: {};",
-                                               (selected ? cyan : T::surface2).css()));
+        label->add_css_class("kavo-rail-group-chip");
+        if (selected) label->add_css_class("selected");
         button->set_child(*label);
         button->signal_clicked().connect([this, group] { viewModel_.selectWorkspaceGroup(group); });
         chips->append(*button);
@@ -298,7 +297,7 @@ Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, co
         title->set_hexpand(true);
         row->append(*title);
         KavoViewKit::surface(*row, T::surface1, 9);
-        KavoViewKit::style(*row, "padding: 7px 10px;");
+        row->add_css_class("kavo-rail-action-row");
         button->set_child(*row);
     }
     button->signal_clicked().connect(std::move(action));

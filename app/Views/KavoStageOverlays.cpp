@@ -1,6 +1,5 @@
 #include "app/Views/KavoStageOverlays.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
@@ -34,8 +33,7 @@ Gtk::Button* labelledButton(const std::string& symbol, const std::string& title,
 Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
                                                     const KavoHumanAttentionBanner& banner) {
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    KavoViewKit::style(*strip,
-                       fmt::format("padding: 8px 14px; background-color: {};", T::warning.withOpacity(0.14).css()));
+    strip->add_css_class("kavo-attention-strip");
     strip->append(*KavoViewKit::symbol("hand.raised.fill", 13, T::warning));
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
     texts->set_hexpand(true);
@@ -55,8 +53,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
     auto* done = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*done);
     auto* doneLabel = KavoViewKit::label(text(vm, "Done", "Tamamlandı"), 11, 600, VornColor::black(1));
-    KavoViewKit::style(*doneLabel,
-                       fmt::format("padding: 5px 10px; border-radius: 999px; background-color: {};", T::warning.css()));
+    doneLabel->add_css_class("kavo-attention-done");
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
     done->set_margin_start(8);
@@ -71,8 +68,7 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& vm, const K
     card->add_css_class("vorn-load-error");
     card->set_halign(Gtk::Align::CENTER);
     card->set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*card, VornColor::fromHex(0x07202B, 0.95), 18, 1, T::borderStrong);
-    KavoViewKit::style(*card, "padding: 26px;");
+    card->add_css_class("kavo-stage-error-card");
     card->append(*KavoViewKit::symbol("wifi.exclamationmark", 32, T::warning));
     card->append(*KavoViewKit::label(service.name, 17, 700, T::textPrimary));
     auto* detail = KavoViewKit::label(message, 13, 400, T::textSecondary);
@@ -101,8 +97,7 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, c
     outer->set_valign(Gtk::Align::CENTER);
     outer->set_margin(24);
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 18);
-    KavoViewKit::surface(*card, T::surface1, 20, 1, T::borderSubtle);
-    KavoViewKit::style(*card, "padding: 32px;");
+    card->add_css_class("kavo-stage-sleeping-card");
     outer->append(*card);
 
     auto* emblem = Gtk::make_managed<Gtk::Overlay>();

@@ -17,7 +17,6 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -59,7 +58,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0),
       viewModel_(viewModel),
       timeTicker_(viewModel.clock(), viewModel.scheduler(), [this](auto now) { return refreshTimesInView(now); }) {
-    KavoViewKit::style(*this, "background-color: " + VornColor::black(0.16).css() + ";");
+    add_css_class("kavo-feed-drawer");
     buildHeader();
     buildSearchAndChips();
     append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
@@ -151,12 +150,9 @@ void KavoUnifiedFeedDrawerView::buildHeader() {
     header_.set_margin_top(10);
     header_.set_margin_bottom(10);
     header_.append(*KavoViewKit::symbol("tray.2.fill", 13, accent()));
-    KavoViewKit::style(title_, "font-size: 13.5px; font-weight: 700; color: " + T::textPrimary.css() + ";");
+    title_.add_css_class("kavo-feed-title");
     header_.append(title_);
-    KavoViewKit::style(unreadPill_,
-                       "font-size: 10.5px; font-weight: 700; color: black; padding: 1.5px 6px; "
-                       "border-radius: 999px; background-color: " +
-                           accent().css() + ";");
+    unreadPill_.add_css_class("kavo-feed-unread-pill");
     header_.append(unreadPill_);
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
@@ -181,10 +177,7 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
     searchBox_.append(*KavoViewKit::symbol("magnifyingglass", 11.5, T::textMuted));
     search_.set_has_frame(false);
     search_.set_hexpand(true);
-    KavoViewKit::style(search_,
-                       "font-size: 12px; background: none; border: none; box-shadow: none; min-height: 0; "
-                       "padding: 0; color: " +
-                           T::textPrimary.css() + ";");
+    search_.add_css_class("kavo-feed-search");
     search_.signal_changed().connect([this] { viewModel_.setFeedSearchQuery(search_.get_text()); });
     searchBox_.append(search_);
     VornPlainButtonStyle::apply(clearSearch_);
@@ -192,8 +185,7 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
     clearSearch_.signal_clicked().connect([this] { viewModel_.setFeedSearchQuery(""); });
     clearSearch_.set_visible(false);
     searchBox_.append(clearSearch_);
-    KavoViewKit::style(searchBox_, "padding: 6px 9px; border-radius: 8px; background-color: " + T::surface1.css() +
-                                       "; border: 1px solid " + T::borderSubtle.css() + ";");
+    searchBox_.add_css_class("kavo-feed-search-box");
     column->append(searchBox_);
 
     chipScroller_.set_child(chipRow_);
@@ -206,7 +198,7 @@ void KavoUnifiedFeedDrawerView::buildEmptyState() {
     empty_.set_vexpand(true);
     empty_.set_valign(Gtk::Align::CENTER);
     empty_.append(*KavoViewKit::symbol("bell.badge.waveform.fill", 26, accent().multipliedOpacity(0.75)));
-    KavoViewKit::style(emptyTitle_, "font-size: 13.5px; font-weight: 600; color: " + T::textPrimary.css() + ";");
+    emptyTitle_.add_css_class("kavo-feed-empty-title");
     empty_.append(emptyTitle_);
     // Both wrap to the drawer's width instead of widening it, as long titles in some languages would.
     for (auto* label : {&emptyTitle_, &emptyExplanation_}) {
@@ -217,7 +209,7 @@ void KavoUnifiedFeedDrawerView::buildEmptyState() {
         label->set_max_width_chars(1);
         label->set_hexpand(true);
     }
-    KavoViewKit::style(emptyExplanation_, "font-size: 11.5px; color: " + T::textMuted.css() + ";");
+    emptyExplanation_.add_css_class("kavo-feed-empty-explanation");
     empty_.append(emptyExplanation_);
 }
 
@@ -244,12 +236,8 @@ Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::opti
     auto* name = Gtk::make_managed<Gtk::Label>(title);
     name->set_single_line_mode(true);
     label->append(*name);
-    // Both looks in one sheet, the active one under the class "on".
-    VornGlassStyle::applyOwnSheet(
-        *label, "* { padding: 4px 9px; border-radius: 999px; background-color: " + T::surface2.css() +
-                    "; } *.on { background-color: " + accent().css() +
-                    "; } * label { font-size: 11px; font-weight: 500; color: " + T::textSecondary.css() +
-                    "; } *.on label { font-weight: 600; color: " + VornColor::black(1).css() + "; }");
+    // The active look is under the class "on".
+    label->add_css_class("kavo-feed-chip");
     auto* button = plainButton(*label);
     chipRow_.append(*button);
     chips_.push_back(button);

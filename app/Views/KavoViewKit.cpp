@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
 #include <gtkmm/box.h>
 
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTextLook.hpp"
 
 namespace vorn {
 
 Gtk::Label* KavoViewKit::label(const std::string& text, double size, int weight, const VornColor& colour) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
-    style(*label, fmt::format("font-size: {}px; font-weight: {}; color: {};", size, weight, colour.css()));
+    VornTextLook::text(*label, size, weight, colour);
     return label;
 }
 
@@ -21,11 +21,9 @@ Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, cons
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(symbolName));
     image->set_pixel_size(static_cast<int>(size));
-    style(*image, fmt::format("color: {};", colour.css()));
+    VornComputedStyle::set(*image, {{"color", colour.css()}});
     return image;
 }
-
-void KavoViewKit::style(Gtk::Widget& widget, const std::string& css) { VornGlassStyle::applyOwnRules(widget, css); }
 
 void KavoViewKit::setTooltip(Gtk::Widget& widget, const std::string& text) {
     if (widget.get_tooltip_text().raw() != text) widget.set_tooltip_text(text);
@@ -45,17 +43,18 @@ void KavoViewKit::placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* pre
 
 void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth,
                           const VornColor& border) {
-    std::string css = fmt::format("background-color: {}; border-radius: {}px;", fill.css(), radius);
-    if (borderWidth > 0) css += fmt::format(" border: {}px solid {};", borderWidth, border.css());
-    style(widget, css);
+    VornComputedStyle::set(widget,
+                           {{"background-color", fill.css()}, {"border-radius", VornComputedStyle::pixels(radius)}});
+    if (borderWidth > 0)
+        VornComputedStyle::set(widget, {{"border", VornComputedStyle::pixels(borderWidth) + " solid " + border.css()}});
 }
 
 KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
                                       std::uint32_t accentHex) {
     auto* pill = Gtk::make_managed<KavoCountText>(countText);
-    style(*pill, fmt::format("font-size: 10px; font-weight: 700; color: {}; padding: 2px 6px; border-radius: 999px; "
-                             "background-color: {};",
-                             pillText(look).css(), pillFill(look, accentHex).css()));
+    pill->add_css_class("kavo-count-pill");
+    pill->add_css_class(look.darkText ? "vorn-dark-text" : "vorn-light-text");
+    VornComputedStyle::set(*pill, {{"background-color", pillFill(look, accentHex).css()}});
     pill->set_halign(Gtk::Align::END);
     pill->set_valign(Gtk::Align::CENTER);
     return pill;
@@ -70,15 +69,9 @@ VornColor KavoViewKit::pillFill(const KavoSidebarRailPresentation::PillStyle& lo
     return look.fillWithAccent ? VornColor::fromHex(accentHex, 1) : VornGlassTokens::danger;
 }
 
-VornColor KavoViewKit::pillText(const KavoSidebarRailPresentation::PillStyle& look) {
-    return look.darkText ? VornColor::black(1) : VornColor::white(1);
-}
-
-KavoCountText* KavoViewKit::countCapsule(const VornColor& text, const VornColor& fill, const std::string& padding) {
+KavoCountText* KavoViewKit::countCapsule() {
     auto* capsule = Gtk::make_managed<KavoCountText>("");
-    style(*capsule, fmt::format("font-size: 9.5px; font-weight: 700; color: {}; padding: {}; border-radius: 999px; "
-                                "background-color: {};",
-                                text.css(), padding, fill.css()));
+    capsule->add_css_class("kavo-count-capsule");
     capsule->set_visible(false);
     return capsule;
 }
@@ -94,7 +87,7 @@ Gtk::Widget* KavoViewKit::divider(bool vertical, const VornColor& colour) {
         line->set_size_request(1, -1);
     else
         line->set_size_request(-1, 1);
-    style(*line, fmt::format("background-color: {};", colour.css()));
+    VornComputedStyle::set(*line, {{"background-color", colour.css()}});
     return line;
 }
 

@@ -15,11 +15,10 @@
 namespace vorn {
 
 // Small builders the main window's views share: texts and symbols at a given size, weight and
-// colour, and per-widget style rules.
+// colour.
 struct KavoViewKit {
     static Gtk::Label* label(const std::string& text, double size, int weight, const VornColor& colour);
     static Gtk::Image* symbol(const std::string& symbolName, double size, const VornColor& colour);
-    static void style(Gtk::Widget& widget, const std::string& css);
     // Gives `widget` the tooltip `text` unless it has it already: every new tooltip text asks the
     // display where the pointer is, in case the tooltip is open.
     static void setTooltip(Gtk::Widget& widget, const std::string& text);
@@ -36,11 +35,9 @@ struct KavoViewKit {
                                     std::uint32_t accentHex);
     // An unread count's capsule: the service's accent or the danger colour, as `look` says.
     static VornColor pillFill(const KavoSidebarRailPresentation::PillStyle& look, std::uint32_t accentHex);
-    // An unread count's figures: black or white, as `look` says.
-    static VornColor pillText(const KavoSidebarRailPresentation::PillStyle& look);
-    // A count of 9.5-point bold figures in `text` colour on a capsule of `fill`, empty and hidden
-    // until showCount gives it a count.
-    static KavoCountText* countCapsule(const VornColor& text, const VornColor& fill, const std::string& padding);
+    // A count of 9.5-point bold figures on a capsule (the caller's classes give its colours), empty
+    // and hidden until showCount gives it a count.
+    static KavoCountText* countCapsule();
     // Shows `count`, at most `largest`, on `capsule`; none below 1. A count of the same width is
     // only drawn again.
     static void showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/gesturedrag.h>
@@ -108,7 +107,7 @@ KavoWebStageView::~KavoWebStageView() {
 Gtk::Widget* KavoWebStageView::makeDivider() {
     auto* divider = Gtk::make_managed<Gtk::Box>();
     divider->set_size_request(static_cast<int>(KavoStageLayout::dividerWidth), -1);
-    KavoViewKit::style(*divider, fmt::format("background-color: {};", T::borderSubtle.css()));
+    divider->add_css_class("kavo-stage-divider");
     auto* grip = Gtk::make_managed<Gtk::Box>();
     grip->set_size_request(2, 34);
     grip->set_hexpand(true);
@@ -153,15 +152,14 @@ void KavoWebStageView::updateSecondaryHeader() {
     while (auto* child = secondaryHeaderSlot_.get_first_child()) secondaryHeaderSlot_.remove(*child);
     const auto accent = accentColor(VornProductPalette::deepCyan);
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    KavoViewKit::style(*header, fmt::format("padding: 7px 12px; background-color: {};", VornColor::black(0.22).css()));
+    header->add_css_class("kavo-split-header");
     header->append(*Gtk::make_managed<KavoServiceLogoView>(secondary->templateID, secondary->urlString,
                                                            secondary->accentHex, secondary->symbolName, 16, false));
     auto* name = KavoViewKit::label(secondary->name, 12, 600, T::textPrimary);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     header->append(*name);
     auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language().get()), 10, 500, accent);
-    KavoViewKit::style(*badge, fmt::format("padding: 2px 6px; border-radius: 999px; background-color: {};",
-                                           accent.withOpacity(0.16).css()));
+    badge->add_css_class("kavo-split-badge");
     header->append(*badge);
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);

@@ -1,7 +1,6 @@
 #include "app/Views/KavoWelcomeQuickAddView.hpp"
 
 #include <adwaita.h>
-#include <fmt/format.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 
@@ -12,7 +11,6 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
@@ -144,11 +142,7 @@ void KavoWelcomeQuickAddView::build() {
         markImage->add_css_class("vorn-text-muted");
         row->append(*markImage);
         tile->set_child(*row);
-        VornGlassStyle::applyOwnSheet(
-            *tile,
-            fmt::format("* {{ padding: 10px; border-radius: 11px; background-color: {}; border: 1.2px solid {}; }}"
-                        " *.ticked {{ background-color: {}; border-color: {}; }}",
-                        T::surface1.css(), T::borderSubtle.css(), T::surface3.css(), accent.withOpacity(0.8).css()));
+        tile->add_css_class("kavo-welcome-tile");
         const auto id = serviceTemplate.id;
         tile->signal_clicked().connect([this, id] { toggle(id); });
         grid->append(*tile);
@@ -187,8 +181,7 @@ void KavoWelcomeQuickAddView::build() {
     };
     for (const auto& feature : features) {
         auto* pill = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-        KavoViewKit::surface(*pill, T::surface1, 11, 1, T::borderSubtle);
-        KavoViewKit::style(*pill, "padding: 10px 12px;");
+        pill->add_css_class("kavo-welcome-feature");
         pill->append(*KavoViewKit::symbol(feature.symbol, 16, accent));
         auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
         auto* title = KavoViewKit::label(text(feature.titleEN, feature.titleTR), 12, 600, T::textPrimary);

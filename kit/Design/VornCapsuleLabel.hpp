@@ -21,9 +21,6 @@ public:
         double paddingY = 2;
     };
     VornCapsuleLabel(const std::string& text, const Look& look);
-
-    // Font rules in CSS for the given size, weight and family.
-    static std::string fontRules(double size, int weight, bool monospaced);
 };
 
 }  // namespace vorn

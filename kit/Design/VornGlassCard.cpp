@@ -1,15 +1,14 @@
 #include "kit/Design/VornGlassCard.hpp"
 
-#include <fmt/format.h>
-
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 
 namespace vorn {
 
 VornGlassCard::VornGlassCard(double padding, double cornerRadius, Gtk::Orientation orientation, int spacing)
     : Gtk::Box(orientation, spacing) {
     add_css_class("vorn-glass-card");
-    VornGlassStyle::applyOwnRules(*this, fmt::format("padding: {}px; border-radius: {}px;", padding, cornerRadius));
+    VornComputedStyle::set(*this, {{"padding", VornComputedStyle::pixels(padding)},
+                                   {"border-radius", VornComputedStyle::pixels(cornerRadius)}});
 }
 
 }  // namespace vorn

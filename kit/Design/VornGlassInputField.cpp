@@ -1,16 +1,15 @@
 #include "kit/Design/VornGlassInputField.hpp"
 
-#include <fmt/format.h>
-
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 
 namespace vorn {
 
 void vornGlassInputField(Gtk::Entry& field, double cornerRadius, double horizontalPadding, double verticalPadding) {
     field.set_has_frame(false);
     field.add_css_class("vorn-glass-input");
-    VornGlassStyle::applyOwnRules(field, fmt::format("border-radius: {}px; padding: {}px {}px; min-height: 0;",
-                                                     cornerRadius, verticalPadding, horizontalPadding));
+    VornComputedStyle::set(field, {{"border-radius", VornComputedStyle::pixels(cornerRadius)},
+                                   {"padding", VornComputedStyle::pixels(verticalPadding) + " " +
+                                                   VornComputedStyle::pixels(horizontalPadding)}});
 }
 
 }  // namespace vorn

@@ -1,24 +1,18 @@
 #pragma once
 
-#include <string>
-
-#include <gtkmm/widget.h>
+#include <gtkmm/cssprovider.h>
 
 namespace vorn {
 
-// The glass look as one application-wide style sheet built from the tokens, and a way to give
-// one widget its own rules (radii and paddings that vary per use) through classes of the one
-// shared generated sheet.
+// The application's style sheet (resources/style, compiled into the program) on the default
+// display. Widgets take its named classes; values known only at run time go through VornComputedStyle.
 struct VornGlassStyle {
-    // Installs the shared style sheet on the default display once; later calls do nothing.
+    // The sheet's address among the program's resources.
+    static constexpr const char* resourcePath = "/org/vornkavo/style/vornkavo.css";
+    // Installs the style sheet on the default display once; later calls do nothing.
     static void install();
-    // The shared style sheet's text (for inspection in tests).
-    static std::string sheet();
-    // Adds `css` (declarations for the widget itself) to this widget only.
-    static void applyOwnRules(Gtk::Widget& widget, const std::string& css);
-    // Adds a whole style sheet to this widget only ("*" is the widget, "*.name" it with a class,
-    // "* label" a label inside it).
-    static void applyOwnSheet(Gtk::Widget& widget, const std::string& sheet);
+    // Loads the style sheet into `provider` (for tests that watch it parse).
+    static void loadInto(Gtk::CssProvider& provider);
 };
 
 }  // namespace vorn

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include <fmt/format.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
@@ -13,9 +12,10 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleBar.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
@@ -30,9 +30,10 @@ struct Sizes {
 constexpr Sizes compactSizes{6, 10, 8, 10, 12, 9, 11, 9.5, 10.5, 9.5, 5, 9.5, 2};
 constexpr Sizes regularSizes{8, 14, 10, 11, 14, 9.5, 12.5, 10.5, 11.5, 10.5, 7, 10.5, 1};
 
-Gtk::Label* styledLabel(const std::string& text, const VornColor& colour, const std::string& font) {
+Gtk::Label* styledLabel(const std::string& text, const VornColor& colour, double size, int weight, bool monospaced) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
-    VornGlassStyle::applyOwnRules(*label, fmt::format("color: {}; {}", colour.css(), font));
+    VornTextLook::text(*label, size, weight, colour);
+    if (monospaced) label->add_css_class("vorn-monospace");
     return label;
 }
 
@@ -66,18 +67,18 @@ VornOffloadProgressBanner::VornOffloadProgressBanner(const BrevikOffloadLiveProg
     const auto& s = compact ? compactSizes : regularSizes;
     const auto accent = accentColor(progress);
     add_css_class("vorn-offload-banner");
-    VornGlassStyle::applyOwnRules(*this, fmt::format("padding: {}px {}px; border-radius: {}px; background-color: {}; "
-                                                     "border: 1px solid {};",
-                                                     s.paddingY, s.paddingX, s.radius, accent.withOpacity(0.12).css(),
-                                                     accent.withOpacity(0.4).css()));
+    VornComputedStyle::set(
+        *this, {{"padding", VornComputedStyle::pixels(s.paddingY) + " " + VornComputedStyle::pixels(s.paddingX)},
+                {"border-radius", VornComputedStyle::pixels(s.radius)},
+                {"background-color", accent.withOpacity(0.12).css()},
+                {"border-color", accent.withOpacity(0.4).css()}});
     append(*header(progress, language, compact, std::move(onCancel), std::move(onDismiss)));
     append(*Gtk::make_managed<VornCapsuleBar>(
         progress.fractionCompleted,
         VornCapsuleBar::Look{s.bar, VornColor::white(0.1), accent.withOpacity(0.75), accent, 6}));
     const auto detail = vornText(progress.detailEN, progress.detailTR, language);
     if (!detail.empty()) {
-        auto* line =
-            styledLabel(detail, VornGlassTokens::textSecondary, VornCapsuleLabel::fontRules(s.detail, 400, true));
+        auto* line = styledLabel(detail, VornGlassTokens::textSecondary, s.detail, 400, true);
         line->set_halign(Gtk::Align::START);
         line->set_xalign(0);
         line->set_wrap(true);
@@ -102,7 +103,7 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
         auto* seal = Gtk::make_managed<Gtk::Image>();
         seal->set_from_icon_name(vornSymbolIconName("checkmark.seal.fill"));
         seal->set_pixel_size(static_cast<int>(s.seal));
-        VornGlassStyle::applyOwnRules(*seal, fmt::format("color: {};", VornGlassTokens::success.css()));
+        seal->add_css_class("vorn-success");
         row->append(*seal);
     }
     const auto steps = std::to_string(progress.stepIndex) + "/" + std::to_string(progress.totalSteps);
@@ -111,7 +112,7 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
     row->append(*Gtk::make_managed<VornCapsuleLabel>(
         badge, VornCapsuleLabel::Look{accent, accent.withOpacity(0.24), s.badge, 700, true, 6, 2}));
     auto* title = styledLabel(vornText(progress.phaseTitleEN, progress.phaseTitleTR, language),
-                              VornGlassTokens::textPrimary, VornCapsuleLabel::fontRules(s.title, 600, false));
+                              VornGlassTokens::textPrimary, s.title, 600, false);
     title->set_single_line_mode(true);
     title->set_ellipsize(Pango::EllipsizeMode::END);
     title->set_hexpand(true);
@@ -121,13 +122,13 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
     if (progress.isRunning && progress.targetBytes > 0)
         row->append(*styledLabel(VornByteFormatter::format(progress.allocatedBytes) + " / " +
                                      VornByteFormatter::format(progress.targetBytes),
-                                 VornGlassTokens::textSecondary, VornCapsuleLabel::fontRules(s.bytes, 600, true)));
-    row->append(*styledLabel(std::to_string(percentage(progress.fractionCompleted)) + "%", accent,
-                             VornCapsuleLabel::fontRules(s.percent, 700, true)));
+                                 VornGlassTokens::textSecondary, s.bytes, 600, true));
+    row->append(
+        *styledLabel(std::to_string(percentage(progress.fractionCompleted)) + "%", accent, s.percent, 700, true));
     if (progress.isRunning && onCancel) {
         auto* cancel = Gtk::make_managed<Gtk::Button>(vornText("Cancel", "İptal", language));
         VornGlassButtonStyle::apply(*cancel, false);
-        VornGlassStyle::applyOwnRules(*cancel, VornCapsuleLabel::fontRules(s.cancel, 600, false));
+        VornTextLook::font(*cancel, s.cancel, 600);
         cancel->signal_clicked().connect(std::move(onCancel));
         row->append(*cancel);
     } else if (!progress.isRunning && onDismiss) {
@@ -136,7 +137,7 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
         auto* mark = Gtk::make_managed<Gtk::Image>();
         mark->set_from_icon_name(vornSymbolIconName("xmark"));
         mark->set_pixel_size(10);
-        VornGlassStyle::applyOwnRules(*mark, fmt::format("color: {};", VornGlassTokens::textMuted.css()));
+        mark->add_css_class("vorn-text-muted");
         dismiss->set_child(*mark);
         dismiss->signal_clicked().connect(std::move(onDismiss));
         row->append(*dismiss);
@@ -158,9 +159,8 @@ Gtk::Widget* VornOffloadProgressBanner::stepPills(const BrevikOffloadLiveProgres
         const auto colour = done ? VornGlassTokens::success : active ? accent : VornGlassTokens::textMuted;
         const double fill = active ? 0.22 : done ? 0.14 : 0.06;
         auto* pill = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
-        VornGlassStyle::applyOwnRules(*pill, fmt::format("color: {}; background-color: {}; border-radius: 999px; "
-                                                         "padding: 3px 7px;",
-                                                         colour.css(), colour.withOpacity(fill).css()));
+        pill->add_css_class("vorn-offload-step");
+        VornComputedStyle::set(*pill, {{"color", colour.css()}, {"background-color", colour.withOpacity(fill).css()}});
         auto* icon = Gtk::make_managed<Gtk::Image>();
         icon->set_from_icon_name(vornSymbolIconName(done     ? "checkmark.circle.fill"
                                                     : active ? "bolt.circle.fill"
@@ -169,7 +169,8 @@ Gtk::Widget* VornOffloadProgressBanner::stepPills(const BrevikOffloadLiveProgres
         auto* title =
             Gtk::make_managed<Gtk::Label>(vornText(titles[step - 1].first, titles[step - 1].second, language));
         title->set_single_line_mode(true);
-        VornGlassStyle::applyOwnRules(*title, VornCapsuleLabel::fontRules(9.5, done || active ? 600 : 400, false));
+        title->add_css_class("vorn-offload-step-title");
+        if (done || active) title->add_css_class("reached");
         auto* centred = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
         centred->set_hexpand(true);
         centred->set_halign(Gtk::Align::CENTER);

@@ -1,9 +1,8 @@
 #include "kit/Design/VornSegmentedControl.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/label.h>
 
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 
 namespace vorn {
 
@@ -14,14 +13,14 @@ VornSegmentedControl::VornSegmentedControl(const std::vector<std::string>& title
     add_css_class("vorn-segmented");
     set_homogeneous(true);
     set_valign(Gtk::Align::CENTER);
-    const auto fontRule = fmt::format("font-size: {}px;", fontSize);
+
     for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
         auto* segment = Gtk::make_managed<Gtk::ToggleButton>();
         auto* label = Gtk::make_managed<Gtk::Label>(titles[index]);
         label->set_ellipsize(Pango::EllipsizeMode::END);
         segment->set_child(*label);
         segment->set_tooltip_text(titles[index]);
-        VornGlassStyle::applyOwnRules(*segment, fontRule);
+        VornComputedStyle::set(*segment, {{"font-size", VornComputedStyle::pixels(fontSize)}});
         if (!segments_.empty()) segment->set_group(*segments_.front());
         segment->set_active(index == selected);
         segment->signal_toggled().connect([this, segment, index] {

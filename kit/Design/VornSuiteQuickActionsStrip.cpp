@@ -1,15 +1,12 @@
 #include "kit/Design/VornSuiteQuickActionsStrip.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
@@ -45,17 +42,17 @@ VornSuiteQuickActionsStrip::VornSuiteQuickActionsStrip(VornSuiteApp currentApp,
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, compact ? 6 : 8);
     row->set_valign(Gtk::Align::CENTER);
     if (compact) {
-        VornGlassStyle::applyOwnRules(*row, "padding: 0 2px;");
+        row->add_css_class("vorn-suite-actions-row");
+        row->add_css_class("compact");
     } else {
-        VornGlassStyle::applyOwnRules(*row, "padding: 7px 14px;");
-        VornGlassStyle::applyOwnRules(*this, fmt::format("background-color: {};", VornGlassTokens::surface1.css()));
+        row->add_css_class("vorn-suite-actions-row");
+        add_css_class("vorn-suite-actions-strip");
         auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
         header->set_margin_end(2);
         auto* icon = symbol("square.grid.2x2.fill", 10);
         auto* title = Gtk::make_managed<Gtk::Label>(vornText("Suite Actions", "Suite Hızlı İşlemler", language));
         for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{icon, title}) {
-            VornGlassStyle::applyOwnRules(*part, fmt::format("color: {}; {}", VornGlassTokens::textMuted.css(),
-                                                             VornCapsuleLabel::fontRules(10.5, 700, false)));
+            part->add_css_class("vorn-suite-actions-title");
             header->append(*part);
         }
         row->append(*header);
@@ -75,13 +72,13 @@ Gtk::Widget* VornSuiteQuickActionsStrip::makeChip(const VornSuiteQuickAction& ac
     content->append(*icon);
     content->append(*title);
     const auto foreground = action.emphasized ? VornColor::white(1) : action.tint;
-    VornGlassStyle::applyOwnRules(*title, VornCapsuleLabel::fontRules(compact_ ? 10 : 11, 600, false));
-    VornGlassStyle::applyOwnRules(
-        *content, fmt::format("color: {}; padding: {}px {}px; border-radius: 999px; background-color: {}; "
-                              "border: 1px solid {};",
-                              foreground.css(), compact_ ? 4 : 5, compact_ ? 8 : 10,
-                              action.tint.withOpacity(action.emphasized ? 0.30 : 0.14).css(),
-                              action.tint.withOpacity(action.emphasized ? 0.65 : 0.32).css()));
+    content->add_css_class("vorn-suite-action-chip");
+    if (compact_) content->add_css_class("compact");
+    const double fill = action.emphasized ? 0.30 : 0.14;
+    const double edge = action.emphasized ? 0.65 : 0.32;
+    VornComputedStyle::set(*content, {{"color", foreground.css()},
+                                      {"background-color", action.tint.withOpacity(fill).css()},
+                                      {"border-color", action.tint.withOpacity(edge).css()}});
     button->set_child(*content);
     button->signal_clicked().connect([this, action] { trigger(action); });
     return button;

@@ -1,8 +1,6 @@
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 
-#include <fmt/format.h>
-
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 
 namespace vorn {
@@ -32,7 +30,7 @@ VornUnifiedHeaderBar::VornUnifiedHeaderBar(double minHeight, double trailingPadd
     row_.set_margin_end(static_cast<int>(trailingPadding));
     row_.set_margin_top(static_cast<int>(verticalPadding));
     row_.set_margin_bottom(static_cast<int>(verticalPadding));
-    VornGlassStyle::applyOwnRules(*this, fmt::format("background-color: {};", background.css()));
+    VornComputedStyle::set(*this, {{"background-color", background.css()}});
     leadingButtons_.property_empty().signal_changed().connect([this] { measure(); });
     measure();
 }

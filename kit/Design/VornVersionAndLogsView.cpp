@@ -1,6 +1,5 @@
 #include "kit/Design/VornVersionAndLogsView.hpp"
 
-#include <fmt/format.h>
 #include <gdkmm/clipboard.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
@@ -9,14 +8,14 @@
 
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
 
@@ -32,8 +31,8 @@ constexpr double caption2Size = 10;
 Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double size, int weight, bool mono) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
-    VornGlassStyle::applyOwnRules(
-        *label, fmt::format("color: {}; {}", colour.css(), VornCapsuleLabel::fontRules(size, weight, mono)));
+    VornTextLook::text(*label, size, weight, colour);
+    if (mono) label->add_css_class("vorn-monospace");
     return label;
 }
 
@@ -49,7 +48,7 @@ Gtk::Widget* symbolHeadline(const std::string& symbol, const std::string& text, 
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(symbol));
-    VornGlassStyle::applyOwnRules(*image, "color: " + colour.css() + ";");
+    VornComputedStyle::set(*image, {{"color", colour.css()}});
     row->append(*image);
     auto* label = textLabel(text, colour, headlineSize, 600, false);
     label->set_wrap(true);
@@ -66,7 +65,7 @@ Gtk::Button* glassButton(const std::string& symbol, const std::string& title) {
         button->set_child(*image);
     } else {
         button->set_child(*vornMakeSymbolLabel(symbol, title));
-        VornGlassStyle::applyOwnRules(*button, fmt::format("font-size: {}px;", captionSize));
+        button->add_css_class("vorn-logs-button");
     }
     return button;
 }
@@ -186,7 +185,7 @@ Gtk::Widget* VornVersionAndLogsView::header() {
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName("xmark.circle.fill"));
     image->set_pixel_size(18);
-    VornGlassStyle::applyOwnRules(*image, "color: " + T::textSecondary.css() + ";");
+    image->add_css_class("vorn-text-secondary");
     close->set_child(*image);
     close->set_tooltip_text(text("Close", "Kapat"));
     close->signal_clicked().connect([this] {
@@ -222,8 +221,7 @@ Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
 
 Gtk::Widget* VornVersionAndLogsView::infoChip(const std::string& title, const std::string& value) {
     auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
-    VornGlassStyle::applyOwnRules(
-        *chip, fmt::format("padding: 4px 8px; border-radius: 6px; background-color: {};", T::surface2.css()));
+    chip->add_css_class("vorn-logs-info-chip");
     chip->append(*textLabel(title + ":", T::textMuted, caption2Size, 400, false));
     chip->append(*textLabel(value, T::textPrimary, caption2Size, 700, true));
     chip->set_valign(Gtk::Align::CENTER);
@@ -252,8 +250,7 @@ void VornVersionAndLogsView::rebuildReleases() {
 
 Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& record) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
-    VornGlassStyle::applyOwnRules(
-        *row, fmt::format("padding: 10px; border-radius: 10px; background-color: {};", T::surface1.css()));
+    row->add_css_class("vorn-logs-release-row");
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     line->append(*textLabel("v" + record.toVersion, accentColor(palette_), 11, 700, true));
     auto* meta = textLabel("Build " + std::to_string(record.toBuild) + " · " + record.bumpKind + "/" + record.section,
@@ -331,8 +328,7 @@ void VornVersionAndLogsView::rebuildEntries() {
 
 Gtk::Widget* VornVersionAndLogsView::logRow(const VornLogEntry& entry) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    VornGlassStyle::applyOwnRules(*row, fmt::format("padding: 3px 6px; border-radius: 6px; background-color: {};",
-                                                    T::surface1.multipliedOpacity(0.65).css()));
+    row->add_css_class("vorn-logs-entry-row");
     const auto column = [row](Gtk::Label* label, int width) {
         label->set_valign(Gtk::Align::START);
         label->set_size_request(width, -1);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
@@ -12,11 +11,12 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleBar.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSuiteQuickActions.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
@@ -41,8 +41,8 @@ std::string joined(const std::vector<std::string>& names) {
 Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double fontSize, int weight, bool mono) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_single_line_mode(true);
-    VornGlassStyle::applyOwnRules(
-        *label, fmt::format("color: {}; {}", colour.css(), VornCapsuleLabel::fontRules(fontSize, weight, mono)));
+    VornTextLook::text(*label, fontSize, weight, colour);
+    if (mono) label->add_css_class("vorn-monospace");
     return label;
 }
 
@@ -66,8 +66,7 @@ Gtk::Widget* gauge(const std::string& title, const std::string& value, double fr
 
 Gtk::Widget* statPill(const VornVirtualMemoryGaugeCard::Figure& figure) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
-    VornGlassStyle::applyOwnRules(*box, fmt::format("padding: 7px 9px; border-radius: 8px; background-color: {};",
-                                                    VornGlassTokens::surface1.css()));
+    box->add_css_class("vorn-memory-stat");
     auto* label = textLabel(figure.label, VornGlassTokens::textMuted, 9.5, 400, false);
     auto* value = textLabel(figure.value, figure.tint, 10.5, 700, true);
     for (auto* line : {label, value}) {
@@ -163,7 +162,7 @@ Gtk::Widget* VornVirtualMemoryGaugeCard::header(const VornVirtualMemorySummary& 
     auto* title = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name(vornSymbolIconName("externaldrive.badge.timemachine"));
-    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", status.css()));
+    VornComputedStyle::set(*icon, {{"color", status.css()}});
     title->append(*icon);
     title->append(*textLabel(vornText("Virtual Memory & Brevik Pools", "Sanal Bellek & Brevik Havuzları", language),
                              VornGlassTokens::textPrimary, 13, 700, false));
@@ -197,7 +196,7 @@ Gtk::Widget* VornVirtualMemoryGaugeCard::actionButtons(const VornVirtualMemorySu
         auto* b = Gtk::make_managed<Gtk::Button>();
         b->set_child(*vornMakeSymbolLabel(symbol, title));
         VornGlassButtonStyle::apply(*b, isActive);
-        VornGlassStyle::applyOwnRules(*b, VornCapsuleLabel::fontRules(10, 700, false));
+        b->add_css_class("vorn-memory-action");
         row->append(*b);
         return b;
     };

@@ -2,15 +2,13 @@
 
 #include <numbers>
 
-#include <fmt/format.h>
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -39,10 +37,10 @@ VornVirtualMemoryHeaderPill::VornVirtualMemoryHeaderPill(const VornVirtualMemory
     set_tooltip_text(vornText("Virtual Memory active — click to open Brevik",
                               "Sanal Bellek aktif — Brevik ile yönetmek için tıklayın", language));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
-    VornGlassStyle::applyOwnRules(
-        *row, fmt::format("color: {}; padding: 4px 9px; border-radius: 999px; "
-                          "background-color: {}; border: 1px solid {};",
-                          colour.css(), colour.withOpacity(0.2).css(), colour.withOpacity(0.45).css()));
+    row->add_css_class("vorn-memory-pill-row");
+    VornComputedStyle::set(*row, {{"color", colour.css()},
+                                  {"background-color", colour.withOpacity(0.2).css()},
+                                  {"border-color", colour.withOpacity(0.45).css()}});
     auto* dot = Gtk::make_managed<Gtk::DrawingArea>();
     dot->set_content_width(6);
     dot->set_content_height(6);
@@ -58,7 +56,7 @@ VornVirtualMemoryHeaderPill::VornVirtualMemoryHeaderPill(const VornVirtualMemory
     icon->set_pixel_size(10);
     auto* label = Gtk::make_managed<Gtk::Label>(title(summary, language));
     label->set_single_line_mode(true);
-    VornGlassStyle::applyOwnRules(*label, VornCapsuleLabel::fontRules(11, 600, true));
+    label->add_css_class("vorn-memory-pill-label");
     row->append(*dot);
     row->append(*icon);
     row->append(*label);

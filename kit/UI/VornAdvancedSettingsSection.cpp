@@ -4,15 +4,11 @@
 #include "kit/Cloud/VornAISettingsTexts.hpp"
 #include "kit/Cloud/VornEndpointCheck.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/separator.h>
 
 namespace vorn {
@@ -24,10 +20,10 @@ Gtk::Widget* fieldRow(const std::string& label, Gtk::Entry& field) {
     auto* caption = Gtk::make_managed<Gtk::Label>(label);
     caption->set_xalign(0);
     caption->set_size_request(72, -1);
-    VornGlassStyle::applyOwnRules(*caption, vornTextRules(11.5, 500, VornGlassTokens::textSecondary));
+    caption->add_css_class("vorn-advanced-caption");
     field.set_hexpand(true);
     vornGlassInputField(field, 8, 9, 6);
-    VornGlassStyle::applyOwnRules(field, VornCapsuleLabel::fontRules(12, 400, true));
+    field.add_css_class("vorn-advanced-field");
     row->append(*caption);
     row->append(field);
     return row;
@@ -46,7 +42,7 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     status_.set_xalign(0);
     status_.set_hexpand(true);
     status_.set_wrap(true);
-    VornGlassStyle::applyOwnRules(status_, vornTextRules(11, 400, VornGlassTokens::textSecondary));
+    status_.add_css_class("vorn-advanced-status");
     auto* buttonLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     updateIcon_.set_from_icon_name(vornSymbolIconName("arrow.triangle.2.circlepath"));
     buttonLabel->append(spinner_);
@@ -63,15 +59,13 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     auto* manual = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 8);
     auto* title = Gtk::make_managed<Gtk::Label>(t("Manual Endpoint & Model Override", "Manuel Uç Nokta & Model Ayarı"));
     title->set_xalign(0);
-    VornGlassStyle::applyOwnRules(*title, vornTextRules(11, 600, VornGlassTokens::textSecondary));
+    title->add_css_class("vorn-advanced-title");
     manual->append(*title);
     manual->append(*fieldRow(t("Endpoint", "Uç Nokta"), endpoint_));
     endpointMessage_.set_xalign(0);
     endpointMessage_.set_wrap(true);
     endpointMessage_.set_visible(false);
-    VornGlassStyle::applyOwnSheet(
-        endpointMessage_, fmt::format("* {{ {} }}\n*.refused {{ color: {}; }}",
-                                      vornTextRules(11, 400, VornGlassTokens::warning), VornGlassTokens::danger.css()));
+    endpointMessage_.add_css_class("vorn-endpoint-message");
     manual->append(endpointMessage_);
     manual->append(*fieldRow(t("Model ID", "Model Kimliği"), model_));
     append(*manual);

@@ -3,17 +3,14 @@
 #include "kit/Cloud/VornAIModelSelection.hpp"
 #include "kit/Cloud/VornModelRowSearchText.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornModelRowView.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
-#include <fmt/format.h>
 #include <gtk/gtk.h>
 #include <gtkmm/image.h>
 #include <gtkmm/noselection.h>
@@ -56,10 +53,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
       store_(Gio::ListStore<RowObject>::create()) {
     // Search row.
     auto* searchRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    VornGlassStyle::applyOwnRules(*searchRow,
-                                  fmt::format("padding: 7px 10px; border-radius: 9px; background-color: "
-                                              "{}; border: 1px solid {};",
-                                              VornGlassTokens::surface2.css(), VornGlassTokens::borderSubtle.css()));
+    searchRow->add_css_class("vorn-models-search");
     auto* glass = Gtk::make_managed<Gtk::Image>();
     glass->set_from_icon_name(vornSymbolIconName("magnifyingglass"));
     glass->set_pixel_size(12);
@@ -83,13 +77,8 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     for (const VornAIModelFilterCategory category : VornAIModelFilterCategories::allCases) {
         auto* button = Gtk::make_managed<Gtk::Button>(VornAIModelFilterCategories::title(category, language));
         VornPlainButtonStyle::apply(*button);
-        VornGlassStyle::applyOwnSheet(
-            *button, fmt::format("* {{ padding: 4px 10px; border-radius: 999px; background-color: {}; border: 1px "
-                                 "solid {}; }}\n* label {{ {} }}\n*.chosen {{ background-color: {}; border-color: "
-                                 "transparent; }}\n*.chosen label {{ {} }}",
-                                 VornGlassTokens::surface2.css(), VornGlassTokens::borderSubtle.css(),
-                                 vornTextRules(11, 500, VornGlassTokens::textPrimary), accent_.css(),
-                                 vornTextRules(11, 600, VornColor::black(0.9))));
+        button->add_css_class("vorn-models-chip");
+        VornComputedStyle::set(*button, {{"background-color", accent_.css(), ".chosen"}});
         button->signal_clicked().connect([this, category] { state_.selectCategory(category); });
         chips_[static_cast<std::size_t>(category)] = button;
         chipBox->append(*button);
@@ -123,9 +112,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     list_.set_factory(factory);
     list_.set_single_click_activate(true);
     list_.add_css_class("vorn-model-list");
-    VornGlassStyle::applyOwnSheet(list_,
-                                  "* { background: transparent; }\n* row { padding: 3px 0; background: "
-                                  "transparent; }");
+
     list_.signal_activate().connect([this](guint position) { activate(position); });
     scroller_.set_child(list_);
     scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
@@ -135,7 +122,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     scroller_.get_vadjustment()->signal_value_changed().connect([this] { listMoreNearTheEnd(); });
     empty_.set_text(vornText("No models match this filter.", "Bu filtreyle eşleşen model bulunamadı.", language));
     empty_.set_xalign(0);
-    VornGlassStyle::applyOwnRules(empty_, vornTextRules(11.5, 400, VornGlassTokens::textMuted) + " padding: 12px 0;");
+    empty_.add_css_class("vorn-models-empty");
     stack_.add(scroller_, "list");
     stack_.add(empty_, "empty");
     stack_.set_vhomogeneous(false);

@@ -2,13 +2,10 @@
 
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
-
-#include <fmt/format.h>
 
 namespace vorn {
 
@@ -37,7 +34,7 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
                                     VornGlassTokens::textPrimary);
     title->set_hexpand(true);
     label->append(*title);
-    VornGlassStyle::applyOwnRules(hint_, vornTextRules(11, 500, VornGlassTokens::textSecondary));
+    hint_.add_css_class("vorn-budget-hint");
     label->append(hint_);
     toggle_.set_child(*label);
     VornPlainButtonStyle::apply(toggle_);
@@ -48,10 +45,7 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
     });
     append(toggle_);
 
-    VornGlassStyle::applyOwnRules(panel_,
-                                  fmt::format("padding: 10px; border-radius: 10px; background-color: {}; "
-                                              "border: 1px solid {};",
-                                              VornGlassTokens::surface1.css(), VornGlassTokens::borderSubtle.css()));
+    panel_.add_css_class("vorn-credits-panel");
     auto* fields = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     fields->append(*capField(t("Daily Cap (cr)", "Günlük Limit (kr)"), daily_, t("Unlimited", "Limitsiz")));
     fields->append(*capField(t("Monthly Cap (cr)", "Aylık Limit (kr)"), monthly_, t("Unlimited", "Limitsiz")));
@@ -64,9 +58,7 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
     });
     message_.set_xalign(0);
     message_.set_wrap(true);
-    VornGlassStyle::applyOwnSheet(
-        message_, fmt::format("* {{ {} }}\n*.failed {{ color: {}; }}", vornTextRules(11, 400, VornGlassTokens::success),
-                              VornGlassTokens::danger.css()));
+    message_.add_css_class("vorn-outcome-message");
     panel_.append(message_);
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* saveLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);

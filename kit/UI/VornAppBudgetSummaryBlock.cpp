@@ -2,7 +2,7 @@
 
 #include "kit/Cloud/VornBudgetSpendRow.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -11,7 +11,6 @@
 #include "kit/UI/VornTextStyle.hpp"
 #include "kit/UI/VornToneColors.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/image.h>
 
 namespace vorn {
@@ -26,7 +25,7 @@ VornAppBudgetSummaryBlock::VornAppBudgetSummaryBlock(const std::string& appName,
     auto* gauge = Gtk::make_managed<Gtk::Image>();
     gauge->set_from_icon_name(vornSymbolIconName("gauge.with.dots.needle.33percent"));
     gauge->set_pixel_size(11);
-    VornGlassStyle::applyOwnRules(*gauge, fmt::format("color: {};", VornGlassTokens::textSecondary.css()));
+    gauge->add_css_class("vorn-text-secondary");
     header->append(*gauge);
     auto* title = vornMakeTextLabel(vornText(appName + " Spending", appName + " Harcaması", language), 11.5, 600,
                                     VornGlassTokens::textPrimary);
@@ -68,7 +67,7 @@ Gtk::Widget* VornAppBudgetSummaryBlock::spendRow(const std::string& label, doubl
     line->append(*caption);
     auto* value = vornMakeTextLabel(row.valueText, 11, row.hasCap ? 500 : 400,
                                     row.hasCap ? VornGlassTokens::textPrimary : VornGlassTokens::textSecondary);
-    VornGlassStyle::applyOwnRules(*value, "font-feature-settings: \"tnum\";");
+    value->add_css_class("vorn-tabular-figures");
     line->append(*value);
     box->append(*line);
     if (row.hasCap) box->append(*Gtk::make_managed<VornCompactProgressBar>(row.ratio, vornToneColor(row.tint, {})));
@@ -80,9 +79,9 @@ Gtk::Widget* VornAppBudgetSummaryBlock::warningRow(const VornBudgetWarning& warn
     Gtk::Box* row = VornCreditsLook::symbolLine(
         warning.isCritical() ? "exclamationmark.octagon.fill" : "exclamationmark.triangle.fill", colour,
         warning.message, 11);
-    VornGlassStyle::applyOwnRules(*row, fmt::format("padding: 6px 8px; border-radius: 8px; background-color: {}; "
-                                                    "border: 1px solid {};",
-                                                    colour.withOpacity(0.14).css(), colour.withOpacity(0.32).css()));
+    row->add_css_class("vorn-budget-warning");
+    VornComputedStyle::set(
+        *row, {{"background-color", colour.withOpacity(0.14).css()}, {"border-color", colour.withOpacity(0.32).css()}});
     return row;
 }
 

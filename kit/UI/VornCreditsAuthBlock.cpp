@@ -2,9 +2,9 @@
 
 #include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -32,7 +32,7 @@ Gtk::Widget* chevronToggle(const std::string& text, bool open, double chevronSiz
     auto* chevron = Gtk::make_managed<Gtk::Image>();
     chevron->set_from_icon_name(vornSymbolIconName(open ? "chevron.down" : "chevron.right"));
     chevron->set_pixel_size(static_cast<int>(chevronSize));
-    VornGlassStyle::applyOwnRules(*chevron, fmt::format("color: {};", chevronColour.css()));
+    VornComputedStyle::set(*chevron, {{"color", chevronColour.css()}});
     row->append(*chevron);
     row->append(*vornMakeTextLabel(text, 11, 500, VornGlassTokens::textSecondary));
     return row;
@@ -153,11 +153,8 @@ Gtk::Widget* VornCreditsAuthBlock::authButtons() {
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
         auto* code = Gtk::make_managed<Gtk::Label>(device->userCode);
         code->set_selectable(true);
-        VornGlassStyle::applyOwnRules(
-            *code,
-            fmt::format("font-family: monospace; font-size: 14px; font-weight: 700; color: {}; padding: 5px 10px; "
-                        "border-radius: 8px; background-color: {};",
-                        accent_.css(), VornGlassTokens::surface2.css()));
+        code->add_css_class("vorn-device-code");
+        VornComputedStyle::set(*code, {{"color", accent_.css()}});
         row->append(*code);
         auto* copy = button(ui_.copiedCode ? t("Copied", "Kopyalandı") : t("Copy", "Kopyala"), "", false);
         copy->signal_clicked().connect([this, userCode = device->userCode] {

@@ -2,15 +2,12 @@
 
 #include "kit/Cloud/VornCreditsBalanceTexts.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/UI/VornCreditsLook.hpp"
 #include "kit/UI/VornCreditsWalletPopover.hpp"
 #include "kit/UI/VornStatusDot.hpp"
 #include "kit/UI/VornTextStyle.hpp"
-
-#include <fmt/format.h>
 
 #include <chrono>
 
@@ -22,22 +19,17 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
     VornPlainButtonStyle::apply(*this);
     add_css_class("vorn-credits-pill");
     set_hexpand(false);
-    VornGlassStyle::applyOwnSheet(
-        row_,
-        fmt::format("* {{ padding: 4.5px 9px; border-radius: 999px; background-color: {}; border: 1px solid "
-                    "{}; }}\n*.warning {{ border-color: {}; }}\n*.critical {{ border-color: {}; }}",
-                    VornGlassTokens::surface2.css(), VornGlassTokens::borderSubtle.css(),
-                    VornGlassTokens::warning.withOpacity(0.55).css(), VornGlassTokens::danger.withOpacity(0.65).css()));
+    row_.add_css_class("vorn-credits-pill-row");
     dot_ = Gtk::make_managed<VornStatusDot>(7, VornGlassTokens::textMuted);
     row_.append(*dot_);
     label_.set_single_line_mode(true);
-    VornGlassStyle::applyOwnRules(
-        label_, vornRoundedTextRules(11.5, 600, VornGlassTokens::textPrimary) + " font-feature-settings: \"tnum\";");
+    label_.add_css_class("vorn-credits-pill-label");
+    label_.add_css_class("vorn-rounded-text");
+    label_.add_css_class("vorn-tabular-figures");
     row_.append(label_);
     mark_.set_from_icon_name(vornSymbolIconName("exclamationmark.triangle.fill"));
     mark_.set_pixel_size(10);
-    VornGlassStyle::applyOwnSheet(mark_, fmt::format("* {{ color: {}; }}\n*.critical {{ color: {}; }}",
-                                                     VornGlassTokens::warning.css(), VornGlassTokens::danger.css()));
+    mark_.add_css_class("vorn-credits-pill-mark");
     row_.append(mark_);
     set_child(row_);
 

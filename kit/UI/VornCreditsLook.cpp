@@ -1,11 +1,10 @@
 #include "kit/UI/VornCreditsLook.hpp"
 
-#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/image.h>
 
 namespace vorn {
@@ -36,13 +35,12 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
     auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), creditsSize, 700,
                                       VornGlassTokens::textPrimary);
-    VornGlassStyle::applyOwnRules(
-        *credits,
-        fmt::format("font-feature-settings: \"tnum\"; font-family: \"{}\", sans-serif;", vornRoundedFontFamily));
+    credits->add_css_class("vorn-tabular-figures");
+    credits->add_css_class("vorn-rounded-text");
     credits->set_valign(Gtk::Align::BASELINE);
     auto* dollars =
         vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), dollarsSize, 400, VornGlassTokens::textSecondary);
-    VornGlassStyle::applyOwnRules(*dollars, "font-feature-settings: \"tnum\";");
+    dollars->add_css_class("vorn-tabular-figures");
     dollars->set_valign(Gtk::Align::BASELINE);
     amounts->append(*credits);
     amounts->append(*dollars);
@@ -54,8 +52,8 @@ Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, dou
     if (!error || error->empty()) return nullptr;
     Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", VornGlassTokens::warning, *error, fontSize);
     row->set_hexpand(true);
-    VornGlassStyle::applyOwnRules(*row, fmt::format("padding: {}px; border-radius: 8px; background-color: {};", padding,
-                                                    VornGlassTokens::danger.withOpacity(0.16).css()));
+    row->add_css_class("vorn-credits-error");
+    VornComputedStyle::set(*row, {{"padding", VornComputedStyle::pixels(padding)}});
     return row;
 }
 
@@ -67,7 +65,7 @@ Gtk::Box* VornCreditsLook::symbolLine(const std::string& symbol, VornColor symbo
     icon->set_pixel_size(11);
     icon->set_valign(Gtk::Align::START);
     icon->set_margin_top(1);
-    VornGlassStyle::applyOwnRules(*icon, fmt::format("color: {};", symbolColour.css()));
+    VornComputedStyle::set(*icon, {{"color", symbolColour.css()}});
     auto* message = vornMakeTextLabel(text, fontSize, 400, VornGlassTokens::textPrimary);
     message->set_wrap(true);
     message->set_hexpand(true);

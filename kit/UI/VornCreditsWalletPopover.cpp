@@ -4,7 +4,6 @@
 #include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -15,7 +14,6 @@
 #include "kit/UI/VornStatusDot.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/spinner.h>
 
@@ -26,7 +24,7 @@ namespace vorn {
 VornCreditsWalletPopover::VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
                                                    std::optional<VornLanguage> languageOverride)
     : VornFixedWidthBin(width), store_(std::move(store)), accent_(accent), languageOverride_(languageOverride) {
-    VornGlassStyle::applyOwnRules(body_, "padding: 14px; background-color: rgba(18, 21, 40, 0.97);");
+    body_.add_css_class("vorn-wallet-body");
     add_css_class("vorn-window");
     body_.append(headerSlot_);
     body_.append(bodySlot_);
@@ -66,10 +64,7 @@ void VornCreditsWalletPopover::show() {
         const VornLanguage language = this->language();
         const VornCreditsBalance balance = *VornCreditsLook::balance(*store_);
         auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
-        VornGlassStyle::applyOwnRules(
-            *card, fmt::format("padding: 10px; border-radius: 10px; background-color: {}; "
-                               "border: 1px solid {};",
-                               VornGlassTokens::surface1.css(), VornGlassTokens::borderSubtle.css()));
+        card->add_css_class("vorn-credits-panel");
         card->append(*VornCreditsLook::amountsRow(balance, language, 22, 11.5));
         auto* details = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
         if (balance.email && !balance.email->empty()) {

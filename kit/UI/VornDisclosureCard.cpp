@@ -1,13 +1,8 @@
 #include "kit/UI/VornDisclosureCard.hpp"
 
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-
-#include <fmt/format.h>
 
 namespace vorn {
 
@@ -22,15 +17,12 @@ VornDisclosureCard::VornDisclosureCard(std::string title, std::function<bool()> 
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 7);
     chevron_.set_pixel_size(10);
     chevron_.set_size_request(12, -1);
-    VornGlassStyle::applyOwnRules(chevron_, fmt::format("color: {};", VornGlassTokens::textSecondary.css()));
+    chevron_.add_css_class("vorn-text-secondary");
     title_.set_text(title);
     title_.set_xalign(0);
     title_.set_hexpand(true);
     title_.set_wrap(true);
-    VornGlassStyle::applyOwnSheet(
-        title_,
-        fmt::format("* {{ {} color: {}; }}\n*.open {{ color: {}; }}", VornCapsuleLabel::fontRules(12, 600, false),
-                    VornGlassTokens::textSecondary.css(), VornGlassTokens::textPrimary.css()));
+    title_.add_css_class("vorn-disclosure-title");
     row->append(chevron_);
     row->append(title_);
     header_.set_child(*row);

@@ -4,13 +4,8 @@
 
 #include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
-
-#include <fmt/format.h>
 
 namespace vorn {
 namespace {
@@ -36,7 +31,7 @@ VornFeedbackButton::VornFeedbackButton(std::string appName, VornAppVersion versi
     if (style == VornFeedbackButtonStyle::labeledPill) {
         VornGlassButtonStyle::apply(*this, false);
         auto* label = vornMakeSymbolLabel(symbol, labelText(language));
-        VornGlassStyle::applyOwnRules(*label, VornCapsuleLabel::fontRules(12, 500, false));
+        label->add_css_class("vorn-feedback-entry-label");
         set_child(*label);
     } else {
         // Icon only: the tooltip is also what assistive technologies read.
@@ -44,11 +39,7 @@ VornFeedbackButton::VornFeedbackButton(std::string appName, VornAppVersion versi
         auto* icon = Gtk::make_managed<Gtk::Image>();
         icon->set_from_icon_name(vornSymbolIconName(symbol));
         icon->set_pixel_size(10);
-        VornGlassStyle::applyOwnRules(
-            *icon, fmt::format("color: {}; padding: 3px 6.5px; border-radius: 999px; background-color: {}; "
-                               "border: 1px solid {};",
-                               VornGlassTokens::textSecondary.css(), VornGlassTokens::surface2.css(),
-                               VornGlassTokens::borderSubtle.css()));
+        icon->add_css_class("vorn-feedback-entry-icon");
         set_child(*icon);
         set_halign(Gtk::Align::CENTER);
         set_valign(Gtk::Align::CENTER);

@@ -10,18 +10,16 @@
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
-#include <fmt/format.h>
-
 #include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Design/Emblems/VornAppIdentity.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackClipboard.hpp"
 
@@ -37,8 +35,8 @@ Gtk::Label* styledLabel(const std::string& text, double size, int weight, const 
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
     label->set_wrap(true);
-    VornGlassStyle::applyOwnRules(
-        *label, VornCapsuleLabel::fontRules(size, weight, monospaced) + fmt::format(" color: {};", colour.css()));
+    VornTextLook::text(*label, size, weight, colour);
+    if (monospaced) label->add_css_class("vorn-monospace");
     return label;
 }
 
@@ -46,7 +44,7 @@ Gtk::Image* symbol(const std::string& name, int size, const VornColor& colour) {
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(name));
     image->set_pixel_size(size);
-    VornGlassStyle::applyOwnRules(*image, fmt::format("color: {};", colour.css()));
+    VornComputedStyle::set(*image, {{"color", colour.css()}});
     return image;
 }
 
@@ -69,16 +67,15 @@ Gtk::Button* glassButton(const std::string& symbolName, const std::string& title
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornGlassButtonStyle::apply(*button, false);
     auto* label = vornMakeSymbolLabel(symbolName, title);
-    VornGlassStyle::applyOwnRules(*label, VornCapsuleLabel::fontRules(11, 500, false));
+    label->add_css_class("vorn-feedback-button-label");
     button->set_child(*label);
     return button;
 }
 
 // A filled button in the palette's accent colour.
 void accentStyle(Gtk::Button& button, const VornColor& accent) {
-    VornGlassStyle::applyOwnRules(
-        button, fmt::format("background: {}; color: white; border-radius: 8px; padding: 7px 14px; border: none;",
-                            accent.css()));
+    button.add_css_class("vorn-feedback-accent-button");
+    VornComputedStyle::set(button, {{"background", accent.css()}});
 }
 
 }  // namespace
@@ -180,15 +177,8 @@ Gtk::Widget* VornFeedbackSheet::kindBlock() {
             ->set_from_icon_name(vornSymbolIconName(std::string(kind.symbolName())));
         content->append(*Gtk::make_managed<Gtk::Label>(kind.title(language)));
         content->append(*spacer());
-        VornGlassStyle::applyOwnSheet(
-            *content,
-            fmt::format("* {{ padding: 8px 10px; border-radius: 10px; background: {0}; border: 1px solid {1}; "
-                        "color: white; font-size: 11px; font-weight: 500; }}\n"
-                        "* image {{ color: {2}; -gtk-icon-size: 13px; }}\n"
-                        "*.selected {{ background: {3}; border-color: {4}; font-weight: 600; }}\n"
-                        "*.selected image {{ color: {5}; }}",
-                        T::surface1.css(), T::borderSubtle.css(), T::textSecondary.css(), T::surface3.css(),
-                        accent.withOpacity(0.85).css(), accent.css()));
+        VornComputedStyle::set(*content, {{"border-color", accent.withOpacity(0.85).css(), ".selected"},
+                                          {"color", accent.css(), ".selected image"}});
         chip->set_child(*content);
         chip->signal_clicked().connect([this, kind] { uiState_->selectKind(kind); });
         grid->attach(*chip, static_cast<int>(i % 2), static_cast<int>(i / 2));
@@ -211,10 +201,7 @@ Gtk::Widget* VornFeedbackSheet::detailsBlock() {
     card->append(*labelled(text("Short Title *", "Kısa Başlık *"), subject_));
     details_.set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
     details_.set_size_request(-1, 105);
-    VornGlassStyle::applyOwnSheet(details_, fmt::format("* {{ font-size: 13px; padding: 6px; border-radius: 8px; "
-                                                        "background: {0}; border: 1px solid {1}; }}\n"
-                                                        "* text {{ background: transparent; color: white; }}",
-                                                        T::surface1.css(), T::borderSubtle.css()));
+    details_.add_css_class("vorn-feedback-details");
     card->append(*labelled(text("Details *", "Detaylar / Fikriniz *"), details_));
 
     email_.signal_changed().connect([this] { uiState_->setEmail(email_.get_text()); });
@@ -230,7 +217,7 @@ Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* title = vornMakeSymbolLabel("photo.on.rectangle.angled", text("Screenshots (optional, up to 5)",
                                                                         "Ekran Görüntüleri (opsiyonel, en fazla 5)"));
-    VornGlassStyle::applyOwnRules(*title, VornCapsuleLabel::fontRules(11, 600, false) + " color: white;");
+    title->add_css_class("vorn-feedback-screenshots-title");
     header->append(*title);
     header->append(*spacer());
     auto* paste = glassButton("doc.on.clipboard", text("Paste Clipboard", "Panodan Yapıştır"));
@@ -243,8 +230,7 @@ Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
     card->append(*header);
     hint_.set_xalign(0);
     hint_.set_wrap(true);
-    VornGlassStyle::applyOwnRules(
-        hint_, VornCapsuleLabel::fontRules(10, 400, false) + fmt::format(" color: {};", T::textSecondary.css()));
+    hint_.add_css_class("vorn-feedback-hint");
     card->append(hint_);
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::NEVER);
@@ -258,13 +244,12 @@ Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
 
 Gtk::Widget* VornFeedbackSheet::errorBanner() {
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    VornGlassStyle::applyOwnRules(
-        *banner, fmt::format("padding: 10px; border-radius: 10px; background: {};", T::danger.withOpacity(0.22).css()));
+    banner->add_css_class("vorn-feedback-error");
     banner->append(*symbol("exclamationmark.triangle.fill", 14, T::warning));
     errorText_.set_xalign(0);
     errorText_.set_wrap(true);
     errorText_.set_hexpand(true);
-    VornGlassStyle::applyOwnRules(errorText_, VornCapsuleLabel::fontRules(11, 400, false) + " color: white;");
+    errorText_.add_css_class("vorn-feedback-error-text");
     banner->append(errorText_);
     banner_ = banner;
     return banner;
@@ -287,7 +272,7 @@ Gtk::Widget* VornFeedbackSheet::actionRow() {
     row->append(*footer);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     content->append(sendSpinner_);
-    VornGlassStyle::applyOwnRules(sendLabel_, VornCapsuleLabel::fontRules(12, 600, false));
+    sendLabel_.add_css_class("vorn-feedback-send-label");
     content->append(sendLabel_);
     send_.set_child(*content);
     accentStyle(send_, accentColor(palette_));
@@ -308,8 +293,7 @@ Gtk::Widget* VornFeedbackSheet::receiptCard(const VornFeedbackReceipt& receipt) 
     auto* pill =
         styledLabel(text("Reference", "Takip Kodu") + ": " + receipt.referenceCode, 11, 700, VornColor::white(1), true);
     pill->set_selectable(true);
-    VornGlassStyle::applyOwnRules(
-        *pill, fmt::format("padding: 5px 10px; border-radius: 8px; background: {};", T::surface2.css()));
+    pill->add_css_class("vorn-feedback-reference");
     reference->append(*pill);
     if (receipt.attachmentsCount >= 1)
         reference->append(
@@ -406,15 +390,14 @@ void VornFeedbackSheet::renderScreenshots() {
     for (const auto& shot : screenshots) {
         auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
         tile->set_size_request(124, -1);
-        VornGlassStyle::applyOwnRules(
-            *tile, fmt::format("padding: 6px; border-radius: 10px; background: {};", T::surface1.css()));
+        tile->add_css_class("vorn-feedback-thumbnail");
         try {
             const auto bytes = Glib::Bytes::create(shot.data.data(), shot.data.size());
             auto* picture = Gtk::make_managed<Gtk::Picture>(Gdk::Texture::create_from_bytes(bytes));
             picture->set_size_request(112, 68);
             picture->set_content_fit(Gtk::ContentFit::COVER);
             picture->set_overflow(Gtk::Overflow::HIDDEN);
-            VornGlassStyle::applyOwnRules(*picture, "border-radius: 8px;");
+            picture->add_css_class("vorn-feedback-thumbnail-picture");
             tile->append(*picture);
         } catch (const Glib::Error&) {
             // Bytes that are no image leave the tile with its size and remove button only.

@@ -2,15 +2,14 @@
 
 #include "kit/Cloud/VornModelRowChips.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 #include "kit/UI/VornToneColors.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/image.h>
 
 namespace vorn {
@@ -18,23 +17,18 @@ namespace vorn {
 VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 5), accent_(accent), language_(language) {
     add_css_class("vorn-model-row");
-    VornGlassStyle::applyOwnSheet(
-        *this,
-        fmt::format("* {{ padding: 8px 10px; border-radius: 9px; background-color: {}; border: 1px solid {}; }}\n"
-                    "*.selected-model {{ background-color: {}; border-color: {}; }}",
-                    VornGlassTokens::surface1.css(), VornGlassTokens::borderSubtle.css(),
-                    VornGlassTokens::surface3.css(), accent_.withOpacity(0.8).css()));
+    VornComputedStyle::set(*this, {{"border-color", accent_.withOpacity(0.8).css(), ".selected-model"}});
     set_hexpand(true);
     name_.set_single_line_mode(true);
     name_.set_ellipsize(Pango::EllipsizeMode::END);
-    VornGlassStyle::applyOwnRules(name_, vornTextRules(12, 600, VornGlassTokens::textPrimary));
+    name_.add_css_class("vorn-model-name");
     vendor_.set_hexpand(true);
     vendor_.set_halign(Gtk::Align::END);
-    VornGlassStyle::applyOwnRules(vendor_, vornTextRules(10.5, 500, VornGlassTokens::textMuted));
+    vendor_.add_css_class("vorn-model-vendor");
     auto* check = Gtk::make_managed<Gtk::Image>();
     check->set_from_icon_name(vornSymbolIconName("checkmark.circle.fill"));
     check->set_pixel_size(13);
-    VornGlassStyle::applyOwnRules(*check, fmt::format("color: {};", accent_.css()));
+    VornComputedStyle::set(*check, {{"color", accent_.css()}});
     checkMark_ = check;
     nameLine_.append(name_);
     nameLine_.append(badges_);
@@ -44,7 +38,7 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     summary_.set_lines(2);
     summary_.set_ellipsize(Pango::EllipsizeMode::END);
     summary_.set_xalign(0);
-    VornGlassStyle::applyOwnRules(summary_, vornTextRules(11, 400, VornGlassTokens::textSecondary));
+    summary_.add_css_class("vorn-model-summary");
     chips_ = Gtk::make_managed<VornFlowBox>(5, 4);
     append(nameLine_);
     append(summary_);

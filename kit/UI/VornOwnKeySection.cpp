@@ -2,15 +2,13 @@
 
 #include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/image.h>
 #include <gtkmm/separator.h>
 
@@ -72,7 +70,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     auto* badge = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     badge->append(*symbol("checkmark.shield.fill", 11));
     badge->append(*vornMakeTextLabel(t("Saved securely", "Güvenle kayıtlı"), 11, 500, VornGlassTokens::success));
-    VornGlassStyle::applyOwnRules(*badge, fmt::format("color: {};", VornGlassTokens::success.css()));
+    badge->add_css_class("vorn-success");
     savedBadge_ = badge;
     keyHeader->append(*badge);
     keyBlock_.append(*keyHeader);
@@ -96,19 +94,17 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     keyBlock_.append(*entryRow);
     feedback_.set_xalign(0);
     feedback_.set_wrap(true);
-    VornGlassStyle::applyOwnSheet(
-        feedback_, fmt::format("* {{ {} }}\n*.failed {{ color: {}; }}",
-                               vornTextRules(11, 400, VornGlassTokens::success), VornGlassTokens::danger.css()));
+    feedback_.add_css_class("vorn-outcome-message");
     keyBlock_.append(feedback_);
     append(keyBlock_);
 
     // The gateway's hint.
     hintIcon_.set_pixel_size(12);
-    VornGlassStyle::applyOwnSheet(hintIcon_, fmt::format("* {{ color: {}; }}\n*.signed-in {{ color: {}; }}",
-                                                         accent_.css(), VornGlassTokens::success.css()));
+    VornComputedStyle::set(hintIcon_,
+                           {{"color", accent_.css()}, {"color", VornGlassTokens::success.css(), ".signed-in"}});
     hintText_.set_xalign(0);
     hintText_.set_wrap(true);
-    VornGlassStyle::applyOwnRules(hintText_, vornTextRules(11.5, 400, VornGlassTokens::textSecondary));
+    hintText_.add_css_class("vorn-own-key-hint");
     hint_.append(hintIcon_);
     hint_.append(hintText_);
     append(hint_);
@@ -124,12 +120,9 @@ Gtk::Button* VornOwnKeySection::makeTile(VornAIProvider provider, const std::str
     VornPlainButtonStyle::apply(*button);
     button->set_hexpand(true);
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
-    VornGlassStyle::applyOwnSheet(
-        *box, fmt::format("* {{ padding: 10px; border-radius: 10px; background-color: {}; border: 1px solid {}; "
-                          "color: {}; }}\n*.chosen {{ background-color: {}; border-color: {}; color: {}; }}",
-                          VornGlassTokens::surface1.css(), VornGlassTokens::borderSubtle.css(),
-                          VornGlassTokens::textSecondary.css(), VornGlassTokens::surface3.css(),
-                          accent_.withOpacity(0.85).css(), accent_.css()));
+    box->add_css_class("vorn-own-key-choice");
+    VornComputedStyle::set(
+        *box, {{"border-color", accent_.withOpacity(0.85).css(), ".chosen"}, {"color", accent_.css(), ".chosen"}});
     auto* icons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* icon = symbol(symbolName, 12);
     icon->set_hexpand(true);

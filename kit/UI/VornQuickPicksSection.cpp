@@ -4,13 +4,12 @@
 #include "kit/Cloud/VornAIQuickPicks.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/button.h>
 
 namespace vorn {
@@ -36,12 +35,10 @@ VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage lang
     active_.set_single_line_mode(true);
     active_.set_ellipsize(Pango::EllipsizeMode::END);
     active_.set_valign(Gtk::Align::START);
-    VornGlassStyle::applyOwnRules(
-        active_,
-        VornCapsuleLabel::fontRules(11, 600, false) +
-            fmt::format(" color: {}; padding: 4px 9px; border-radius: 999px; background-color: {}; border: 1px "
-                        "solid {};",
-                        accent_.css(), accent_.withOpacity(0.14).css(), accent_.withOpacity(0.35).css()));
+    active_.add_css_class("vorn-quick-picks-active");
+    VornComputedStyle::set(active_, {{"color", accent_.css()},
+                                     {"background-color", accent_.withOpacity(0.14).css()},
+                                     {"border-color", accent_.withOpacity(0.35).css()}});
     header->append(*titles);
     header->append(active_);
     card->append(*header);
@@ -60,10 +57,10 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     button->set_hexpand(true);
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     box->set_size_request(-1, 84);
-    VornGlassStyle::applyOwnRules(
-        *box, fmt::format("padding: 11px; border-radius: 11px; background-color: {}; border: 1px solid {};",
-                          (selected ? accent_.withOpacity(0.16) : VornGlassTokens::surface1).css(),
-                          (selected ? accent_.withOpacity(0.8) : VornGlassTokens::borderSubtle).css()));
+    box->add_css_class("vorn-quick-pick");
+    if (selected)
+        VornComputedStyle::set(*box, {{"background-color", accent_.withOpacity(0.16).css()},
+                                      {"border-color", accent_.withOpacity(0.8).css()}});
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* name = vornMakeTextLabel(title, 12.5, 600, VornGlassTokens::textPrimary);
     name->set_hexpand(true);

@@ -13,6 +13,7 @@
 
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/System/Clock.hpp"
@@ -51,7 +52,7 @@ protected:
         auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
         column->set_halign(Gtk::Align::START);
         column->set_valign(Gtk::Align::START);
-        VornGlassStyle::applyOwnRules(*column, "padding: 12px; background-color: rgb(18, 21, 40);");
+        VornComputedStyle::set(*column, {{"padding", "12px"}, {"background-color", "rgb(18, 21, 40)"}});
         column->append(view);
         window.set_child(*column);
         window.present();

@@ -16,9 +16,9 @@
 #include "app/Views/KavoAIChatRunningCard.hpp"
 #include "app/Views/KavoAIChatStepRow.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
-#include "app/Views/KavoViewKit.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -96,7 +96,7 @@ protected:
         driver = std::make_unique<KavoAgentActionDriver>(*vm, scripts, scheduler);
         window.set_default_size(KavoRightDrawerView::width, 640);
         // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
-        KavoViewKit::style(window, "background-color: #151a24;");
+        VornComputedStyle::set(window, {{"background-color", "#151a24"}});
         open();
         window.present();
     }

@@ -9,6 +9,7 @@
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoViewKit.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -65,7 +66,7 @@ TEST(KavoCountText, ACountLooksAsTheTextLaidOutWholeInEitherDirection) {
         count.set_direction(direction);
         count.set_halign(Gtk::Align::START);
         count.set_valign(Gtk::Align::START);
-        KavoViewKit::style(count, "font-size: 13px; font-weight: 700; color: #f0c040;");
+        VornComputedStyle::set(count, {{"font-size", "13px"}, {"font-weight", "700"}, {"color", "#f0c040"}});
         window.set_child(count);
         window.present();
         ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_width() > 0; }));
@@ -86,7 +87,7 @@ TEST(KavoCountText, ACountLooksAsTheTextLaidOutWholeInEitherDirection) {
         };
         for (const char* text : {"7", "42", "99+", "3/50", "1000", "8"}) showsWhole(text);
         const int before = count.get_height();
-        KavoViewKit::style(count, "font-size: 22px; font-weight: 400;");
+        VornComputedStyle::set(count, {{"font-size", "22px"}, {"font-weight", "400"}});
         ASSERT_TRUE(iterateMainContextUntil([&] { return count.get_height() > before; }));
         for (const char* text : {"5", "128"}) showsWhole(text);
         window.destroy();

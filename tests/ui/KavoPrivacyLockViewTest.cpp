@@ -37,6 +37,8 @@ class KavoPrivacyLockViewTest : public WorkspaceFixture {
 protected:
     SettingsSheetServices sheetServices;
     void SetUp() override {
+        // The application's style sheet, installed before any view as the application does.
+        VornGlassStyle::install();
         makeWithABC();
         view = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), nullptr, sheetServices.with(scheduler));
         window.set_default_size(900, 640);
@@ -103,7 +105,6 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 
 TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLanguage) {
     useDarkAppearance();
-    VornGlassStyle::install();
     vm->lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     auto& problem = lockScreen().problemLabel();

@@ -15,6 +15,7 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "support/unit/UnresolvableHost.hpp"
 #include "ui/ChipRowReach.hpp"
@@ -103,6 +104,8 @@ class KavoServiceCatalogSheetTest : public WorkspaceFixture {
 protected:
     SettingsSheetServices sheetServices;
     void SetUp() override {
+        // The application's style sheet, as the application installs it.
+        VornGlassStyle::install();
         make();
         window.set_default_size(1100, 720);
         window.set_child(*Gtk::make_managed<KavoMainView>(

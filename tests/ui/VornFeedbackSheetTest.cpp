@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "kit/Design/VornGlassStyle.hpp"
 #include "kit/UI/VornFeedbackSheet.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
@@ -56,8 +57,12 @@ Gtk::Button* buttonReading(Gtk::Widget& widget, Gtk::Widget& root, const std::st
 
 class VornFeedbackSheetTest : public ::testing::Test {
 protected:
-    // The error texts follow the interface language, which another test may have changed.
-    void SetUp() override { VornLanguage::setCurrent(VornLanguage::en); }
+    // The error texts follow the interface language, which another test may have changed. The style
+    // sheet is installed as the application installs it, before any view.
+    void SetUp() override {
+        VornLanguage::setCurrent(VornLanguage::en);
+        VornGlassStyle::install();
+    }
 
     std::unique_ptr<VornFeedbackSheet> sheet(VornLanguage language, std::function<void()> onClose) {
         return std::make_unique<VornFeedbackSheet>(

@@ -10,6 +10,7 @@
 
 #include "kit/Design/Emblems/VornAppEmblem.hpp"
 #include "kit/Design/VornBrandMark.hpp"
+#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
@@ -73,7 +74,7 @@ protected:
         window.add_css_class("vorn-window");
         window.set_default_size(width, -1);
         auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
-        VornGlassStyle::applyOwnRules(*frame, "padding: 18px; background-color: #0c2a33;");
+        VornComputedStyle::set(*frame, {{"padding", "18px"}, {"background-color", "#0c2a33"}});
         frame->append(content);
         window.set_child(*frame);
         window.present();
