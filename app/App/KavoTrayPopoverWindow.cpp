@@ -43,7 +43,7 @@ KavoTrayPopoverWindow::KavoTrayPopoverWindow(KavoWindowSize size)
     window.add_controller(escape);
 }
 
-KavoTrayPopoverWindow::~KavoTrayPopoverWindow() { forgetContent_.disconnect(); }
+KavoTrayPopoverWindow::~KavoTrayPopoverWindow() = default;
 
 void KavoTrayPopoverWindow::show(Gtk::Widget& content, std::optional<VornScreenPoint> pointer) {
     auto& window = *window_;

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include <gtkmm/window.h>
-#include <sigc++/connection.h>
 
 #include "app/Layout/KavoWindowSizing.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -37,7 +37,7 @@ private:
     KavoWindowSize size_;
     std::unique_ptr<Gtk::Window> window_;
     bool hasHadFocus_ = false;
-    sigc::connection forgetContent_;
+    ScopedConnection forgetContent_;
 };
 
 }  // namespace vorn

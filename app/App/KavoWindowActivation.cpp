@@ -14,7 +14,7 @@ private:
     int key_;
 };
 
-KavoWindowActivation::~KavoWindowActivation() { activeConnection_.disconnect(); }
+KavoWindowActivation::~KavoWindowActivation() = default;
 
 void KavoWindowActivation::attach(Gtk::Window& window) {
     window_ = &window;

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include <gtkmm/window.h>
-#include <sigc++/connection.h>
 
 #include "app/Interfaces/KavoAppActivation.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -27,7 +27,7 @@ private:
     void notify();
 
     Gtk::Window* window_ = nullptr;
-    sigc::connection activeConnection_;
+    ScopedConnection activeConnection_;
     bool lastActive_ = false;
     std::map<int, std::function<void(bool)>> handlers_;
     int nextHandler_ = 0;

@@ -18,8 +18,6 @@ KavoBannersModel::KavoBannersModel(const Clock& clock, Scheduler& scheduler, con
     });
 }
 
-KavoBannersModel::~KavoBannersModel() { languageChanged_.disconnect(); }
-
 void KavoBannersModel::showToast(KavoToastText text, const std::string& symbol, bool isWarning,
                                  KavoToastText actionTitle, const std::optional<std::filesystem::path>& revealFileURL) {
     toastTask_.cancel();

@@ -4,14 +4,13 @@
 #include <optional>
 #include <string>
 
-#include <sigc++/connection.h>
-
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
 #include "app/ViewModels/KavoToastText.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 #include "kit/Utilities/Published.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -21,7 +20,6 @@ namespace vorn {
 class KavoBannersModel {
 public:
     KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language);
-    ~KavoBannersModel();
     KavoBannersModel(const KavoBannersModel&) = delete;
     KavoBannersModel& operator=(const KavoBannersModel&) = delete;
 
@@ -44,7 +42,7 @@ private:
     const Clock& clock_;
     Scheduler& scheduler_;
     const Published<VornLanguage>& language_;
-    sigc::connection languageChanged_;
+    ScopedConnection languageChanged_;
     KavoToastText toastText_;
     KavoToastText toastActionTitle_;
     TimerHandle toastTask_;

@@ -45,10 +45,6 @@ KavoAIChatMessageList::KavoAIChatMessageList(KavoAssistantPanelHost& viewModel, 
     }));
 }
 
-KavoAIChatMessageList::~KavoAIChatMessageList() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 // Every text of the list is built again in the language of the moment, each bubble in its place.
 void KavoAIChatMessageList::showLook() {
     place_.holdPlace();

@@ -6,11 +6,11 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/Views/KavoAIChatBubble.hpp"
 #include "app/Views/KavoReadingPlace.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -24,7 +24,6 @@ class KavoAIChatMessageList : public Gtk::ScrolledWindow {
 public:
     // Both view models outlive the list.
     KavoAIChatMessageList(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat);
-    ~KavoAIChatMessageList() override;
 
     // For tests: the box of the rows.
     Gtk::Box& rows() { return rows_; }
@@ -49,7 +48,7 @@ private:
     std::vector<KavoAIChatBubble*> bubbles_;  // in the order of the messages
     KavoAIChatRunningCard* runningCard_ = nullptr;
     bool offersInsert_ = false;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

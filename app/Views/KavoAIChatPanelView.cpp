@@ -58,10 +58,6 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, Kavo
     signal_map().connect([this] { chat_.refreshSprandelStatus(); });
 }
 
-KavoAIChatPanelView::~KavoAIChatPanelView() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 void KavoAIChatPanelView::showLanguage() {
     auto* header = makeHeader();
     insert_child_after(*header, *header_);

@@ -6,9 +6,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -22,7 +22,6 @@ class KavoAIChatPanelView : public Gtk::Box {
 public:
     // Both view models outlive the panel.
     KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat);
-    ~KavoAIChatPanelView() override;
 
     // For tests: the composer's text field, the button that sends or stops, and the conversation.
     Gtk::Entry& composerField() { return composerField_; }
@@ -46,7 +45,7 @@ private:
 
     KavoAssistantPanelHost& viewModel_;
     KavoAIChatViewModel& chat_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 
     Gtk::Widget* header_ = nullptr;
     Gtk::Widget* quickActions_ = nullptr;

@@ -11,7 +11,7 @@ int pixels(int pangoUnits) { return PANGO_PIXELS_CEIL(pangoUnits); }
 
 }  // namespace
 
-KavoCountText::KavoCountText(std::string text) : text_(std::move(text)) {}
+KavoCountText::KavoCountText(std::string text) : text_(std::move(text)), pangoContext_(get_pango_context()) {}
 
 KavoCountText::~KavoCountText() = default;
 
@@ -31,10 +31,9 @@ void KavoCountText::setText(const std::string& text) {
 }
 
 KavoShapedFigures& KavoCountText::figures() const {
-    auto* self = const_cast<KavoCountText*>(this);
-    const guint serial = pango_context_get_serial(self->get_pango_context()->gobj());
+    const guint serial = pango_context_get_serial(pangoContext_->gobj());
     if (!figures_ || serial != figuresContextSerial_) {
-        figures_ = std::make_unique<KavoShapedFigures>(self->create_pango_layout(""));
+        figures_ = std::make_unique<KavoShapedFigures>(Pango::Layout::create(pangoContext_));
         figuresContextSerial_ = serial;
     }
     return *figures_;

@@ -33,6 +33,9 @@ private:
     KavoShapedFigures& figures() const;
 
     std::string text_;
+    // The widget's own Pango context, which GTK keeps to the style's font and the direction; the
+    // measures lay their texts out in it.
+    const Glib::RefPtr<Pango::Context> pangoContext_;
     mutable std::unique_ptr<KavoShapedFigures> figures_;
     mutable guint figuresContextSerial_ = 0;
 };

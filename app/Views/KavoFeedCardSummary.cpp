@@ -24,7 +24,7 @@ constexpr int bodyLines = 3;
 }  // namespace
 
 KavoFeedCardSummary::KavoFeedCardSummary(Gtk::Widget& logo, Content content)
-    : logo_(&logo), content_(std::move(content)) {
+    : logo_(&logo), content_(std::move(content)), pangoContext_(get_pango_context()) {
     logo_->set_parent(*this);
     // A widget its parent disposes is finalized before its C++ side goes, and must not still hold the logo then.
     signal_destroy().connect([this] {
@@ -68,13 +68,13 @@ Gtk::SizeRequestMode KavoFeedCardSummary::get_request_mode_vfunc() const {
 }
 
 void KavoFeedCardSummary::makeLayouts() const {
-    auto* self = const_cast<KavoFeedCardSummary*>(this);
     const bool rightToLeft = get_direction() == Gtk::TextDirection::RTL;
     const auto make = [&](Text& text, const std::string& words, double size, int weight) {
-        auto font = self->get_pango_context()->get_font_description();
+        auto font = pangoContext_->get_font_description();
         font.set_absolute_size(size * PANGO_SCALE);
         font.set_weight(static_cast<Pango::Weight>(weight));
-        text.layout = self->create_pango_layout(words);
+        text.layout = Pango::Layout::create(pangoContext_);
+        text.layout->set_text(words);
         text.layout->set_font_description(font);
         // Start-aligned, as labels are in either direction.
         text.layout->set_alignment(rightToLeft ? Pango::Alignment::RIGHT : Pango::Alignment::LEFT);

@@ -77,6 +77,9 @@ private:
 
     Gtk::Widget* logo_;
     Content content_;
+    // The widget's own Pango context, which GTK keeps to the style's font and the direction; the
+    // measures lay their texts out in it.
+    const Glib::RefPtr<Pango::Context> pangoContext_;
     mutable Text name_;
     mutable Text time_;
     mutable Text title_;

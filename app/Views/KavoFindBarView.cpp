@@ -80,10 +80,6 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     showTexts();
 }
 
-KavoFindBarView::~KavoFindBarView() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size, bool glass) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     if (glass)

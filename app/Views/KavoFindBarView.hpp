@@ -6,9 +6,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoFindInPage.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -18,7 +18,6 @@ namespace vorn {
 class KavoFindBarView : public Gtk::Box {
 public:
     explicit KavoFindBarView(KavoFindInPage& viewModel);
-    ~KavoFindBarView() override;
 
     bool showsNoMatch() const { return noMatch_.get_visible(); }
     Gtk::Entry& field() { return field_; }
@@ -35,7 +34,7 @@ private:
     Gtk::Label noMatch_;
     Gtk::Button caseToggle_;
     Gtk::Label caseLabel_{"Aa"};
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -74,9 +74,7 @@ KavoMenuBarPopoverView::KavoMenuBarPopoverView(KavoWorkspaceViewModel& viewModel
     rebuild();
 }
 
-KavoMenuBarPopoverView::~KavoMenuBarPopoverView() {
-    for (auto& connection : connections_) connection.disconnect();
-}
+KavoMenuBarPopoverView::~KavoMenuBarPopoverView() = default;
 
 void KavoMenuBarPopoverView::rebuild() {
     while (auto* child = content_.get_first_child()) content_.remove(*child);

@@ -6,8 +6,8 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
-#include <sigc++/connection.h>
 
+#include "kit/Utilities/ScopedConnection.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
@@ -49,7 +49,7 @@ private:
     Actions actions_;
     Gtk::Box content_;
     std::unique_ptr<CoalescedIdleAction> rebuildSoon_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -67,11 +67,6 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
     showTexts();
 }
 
-KavoPrivacyLockView::~KavoPrivacyLockView() {
-    languageConnection_.disconnect();
-    problemConnection_.disconnect();
-}
-
 void KavoPrivacyLockView::showTexts() {
     const auto language = viewModel_.language().get();
     title_.set_text(vornText("VornKavo is Locked", "VornKavo Kilitli", language));

@@ -4,9 +4,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/passwordentry.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoPrivacyUnlocking.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -17,7 +17,6 @@ namespace vorn {
 class KavoPrivacyLockView : public Gtk::Box {
 public:
     explicit KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel);
-    ~KavoPrivacyLockView() override;
 
     Gtk::PasswordEntry& passwordField() { return password_; }
     Gtk::Button& unlockButton() { return unlock_; }
@@ -34,8 +33,8 @@ private:
     Gtk::PasswordEntry password_;
     Gtk::Label problem_;
     Gtk::Button unlock_;
-    sigc::connection languageConnection_;
-    sigc::connection problemConnection_;
+    ScopedConnection languageConnection_;
+    ScopedConnection problemConnection_;
 };
 
 }  // namespace vorn

@@ -106,10 +106,6 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
     showResults();
 }
 
-KavoQuickSwitcherOverlay::~KavoQuickSwitcherOverlay() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 void KavoQuickSwitcherOverlay::showPlaceholder() {
     searchField_.set_placeholder_text(
         vornText("Jump to a service or action…", "Servis veya eyleme geç…", viewModel_.language().get()));

@@ -5,7 +5,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
-#include <sigc++/connection.h>
 
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "app/ViewState/KavoQuickSwitcherModel.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -24,7 +24,6 @@ class KavoWorkspaceViewModel;
 class KavoQuickSwitcherOverlay : public Gtk::Overlay {
 public:
     explicit KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewModel);
-    ~KavoQuickSwitcherOverlay() override;
 
     Gtk::Entry& searchField() { return searchField_; }
     Gtk::Button& escapeKeyCap() { return keyCap_; }
@@ -47,7 +46,7 @@ private:
     Gtk::Button keyCap_;
     Gtk::ScrolledWindow scroller_;
     Gtk::Box results_{Gtk::Orientation::VERTICAL, 4};
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -28,7 +28,8 @@ KavoRailCornerMark::KavoRailCornerMark(bool compact, const KavoSidebarRailPresen
                                        std::uint32_t accentHex)
     : compact_(compact),
       pillFill_(KavoViewKit::pillFill(pillStyle, accentHex)),
-      accent_(VornColor::fromHex(accentHex, 1)) {
+      accent_(VornColor::fromHex(accentHex, 1)),
+      pangoContext_(get_pango_context()) {
     // The style gives the count's font and colour; the pill is drawn here.
     add_css_class("kavo-rail-corner-mark");
     if (compact) add_css_class("compact");
@@ -54,8 +55,13 @@ void KavoRailCornerMark::show(Mark mark, const std::optional<std::string>& count
 
 void KavoRailCornerMark::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, int& natural,
                                        int& minimumBaseline, int& naturalBaseline) const {
-    layout_ = const_cast<KavoRailCornerMark*>(this)->create_pango_layout(countText_);
-    if (compact_) compactSize_ = pillSize(const_cast<KavoRailCornerMark*>(this)->create_pango_layout(widestCount));
+    const auto laidOut = [this](const std::string& text) {
+        auto layout = Pango::Layout::create(pangoContext_);
+        layout->set_text(text);
+        return layout;
+    };
+    layout_ = laidOut(countText_);
+    if (compact_) compactSize_ = pillSize(laidOut(widestCount));
     const Size size = wantedSize();
     minimum = natural = orientation == Gtk::Orientation::HORIZONTAL ? size.width : size.height;
     minimumBaseline = naturalBaseline = -1;

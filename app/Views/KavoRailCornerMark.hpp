@@ -53,6 +53,9 @@ private:
     VornColor accent_;
     Mark mark_ = Mark::none;
     std::string countText_;
+    // The widget's own Pango context, which GTK keeps to the style's font and the direction; the
+    // measures lay their texts out in it.
+    const Glib::RefPtr<Pango::Context> pangoContext_;
     // The count, laid out again at every measure: a new style may bring another font.
     mutable Glib::RefPtr<Pango::Layout> layout_;
     // A compact mark's size, that of the widest pill, taken at every measure with the layout.

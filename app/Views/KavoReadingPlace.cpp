@@ -26,11 +26,6 @@ KavoReadingPlace::KavoReadingPlace(Gtk::ScrolledWindow& scroller, Gtk::Widget& l
     connections_.push_back(adjustment->signal_value_changed().connect([this] { followsEnd_ = atEnd(); }));
 }
 
-KavoReadingPlace::~KavoReadingPlace() {
-    afterLayout_.disconnect();
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 bool KavoReadingPlace::atEnd() const {
     const auto adjustment = scroller_.get_vadjustment();
     return adjustment->get_value() + adjustment->get_page_size() >= adjustment->get_upper() - endTolerance;

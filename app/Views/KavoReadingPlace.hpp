@@ -6,7 +6,8 @@
 #include <vector>
 
 #include <gtkmm/scrolledwindow.h>
-#include <sigc++/connection.h>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -24,7 +25,6 @@ public:
 
     // `list` is the scrolled window's child that holds the rows; both outlive this.
     KavoReadingPlace(Gtk::ScrolledWindow& scroller, Gtk::Widget& list, Rows rows);
-    ~KavoReadingPlace();
     KavoReadingPlace(const KavoReadingPlace&) = delete;
     KavoReadingPlace& operator=(const KavoReadingPlace&) = delete;
 
@@ -49,8 +49,8 @@ private:
     Rows rows_;
     bool followsEnd_ = false;
     std::optional<Anchor> anchor_;
-    std::vector<sigc::connection> connections_;
-    sigc::connection afterLayout_;
+    std::vector<ScopedConnection> connections_;
+    ScopedConnection afterLayout_;
 };
 
 }  // namespace vorn

@@ -64,10 +64,6 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
     refreshBody();
 }
 
-KavoRightDrawerView::~KavoRightDrawerView() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 void KavoRightDrawerView::refreshTabs() {
     const auto language = viewModel_.language().get();
     const auto mode = viewModel_.settings().get().rightPanelMode;

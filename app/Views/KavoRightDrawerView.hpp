@@ -5,9 +5,9 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <sigc++/connection.h>
 
 #include "kit/Design/VornFixedWidthBin.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -23,7 +23,6 @@ public:
     static constexpr int width = 292;
 
     explicit KavoRightDrawerView(KavoWorkspaceViewModel& viewModel);
-    ~KavoRightDrawerView() override;
 
     Gtk::Button& feedTab() { return feedTab_; }
     Gtk::Button& aiChatTab() { return aiChatTab_; }
@@ -46,7 +45,7 @@ private:
     Gtk::Widget* body_ = nullptr;
     KavoUnifiedFeedDrawerView* feed_ = nullptr;
     Gtk::Widget* aiChat_ = nullptr;  // made when first shown, then kept
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -6,11 +6,6 @@ namespace vorn {
 
 KavoRowsInView::KavoRowsInView(Gtk::Widget& rows) : rows_(rows) {}
 
-KavoRowsInView::~KavoRowsInView() {
-    scrolled_.disconnect();
-    resized_.disconnect();
-}
-
 void KavoRowsInView::follow(const Glib::RefPtr<Gtk::Adjustment>& alongTheRows) {
     scrolled_.disconnect();
     resized_.disconnect();

@@ -4,7 +4,8 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/snapshot.h>
 #include <gtkmm/widget.h>
-#include <sigc++/connection.h>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -14,7 +15,6 @@ namespace vorn {
 class KavoRowsInView {
 public:
     explicit KavoRowsInView(Gtk::Widget& rows);
-    ~KavoRowsInView();
     KavoRowsInView(const KavoRowsInView&) = delete;
     KavoRowsInView& operator=(const KavoRowsInView&) = delete;
 
@@ -26,8 +26,8 @@ public:
 private:
     Gtk::Widget& rows_;
     Glib::RefPtr<Gtk::Adjustment> adjustment_;
-    sigc::connection scrolled_;
-    sigc::connection resized_;
+    ScopedConnection scrolled_;
+    ScopedConnection resized_;
 };
 
 }  // namespace vorn

@@ -85,11 +85,6 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, G
     rebuildGrid();
 }
 
-KavoServiceCatalogSheet::~KavoServiceCatalogSheet() {
-    for (auto& connection : paneConnections_) connection.disconnect();
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 std::string KavoServiceCatalogSheet::text(const char* english, const char* turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
 }

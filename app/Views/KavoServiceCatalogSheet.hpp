@@ -10,11 +10,11 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -28,7 +28,6 @@ public:
     static constexpr int height = 560;
 
     KavoServiceCatalogSheet(KavoServiceAdding& viewModel, Gtk::Window& parent);
-    ~KavoServiceCatalogSheet() override;
 
     // The add button: hands the form to the view model; closes on success, else shows why.
     void addSelected();
@@ -67,8 +66,8 @@ private:
     Gtk::Label* validationLabel_ = nullptr;
     std::vector<std::pair<std::optional<KavoServiceCategory>, Gtk::Button*>> chips_;
     std::vector<std::pair<std::string, Gtk::Button*>> cards_;
-    std::vector<sigc::connection> connections_;
-    std::vector<sigc::connection> paneConnections_;
+    std::vector<ScopedConnection> connections_;
+    std::vector<ScopedConnection> paneConnections_;
 };
 
 }  // namespace vorn

@@ -48,8 +48,6 @@ KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& viewModel, const 
     rebuild();
 }
 
-KavoServiceEditSheet::~KavoServiceEditSheet() { languageConnection_.disconnect(); }
-
 std::string KavoServiceEditSheet::text(const char* english, const char* turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
 }

@@ -5,11 +5,11 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewState/KavoServiceEditState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -22,7 +22,6 @@ public:
     static constexpr int height = 550;
 
     KavoServiceEditSheet(KavoServiceEditing& viewModel, const KavoServiceInstance& service, Gtk::Window& parent);
-    ~KavoServiceEditSheet() override;
 
     // Save: checks the address, hands the record over and closes, or shows why not.
     void saveChanges();
@@ -50,7 +49,7 @@ private:
     Gtk::Box* badge_ = nullptr;
     Gtk::Label* badgeCount_ = nullptr;
     std::vector<std::pair<std::uint32_t, Gtk::Widget*>> swatches_;
-    sigc::connection languageConnection_;
+    ScopedConnection languageConnection_;
 };
 
 }  // namespace vorn

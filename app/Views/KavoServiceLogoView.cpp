@@ -32,8 +32,6 @@ KavoServiceLogoView::KavoServiceLogoView(std::string templateID, std::string url
     });
 }
 
-KavoServiceLogoView::~KavoServiceLogoView() { imageConnection_.disconnect(); }
-
 bool KavoServiceLogoView::hasBuiltInArtwork(const std::string& templateID) {
     return KavoServiceArtwork::hasArtwork(templateID);
 }

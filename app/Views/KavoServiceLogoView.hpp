@@ -5,7 +5,8 @@
 #include <string>
 
 #include <gtkmm/widget.h>
-#include <sigc++/connection.h>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -18,7 +19,6 @@ class KavoServiceLogoView : public Gtk::Widget {
 public:
     KavoServiceLogoView(std::string templateID, std::string urlString, std::uint32_t accentHex,
                         std::string fallbackSymbol, double size, bool dimmed);
-    ~KavoServiceLogoView() override;
 
     // The twenty built-in template ids (any letter case); "custom" is not one of them.
     static bool hasBuiltInArtwork(const std::string& templateID);
@@ -39,7 +39,7 @@ private:
     bool dimmed_;
     bool builtInArtwork_;
     std::shared_ptr<KavoFaviconLoader> faviconLoader_;
-    sigc::connection imageConnection_;
+    ScopedConnection imageConnection_;
 };
 
 }  // namespace vorn

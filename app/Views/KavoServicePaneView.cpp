@@ -24,8 +24,6 @@ KavoServicePaneView::KavoServicePaneView(KavoServicePaneActions& viewModel, Kavo
     add_overlay(loadingBar_);
 }
 
-KavoServicePaneView::~KavoServicePaneView() { pulse_.disconnect(); }
-
 void KavoServicePaneView::setLoading(bool loading) {
     loadingBar_.set_visible(loading);
     if (loading && !pulse_.connected())

@@ -5,7 +5,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/progressbar.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/Views/KavoWebStageContainer.hpp"
@@ -13,6 +12,7 @@
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -21,7 +21,6 @@ namespace vorn {
 class KavoServicePaneView : public Gtk::Overlay {
 public:
     KavoServicePaneView(KavoServicePaneActions& viewModel, KavoWebViewLookup webViews);
-    ~KavoServicePaneView() override;
 
     // Shows this service as the view model now holds it.
     void show(const KavoServiceInstance& service);
@@ -37,7 +36,7 @@ private:
     Gtk::Widget* placeholder_ = nullptr;
     Gtk::ProgressBar loadingBar_;
     Gtk::Widget* errorCard_ = nullptr;
-    sigc::connection pulse_;
+    ScopedConnection pulse_;
     bool live_ = false;
     // What the placeholder and error card were built from, so equal states rebuild nothing.
     std::optional<std::tuple<KavoServiceInstance, KavoServiceLifecycle, VornLanguage>> placeholderKey_;

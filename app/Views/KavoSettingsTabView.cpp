@@ -20,11 +20,6 @@ KavoSettingsTabView::KavoSettingsTabView(KavoSettingsEditing& viewModel)
     connections_.push_back(viewModel_.settings().signalChanged().connect([this](const KavoSettings&) { refresh(); }));
 }
 
-KavoSettingsTabView::~KavoSettingsTabView() {
-    for (auto& connection : connections_) connection.disconnect();
-    pendingRebuild_.disconnect();
-}
-
 void KavoSettingsTabView::rebuild() {
     refreshers_.clear();
     while (auto* child = get_first_child()) remove(*child);

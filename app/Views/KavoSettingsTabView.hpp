@@ -5,10 +5,10 @@
 #include <vector>
 
 #include <gtkmm/box.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -19,7 +19,6 @@ namespace vorn {
 class KavoSettingsTabView : public Gtk::Box {
 public:
     explicit KavoSettingsTabView(KavoSettingsEditing& viewModel);
-    ~KavoSettingsTabView() override;
 
 protected:
     // Appends the tab's cards; called again after every language change.
@@ -49,11 +48,11 @@ protected:
     static Gtk::Box* card(int spacing, double padding = 14);
 
     KavoSettingsEditing& viewModel_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 
 private:
     std::vector<std::function<void()>> refreshers_;
-    sigc::connection pendingRebuild_;
+    ScopedConnection pendingRebuild_;
 };
 
 }  // namespace vorn

@@ -62,10 +62,6 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     update();
 }
 
-KavoSidebarRailView::~KavoSidebarRailView() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 std::string KavoSidebarRailView::text(const char* english, const char* turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
 }

@@ -11,13 +11,13 @@
 #include <gtkmm/box.h>
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -35,7 +35,6 @@ public:
     static constexpr int expandedWidth = 196;
 
     explicit KavoSidebarRailView(KavoWorkspaceViewModel& viewModel);
-    ~KavoSidebarRailView() override;
 
     // The rows as shown, in order (for the window's own tests).
     const std::vector<Gtk::Widget*>& rows() const { return rows_; }
@@ -84,7 +83,7 @@ private:
     // Shared with the drag sources, whose drag can outlast the rail.
     std::shared_ptr<KavoSidebarDragState> dragState_ = std::make_shared<KavoSidebarDragState>();
     CoalescedIdleAction updateSoon_{[this] { update(); }};
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

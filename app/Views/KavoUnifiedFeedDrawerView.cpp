@@ -76,7 +76,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     // A list shorter than two views gets its next page once laid out, outside GTK's allocation. Most
     // layouts leave enough cards below the view, and then no turn of the main loop is spent on it.
     listScroller_.get_vadjustment()->signal_changed().connect([this] {
-        if (!pendingBuild_ && wantsMoreCards())
+        if (!pendingBuild_.connected() && wantsMoreCards())
             pendingBuild_ = Glib::signal_idle().connect([this] {
                 buildMoreCardsWhenNearTheEnd();
                 return false;
@@ -128,12 +128,6 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     connections_.push_back(signal_map().connect([this] { timeTicker_.start(); }));
     connections_.push_back(signal_unmap().connect([this] { timeTicker_.stop(); }));
     updateAll(0);
-}
-
-KavoUnifiedFeedDrawerView::~KavoUnifiedFeedDrawerView() {
-    afterLayout_.disconnect();
-    pendingBuild_.disconnect();
-    for (auto& connection : connections_) connection.disconnect();
 }
 
 std::string KavoUnifiedFeedDrawerView::text(const std::string& english, const std::string& turkish) const {

@@ -9,7 +9,6 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewState/KavoRelativeTimeTicker.hpp"
 #include "app/Views/KavoCountText.hpp"
@@ -17,6 +16,7 @@
 #include "app/Views/KavoNewestOnTopRows.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "kit/Design/VornChipScroller.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -36,7 +36,6 @@ public:
     static constexpr int cardsKeptAtTheTop = 4 * cardsPerPage;
 
     explicit KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel);
-    ~KavoUnifiedFeedDrawerView() override;
 
     Gtk::Entry& searchField() { return search_; }
     Gtk::Button& markAllReadButton() { return markAllRead_; }
@@ -126,9 +125,9 @@ private:
     };
     std::optional<CardInView> cardInView_;
     KavoRelativeTimeTicker timeTicker_;
-    sigc::connection afterLayout_;
-    sigc::connection pendingBuild_;
-    std::vector<sigc::connection> connections_;
+    ScopedConnection afterLayout_;
+    ScopedConnection pendingBuild_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

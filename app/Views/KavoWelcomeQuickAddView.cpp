@@ -47,10 +47,6 @@ KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, K
         [this](const std::set<std::string>&) { refreshSelection(); }));
 }
 
-KavoWelcomeQuickAddView::~KavoWelcomeQuickAddView() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 std::string KavoWelcomeQuickAddView::text(const char* english, const char* turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
 }

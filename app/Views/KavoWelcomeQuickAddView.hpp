@@ -6,10 +6,10 @@
 #include <gtkmm/button.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "core/Models/KavoServiceTemplate.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -20,7 +20,6 @@ struct KavoWelcomeQuickAddState;
 class KavoWelcomeQuickAddView : public Gtk::Box {
 public:
     KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, KavoWelcomeQuickAddState& state);
-    ~KavoWelcomeQuickAddView() override;
 
     // The popular templates in list order; ids the catalog does not know are left out.
     static std::vector<KavoServiceTemplate> templates();
@@ -38,7 +37,7 @@ private:
     KavoWelcomeQuickAddState& state_;
     Gtk::Label* countLabel_ = nullptr;
     std::vector<std::pair<std::string, Gtk::Button*>> tiles_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

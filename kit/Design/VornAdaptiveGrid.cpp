@@ -23,20 +23,13 @@ int VornAdaptiveGrid::columnsFor(double width, double minimumColumnWidth, double
     return std::max(1, static_cast<int>(std::floor((width + columnSpacing) / (minimumColumnWidth + columnSpacing))));
 }
 
-std::vector<Gtk::Widget*> VornAdaptiveGrid::visibleChildren() const {
-    std::vector<Gtk::Widget*> children;
-    for (auto* child = const_cast<VornAdaptiveGrid*>(this)->get_first_child(); child; child = child->get_next_sibling())
-        if (child->get_visible()) children.push_back(child);
-    return children;
-}
-
 int VornAdaptiveGrid::columnWidth(int width) const {
     const int columns = columnsFor(width, minimumColumnWidth_, columnSpacing_);
     return std::max(0, static_cast<int>((width - columnSpacing_ * (columns - 1)) / columns));
 }
 
 std::vector<int> VornAdaptiveGrid::rowHeights(int width) const {
-    const auto children = visibleChildren();
+    const auto children = VornOwnedChildren::visible(*this);
     const int columns = columnsFor(width, minimumColumnWidth_, columnSpacing_);
     std::vector<int> heights((children.size() + columns - 1) / columns, 0);
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -53,7 +46,7 @@ Gtk::SizeRequestMode VornAdaptiveGrid::get_request_mode_vfunc() const { return G
 void VornAdaptiveGrid::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
                                      int& minimumBaseline, int& naturalBaseline) const {
     minimumBaseline = naturalBaseline = -1;
-    const auto children = visibleChildren();
+    const auto children = VornOwnedChildren::visible(*this);
     if (orientation == Gtk::Orientation::HORIZONTAL) {
         // Narrowest: one column; natural: every child side by side at the minimum width.
         int widest = 0;
@@ -76,7 +69,7 @@ void VornAdaptiveGrid::measure_vfunc(Gtk::Orientation orientation, int forSize, 
 }
 
 void VornAdaptiveGrid::size_allocate_vfunc(int width, int, int) {
-    const auto children = visibleChildren();
+    const auto children = VornOwnedChildren::visible(*this);
     const int columns = columnsFor(width, minimumColumnWidth_, columnSpacing_);
     const int column = columnWidth(width);
     const auto heights = rowHeights(width);

@@ -25,7 +25,6 @@ protected:
     void size_allocate_vfunc(int width, int height, int baseline) override;
 
 private:
-    std::vector<Gtk::Widget*> visibleChildren() const;
     // The row heights for a width.
     std::vector<int> rowHeights(int width) const;
     int columnWidth(int width) const;

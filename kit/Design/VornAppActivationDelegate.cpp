@@ -23,12 +23,6 @@ VornAppActivationDelegate::VornAppActivationDelegate(Glib::RefPtr<Gtk::Applicati
         application_->signal_activate().connect([this] { (void)applicationShouldHandleReopen(hasVisibleWindows()); });
 }
 
-VornAppActivationDelegate::~VornAppActivationDelegate() {
-    startup_.disconnect();
-    activate_.disconnect();
-    bringForward_.disconnect();
-}
-
 std::string VornAppActivationDelegate::appName(const char* applicationName) {
     if (applicationName && *applicationName) return applicationName;
     return currentProcessName();

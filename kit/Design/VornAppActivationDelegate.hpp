@@ -3,7 +3,8 @@
 #include <string>
 
 #include <gtkmm/application.h>
-#include <sigc++/connection.h>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -17,7 +18,6 @@ public:
     static constexpr const char* reopenStudioWindowNotification = "com.quillmere.reopenStudioWindow";
 
     explicit VornAppActivationDelegate(Glib::RefPtr<Gtk::Application> application);
-    ~VornAppActivationDelegate();
     VornAppActivationDelegate(const VornAppActivationDelegate&) = delete;
     VornAppActivationDelegate& operator=(const VornAppActivationDelegate&) = delete;
 
@@ -37,9 +37,9 @@ private:
     bool hasVisibleWindows() const;
 
     Glib::RefPtr<Gtk::Application> application_;
-    sigc::connection startup_;
-    sigc::connection activate_;
-    sigc::connection bringForward_;
+    ScopedConnection startup_;
+    ScopedConnection activate_;
+    ScopedConnection bringForward_;
 };
 
 }  // namespace vorn

@@ -16,7 +16,7 @@ VornFloatingPanelController::VornFloatingPanelController(int width, int height, 
       onDismiss_(std::move(onDismiss)),
       parent_(parent) {}
 
-VornFloatingPanelController::~VornFloatingPanelController() { activeConnection_.disconnect(); }
+VornFloatingPanelController::~VornFloatingPanelController() = default;
 
 bool VornFloatingPanelController::isVisible() const { return panel_ && panel_->get_visible(); }
 

@@ -6,7 +6,8 @@
 
 #include <gdkmm/rectangle.h>
 #include <gtkmm/window.h>
-#include <sigc++/connection.h>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -52,7 +53,7 @@ private:
     std::function<void()> onDismiss_;
     Gtk::Window* parent_;
     std::unique_ptr<VornFloatingPanelWindow> panel_;
-    sigc::connection activeConnection_;
+    ScopedConnection activeConnection_;
 };
 
 }  // namespace vorn

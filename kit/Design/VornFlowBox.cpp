@@ -24,14 +24,7 @@ void VornFlowBox::remove(Gtk::Widget& child) {
     queue_resize();
 }
 
-std::vector<Gtk::Widget*> VornFlowBox::visibleChildren() const {
-    std::vector<Gtk::Widget*> children;
-    for (auto* child = const_cast<VornFlowBox*>(this)->get_first_child(); child; child = child->get_next_sibling())
-        if (child->get_visible()) children.push_back(child);
-    return children;
-}
-
-std::vector<VornSize> VornFlowBox::naturalSizes(const std::vector<Gtk::Widget*>& children) {
+std::vector<VornSize> VornFlowBox::naturalSizes(const std::vector<const Gtk::Widget*>& children) {
     std::vector<VornSize> sizes;
     sizes.reserve(children.size());
     for (auto* child : children) {
@@ -47,7 +40,7 @@ Gtk::SizeRequestMode VornFlowBox::get_request_mode_vfunc() const { return Gtk::S
 void VornFlowBox::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
                                 int& minimumBaseline, int& naturalBaseline) const {
     minimumBaseline = naturalBaseline = -1;
-    const auto sizes = naturalSizes(visibleChildren());
+    const auto sizes = naturalSizes(VornOwnedChildren::visible(*this));
     double widest = 0;
     for (const auto& size : sizes) widest = std::max(widest, size.width);
     if (orientation == Gtk::Orientation::HORIZONTAL) {
@@ -62,8 +55,8 @@ void VornFlowBox::measure_vfunc(Gtk::Orientation orientation, int forSize, int& 
 }
 
 void VornFlowBox::size_allocate_vfunc(int width, int, int) {
-    const auto children = visibleChildren();
-    const auto sizes = naturalSizes(children);
+    const auto children = VornOwnedChildren::visible(*this);
+    const auto sizes = naturalSizes(VornOwnedChildren::visible(std::as_const(*this)));
     const auto origins = layout_.place(0, 0, width, sizes);
     for (std::size_t i = 0; i < children.size(); ++i)
         children[i]->size_allocate(

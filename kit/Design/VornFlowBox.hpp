@@ -25,8 +25,7 @@ protected:
     void size_allocate_vfunc(int width, int height, int baseline) override;
 
 private:
-    std::vector<Gtk::Widget*> visibleChildren() const;
-    static std::vector<VornSize> naturalSizes(const std::vector<Gtk::Widget*>& children);
+    static std::vector<VornSize> naturalSizes(const std::vector<const Gtk::Widget*>& children);
 
     VornFlowLayout layout_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <gtkmm/widget.h>
 
 namespace vorn {
@@ -11,6 +13,14 @@ struct VornOwnedChildren {
     // Call once, from the container's constructor.
     static void releaseWhenDestroyed(Gtk::Widget& container);
     static void release(Gtk::Widget& container);
+    // The container's visible children: read-only while measuring, placeable while allocating.
+    template <typename Container>
+    static auto visible(Container& container) {
+        std::vector<decltype(container.get_first_child())> children;
+        for (auto* child = container.get_first_child(); child; child = child->get_next_sibling())
+            if (child->get_visible()) children.push_back(child);
+        return children;
+    }
 };
 
 }  // namespace vorn

@@ -34,10 +34,6 @@ VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
     });
 }
 
-VornAIUnifiedSettingsCard::~VornAIUnifiedSettingsCard() {
-    for (auto& connection : connections_) connection.disconnect();
-}
-
 VornLanguage VornAIUnifiedSettingsCard::language() const {
     return inputs_.languageOverride.value_or(VornLanguage::current());
 }

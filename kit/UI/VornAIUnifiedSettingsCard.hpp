@@ -6,6 +6,7 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Cloud/VornUnifiedModelRowItem.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 
@@ -42,7 +43,6 @@ public:
     };
 
     explicit VornAIUnifiedSettingsCard(Inputs inputs);
-    ~VornAIUnifiedSettingsCard() override;
 
     // The host's configuration or saved-key flag changed.
     void configChanged();
@@ -79,7 +79,7 @@ private:
     VornDisclosureCard* allModels_ = nullptr;
     VornDisclosureCard* ownKey_ = nullptr;
     VornDisclosureCard* advanced_ = nullptr;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -78,8 +78,6 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     showSyncing();
 }
 
-VornAdvancedSettingsSection::~VornAdvancedSettingsSection() { syncing_.disconnect(); }
-
 void VornAdvancedSettingsSection::showSyncing() {
     const bool syncing = catalog_->isSyncing().get();
     update_.set_sensitive(!syncing);

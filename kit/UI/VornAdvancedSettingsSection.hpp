@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -28,7 +29,6 @@ public:
 
     VornAdvancedSettingsSection(std::shared_ptr<VornAIModelCatalogStore> catalog, VornLanguage language,
                                 Actions actions);
-    ~VornAdvancedSettingsSection() override;
 
     void update(std::size_t rowCount, const VornAIConfig& config);
 
@@ -56,7 +56,7 @@ private:
     std::string lastEndpoint_;
     // Set while the section writes a field itself, so the write is not taken for typing.
     bool filling_ = false;
-    sigc::connection syncing_;
+    ScopedConnection syncing_;
 };
 
 }  // namespace vorn

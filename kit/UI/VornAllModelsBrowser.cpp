@@ -134,8 +134,6 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     showCount();
 }
 
-VornAllModelsBrowser::~VornAllModelsBrowser() { stateConnection_.disconnect(); }
-
 bool VornAllModelsBrowser::passes(gpointer item) const {
     const auto* object = dynamic_cast<const RowObject*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(item)));
     if (!object || !object->row().passes(appliedCategory_)) return false;

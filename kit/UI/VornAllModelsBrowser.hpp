@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
 #include "kit/Cloud/VornUnifiedModelRowItem.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <giomm/liststore.h>
 #include <gtkmm/box.h>
@@ -34,7 +35,6 @@ public:
     using OnPick = std::function<void(const VornUnifiedModelRowItem&)>;
 
     VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, VornColor accent, VornLanguage language, OnPick onPick);
-    ~VornAllModelsBrowser() override;
 
     void setRows(const std::vector<VornUnifiedModelRowItem>& rows);
     void setConfiguredModel(std::string model);
@@ -81,7 +81,7 @@ private:
     Gtk::ScrolledWindow scroller_;
     Gtk::ListView list_;
     Gtk::Label empty_;
-    sigc::connection stateConnection_;
+    ScopedConnection stateConnection_;
 };
 
 }  // namespace vorn

@@ -91,11 +91,6 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
     show();
 }
 
-VornAppBudgetEditorBlock::~VornAppBudgetEditorBlock() {
-    stateConnection_.disconnect();
-    storeConnection_.disconnect();
-}
-
 void VornAppBudgetEditorBlock::show() {
     const auto& editor = state_.state().get();
     const bool open = editor.isExpanded;

@@ -2,6 +2,7 @@
 
 #include "kit/Cloud/VornBudgetEditorUIState.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -19,7 +20,6 @@ namespace vorn {
 class VornAppBudgetEditorBlock : public Gtk::Box {
 public:
     VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAccountStore> store, VornLanguage language);
-    ~VornAppBudgetEditorBlock() override;
 
     VornBudgetEditorUIState& uiState() { return state_; }
     Gtk::Button& toggleButton() { return toggle_; }
@@ -47,8 +47,8 @@ private:
     Gtk::Spinner saving_;
     Gtk::Button clear_;
     bool filling_ = false;
-    sigc::connection stateConnection_;
-    sigc::connection storeConnection_;
+    ScopedConnection stateConnection_;
+    ScopedConnection storeConnection_;
 };
 
 }  // namespace vorn

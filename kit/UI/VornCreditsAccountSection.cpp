@@ -40,8 +40,6 @@ VornCreditsAccountSection::VornCreditsAccountSection(std::shared_ptr<VornCredits
     show();
 }
 
-VornCreditsAccountSection::~VornCreditsAccountSection() { storeConnection_.disconnect(); }
-
 void VornCreditsAccountSection::show() {
     const auto& state = store_->state().get();
     connected_ = state.isSignedIn && state.profile.has_value();

@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -20,7 +21,6 @@ class VornCreditsAccountSection : public Gtk::Box {
 public:
     VornCreditsAccountSection(std::shared_ptr<VornCreditsAccountStore> store, VornAIUnifiedSettingsUIState& uiState,
                               VornColor accent, VornLanguage language);
-    ~VornCreditsAccountSection() override;
 
     bool showsConnectedLayout() const { return connected_; }
 
@@ -43,7 +43,7 @@ private:
     Gtk::Box liveSlot_{Gtk::Orientation::VERTICAL, 12};
     Gtk::Box editorSlot_{Gtk::Orientation::VERTICAL};
     Gtk::Box errorSlot_{Gtk::Orientation::VERTICAL};
-    sigc::connection storeConnection_;
+    ScopedConnection storeConnection_;
 };
 
 }  // namespace vorn

@@ -63,8 +63,6 @@ VornCreditsAuthBlock::VornCreditsAuthBlock(std::shared_ptr<VornCreditsAccountSto
     show();
 }
 
-VornCreditsAuthBlock::~VornCreditsAuthBlock() { storeConnection_.disconnect(); }
-
 Gtk::Button* VornCreditsAuthBlock::button(const std::string& text, const std::string& symbol, bool primary) {
     auto* made = Gtk::make_managed<Gtk::Button>();
     if (symbol.empty()) {

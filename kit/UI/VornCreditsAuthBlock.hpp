@@ -2,6 +2,7 @@
 
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -19,7 +20,6 @@ namespace vorn {
 class VornCreditsAuthBlock : public Gtk::Box {
 public:
     VornCreditsAuthBlock(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent, VornLanguage language);
-    ~VornCreditsAuthBlock() override;
 
     // The block's view state.
     struct UIState {
@@ -46,7 +46,7 @@ private:
     Gtk::Entry token_;
     Gtk::Button tokenSave_;
     Gtk::Box content_{Gtk::Orientation::VERTICAL, 8};
-    sigc::connection storeConnection_;
+    ScopedConnection storeConnection_;
     // The token's answer holds this weakly: a block gone meanwhile is left alone.
     std::shared_ptr<VornCreditsAuthBlock*> self_ = std::make_shared<VornCreditsAuthBlock*>(this);
 };

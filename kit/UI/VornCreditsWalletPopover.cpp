@@ -39,11 +39,6 @@ VornCreditsWalletPopover::VornCreditsWalletPopover(std::shared_ptr<VornCreditsAc
     store_->refreshIfStale(std::chrono::seconds(300));
 }
 
-VornCreditsWalletPopover::~VornCreditsWalletPopover() {
-    storeConnection_.disconnect();
-    languageConnection_.disconnect();
-}
-
 VornLanguage VornCreditsWalletPopover::language() const { return languageOverride_.value_or(VornLanguage::current()); }
 
 void VornCreditsWalletPopover::show() {

@@ -4,6 +4,7 @@
 #include "kit/Design/VornColor.hpp"
 #include "kit/Design/VornFixedWidthBin.hpp"
 #include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -21,7 +22,6 @@ class VornCreditsWalletPopover : public VornFixedWidthBin {
 public:
     VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
                              std::optional<VornLanguage> languageOverride);
-    ~VornCreditsWalletPopover() override;
 
     static constexpr int width = 352;
 
@@ -46,8 +46,8 @@ private:
     Gtk::Box errorSlot_{Gtk::Orientation::VERTICAL};
     // The connected layout's refresh button, disabled while a refresh runs.
     Gtk::Button* accountRefresh_ = nullptr;
-    sigc::connection storeConnection_;
-    sigc::connection languageConnection_;
+    ScopedConnection storeConnection_;
+    ScopedConnection languageConnection_;
 };
 
 }  // namespace vorn

@@ -112,8 +112,6 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     stateConnection_ = state_.state().signalChanged().connect([this](const auto&) { stateChanged(); });
 }
 
-VornOwnKeySection::~VornOwnKeySection() { stateConnection_.disconnect(); }
-
 Gtk::Button* VornOwnKeySection::makeTile(VornAIProvider provider, const std::string& title, const std::string& subtitle,
                                          const std::string& symbolName) {
     auto* button = Gtk::make_managed<Gtk::Button>();

@@ -4,6 +4,7 @@
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -28,7 +29,6 @@ public:
     };
 
     VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornColor accent, VornLanguage language, Actions actions);
-    ~VornOwnKeySection() override;
 
     void update(VornAIProvider provider, bool hasSavedAPIKey, bool signedIn);
 
@@ -61,7 +61,7 @@ private:
     Gtk::Box hint_{Gtk::Orientation::HORIZONTAL, 6};
     Gtk::Image hintIcon_;
     Gtk::Label hintText_;
-    sigc::connection stateConnection_;
+    ScopedConnection stateConnection_;
 };
 
 }  // namespace vorn
