@@ -3,14 +3,12 @@
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatStepRow.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 using Look = KavoAIChatLook;
 
 }  // namespace
@@ -25,21 +23,18 @@ KavoAIChatBubble::KavoAIChatBubble(const VornAgentChatMessage& message, VornLang
     if (!message.steps.empty()) {
         auto* steps = Look::column(3);
         for (const auto& step : message.steps) steps->append(*Gtk::make_managed<KavoAIChatStepRow>(step));
-        KavoViewKit::surface(*steps, VornColor::black(0.24), 8);
-        Look::pad(*steps, 8, 5);
+        steps->add_css_class("kavo-chat-bubble-steps");
         append(*steps);
     }
 
-    const auto textColour = message.isError ? T::warning : mine ? VornColor::black(0.92) : T::textPrimary;
+    const char* textColour = message.isError ? "vorn-warning" : mine ? "kavo-chat-mine-text" : "vorn-text-primary";
     auto* text = Gtk::make_managed<KavoAIChatMessageText>(message.text, !mine && !message.isError, textColour,
                                                           Look::accent(), actions.openLink);
     auto* frame = Look::column(0);
     frame->append(*text);
-    const auto fill = mine              ? Look::accent().withOpacity(0.92)
-                      : message.isError ? T::warning.withOpacity(0.14)
-                                        : T::surface2;
-    KavoViewKit::surface(*frame, fill, 12, 1, mine ? VornColor::white(0) : T::borderSubtle);
-    Look::pad(*frame, 11, 8);
+    frame->add_css_class("kavo-chat-bubble");
+    if (message.isError) frame->add_css_class("error");
+    if (mine) frame->add_css_class("mine");
     append(*frame);
     if (offers.signIn) appendSignInOffer(language, actions);
 
@@ -49,11 +44,10 @@ KavoAIChatBubble::KavoAIChatBubble(const VornAgentChatMessage& message, VornLang
 // The settings' AI card, where the user signs in to the credits account or picks another provider.
 void KavoAIChatBubble::appendSignInOffer(VornLanguage language, const Actions& actions) {
     auto* content = Look::row(5);
-    content->append(*KavoViewKit::symbol("key.fill", 10, Look::accent()));
+    content->append(*KavoViewKit::symbol("key.fill", 10, "vorn-accent"));
     content->append(*KavoViewKit::label(
-        vornText("Sign In or Choose Provider", "Giriş Yap veya Sağlayıcı Seç", language), 10.5, 600, Look::accent()));
-    KavoViewKit::surface(*content, Look::accent().withOpacity(0.15), 999);
-    Look::pad(*content, 9, 4);
+        vornText("Sign In or Choose Provider", "Giriş Yap veya Sağlayıcı Seç", language), "kavo-chat-sign-in-text"));
+    content->add_css_class("kavo-chat-sign-in-button");
     auto* button = Look::plainButton(*content, actions.openAISettings);
     button->set_halign(Gtk::Align::START);
     append(*button);
@@ -61,16 +55,16 @@ void KavoAIChatBubble::appendSignInOffer(VornLanguage language, const Actions& a
 
 void KavoAIChatBubble::appendActions(VornLanguage language, const Actions& actions) {
     auto* buttons = Look::row(8);
-    Look::pad(*buttons, 4, 0);
+    buttons->add_css_class("kavo-chat-bubble-actions");
     auto* copyContent = Look::row(4);
-    copyContent->append(*KavoViewKit::symbol("doc.on.doc", 10, T::textSecondary));
-    copyContent->append(*KavoViewKit::label(vornText("Copy", "Kopyala", language), 10, 500, T::textSecondary));
+    copyContent->append(*KavoViewKit::symbol("doc.on.doc", 10, "vorn-text-secondary"));
+    copyContent->append(*KavoViewKit::label(vornText("Copy", "Kopyala", language), "kavo-chat-copy-text"));
     buttons->append(*Look::plainButton(*copyContent, [copy = actions.copy, text = message_.text] { copy(text); }));
     if (offers_.insert) {
         auto* insertContent = Look::row(4);
-        insertContent->append(*KavoViewKit::symbol("text.insert", 10, Look::accent()));
+        insertContent->append(*KavoViewKit::symbol("text.insert", 10, "vorn-accent"));
         insertContent->append(
-            *KavoViewKit::label(vornText("Insert as Draft", "Mesaj Kutusuna Yaz", language), 10, 500, Look::accent()));
+            *KavoViewKit::label(vornText("Insert as Draft", "Mesaj Kutusuna Yaz", language), "kavo-chat-insert-text"));
         buttons->append(
             *Look::plainButton(*insertContent, [insert = actions.insert, text = message_.text] { insert(text); }));
     }

@@ -2,7 +2,6 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 
 namespace vorn {
@@ -15,11 +14,6 @@ Gtk::Box* KavoAIChatLook::row(int spacing) {
 
 Gtk::Box* KavoAIChatLook::column(int spacing) {
     return Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, spacing);
-}
-
-void KavoAIChatLook::pad(Gtk::Widget& widget, int horizontal, int vertical) {
-    VornComputedStyle::set(
-        widget, {{"padding", VornComputedStyle::pixels(vertical) + " " + VornComputedStyle::pixels(horizontal)}});
 }
 
 Gtk::Widget* KavoAIChatLook::spacer() {

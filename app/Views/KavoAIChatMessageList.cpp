@@ -4,13 +4,11 @@
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatRunningCard.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 using Look = KavoAIChatLook;
 
 constexpr const char* runningCardKey = "running-indicator";
@@ -21,7 +19,7 @@ KavoAIChatMessageList::KavoAIChatMessageList(KavoAssistantPanelHost& viewModel, 
     : viewModel_(viewModel), chat_(chat), place_(*this, rows_, [this] { return shownRows(); }) {
     set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     set_vexpand(true);
-    Look::pad(rows_, 12, 12);
+    rows_.add_css_class("kavo-chat-rows");
     set_child(rows_);
     offersInsert_ = viewModel_.selectedService().has_value();
     showLook();
@@ -115,13 +113,12 @@ void KavoAIChatMessageList::showEmptyHint() {
     auto* hint = Look::column(10);
     hint->set_halign(Gtk::Align::FILL);
     hint->add_css_class("kavo-chat-empty-hint");
-    hint->append(*KavoViewKit::symbol("sparkles.rectangle.stack.fill", 26, Look::accent().withOpacity(0.85)));
-    auto* title = KavoViewKit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language), 13.5,
-                                     700, T::textPrimary);
+    hint->append(*KavoViewKit::symbol("sparkles.rectangle.stack.fill", 26, "kavo-chat-hint-symbol"));
+    auto* title = KavoViewKit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language),
+                                     "kavo-chat-hint-title");
     // Some languages need two lines within the drawer.
     title->set_wrap(true);
     title->set_justify(Gtk::Justification::CENTER);
-    Look::pad(*title, 16, 0);
     hint->append(*title);
     auto* description = KavoViewKit::label(
         vornText("Powered by the same Quillmere Credits, shared AI model catalog, and @eN tool engine as Sprandel. "
@@ -129,11 +126,10 @@ void KavoAIChatMessageList::showEmptyHint() {
                  "Sprandel ile aynı Quillmere Kredisi, ortak AI model kataloğu ve @eN araç motorunu kullanır. "
                  "Sohbetleri özetleyin, güvenle yanıt taslağı yazdırın veya dış MCP ajanlarını bağlayın.",
                  language),
-        11.5, 400, T::textMuted);
+        "kavo-chat-hint-description");
     description->set_wrap(true);
     description->set_justify(Gtk::Justification::CENTER);
     description->set_max_width_chars(34);
-    Look::pad(*description, 16, 0);
     hint->append(*description);
     emptyHint_ = hint;
     rows_.append(*emptyHint_);

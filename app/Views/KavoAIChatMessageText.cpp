@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/ViewState/KavoInlineMarkdown.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -23,7 +22,7 @@ void add(Pango::AttrList& list, Pango::Attribute attribute, std::size_t start, s
 
 }  // namespace
 
-KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool styled, const VornColor& colour,
+KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool styled, const char* colourClass,
                                              const VornColor& linkColour, OpenLink openLink) {
     set_use_markup(false);
     set_wrap(true);
@@ -32,7 +31,7 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
     set_xalign(0);
     set_halign(Gtk::Align::FILL);
     add_css_class("kavo-chat-message-text");
-    VornComputedStyle::set(*this, {{"color", colour.css()}});
+    add_css_class(colourClass);
     if (!styled) {
         set_text(text);
         return;

@@ -19,7 +19,8 @@ class KavoAIChatMessageText : public Gtk::Label {
 public:
     using OpenLink = std::function<void(const std::string& destination)>;
 
-    KavoAIChatMessageText(const std::string& text, bool styled, const VornColor& colour, const VornColor& linkColour,
+    // `colourClass` colours the text.
+    KavoAIChatMessageText(const std::string& text, bool styled, const char* colourClass, const VornColor& linkColour,
                           OpenLink openLink = {});
 
     // The destination of the link shown at this point of the label, or empty.

@@ -10,14 +10,12 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornChipScroller.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 using Kit = KavoViewKit;
 using Look = KavoAIChatLook;
 
@@ -32,13 +30,13 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, Kavo
     add_css_class("kavo-chat-panel");
     header_ = makeHeader();
     append(*header_);
-    append(*Kit::divider(false, Kit::separatorColour(0.22)));
+    append(*Kit::divider(false, "kavo-separator"));
     quickActions_ = makeQuickActions();
     append(*quickActions_);
-    append(*Kit::divider(false, Kit::separatorColour(0.18)));
+    append(*Kit::divider(false, "kavo-chat-actions-divider"));
     messageList_ = Gtk::make_managed<KavoAIChatMessageList>(viewModel_, chat_);
     append(*messageList_);
-    append(*Kit::divider(false, Kit::separatorColour(0.22)));
+    append(*Kit::divider(false, "kavo-separator"));
     makeComposer();
     append(composer_);
     refreshHeader();
@@ -76,41 +74,40 @@ void KavoAIChatPanelView::showLanguage() {
 Gtk::Widget* KavoAIChatPanelView::makeHeader() {
     const auto language = viewModel_.language().get();
     auto* header = Look::column(6);
-    Look::pad(*header, 12, 10);
+    header->add_css_class("kavo-chat-header");
 
     auto* top = Look::row(7);
-    top->append(*Kit::symbol("sparkles", 13, Look::accent()));
-    top->append(*Kit::label(vornText("AI Assistant", "AI Asistan", language), 13.5, 700, T::textPrimary));
+    top->append(*Kit::symbol("sparkles", 13, "vorn-accent"));
+    top->append(*Kit::label(vornText("AI Assistant", "AI Asistan", language), "kavo-chat-panel-title"));
     top->append(*Look::spacer());
-    auto* clear = Look::plainButton(*Kit::symbol("trash", 12, T::textSecondary), [this] { chat_.clearConversation(); });
+    auto* clear =
+        Look::plainButton(*Kit::symbol("trash", 12, "vorn-text-secondary"), [this] { chat_.clearConversation(); });
     clear->set_tooltip_text(vornText("Clear Chat", "Sohbeti Temizle", language));
     top->append(*clear);
-    auto* settings =
-        Look::plainButton(*Kit::symbol("slider.horizontal.3", 12.5, T::textSecondary), [this] { openAISettings(); });
+    auto* settings = Look::plainButton(*Kit::symbol("slider.horizontal.3", 12.5, "vorn-text-secondary"),
+                                       [this] { openAISettings(); });
     settings->set_tooltip_text(vornText("AI & Model Settings", "AI & Model Ayarları", language));
     top->append(*settings);
     header->append(*top);
 
     auto* second = Look::row(6);
     auto* pillContent = Look::row(4);
-    modelName_ = Kit::label("", 10, 600, Look::accent());
+    modelName_ = Kit::label("", "kavo-chat-model-name");
     modelName_->add_css_class("vorn-monospace");
     modelName_->set_ellipsize(Pango::EllipsizeMode::END);
     pillContent->append(*modelName_);
-    pillContent->append(*Kit::symbol("chevron.down", 8, Look::accent()));
-    Kit::surface(*pillContent, Look::accent().withOpacity(0.15), 999);
-    Look::pad(*pillContent, 7, 2);
+    pillContent->append(*Kit::symbol("chevron.down", 8, "vorn-accent"));
+    pillContent->add_css_class("kavo-chat-model-pill");
     auto* pill = Look::plainButton(*pillContent, [this] { openAISettings(); });
     pill->set_tooltip_text(vornText("Click to change AI model or provider",
                                     "AI modelini veya sağlayıcıyı değiştirmek için tıklayın", language));
     second->append(*pill);
-    permissionBadge_ = Kit::label("", 10, 500, T::textSecondary);
-    Kit::surface(*permissionBadge_, T::surface2, 999);
-    Look::pad(*permissionBadge_, 7, 2);
+    permissionBadge_ = Kit::label("", "kavo-chat-permission-badge");
     second->append(*permissionBadge_);
     second->append(*Look::spacer());
     statusDot_ = Gtk::make_managed<Gtk::Box>();
     statusDot_->set_size_request(7, 7);
+    statusDot_->add_css_class("kavo-chat-status-dot");
     statusDot_->set_valign(Gtk::Align::CENTER);
     second->append(*statusDot_);
     header->append(*second);
@@ -121,7 +118,7 @@ Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
     // Wider than the drawer in every language.
     auto* scroll = Gtk::make_managed<VornChipScroller>();
     auto* chips = Look::row(6);
-    Look::pad(*chips, 12, 8);
+    chips->add_css_class("kavo-chat-quick-actions");
     quickChips_.clear();
     for (const auto& action : KavoAIChatPrompts::quickActions(viewModel_.language().get())) {
         auto* chip = makeSmallButton(action.title, [this, prompt = action.prompt] {
@@ -135,14 +132,12 @@ Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
 }
 
 Gtk::Button* KavoAIChatPanelView::makeSmallButton(const std::string& text, std::function<void()> action) {
-    auto* title = Kit::label(text, 10.5, 500, T::textPrimary);
-    Kit::surface(*title, T::surface2, 999, 1, T::borderSubtle);
-    Look::pad(*title, 9, 4);
+    auto* title = Kit::label(text, "kavo-chat-small-button");
     return Look::plainButton(*title, std::move(action));
 }
 
 void KavoAIChatPanelView::makeComposer() {
-    Look::pad(composer_, 10, 10);
+    composer_.add_css_class("kavo-chat-composer-bar");
     auto* input = Look::row(8);
     composerField_.set_hexpand(true);
     composerField_.set_placeholder_text(placeholder(viewModel_.language().get()));
@@ -172,8 +167,8 @@ void KavoAIChatPanelView::showContextRow() {
     auto* context = Look::row(6);
     context->append(*Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString, service->accentHex,
                                                             service->symbolName, 14, false));
-    auto* name = Kit::label(vornText("Context: " + service->name, "Bağlam: " + service->name, language), 10, 500,
-                            T::textSecondary);
+    auto* name = Kit::label(vornText("Context: " + service->name, "Bağlam: " + service->name, language),
+                            "kavo-chat-context-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     context->append(*name);
     context->append(*Look::spacer());
@@ -203,13 +198,13 @@ void KavoAIChatPanelView::refreshRunningState() {
 void KavoAIChatPanelView::refreshSendButton() {
     const auto language = viewModel_.language().get();
     if (chat_.isRunning()) {
-        sendOrStop_.set_child(*Kit::symbol("stop.circle.fill", 20, T::danger));
+        sendOrStop_.set_child(*Kit::symbol("stop.circle.fill", 20, "vorn-danger"));
         sendOrStop_.set_tooltip_text(vornText("Stop", "Durdur", language));
         sendOrStop_.set_sensitive(true);
         return;
     }
     const bool hasText = !UnicodeText::trimmed(chat_.draftPrompt().get()).empty();
-    sendOrStop_.set_child(*Kit::symbol("arrow.up.circle.fill", 20, hasText ? Look::accent() : T::textMuted));
+    sendOrStop_.set_child(*Kit::symbol("arrow.up.circle.fill", 20, hasText ? "vorn-accent" : "vorn-text-muted"));
     sendOrStop_.set_has_tooltip(false);
     sendOrStop_.set_sensitive(hasText);
 }
@@ -226,7 +221,10 @@ void KavoAIChatPanelView::refreshHeader() {
 void KavoAIChatPanelView::refreshStatusDot() {
     const bool connected = chat_.sprandelConnected().get();
     const auto language = viewModel_.language().get();
-    Kit::surface(*statusDot_, connected ? T::success : T::textMuted.multipliedOpacity(0.5), 999);
+    if (connected)
+        statusDot_->add_css_class("connected");
+    else
+        statusDot_->remove_css_class("connected");
     statusDot_->set_tooltip_text(
         connected ? vornText("Sprandel Live Bridge Connected", "Sprandel Canlı Köprüsü Bağlı", language)
                   : vornText("Shared Quillmere AI Catalog Active (Sprandel closed)",

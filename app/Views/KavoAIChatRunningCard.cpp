@@ -7,21 +7,19 @@
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatStepRow.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 
 KavoAIChatRunningCard::KavoAIChatRunningCard(VornLanguage language) : Gtk::Box(Gtk::Orientation::VERTICAL, 6) {
     using Look = KavoAIChatLook;
-    KavoViewKit::surface(*this, VornGlassTokens::surface1, 11, 1, VornGlassTokens::borderSubtle);
-    Look::pad(*this, 10, 10);
+    this->add_css_class("kavo-chat-running-card");
     auto* title = Look::row(8);
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
     spinner->start();
     title->append(*spinner);
-    title->append(*KavoViewKit::label(vornText("AI Agent is working…", "AI Ajanı çalışıyor…", language), 11.5, 500,
-                                      Look::accent()));
+    title->append(*KavoViewKit::label(vornText("AI Agent is working…", "AI Ajanı çalışıyor…", language),
+                                      "kavo-chat-running-title"));
     append(*title);
     append(steps_);
 }

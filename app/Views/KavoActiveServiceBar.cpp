@@ -22,7 +22,7 @@ void setUpIconButton(Gtk::Button& button) {
     VornPlainButtonStyle::apply(button);
     button.set_size_request(26, 26);
     button.set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(button, T::surface1, 7);
+    button.add_css_class("kavo-service-bar-button");
 }
 
 void showIcon(Gtk::Button& button, const std::string& symbolName, bool enabled, std::optional<VornColor> tint,
@@ -71,7 +71,7 @@ KavoActiveServiceBar::KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel)
     append(chip_);
     append(split_);
 
-    tools_.set_child(*KavoViewKit::symbol("ellipsis.circle", 12.5, T::textPrimary));
+    tools_.set_child(*KavoViewKit::symbol("ellipsis.circle", 12.5, "vorn-text-primary"));
     tools_.set_has_frame(false);
     tools_.set_always_show_arrow(false);
     tools_.set_size_request(26, 26);
@@ -163,12 +163,12 @@ void KavoActiveServiceBar::showChip(const KavoServiceInstance& service) {
         if (mark) chip_.remove(*mark);
     keepAwakeMark_ = mutedMark_ = nullptr;
     if (service.keepAwake) {
-        keepAwakeMark_ = KavoViewKit::symbol("bolt.fill", 9, T::warning);
+        keepAwakeMark_ = KavoViewKit::symbol("bolt.fill", 9, "vorn-warning");
         keepAwakeMark_->set_tooltip_text(text("Pinned Keep-Awake", "Asla Uyutma Sabitli"));
         chip_.append(*keepAwakeMark_);
     }
     if (service.isMuted) {
-        mutedMark_ = KavoViewKit::symbol("speaker.slash.fill", 9, T::warning);
+        mutedMark_ = KavoViewKit::symbol("speaker.slash.fill", 9, "vorn-warning");
         chip_.append(*mutedMark_);
     }
 }

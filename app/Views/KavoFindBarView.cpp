@@ -6,25 +6,18 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
-namespace {
-
-using T = VornGlassTokens;
-
-}  // namespace
+namespace {}  // namespace
 
 KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), viewModel_(viewModel) {
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     add_css_class("kavo-find-bar");
     set_halign(Gtk::Align::END);
     set_valign(Gtk::Align::START);
 
-    append(*KavoViewKit::symbol("magnifyingglass", 12, accent));
+    append(*KavoViewKit::symbol("magnifyingglass", 12, "vorn-accent"));
 
     field_.set_has_frame(false);
     // A small natural width, so the fixed 190 points decide.
@@ -86,7 +79,7 @@ Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size,
         VornGlassButtonStyle::apply(*button, false);
     else
         VornPlainButtonStyle::apply(*button);
-    button->set_child(*KavoViewKit::symbol(symbol, size, glass ? T::textPrimary : T::textSecondary));
+    button->set_child(*KavoViewKit::symbol(symbol, size, glass ? "vorn-text-primary" : "vorn-text-secondary"));
     button->add_css_class("kavo-find-icon-button");
     button->set_valign(Gtk::Align::CENTER);
     append(*button);

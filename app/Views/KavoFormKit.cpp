@@ -4,8 +4,6 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 
 namespace vorn {
 namespace {
@@ -24,20 +22,21 @@ void whileSyncing(Gtk::Widget& widget, Change&& change) {
 
 }  // namespace
 
-Gtk::Label* KavoFormKit::text(const std::string& text, double size, int weight, const VornColor& colour) {
-    auto* label = KavoViewKit::label(text, size, weight, colour);
+Gtk::Label* KavoFormKit::text(const std::string& text, const char* styleClass) {
+    auto* label = KavoViewKit::label(text, styleClass);
     label->set_xalign(0);
     label->set_wrap(true);
     label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
     return label;
 }
 
-Gtk::Widget* KavoFormKit::heading(const std::string& symbol, const std::string& title, const VornColor& colour) {
+Gtk::Widget* KavoFormKit::heading(const std::string& symbol, const std::string& title, const char* colourClass) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 7);
-    auto* image = KavoViewKit::symbol(symbol, 14, colour);
+    auto* image = KavoViewKit::symbol(symbol, 14, colourClass);
     image->set_valign(Gtk::Align::START);
     row->append(*image);
-    auto* label = text(title, 13.5, 700, colour);
+    auto* label = text(title, "kavo-form-heading");
+    label->add_css_class(colourClass);
     label->set_hexpand(true);
     row->append(*label);
     return row;
@@ -49,9 +48,9 @@ Gtk::Widget* KavoFormKit::spacer() {
     return gap;
 }
 
-Gtk::Box* KavoFormKit::switchRow(const std::string& title, bool on, double size, std::function<void(bool)> onChange) {
+Gtk::Box* KavoFormKit::switchRow(const std::string& title, bool on, std::function<void(bool)> onChange) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
-    auto* label = text(title, size, 400, VornGlassTokens::textPrimary);
+    auto* label = text(title, "kavo-settings-row-title");
     label->set_hexpand(true);
     row->append(*label);
     auto* toggle = Gtk::make_managed<Gtk::Switch>();
@@ -92,19 +91,13 @@ void KavoFormKit::showChoice(Gtk::DropDown& picker, int selected) {
     if (picker.get_selected() != position) whileSyncing(picker, [&] { picker.set_selected(position); });
 }
 
-Gtk::Button* KavoFormKit::glassButton(const std::string& symbol, const std::string& title, double size,
+Gtk::Button* KavoFormKit::glassButton(const std::string& symbol, const std::string& title,
                                       std::function<void()> onClick) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornGlassButtonStyle::apply(*button, false);
     button->set_child(*vornMakeSymbolLabel(symbol, title));
-    VornComputedStyle::set(*button, {{"font-size", VornComputedStyle::pixels(size)}});
     button->signal_clicked().connect(std::move(onClick));
     return button;
-}
-
-void KavoFormKit::tint(Gtk::Widget& root, const VornColor& colour) {
-    VornComputedStyle::set(root, {{"color", colour.css()}});
-    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling()) tint(*child, colour);
 }
 
 Gtk::Button* KavoFormKit::primaryButton(const std::string& symbol, const std::string& title,

@@ -18,13 +18,13 @@ namespace vorn {
 // pickers and the two button looks. Controls call their action only for the user's own changes.
 struct KavoFormKit {
     // A leading-aligned text that wraps within the width it is given.
-    static Gtk::Label* text(const std::string& text, double size, int weight, const VornColor& colour);
-    // A card heading: the symbol, then the title in bold 13.5.
-    static Gtk::Widget* heading(const std::string& symbol, const std::string& title, const VornColor& colour);
+    static Gtk::Label* text(const std::string& text, const char* styleClass);
+    // A card heading: the symbol, then the title in bold 13.5, both coloured by `colourClass`.
+    static Gtk::Widget* heading(const std::string& symbol, const std::string& title, const char* colourClass);
     static Gtk::Widget* spacer();
 
     // The text, a gap, and a switch showing `on`; flipping it calls `onChange` with the new value.
-    static Gtk::Box* switchRow(const std::string& title, bool on, double size, std::function<void(bool)> onChange);
+    static Gtk::Box* switchRow(const std::string& title, bool on, std::function<void(bool)> onChange);
     // The switch inside a row made by switchRow.
     static Gtk::Switch& switchOf(Gtk::Box& row);
     // Sets the switch without calling its action.
@@ -37,10 +37,8 @@ struct KavoFormKit {
     // Shows entry `selected` (none when out of range) without calling the action.
     static void showChoice(Gtk::DropDown& picker, int selected);
 
-    static Gtk::Button* glassButton(const std::string& symbol, const std::string& title, double size,
-                                    std::function<void()> onClick);
-    // Colours every text and symbol under `root` (the window's rule colours each one by itself).
-    static void tint(Gtk::Widget& root, const VornColor& colour);
+    // A glass button with the symbol and the title; a class the caller adds may change its text size.
+    static Gtk::Button* glassButton(const std::string& symbol, const std::string& title, std::function<void()> onClick);
     static Gtk::Button* primaryButton(const std::string& symbol, const std::string& title,
                                       std::function<void()> onClick);
 };

@@ -10,7 +10,6 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
@@ -20,29 +19,12 @@
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
-
 VornColor accent() { return accentColor(VornProductPalette::deepCyan); }
 
 Gtk::Box* row(int spacing) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, spacing);
     box->set_valign(Gtk::Align::CENTER);
     return box;
-}
-
-// A filled circle of `size` points.
-Gtk::Widget* dot(double size, const VornColor& colour) {
-    auto* circle = Gtk::make_managed<Gtk::Box>();
-    circle->set_size_request(static_cast<int>(size), static_cast<int>(size));
-    circle->set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*circle, colour, size / 2);
-    return circle;
-}
-
-Gtk::Label* monospaced(const std::string& text, double size, const VornColor& colour) {
-    auto* label = KavoViewKit::label(text, size, 600, colour);
-    label->add_css_class("kavo-figures");
-    return label;
 }
 
 void setUpGlassButton(Gtk::Button& button) {
@@ -62,11 +44,11 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
 
     brand_.set_valign(Gtk::Align::CENTER);
     brand_.append(*Gtk::make_managed<VornBrandMark>(20, VornBrandMarkStyle::app(VornAppIdentity::vornKavo)));
-    brand_.append(*KavoViewKit::label("VornKavo", 13.5, 700, T::textPrimary));
+    brand_.append(*KavoViewKit::label("VornKavo", "kavo-header-brand"));
     // Each part reaches the frame as one node, and is drawn again only when it changes.
     content.append(*Gtk::make_managed<VornSingleNodeBin>(brand_));
 
-    serviceDivider_ = KavoViewKit::divider(true, VornColor::white(0.28));
+    serviceDivider_ = KavoViewKit::divider(true, "kavo-header-divider");
     serviceDivider_->set_size_request(1, 16);
     serviceDivider_->set_valign(Gtk::Align::CENTER);
     content.append(*serviceDivider_);
@@ -81,7 +63,7 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     content.append(*Gtk::make_managed<VornSingleNodeBin>(trailing_));
 
     for (auto* button : {&quickSwitcher_, &memoryPill_, &bell_, &ai_, &feed_, &settings_}) setUpGlassButton(*button);
-    quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, T::textPrimary));
+    quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, "vorn-text-primary"));
     quickSwitcher_.signal_clicked().connect([this] { viewModel_.toggleQuickSwitcher(); });
     memoryPill_.signal_clicked().connect([this] { viewModel_.sleepInactiveServices(false); });
     bell_.signal_clicked().connect([this] { viewModel_.toggleDoNotDisturb(std::nullopt); });
@@ -93,7 +75,7 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     bellPopover_.set_has_arrow(true);
     ai_.signal_clicked().connect([this] { viewModel_.toggleAIChatPanel(); });
     feed_.signal_clicked().connect([this] { viewModel_.toggleFeedPanel(); });
-    settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, T::textPrimary));
+    settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, "vorn-text-primary"));
     settings_.signal_clicked().connect([this] { viewModel_.showSettings(); });
 
     // The pill follows the interface language by itself.
@@ -195,11 +177,16 @@ void KavoHeaderBarView::refreshMemoryPill() {
         memoryCounter_->setText(counter);
     } else {
         auto* label = row(4);
-        label->append(*dot(6, anyResident ? T::success : T::textMuted));
+        auto* dot = Gtk::make_managed<Gtk::Box>();
+        dot->set_size_request(6, 6);
+        dot->set_valign(Gtk::Align::CENTER);
+        dot->add_css_class("kavo-memory-dot");
+        if (anyResident) dot->add_css_class("resident");
+        label->append(*dot);
         memoryCounter_ = Gtk::make_managed<KavoCountText>(counter);
         memoryCounter_->add_css_class("kavo-memory-counter");
         label->append(*memoryCounter_);
-        label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, accent()));
+        label->append(*KavoViewKit::symbol("moon.zzz.fill", 10, "vorn-accent"));
         memoryPill_.set_child(*label);
         memoryPillShowsResident_ = anyResident;
     }
@@ -218,8 +205,13 @@ void KavoHeaderBarView::refreshBell() {
     bellKey_ = key;
     VornGlassButtonStyle::apply(bell_, on);
     auto* label = row(4);
-    label->append(*KavoViewKit::symbol(on ? "bell.slash.fill" : "bell.fill", 12, on ? T::warning : T::textPrimary));
-    if (until) label->append(*monospaced(*until, 10, T::warning));
+    label->append(
+        *KavoViewKit::symbol(on ? "bell.slash.fill" : "bell.fill", 12, on ? "vorn-warning" : "vorn-text-primary"));
+    if (until) {
+        auto* time = KavoViewKit::label(*until, "kavo-header-snooze-end");
+        time->add_css_class("kavo-figures");
+        label->append(*time);
+    }
     bell_.set_child(*label);
     const auto bellKey = shortcut("<Control><Shift>d");
     if (until)
@@ -272,16 +264,16 @@ void KavoHeaderBarView::refreshPanelButtons() {
 
     VornGlassButtonStyle::apply(ai_, aiShown);
     auto* aiLabel = row(4);
-    aiLabel->append(*KavoViewKit::symbol("sparkles", 11.5, accent()));
-    aiLabel->append(*KavoViewKit::label("AI", 11.5, 600, T::textPrimary));
+    aiLabel->append(*KavoViewKit::symbol("sparkles", 11.5, "vorn-accent"));
+    aiLabel->append(*KavoViewKit::label("AI", "kavo-header-ai-label"));
     ai_.set_child(*aiLabel);
     const auto aiKey = shortcut("<Control><Shift>a");
     ai_.set_tooltip_text(text("AI Chat Assistant (" + aiKey + ")", "AI Sohbet Asistanı (" + aiKey + ")"));
 
     VornGlassButtonStyle::apply(feed_, feedShown);
     auto* feedLabel = row(4);
-    feedLabel->append(*KavoViewKit::symbol("tray.2.fill", 11.5, T::textPrimary));
-    feedLabel->append(*KavoViewKit::label(text("Feed", "Akış"), 11.5, 500, T::textPrimary));
+    feedLabel->append(*KavoViewKit::symbol("tray.2.fill", 11.5, "vorn-text-primary"));
+    feedLabel->append(*KavoViewKit::label(text("Feed", "Akış"), "kavo-header-feed-label"));
     feedCount_ = Gtk::make_managed<KavoCountText>("");
     feedCount_->add_css_class("kavo-header-feed-count");
     feedLabel->append(*feedCount_);

@@ -15,7 +15,6 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "app/Views/KavoWebStageView.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornProductPalette.hpp"
@@ -24,7 +23,6 @@
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 constexpr double blurRadius = 18;
 
 }  // namespace
@@ -36,7 +34,7 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
 
     header_ = Gtk::make_managed<KavoHeaderBarView>(viewModel_, std::move(mainMenu), settingsServices_.credits);
     column_.append(*header_);
-    column_.append(*KavoViewKit::divider(false, T::borderSubtle));
+    column_.append(*KavoViewKit::divider(false, "kavo-pane-divider"));
 
     rail_ = Gtk::make_managed<KavoSidebarRailView>(viewModel_);
     stage_ = Gtk::make_managed<KavoWebStageView>(viewModel_, std::move(webViews));
@@ -44,9 +42,9 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     row_.set_hexpand(true);
     row_.set_vexpand(true);
     row_.append(*rail_);
-    row_.append(*KavoViewKit::divider(true, T::borderSubtle));
+    row_.append(*KavoViewKit::divider(true, "kavo-pane-divider"));
     row_.append(*blur_);
-    drawerDivider_ = KavoViewKit::divider(true, T::borderSubtle);
+    drawerDivider_ = KavoViewKit::divider(true, "kavo-pane-divider");
     row_.append(*drawerDivider_);
     drawer_ = Gtk::make_managed<KavoRightDrawerView>(viewModel_);
     row_.append(*drawer_);
@@ -151,14 +149,13 @@ void KavoMainView::updateToast() {
     }
     const auto& toast = viewModel_.toast().get();
     if (!toast) return;
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     banner->set_halign(Gtk::Align::CENTER);
     banner->set_valign(Gtk::Align::END);
     banner->set_margin_bottom(18);
     banner->add_css_class("kavo-toast-banner");
-    banner->append(*KavoViewKit::symbol(toast->symbolName, 13, toast->isWarning ? T::warning : accent));
-    auto* message = KavoViewKit::label(toast->text, 12.5, 500, T::textPrimary);
+    banner->append(*KavoViewKit::symbol(toast->symbolName, 13, toast->isWarning ? "vorn-warning" : "vorn-accent"));
+    auto* message = KavoViewKit::label(toast->text, "kavo-toast-message");
     message->set_wrap(true);
     message->set_lines(2);
     message->set_ellipsize(Pango::EllipsizeMode::END);

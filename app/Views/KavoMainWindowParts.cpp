@@ -5,8 +5,6 @@
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -17,9 +15,9 @@ Gtk::Widget* KavoMainWindowParts::makeAIChatPanel(KavoAssistantPanelHost& viewMo
         return Gtk::make_managed<KavoAIChatPanelView>(viewModel, *chat);
     auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     panel->set_valign(Gtk::Align::CENTER);
-    panel->append(*KavoViewKit::symbol("sparkles", 26, accentColor(VornProductPalette::deepCyan)));
-    panel->append(*KavoViewKit::label(vornText("AI Chat", "AI Asistan", viewModel.language().get()), 13.5, 600,
-                                      VornGlassTokens::textPrimary));
+    panel->append(*KavoViewKit::symbol("sparkles", 26, "vorn-accent"));
+    panel->append(*KavoViewKit::label(vornText("AI Chat", "AI Asistan", viewModel.language().get()),
+                                      "kavo-chat-placeholder-title"));
     return panel;
 }
 

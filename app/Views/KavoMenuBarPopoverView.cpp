@@ -13,7 +13,6 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
@@ -22,7 +21,6 @@ namespace vorn {
 namespace {
 
 using P = KavoMenuBarPopoverPresentation;
-using T = VornGlassTokens;
 
 constexpr int snoozeMinutes[] = {30, 60, 120};
 
@@ -39,7 +37,7 @@ Gtk::Widget* rowSurface(Gtk::Widget& row) {
 }
 
 Gtk::Label* sectionTitle(const std::string& text) {
-    auto* title = KavoViewKit::label(text, 10, 700, T::textMuted);
+    auto* title = KavoViewKit::label(text, "kavo-tray-section-title");
     title->set_xalign(0);
     return title;
 }
@@ -79,9 +77,9 @@ KavoMenuBarPopoverView::~KavoMenuBarPopoverView() = default;
 void KavoMenuBarPopoverView::rebuild() {
     while (auto* child = content_.get_first_child()) content_.remove(*child);
     content_.append(*header());
-    content_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    content_.append(*KavoViewKit::divider(false, "kavo-separator"));
     content_.append(*body());
-    content_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    content_.append(*KavoViewKit::divider(false, "kavo-separator"));
     content_.append(*footer());
 }
 
@@ -90,14 +88,14 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->add_css_class("kavo-tray-header");
     row->append(*Gtk::make_managed<VornBrandMark>(20, VornBrandMarkStyle::app(VornAppIdentity::vornKavo)));
-    auto* name = KavoViewKit::label("VornKavo", 14, 700, T::textPrimary);
+    auto* name = KavoViewKit::label("VornKavo", "kavo-tray-brand");
     name->set_hexpand(true);
     name->set_xalign(0);
     row->append(*name);
     row->append(*doNotDisturbButton());
 
     auto* assistant = Gtk::make_managed<Gtk::Button>();
-    assistant->set_child(*KavoViewKit::symbol("sparkles", 12, accentColor(VornProductPalette::deepCyan)));
+    assistant->set_child(*KavoViewKit::symbol("sparkles", 12, "vorn-accent"));
     VornGlassButtonStyle::apply(*assistant, false);
     assistant->set_tooltip_text(vornText("Open AI Chat Assistant", "AI Sohbet Asistanını Aç", language));
     assistant->signal_clicked().connect([this] {
@@ -107,7 +105,7 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
     row->append(*assistant);
 
     auto* open = Gtk::make_managed<Gtk::Button>();
-    open->set_child(*KavoViewKit::label(vornText("Open", "Aç", language), 11.5, 600, VornColor::black(0.9)));
+    open->set_child(*KavoViewKit::label(vornText("Open", "Aç", language), "kavo-tray-open-label"));
     VornPrimaryButtonStyle::apply(*open);
     open->signal_clicked().connect([this] { actions_.openMainWindow(); });
     row->append(*open);
@@ -119,10 +117,10 @@ Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
     const bool on = viewModel_.settings().get().doNotDisturb;
     const auto label = P::doNotDisturbLabel(on, viewModel_.dndSnoozeEndTimeFormatted());
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
-    const auto colour = label.warning ? T::warning : T::textPrimary;
+    const char* colour = label.warning ? "vorn-warning" : "vorn-text-primary";
     content->append(*KavoViewKit::symbol(label.symbolName, 12, colour));
     if (label.snoozeEnd) {
-        auto* time = KavoViewKit::label(*label.snoozeEnd, 9.5, 600, T::warning);
+        auto* time = KavoViewKit::label(*label.snoozeEnd, "kavo-tray-snooze-end");
         time->add_css_class("vorn-monospace");
         content->append(*time);
     }
@@ -159,14 +157,14 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     auto* title = sectionTitle(vornText("SERVICES", "SERVİSLER", language));
     title->set_hexpand(true);
     titleRow->append(*title);
-    auto* counter = KavoViewKit::label(P::counterText(viewModel_.residentServiceCount(), services.size(), language), 10,
-                                       400, accentColor(VornProductPalette::deepCyan));
+    auto* counter = KavoViewKit::label(P::counterText(viewModel_.residentServiceCount(), services.size(), language),
+                                       "kavo-tray-counter");
     counter->add_css_class("vorn-monospace");
     titleRow->append(*counter);
     section->append(*titleRow);
     if (services.empty()) {
-        auto* empty = KavoViewKit::label(vornText("No services added yet.", "Henüz servis eklenmedi.", language), 12,
-                                         400, T::textMuted);
+        auto* empty = KavoViewKit::label(vornText("No services added yet.", "Henüz servis eklenmedi.", language),
+                                         "kavo-tray-empty-text");
         empty->set_xalign(0);
         empty->add_css_class("kavo-tray-empty");
         section->append(*empty);
@@ -195,7 +193,7 @@ Gtk::Widget* KavoMenuBarPopoverView::serviceRow(const KavoServiceInstance& servi
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 9);
     row->append(*Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
                                                         service.symbolName, 22, look.dimmed));
-    auto* name = KavoViewKit::label(service.name, 12.5, 500, T::textPrimary);
+    auto* name = KavoViewKit::label(service.name, "kavo-tray-service-name");
     name->set_hexpand(true);
     name->set_xalign(0);
     name->set_ellipsize(Pango::EllipsizeMode::END);
@@ -203,7 +201,7 @@ Gtk::Widget* KavoMenuBarPopoverView::serviceRow(const KavoServiceInstance& servi
     if (look.countText)
         row->append(*KavoViewKit::countPill(*look.countText, look.pillStyle, service.accentHex));
     else if (look.showsMoon)
-        row->append(*KavoViewKit::symbol("moon.zzz.fill", 10, T::textMuted));
+        row->append(*KavoViewKit::symbol("moon.zzz.fill", 10, "vorn-text-muted"));
     auto* button = plainButton(*rowSurface(*row));
     button->signal_clicked().connect([this, id = service.id] { actions_.selectService(id); });
     return button;
@@ -215,16 +213,17 @@ Gtk::Widget* KavoMenuBarPopoverView::alertRow(const KavoNotificationItem& item) 
     auto* dot = Gtk::make_managed<Gtk::Box>();
     dot->set_size_request(6, 6);
     dot->set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*dot, VornColor::fromHex(item.serviceAccentHex, 1), 3);
+    dot->add_css_class("kavo-tray-alert-dot");
+    KavoViewKit::fill(*dot, VornColor::fromHex(item.serviceAccentHex, 1));
     first->append(*dot);
-    auto* headline = KavoViewKit::label(P::alertHeadline(item), 11.5, 600, T::textPrimary);
+    auto* headline = KavoViewKit::label(P::alertHeadline(item), "kavo-tray-alert-headline");
     headline->set_ellipsize(Pango::EllipsizeMode::END);
     headline->set_xalign(0);
     first->append(*headline);
     column->append(*first);
     if (const auto preview =
             P::alertPreview(item, viewModel_.settings().get().hideNotificationPreviews, viewModel_.language().get())) {
-        auto* body = KavoViewKit::label(*preview, 11, 400, T::textSecondary);
+        auto* body = KavoViewKit::label(*preview, "kavo-tray-alert-body");
         body->set_ellipsize(Pango::EllipsizeMode::END);
         body->set_xalign(0);
         column->append(*body);

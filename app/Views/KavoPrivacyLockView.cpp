@@ -3,18 +3,11 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
-#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
-namespace {
-
-using T = VornGlassTokens;
-
-}  // namespace
+namespace {}  // namespace
 
 KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
     : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel) {
@@ -26,16 +19,16 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
     card->set_halign(Gtk::Align::CENTER);
     card->set_valign(Gtk::Align::CENTER);
     card->set_vexpand(true);
-    KavoViewKit::surface(*card, T::surface2, 20, 1, T::borderStrong);
+    card->add_css_class("kavo-privacy-card");
     card->add_css_class("kavo-privacy-lock-card");
 
     auto* mark = Gtk::make_managed<VornBrandMark>(56, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_halign(Gtk::Align::CENTER);
     card->append(*mark);
-    card->append(*KavoViewKit::symbol("lock.shield.fill", 28, accentColor(VornProductPalette::deepCyan)));
-    VornTextLook::text(title_, 22, 700, T::textPrimary);
+    card->append(*KavoViewKit::symbol("lock.shield.fill", 28, "vorn-accent"));
+    title_.add_css_class("kavo-privacy-title");
     card->append(title_);
-    VornTextLook::text(explanation_, 13, 400, T::textSecondary);
+    explanation_.add_css_class("kavo-privacy-explanation");
     explanation_.set_wrap(true);
     explanation_.set_justify(Gtk::Justification::CENTER);
     // About 380 points of 13-point text: long texts grow the card in height, not in width.

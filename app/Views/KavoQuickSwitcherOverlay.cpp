@@ -55,7 +55,7 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
     add_overlay(panel_);
 
     searchRow_.add_css_class("kavo-switcher-search-row");
-    searchRow_.append(*KavoViewKit::symbol("magnifyingglass", 15, accentColor(VornProductPalette::deepCyan)));
+    searchRow_.append(*KavoViewKit::symbol("magnifyingglass", 15, "vorn-accent"));
     searchField_.set_has_frame(false);
     searchField_.set_hexpand(true);
     searchField_.add_css_class("kavo-switcher-search");
@@ -64,7 +64,7 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
     searchRow_.append(searchField_);
 
     VornPlainButtonStyle::apply(keyCap_);
-    auto* keyCapLabel = KavoViewKit::label("ESC", 10, 600, T::textMuted);
+    auto* keyCapLabel = KavoViewKit::label("ESC", "kavo-switcher-key-cap-text");
     keyCapLabel->add_css_class("kavo-switcher-key-cap");
     keyCap_.set_child(*keyCapLabel);
     keyCap_.set_valign(Gtk::Align::CENTER);
@@ -82,7 +82,7 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewM
     searchRow_.append(keyCap_);
     panel_.append(searchRow_);
 
-    panel_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.24)));
+    panel_.append(*KavoViewKit::divider(false, "kavo-switcher-divider"));
 
     results_.add_css_class("kavo-switcher-results");
     scroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
@@ -139,7 +139,7 @@ void KavoQuickSwitcherOverlay::showResults() {
 }
 
 void KavoQuickSwitcherOverlay::sectionHeader(const std::string& text) {
-    auto* header = KavoViewKit::label(text, 10, 700, T::textMuted);
+    auto* header = KavoViewKit::label(text, "kavo-switcher-section-title");
     header->set_halign(Gtk::Align::START);
     header->set_margin_start(8);
     header->set_margin_end(8);
@@ -157,7 +157,7 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
     VornPlainButtonStyle::apply(*row);
     row->set_hexpand(true);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    KavoViewKit::surface(*content, T::surface1, 9);
+    content->add_css_class("kavo-switcher-row-content");
     content->add_css_class("kavo-switcher-row");
 
     if (service) {
@@ -170,19 +170,19 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
         image->set_size_request(24, -1);
         content->append(*image);
     }
-    auto* titleLabel = KavoViewKit::label(title, 13, 500, T::textPrimary);
+    auto* titleLabel = KavoViewKit::label(title, "kavo-switcher-row-title");
     titleLabel->set_hexpand(true);
     titleLabel->set_halign(Gtk::Align::START);
     titleLabel->set_ellipsize(Pango::EllipsizeMode::END);
     content->append(*titleLabel);
     if (badge) {
-        auto* pill = KavoViewKit::label(*badge, 10.5, 700, badgeForeground);
+        auto* pill = KavoViewKit::label(*badge, "kavo-switcher-badge-text", badgeForeground);
         pill->set_valign(Gtk::Align::CENTER);
         pill->add_css_class("kavo-switcher-badge");
         VornComputedStyle::set(*pill, {{"background-color", badgeBackground.css()}});
         content->append(*pill);
     }
-    auto* subtitleLabel = KavoViewKit::label(subtitle, 11, 400, T::textMuted);
+    auto* subtitleLabel = KavoViewKit::label(subtitle, "kavo-switcher-row-subtitle");
     subtitleLabel->add_css_class("vorn-monospace");
     content->append(*subtitleLabel);
 

@@ -5,21 +5,20 @@
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
-
 // Gives `tab` its symbol and title; returns the row that holds them.
 Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::string& title, bool active) {
-    const auto colour = active ? VornColor::black(1) : T::textSecondary;
+    const char* colour = active ? "vorn-dark-text" : "vorn-text-secondary";
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     label->set_halign(Gtk::Align::CENTER);
     label->append(*KavoViewKit::symbol(symbolName, 11.5, colour));
-    auto* text = KavoViewKit::label(title, 11.5, active ? 600 : 500, colour);
+    auto* text = KavoViewKit::label(title, "kavo-drawer-tab-title");
+    text->add_css_class(colour);
+    if (active) text->add_css_class("active");
     // The tabs share the drawer's width evenly; a long title shortens rather than widen the drawer.
     text->set_ellipsize(Pango::EllipsizeMode::END);
     label->append(*text);
@@ -49,7 +48,7 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
     feedTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::feed); });
     aiChatTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::aiChat); });
     column_.append(tabs_);
-    column_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     setChild(column_);
 
     connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));

@@ -12,16 +12,10 @@
 #include "kit/Design/VornChipScroller.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
-const VornColor accent = accentColor(VornProductPalette::deepCyan);
-const VornColor dividerColour = KavoViewKit::separatorColour(0.22);
 
 VornColor templateAccent(const KavoServiceTemplate& serviceTemplate) {
     return VornColor::fromHex(serviceTemplate.accentHex, 1);
@@ -34,8 +28,8 @@ void setClass(Gtk::Widget& widget, const char* name, bool on) {
         widget.remove_css_class(name);
 }
 
-Gtk::Label* leadingLabel(const std::string& text, double size, int weight, const VornColor& colour) {
-    auto* label = KavoViewKit::label(text, size, weight, colour);
+Gtk::Label* leadingLabel(const std::string& text, const char* styleClass) {
+    auto* label = KavoViewKit::label(text, styleClass);
     label->set_xalign(0);
     return label;
 }
@@ -53,7 +47,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, G
     set_title(text("Add Service", "Yeni Servis Ekle"));
 
     column_.append(headerHolder_);
-    column_.append(*KavoViewKit::divider(false, dividerColour));
+    column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
     body->set_vexpand(true);
     body->append(*catalogBrowserPane());
@@ -118,11 +112,11 @@ Gtk::Widget* KavoServiceCatalogSheet::headerBar() {
     bar->append(*mark);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     titles->set_hexpand(true);
-    titles->append(*leadingLabel(text("Add Service", "Yeni Servis Ekle"), 16, 700, T::textPrimary));
+    titles->append(*leadingLabel(text("Add Service", "Yeni Servis Ekle"), "kavo-catalog-title"));
     auto* subtitle = leadingLabel(text("Each service runs in its own isolated session — add multiple accounts freely",
                                        "Her servis kendi izole oturumunda çalışır — aynı platformdan birden fazla "
                                        "hesap ekleyebilirsiniz"),
-                                  12, 400, T::textSecondary);
+                                  "kavo-catalog-subtitle");
     subtitle->set_wrap(true);
     titles->append(*subtitle);
     bar->append(*titles);
@@ -137,9 +131,9 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
     pane->set_margin(16);
 
     auto* search = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    KavoViewKit::surface(*search, T::surface2, 9, 1, T::borderSubtle);
     search->add_css_class("kavo-catalog-search");
-    search->append(*KavoViewKit::symbol("magnifyingglass", 13, T::textMuted));
+    search->add_css_class("kavo-catalog-search");
+    search->append(*KavoViewKit::symbol("magnifyingglass", 13, "vorn-text-muted"));
     makePlain(searchField_);
     searchField_.set_hexpand(true);
     updateSearchPlaceholder();
@@ -225,16 +219,16 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     row->append(*logo);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     names->set_valign(Gtk::Align::CENTER);
-    auto* name = leadingLabel(serviceTemplate.displayName, 13, 600, T::textPrimary);
+    auto* name = leadingLabel(serviceTemplate.displayName, "kavo-catalog-card-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
     if (existing > 0)
-        names->append(
-            *leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language().get()), 10.5, 500, accent));
+        names->append(*leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language().get()),
+                                    "kavo-catalog-card-count"));
     row->append(*names);
     content->append(*row);
-    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language().get()), 11, 400,
-                                 T::textSecondary);
+    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language().get()),
+                                 "kavo-catalog-card-summary");
     summary->set_wrap(true);
     summary->set_lines(2);
     summary->set_ellipsize(Pango::EllipsizeMode::END);
@@ -262,7 +256,7 @@ void KavoServiceCatalogSheet::rebuildConfigurePane() {
     const auto& selected = uiState_.selectedTemplate.get();
     configureHolder_.set_visible(selected.has_value());
     if (!selected) return;
-    configureHolder_.append(*KavoViewKit::divider(true, dividerColour));
+    configureHolder_.append(*KavoViewKit::divider(true, "kavo-separator"));
     configureHolder_.append(*configurePane(*selected));
 }
 
@@ -281,7 +275,8 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     auto* tile = Gtk::make_managed<Gtk::Box>();
     tile->set_size_request(38, 38);
     tile->set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*tile, tint.withOpacity(0.24), 10);
+    tile->add_css_class("kavo-catalog-service-tile");
+    KavoViewKit::fill(*tile, tint.withOpacity(0.24));
     tile->set_hexpand(false);
     auto* symbol = KavoViewKit::symbol(serviceTemplate.symbolName, 18, tint);
     symbol->set_hexpand(true);
@@ -290,10 +285,10 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     header->append(*tile);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     titles->set_valign(Gtk::Align::CENTER);
-    auto* name = leadingLabel(serviceTemplate.displayName, 14, 700, T::textPrimary);
+    auto* name = leadingLabel(serviceTemplate.displayName, "kavo-catalog-configure-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     titles->append(*name);
-    titles->append(*leadingLabel(text("Isolated Session", "İzole Oturum"), 11, 500, accent));
+    titles->append(*leadingLabel(text("Isolated Session", "İzole Oturum"), "kavo-catalog-configure-badge"));
     header->append(*titles);
     form->append(*header);
 
@@ -307,7 +302,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     auto* awake = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
     auto* awakeRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* awakeTitle =
-        leadingLabel(text("Keep Awake (Never Auto-Sleep)", "Asla Uyutma (Canlı Tut)"), 12.5, 500, T::textPrimary);
+        leadingLabel(text("Keep Awake (Never Auto-Sleep)", "Asla Uyutma (Canlı Tut)"), "kavo-catalog-awake-title");
     awakeTitle->set_hexpand(true);
     awakeTitle->set_wrap(true);
     awakeRow->append(*awakeTitle);
@@ -323,14 +318,14 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     awake->append(*awakeRow);
     auto* awakeDetail = leadingLabel(text("Recommended for primary chat apps to receive instant alerts",
                                           "Anlık bildirim almak istediğiniz ana sohbet uygulamaları için önerilir"),
-                                     11, 400, T::textMuted);
+                                     "kavo-catalog-awake-detail");
     awakeDetail->set_wrap(true);
     awake->append(*awakeDetail);
     form->append(*awake);
 
     auto* identity = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     identity->append(
-        *leadingLabel(text("Browser Identity", "Tarayıcı Kimliği (User-Agent)"), 11.5, 600, T::textSecondary));
+        *leadingLabel(text("Browser Identity", "Tarayıcı Kimliği (User-Agent)"), "kavo-catalog-identity-caption"));
     auto* segments = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
     segments->add_css_class("linked");
     segments->set_homogeneous(true);
@@ -339,7 +334,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     for (const auto& [title, mode] : {std::pair{"Safari Desktop (Recommended)", KavoUserAgentMode::safariDesktop},
                                       std::pair{"Chrome Desktop", KavoUserAgentMode::chromeDesktop}}) {
         auto* segment = Gtk::make_managed<Gtk::ToggleButton>();
-        auto* label = KavoViewKit::label(title, 11, 500, T::textPrimary);
+        auto* label = KavoViewKit::label(title, "kavo-catalog-section-title");
         label->set_ellipsize(Pango::EllipsizeMode::END);
         segment->set_child(*label);
         segment->set_tooltip_text(title);
@@ -361,9 +356,9 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     form->append(*identity);
 
     validationBox_ = Gtk::make_managed<Gtk::Box>();
-    KavoViewKit::surface(*validationBox_, T::warning.withOpacity(0.14), 8);
     validationBox_->add_css_class("kavo-catalog-validation");
-    validationLabel_ = leadingLabel("", 11.5, 500, T::warning);
+    validationBox_->add_css_class("kavo-catalog-validation");
+    validationLabel_ = leadingLabel("", "kavo-catalog-validation-text");
     validationLabel_->set_wrap(true);
     validationLabel_->set_hexpand(true);
     validationBox_->append(*validationLabel_);
@@ -389,9 +384,9 @@ Gtk::Widget* KavoServiceCatalogSheet::labeledField(const std::string& title, con
                                                    const Published<std::string>& text,
                                                    void (KavoCatalogSheetState::*edit)(std::string)) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
-    box->append(*leadingLabel(title, 11.5, 600, T::textSecondary));
+    box->append(*leadingLabel(title, "kavo-catalog-field-caption"));
     auto* field = Gtk::make_managed<Gtk::Entry>();
-    vornGlassInputField(*field, 8, 10, 7);
+    vornGlassInputField(*field, "kavo-form-field");
     field->set_placeholder_text(placeholder);
     field->set_text(text.get());
     paneConnections_.push_back(

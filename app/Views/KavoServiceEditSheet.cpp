@@ -15,16 +15,12 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 constexpr double zoomStep = 0.05;
 constexpr KavoUserAgentMode modes[] = {KavoUserAgentMode::safariDesktop, KavoUserAgentMode::chromeDesktop,
@@ -36,7 +32,9 @@ void styleBadge(Gtk::Widget& widget, std::uint32_t hex) {
     VornComputedStyle::set(widget, {{"background-color", VornColor::fromHex(hex, 1).css()}});
 }
 
-Gtk::Box* card(int spacing) { return Gtk::make_managed<VornGlassCard>(12, 12, Gtk::Orientation::VERTICAL, spacing); }
+Gtk::Box* card(int spacing) {
+    return Gtk::make_managed<VornGlassCard>("kavo-edit-card", Gtk::Orientation::VERTICAL, spacing);
+}
 
 }  // namespace
 
@@ -69,7 +67,7 @@ void KavoServiceEditSheet::rebuild() {
     while (auto* child = column_.get_first_child()) column_.remove(*child);
     swatches_.clear();
     column_.append(*headerBar());
-    column_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     scroller->set_vexpand(true);
@@ -88,14 +86,15 @@ Gtk::Widget* KavoServiceEditSheet::headerBar() {
     const auto colour = VornColor::fromHex(service_.accentHex, 1);
     auto* tile = Gtk::make_managed<Gtk::Box>();
     tile->set_size_request(34, 34);
-    KavoViewKit::surface(*tile, colour.withOpacity(0.24), 9);
+    tile->add_css_class("kavo-edit-service-tile");
+    KavoViewKit::fill(*tile, colour.withOpacity(0.24));
     auto* symbol = KavoViewKit::symbol(service_.symbolName, 17, colour);
     symbol->set_hexpand(true);
     tile->append(*symbol);
     tile->set_hexpand(false);
     tile->set_valign(Gtk::Align::CENTER);
     bar->append(*tile);
-    auto* title = KavoFormKit::text(text("Service Settings", "Servis Ayarları"), 15, 700, T::textPrimary);
+    auto* title = KavoFormKit::text(text("Service Settings", "Servis Ayarları"), "kavo-edit-title");
     title->set_hexpand(true);
     title->set_valign(Gtk::Align::CENTER);
     bar->append(*title);
@@ -113,16 +112,16 @@ Gtk::Widget* KavoServiceEditSheet::form() {
     column->append(*switchCard());
     column->append(*zoomCard());
     column->append(*browserCard());
-    if (uiState_.validationError) column->append(*KavoFormKit::text(*uiState_.validationError, 12, 500, T::warning));
+    if (uiState_.validationError) column->append(*KavoFormKit::text(*uiState_.validationError, "kavo-edit-validation"));
     column->append(*buttonRow());
     return column;
 }
 
 Gtk::Widget* KavoServiceEditSheet::fieldRow(const std::string& title, std::string& field) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
-    row->append(*KavoFormKit::text(title, 12, 600, T::textSecondary));
+    row->append(*KavoFormKit::text(title, "kavo-edit-section-title"));
     auto* entry = Gtk::make_managed<Gtk::Entry>();
-    vornGlassInputField(*entry, 8, 10, 7);
+    vornGlassInputField(*entry, "kavo-form-field");
     entry->set_text(field);
     entry->set_tooltip_text(title);
     entry->signal_changed().connect([entry, &field] { field = entry->get_text(); });
@@ -133,7 +132,7 @@ Gtk::Widget* KavoServiceEditSheet::fieldRow(const std::string& title, std::strin
 Gtk::Widget* KavoServiceEditSheet::colourCard() {
     auto* box = card(8);
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* caption = KavoFormKit::text(text("Dock & Badge Color", "Dock & Rozet Rengi"), 12.5, 500, T::textPrimary);
+    auto* caption = KavoFormKit::text(text("Dock & Badge Color", "Dock & Rozet Rengi"), "kavo-edit-caption");
     caption->set_hexpand(true);
     top->append(*caption);
     badge_ = Gtk::make_managed<Gtk::Box>();
@@ -196,11 +195,11 @@ void KavoServiceEditSheet::refreshColour() {
 Gtk::Widget* KavoServiceEditSheet::switchCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::switchRow(text("Keep Awake (Never Auto-Hibernate)", "Asla Uyutma (Canlı Tut)"),
-                                        uiState_.keepAwake, 12.5, [this](bool on) { uiState_.keepAwake = on; }));
-    box->append(*KavoFormKit::switchRow(text("Mute Service Audio", "Servis Sesini Kapat"), uiState_.isMuted, 12.5,
+                                        uiState_.keepAwake, [this](bool on) { uiState_.keepAwake = on; }));
+    box->append(*KavoFormKit::switchRow(text("Mute Service Audio", "Servis Sesini Kapat"), uiState_.isMuted,
                                         [this](bool on) { uiState_.isMuted = on; }));
     box->append(*KavoFormKit::switchRow(text("Allow Desktop Notifications", "Masaüstü Bildirimlerine İzin Ver"),
-                                        uiState_.notificationsEnabled, 12.5,
+                                        uiState_.notificationsEnabled,
                                         [this](bool on) { uiState_.notificationsEnabled = on; }));
     return box;
 }
@@ -208,11 +207,11 @@ Gtk::Widget* KavoServiceEditSheet::switchCard() {
 Gtk::Widget* KavoServiceEditSheet::zoomCard() {
     auto* box = card(8);
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* caption = KavoFormKit::text(text("Page Zoom", "Sayfa Yakınlaştırma"), 12.5, 500, T::textPrimary);
+    auto* caption = KavoFormKit::text(text("Page Zoom", "Sayfa Yakınlaştırma"), "kavo-edit-caption");
     caption->set_hexpand(true);
     top->append(*caption);
-    auto* percent = KavoViewKit::label(KavoServiceEditState::zoomPercentText(uiState_.zoomLevel), 12.5, 600,
-                                       accentColor(VornProductPalette::deepCyan));
+    auto* percent =
+        KavoViewKit::label(KavoServiceEditState::zoomPercentText(uiState_.zoomLevel), "kavo-edit-zoom-percent");
     percent->add_css_class("vorn-monospace");
     top->append(*percent);
     box->append(*top);
@@ -235,20 +234,20 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
 
 Gtk::Widget* KavoServiceEditSheet::browserCard() {
     auto* box = card(8);
-    box->append(*KavoFormKit::text(text("Browser Identity (User-Agent)", "Tarayıcı Kimliği (User-Agent)"), 12.5, 500,
-                                   T::textPrimary));
+    box->append(*KavoFormKit::text(text("Browser Identity (User-Agent)", "Tarayıcı Kimliği (User-Agent)"),
+                                   "kavo-edit-caption"));
     int selected = 0;
     for (int index = 0; index < 3; ++index)
         if (modes[index] == uiState_.userAgentMode) selected = index;
     auto* customAgent = Gtk::make_managed<Gtk::Entry>();
     auto* picker = Gtk::make_managed<VornSegmentedControl>(
-        std::vector<std::string>{"Safari", "Chrome", text("Custom", "Özel")}, selected, 12,
-        [this, customAgent](int index) {
+        std::vector<std::string>{"Safari", "Chrome", text("Custom", "Özel")}, selected, [this, customAgent](int index) {
             uiState_.userAgentMode = modes[index];
             customAgent->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
         });
+    picker->add_css_class("kavo-edit-agent-modes");
     box->append(*picker);
-    vornGlassInputField(*customAgent, 7, 7, 7);
+    vornGlassInputField(*customAgent, "kavo-edit-agent-field");
     customAgent->add_css_class("vorn-monospace");
     // A browser identity is no text in the interface language: shaped as Turkish, "Linux" took the
     // font's Turkish "i".
@@ -259,12 +258,12 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     customAgent->signal_changed().connect([this, customAgent] { uiState_.customUserAgent = customAgent->get_text(); });
     box->append(*customAgent);
     box->append(*KavoFormKit::switchRow(text("Request Dark Color Scheme", "Karanlık Tema İpucu Gönder"),
-                                        uiState_.preferDarkColorScheme, 12.5,
+                                        uiState_.preferDarkColorScheme,
                                         [this](bool on) { uiState_.preferDarkColorScheme = on; }));
 
     auto* css = Gtk::make_managed<Gtk::Expander>();
     css->set_label_widget(
-        *KavoFormKit::text(text("Custom CSS (Optional)", "Özel CSS (İsteğe Bağlı)"), 12.5, 500, T::textPrimary));
+        *KavoFormKit::text(text("Custom CSS (Optional)", "Özel CSS (İsteğe Bağlı)"), "kavo-edit-caption"));
     auto* editor = Gtk::make_managed<Gtk::TextView>();
     editor->set_monospace(true);
     editor->set_wrap_mode(Gtk::WrapMode::WORD_CHAR);
@@ -277,7 +276,7 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     frame->set_size_request(-1, 76);
     frame->set_margin_top(6);
     frame->set_child(*editor);
-    KavoViewKit::surface(*frame, VornColor::black(0.28), 7);
+    frame->add_css_class("kavo-edit-field-frame");
     css->set_child(*frame);
     css->set_expanded(cssExpanded_);
     css->property_expanded().signal_changed().connect([this, css] { cssExpanded_ = css->get_expanded(); });
@@ -288,16 +287,16 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
 Gtk::Widget* KavoServiceEditSheet::buttonRow() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     row->set_margin_top(4);
-    row->append(*KavoFormKit::glassButton("arrow.counterclockwise", text("Reset Session & Cookies", "Oturumu Sıfırla"),
-                                          12.5, [this] {
-                                              viewModel_.clearSession(service_.id);
-                                              dismiss();
-                                          }));
-    auto* remove = KavoFormKit::glassButton("trash", text("Remove", "Kaldır"), 12.5, [this] {
+    row->append(
+        *KavoFormKit::glassButton("arrow.counterclockwise", text("Reset Session & Cookies", "Oturumu Sıfırla"), [this] {
+            viewModel_.clearSession(service_.id);
+            dismiss();
+        }));
+    auto* remove = KavoFormKit::glassButton("trash", text("Remove", "Kaldır"), [this] {
         viewModel_.removeService(service_.id);
         dismiss();
     });
-    KavoFormKit::tint(*remove->get_child(), T::danger);
+    remove->add_css_class("kavo-edit-remove");
     row->append(*remove);
     row->append(*KavoFormKit::spacer());
     row->append(*KavoFormKit::primaryButton("", text("Save", "Kaydet"), [this] { saveChanges(); }));

@@ -11,14 +11,11 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/UI/VornAIUnifiedSettingsCard.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 constexpr std::array<KavoAIPermissionMode, 3> permissionModes{
     KavoAIPermissionMode::readOnly, KavoAIPermissionMode::draftOnly, KavoAIPermissionMode::interactiveApproved};
@@ -85,18 +82,19 @@ void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatal
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
-    auto* box = card(12, 16);
+    auto* box = card(12);
+    box->add_css_class("kavo-agent-card");
     box->append(*headingRow());
     box->append(*KavoFormKit::text(
         text("Shares the exact same Quillmere Credits account, auto-synced AI/models.json catalog, @eN DOM snapshot "
              "protocol, and MCP server architecture as Sprandel — upgrades propagate across both apps automatically.",
              "Sprandel ile birebir aynı Quillmere Kredi hesabını, ortak AI/models.json kataloğunu, @eN DOM anlık "
              "görüntü protokolünü ve MCP mimarisini kullanır — biri geliştikçe diğeri otomatik güçlenir."),
-        11.5, 400, T::textSecondary));
+        "kavo-agent-explanation"));
 
     auto* permissionRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
     auto* permissionText =
-        KavoFormKit::text(text("AI Action Permission:", "AI Eylem İzin Düzeyi:"), 12.5, 500, T::textPrimary);
+        KavoFormKit::text(text("AI Action Permission:", "AI Eylem İzin Düzeyi:"), "kavo-agent-permission-caption");
     permissionText->set_hexpand(true);
     permissionRow->append(*permissionText);
     auto* picker = KavoFormKit::menuPicker(
@@ -130,16 +128,15 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* title = KavoFormKit::heading(
         "network.badge.shield.half.filled",
-        text("External AI Agents, MCP & Sprandel Bridge", "Dış AI Ajanları, MCP & Sprandel Köprüsü"), accent);
+        text("External AI Agents, MCP & Sprandel Bridge", "Dış AI Ajanları, MCP & Sprandel Köprüsü"), "vorn-accent");
     title->set_hexpand(true);
     row->append(*title);
     listenerDot_ = dot(8);
     row->append(*listenerDot_);
-    listenerLabel_ = KavoViewKit::label("", 11, 400, T::textSecondary);
+    listenerLabel_ = KavoViewKit::label("", "kavo-status-listener-text");
     listenerLabel_->add_css_class("vorn-monospace");
     listenerLabel_->set_valign(Gtk::Align::START);
     listenerDot_->set_valign(Gtk::Align::START);
@@ -175,7 +172,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     browserDot_ = dot(7);
     label->append(*browserDot_);
-    browserLabel_ = KavoViewKit::label("", 12, 500, T::textPrimary);
+    browserLabel_ = KavoViewKit::label("", "kavo-status-browser-text");
     label->append(*browserLabel_);
     check->set_child(*label);
     VornGlassButtonStyle::apply(*check, false);

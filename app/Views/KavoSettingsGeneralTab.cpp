@@ -4,13 +4,9 @@
 #include <array>
 
 #include "app/Views/KavoFormKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 constexpr std::array<std::int64_t, 6> sleepMinutes{0, 5, 10, 15, 30, 60};
 constexpr std::array<KavoWindowCloseBehavior, 3> closeBehaviors{
@@ -25,7 +21,7 @@ int indexOf(const Values& values, const Value& value) {
 // A text, a gap and a control, on one row.
 Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
-    auto* label = KavoFormKit::text(title, 12.5, 400, T::textPrimary);
+    auto* label = KavoFormKit::text(title, "kavo-settings-row-title");
     label->set_hexpand(true);
     row->append(*label);
     row->append(control);
@@ -50,7 +46,7 @@ Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
     auto* box = card(12);
     box->append(*KavoFormKit::heading(
         "moon.zzz.fill", text("Smart Hibernation (Anti-Lag Engine)", "Akıllı Uyutma (Kasma Önleyici Motor)"),
-        accentColor(VornProductPalette::deepCyan)));
+        "vorn-accent"));
     auto* picker =
         KavoFormKit::menuPicker({text("Off", "Kapalı"), text("5 min", "5 dk"), text("10 min", "10 dk"),
                                  text("15 min", "15 dk"), text("30 min", "30 dk"), text("60 min", "60 dk")},
@@ -71,7 +67,8 @@ Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
 
 Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     auto* box = card(12);
-    box->append(*KavoFormKit::heading("macwindow", text("Window & Tray", "Pencere & Sistem Tepsisi"), T::textPrimary));
+    box->append(
+        *KavoFormKit::heading("macwindow", text("Window & Tray", "Pencere & Sistem Tepsisi"), "vorn-text-primary"));
     auto* picker = KavoFormKit::menuPicker(
         {text("Ask", "Sor"), text("Hide to Tray", "Sistem Tepsisine Gizle"), text("Quit App", "Uygulamadan Çık")}, -1,
         190, [this](int index) {
@@ -89,7 +86,7 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
              "instead, and the taskbar entry stays.",
              "Bu masaüstünde sistem tepsisi sunucusu çalışmıyor, bu yüzden tepsi ikonu gösterilemiyor. \"Sistem "
              "Tepsisine Gizle\" bunun yerine pencereyi simge durumuna küçültür ve görev çubuğu girişi kalır."),
-        11.5, 400, T::warning);
+        "kavo-settings-tray-note");
     box->append(*noTrayHostNote_);
     showTrayHost();
     box->append(
@@ -103,7 +100,7 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     // After a failed switch the row goes back to what the autostart folder holds.
     launchRow_ = KavoFormKit::switchRow(
         text("Launch VornKavo automatically at login", "Oturum açılışında VornKavo'yu otomatik başlat"),
-        viewModel_.launchAtLogin().get(), 12.5, [this](bool on) {
+        viewModel_.launchAtLogin().get(), [this](bool on) {
             viewModel_.setLaunchAtLogin(on);
             showLaunchAtLogin();
         });
@@ -123,17 +120,17 @@ Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::heading("externaldrive.badge.timemachine",
                                       text("Portable Service Backup (JSON)", "Taşınabilir Servis Yedeği (JSON)"),
-                                      T::textPrimary));
+                                      "vorn-text-primary"));
     box->append(*KavoFormKit::text(
         text("Export or import your service list, colors, groups, and hibernation preferences safely (cookies and "
              "login tokens are never exported).",
              "Servis listenizi, renklerini, gruplarını ve uyutma ayarlarını güvenle yedekleyin veya başka bir "
              "bilgisayara aktarın (çerez ve oturum anahtarları dışa aktarılmaz)."),
-        11.5, 400, T::textSecondary));
+        "kavo-settings-backup-explanation"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    row->append(*KavoFormKit::glassButton("square.and.arrow.up", text("Export JSON…", "JSON Dışa Aktar…"), 12.5,
+    row->append(*KavoFormKit::glassButton("square.and.arrow.up", text("Export JSON…", "JSON Dışa Aktar…"),
                                           [this] { viewModel_.presentExportServicesPanel(); }));
-    row->append(*KavoFormKit::glassButton("square.and.arrow.down", text("Import JSON…", "JSON İçe Aktar…"), 12.5,
+    row->append(*KavoFormKit::glassButton("square.and.arrow.down", text("Import JSON…", "JSON İçe Aktar…"),
                                           [this] { viewModel_.presentImportServicesPanel(); }));
     box->append(*row);
     return box;

@@ -3,14 +3,11 @@
 #include "app/ViewModels/KavoCommandLineInstaller.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornLanguagePicker.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 using Result = KavoCommandLineInstaller::Result;
 
 }  // namespace
@@ -27,7 +24,7 @@ void KavoSettingsLanguageCLITab::build() {
 
 Gtk::Widget* KavoSettingsLanguageCLITab::languageCard() {
     auto* box = card(10);
-    box->append(*KavoFormKit::heading("globe", text("Interface Language", "Arayüz Dili"), T::textPrimary));
+    box->append(*KavoFormKit::heading("globe", text("Interface Language", "Arayüz Dili"), "vorn-text-primary"));
     // The picker stores the choice itself (keeping "follow the system" when that was chosen);
     // the view model adopts the language it reports.
     box->append(
@@ -38,10 +35,9 @@ Gtk::Widget* KavoSettingsLanguageCLITab::languageCard() {
 
 Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
     auto* box = card(8);
-    box->append(*KavoFormKit::heading("terminal.fill",
-                                      text("Companion Headless CLI (vornkavo)", "Eşlikçi Komut Satırı (vornkavo)"),
-                                      accentColor(VornProductPalette::deepCyan)));
-    auto* examples = KavoViewKit::label(commandExamples, 11.5, 400, T::textPrimary);
+    box->append(*KavoFormKit::heading(
+        "terminal.fill", text("Companion Headless CLI (vornkavo)", "Eşlikçi Komut Satırı (vornkavo)"), "vorn-accent"));
+    auto* examples = KavoViewKit::label(commandExamples, "kavo-settings-cli-examples");
     examples->set_xalign(0);
     examples->set_selectable(true);
     examples->set_hexpand(true);
@@ -50,7 +46,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
     examples->set_direction(Gtk::TextDirection::LTR);
     box->append(*examples);
     auto* install = KavoFormKit::glassButton(
-        "arrow.down.app", text("Install vornkavo in ~/.local/bin", "vornkavo'yu ~/.local/bin içine kur"), 12.5,
+        "arrow.down.app", text("Install vornkavo in ~/.local/bin", "vornkavo'yu ~/.local/bin içine kur"),
         [this] { installCommandLine(); });
     install->set_halign(Gtk::Align::START);
     box->append(*install);

@@ -8,7 +8,6 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
@@ -45,13 +44,13 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     auto* words = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     words->set_hexpand(true);
-    words->append(
-        *KavoFormKit::text(text("Active Memory Posture", "Anlık Bellek & Uyutma Durumu"), 13.5, 700, T::textPrimary));
+    words->append(*KavoFormKit::text(text("Active Memory Posture", "Anlık Bellek & Uyutma Durumu"),
+                                     "kavo-performance-section-title"));
     const auto resident = workspace_.residentServiceCount();
     const auto sleeping = workspace_.sleepingServiceCount();
     const auto counts = text(fmt::format("{} awake · {} sleeping (0% CPU)", resident, sleeping),
                              fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping));
-    words->append(*KavoFormKit::text(counts, 12, 400, T::textSecondary));
+    words->append(*KavoFormKit::text(counts, "kavo-performance-counts"));
     header->append(*words);
     auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
                                                 [this] { workspace_.sleepInactiveServices(false); });
@@ -63,30 +62,29 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
 }
 
 Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     auto* monitor = Gtk::make_managed<Gtk::Expander>();
     monitor->set_label_widget(*KavoFormKit::text(text("Show Live Host Memory Telemetry (paused when collapsed)",
                                                       "Canlı Bellek Telemetrisini Göster (kapalıyken duraklatılır)"),
-                                                 12, 500, T::textSecondary));
+                                                 "kavo-performance-monitor-title"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
     row->set_margin_top(8);
-    row->append(*KavoViewKit::symbol("memorychip.fill", 20, accent));
+    row->append(*KavoViewKit::symbol("memorychip.fill", 20, "vorn-accent"));
     auto* figures = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
-    figures->append(*KavoFormKit::text(text("VornKavo Native Host Footprint", "VornKavo Yerel Uygulama Belleği"), 12,
-                                       500, T::textPrimary));
-    hostFigure_ = KavoViewKit::label("", 14, 700, accent);
+    figures->append(*KavoFormKit::text(text("VornKavo Native Host Footprint", "VornKavo Yerel Uygulama Belleği"),
+                                       "kavo-performance-figures-title"));
+    hostFigure_ = KavoViewKit::label("", "kavo-performance-host-figure");
     hostFigure_->set_xalign(0);
     hostFigure_->add_css_class("vorn-monospace");
     figures->append(*hostFigure_);
     // Pages the web processes share are counted once (their proportional share).
-    webFigure_ = KavoFormKit::text("", 11, 400, T::textSecondary);
+    webFigure_ = KavoFormKit::text("", "kavo-performance-web-figure");
     figures->append(*webFigure_);
     row->append(*figures);
     auto* note = KavoFormKit::text(text("WebKit isolates each active service in separate processes that end on "
                                         "sleep.",
                                         "WebKit her aktif servisi ayrı süreçte izole eder ve uyutulunca belleği "
                                         "serbest bırakır."),
-                                   11, 400, T::textMuted);
+                                   "kavo-performance-note");
     note->set_hexpand(true);
     note->set_xalign(1);
     note->set_justify(Gtk::Justification::RIGHT);
@@ -111,12 +109,12 @@ void KavoSettingsPerformanceTab::showMemory() {
 
 Gtk::Widget* KavoSettingsPerformanceTab::lifecycleCard() {
     auto* box = card(10);
-    box->append(*KavoFormKit::text(text("Per-Service Lifecycle Control", "Servis Bazlı Uyku Kontrolü"), 13.5, 700,
-                                   T::textPrimary));
+    box->append(*KavoFormKit::text(text("Per-Service Lifecycle Control", "Servis Bazlı Uyku Kontrolü"),
+                                   "kavo-performance-section-title"));
     const auto& services = workspace_.services().get();
     if (services.empty())
-        box->append(
-            *KavoFormKit::text(text("No services configured yet.", "Henüz servis eklenmedi."), 12, 400, T::textMuted));
+        box->append(*KavoFormKit::text(text("No services configured yet.", "Henüz servis eklenmedi."),
+                                       "kavo-performance-empty"));
     for (const auto& service : services) box->append(*serviceRow(service));
     return box;
 }
@@ -126,9 +124,10 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
     auto* colour = Gtk::make_managed<Gtk::Box>();
     colour->set_size_request(9, 9);
     colour->set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*colour, VornColor::fromHex(service.accentHex, 1), 999);
+    colour->add_css_class("kavo-performance-service-dot");
+    KavoViewKit::fill(*colour, VornColor::fromHex(service.accentHex, 1));
     row->append(*colour);
-    auto* name = KavoViewKit::label(service.name, 12.5, 500, T::textPrimary);
+    auto* name = KavoViewKit::label(service.name, "kavo-performance-service-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     name->set_xalign(0);
     row->append(*name);
@@ -138,13 +137,14 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
     row->append(*KavoFormKit::spacer());
     const bool resident = workspace_.runtimeStateFor(service.id).isResidentInMemory();
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
-                                     11, 400, resident ? T::success : T::textMuted);
+                                     "kavo-performance-service-state", resident ? T::success : T::textMuted);
     state->add_css_class("vorn-monospace");
     row->append(*state);
-    auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"), 12,
+    auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"),
                                                        [this, id = service.id] { workspace_.sleepService(id); })
-                            : KavoFormKit::glassButton("sun.max.fill", text("Wake", "Uyandır"), 12,
+                            : KavoFormKit::glassButton("sun.max.fill", text("Wake", "Uyandır"),
                                                        [this, service] { workspace_.wakeService(service); });
+    action->add_css_class("kavo-performance-action");
     action->set_tooltip_text(service.name);
     row->append(*action);
     return row;

@@ -61,11 +61,11 @@ void KavoSettingsPrivacyTab::build() {
 
 Gtk::Widget* KavoSettingsPrivacyTab::notificationsCard() {
     auto* box = card(12);
-    box->append(
-        *KavoFormKit::heading("bell.badge.fill", text("Notifications & Focus", "Bildirimler & Odak"), T::textPrimary));
+    box->append(*KavoFormKit::heading("bell.badge.fill", text("Notifications & Focus", "Bildirimler & Odak"),
+                                      "vorn-text-primary"));
     auto* dnd = KavoFormKit::switchRow(
         text("Do Not Disturb (silence all native alerts)", "Rahatsız Etme (tüm bildirimleri sessize al)"),
-        settings().doNotDisturb, 12.5, [this](bool on) { workspace_.toggleDoNotDisturb(on); });
+        settings().doNotDisturb, [this](bool on) { workspace_.toggleDoNotDisturb(on); });
     bind([this, dnd] { KavoFormKit::showSwitch(*dnd, settings().doNotDisturb); });
     box->append(*dnd);
     box->append(*snoozeRow());
@@ -89,14 +89,14 @@ Gtk::Widget* KavoSettingsPrivacyTab::notificationsCard() {
 
 Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    row->append(*KavoViewKit::label(text("Focus Snooze:", "Odak Süresi:"), 11.5, 400, T::textSecondary));
+    row->append(*KavoViewKit::label(text("Focus Snooze:", "Odak Süresi:"), "kavo-preview-snooze-caption"));
     for (const auto& choice : snoozeChoices) {
         auto* chip = Gtk::make_managed<Gtk::Button>(text(choice.english, choice.turkish));
         chip->add_css_class("kavo-snooze-chip");
         chip->signal_clicked().connect([this, minutes = choice.minutes] { workspace_.snoozeDoNotDisturb(minutes); });
         row->append(*chip);
     }
-    auto* until = KavoViewKit::label("", 11, 600, T::warning);
+    auto* until = KavoViewKit::label("", "kavo-preview-snooze-until");
     until->add_css_class("vorn-monospace");
     row->append(*until);
     bind([this, until] {
@@ -110,7 +110,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
 
 Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
-    KavoViewKit::surface(*row, T::surface1, 10);
+    row->add_css_class("kavo-preview-row");
     row->add_css_class("kavo-preview-row");
     auto* tileHolder = Gtk::make_managed<Gtk::Box>();
     row->append(*tileHolder);
@@ -125,9 +125,10 @@ Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
              "Settings.",
              "Her servis dock ikonunda kendi rengiyle sayı gösterir — çoklu hesaplarda Servis Ayarları'ndan özel "
              "renk seçebilirsiniz."),
-        11, 400, T::textSecondary));
+        "kavo-preview-explanation"));
     auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
-                                             11.5, [this] { workspace_.previewColoredDockBadgesTemporarily(); });
+                                             [this] { workspace_.previewColoredDockBadgesTemporarily(); });
+    preview->add_css_class("kavo-preview-dock-button");
     preview->set_halign(Gtk::Align::START);
     words->append(*preview);
     row->append(*words);
@@ -139,7 +140,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
     tile->set_margin(4);
     auto* square = Gtk::make_managed<Gtk::Box>();
     square->set_size_request(48, 48);
-    KavoViewKit::surface(*square, VornColor::white(0.92), 12);
+    square->add_css_class("kavo-preview-square");
     auto* mark = Gtk::make_managed<VornBrandMark>(26, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_halign(Gtk::Align::CENTER);
     mark->set_valign(Gtk::Align::CENTER);
@@ -159,23 +160,23 @@ Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
 Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::heading(
-        "lock.shield.fill", text("On-Device Privacy Architecture", "Cihaz İçi Gizlilik Mimarisi"), T::success));
+        "lock.shield.fill", text("On-Device Privacy Architecture", "Cihaz İçi Gizlilik Mimarisi"), "vorn-success"));
     box->append(*KavoFormKit::text(
         text("VornKavo connects directly to each service via WebKitGTK with zero intermediary bridge servers. Every "
              "account uses an isolated website data store on your computer.",
              "VornKavo hiçbir aracı köprü sunucusu olmadan WebKitGTK üzerinden doğrudan her servise bağlanır. Her "
              "hesap bilgisayarınızda izole bir web sitesi veri deposunda saklanır."),
-        12, 400, T::textSecondary));
+        "kavo-privacy-statement"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     const auto lockKey = shortcut("<Control><Shift>l");
     row->append(*KavoFormKit::glassButton(
-        "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), 12.5, [this] {
+        "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), [this] {
             // The sheet goes first, so the lock screen is what remains.
             auto& workspace = workspace_;
             if (dismissSheet_) dismissSheet_();
             workspace.lockPrivacy();
         }));
-    row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), 12.5, [this] {
+    row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), [this] {
         workspace_.clearFeed();
         viewModel_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
     }));

@@ -45,14 +45,14 @@ KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Win
       uiState_(KavoSettingsTabs::initialTab(viewModel.settingsInitialTab().get())),
       telemetry_(services.memory, services.scheduler) {
     column_.append(headerHolder_);
-    column_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
     body->set_vexpand(true);
     railHolder_.set_size_request(railWidth, -1);
     railHolder_.set_hexpand(false);
     railHolder_.add_css_class("kavo-settings-rail");
     body->append(railHolder_);
-    body->append(*KavoViewKit::divider(true, KavoViewKit::separatorColour(0.22)));
+    body->append(*KavoViewKit::divider(true, "kavo-separator"));
     bodyHolder_.set_hexpand(true);
     body->append(bodyHolder_);
     column_.append(*body);
@@ -100,7 +100,7 @@ Gtk::Widget* KavoSettingsSheet::headerBar() {
     mark->set_valign(Gtk::Align::CENTER);
     bar->append(*mark);
     auto* title =
-        KavoViewKit::label(vornText("VornKavo Settings", "VornKavo Ayarları", language), 15.5, 700, T::textPrimary);
+        KavoViewKit::label(vornText("VornKavo Settings", "VornKavo Ayarları", language), "kavo-settings-title");
     title->set_valign(Gtk::Align::CENTER);
     bar->append(*title);
     auto* version = Gtk::make_managed<VornCapsuleLabel>(
@@ -125,18 +125,18 @@ Gtk::Widget* KavoSettingsSheet::tabRail() {
 }
 
 Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     const auto title = KavoSettingsTabs::title(tab, viewModel_.language().get());
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->add_css_class("kavo-settings-tab-button");
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     const bool selected = tab == uiState_.selectedTab();
-    auto* symbol =
-        KavoViewKit::symbol(std::string(KavoSettingsTabs::symbol(tab)), 12.5, selected ? accent : T::textSecondary);
+    auto* symbol = KavoViewKit::symbol(std::string(KavoSettingsTabs::symbol(tab)), 12.5,
+                                       selected ? "vorn-accent" : "vorn-text-secondary");
     symbol->set_size_request(18, -1);
     row->append(*symbol);
-    auto* label = KavoViewKit::label(title, 12.5, selected ? 600 : 500, T::textPrimary);
+    auto* label = KavoViewKit::label(title, "kavo-settings-tab-title");
+    if (selected) label->add_css_class("selected");
     label->set_xalign(0);
     label->set_hexpand(true);
     label->set_wrap(true);

@@ -6,7 +6,6 @@
 
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -54,8 +53,8 @@ void KavoSettingsTabView::bind(std::function<void()> refresh) {
     refreshers_.push_back(std::move(refresh));
 }
 
-Gtk::Widget* KavoSettingsTabView::settingSwitch(const std::string& title, bool KavoSettings::*field, double size) {
-    auto* row = KavoFormKit::switchRow(title, settings().*field, size, [this, field](bool on) {
+Gtk::Widget* KavoSettingsTabView::settingSwitch(const std::string& title, bool KavoSettings::*field) {
+    auto* row = KavoFormKit::switchRow(title, settings().*field, [this, field](bool on) {
         viewModel_.updateSettings([field, on](KavoSettings& s) { s.*field = on; });
     });
     bind([this, row, field] { KavoFormKit::showSwitch(*row, settings().*field); });
@@ -65,7 +64,7 @@ Gtk::Widget* KavoSettingsTabView::settingSwitch(const std::string& title, bool K
 Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::int64_t KavoSettings::*field,
                                                 int minimum, int maximum, int step) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
-    auto* label = KavoFormKit::text(title, 12.5, 400, VornGlassTokens::textPrimary);
+    auto* label = KavoFormKit::text(title, "kavo-settings-row-title");
     label->set_hexpand(true);
     row->append(*label);
     auto* spin =
@@ -83,8 +82,8 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
     return row;
 }
 
-Gtk::Box* KavoSettingsTabView::card(int spacing, double padding) {
-    return Gtk::make_managed<VornGlassCard>(padding, 14, Gtk::Orientation::VERTICAL, spacing);
+Gtk::Box* KavoSettingsTabView::card(int spacing) {
+    return Gtk::make_managed<VornGlassCard>("kavo-settings-card", Gtk::Orientation::VERTICAL, spacing);
 }
 
 }  // namespace vorn

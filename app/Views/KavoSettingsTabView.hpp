@@ -40,12 +40,12 @@ protected:
     // Runs `refresh` now and after every settings change until the next rebuild.
     void bind(std::function<void()> refresh);
     // A switch row bound to one boolean field of the settings, written through updateSettings.
-    Gtk::Widget* settingSwitch(const std::string& title, bool KavoSettings::*field, double size = 12.5);
+    Gtk::Widget* settingSwitch(const std::string& title, bool KavoSettings::*field);
     // A text and a number field bound to one whole-number field of the settings, within its range.
     Gtk::Widget* settingNumber(const std::string& title, std::int64_t KavoSettings::*field, int minimum, int maximum,
                                int step);
-    // A 14-point glass card with this spacing.
-    static Gtk::Box* card(int spacing, double padding = 14);
+    // A glass card with this spacing (kavo-settings-card).
+    static Gtk::Box* card(int spacing);
 
     KavoSettingsEditing& viewModel_;
     std::vector<ScopedConnection> connections_;

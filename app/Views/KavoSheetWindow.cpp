@@ -4,7 +4,6 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornWheelFollowsFocus.hpp"
@@ -49,7 +48,7 @@ void KavoSheetWindow::setContent(Gtk::Widget& content) {
 Gtk::Button* KavoSheetWindow::closeButton(const std::string& tooltip, std::function<void()> onClose) {
     auto* close = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*close);
-    close->set_child(*KavoViewKit::symbol("xmark.circle.fill", 18, VornGlassTokens::textSecondary));
+    close->set_child(*KavoViewKit::symbol("xmark.circle.fill", 18, "vorn-text-secondary"));
     close->set_valign(Gtk::Align::CENTER);
     close->set_tooltip_text(tooltip);
     close->signal_clicked().connect(std::move(onClose));

@@ -9,26 +9,21 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 using P = KavoSidebarRailPresentation;
 
-Gtk::Widget* dot(double size, const VornColor& fill, double outlineWidth) {
+// An outlined dot; `state` names its colour.
+Gtk::Widget* lifecycleDot(const char* state) {
     auto* circle = Gtk::make_managed<Gtk::Box>();
     circle->set_halign(Gtk::Align::CENTER);
     circle->set_valign(Gtk::Align::CENTER);
     circle->add_css_class("kavo-rail-dot");
-    VornComputedStyle::set(*circle, {{"background-color", fill.css()},
-                                     {"min-width", VornComputedStyle::pixels(size)},
-                                     {"min-height", VornComputedStyle::pixels(size)}});
-    if (outlineWidth > 0)
-        VornComputedStyle::set(*circle, {{"box-shadow", "0 0 0 " + VornComputedStyle::pixels(outlineWidth / 2) + " " +
-                                                            KavoRailCornerMark::outline.css()}});
+    circle->add_css_class("kavo-rail-lifecycle-dot");
+    circle->add_css_class(state);
     return circle;
 }
 
@@ -103,8 +98,12 @@ Gtk::Widget* KavoSidebarRailRow::compactAvatarTile(const Look& look) {
     avatar->set_halign(Gtk::Align::CENTER);
     auto* frame = Gtk::make_managed<Gtk::Box>();
     frame->set_size_request(44, 44);
-    const auto fill = look.isSelected ? accent.withOpacity(0.22) : VornColor::white(look.resident ? 0.06 : 0.025);
-    KavoViewKit::surface(*frame, fill, 13, look.isSelected ? 2 : 1, look.isSelected ? accent : T::borderSubtle);
+    frame->add_css_class("kavo-rail-avatar-frame");
+    if (look.resident) frame->add_css_class("resident");
+    if (look.isSelected) {
+        frame->add_css_class("selected");
+        KavoViewKit::fill(*frame, accent.withOpacity(0.22), accent);
+    }
     avatar->set_child(*frame);
     auto* logo = Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
                                                         service.symbolName, 34, look.sleeping);
@@ -143,10 +142,11 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
 
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
     texts->set_hexpand(true);
-    auto* name = KavoViewKit::label(service.name, 12.5, look.isSelected ? 600 : 500, T::textPrimary);
+    auto* name = KavoViewKit::label(service.name, "kavo-rail-name");
+    if (look.isSelected) name->add_css_class("selected");
     name->set_xalign(0);
     name->set_ellipsize(Pango::EllipsizeMode::END);
-    auto* status = KavoViewKit::label(look.statusLabel, 10.5, 400, T::textMuted);
+    auto* status = KavoViewKit::label(look.statusLabel, "kavo-rail-status");
     statusLabel_ = status;
     status->set_xalign(0);
     status->set_ellipsize(Pango::EllipsizeMode::END);
@@ -156,7 +156,7 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
 
     row->append(*cornerMark(look));
     if (look.shortcutLabel) {
-        auto* label = KavoViewKit::label(*look.shortcutLabel, 10, 400, T::textMuted.multipliedOpacity(0.65));
+        auto* label = KavoViewKit::label(*look.shortcutLabel, "kavo-rail-shortcut");
         label->add_css_class("vorn-monospace");
         shortcutHint_ = label;
         row->append(*label);
@@ -166,21 +166,20 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
 }
 
 Gtk::Widget* KavoSidebarRailRow::lifecycleBadgeDot(const Look& look) {
-    auto symbolMark = [](const char* symbol, double size, const VornColor& glyph, const VornColor& fill) {
-        auto* image = KavoViewKit::symbol(symbol, size, glyph);
-        image->add_css_class("kavo-rail-lifecycle-mark");
-        VornComputedStyle::set(*image, {{"background-color", fill.css()}});
+    auto symbolMark = [](const char* symbol, double size, const char* state) {
+        auto* image = KavoViewKit::symbol(symbol, size, "kavo-rail-lifecycle-mark");
+        image->add_css_class(state);
         return image;
     };
     switch (look.lifecycleMark) {
         case P::LifecycleMark::muted:
-            return symbolMark("speaker.slash.fill", 7.5, VornColor::black(1), T::warning);
+            return symbolMark("speaker.slash.fill", 7.5, "muted");
         case P::LifecycleMark::sleeping:
-            return symbolMark("moon.fill", 7, VornColor::white(1), VornColor::fromHex(0x3B5B8C, 1));
+            return symbolMark("moon.fill", 7, "sleeping");
         case P::LifecycleMark::residentKeepAwake:
-            return dot(8.5, T::warning, 1.5);
+            return lifecycleDot("keep-awake");
         case P::LifecycleMark::resident:
-            return dot(8.5, T::success, 1.5);
+            return lifecycleDot("resident");
         case P::LifecycleMark::none:
             return nullptr;
     }

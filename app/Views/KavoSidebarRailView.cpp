@@ -15,19 +15,12 @@
 #include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
-namespace {
-
-using T = VornGlassTokens;
-const VornColor cyan = accentColor(VornProductPalette::deepCyan);
-
-}  // namespace
+namespace {}  // namespace
 
 KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
@@ -44,7 +37,7 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     scroll_.set_child(list_);
     list_.followScrolling(scroll_.get_vadjustment());
     append(scroll_);
-    auto* line = KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22));
+    auto* line = KavoViewKit::divider(false, "kavo-separator");
     line->set_margin_start(10);
     line->set_margin_end(10);
     append(*line);
@@ -166,9 +159,7 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
         const bool selected = viewModel_.selectedWorkspaceGroup().get() == group;
         auto* button = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*button);
-        auto* label =
-            KavoViewKit::label(title, 10.5, selected ? 600 : 500, selected ? VornColor::black(1) : T::textSecondary);
-        label->add_css_class("kavo-rail-group-chip");
+        auto* label = KavoViewKit::label(title, "kavo-rail-group-chip");
         if (selected) label->add_css_class("selected");
         button->set_child(*label);
         button->signal_clicked().connect([this, group] { viewModel_.selectWorkspaceGroup(group); });
@@ -279,20 +270,20 @@ Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, co
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->set_tooltip_text(label);
-    const auto colour = accent ? cyan : T::textSecondary;
+    const char* colour = accent ? "vorn-accent" : "vorn-text-secondary";
     if (compact) {
         auto* image = KavoViewKit::symbol(symbol, 16, colour);
         image->set_size_request(44, 34);
-        KavoViewKit::surface(*image, T::surface1, 9);
+        image->add_css_class("kavo-rail-menu-symbol");
         button->set_child(*image);
     } else {
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
         row->append(*KavoViewKit::symbol(symbol, 13.5, colour));
-        auto* title = KavoViewKit::label(label, 12, 500, T::textPrimary);
+        auto* title = KavoViewKit::label(label, "kavo-rail-menu-title");
         title->set_xalign(0);
         title->set_hexpand(true);
         row->append(*title);
-        KavoViewKit::surface(*row, T::surface1, 9);
+        row->add_css_class("kavo-rail-menu-row");
         row->add_css_class("kavo-rail-action-row");
         button->set_child(*row);
     }

@@ -6,13 +6,10 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 std::string text(const KavoServicePaneActions& vm, const std::string& en, const std::string& tr) {
     return vornText(en, tr, vm.language().get());
@@ -34,15 +31,15 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
                                                     const KavoHumanAttentionBanner& banner) {
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     strip->add_css_class("kavo-attention-strip");
-    strip->append(*KavoViewKit::symbol("hand.raised.fill", 13, T::warning));
+    strip->append(*KavoViewKit::symbol("hand.raised.fill", 13, "vorn-warning"));
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
     texts->set_hexpand(true);
     // Begins with words, so that catalogs can find its translation.
     const auto title = text(vm, "Needs your confirmation: " + banner.sourceAgent + " in " + banner.serviceName,
                             banner.sourceAgent + ", " + banner.serviceName + " için onayınızı bekliyor");
-    auto* heading = KavoViewKit::label(title, 11.5, 700, T::warning);
+    auto* heading = KavoViewKit::label(title, "kavo-attention-heading");
     heading->set_xalign(0);
-    auto* reason = KavoViewKit::label(banner.reason, 11.5, 400, T::textPrimary);
+    auto* reason = KavoViewKit::label(banner.reason, "kavo-attention-reason");
     reason->set_xalign(0);
     reason->set_wrap(true);
     reason->set_lines(2);
@@ -52,7 +49,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
     strip->append(*texts);
     auto* done = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*done);
-    auto* doneLabel = KavoViewKit::label(text(vm, "Done", "Tamamlandı"), 11, 600, VornColor::black(1));
+    auto* doneLabel = KavoViewKit::label(text(vm, "Done", "Tamamlandı"), "kavo-attention-done-text");
     doneLabel->add_css_class("kavo-attention-done");
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
@@ -69,9 +66,9 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& vm, const K
     card->set_halign(Gtk::Align::CENTER);
     card->set_valign(Gtk::Align::CENTER);
     card->add_css_class("kavo-stage-error-card");
-    card->append(*KavoViewKit::symbol("wifi.exclamationmark", 32, T::warning));
-    card->append(*KavoViewKit::label(service.name, 17, 700, T::textPrimary));
-    auto* detail = KavoViewKit::label(message, 13, 400, T::textSecondary);
+    card->append(*KavoViewKit::symbol("wifi.exclamationmark", 32, "vorn-warning"));
+    card->append(*KavoViewKit::label(service.name, "kavo-stage-error-title"));
+    auto* detail = KavoViewKit::label(message, "kavo-stage-error-detail");
     detail->set_wrap(true);
     detail->set_justify(Gtk::Justification::CENTER);
     detail->set_max_width_chars(52);
@@ -104,7 +101,8 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, c
     auto* circle = Gtk::make_managed<Gtk::Box>();
     circle->set_size_request(78, 78);
     circle->set_halign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*circle, accent.withOpacity(0.18), 39, 1.5, accent.withOpacity(0.5));
+    circle->add_css_class("kavo-stage-sleeping-emblem");
+    KavoViewKit::fill(*circle, accent.withOpacity(0.18), accent.withOpacity(0.5));
     emblem->set_child(*circle);
     auto* glyph = KavoViewKit::symbol(service.symbolName, 32, accent);
     glyph->set_halign(Gtk::Align::CENTER);
@@ -114,13 +112,13 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, c
     card->append(*emblem);
 
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
-    texts->append(*KavoViewKit::label(service.name, 22, 700, T::textPrimary));
+    texts->append(*KavoViewKit::label(service.name, "kavo-stage-sleeping-title"));
     const auto status =
         state.lifecycle == KavoServiceLifecycle::sleeping
             ? text(vm, "Hibernated · 0% CPU · Your login session is safely preserved on disk",
                    "Uyku Modunda · %0 CPU · Oturumunuz diskte güvenle korunuyor")
             : text(vm, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
-    auto* statusLabel = KavoViewKit::label(status, 13, 400, T::textSecondary);
+    auto* statusLabel = KavoViewKit::label(status, "kavo-stage-sleeping-status");
     statusLabel->set_wrap(true);
     statusLabel->set_justify(Gtk::Justification::CENTER);
     statusLabel->set_max_width_chars(56);

@@ -34,7 +34,8 @@ Gtk::Widget* dot(const VornColor& colour) {
     auto* circle = Gtk::make_managed<Gtk::Box>();
     circle->set_size_request(7, 7);
     circle->set_valign(Gtk::Align::CENTER);
-    KavoViewKit::surface(*circle, colour, 3.5);
+    circle->add_css_class("kavo-feed-dot");
+    KavoViewKit::fill(*circle, colour);
     return circle;
 }
 
@@ -61,7 +62,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
     add_css_class("kavo-feed-drawer");
     buildHeader();
     buildSearchAndChips();
-    append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    append(*KavoViewKit::divider(false, "kavo-separator"));
 
     listScroller_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     listScroller_.set_vexpand(true);
@@ -143,7 +144,7 @@ void KavoUnifiedFeedDrawerView::buildHeader() {
     header_.set_margin_end(12);
     header_.set_margin_top(10);
     header_.set_margin_bottom(10);
-    header_.append(*KavoViewKit::symbol("tray.2.fill", 13, accent()));
+    header_.append(*KavoViewKit::symbol("tray.2.fill", 13, "vorn-accent"));
     title_.add_css_class("kavo-feed-title");
     header_.append(title_);
     unreadPill_.add_css_class("kavo-feed-unread-pill");
@@ -152,11 +153,11 @@ void KavoUnifiedFeedDrawerView::buildHeader() {
     spacer->set_hexpand(true);
     header_.append(*spacer);
     VornPlainButtonStyle::apply(markAllRead_);
-    markAllRead_.set_child(*KavoViewKit::symbol("checkmark.circle", 13, T::textSecondary));
+    markAllRead_.set_child(*KavoViewKit::symbol("checkmark.circle", 13, "vorn-text-secondary"));
     markAllRead_.signal_clicked().connect([this] { viewModel_.markAllFeedRead(); });
     header_.append(markAllRead_);
     VornPlainButtonStyle::apply(clearFeed_);
-    clearFeed_.set_child(*KavoViewKit::symbol("trash", 12.5, T::textSecondary));
+    clearFeed_.set_child(*KavoViewKit::symbol("trash", 12.5, "vorn-text-secondary"));
     clearFeed_.signal_clicked().connect([this] { viewModel_.clearFeed(); });
     header_.append(clearFeed_);
     append(header_);
@@ -168,14 +169,14 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
     column->set_margin_end(12);
     column->set_margin_bottom(10);
 
-    searchBox_.append(*KavoViewKit::symbol("magnifyingglass", 11.5, T::textMuted));
+    searchBox_.append(*KavoViewKit::symbol("magnifyingglass", 11.5, "vorn-text-muted"));
     search_.set_has_frame(false);
     search_.set_hexpand(true);
     search_.add_css_class("kavo-feed-search");
     search_.signal_changed().connect([this] { viewModel_.setFeedSearchQuery(search_.get_text()); });
     searchBox_.append(search_);
     VornPlainButtonStyle::apply(clearSearch_);
-    clearSearch_.set_child(*KavoViewKit::symbol("xmark.circle.fill", 11.5, T::textMuted));
+    clearSearch_.set_child(*KavoViewKit::symbol("xmark.circle.fill", 11.5, "vorn-text-muted"));
     clearSearch_.signal_clicked().connect([this] { viewModel_.setFeedSearchQuery(""); });
     clearSearch_.set_visible(false);
     searchBox_.append(clearSearch_);
@@ -191,7 +192,7 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
 void KavoUnifiedFeedDrawerView::buildEmptyState() {
     empty_.set_vexpand(true);
     empty_.set_valign(Gtk::Align::CENTER);
-    empty_.append(*KavoViewKit::symbol("bell.badge.waveform.fill", 26, accent().multipliedOpacity(0.75)));
+    empty_.append(*KavoViewKit::symbol("bell.badge.waveform.fill", 26, "kavo-feed-empty-symbol"));
     emptyTitle_.add_css_class("kavo-feed-empty-title");
     empty_.append(emptyTitle_);
     // Both wrap to the drawer's width instead of widening it, as long titles in some languages would.

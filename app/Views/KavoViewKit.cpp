@@ -7,20 +7,39 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-#include "kit/Design/VornTextLook.hpp"
 
 namespace vorn {
+namespace {
 
-Gtk::Label* KavoViewKit::label(const std::string& text, double size, int weight, const VornColor& colour) {
-    auto* label = Gtk::make_managed<Gtk::Label>(text);
-    VornTextLook::text(*label, size, weight, colour);
-    return label;
-}
-
-Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, const VornColor& colour) {
+Gtk::Image* symbolImage(const std::string& symbolName, double size) {
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(symbolName));
     image->set_pixel_size(static_cast<int>(size));
+    return image;
+}
+
+}  // namespace
+
+Gtk::Label* KavoViewKit::label(const std::string& text, const char* styleClass) {
+    auto* label = Gtk::make_managed<Gtk::Label>(text);
+    label->add_css_class(styleClass);
+    return label;
+}
+
+Gtk::Label* KavoViewKit::label(const std::string& text, const char* styleClass, const VornColor& colour) {
+    auto* label = KavoViewKit::label(text, styleClass);
+    VornComputedStyle::set(*label, {{"color", colour.css()}});
+    return label;
+}
+
+Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, const char* colourClass) {
+    auto* image = symbolImage(symbolName, size);
+    image->add_css_class(colourClass);
+    return image;
+}
+
+Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, const VornColor& colour) {
+    auto* image = symbolImage(symbolName, size);
     VornComputedStyle::set(*image, {{"color", colour.css()}});
     return image;
 }
@@ -41,12 +60,9 @@ void KavoViewKit::placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* pre
         box.prepend(child);
 }
 
-void KavoViewKit::surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth,
-                          const VornColor& border) {
-    VornComputedStyle::set(widget,
-                           {{"background-color", fill.css()}, {"border-radius", VornComputedStyle::pixels(radius)}});
-    if (borderWidth > 0)
-        VornComputedStyle::set(widget, {{"border", VornComputedStyle::pixels(borderWidth) + " solid " + border.css()}});
+void KavoViewKit::fill(Gtk::Widget& widget, const VornColor& fill, std::optional<VornColor> border) {
+    VornComputedStyle::set(widget, {{"background-color", fill.css()}});
+    if (border) VornComputedStyle::set(widget, {{"border-color", border->css()}});
 }
 
 KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
@@ -81,13 +97,13 @@ void KavoViewKit::showCount(KavoCountText& capsule, std::int64_t count, std::int
     capsule.setText(count >= 1 ? std::to_string(std::min(count, largest)) : "");
 }
 
-Gtk::Widget* KavoViewKit::divider(bool vertical, const VornColor& colour) {
+Gtk::Widget* KavoViewKit::divider(bool vertical, const char* styleClass) {
     auto* line = Gtk::make_managed<Gtk::Box>();
     if (vertical)
         line->set_size_request(1, -1);
     else
         line->set_size_request(-1, 1);
-    VornComputedStyle::set(*line, {{"background-color", colour.css()}});
+    line->add_css_class(styleClass);
     return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <gtkmm/box.h>
@@ -14,10 +15,14 @@
 
 namespace vorn {
 
-// Small builders the main window's views share: texts and symbols at a given size, weight and
-// colour.
+// Small builders the main window's views share: texts and symbols whose look is a class of the
+// style sheet; only a colour known at run time (a service's accent) is given here.
 struct KavoViewKit {
-    static Gtk::Label* label(const std::string& text, double size, int weight, const VornColor& colour);
+    static Gtk::Label* label(const std::string& text, const char* styleClass);
+    // The class gives the font, `colour` the text's colour.
+    static Gtk::Label* label(const std::string& text, const char* styleClass, const VornColor& colour);
+    // A symbol at `size` pixels, coloured by the class `colourClass`.
+    static Gtk::Image* symbol(const std::string& symbolName, double size, const char* colourClass);
     static Gtk::Image* symbol(const std::string& symbolName, double size, const VornColor& colour);
     // Gives `widget` the tooltip `text` unless it has it already: every new tooltip text asks the
     // display where the pointer is, in case the tooltip is open.
@@ -25,11 +30,11 @@ struct KavoViewKit {
     // Puts `child` into `box` right after `previous` (first when null), moving it when it is
     // already there: a kept row moves instead of being built again.
     static void placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* previous);
-    // A rounded fill with an optional inner rim (border width 0 for none).
-    static void surface(Gtk::Widget& widget, const VornColor& fill, double radius, double borderWidth = 0,
-                        const VornColor& border = {});
-    // A 1-pixel line (vertical or horizontal) in `colour`.
-    static Gtk::Widget* divider(bool vertical, const VornColor& colour);
+    // Fills `widget`, and colours its rim when given, in colours known only at run time (a service's
+    // accent); the widget's class gives the shape.
+    static void fill(Gtk::Widget& widget, const VornColor& fill, std::optional<VornColor> border = std::nullopt);
+    // A 1-pixel line (vertical or horizontal), coloured by the class `styleClass`.
+    static Gtk::Widget* divider(bool vertical, const char* styleClass);
     // An unread count on a capsule of pillFill, in pillText.
     static KavoCountText* countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
                                     std::uint32_t accentHex);
@@ -43,8 +48,6 @@ struct KavoViewKit {
     static void showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest);
     // `colour` as GTK draws it.
     static GdkRGBA rgba(const VornColor& colour);
-    // The platform's separator line drawn at `opacity`.
-    static VornColor separatorColour(double opacity) { return VornColor::white(0.28 * opacity); }
 };
 
 }  // namespace vorn

@@ -16,21 +16,17 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "app/Views/KavoWelcomeQuickAddView.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 // A borderless icon button of the second pane's header.
 Gtk::Button* headerIconButton(const std::string& symbol, double size, const std::string& tooltip,
                               std::function<void()> action) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
-    button->set_child(*KavoViewKit::symbol(symbol, size, T::textSecondary));
+    button->set_child(*KavoViewKit::symbol(symbol, size, "vorn-text-secondary"));
     button->set_tooltip_text(tooltip);
     button->signal_clicked().connect(std::move(action));
     return button;
@@ -53,7 +49,7 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     primaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
     secondaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
     secondaryColumn_.append(secondaryHeaderSlot_);
-    secondaryColumn_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.22)));
+    secondaryColumn_.append(*KavoViewKit::divider(false, "kavo-separator"));
     secondaryColumn_.append(*secondaryPane_);
     divider_ = makeDivider();
     primaryLayer_.set_child(*primaryPane_);
@@ -114,7 +110,7 @@ Gtk::Widget* KavoWebStageView::makeDivider() {
     grip->set_halign(Gtk::Align::CENTER);
     grip->set_valign(Gtk::Align::CENTER);
     grip->set_vexpand(true);
-    KavoViewKit::surface(*grip, T::borderStrong, 1.25);
+    grip->add_css_class("kavo-split-grip");
     divider->append(*grip);
 
     auto drag = Gtk::GestureDrag::create();
@@ -138,7 +134,7 @@ void KavoWebStageView::updateStrip() {
     const auto& banner = viewModel_.humanAttentionBanner().get();
     if (!banner) return;
     stripSlot_.append(*KavoStageOverlays::humanAttentionStrip(viewModel_, *banner));
-    stripSlot_.append(*KavoViewKit::divider(false, KavoViewKit::separatorColour(0.25)));
+    stripSlot_.append(*KavoViewKit::divider(false, "kavo-split-divider"));
 }
 
 void KavoWebStageView::updateSecondaryHeader() {
@@ -150,15 +146,15 @@ void KavoWebStageView::updateSecondaryHeader() {
     if (secondaryHeaderKey_ && *secondaryHeaderKey_ == key) return;
     secondaryHeaderKey_ = std::move(key);
     while (auto* child = secondaryHeaderSlot_.get_first_child()) secondaryHeaderSlot_.remove(*child);
-    const auto accent = accentColor(VornProductPalette::deepCyan);
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     header->add_css_class("kavo-split-header");
     header->append(*Gtk::make_managed<KavoServiceLogoView>(secondary->templateID, secondary->urlString,
                                                            secondary->accentHex, secondary->symbolName, 16, false));
-    auto* name = KavoViewKit::label(secondary->name, 12, 600, T::textPrimary);
+    auto* name = KavoViewKit::label(secondary->name, "kavo-split-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     header->append(*name);
-    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language().get()), 10, 500, accent);
+    auto* badge =
+        KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language().get()), "kavo-split-badge-text");
     badge->add_css_class("kavo-split-badge");
     header->append(*badge);
     auto* spacer = Gtk::make_managed<Gtk::Box>();

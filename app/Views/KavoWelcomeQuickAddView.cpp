@@ -11,16 +11,11 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
-const VornColor accent = accentColor(VornProductPalette::deepCyan);
 
 // Lets `child` grow with the screen up to `maximumWidth`, centred beyond that.
 Gtk::Widget* clamped(Gtk::Widget& child, int maximumWidth) {
@@ -81,28 +76,27 @@ void KavoWelcomeQuickAddView::build() {
     auto* mark = Gtk::make_managed<VornBrandMark>(56, VornBrandMarkStyle::app(VornAppIdentity::vornKavo));
     mark->set_halign(Gtk::Align::CENTER);
     header->append(*mark);
-    header->append(
-        *KavoViewKit::label(text("Welcome to VornKavo", "VornKavo'ye Hoş Geldiniz"), 26, 700, T::textPrimary));
+    header->append(*KavoViewKit::label(text("Welcome to VornKavo", "VornKavo'ye Hoş Geldiniz"), "kavo-welcome-title"));
     auto* subtitle = KavoViewKit::label(
         text("Unify WhatsApp, Telegram, Messenger, Discord, Slack & more in one ultra-light native WebKit hub — zero "
              "Electron, isolated multi-account sessions, and smart 0% CPU hibernation.",
              "WhatsApp, Telegram, Messenger, Discord, Slack ve daha fazlasını sıfır Electron ile tek bir ultra hafif "
              "yerel WebKit merkezinde birleştirin — izole çoklu hesap ve %0 CPU akıllı uyutma."),
-        13.5, 400, T::textSecondary);
+        "kavo-welcome-subtitle");
     subtitle->set_wrap(true);
     subtitle->set_justify(Gtk::Justification::CENTER);
     header->append(*clamped(*subtitle, 560));
     append(*header);
 
-    auto* card = Gtk::make_managed<VornGlassCard>(18, 16, Gtk::Orientation::VERTICAL, 14);
+    auto* card = Gtk::make_managed<VornGlassCard>("kavo-welcome-card", Gtk::Orientation::VERTICAL, 14);
 
     auto* cardHeader = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* prompt = KavoViewKit::label(text("Pick the services you use:", "Kullandığınız servisleri seçin:"), 13.5, 600,
-                                      T::textPrimary);
+    auto* prompt = KavoViewKit::label(text("Pick the services you use:", "Kullandığınız servisleri seçin:"),
+                                      "kavo-welcome-prompt");
     prompt->set_hexpand(true);
     prompt->set_xalign(0);
     cardHeader->append(*prompt);
-    countLabel_ = KavoViewKit::label("", 12, 500, accent);
+    countLabel_ = KavoViewKit::label("", "kavo-welcome-count");
     cardHeader->append(*countLabel_);
     card->append(*cardHeader);
 
@@ -123,12 +117,12 @@ void KavoWelcomeQuickAddView::build() {
                                                             false));
         auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
         names->set_hexpand(true);
-        auto* name = KavoViewKit::label(serviceTemplate.displayName, 12.5, 600, T::textPrimary);
+        auto* name = KavoViewKit::label(serviceTemplate.displayName, "kavo-welcome-tile-name");
         name->set_xalign(0);
         name->set_ellipsize(Pango::EllipsizeMode::END);
         auto* awake = KavoViewKit::label(
-            serviceTemplate.recommendedKeepAwake ? text("Keep Awake", "Canlı") : text("Auto-Sleep", "Oto-Uyku"), 10,
-            400, T::textMuted);
+            serviceTemplate.recommendedKeepAwake ? text("Keep Awake", "Canlı") : text("Auto-Sleep", "Oto-Uyku"),
+            "kavo-welcome-tile-awake");
         awake->set_xalign(0);
         names->append(*name);
         names->append(*awake);
@@ -178,11 +172,11 @@ void KavoWelcomeQuickAddView::build() {
     for (const auto& feature : features) {
         auto* pill = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
         pill->add_css_class("kavo-welcome-feature");
-        pill->append(*KavoViewKit::symbol(feature.symbol, 16, accent));
+        pill->append(*KavoViewKit::symbol(feature.symbol, 16, "vorn-accent"));
         auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
-        auto* title = KavoViewKit::label(text(feature.titleEN, feature.titleTR), 12, 600, T::textPrimary);
+        auto* title = KavoViewKit::label(text(feature.titleEN, feature.titleTR), "kavo-welcome-feature-title");
         title->set_xalign(0);
-        auto* detail = KavoViewKit::label(text(feature.detailEN, feature.detailTR), 11, 400, T::textMuted);
+        auto* detail = KavoViewKit::label(text(feature.detailEN, feature.detailTR), "kavo-welcome-feature-detail");
         detail->set_xalign(0);
         texts->append(*title);
         texts->append(*detail);

@@ -4,11 +4,12 @@
 
 namespace vorn {
 
-// A translucent card around its content: padding on every edge, rounded corners, a subtle rim.
+// A translucent card around its content: rounded corners and a subtle rim; the caller's class
+// `styleClass` gives its padding (and other corners where they differ).
 class VornGlassCard : public Gtk::Box {
 public:
-    VornGlassCard(double padding, double cornerRadius, Gtk::Orientation orientation = Gtk::Orientation::VERTICAL,
-                  int spacing = 0);
+    explicit VornGlassCard(const char* styleClass, Gtk::Orientation orientation = Gtk::Orientation::VERTICAL,
+                           int spacing = 0);
 };
 
 }  // namespace vorn

@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-// Restyles a text field for the glass look: no bezel, the translucent fill with a subtle rim,
-// rounded by `cornerRadius` and inset by the two paddings.
-void vornGlassInputField(Gtk::Entry& field, double cornerRadius, double horizontalPadding, double verticalPadding);
+// Restyles a text field for the glass look: no bezel, the translucent fill with a subtle rim; the
+// class `styleClass` gives its corners and insets.
+void vornGlassInputField(Gtk::Entry& field, const char* styleClass);
 
 }  // namespace vorn

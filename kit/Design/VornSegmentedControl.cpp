@@ -2,11 +2,9 @@
 
 #include <gtkmm/label.h>
 
-#include "kit/Design/VornComputedStyle.hpp"
-
 namespace vorn {
 
-VornSegmentedControl::VornSegmentedControl(const std::vector<std::string>& titles, int selected, double fontSize,
+VornSegmentedControl::VornSegmentedControl(const std::vector<std::string>& titles, int selected,
                                            std::function<void(int)> onChoose)
     : Gtk::Box(Gtk::Orientation::HORIZONTAL), onChoose_(std::move(onChoose)), selected_(selected) {
     add_css_class("linked");
@@ -20,7 +18,6 @@ VornSegmentedControl::VornSegmentedControl(const std::vector<std::string>& title
         label->set_ellipsize(Pango::EllipsizeMode::END);
         segment->set_child(*label);
         segment->set_tooltip_text(titles[index]);
-        VornComputedStyle::set(*segment, {{"font-size", VornComputedStyle::pixels(fontSize)}});
         if (!segments_.empty()) segment->set_group(*segments_.front());
         segment->set_active(index == selected);
         segment->signal_toggled().connect([this, segment, index] {

@@ -11,11 +11,10 @@ namespace vorn {
 
 // A row of joined glass segments of which exactly one is chosen, as a segmented picker shows its
 // choices. Choosing another segment calls `onChoose` with its index; `select` moves the mark
-// without calling it.
+// without calling it. A class the caller adds gives the segments' text size.
 class VornSegmentedControl : public Gtk::Box {
 public:
-    VornSegmentedControl(const std::vector<std::string>& titles, int selected, double fontSize,
-                         std::function<void(int)> onChoose);
+    VornSegmentedControl(const std::vector<std::string>& titles, int selected, std::function<void(int)> onChoose);
 
     void select(int index);
     int selected() const { return selected_; }

@@ -15,7 +15,6 @@
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
 
@@ -28,16 +27,23 @@ constexpr double headlineSize = 13;
 constexpr double captionSize = 10.5;
 constexpr double caption2Size = 10;
 
-Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double size, int weight, bool mono) {
+Gtk::Label* textLabel(const std::string& text, const char* styleClass, bool mono) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
-    VornTextLook::text(*label, size, weight, colour);
+    label->add_css_class(styleClass);
     if (mono) label->add_css_class("vorn-monospace");
     return label;
 }
 
-Gtk::Label* wrappingLabel(const std::string& text, const VornColor& colour, double size, int weight) {
-    auto* label = textLabel(text, colour, size, weight, false);
+// The same in a colour known only at run time: the palette's accent, a level's colour.
+Gtk::Label* textLabel(const std::string& text, const char* styleClass, const VornColor& colour, bool mono) {
+    auto* label = textLabel(text, styleClass, mono);
+    VornComputedStyle::set(*label, {{"color", colour.css()}});
+    return label;
+}
+
+Gtk::Label* wrappingLabel(const std::string& text, const char* styleClass) {
+    auto* label = textLabel(text, styleClass, false);
     label->set_wrap(true);
     label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
     return label;
@@ -50,7 +56,7 @@ Gtk::Widget* symbolHeadline(const std::string& symbol, const std::string& text, 
     image->set_from_icon_name(vornSymbolIconName(symbol));
     VornComputedStyle::set(*image, {{"color", colour.css()}});
     row->append(*image);
-    auto* label = textLabel(text, colour, headlineSize, 600, false);
+    auto* label = textLabel(text, "vorn-logs-headline", colour, false);
     label->set_wrap(true);
     row->append(*label);
     return row;
@@ -177,7 +183,7 @@ Gtk::Widget* VornVersionAndLogsView::header() {
     mark->set_valign(Gtk::Align::CENTER);
     row->append(*mark);
     auto* title =
-        textLabel(appName_ + " · " + text("Version & Logs", "Sürüm & Loglar"), VornColor::white(1), 16, 700, false);
+        textLabel(appName_ + " · " + text("Version & Logs", "Sürüm & Loglar"), "vorn-logs-window-title", false);
     title->set_hexpand(true);
     row->append(*title);
     auto* close = Gtk::make_managed<Gtk::Button>();
@@ -196,7 +202,7 @@ Gtk::Widget* VornVersionAndLogsView::header() {
 }
 
 Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
-    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 10);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-logs-card", Gtk::Orientation::VERTICAL, 10);
     auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     titleRow->append(
         *symbolHeadline("tag.fill", text("Version & Release Info", "Sürüm Bilgileri"), accentColor(palette_)));
@@ -205,14 +211,14 @@ Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
                                      "latest, and runtime logs.",
                                      "Uygulama sürüm bilgileri, ilk sürümden son sürüme kadar tüm değişiklik geçmişi "
                                      "ve çalışma logları."),
-                                T::textSecondary, captionSize, 400));
+                                "vorn-logs-explanation"));
     auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
     chips->append(*infoChip(text("Version", "Sürüm"), "v" + version_.shortVersion));
     chips->append(*infoChip("Build", "#" + version_.buildNumber));
     chips->append(*spacer());
     chips->append(*Gtk::make_managed<VornFeedbackButton>(appName_, version_, VornFeedbackKind::feature, language_,
                                                          VornFeedbackButtonStyle::labeledPill, std::nullopt));
-    auto* fileName = textLabel(logger_.currentLogFileURL().filename().string(), T::textMuted, caption2Size, 400, true);
+    auto* fileName = textLabel(logger_.currentLogFileURL().filename().string(), "vorn-logs-file-name", true);
     fileName->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
     chips->append(*fileName);
     card->append(*chips);
@@ -222,14 +228,14 @@ Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
 Gtk::Widget* VornVersionAndLogsView::infoChip(const std::string& title, const std::string& value) {
     auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     chip->add_css_class("vorn-logs-info-chip");
-    chip->append(*textLabel(title + ":", T::textMuted, caption2Size, 400, false));
-    chip->append(*textLabel(value, T::textPrimary, caption2Size, 700, true));
+    chip->append(*textLabel(title + ":", "vorn-logs-chip-title", false));
+    chip->append(*textLabel(value, "vorn-logs-chip-value", true));
     chip->set_valign(Gtk::Align::CENTER);
     return chip;
 }
 
 Gtk::Widget* VornVersionAndLogsView::releaseHistoryCard() {
-    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-logs-card", Gtk::Orientation::VERTICAL, 12);
     card->append(*symbolHeadline("clock.arrow.circlepath",
                                  text("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)"),
                                  T::textPrimary));
@@ -242,7 +248,7 @@ void VornVersionAndLogsView::rebuildReleases() {
     if (uiState_.releases().empty()) {
         releaseList_.append(*wrappingLabel(
             text("No release log records found for this build.", "Bu derleme için sürüm geçmişi kaydı bulunamadı."),
-            T::textSecondary, captionSize, 400));
+            "vorn-logs-explanation"));
         return;
     }
     for (const auto& record : uiState_.releases()) releaseList_.append(*releaseRow(record));
@@ -252,23 +258,23 @@ Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& reco
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     row->add_css_class("vorn-logs-release-row");
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    line->append(*textLabel("v" + record.toVersion, accentColor(palette_), 11, 700, true));
+    line->append(*textLabel("v" + record.toVersion, "vorn-logs-release-version", accentColor(palette_), true));
     auto* meta = textLabel("Build " + std::to_string(record.toBuild) + " · " + record.bumpKind + "/" + record.section,
-                           T::textSecondary, caption2Size, 400, true);
+                           "vorn-logs-release-meta", true);
     meta->set_ellipsize(Pango::EllipsizeMode::END);
     line->append(*meta);
     line->append(*spacer());
-    line->append(*textLabel(record.shortDate(), T::textMuted, caption2Size, 400, true));
+    line->append(*textLabel(record.shortDate(), "vorn-logs-release-date", true));
     row->append(*line);
     if (const auto summary = record.localizedSummary(language_); !summary.empty())
-        row->append(*wrappingLabel(summary, T::textPrimary, captionSize, 500));
+        row->append(*wrappingLabel(summary, "vorn-logs-release-summary"));
     for (const auto& detail : record.localizedDetails(language_))
-        row->append(*wrappingLabel("\u2022 " + detail, T::textSecondary, caption2Size, 400));
+        row->append(*wrappingLabel("\u2022 " + detail, "vorn-logs-release-detail"));
     return row;
 }
 
 Gtk::Widget* VornVersionAndLogsView::runtimeLogsCard() {
-    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-logs-card", Gtk::Orientation::VERTICAL, 12);
     auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* title = symbolHeadline("doc.text.magnifyingglass", text("Rotating Runtime Logs", "Uygulama Çalışma Logları"),
                                  T::textPrimary);
@@ -306,8 +312,9 @@ Gtk::Widget* VornVersionAndLogsView::levelFilter() {
                          : level == VornLogLevel::error ? std::string(label(level))
                                                         : std::string(label(level)) + "+");
     }
-    levelFilter_ = Gtk::make_managed<VornSegmentedControl>(titles, selected, captionSize,
+    levelFilter_ = Gtk::make_managed<VornSegmentedControl>(titles, selected,
                                                            [this](int index) { selectMinLevel(allLogLevels[index]); });
+    levelFilter_->add_css_class("vorn-logs-level-filter");
     levelFilter_->set_size_request(230, -1);
     return levelFilter_;
 }
@@ -317,7 +324,7 @@ void VornVersionAndLogsView::rebuildEntries() {
     if (uiState_.entries().empty()) {
         auto* empty =
             wrappingLabel(text("No runtime log entries match the filter yet.", "Filtreye uyan çalışma logu henüz yok."),
-                          T::textSecondary, captionSize, 400);
+                          "vorn-logs-explanation");
         empty->set_margin_top(8);
         empty->set_margin_bottom(8);
         entryList_.append(*empty);
@@ -336,10 +343,12 @@ Gtk::Widget* VornVersionAndLogsView::logRow(const VornLogEntry& entry) {
         label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
         row->append(*label);
     };
-    column(textLabel(VornVersionLogsViewState::timeColumn(entry.timestamp), T::textMuted, 10, 400, true), 66);
-    column(textLabel(std::string(label(entry.level)), levelColour(entry.level), 9.5, 700, true), 42);
-    column(textLabel("[" + entry.category + "]", accentColor(palette_).multipliedOpacity(0.9), 10, 400, true), 82);
-    auto* message = textLabel(entry.message, T::textPrimary, 11, 400, false);
+    column(textLabel(VornVersionLogsViewState::timeColumn(entry.timestamp), "vorn-logs-entry-time", true), 66);
+    column(textLabel(std::string(label(entry.level)), "vorn-logs-entry-level", levelColour(entry.level), true), 42);
+    column(textLabel("[" + entry.category + "]", "vorn-logs-entry-category",
+                     accentColor(palette_).multipliedOpacity(0.9), true),
+           82);
+    auto* message = textLabel(entry.message, "vorn-logs-entry-message", false);
     message->set_selectable(true);
     message->set_hexpand(true);
     column(message, 0);

@@ -16,7 +16,6 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSuiteQuickActions.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
@@ -38,10 +37,10 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double fontSize, int weight, bool mono) {
+Gtk::Label* textLabel(const std::string& text, const char* styleClass, bool mono) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_single_line_mode(true);
-    VornTextLook::text(*label, fontSize, weight, colour);
+    label->add_css_class(styleClass);
     if (mono) label->add_css_class("vorn-monospace");
     return label;
 }
@@ -49,7 +48,7 @@ Gtk::Label* textLabel(const std::string& text, const VornColor& colour, double f
 Gtk::Widget* gauge(const std::string& title, const std::string& value, double fraction, const VornColor& tint) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* name = textLabel(title, VornGlassTokens::textSecondary, 10, 700, false);
+    auto* name = textLabel(title, "vorn-memory-gauge-name", false);
     // A narrow column wraps the title rather than cut it.
     name->set_single_line_mode(false);
     name->set_wrap(true);
@@ -57,7 +56,7 @@ Gtk::Widget* gauge(const std::string& title, const std::string& value, double fr
     name->set_hexpand(true);
     name->set_halign(Gtk::Align::FILL);
     row->append(*name);
-    row->append(*textLabel(value, VornGlassTokens::textPrimary, 10.5, 600, true));
+    row->append(*textLabel(value, "vorn-memory-gauge-value", true));
     box->append(*row);
     box->append(*Gtk::make_managed<VornCapsuleBar>(
         fraction, VornCapsuleBar::Look{6, VornColor::white(0.08), tint, tint.withOpacity(0.55), 4}));
@@ -67,15 +66,16 @@ Gtk::Widget* gauge(const std::string& title, const std::string& value, double fr
 Gtk::Widget* statPill(const VornVirtualMemoryGaugeCard::Figure& figure) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     box->add_css_class("vorn-memory-stat");
-    auto* label = textLabel(figure.label, VornGlassTokens::textMuted, 9.5, 400, false);
-    auto* value = textLabel(figure.value, figure.tint, 10.5, 700, true);
+    auto* label = textLabel(figure.label, "vorn-memory-gauge-figure-label", false);
+    auto* value = textLabel(figure.value, "vorn-memory-gauge-figure-value", true);
+    VornComputedStyle::set(*value, {{"color", figure.tint.css()}});
     for (auto* line : {label, value}) {
         line->set_halign(Gtk::Align::START);
         line->set_ellipsize(Pango::EllipsizeMode::END);
         box->append(*line);
     }
     if (figure.detail && !figure.detail->empty()) {
-        auto* detail = textLabel(*figure.detail, VornGlassTokens::textSecondary, 9, 400, true);
+        auto* detail = textLabel(*figure.detail, "vorn-memory-gauge-figure-detail", true);
         detail->set_halign(Gtk::Align::START);
         detail->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
         box->append(*detail);
@@ -137,7 +137,9 @@ std::vector<VornVirtualMemoryGaugeCard::Figure> VornVirtualMemoryGaugeCard::figu
 VornVirtualMemoryGaugeCard::VornVirtualMemoryGaugeCard(const VornVirtualMemorySummary& summary, VornLanguage language,
                                                        VornColor accentColor, VornSuiteApp sourceApp,
                                                        Feedback onFeedback)
-    : VornGlassCard(14, 13, Gtk::Orientation::VERTICAL, 10), sourceApp_(sourceApp), onFeedback_(std::move(onFeedback)) {
+    : VornGlassCard("vorn-memory-gauge-card", Gtk::Orientation::VERTICAL, 10),
+      sourceApp_(sourceApp),
+      onFeedback_(std::move(onFeedback)) {
     add_css_class("vorn-memory-card");
     append(*header(summary, language));
 
@@ -165,7 +167,7 @@ Gtk::Widget* VornVirtualMemoryGaugeCard::header(const VornVirtualMemorySummary& 
     VornComputedStyle::set(*icon, {{"color", status.css()}});
     title->append(*icon);
     title->append(*textLabel(vornText("Virtual Memory & Brevik Pools", "Sanal Bellek & Brevik Havuzları", language),
-                             VornGlassTokens::textPrimary, 13, 700, false));
+                             "vorn-memory-gauge-title", false));
     badges->append(*title);
     const bool active = summary.isAnyVirtualMemoryActive();
     badges->append(*Gtk::make_managed<VornCapsuleLabel>(

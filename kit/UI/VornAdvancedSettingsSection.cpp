@@ -22,7 +22,7 @@ Gtk::Widget* fieldRow(const std::string& label, Gtk::Entry& field) {
     caption->set_size_request(72, -1);
     caption->add_css_class("vorn-advanced-caption");
     field.set_hexpand(true);
-    vornGlassInputField(field, 8, 9, 6);
+    vornGlassInputField(field, "vorn-advanced-field");
     field.add_css_class("vorn-advanced-field");
     row->append(*caption);
     row->append(field);

@@ -2,7 +2,6 @@
 
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
@@ -14,9 +13,9 @@ namespace {
 Gtk::Widget* capField(const std::string& caption, Gtk::Entry& field, const std::string& placeholder) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 3);
     box->set_hexpand(true);
-    box->append(*vornMakeTextLabel(caption, 10.5, 500, VornGlassTokens::textSecondary));
+    box->append(*vornMakeTextLabel(caption, "vorn-budget-field-caption"));
     field.set_placeholder_text(placeholder);
-    vornGlassInputField(field, 8, 8, 5);
+    vornGlassInputField(field, "vorn-budget-field");
     box->append(field);
     return box;
 }
@@ -30,8 +29,7 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     chevron_.set_pixel_size(10);
     label->append(chevron_);
-    auto* title = vornMakeTextLabel(t("App Spending Caps", "Uygulama Harcama Limitleri"), 11.5, 600,
-                                    VornGlassTokens::textPrimary);
+    auto* title = vornMakeTextLabel(t("App Spending Caps", "Uygulama Harcama Limitleri"), "vorn-budget-title");
     title->set_hexpand(true);
     label->append(*title);
     hint_.add_css_class("vorn-budget-hint");

@@ -2,7 +2,6 @@
 
 #include "kit/Cloud/VornBudgetSpendRow.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -27,8 +26,8 @@ VornAppBudgetSummaryBlock::VornAppBudgetSummaryBlock(const std::string& appName,
     gauge->set_pixel_size(11);
     gauge->add_css_class("vorn-text-secondary");
     header->append(*gauge);
-    auto* title = vornMakeTextLabel(vornText(appName + " Spending", appName + " Harcaması", language), 11.5, 600,
-                                    VornGlassTokens::textPrimary);
+    auto* title =
+        vornMakeTextLabel(vornText(appName + " Spending", appName + " Harcaması", language), "vorn-budget-title");
     title->set_hexpand(true);
     header->append(*title);
     if (budget && (budget->exceeded || budget->nearLimit)) {
@@ -46,7 +45,7 @@ VornAppBudgetSummaryBlock::VornAppBudgetSummaryBlock(const std::string& appName,
     } else {
         auto* note = vornMakeTextLabel(vornText("No spending cap configured for " + appName + " yet.",
                                                 appName + " için henüz harcama limiti tanımlanmadı.", language),
-                                       11, 400, VornGlassTokens::textMuted);
+                                       "vorn-budget-note");
         note->set_wrap(true);
         append(*note);
     }
@@ -62,11 +61,11 @@ Gtk::Widget* VornAppBudgetSummaryBlock::spendRow(const std::string& label, doubl
     const VornBudgetSpendRow row = VornBudgetSpendRow::make(spent, limit, ratio, language);
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    auto* caption = vornMakeTextLabel(label, 11, 400, VornGlassTokens::textSecondary);
+    auto* caption = vornMakeTextLabel(label, "vorn-budget-row-caption");
     caption->set_hexpand(true);
     line->append(*caption);
-    auto* value = vornMakeTextLabel(row.valueText, 11, row.hasCap ? 500 : 400,
-                                    row.hasCap ? VornGlassTokens::textPrimary : VornGlassTokens::textSecondary);
+    auto* value = vornMakeTextLabel(row.valueText, "vorn-budget-row-value");
+    if (row.hasCap) value->add_css_class("capped");
     value->add_css_class("vorn-tabular-figures");
     line->append(*value);
     box->append(*line);
@@ -75,13 +74,11 @@ Gtk::Widget* VornAppBudgetSummaryBlock::spendRow(const std::string& label, doubl
 }
 
 Gtk::Widget* VornAppBudgetSummaryBlock::warningRow(const VornBudgetWarning& warning) {
-    const VornColor colour = warning.isCritical() ? VornGlassTokens::danger : VornGlassTokens::warning;
     Gtk::Box* row = VornCreditsLook::symbolLine(
-        warning.isCritical() ? "exclamationmark.octagon.fill" : "exclamationmark.triangle.fill", colour,
-        warning.message, 11);
+        warning.isCritical() ? "exclamationmark.octagon.fill" : "exclamationmark.triangle.fill",
+        warning.isCritical() ? "vorn-danger" : "vorn-warning", warning.message);
     row->add_css_class("vorn-budget-warning");
-    VornComputedStyle::set(
-        *row, {{"background-color", colour.withOpacity(0.14).css()}, {"border-color", colour.withOpacity(0.32).css()}});
+    if (warning.isCritical()) row->add_css_class("critical");
     return row;
 }
 

@@ -29,7 +29,7 @@ VornCreditsAccountSection::VornCreditsAccountSection(std::shared_ptr<VornCredits
                                                      VornLanguage language)
     : store_(std::move(store)), uiState_(uiState), accent_(accent), language_(language) {
     set_hexpand(true);
-    auto* card = Gtk::make_managed<VornGlassCard>(16, 14);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-credits-account-card");
     card->set_hexpand(true);
     card->append(column_);
     append(*card);
@@ -61,9 +61,9 @@ void VornCreditsAccountSection::show() {
         const VornCreditsBalance balance = *VornCreditsLook::balance(*store_);
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
         auto* figures = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 3);
-        figures->append(*VornCreditsLook::amountsRow(balance, language_, 21, 12));
+        figures->append(*VornCreditsLook::amountsRow(balance, language_, "vorn-credits-account-amounts"));
         if (balance.email && !balance.email->empty())
-            figures->append(*vornMakeTextLabel(*balance.email, 11.5, 400, VornGlassTokens::textSecondary));
+            figures->append(*vornMakeTextLabel(*balance.email, "vorn-credits-account-email"));
         figures->set_hexpand(true);
         row->append(*figures);
         const auto t = [this](std::string_view en, std::string_view tr) { return vornText(en, tr, language_); };
@@ -98,7 +98,7 @@ void VornCreditsAccountSection::show() {
         limitsLabel->append(*chevron);
         limitsLabel->append(
             *vornMakeTextLabel(t("Spending limits & low-balance alerts", "Harcama limiti ve düşük bakiye uyarısı"),
-                               11.5, 500, VornGlassTokens::textSecondary));
+                               "vorn-credits-limits-caption"));
         limits->set_child(*limitsLabel);
         VornPlainButtonStyle::apply(*limits);
         limits->signal_clicked().connect([this] {
@@ -114,7 +114,8 @@ void VornCreditsAccountSection::show() {
         }
     }
     while (Gtk::Widget* child = errorSlot_.get_first_child()) errorSlot_.remove(*child);
-    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, 11.5, 9)) errorSlot_.append(*error);
+    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, "vorn-credits-account-error"))
+        errorSlot_.append(*error);
     errorSlot_.set_visible(errorSlot_.get_first_child() != nullptr);
 }
 
@@ -123,8 +124,8 @@ Gtk::Widget* VornCreditsAccountSection::header() {
     const auto& state = store_->state().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->append(*Gtk::make_managed<VornStatusDot>(9, VornCreditsLook::statusColour(store_->healthStatus())));
-    auto* title = vornMakeTextLabel(t("1. Quillmere Account (Easiest Way)", "1. Quillmere Hesabı (En Kolay Yol)"), 13.5,
-                                    700, VornGlassTokens::textPrimary);
+    auto* title = vornMakeTextLabel(t("1. Quillmere Account (Easiest Way)", "1. Quillmere Hesabı (En Kolay Yol)"),
+                                    "vorn-settings-section-title");
     title->set_hexpand(true);
     row->append(*title);
     if (state.isSignedIn) {
@@ -161,7 +162,7 @@ Gtk::Widget* VornCreditsAccountSection::notConnectedBody() {
         vornText("Use all AI models right away with one account — no API keys or technical setup needed.",
                  "API anahtarı veya teknik kurulum gerekmeden tek hesapla tüm AI modellerini hemen kullanın.",
                  language_),
-        12, 400, VornGlassTokens::textSecondary);
+        "vorn-credits-pitch");
     pitch->set_wrap(true);
     body->append(*pitch);
     body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language_));

@@ -34,7 +34,7 @@ Gtk::Widget* chevronToggle(const std::string& text, bool open, double chevronSiz
     chevron->set_pixel_size(static_cast<int>(chevronSize));
     VornComputedStyle::set(*chevron, {{"color", chevronColour.css()}});
     row->append(*chevron);
-    row->append(*vornMakeTextLabel(text, 11, 500, VornGlassTokens::textSecondary));
+    row->append(*vornMakeTextLabel(text, "vorn-credits-auth-option"));
     return row;
 }
 
@@ -49,7 +49,7 @@ VornCreditsAuthBlock::VornCreditsAuthBlock(std::shared_ptr<VornCreditsAccountSto
     token_.set_placeholder_text(
         vornText(fmt::format("Paste {} connection code ({}…)…", host, connectionCodePrefix),
                  fmt::format("{} bağlantı kodunu yapıştırın ({}…)…", host, connectionCodePrefix), language));
-    vornGlassInputField(token_, 8, 8, 6);
+    vornGlassInputField(token_, "vorn-credits-token-field");
     tokenSave_.set_label(vornText("Save", "Kaydet", language));
     VornPrimaryButtonStyle::apply(tokenSave_);
     tokenSave_.set_sensitive(false);
@@ -132,7 +132,7 @@ Gtk::Widget* VornCreditsAuthBlock::authButtons() {
             vornMakeTextLabel(state.pendingDeviceSignIn
                                   ? t("Waiting for device approval in browser…", "Tarayıcıda cihaz onayı bekleniyor…")
                                   : t("Complete sign-in in your browser…", "Tarayıcıda oturum açmayı tamamlayın…"),
-                              11, 400, VornGlassTokens::textSecondary);
+                              "vorn-credits-auth-pending");
         waiting->set_hexpand(true);
         waiting->set_wrap(true);
         pending->append(*waiting);

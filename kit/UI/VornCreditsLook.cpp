@@ -1,6 +1,5 @@
 #include "kit/UI/VornCreditsLook.hpp"
 
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/UI/VornTextStyle.hpp"
@@ -30,16 +29,15 @@ std::optional<VornCreditsBalance> VornCreditsLook::balance(const VornCreditsAcco
     return VornCreditsBalance{profile.availableMicros, profile.heldMicros, profile.creditUnitMicros, profile.email};
 }
 
-Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, VornLanguage language, double creditsSize,
-                                         double dollarsSize) {
+Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, VornLanguage language,
+                                         const char* styleClass) {
     auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), creditsSize, 700,
-                                      VornGlassTokens::textPrimary);
+    amounts->add_css_class(styleClass);
+    auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), "vorn-credits-amount");
     credits->add_css_class("vorn-tabular-figures");
     credits->add_css_class("vorn-rounded-text");
     credits->set_valign(Gtk::Align::BASELINE);
-    auto* dollars =
-        vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), dollarsSize, 400, VornGlassTokens::textSecondary);
+    auto* dollars = vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), "vorn-credits-dollars");
     dollars->add_css_class("vorn-tabular-figures");
     dollars->set_valign(Gtk::Align::BASELINE);
     amounts->append(*credits);
@@ -47,26 +45,25 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
     return amounts;
 }
 
-Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, double fontSize, int padding) {
+Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, const char* styleClass) {
     const auto& error = store.state().get().lastError;
     if (!error || error->empty()) return nullptr;
-    Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", VornGlassTokens::warning, *error, fontSize);
+    Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", "vorn-warning", *error);
     row->set_hexpand(true);
     row->add_css_class("vorn-credits-error");
-    VornComputedStyle::set(*row, {{"padding", VornComputedStyle::pixels(padding)}});
+    row->add_css_class(styleClass);
     return row;
 }
 
-Gtk::Box* VornCreditsLook::symbolLine(const std::string& symbol, VornColor symbolColour, const std::string& text,
-                                      double fontSize) {
+Gtk::Box* VornCreditsLook::symbolLine(const std::string& symbol, const char* colourClass, const std::string& text) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name(vornSymbolIconName(symbol));
     icon->set_pixel_size(11);
     icon->set_valign(Gtk::Align::START);
     icon->set_margin_top(1);
-    VornComputedStyle::set(*icon, {{"color", symbolColour.css()}});
-    auto* message = vornMakeTextLabel(text, fontSize, 400, VornGlassTokens::textPrimary);
+    icon->add_css_class(colourClass);
+    auto* message = vornMakeTextLabel(text, "vorn-symbol-line-text");
     message->set_wrap(true);
     message->set_hexpand(true);
     row->append(*icon);

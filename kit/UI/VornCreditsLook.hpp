@@ -17,14 +17,15 @@ struct VornCreditsLook {
     static VornColor statusColour(VornCreditsHealthStatus status);
     // Signed in with a profile: the balance; otherwise none.
     static std::optional<VornCreditsBalance> balance(const VornCreditsAccountStore& store);
-    // The balance in credits, large, and in dollars beside it on the same baseline.
-    static Gtk::Widget* amountsRow(const VornCreditsBalance& balance, VornLanguage language, double creditsSize,
-                                   double dollarsSize);
-    // The last error on a danger-tinted panel; none when there is no error to show.
-    static Gtk::Widget* errorRow(const VornCreditsAccountStore& store, double fontSize, int padding);
-    // A small symbol in its colour before a message that wraps.
-    static Gtk::Box* symbolLine(const std::string& symbol, VornColor symbolColour, const std::string& text,
-                                double fontSize);
+    // The balance in credits, large, and in dollars beside it on the same baseline; the row's class
+    // `styleClass` gives their sizes.
+    static Gtk::Widget* amountsRow(const VornCreditsBalance& balance, VornLanguage language, const char* styleClass);
+    // The last error on a danger-tinted panel whose class `styleClass` gives its padding and text size;
+    // none when there is no error to show.
+    static Gtk::Widget* errorRow(const VornCreditsAccountStore& store, const char* styleClass);
+    // A small symbol coloured by `colourClass` before a message that wraps; the row's class gives the
+    // message's size.
+    static Gtk::Box* symbolLine(const std::string& symbol, const char* colourClass, const std::string& text);
 };
 
 }  // namespace vorn

@@ -4,7 +4,6 @@
 #include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornAppBudgetEditorBlock.hpp"
@@ -60,22 +59,22 @@ void VornCreditsWalletPopover::show() {
         const VornCreditsBalance balance = *VornCreditsLook::balance(*store_);
         auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
         card->add_css_class("vorn-credits-panel");
-        card->append(*VornCreditsLook::amountsRow(balance, language, 22, 11.5));
+        card->append(*VornCreditsLook::amountsRow(balance, language, "vorn-credits-wallet-amounts"));
         auto* details = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
         if (balance.email && !balance.email->empty()) {
-            auto* email = vornMakeTextLabel(*balance.email, 11.5, 400, VornGlassTokens::textSecondary);
+            auto* email = vornMakeTextLabel(*balance.email, "vorn-credits-wallet-email");
             email->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
             details->append(*email);
         }
         if (const auto held = VornCreditsBalanceTexts::held(balance, language))
-            details->append(*vornMakeTextLabel(*held, 10.5, 400, VornGlassTokens::textMuted));
+            details->append(*vornMakeTextLabel(*held, "vorn-credits-wallet-held"));
         if (details->get_first_child()) card->append(*details);
         liveSlot_.append(*card);
         liveSlot_.append(*Gtk::make_managed<VornAppBudgetSummaryBlock>(
             store_->currentAppName(), store_->currentAppBudget(), store_->budgetWarnings(), language));
     }
     while (Gtk::Widget* child = errorSlot_.get_first_child()) errorSlot_.remove(*child);
-    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, 11, 8)) errorSlot_.append(*error);
+    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, "vorn-credits-wallet-error")) errorSlot_.append(*error);
     errorSlot_.set_visible(errorSlot_.get_first_child() != nullptr);
 }
 
@@ -84,8 +83,8 @@ Gtk::Widget* VornCreditsWalletPopover::header() {
     const auto& state = store_->state().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->append(*Gtk::make_managed<VornStatusDot>(8, VornCreditsLook::statusColour(store_->healthStatus())));
-    auto* title = vornMakeTextLabel(vornText("Quillmere Credits", "Quillmere Kredisi", language), 13.5, 700,
-                                    VornGlassTokens::textPrimary);
+    auto* title =
+        vornMakeTextLabel(vornText("Quillmere Credits", "Quillmere Kredisi", language), "vorn-settings-section-title");
     title->set_hexpand(true);
     row->append(*title);
     auto* refresh = Gtk::make_managed<Gtk::Button>();
@@ -158,7 +157,7 @@ Gtk::Widget* VornCreditsWalletPopover::notConnectedBody() {
                 " hesabınızı bağlayarak tüm Quillmere uygulamalarında ortak AI kredisi ve uygulama bazlı harcama "
                 "limiti kullanın.",
             language),
-        11.5, 400, VornGlassTokens::textSecondary);
+        "vorn-credits-wallet-pitch");
     pitch->set_wrap(true);
     pitch->set_max_width_chars(40);
     body->append(*pitch);

@@ -9,7 +9,7 @@ namespace vorn {
 VornDisclosureCard::VornDisclosureCard(std::string title, std::function<bool()> isExpanded,
                                        std::function<void()> toggle, MakeContent makeContent)
     : isExpanded_(std::move(isExpanded)), makeContent_(std::move(makeContent)) {
-    auto* card = Gtk::make_managed<VornGlassCard>(12, 14);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-disclosure-card");
     card->set_hexpand(true);
     card->append(inner_);
     append(*card);

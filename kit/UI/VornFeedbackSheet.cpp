@@ -16,35 +16,31 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackClipboard.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 constexpr int minimumWidth = 560;
 constexpr int minimumHeight = 540;
 
-Gtk::Label* styledLabel(const std::string& text, double size, int weight, const VornColor& colour,
-                        bool monospaced = false) {
+Gtk::Label* styledLabel(const std::string& text, const char* styleClass, bool monospaced = false) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
     label->set_wrap(true);
-    VornTextLook::text(*label, size, weight, colour);
+    label->add_css_class(styleClass);
     if (monospaced) label->add_css_class("vorn-monospace");
     return label;
 }
 
-Gtk::Image* symbol(const std::string& name, int size, const VornColor& colour) {
+Gtk::Image* symbol(const std::string& name, int size, const char* colourClass) {
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(name));
     image->set_pixel_size(size);
-    VornComputedStyle::set(*image, {{"color", colour.css()}});
+    image->add_css_class(colourClass);
     return image;
 }
 
@@ -57,7 +53,7 @@ Gtk::Widget* spacer() {
 // A field with its caption above it.
 Gtk::Widget* labelled(const std::string& caption, Gtk::Widget& field) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
-    box->append(*styledLabel(caption, 11, 600, T::textSecondary));
+    box->append(*styledLabel(caption, "vorn-feedback-caption"));
     box->append(field);
     box->set_hexpand(true);
     return box;
@@ -136,20 +132,20 @@ Gtk::Widget* VornFeedbackSheet::headerRow() {
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
     titles->append(*styledLabel(text("We continuously improve our programs by listening to you",
                                      "Sizi dinleyerek programlarımızı sürekli geliştiriyoruz"),
-                                16, 700, VornColor::white(1)));
+                                "vorn-feedback-title"));
     titles->append(*styledLabel(
         vornText("Spotted a bug in " + appName +
                      ", have a feature wish, or a new app idea? Share your email and an optional screenshot.",
                  appName + " içinde bir hata mı gördünüz, özellik öneriniz ya da yeni bir program fikriniz mi var? "
                            "E-postanız ve ekran görüntüsüyle bize yazın.",
                  uiState_->inputs().language),
-        11, 400, T::textSecondary));
+        "vorn-feedback-subtitle"));
     titles->set_hexpand(true);
     row->append(*titles);
     if (onClose_) {
         auto* close = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*close);
-        close->set_child(*symbol("xmark.circle.fill", 18, T::textSecondary));
+        close->set_child(*symbol("xmark.circle.fill", 18, "vorn-text-secondary"));
         close->set_valign(Gtk::Align::START);
         close->signal_clicked().connect([this] { onClose_(); });
         row->append(*close);
@@ -160,8 +156,8 @@ Gtk::Widget* VornFeedbackSheet::headerRow() {
 Gtk::Widget* VornFeedbackSheet::kindBlock() {
     const auto language = uiState_->inputs().language;
     const auto accent = accentColor(palette_);
-    auto* card = Gtk::make_managed<VornGlassCard>(14, 14, Gtk::Orientation::VERTICAL, 10);
-    card->append(*styledLabel(text("What is this about?", "Konu türü"), 11, 600, T::textSecondary));
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-feedback-card", Gtk::Orientation::VERTICAL, 10);
+    card->append(*styledLabel(text("What is this about?", "Konu türü"), "vorn-feedback-caption"));
     auto* grid = Gtk::make_managed<Gtk::Grid>();
     grid->set_row_spacing(8);
     grid->set_column_spacing(8);
@@ -189,7 +185,7 @@ Gtk::Widget* VornFeedbackSheet::kindBlock() {
 }
 
 Gtk::Widget* VornFeedbackSheet::detailsBlock() {
-    auto* card = Gtk::make_managed<VornGlassCard>(14, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-feedback-card", Gtk::Orientation::VERTICAL, 12);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     email_.set_placeholder_text(text("you@example.com", "siz@ornek.com"));
     email_.set_input_purpose(Gtk::InputPurpose::EMAIL);
@@ -213,7 +209,7 @@ Gtk::Widget* VornFeedbackSheet::detailsBlock() {
 }
 
 Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
-    auto* card = Gtk::make_managed<VornGlassCard>(14, 14, Gtk::Orientation::VERTICAL, 10);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-feedback-card", Gtk::Orientation::VERTICAL, 10);
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* title = vornMakeSymbolLabel("photo.on.rectangle.angled", text("Screenshots (optional, up to 5)",
                                                                         "Ekran Görüntüleri (opsiyonel, en fazla 5)"));
@@ -245,7 +241,7 @@ Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
 Gtk::Widget* VornFeedbackSheet::errorBanner() {
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     banner->add_css_class("vorn-feedback-error");
-    banner->append(*symbol("exclamationmark.triangle.fill", 14, T::warning));
+    banner->append(*symbol("exclamationmark.triangle.fill", 14, "vorn-warning"));
     errorText_.set_xalign(0);
     errorText_.set_wrap(true);
     errorText_.set_hexpand(true);
@@ -267,7 +263,7 @@ Gtk::Widget* VornFeedbackSheet::actionRow() {
     row->append(*browser);
     row->append(*spacer());
     row->set_valign(Gtk::Align::CENTER);
-    auto* footer = styledLabel(inputs.appName + " v" + inputs.version.shortVersion, 10, 400, T::textMuted, true);
+    auto* footer = styledLabel(inputs.appName + " v" + inputs.version.shortVersion, "vorn-feedback-footer", true);
     footer->set_wrap(false);
     row->append(*footer);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
@@ -282,22 +278,22 @@ Gtk::Widget* VornFeedbackSheet::actionRow() {
 }
 
 Gtk::Widget* VornFeedbackSheet::receiptCard(const VornFeedbackReceipt& receipt) {
-    auto* card = Gtk::make_managed<VornGlassCard>(20, 14, Gtk::Orientation::VERTICAL, 12);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-feedback-thanks-card", Gtk::Orientation::VERTICAL, 12);
     auto* title = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    title->append(*symbol("checkmark.seal.fill", 22, T::success));
-    title->append(*styledLabel(text("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!"), 13, 700,
-                               VornColor::white(1)));
+    title->append(*symbol("checkmark.seal.fill", 22, "vorn-success"));
+    title->append(*styledLabel(text("Thank you for sharing!", "Zaman ayırıp yazdığınız için teşekkürler!"),
+                               "vorn-feedback-thanks-title"));
     card->append(*title);
-    card->append(*styledLabel(receipt.message, 12, 400, T::textSecondary));
+    card->append(*styledLabel(receipt.message, "vorn-feedback-thanks-message"));
     auto* reference = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     auto* pill =
-        styledLabel(text("Reference", "Takip Kodu") + ": " + receipt.referenceCode, 11, 700, VornColor::white(1), true);
+        styledLabel(text("Reference", "Takip Kodu") + ": " + receipt.referenceCode, "vorn-feedback-reference", true);
     pill->set_selectable(true);
     pill->add_css_class("vorn-feedback-reference");
     reference->append(*pill);
     if (receipt.attachmentsCount >= 1)
         reference->append(
-            *styledLabel("\U0001F4F7 " + std::to_string(receipt.attachmentsCount), 11, 400, T::textSecondary));
+            *styledLabel("\U0001F4F7 " + std::to_string(receipt.attachmentsCount), "vorn-feedback-attachments-count"));
     card->append(*reference);
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     buttons->set_margin_top(4);
@@ -403,13 +399,13 @@ void VornFeedbackSheet::renderScreenshots() {
             // Bytes that are no image leave the tile with its size and remove button only.
         }
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
-        auto* size = styledLabel(shot.formattedSize(), 10, 400, T::textMuted, true);
+        auto* size = styledLabel(shot.formattedSize(), "vorn-feedback-shot-size", true);
         size->set_wrap(false);
         row->append(*size);
         row->append(*spacer());
         auto* remove = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*remove);
-        remove->set_child(*symbol("xmark.circle.fill", 11, T::danger));
+        remove->set_child(*symbol("xmark.circle.fill", 11, "vorn-danger"));
         remove->signal_clicked().connect([this, id = shot.id] { uiState_->removeScreenshot(id); });
         row->append(*remove);
         tile->append(*row);

@@ -37,7 +37,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     auto* about = vornMakeTextLabel(
         t("Choose whether to use Quillmere Credits, your own API key, or local Ollama.",
           "Quillmere kredisi yerine kendi API anahtarınızı veya yerel Ollama motorunu seçebilirsiniz."),
-        11.5, 400, VornGlassTokens::textSecondary);
+        "vorn-settings-section-explanation");
     about->set_wrap(true);
     about->set_hexpand(true);
     header->append(*about);
@@ -63,13 +63,12 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     // The own key.
     keyBlock_.append(*Gtk::make_managed<Gtk::Separator>());
     auto* keyHeader = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    auto* keyTitle = vornMakeTextLabel(t("API Key (keyring)", "API Anahtarı (anahtarlık)"), 11.5, 600,
-                                       VornGlassTokens::textSecondary);
+    auto* keyTitle = vornMakeTextLabel(t("API Key (keyring)", "API Anahtarı (anahtarlık)"), "vorn-own-key-caption");
     keyTitle->set_hexpand(true);
     keyHeader->append(*keyTitle);
     auto* badge = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     badge->append(*symbol("checkmark.shield.fill", 11));
-    badge->append(*vornMakeTextLabel(t("Saved securely", "Güvenle kayıtlı"), 11, 500, VornGlassTokens::success));
+    badge->append(*vornMakeTextLabel(t("Saved securely", "Güvenle kayıtlı"), "vorn-own-key-saved"));
     badge->add_css_class("vorn-success");
     savedBadge_ = badge;
     keyHeader->append(*badge);
@@ -78,7 +77,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     keyField_.set_visibility(false);
     keyField_.set_hexpand(true);
     keyField_.set_text(state_.state().get().apiKeyInput);
-    vornGlassInputField(keyField_, 9, 10, 7);
+    vornGlassInputField(keyField_, "vorn-own-key-field");
     keyField_.signal_changed().connect([this] { state_.setAPIKeyInput(keyField_.get_text()); });
     save_.set_label(t("Save Key", "Kaydet"));
     VornPrimaryButtonStyle::apply(save_);
@@ -128,10 +127,10 @@ Gtk::Button* VornOwnKeySection::makeTile(VornAIProvider provider, const std::str
     icons->append(*icon);
     icons->append(*symbol("checkmark.circle.fill", 12));
     box->append(*icons);
-    auto* name = vornMakeTextLabel(title, 12, 600, VornGlassTokens::textPrimary);
+    auto* name = vornMakeTextLabel(title, "vorn-own-key-provider-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*name);
-    auto* detail = vornMakeTextLabel(subtitle, 10.5, 400, VornGlassTokens::textSecondary);
+    auto* detail = vornMakeTextLabel(subtitle, "vorn-own-key-provider-detail");
     detail->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*detail);
     button->set_child(*box);

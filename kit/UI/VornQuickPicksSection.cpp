@@ -17,19 +17,19 @@ namespace vorn {
 VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage language, OnPick onPick)
     : accent_(accent), language_(language), onPick_(std::move(onPick)) {
     set_hexpand(true);
-    auto* card = Gtk::make_managed<VornGlassCard>(16, 14, Gtk::Orientation::VERTICAL, 11);
+    auto* card = Gtk::make_managed<VornGlassCard>("vorn-quick-picks-card", Gtk::Orientation::VERTICAL, 11);
     card->set_hexpand(true);
     append(*card);
 
     auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     titles->set_hexpand(true);
-    titles->append(*vornMakeTextLabel(vornText("2. Quick Model Selection", "2. Hızlı Model Seçimi", language), 13.5,
-                                      700, VornGlassTokens::textPrimary));
+    titles->append(*vornMakeTextLabel(vornText("2. Quick Model Selection", "2. Hızlı Model Seçimi", language),
+                                      "vorn-settings-section-title"));
     auto* subtitle =
         vornMakeTextLabel(vornText("Not sure which to pick? Auto selects the best model for each task.",
                                    "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer.", language),
-                          11.5, 400, VornGlassTokens::textSecondary);
+                          "vorn-settings-section-explanation");
     subtitle->set_wrap(true);
     titles->append(*subtitle);
     active_.set_single_line_mode(true);
@@ -62,7 +62,7 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
         VornComputedStyle::set(*box, {{"background-color", accent_.withOpacity(0.16).css()},
                                       {"border-color", accent_.withOpacity(0.8).css()}});
     auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
-    auto* name = vornMakeTextLabel(title, 12.5, 600, VornGlassTokens::textPrimary);
+    auto* name = vornMakeTextLabel(title, "vorn-quick-pick-name");
     name->set_hexpand(true);
     top->append(*name);
     const VornColor tint = selected ? VornGlassTokens::success : badgeTint;
@@ -70,13 +70,13 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
         selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
         VornCapsuleLabel::Look{tint, tint.withOpacity(0.15), 10, 600, false, 6.5, 2}));
     box->append(*top);
-    auto* about = vornMakeTextLabel(description, 11, 400, VornGlassTokens::textSecondary);
+    auto* about = vornMakeTextLabel(description, "vorn-quick-pick-description");
     about->set_wrap(true);
     about->set_lines(2);
     about->set_vexpand(true);
     about->set_valign(Gtk::Align::START);
     box->append(*about);
-    auto* model = vornMakeTextLabel(row.displayName, 10.5, 500, VornGlassTokens::textMuted);
+    auto* model = vornMakeTextLabel(row.displayName, "vorn-quick-pick-model");
     model->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*model);
     button->set_child(*box);

@@ -1,13 +1,11 @@
 #include "kit/UI/VornTextStyle.hpp"
 
-#include "kit/Design/VornTextLook.hpp"
-
 namespace vorn {
 
-Gtk::Label* vornMakeTextLabel(const std::string& text, double size, int weight, VornColor colour) {
+Gtk::Label* vornMakeTextLabel(const std::string& text, const char* styleClass) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
-    VornTextLook::text(*label, size, weight, colour);
+    label->add_css_class(styleClass);
     return label;
 }
 

@@ -12,7 +12,7 @@ namespace vorn {
 // The rounded face the design asks for in figures (fonts-comfortaa), the face of the style class
 // vorn-rounded-text; scripts it lacks fall back to the system font.
 inline constexpr std::string_view vornRoundedFontFamily = "Comfortaa";
-// A leading-aligned label in the plain look: the system font at a size and weight, in a colour.
-Gtk::Label* vornMakeTextLabel(const std::string& text, double size, int weight, VornColor colour);
+// A leading-aligned label whose look is the style sheet's class `styleClass`.
+Gtk::Label* vornMakeTextLabel(const std::string& text, const char* styleClass);
 
 }  // namespace vorn

@@ -73,9 +73,10 @@ TEST(VornToastBanner, ShowsTheMessageVerbatimBesideTheSymbolOfItsKind) {
 
 TEST(VornGlassInputField, DropsTheBezelForTheGlassFill) {
     Gtk::Entry field;
-    vornGlassInputField(field, 8, 10, 6);
+    vornGlassInputField(field, "vorn-budget-field");
     EXPECT_FALSE(field.get_has_frame());
     EXPECT_TRUE(field.has_css_class("vorn-glass-input"));
+    EXPECT_TRUE(field.has_css_class("vorn-budget-field"));
 }
 
 TEST(VornVersionBadge, ShowsTheVersionAndTheBuildOnlyWhenAsked) {

@@ -49,9 +49,12 @@ std::string resourceText(const std::string& file) {
     return {data, size};
 }
 
-// The vorn- and kavo- classes the sources under app/ and kit/ add to widgets.
+// The vorn- and kavo- classes the sources under app/ and kit/ add to widgets, directly or through the
+// builders that take a class: every such name in quotes, except where it names a data key, a quark, an
+// action group or a thread.
 std::set<std::string> classesTheCodeAdds() {
-    const std::regex literal(R"re("((?:vorn|kavo)-[a-z0-9-]+)")re");
+    const std::regex literal(R"re("((?:vorn|kavo)-[a-z0-9-]*[a-z0-9])")re");
+    const std::regex otherName("quark|_data|action_group|setname|Key = ");
     std::set<std::string> classes;
     for (const char* folder : {"app", "kit"})
         for (const auto& entry :
@@ -60,7 +63,7 @@ std::set<std::string> classesTheCodeAdds() {
             if (extension != ".cpp" && extension != ".hpp") continue;
             std::ifstream file(entry.path());
             for (std::string line; std::getline(file, line);) {
-                if (line.find("css_class") == std::string::npos) continue;
+                if (std::regex_search(line, otherName)) continue;
                 for (std::sregex_iterator match(line.begin(), line.end(), literal), end; match != end; ++match)
                     classes.insert((*match)[1]);
             }
