@@ -29,8 +29,6 @@ KavoFirstFrameWait::KavoFirstFrameWait(Gtk::Window& window, std::function<void()
 
 KavoFirstFrameWait::~KavoFirstFrameWait() {
     if (tickCallback_) window_.remove_tick_callback(tickCallback_);
-    patience_.disconnect();
-    afterPaint_.disconnect();
 }
 
 void KavoFirstFrameWait::runOnce() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sigc++/connection.h>
-
 #include <chrono>
 #include <functional>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace Gtk {
 class Window;
@@ -31,8 +31,8 @@ private:
     Gtk::Window& window_;
     std::function<void()> work_;
     unsigned tickCallback_ = 0;
-    sigc::connection patience_;
-    sigc::connection afterPaint_;
+    ScopedConnection patience_;
+    ScopedConnection afterPaint_;
 };
 
 }  // namespace vorn

@@ -27,7 +27,6 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
 }
 
 KavoMenuBarController::~KavoMenuBarController() {
-    for (auto& connection : connections_) connection.disconnect();
     tearDown();
     trayItem_->setActivationHandler(nullptr);
     trayItem_->setMenu({});

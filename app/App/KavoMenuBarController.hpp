@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <sigc++/connection.h>
-
 #include "app/App/KavoTrayIconArt.hpp"
 #include "app/App/KavoTrayPopoverWindow.hpp"
 #include "app/Interfaces/KavoTrayItem.hpp"
 #include "app/ViewState/KavoTrayPresentation.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -74,7 +73,7 @@ private:
     std::shared_ptr<KavoTrayIconArt> countArt_;
     std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;
     std::unique_ptr<CoalescedIdleAction> refreshMenuSoon_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -11,11 +11,6 @@ KavoQuietHeapTrim::KavoQuietHeapTrim(const Clock& clock, Scheduler& scheduler, s
                                      std::chrono::milliseconds quietPeriod)
     : clock_(clock), scheduler_(scheduler), trim_(std::move(trim)), quietPeriod_(quietPeriod) {}
 
-KavoQuietHeapTrim::~KavoQuietHeapTrim() {
-    realized_.disconnect();
-    painted_.disconnect();
-}
-
 void KavoQuietHeapTrim::releaseFreePages() { malloc_trim(0); }
 
 void KavoQuietHeapTrim::follow(Gtk::Widget& window) {

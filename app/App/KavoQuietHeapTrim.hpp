@@ -4,10 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include <sigc++/connection.h>
-
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace Gtk {
 class Widget;
@@ -25,7 +24,6 @@ public:
 
     KavoQuietHeapTrim(const Clock& clock, Scheduler& scheduler, std::function<void()> trim = releaseFreePages,
                       std::chrono::milliseconds quietPeriod = defaultQuietPeriod);
-    ~KavoQuietHeapTrim();
     KavoQuietHeapTrim(const KavoQuietHeapTrim&) = delete;
     KavoQuietHeapTrim& operator=(const KavoQuietHeapTrim&) = delete;
 
@@ -48,8 +46,8 @@ private:
     std::chrono::steady_clock::time_point lastFrame_;
     TimerHandle check_;
     bool checkPending_ = false;
-    sigc::connection realized_;
-    sigc::connection painted_;
+    ScopedConnection realized_;
+    ScopedConnection painted_;
 };
 
 }  // namespace vorn

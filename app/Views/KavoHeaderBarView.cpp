@@ -113,10 +113,7 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     refresh();
 }
 
-KavoHeaderBarView::~KavoHeaderBarView() {
-    for (auto& connection : connections_) connection.disconnect();
-    bellPopover_.unparent();
-}
+KavoHeaderBarView::~KavoHeaderBarView() { bellPopover_.unparent(); }
 
 std::string KavoHeaderBarView::text(const std::string& english, const std::string& turkish) const {
     return vornText(english, turkish, viewModel_.language().get());

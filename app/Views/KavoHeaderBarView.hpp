@@ -9,9 +9,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/menubutton.h>
 #include <gtkmm/popovermenu.h>
-#include <sigc++/connection.h>
 
 #include "kit/Design/VornUnifiedTitlebar.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -80,7 +80,7 @@ private:
     KavoCountText* feedCount_ = nullptr;
     Gtk::Button settings_;
     Gtk::MenuButton mainMenu_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -87,7 +87,6 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
 }
 
 KavoMainView::~KavoMainView() {
-    for (auto& connection : connections_) connection.disconnect();
     row_.remove(*blur_);
     // A view that GTK destroyed with its window has no overlay left to take the palette from.
     if (quickSwitcher_ && gobj()) remove_overlay(*quickSwitcher_);

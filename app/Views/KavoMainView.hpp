@@ -6,11 +6,11 @@
 #include <giomm/menumodel.h>
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
-#include <sigc++/connection.h>
 
 #include "app/Views/KavoSettingsSheet.hpp"
 #include "app/Views/KavoSheetPresenter.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -72,7 +72,7 @@ private:
     KavoSheetPresenter editSheet_;
     KavoSheetPresenter settingsSheet_;
     KavoPrivacyLockView* privacyLock_ = nullptr;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

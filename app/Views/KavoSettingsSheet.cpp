@@ -68,10 +68,7 @@ KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Win
     signal_unmap().connect([this] { telemetry_.stopSampling(); });
 }
 
-KavoSettingsSheet::~KavoSettingsSheet() {
-    languageConnection_.disconnect();
-    telemetry_.stopSampling();
-}
+KavoSettingsSheet::~KavoSettingsSheet() { telemetry_.stopSampling(); }
 
 void KavoSettingsSheet::apply(KavoSettingsUIState::SamplerAction action) {
     using Action = KavoSettingsUIState::SamplerAction;

@@ -5,11 +5,11 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewModels/KavoTelemetryLeafModel.hpp"
 #include "app/ViewState/KavoSettingsTab.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -64,7 +64,7 @@ private:
     Gtk::Box railHolder_{Gtk::Orientation::VERTICAL};
     Gtk::Box bodyHolder_{Gtk::Orientation::VERTICAL};
     std::vector<std::pair<KavoSettingsTab, Gtk::Button*>> tabButtons_;
-    sigc::connection languageConnection_;
+    ScopedConnection languageConnection_;
 };
 
 }  // namespace vorn

@@ -95,7 +95,6 @@ KavoWelcomeQuickAddView& KavoWebStageView::welcomeView() {
 }
 
 KavoWebStageView::~KavoWebStageView() {
-    for (auto& connection : connections_) connection.disconnect();
     // The layout unparents the panes it holds before they go.
     panes_.reset();
 }

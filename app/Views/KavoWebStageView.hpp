@@ -8,11 +8,11 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
-#include <sigc++/connection.h>
 
 #include "app/ViewState/KavoWelcomeQuickAddState.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -64,7 +64,7 @@ private:
     Mode mode_ = Mode::welcome;
     CoalescedIdleAction updateSoon_{[this] { update(); }};
     std::optional<std::tuple<std::string, std::string, std::uint32_t, std::string, int>> secondaryHeaderKey_;
-    std::vector<sigc::connection> connections_;
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace vorn

@@ -2,7 +2,8 @@
 
 #include <gtkmm/snapshot.h>
 #include <gtkmm/widget.h>
-#include <sigc++/connection.h>
+
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -32,7 +33,7 @@ protected:
 private:
     void releaseChild();
 
-    sigc::connection childVisibility_;
+    ScopedConnection childVisibility_;
 };
 
 }  // namespace vorn

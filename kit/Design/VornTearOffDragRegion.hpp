@@ -10,9 +10,9 @@
 #include <gtkmm/dragsource.h>
 #include <gtkmm/dropcontrollermotion.h>
 #include <gtkmm/window.h>
-#include <sigc++/connection.h>
 
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -53,7 +53,7 @@ private:
     Glib::RefPtr<Gtk::DropControllerMotion> hostMotion_;
     static constexpr unsigned pointerWatchIntervalMs = 16;
     Gtk::Window* host_ = nullptr;
-    sigc::connection pointerWatch_;
+    ScopedConnection pointerWatch_;
     bool isTracking_ = false;
     bool isOutsideHost_ = false;
 };

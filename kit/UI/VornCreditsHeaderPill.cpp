@@ -53,9 +53,6 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
 }
 
 VornCreditsHeaderPill::~VornCreditsHeaderPill() {
-    storeConnection_.disconnect();
-    languageConnection_.disconnect();
-    destroyConnection_.disconnect();
     if (popover_.get_parent()) popover_.unparent();
 }
 

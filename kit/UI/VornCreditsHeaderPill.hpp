@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -48,9 +49,9 @@ private:
     Gtk::Label label_;
     Gtk::Image mark_;
     Gtk::Popover popover_;
-    sigc::connection storeConnection_;
-    sigc::connection languageConnection_;
-    sigc::connection destroyConnection_;
+    ScopedConnection storeConnection_;
+    ScopedConnection languageConnection_;
+    ScopedConnection destroyConnection_;
 };
 
 }  // namespace vorn

@@ -110,12 +110,8 @@ VornFeedbackSheet::VornFeedbackSheet(std::string appName, VornAppVersion version
                                   })));
         add_controller(shortcuts);
     }
-    connections_.push_back(uiState_->state().signalChanged().connect([this](const auto&) { render(); }));
+    stateConnection_ = uiState_->state().signalChanged().connect([this](const auto&) { render(); });
     render();
-}
-
-VornFeedbackSheet::~VornFeedbackSheet() {
-    for (auto& connection : connections_) connection.disconnect();
 }
 
 std::string VornFeedbackSheet::text(const char* english, const char* turkish) const {

@@ -17,6 +17,7 @@
 
 #include "kit/Cloud/VornFeedbackSheetState.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
@@ -28,7 +29,6 @@ class VornFeedbackSheet : public Gtk::Overlay {
 public:
     VornFeedbackSheet(std::string appName, VornAppVersion version, VornProductPalette palette, VornLanguage language,
                       std::optional<std::string> baseURL, std::function<void()> onClose);
-    ~VornFeedbackSheet() override;
 
     VornFeedbackSheetState& uiState() { return *uiState_; }
 
@@ -48,7 +48,6 @@ private:
     const VornProductPalette palette_;
     const std::function<void()> onClose_;
     std::shared_ptr<VornFeedbackSheetState> uiState_;
-    std::vector<sigc::connection> connections_;
 
     Gtk::Box column_{Gtk::Orientation::VERTICAL, 16};
     Gtk::Box form_{Gtk::Orientation::VERTICAL, 14};
@@ -65,6 +64,8 @@ private:
     std::vector<VornUUID> shownScreenshots_;
     std::optional<VornFeedbackReceipt> shownReceipt_;
     Glib::RefPtr<Gtk::FileChooserNative> chooser_;
+    // Last, so that it ends before the widgets it renders go.
+    ScopedConnection stateConnection_;
 };
 
 }  // namespace vorn
