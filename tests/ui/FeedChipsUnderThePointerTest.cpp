@@ -97,9 +97,11 @@ TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickA
             const auto point = onScreen(chip(index), x, y);
             ASSERT_TRUE(point);
             clickAt(pointer, *point);
-            if (index == 0) EXPECT_FALSE(vm->feedUnreadOnly().get());
-            if (index == 1) EXPECT_NE(vm->feedUnreadOnly().get(), unreadOnly);
-            if (index >= 2) {
+            if (index == 0) {
+                EXPECT_FALSE(vm->feedUnreadOnly().get());
+            } else if (index == 1) {
+                EXPECT_NE(vm->feedUnreadOnly().get(), unreadOnly);
+            } else {
                 const auto id = services[index - 2].id;
                 EXPECT_EQ(vm->feedFilterServiceID().get(), filter == id ? std::nullopt : std::optional(id));
             }
