@@ -1,0 +1,62 @@
+// The main view and every part it shows listen to the workspace and the credits account while they
+// live; a slot left behind when they go would call into a freed view at the next change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/Views/KavoMainView.hpp"
+#include "app_core/WorkspaceFixture.hpp"
+#include "kit/Cloud/VornCreditsAccountStore.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/MainViewWindow.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+class KavoMainViewLifetimeTest : public WorkspaceFixture {
+protected:
+    // The slots on every signal of the workspace the window's views show, and on the credits account's.
+    std::size_t slotsListening(const VornCreditsAccountStore& credits) const {
+        return vm->services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
+               vm->selectedServiceID().signalChanged().size() + vm->secondaryServiceID().signalChanged().size() +
+               vm->splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
+               vm->notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
+               vm->showCatalogSheet().signalChanged().size() + vm->editingService().signalChanged().size() +
+               vm->showSettingsSheet().signalChanged().size() + vm->showQuickSwitcher().signalChanged().size() +
+               vm->showFindBar().signalChanged().size() + vm->findMatchFound().signalChanged().size() +
+               vm->isPrivacyLocked().signalChanged().size() + vm->isAppInactive().signalChanged().size() +
+               vm->privacyUnlockProblem().signalChanged().size() + vm->toast().signalChanged().size() +
+               vm->humanAttentionBanner().signalChanged().size() + vm->dndSnoozeUntil().signalChanged().size() +
+               vm->feedFilterServiceID().signalChanged().size() + vm->feedUnreadOnly().signalChanged().size() +
+               vm->feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
+    }
+};
+
+TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTheyGo) {
+    makeWithABC();
+    std::shared_ptr<VornCreditsAccountStore> credits;
+    std::optional<std::size_t> before;
+    {
+        MainViewWindow shown;
+        credits = shown.sheetServices.credits;
+        before = slotsListening(*credits);
+        ASSERT_TRUE(shown.show(*vm, scheduler));
+        // The split stage, the feed drawer, the quick switcher and the settings sheet, each built on first need.
+        vm->selectService(a.id, true);
+        vm->toggleSplitView();
+        vm->toggleFeedPanel();
+        vm->toggleQuickSwitcher();
+        vm->showSettings();
+        ASSERT_TRUE(iterateMainContextUntil([&] { return shown.root->settingsSheet() != nullptr; }));
+        ASSERT_GT(slotsListening(*credits), *before);
+    }
+    EXPECT_TRUE(iterateMainContextUntil([&] { return slotsListening(*credits) == *before; }))
+        << slotsListening(*credits) - *before << " slots left behind";
+    // And a change after they went reaches none of them.
+    vm->setLanguage(VornLanguage::tr);
+    vm->selectService(b.id, true);
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
