@@ -15,8 +15,8 @@
 namespace vorn {
 
 // What the settings tabs read and change: the settings themselves, the language, the login item,
-// the tray host's presence, the service list's backup, and the assistant and Control API the AI
-// tab shows. The workspace view model implements it.
+// the tray host's presence, the service list's backup, the dock badges' preview, and the assistant
+// and Control API the AI tab shows. The workspace view model implements it.
 class KavoSettingsEditing {
 public:
     virtual ~KavoSettingsEditing() = default;
@@ -34,6 +34,8 @@ public:
     // The service list as a JSON backup file: export all, or append a file's services as new ones.
     virtual void presentExportServicesPanel() = 0;
     virtual void presentImportServicesPanel() = 0;
+    // Shows sample badges on the launcher for four seconds, for the privacy tab's preview.
+    virtual void previewColoredDockBadgesTemporarily() = 0;
     virtual void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                            KavoToastText actionTitle = nullptr,
                            const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) = 0;

@@ -17,27 +17,38 @@
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
+#include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoFindInPage.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
+#include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceActions.hpp"
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSettingsSheetHost.hpp"
+#include "app/ViewModels/KavoSplitViewControl.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/KavoWindowPresentation.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
+#include "app/ViewModels/KavoWorkspaceGroups.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -81,7 +92,18 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoServiceEditing,
                                      public KavoServicePaneActions,
                                      public KavoAssistantPanelHost,
-                                     public KavoSettingsEditing {
+                                     public KavoSettingsEditing,
+                                     public KavoServiceListing,
+                                     public KavoWorkspaceGroups,
+                                     public KavoActivePageCommands,
+                                     public KavoServiceSleep,
+                                     public KavoServiceActions,
+                                     public KavoSplitViewControl,
+                                     public KavoDoNotDisturbControl,
+                                     public KavoWindowPanels,
+                                     public KavoNotificationFeed,
+                                     public KavoWindowPresentation,
+                                     public KavoSettingsSheetHost {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -132,45 +154,51 @@ public:
     const Published<std::optional<VornUUID>>& selectedServiceID() const override {
         return selection_.selectedServiceID;
     }
-    const Published<std::optional<VornUUID>>& secondaryServiceID() const { return splitView_.secondaryServiceID; }
-    const Published<double>& splitRatio() const { return splitView_.splitRatio; }
-    const Published<std::optional<std::string>>& selectedWorkspaceGroup() const {
+    const Published<std::optional<VornUUID>>& secondaryServiceID() const override {
+        return splitView_.secondaryServiceID;
+    }
+    const Published<double>& splitRatio() const override { return splitView_.splitRatio; }
+    const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
         return selection_.selectedWorkspaceGroup;
     }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
-    const Published<std::vector<KavoNotificationItem>>& notificationFeed() const { return feed_.notificationFeed; }
+    const Published<std::vector<KavoNotificationItem>>& notificationFeed() const override {
+        return feed_.notificationFeed;
+    }
     const Published<VornLanguage>& language() const override { return settings_.language; }
     const Published<bool>& launchAtLogin() const override { return settings_.launchAtLogin; }
     const Published<bool>& trayHostAvailable() const override { return settings_.trayHostAvailable; }
-    const Published<bool>& showCatalogSheet() const { return presentation_.showCatalogSheet; }
-    const Published<std::optional<KavoServiceInstance>>& editingService() const { return presentation_.editingService; }
-    const Published<bool>& showSettingsSheet() const { return presentation_.showSettingsSheet; }
-    const Published<std::string>& settingsInitialTab() const { return presentation_.settingsInitialTab; }
-    const Published<bool>& showQuickSwitcher() const { return presentation_.showQuickSwitcher; }
+    const Published<bool>& showCatalogSheet() const override { return presentation_.showCatalogSheet; }
+    const Published<std::optional<KavoServiceInstance>>& editingService() const override {
+        return presentation_.editingService;
+    }
+    const Published<bool>& showSettingsSheet() const override { return presentation_.showSettingsSheet; }
+    const Published<std::string>& settingsInitialTab() const override { return presentation_.settingsInitialTab; }
+    const Published<bool>& showQuickSwitcher() const override { return presentation_.showQuickSwitcher; }
     const Published<bool>& showFindBar() const override { return pageCommands_.showFindBar; }
     const Published<std::string>& findQuery() const override { return pageCommands_.findQuery; }
     const Published<bool>& findCaseSensitive() const override { return pageCommands_.findCaseSensitive; }
     const Published<std::optional<bool>>& findMatchFound() const override { return pageCommands_.findMatchFound; }
-    const Published<bool>& isPrivacyLocked() const { return privacyLock_.isPrivacyLocked; }
-    const Published<bool>& isAppInactive() const { return privacyLock_.isAppInactive; }
+    const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
+    const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
     const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {
         return privacyLock_.unlockProblem;
     }
-    const Published<std::optional<KavoToastMessage>>& toast() const { return banners_.toast; }
-    const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const {
+    const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
+    const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const override {
         return banners_.humanAttentionBanner;
     }
-    const Published<std::optional<TimePoint>>& dndSnoozeUntil() const { return doNotDisturb_.dndSnoozeUntil; }
-    const Published<std::optional<VornUUID>>& feedFilterServiceID() const { return feed_.feedFilterServiceID; }
-    const Published<bool>& feedUnreadOnly() const { return feed_.feedUnreadOnly; }
-    const Published<std::string>& feedSearchQuery() const { return feed_.feedSearchQuery; }
+    const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return doNotDisturb_.dndSnoozeUntil; }
+    const Published<std::optional<VornUUID>>& feedFilterServiceID() const override { return feed_.feedFilterServiceID; }
+    const Published<bool>& feedUnreadOnly() const override { return feed_.feedUnreadOnly; }
+    const Published<std::string>& feedSearchQuery() const override { return feed_.feedSearchQuery; }
 
     KavoAIChatControl& aiChatViewModel() override;
     KavoControlAPIServerControl& controlAPIServer() override;
-    VornAppLogger& logger() { return logger_; }
+    VornAppLogger& logger() override { return logger_; }
     // The workspace's time and timers, for views whose texts age (the feed's relative times).
-    const Clock& clock() const { return clock_; }
-    Scheduler& scheduler() { return scheduler_; }
+    const Clock& clock() const override { return clock_; }
+    Scheduler& scheduler() override { return scheduler_; }
 
     // Registers the command-line program's MCP server with the AI agents here, or copies the
     // command for the user; returns at once and tells the outcome in a toast.
@@ -189,28 +217,28 @@ public:
     int sleepingServiceCount() const override;
 
     // The feed, its views and the sidebar's groups.
-    std::vector<std::string> availableWorkspaceGroups() const;
-    std::vector<KavoServiceInstance> visibleSidebarServices() const;
+    std::vector<std::string> availableWorkspaceGroups() const override;
+    std::vector<KavoServiceInstance> visibleSidebarServices() const override;
     // None or an empty group shows every service in the rail.
-    void selectWorkspaceGroup(std::optional<std::string> group);
-    std::int64_t unreadFeedCount() const;
-    std::vector<KavoNotificationItem> filteredFeedItems() const;
-    void filterFeedByService(std::optional<VornUUID> serviceID);
-    void setFeedUnreadOnly(bool unreadOnly);
-    void setFeedSearchQuery(std::string query);
+    void selectWorkspaceGroup(std::optional<std::string> group) override;
+    std::int64_t unreadFeedCount() const override;
+    std::vector<KavoNotificationItem> filteredFeedItems() const override;
+    void filterFeedByService(std::optional<VornUUID> serviceID) override;
+    void setFeedUnreadOnly(bool unreadOnly) override;
+    void setFeedSearchQuery(std::string query) override;
     void markFeedRead(const VornUUID& serviceID);
-    void markAllFeedRead();
+    void markAllFeedRead() override;
     // Empties the whole feed, whatever the filters, and saves it; the services' own unread counts stay.
-    void clearFeed();
-    void jumpToNotification(KavoNotificationItem item);
-    void draftReplyWithAI(KavoNotificationItem item);
-    void previewColoredDockBadgesTemporarily();
+    void clearFeed() override;
+    void jumpToNotification(KavoNotificationItem item) override;
+    void draftReplyWithAI(KavoNotificationItem item) override;
+    void previewColoredDockBadgesTemporarily() override;
 
     // Toasts and the human-attention banner.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                    KavoToastText actionTitle = nullptr,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
-    void dismissToast();
+    void dismissToast() override;
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent) override;
     void dismissHumanAttentionBanner() override;
@@ -218,21 +246,21 @@ public:
     // Sheets and overlays. Nothing that takes input opens while the privacy lock is on.
     void showCatalog() override;
     void dismissCatalog() override;
-    void toggleQuickSwitcher();
-    void dismissQuickSwitcher();
+    void toggleQuickSwitcher() override;
+    void dismissQuickSwitcher() override;
     // Opens the settings sheet on its general tab.
-    void showSettings();
-    void dismissSettings();
+    void showSettings() override;
+    void dismissSettings() override;
     void editService(const KavoServiceInstance& service) override;
     void dismissServiceEditor() override;
 
     // Selection, waking and sleeping.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
     std::optional<KavoServiceInstance> selectedService() const override;
-    KavoServiceRuntimeState selectedRuntimeState() const;
-    void selectAdjacentService(int offset);
+    KavoServiceRuntimeState selectedRuntimeState() const override;
+    void selectAdjacentService(int offset) override;
     void wakeService(const KavoServiceInstance& service) override;
-    void sleepService(const VornUUID& serviceID);
+    void sleepService(const VornUUID& serviceID) override;
     void sleepInactiveServices(bool includePinned) override;
 
     // Changing the service list; every change is saved at once. An unknown id does nothing.
@@ -245,12 +273,12 @@ public:
     void removeService(const VornUUID& serviceID) override;
     void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
     // `direction` is -1 (up) or +1 (down).
-    void moveService(const VornUUID& serviceID, int direction);
+    void moveService(const VornUUID& serviceID, int direction) override;
     // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
     void clearSession(const VornUUID& serviceID) override;
-    void toggleKeepAwake(const VornUUID& serviceID);
-    void toggleMute(const VornUUID& serviceID);
-    void toggleNotifications(const VornUUID& serviceID);
+    void toggleKeepAwake(const VornUUID& serviceID) override;
+    void toggleMute(const VornUUID& serviceID) override;
+    void toggleNotifications(const VornUUID& serviceID) override;
 
     // The service list as a JSON backup file: export all, or append a file's services as new ones.
     void presentExportServicesPanel() override;
@@ -258,14 +286,14 @@ public:
 
     // Split view: a second service beside the selected one.
     // The second pane's service; nothing while split view is closed or collapsed onto the selection.
-    std::optional<KavoServiceInstance> secondaryService() const;
-    void toggleSplitView();
-    void openInSplitView(const VornUUID& serviceID);
-    void closeSplitView();
-    void swapSplitPanes();
+    std::optional<KavoServiceInstance> secondaryService() const override;
+    void toggleSplitView() override;
+    void openInSplitView(const VornUUID& serviceID) override;
+    void closeSplitView() override;
+    void swapSplitPanes() override;
     // Reloads the second pane's page only while it is resident; never wakes its service.
-    void reloadSecondaryPane();
-    void setSplitRatio(double ratio);
+    void reloadSecondaryPane() override;
+    void setSplitRatio(double ratio) override;
 
     // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
     // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
@@ -274,31 +302,31 @@ public:
     void setLanguage(VornLanguage language) override;
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
     void trayHostAvailabilityChanged(bool available);
-    void toggleCompactSidebar();
-    void toggleFeedDrawer();
+    void toggleCompactSidebar() override;
+    void toggleFeedDrawer() override;
     // Opens the right-hand panel on the AI assistant.
-    void showAIChatPanel();
+    void showAIChatPanel() override;
     // The settings sheet on its AI tab, as the assistant panel's model and settings buttons open it.
     void showAISettings() override;
-    void toggleAIChatPanel();
+    void toggleAIChatPanel() override;
     // The header's feed button: hides the drawer while it shows the feed, else shows it on the feed.
-    void toggleFeedPanel();
+    void toggleFeedPanel() override;
     // A drawer tab: shows the drawer on that panel.
-    void showRightPanel(KavoRightPanelMode mode);
+    void showRightPanel(KavoRightPanelMode mode) override;
     void toggleDoNotDisturb(std::optional<bool> enabled) override;
     void snoozeDoNotDisturb(int minutes) override;
     std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
 
     // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
     // check lifts it; a refused or uncheckable password leaves it on and is told and logged.
-    void lockPrivacy();
+    void lockPrivacy() override;
     void unlockPrivacyWithBiometrics(KavoOwnerPassword password) override;
     // Why the owner is asked, in the current language.
     std::string privacyUnlockReason() const override;
 
     // Commands on the selected service's page. Without a selected service each does nothing,
     // except that closing the find bar still hides it.
-    void openFindBar();
+    void openFindBar() override;
     void setFindQuery(std::string query) override;
     void toggleFindCaseSensitive() override;
     // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
@@ -306,17 +334,17 @@ public:
     void performFind(bool backwards) override;
     void closeFindBar() override;
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
-    void reloadActive(bool hard);
+    void reloadActive(bool hard) override;
     // The same for the given service, selected or not (the second pane's).
     void reloadService(const VornUUID& serviceID, bool hard) override;
     // One step through the selected page's history.
-    void goBackActive();
-    void goForwardActive();
-    void copyActiveURL();
+    void goBackActive() override;
+    void goForwardActive() override;
+    void copyActiveURL() override;
     // Zoom stays within 0.5...2.0 and is saved at once.
-    void adjustZoomActive(double delta);
-    void resetZoomActive();
-    void openActiveInExternalBrowser();
+    void adjustZoomActive(double delta) override;
+    void resetZoomActive() override;
+    void openActiveInExternalBrowser() override;
     void openServiceInExternalBrowser(const VornUUID& serviceID) override;
     // Also receives the links that leave a service. Web links go to the agent browser when the
     // settings say so, falling back to the default handler when it does not take them.
