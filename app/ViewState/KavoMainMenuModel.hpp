@@ -3,11 +3,16 @@
 #include <functional>
 #include <vector>
 
+#include "app/ViewModels/KavoActivePageCommands.hpp"
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
 #include "kit/System/VornMenuElement.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // The application's own menus (File items, Services, View) as menu-model values over the
 // workspace: titles in both languages, shortcuts, when each item is enabled or hidden, and what
@@ -16,7 +21,29 @@ struct KavoMainMenuModel {
     std::vector<VornMenuElement> fileItems;
     std::vector<VornCustomMenu> customMenus;
 
-    static KavoMainMenuModel build(KavoWorkspaceViewModel& viewModel, std::function<void()> openWindow);
+    // The parts of the workspace the items read and call; the workspace view model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : listing(workspace),
+              page(workspace),
+              sleep(workspace),
+              split(workspace),
+              doNotDisturb(workspace),
+              panels(workspace),
+              settings(workspace) {}
+
+        KavoServiceListing& listing;
+        KavoActivePageCommands& page;
+        KavoServiceSleep& sleep;
+        KavoSplitViewControl& split;
+        KavoDoNotDisturbControl& doNotDisturb;
+        KavoWindowPanels& panels;
+        // The language and the service list's backup.
+        KavoSettingsEditing& settings;
+    };
+
+    static KavoMainMenuModel build(const Needs& workspace, std::function<void()> openWindow);
 };
 
 }  // namespace vorn

@@ -1,6 +1,5 @@
 #include "app/ViewState/KavoQuickSwitcherModel.hpp"
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -21,7 +20,7 @@ std::string KavoQuickSwitcherModel::normalizedQuery(std::string_view query) {
 
 std::vector<KavoServiceInstance> KavoQuickSwitcherModel::matchingServices(std::string_view query) const {
     const auto q = normalizedQuery(query);
-    const auto& services = viewModel_.services().get();
+    const auto& services = workspace_.listing.services().get();
     if (q.empty()) return services;
     std::vector<KavoServiceInstance> matches;
     for (const auto& service : services)
@@ -41,54 +40,60 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::matchingActions(std::st
 }
 
 std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const {
-    auto& vm = viewModel_;
-    const auto language = vm.language().get();
+    auto& panels = workspace_.panels;
+    auto& split = workspace_.split;
+    auto& sleep = workspace_.sleep;
+    auto& doNotDisturb = workspace_.doNotDisturb;
+    const auto language = workspace_.listing.language().get();
     const auto text = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     // Every action closes the palette before its effect.
-    const auto closingFirst = [&vm](std::function<void()> effect) {
-        return [&vm, effect = std::move(effect)] {
-            vm.dismissQuickSwitcher();
+    const auto closingFirst = [&panels](std::function<void()> effect) {
+        return [&panels, effect = std::move(effect)] {
+            panels.dismissQuickSwitcher();
             effect();
         };
     };
-    const bool dndOn = vm.settings().get().doNotDisturb;
+    const bool dndOn = workspace_.listing.settings().get().doNotDisturb;
     return {
         {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"),
          "<Control><Shift>a", "", "ai chat assistant asistan sohbet özet taslak",
-         closingFirst([&vm] { vm.showAIChatPanel(); })},
+         closingFirst([&panels] { panels.showAIChatPanel(); })},
         {"split-view", "rectangle.split.2x1.fill", Tint::accent, text("Toggle Split View", "Yan Yana İkili Görünüm"),
          "<Control><Shift>backslash", "", "split view yan yana ikili ekran",
-         closingFirst([&vm] { vm.toggleSplitView(); })},
+         closingFirst([&split] { split.toggleSplitView(); })},
         {"add-service", "plus.circle.fill", Tint::accent, text("Add New Service…", "Yeni Servis Ekle…"), "<Control>n",
-         "", "add new service yeni servis ekle whatsapp telegram", closingFirst([&vm] { vm.showCatalog(); })},
+         "", "add new service yeni servis ekle whatsapp telegram", closingFirst([&panels] { panels.showCatalog(); })},
         {"sleep-inactive", "moon.zzz.fill", Tint::accent, text("Sleep Inactive Services", "Pasif Servisleri Uyut"),
          "<Control><Shift>s", "", "sleep hibernate uyut ram cpu pasif",
-         closingFirst([&vm] { vm.sleepInactiveServices(false); })},
+         closingFirst([&sleep] { sleep.sleepInactiveServices(false); })},
         {"snooze-30", "moon.stars.fill", Tint::warning,
          text("Focus Snooze (30 Minutes)", "30 Dakika Odak (Sessize Al)"), "", "30m",
-         "snooze focus dnd 30 dakika odak sessiz rahatsız etme", closingFirst([&vm] { vm.snoozeDoNotDisturb(30); })},
+         "snooze focus dnd 30 dakika odak sessiz rahatsız etme",
+         closingFirst([&doNotDisturb] { doNotDisturb.snoozeDoNotDisturb(30); })},
         {"toggle-dnd", dndOn ? "bell.fill" : "bell.slash.fill", Tint::warning,
          dndOn ? text("Turn Off Do Not Disturb", "Rahatsız Etmeyi Kapat")
                : text("Turn On Do Not Disturb", "Rahatsız Etmeyi Aç"),
          "<Control><Shift>d", "", "dnd do not disturb rahatsız etme bildirim sessiz",
-         closingFirst([&vm] { vm.toggleDoNotDisturb(std::nullopt); })},
+         closingFirst([&doNotDisturb] { doNotDisturb.toggleDoNotDisturb(std::nullopt); })},
         // Locks even when the privacy lock setting is off: the user asked for it here.
         {"privacy-lock", "lock.shield.fill", Tint::textPrimary, text("Privacy Lock", "Gizlilik Kilidi"),
-         "<Control><Shift>l", "", "privacy lock gizlilik kilidi touch id", closingFirst([&vm] { vm.lockPrivacy(); })},
+         "<Control><Shift>l", "", "privacy lock gizlilik kilidi touch id",
+         closingFirst([&panels] { panels.lockPrivacy(); })},
     };
 }
 
 KavoQuickSwitcherModel::ServiceRowValues KavoQuickSwitcherModel::serviceRowValues(
     const KavoServiceInstance& service) const {
-    const auto& states = viewModel_.runtimeStates().get();
+    const auto& states = workspace_.listing.runtimeStates().get();
     const auto found = states.find(service.id);
     const auto state = found != states.end() ? found->second : KavoServiceRuntimeState{};
-    const auto language = viewModel_.language().get();
+    const auto language = workspace_.listing.language().get();
     return {state.isResidentInMemory()
                 ? vornText("Active", "Aktif", language)
                 : vornText("Sleeping · click to wake", "Uykuda · uyandırmak için tıkla", language),
             KavoSidebarRailPresentation::countText(state.unreadCount),
-            KavoSidebarRailPresentation::pillStyle(service.accentHex, viewModel_.settings().get().coloredDockBadges)};
+            KavoSidebarRailPresentation::pillStyle(service.accentHex,
+                                                   workspace_.listing.settings().get().coloredDockBadges)};
 }
 
 void KavoQuickSwitcherModel::submit(std::string_view query) {
@@ -100,10 +105,10 @@ void KavoQuickSwitcherModel::submit(std::string_view query) {
 }
 
 void KavoQuickSwitcherModel::chooseService(const VornUUID& serviceID) {
-    viewModel_.selectService(serviceID, true);
+    workspace_.listing.selectService(serviceID, true);
     close();
 }
 
-void KavoQuickSwitcherModel::close() { viewModel_.dismissQuickSwitcher(); }
+void KavoQuickSwitcherModel::close() { workspace_.panels.dismissQuickSwitcher(); }
 
 }  // namespace vorn

@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewState/KavoQuickActionItem.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // What the quick switcher lists for a query and what choosing a row does. Nothing is cached:
 // every call reads the workspace as it is now, so texts and the do-not-disturb item follow it.
@@ -24,7 +27,21 @@ public:
         KavoSidebarRailPresentation::PillStyle badgeStyle;
     };
 
-    explicit KavoQuickSwitcherModel(KavoWorkspaceViewModel& viewModel) : viewModel_(viewModel) {}
+    // The parts of the workspace the rows read and the actions call; the workspace view model
+    // converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : listing(workspace), panels(workspace), sleep(workspace), doNotDisturb(workspace), split(workspace) {}
+
+        KavoServiceListing& listing;
+        KavoWindowPanels& panels;
+        KavoServiceSleep& sleep;
+        KavoDoNotDisturbControl& doNotDisturb;
+        KavoSplitViewControl& split;
+    };
+
+    explicit KavoQuickSwitcherModel(const Needs& workspace) : workspace_(workspace) {}
 
     // Trimmed of white space and line breaks, then lower-cased independently of the locale.
     static std::string normalizedQuery(std::string_view query);
@@ -47,7 +64,7 @@ public:
     void close();
 
 private:
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
 };
 
 }  // namespace vorn

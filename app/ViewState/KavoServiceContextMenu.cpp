@@ -1,39 +1,44 @@
 #include "app/ViewState/KavoServiceContextMenu.hpp"
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 
-std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(KavoWorkspaceViewModel& vm,
+std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(const KavoServiceMenuNeeds& workspace,
                                                                            const KavoServiceInstance& service,
                                                                            bool resident) {
     const auto id = service.id;
-    auto text = [&vm](std::string_view english, std::string_view turkish) {
-        return vm.localizedText(english, turkish);
+    auto& listing = workspace.listing;
+    auto& page = workspace.page;
+    auto& sleep = workspace.sleep;
+    auto& actions = workspace.actions;
+    auto& split = workspace.split;
+    auto text = [&listing](std::string_view english, std::string_view turkish) {
+        return vornText(english, turkish, listing.language().get());
     };
 
     Section lifecycle;
     if (resident) {
         lifecycle.push_back(
-            {"sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [&vm, id] { vm.sleepService(id); }});
-        lifecycle.push_back({"reload", text("Reload", "Yenile"), [&vm, id] {
-                                 vm.selectService(id, true);
-                                 vm.reloadActive(false);
+            {"sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [&sleep, id] { sleep.sleepService(id); }});
+        lifecycle.push_back({"reload", text("Reload", "Yenile"), [&listing, &page, id] {
+                                 listing.selectService(id, true);
+                                 page.reloadActive(false);
                              }});
     } else {
-        lifecycle.push_back({"wake", text("Wake Up", "Uyandır"), [&vm, id] { vm.selectService(id, true); }});
+        lifecycle.push_back({"wake", text("Wake Up", "Uyandır"), [&listing, id] { listing.selectService(id, true); }});
     }
-    if (vm.services().get().size() >= 2) {
+    if (listing.services().get().size() >= 2) {
         lifecycle.push_back({"split",
-                             vm.secondaryServiceID().get() == id
+                             split.secondaryServiceID().get() == id
                                  ? text("Close Split View", "Yan Ekrandan Kapat")
                                  : text("Open in Split View", "Yan Ekranda Aç (Split View)"),
                              // The second pane may have changed since the menu was made.
-                             [&vm, id] {
-                                 if (vm.secondaryServiceID().get() == id)
-                                     vm.closeSplitView();
+                             [&split, id] {
+                                 if (split.secondaryServiceID().get() == id)
+                                     split.closeSplitView();
                                  else
-                                     vm.openInSplitView(id);
+                                     split.openInSplitView(id);
                              }});
     }
 
@@ -41,23 +46,23 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(KavoW
         {"keep-awake",
          service.keepAwake ? text("Allow Auto-Sleep", "Otomatik Uyutmaya İzin Ver")
                            : text("Pin Keep-Awake", "Asla Uyutma (Sabitle)"),
-         [&vm, id] { vm.toggleKeepAwake(id); }},
+         [&actions, id] { actions.toggleKeepAwake(id); }},
         {"mute", service.isMuted ? text("Unmute Audio", "Sesi Aç") : text("Mute Audio", "Sesi Kapat"),
-         [&vm, id] { vm.toggleMute(id); }},
+         [&actions, id] { actions.toggleMute(id); }},
         {"notifications",
          service.notificationsEnabled ? text("Pause Notifications", "Bildirimleri Duraklat")
                                       : text("Enable Notifications", "Bildirimleri Aç"),
-         [&vm, id] { vm.toggleNotifications(id); }},
+         [&actions, id] { actions.toggleNotifications(id); }},
     };
     Section order{
-        {"move-up", text("Move Up", "Yukarı Taşı"), [&vm, id] { vm.moveService(id, -1); }},
-        {"move-down", text("Move Down", "Aşağı Taşı"), [&vm, id] { vm.moveService(id, +1); }},
+        {"move-up", text("Move Up", "Yukarı Taşı"), [&actions, id] { actions.moveService(id, -1); }},
+        {"move-down", text("Move Down", "Aşağı Taşı"), [&actions, id] { actions.moveService(id, +1); }},
     };
     Section manage{
-        {"edit", text("Edit Service…", "Servisi Düzenle…"), [&vm, service] { vm.editService(service); }},
+        {"edit", text("Edit Service…", "Servisi Düzenle…"), [&actions, service] { actions.editService(service); }},
         {"reset-session", text("Reset Session & Cookies", "Oturumu & Çerezleri Sıfırla"),
-         [&vm, id] { vm.clearSession(id); }},
-        {"remove", text("Remove Service", "Servisi Kaldır"), [&vm, id] { vm.removeService(id); }},
+         [&actions, id] { actions.clearSession(id); }},
+        {"remove", text("Remove Service", "Servisi Kaldır"), [&actions, id] { actions.removeService(id); }},
     };
     return {std::move(lifecycle), std::move(switches), std::move(order), std::move(manage)};
 }

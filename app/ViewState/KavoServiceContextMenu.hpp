@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewState/KavoServiceMenuNeeds.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // The rail's per-service menu as values: which entries a service gets, their titles in the
 // user's language and what each does. Built from the row's state when the menu is made; only
@@ -22,7 +21,7 @@ struct KavoServiceContextMenu {
     // Sections are shown with dividers between them.
     using Section = std::vector<Entry>;
 
-    static std::vector<Section> build(KavoWorkspaceViewModel& viewModel, const KavoServiceInstance& service,
+    static std::vector<Section> build(const KavoServiceMenuNeeds& workspace, const KavoServiceInstance& service,
                                       bool resident);
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/ViewModels/KavoActivePageCommands.hpp"
+#include "app/ViewModels/KavoServiceActions.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoSplitViewControl.hpp"
+
+namespace vorn {
+
+// The parts of the workspace the menus that act on a service call, the rail's per-service menu and
+// the header's service bar alike; the workspace view model converts to it.
+struct KavoServiceMenuNeeds {
+    template <typename Workspace>
+    KavoServiceMenuNeeds(Workspace& workspace)
+        : listing(workspace), page(workspace), sleep(workspace), actions(workspace), split(workspace) {}
+
+    KavoServiceListing& listing;
+    KavoActivePageCommands& page;
+    KavoServiceSleep& sleep;
+    KavoServiceActions& actions;
+    KavoSplitViewControl& split;
+};
+
+}  // namespace vorn
