@@ -2,7 +2,6 @@
 
 #include <giomm/themedicon.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -42,17 +41,17 @@ Glib::RefPtr<Gio::MenuItem> menuItem(const std::string& label, const std::string
 
 }  // namespace
 
-KavoActiveServiceBar::KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel)
-    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 5), viewModel_(viewModel) {
+KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace)
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 5), workspace_(workspace), viewModel_(workspace.listing) {
     set_valign(Gtk::Align::CENTER);
     installActions();
     insert_action_group("bar", actions_);
 
     for (auto* button : {&back_, &forward_, &reload_, &split_}) setUpIconButton(*button);
-    back_.signal_clicked().connect([this] { viewModel_.goBackActive(); });
-    forward_.signal_clicked().connect([this] { viewModel_.goForwardActive(); });
-    reload_.signal_clicked().connect([this] { viewModel_.reloadActive(false); });
-    split_.signal_clicked().connect([this] { viewModel_.toggleSplitView(); });
+    back_.signal_clicked().connect([this] { workspace_.page.goBackActive(); });
+    forward_.signal_clicked().connect([this] { workspace_.page.goForwardActive(); });
+    reload_.signal_clicked().connect([this] { workspace_.page.reloadActive(false); });
+    split_.signal_clicked().connect([this] { workspace_.split.toggleSplitView(); });
     navigation_.append(back_);
     navigation_.append(forward_);
     navigation_.append(reload_);
@@ -90,26 +89,26 @@ std::string KavoActiveServiceBar::shortcut(const char* accelerator) const {
 
 void KavoActiveServiceBar::installActions() {
     actions_->add_action("find", [this] {
-        if (viewModel_.showFindBar().get())
-            viewModel_.closeFindBar();
+        if (workspace_.page.showFindBar().get())
+            workspace_.page.closeFindBar();
         else
-            viewModel_.openFindBar();
+            workspace_.page.openFindBar();
     });
     actions_->add_action("mute", [this] {
-        if (shown_) viewModel_.toggleMute(shown_->service.id);
+        if (shown_) workspace_.actions.toggleMute(shown_->service.id);
     });
     actions_->add_action("sleep-or-wake", [this] {
         if (!shown_) return;
         if (shown_->resident)
-            viewModel_.sleepService(shown_->service.id);
+            workspace_.sleep.sleepService(shown_->service.id);
         else
-            viewModel_.wakeService(shown_->service);
+            workspace_.sleep.wakeService(shown_->service);
     });
-    actions_->add_action("hard-reload", [this] { viewModel_.reloadActive(true); });
-    actions_->add_action("copy-link", [this] { viewModel_.copyActiveURL(); });
-    actions_->add_action("open-in-browser", [this] { viewModel_.openActiveInExternalBrowser(); });
+    actions_->add_action("hard-reload", [this] { workspace_.page.reloadActive(true); });
+    actions_->add_action("copy-link", [this] { workspace_.page.copyActiveURL(); });
+    actions_->add_action("open-in-browser", [this] { workspace_.page.openActiveInExternalBrowser(); });
     actions_->add_action("service-settings", [this] {
-        if (shown_) viewModel_.editService(shown_->service);
+        if (shown_) workspace_.actions.editService(shown_->service);
     });
 }
 
@@ -120,7 +119,7 @@ void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoSe
                 state.isLoading,
                 state.isResidentInMemory(),
                 viewModel_.services().get().size() >= 2,
-                viewModel_.secondaryService().has_value(),
+                workspace_.split.secondaryService().has_value(),
                 std::string(viewModel_.language().get().rawValue())};
     // Pages report often; new icons and tooltips would cost a layout and a pointer query each.
     if (shown == shown_) return;

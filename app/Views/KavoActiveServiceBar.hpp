@@ -10,12 +10,11 @@
 #include <gtkmm/label.h>
 #include <gtkmm/menubutton.h>
 
+#include "app/ViewState/KavoServiceMenuNeeds.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // The header's controls for the selected service: back, forward and reload, a chip with its logo,
 // name and marks, the split-view toggle and the Service Tools menu. The header shows it only while
@@ -23,7 +22,7 @@ class KavoWorkspaceViewModel;
 // widgets stay, so an open menu survives a page that keeps loading.
 class KavoActiveServiceBar : public Gtk::Box {
 public:
-    explicit KavoActiveServiceBar(KavoWorkspaceViewModel& viewModel);
+    explicit KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace);
 
     void show(const KavoServiceInstance& service, const KavoServiceRuntimeState& state);
 
@@ -44,7 +43,8 @@ private:
     // GTK's name of a shortcut ("<Control>r") in the interface language.
     std::string shortcut(const char* accelerator) const;
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoServiceMenuNeeds workspace_;
+    KavoServiceListing& viewModel_;
     Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
     Gtk::Box navigation_{Gtk::Orientation::HORIZONTAL, 2};
     Gtk::Button back_;

@@ -4,7 +4,6 @@
 
 #include <gtkmm/gestureclick.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -34,9 +33,11 @@ void setUpGlassButton(Gtk::Button& button) {
 
 }  // namespace
 
-KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu,
+KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,
                                      std::shared_ptr<VornCreditsAccountStore> credits)
-    : VornUnifiedHeaderBar(52, 12, 8, VornColor::black(0.14)), viewModel_(viewModel) {
+    : VornUnifiedHeaderBar(52, 12, 8, VornColor::black(0.14)),
+      workspace_(workspace),
+      viewModel_(workspace.serviceBar.listing) {
     installActions();
     insert_action_group("header", actions_);
     auto& content = this->content();
@@ -52,7 +53,7 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
     serviceDivider_->set_size_request(1, 16);
     serviceDivider_->set_valign(Gtk::Align::CENTER);
     content.append(*serviceDivider_);
-    serviceBar_ = Gtk::make_managed<KavoActiveServiceBar>(viewModel_);
+    serviceBar_ = Gtk::make_managed<KavoActiveServiceBar>(workspace_.serviceBar);
     content.append(*Gtk::make_managed<VornSingleNodeBin>(*serviceBar_));
 
     // The spacer: the trailing controls keep to the end, at least 8 points from the bar.
@@ -64,19 +65,19 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
 
     for (auto* button : {&quickSwitcher_, &memoryPill_, &bell_, &ai_, &feed_, &settings_}) setUpGlassButton(*button);
     quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, "vorn-text-primary"));
-    quickSwitcher_.signal_clicked().connect([this] { viewModel_.toggleQuickSwitcher(); });
-    memoryPill_.signal_clicked().connect([this] { viewModel_.sleepInactiveServices(false); });
-    bell_.signal_clicked().connect([this] { viewModel_.toggleDoNotDisturb(std::nullopt); });
+    quickSwitcher_.signal_clicked().connect([this] { workspace_.panels.toggleQuickSwitcher(); });
+    memoryPill_.signal_clicked().connect([this] { workspace_.serviceBar.sleep.sleepInactiveServices(false); });
+    bell_.signal_clicked().connect([this] { workspace_.doNotDisturb.toggleDoNotDisturb(std::nullopt); });
     auto secondaryClick = Gtk::GestureClick::create();
     secondaryClick->set_button(3);
     secondaryClick->signal_pressed().connect([this](int, double, double) { bellPopover_.popup(); });
     bell_.add_controller(secondaryClick);
     bellPopover_.set_parent(bell_);
     bellPopover_.set_has_arrow(true);
-    ai_.signal_clicked().connect([this] { viewModel_.toggleAIChatPanel(); });
-    feed_.signal_clicked().connect([this] { viewModel_.toggleFeedPanel(); });
+    ai_.signal_clicked().connect([this] { workspace_.panels.toggleAIChatPanel(); });
+    feed_.signal_clicked().connect([this] { workspace_.panels.toggleFeedPanel(); });
     settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, "vorn-text-primary"));
-    settings_.signal_clicked().connect([this] { viewModel_.showSettings(); });
+    settings_.signal_clicked().connect([this] { workspace_.panels.showSettings(); });
 
     // The pill follows the interface language by itself.
     creditsPill_ = Gtk::make_managed<VornCreditsHeaderPill>(std::move(credits), accent(), std::nullopt);
@@ -105,11 +106,11 @@ KavoHeaderBarView::KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::Re
             refreshServiceBar();
         refreshMemoryPill();
     }));
-    connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(update));
+    connections_.push_back(workspace_.serviceBar.split.secondaryServiceID().signalChanged().connect(update));
     // A notification changes only the feed button's count.
     connections_.push_back(
-        viewModel_.notificationFeed().signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
-    connections_.push_back(viewModel_.dndSnoozeUntil().signalChanged().connect(update));
+        workspace_.feed.notificationFeed().signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
+    connections_.push_back(workspace_.doNotDisturb.dndSnoozeUntil().signalChanged().connect(update));
     refresh();
 }
 
@@ -126,12 +127,12 @@ std::string KavoHeaderBarView::shortcut(const char* accelerator) const {
 void KavoHeaderBarView::installActions() {
     auto snooze = Gio::SimpleAction::create("snooze", Glib::VariantType("i"));
     snooze->signal_activate().connect([this](const Glib::VariantBase& minutes) {
-        viewModel_.snoozeDoNotDisturb(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(minutes).get());
+        workspace_.doNotDisturb.snoozeDoNotDisturb(Glib::VariantBase::cast_dynamic<Glib::Variant<int>>(minutes).get());
     });
     actions_->add_action(snooze);
     auto doNotDisturb = Gio::SimpleAction::create("do-not-disturb", Glib::VariantType("b"));
     doNotDisturb->signal_activate().connect([this](const Glib::VariantBase& enabled) {
-        viewModel_.toggleDoNotDisturb(Glib::VariantBase::cast_dynamic<Glib::Variant<bool>>(enabled).get());
+        workspace_.doNotDisturb.toggleDoNotDisturb(Glib::VariantBase::cast_dynamic<Glib::Variant<bool>>(enabled).get());
     });
     actions_->add_action(doNotDisturb);
 }
@@ -163,7 +164,7 @@ void KavoHeaderBarView::refreshMemoryPill() {
         memoryPillKey_.clear();
         return;
     }
-    const int resident = viewModel_.residentServiceCount();
+    const int resident = workspace_.serviceBar.sleep.residentServiceCount();
     const auto counter = std::to_string(resident) + "/" + std::to_string(total);
     const auto key = counter + std::string(viewModel_.language().get().rawValue());
     if (key == memoryPillKey_) return;
@@ -196,7 +197,7 @@ void KavoHeaderBarView::refreshMemoryPill() {
 
 void KavoHeaderBarView::refreshBell() {
     const bool on = viewModel_.settings().get().doNotDisturb;
-    const auto until = on ? viewModel_.dndSnoozeEndTimeFormatted() : std::nullopt;
+    const auto until = on ? workspace_.doNotDisturb.dndSnoozeEndTimeFormatted() : std::nullopt;
     const auto key = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-") + until.value_or("");
     if (key == bellKey_) return;
     bellKey_ = key;
@@ -281,6 +282,8 @@ void KavoHeaderBarView::refreshPanelButtons() {
     refreshFeedCount();
 }
 
-void KavoHeaderBarView::refreshFeedCount() { KavoViewKit::showCount(*feedCount_, viewModel_.unreadFeedCount(), 99); }
+void KavoHeaderBarView::refreshFeedCount() {
+    KavoViewKit::showCount(*feedCount_, workspace_.feed.unreadFeedCount(), 99);
+}
 
 }  // namespace vorn

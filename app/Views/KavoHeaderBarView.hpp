@@ -10,12 +10,15 @@
 #include <gtkmm/menubutton.h>
 #include <gtkmm/popovermenu.h>
 
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoNotificationFeed.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewState/KavoServiceMenuNeeds.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
 class KavoActiveServiceBar;
 class KavoCountText;
 class VornCreditsAccountStore;
@@ -27,7 +30,21 @@ class VornCreditsHeaderPill;
 // control calls a view-model operation; what they show follows the view model's state.
 class KavoHeaderBarView : public VornUnifiedHeaderBar {
 public:
-    KavoHeaderBarView(KavoWorkspaceViewModel& viewModel, Glib::RefPtr<Gio::MenuModel> mainMenu,
+    // The parts of the workspace the header and its service bar show and call; the workspace view
+    // model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : serviceBar(workspace), doNotDisturb(workspace), panels(workspace), feed(workspace) {}
+
+        // Also the services, their sleep and split view the header's own controls read.
+        KavoServiceMenuNeeds serviceBar;
+        KavoDoNotDisturbControl& doNotDisturb;
+        KavoWindowPanels& panels;
+        KavoNotificationFeed& feed;
+    };
+
+    KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,
                       std::shared_ptr<VornCreditsAccountStore> credits);
     ~KavoHeaderBarView() override;
 
@@ -57,7 +74,8 @@ private:
     // GTK's name of a shortcut ("<Control>k") in the interface language.
     std::string shortcut(const char* accelerator) const;
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
+    KavoServiceListing& viewModel_;
     Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
     Gtk::Box brand_{Gtk::Orientation::HORIZONTAL, 6};
     Gtk::Widget* serviceDivider_ = nullptr;
