@@ -9,7 +9,6 @@
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/widgetpaintable.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoServiceContextMenu.hpp"
 #include "app/ViewState/KavoServiceDropDelegate.hpp"
 #include "app/Views/KavoSidebarRailRow.hpp"
@@ -22,8 +21,8 @@
 namespace vorn {
 namespace {}  // namespace
 
-KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+KavoSidebarRailView::KavoSidebarRailView(const Needs& workspace)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), workspace_(workspace), viewModel_(workspace.contextMenu.listing) {
     set_vexpand(true);
     // Rows stretch within the rail; the rail itself keeps its fixed width.
     set_hexpand(false);
@@ -49,7 +48,7 @@ KavoSidebarRailView::KavoSidebarRailView(KavoWorkspaceViewModel& viewModel)
     connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
     connections_.push_back(viewModel_.settings().signalChanged().connect(queue));
     connections_.push_back(viewModel_.language().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.selectedWorkspaceGroup().signalChanged().connect(queue));
+    connections_.push_back(workspace_.groups.selectedWorkspaceGroup().signalChanged().connect(queue));
     connections_.push_back(
         dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
     update();
@@ -92,7 +91,7 @@ void KavoSidebarRailView::updateAllRows() {
     std::map<VornUUID, KavoSidebarRailRow*> kept;
     std::vector<Gtk::Widget*> ordered;
     int index = 1;
-    for (const auto& service : viewModel_.visibleSidebarServices()) {
+    for (const auto& service : workspace_.groups.visibleSidebarServices()) {
         auto existing = rowsByID_.extract(service.id);
         auto* row = existing ? existing.mapped() : makeRow(service.id);
         row->update(KavoSidebarRailPresentation::row(service, viewModel_.runtimeStateFor(service.id), index++, rail));
@@ -131,7 +130,7 @@ KavoSidebarRailRow* KavoSidebarRailView::makeRow(const VornUUID& serviceID) {
 
 void KavoSidebarRailView::updateFrame() {
     Frame frame{viewModel_.settings().get().compactSidebar, viewModel_.language().get(),
-                viewModel_.availableWorkspaceGroups(), viewModel_.selectedWorkspaceGroup().get()};
+                workspace_.groups.availableWorkspaceGroups(), workspace_.groups.selectedWorkspaceGroup().get()};
     if (frame_ == frame) return;
     set_size_request(frame.compact ? compactWidth : expandedWidth, -1);
     if (chips_) remove(*chips_);
@@ -156,17 +155,17 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
     chips->set_margin_top(10);
     chips->set_margin_bottom(4);
     auto chip = [this, chips](const std::string& title, const std::optional<std::string>& group) {
-        const bool selected = viewModel_.selectedWorkspaceGroup().get() == group;
+        const bool selected = workspace_.groups.selectedWorkspaceGroup().get() == group;
         auto* button = Gtk::make_managed<Gtk::Button>();
         VornPlainButtonStyle::apply(*button);
         auto* label = KavoViewKit::label(title, "kavo-rail-group-chip");
         if (selected) label->add_css_class("selected");
         button->set_child(*label);
-        button->signal_clicked().connect([this, group] { viewModel_.selectWorkspaceGroup(group); });
+        button->signal_clicked().connect([this, group] { workspace_.groups.selectWorkspaceGroup(group); });
         chips->append(*button);
     };
     chip(text("All", "Tümü"), std::nullopt);
-    for (const auto& group : viewModel_.availableWorkspaceGroups()) chip(group, group);
+    for (const auto& group : workspace_.groups.availableWorkspaceGroups()) chip(group, group);
     scroller->set_child(*chips);
     return scroller;
 }
@@ -205,7 +204,9 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
     row.add_controller(source);
 
     auto target = Gtk::DropTarget::create(Glib::Value<Glib::ustring>::value_type(), Gdk::DragAction::MOVE);
-    auto delegate = [this, serviceID] { return KavoServiceDropDelegate{serviceID, *dragState_, viewModel_}; };
+    auto delegate = [this, serviceID] {
+        return KavoServiceDropDelegate{serviceID, *dragState_, workspace_.reordering};
+    };
     target->signal_enter().connect(
         [delegate](double, double) {
             delegate().dropEntered();
@@ -247,7 +248,7 @@ Gtk::PopoverMenu* KavoSidebarRailView::contextMenu(Gtk::Widget& row, const KavoS
                                                    bool resident) {
     auto actions = Gio::SimpleActionGroup::create();
     auto menu = Gio::Menu::create();
-    for (auto& entries : KavoServiceContextMenu::build(viewModel_, service, resident)) {
+    for (auto& entries : KavoServiceContextMenu::build(workspace_.contextMenu, service, resident)) {
         auto section = Gio::Menu::create();
         for (auto& entry : entries) {
             auto action = actions->add_action(entry.actionName);
@@ -295,13 +296,13 @@ Gtk::Widget* KavoSidebarRailView::footer() {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     box->set_margin(10);
     box->append(*railFooterButton("plus.circle.fill", text("Add Service", "Servis Ekle"), true,
-                                  [this] { viewModel_.showCatalog(); }));
+                                  [this] { workspace_.panels.showCatalog(); }));
     box->append(*railFooterButton("lock.shield.fill", text("Privacy Lock", "Gizlilik Kilidi"), false,
-                                  [this] { viewModel_.lockPrivacy(); }));
+                                  [this] { workspace_.panels.lockPrivacy(); }));
     const bool compact = viewModel_.settings().get().compactSidebar;
     box->append(*railFooterButton(compact ? "sidebar.left" : "arrow.left.to.line.compact",
                                   compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false,
-                                  [this] { viewModel_.toggleCompactSidebar(); }));
+                                  [this] { workspace_.panels.toggleCompactSidebar(); }));
     return box;
 }
 

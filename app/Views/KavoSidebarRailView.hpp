@@ -12,6 +12,10 @@
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/ViewModels/KavoServiceReordering.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/KavoWorkspaceGroups.hpp"
+#include "app/ViewState/KavoServiceMenuNeeds.hpp"
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
@@ -21,7 +25,6 @@
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
 class KavoSidebarRailRow;
 
 // The strip of services at the leading edge of the window: group chips, one row per service
@@ -34,7 +37,21 @@ public:
     static constexpr int compactWidth = 72;
     static constexpr int expandedWidth = 196;
 
-    explicit KavoSidebarRailView(KavoWorkspaceViewModel& viewModel);
+    // The parts of the workspace the rail lists, selects, reorders and opens; the workspace view
+    // model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : contextMenu(workspace), groups(workspace), panels(workspace), reordering(workspace) {}
+
+        // Also the services, their states and the selection the rows show.
+        KavoServiceMenuNeeds contextMenu;
+        KavoWorkspaceGroups& groups;
+        KavoWindowPanels& panels;
+        KavoServiceReordering& reordering;
+    };
+
+    explicit KavoSidebarRailView(const Needs& workspace);
 
     // The rows as shown, in order (for the window's own tests).
     const std::vector<Gtk::Widget*>& rows() const { return rows_; }
@@ -70,7 +87,8 @@ private:
                                   std::function<void()> action);
     std::string text(const char* english, const char* turkish) const;
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
+    KavoServiceListing& viewModel_;
     Gtk::ScrolledWindow scroll_;
     KavoInViewRowsBox list_{8};
     std::optional<Frame> frame_;
