@@ -1,6 +1,5 @@
 #include "app/Views/KavoRightDrawerView.hpp"
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainWindowParts.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -34,8 +33,7 @@ Gtk::Box* showTab(Gtk::Button& tab, const std::string& symbolName, const std::st
 
 }  // namespace
 
-KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
-    : VornFixedWidthBin(width), viewModel_(viewModel) {
+KavoRightDrawerView::KavoRightDrawerView(const Needs& workspace) : VornFixedWidthBin(width), workspace_(workspace) {
     set_hexpand(false);
     set_overflow(Gtk::Overflow::HIDDEN);
     for (auto* tab : {&feedTab_, &aiChatTab_}) {
@@ -45,17 +43,18 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
     }
     tabs_.set_homogeneous(true);
     tabs_.add_css_class("kavo-drawer-tabs");
-    feedTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::feed); });
-    aiChatTab_.signal_clicked().connect([this] { viewModel_.showRightPanel(KavoRightPanelMode::aiChat); });
+    feedTab_.signal_clicked().connect([this] { workspace_.panels.showRightPanel(KavoRightPanelMode::feed); });
+    aiChatTab_.signal_clicked().connect([this] { workspace_.panels.showRightPanel(KavoRightPanelMode::aiChat); });
     column_.append(tabs_);
     column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     setChild(column_);
 
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));
-    // A notification changes only the feed tab's count.
     connections_.push_back(
-        viewModel_.notificationFeed().signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
-    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto&) {
+        workspace_.feedDrawer.listing.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));
+    // A notification changes only the feed tab's count.
+    connections_.push_back(workspace_.feedDrawer.feed.notificationFeed().signalChanged().connect(
+        [this](const auto&) { refreshFeedCount(); }));
+    connections_.push_back(workspace_.feedDrawer.listing.settings().signalChanged().connect([this](const auto&) {
         refreshTabs();
         refreshBody();
     }));
@@ -64,8 +63,8 @@ KavoRightDrawerView::KavoRightDrawerView(KavoWorkspaceViewModel& viewModel)
 }
 
 void KavoRightDrawerView::refreshTabs() {
-    const auto language = viewModel_.language().get();
-    const auto mode = viewModel_.settings().get().rightPanelMode;
+    const auto language = workspace_.feedDrawer.listing.language().get();
+    const auto mode = workspace_.feedDrawer.listing.settings().get().rightPanelMode;
     const auto key = std::string(language.rawValue()) + (mode == KavoRightPanelMode::feed ? "+" : "-");
     if (key == tabsKey_) return;
     tabsKey_ = key;
@@ -79,19 +78,21 @@ void KavoRightDrawerView::refreshTabs() {
     showTab(aiChatTab_, "sparkles", vornText("AI Chat", "AI Asistan", language), mode == KavoRightPanelMode::aiChat);
 }
 
-void KavoRightDrawerView::refreshFeedCount() { KavoViewKit::showCount(*feedCount_, viewModel_.unreadFeedCount(), 99); }
+void KavoRightDrawerView::refreshFeedCount() {
+    KavoViewKit::showCount(*feedCount_, workspace_.feedDrawer.feed.unreadFeedCount(), 99);
+}
 
 void KavoRightDrawerView::refreshBody() {
-    const bool wantsFeed = viewModel_.settings().get().rightPanelMode == KavoRightPanelMode::feed;
+    const bool wantsFeed = workspace_.feedDrawer.listing.settings().get().rightPanelMode == KavoRightPanelMode::feed;
     if (body_ && wantsFeed == (feed_ != nullptr)) return;
     if (feed_) column_.remove(*feed_);
     feed_ = nullptr;
     if (wantsFeed) {
-        feed_ = Gtk::make_managed<KavoUnifiedFeedDrawerView>(viewModel_);
+        feed_ = Gtk::make_managed<KavoUnifiedFeedDrawerView>(workspace_.feedDrawer);
         feed_->set_vexpand(true);
         column_.append(*feed_);
     } else if (!aiChat_) {
-        aiChat_ = KavoMainWindowParts::makeAIChatPanel(viewModel_);
+        aiChat_ = KavoMainWindowParts::makeAIChatPanel(workspace_.assistant);
         aiChat_->set_vexpand(true);
         column_.append(*aiChat_);
     }

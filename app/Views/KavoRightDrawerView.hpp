@@ -6,14 +6,15 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
+#include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 #include "kit/Design/VornFixedWidthBin.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
 class KavoCountText;
-class KavoWorkspaceViewModel;
-class KavoUnifiedFeedDrawerView;
 
 // The main window's right drawer: two tabs, Feed and AI Chat, over the body of the panel mode the
 // settings name. A tab shows the drawer on its panel and saves the settings. Held at `width`, whatever its
@@ -22,7 +23,19 @@ class KavoRightDrawerView : public VornFixedWidthBin {
 public:
     static constexpr int width = 292;
 
-    explicit KavoRightDrawerView(KavoWorkspaceViewModel& viewModel);
+    // The parts of the workspace the tabs and the two panels use; the workspace view model
+    // converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace) : feedDrawer(workspace), panels(workspace), assistant(workspace) {}
+
+        // Also what the tabs read: the language, the panel mode and the feed's count.
+        KavoUnifiedFeedDrawerView::Needs feedDrawer;
+        KavoWindowPanels& panels;
+        KavoAssistantPanelHost& assistant;
+    };
+
+    explicit KavoRightDrawerView(const Needs& workspace);
 
     Gtk::Button& feedTab() { return feedTab_; }
     Gtk::Button& aiChatTab() { return aiChatTab_; }
@@ -35,7 +48,7 @@ private:
     void refreshFeedCount();
     void refreshBody();
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
     Gtk::Box& column_ = *Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
     Gtk::Box tabs_{Gtk::Orientation::HORIZONTAL, 4};
     Gtk::Button feedTab_;

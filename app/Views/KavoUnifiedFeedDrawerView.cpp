@@ -10,7 +10,6 @@
 
 #include <gtkmm/adjustment.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
@@ -55,10 +54,12 @@ Gtk::Button* namedChild(Gtk::Widget& root, const char* name) {
 
 }  // namespace
 
-KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel)
+KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0),
-      viewModel_(viewModel),
-      timeTicker_(viewModel.clock(), viewModel.scheduler(), [this](auto now) { return refreshTimesInView(now); }) {
+      viewModel_(workspace.feed),
+      listing_(workspace.listing),
+      timeTicker_(workspace.feed.clock(), workspace.feed.scheduler(),
+                  [this](auto now) { return refreshTimesInView(now); }) {
     add_css_class("kavo-feed-drawer");
     buildHeader();
     buildSearchAndChips();
@@ -103,13 +104,13 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
         markActiveChips();
         refreshList(ListPlace::top);
     };
-    connections_.push_back(viewModel_.language().signalChanged().connect(updateAll));
-    connections_.push_back(viewModel_.services().signalChanged().connect([this](const auto&) {
+    connections_.push_back(listing_.language().signalChanged().connect(updateAll));
+    connections_.push_back(listing_.services().signalChanged().connect([this](const auto&) {
         refreshHeader();
         refreshChips();
         refreshList(ListPlace::top);
     }));
-    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto& settings) {
+    connections_.push_back(listing_.settings().signalChanged().connect([this](const auto& settings) {
         if (settings.hideNotificationPreviews != hidePreviews_) refreshList(ListPlace::top);
     }));
     // The chips show the services and the filters, not the feed: a notification changes only the
@@ -132,7 +133,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& vie
 }
 
 std::string KavoUnifiedFeedDrawerView::text(const std::string& english, const std::string& turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, listing_.language().get());
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::openButtonOf(Gtk::Widget& card) { return namedChild(card, "feed-card-open"); }
@@ -249,7 +250,7 @@ void KavoUnifiedFeedDrawerView::refreshChips() {
     chip(text("Unread", "Okunmamış"), std::nullopt)->signal_clicked().connect([this] {
         viewModel_.setFeedUnreadOnly(!viewModel_.feedUnreadOnly().get());
     });
-    for (const auto& service : viewModel_.services().get()) {
+    for (const auto& service : listing_.services().get()) {
         const auto id = service.id;
         chip(service.name, service.accentHex)->signal_clicked().connect([this, id] {
             const bool same = viewModel_.feedFilterServiceID().get() == id;
@@ -262,7 +263,7 @@ void KavoUnifiedFeedDrawerView::refreshChips() {
 void KavoUnifiedFeedDrawerView::markActiveChips() {
     const auto filter = viewModel_.feedFilterServiceID().get();
     const bool unreadOnly = viewModel_.feedUnreadOnly().get();
-    const auto& services = viewModel_.services().get();
+    const auto& services = listing_.services().get();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const bool active = i == 0 ? !filter && !unreadOnly : i == 1 ? unreadOnly : filter == services.at(i - 2).id;
         auto* label = chips_[i]->get_child();
@@ -274,7 +275,7 @@ void KavoUnifiedFeedDrawerView::markActiveChips() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
-    const bool hidePreviews = viewModel_.settings().get().hideNotificationPreviews;
+    const bool hidePreviews = listing_.settings().get().hideNotificationPreviews;
     const auto adjustment = listScroller_.get_vadjustment();
     if (place != ListPlace::kept || adjustment->get_value() <= 0) {
         afterLayout_.disconnect();
@@ -418,7 +419,7 @@ bool KavoUnifiedFeedDrawerView::timeIsStale(const BuiltCard& card, KavoRelativeT
 }
 
 void KavoUnifiedFeedDrawerView::showTime(BuiltCard& card, KavoRelativeTimeTicker::TimePoint now) {
-    card.summary->showTime(VornRelativeTimeFormatter::format(card.item.timestamp, now, viewModel_.language().get()));
+    card.summary->showTime(VornRelativeTimeFormatter::format(card.item.timestamp, now, listing_.language().get()));
     card.timeWritten = now;
     card.timeChanges = VornRelativeTimeFormatter::nextChange(card.item.timestamp, now);
     gtk_accessible_update_property(GTK_ACCESSIBLE(card.open->gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
@@ -430,7 +431,7 @@ KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoN
     auto* cardBox = Gtk::make_managed<KavoFeedCard>(item.isRead ? T::surface1 : T::surface2,
                                                     item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45));
 
-    const auto& services = viewModel_.services().get();
+    const auto& services = listing_.services().get();
     const auto service = std::find_if(services.begin(), services.end(),
                                       [&item](const KavoServiceInstance& s) { return s.id == item.serviceID; });
     Gtk::Widget* logo = service != services.end()

@@ -10,6 +10,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/ViewModels/KavoNotificationFeed.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewState/KavoRelativeTimeTicker.hpp"
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
@@ -21,7 +23,6 @@
 namespace vorn {
 
 class KavoFeedCardSummary;
-class KavoWorkspaceViewModel;
 
 // The unified notification feed in the right drawer: search, the All, Unread and per-service
 // chips, mark all read, clear, and one card per notification that opens its service or asks the
@@ -35,7 +36,17 @@ public:
     // back to a page, in one go, as a card taken from the bottom has GTK restyle every card above it.
     static constexpr int cardsKeptAtTheTop = 4 * cardsPerPage;
 
-    explicit KavoUnifiedFeedDrawerView(KavoWorkspaceViewModel& viewModel);
+    // The feed, and the services and settings its chips and cards show; the workspace view model
+    // converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace) : listing(workspace), feed(workspace) {}
+
+        KavoServiceListing& listing;
+        KavoNotificationFeed& feed;
+    };
+
+    explicit KavoUnifiedFeedDrawerView(const Needs& workspace);
 
     Gtk::Entry& searchField() { return search_; }
     Gtk::Button& markAllReadButton() { return markAllRead_; }
@@ -85,7 +96,9 @@ private:
     bool inView(Gtk::Widget& card) const;
     std::string text(const std::string& english, const std::string& turkish) const;
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoNotificationFeed& viewModel_;
+    // The services, settings and language the chips and cards show.
+    KavoServiceListing& listing_;
     Gtk::Box header_{Gtk::Orientation::HORIZONTAL, 8};
     Gtk::Label title_;
     KavoCountText unreadPill_{""};

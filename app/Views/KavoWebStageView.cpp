@@ -7,7 +7,6 @@
 #include <gtkmm/gesturedrag.h>
 
 #include "app/Layout/KavoStageLayout.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoServicePaneView.hpp"
@@ -34,8 +33,8 @@ Gtk::Button* headerIconButton(const std::string& symbol, double size, const std:
 
 }  // namespace
 
-KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), viewModel_(viewModel) {
+KavoWebStageView::KavoWebStageView(const Needs& workspace, KavoWebViewLookup webViews)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), workspace_(workspace), viewModel_(workspace.listing) {
     set_hexpand(true);
     set_vexpand(true);
     append(stripSlot_);
@@ -46,49 +45,49 @@ KavoWebStageView::KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebVie
     welcomeScroll_.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     stack_.add(welcomeScroll_, "welcome");
 
-    primaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
-    secondaryPane_ = std::make_unique<KavoServicePaneView>(viewModel_, webViews);
+    primaryPane_ = std::make_unique<KavoServicePaneView>(workspace_.panes, webViews);
+    secondaryPane_ = std::make_unique<KavoServicePaneView>(workspace_.panes, webViews);
     secondaryColumn_.append(secondaryHeaderSlot_);
     secondaryColumn_.append(*KavoViewKit::divider(false, "kavo-separator"));
     secondaryColumn_.append(*secondaryPane_);
     divider_ = makeDivider();
     primaryLayer_.set_child(*primaryPane_);
-    findBar_ = Gtk::make_managed<KavoFindBarView>(viewModel_);
+    findBar_ = Gtk::make_managed<KavoFindBarView>(workspace_.findInPage);
     findBar_->set_margin(12);
-    findBar_->set_visible(viewModel_.showFindBar().get());
+    findBar_->set_visible(workspace_.findInPage.showFindBar().get());
     primaryLayer_.add_overlay(*findBar_);
     panes_ = std::make_unique<KavoSplitStageLayout>(primaryLayer_, *divider_, secondaryColumn_,
-                                                    [this] { return viewModel_.splitRatio().get(); });
+                                                    [this] { return workspace_.split.splitRatio().get(); });
     stack_.add(*panes_, "panes");
 
     auto queue = [this](const auto&) { scheduleUpdate(); };
     connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.secondaryServiceID().signalChanged().connect(queue));
+    connections_.push_back(workspace_.split.secondaryServiceID().signalChanged().connect(queue));
     connections_.push_back(viewModel_.services().signalChanged().connect(queue));
     connections_.push_back(
         viewModel_.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
             // Only the panes' own services matter; another page's report leaves the stage alone.
             const auto shown = [this](const VornUUID& id) {
-                return viewModel_.selectedServiceID().get() == id || viewModel_.secondaryServiceID().get() == id;
+                return viewModel_.selectedServiceID().get() == id || workspace_.split.secondaryServiceID().get() == id;
             };
             if (std::ranges::any_of(serviceIDs, shown)) scheduleUpdate();
         }));
     connections_.push_back(viewModel_.language().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.humanAttentionBanner().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.showFindBar().signalChanged().connect([this](bool shown) {
+    connections_.push_back(workspace_.panes.humanAttentionBanner().signalChanged().connect(queue));
+    connections_.push_back(workspace_.findInPage.showFindBar().signalChanged().connect([this](bool shown) {
         findBar_->set_visible(shown);
         // Ctrl+F then typing searches; the page keeps the focus otherwise.
         if (shown) findBar_->field().grab_focus();
     }));
     connections_.push_back(
-        viewModel_.splitRatio().signalChanged().connect([this](double) { panes_->queue_allocate(); }));
+        workspace_.split.splitRatio().signalChanged().connect([this](double) { panes_->queue_allocate(); }));
     update();
 }
 
 KavoWelcomeQuickAddView& KavoWebStageView::welcomeView() {
     // Built on first need: a workspace with services never shows it, and start-up skips the work.
     if (!welcomeView_) {
-        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(viewModel_, welcomeState_);
+        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(workspace_.adding, welcomeState_);
         welcomeScroll_.set_child(*welcomeView_);
     }
     return *welcomeView_;
@@ -118,7 +117,7 @@ Gtk::Widget* KavoWebStageView::makeDivider() {
         *start = {panes_->lastPrimaryWidth(), panes_->lastStageWidth()};
     });
     drag->signal_drag_update().connect([this, start](double dx, double) {
-        viewModel_.setSplitRatio(KavoStageLayout::draggedRatio(start->first, start->second, dx));
+        workspace_.split.setSplitRatio(KavoStageLayout::draggedRatio(start->first, start->second, dx));
     });
     divider->add_controller(drag);
     return divider;
@@ -130,14 +129,14 @@ void KavoWebStageView::scheduleUpdate() { updateSoon_.request(); }
 
 void KavoWebStageView::updateStrip() {
     while (auto* child = stripSlot_.get_first_child()) stripSlot_.remove(*child);
-    const auto& banner = viewModel_.humanAttentionBanner().get();
+    const auto& banner = workspace_.panes.humanAttentionBanner().get();
     if (!banner) return;
-    stripSlot_.append(*KavoStageOverlays::humanAttentionStrip(viewModel_, *banner));
+    stripSlot_.append(*KavoStageOverlays::humanAttentionStrip(workspace_.panes, *banner));
     stripSlot_.append(*KavoViewKit::divider(false, "kavo-split-divider"));
 }
 
 void KavoWebStageView::updateSecondaryHeader() {
-    const auto secondary = viewModel_.secondaryService();
+    const auto secondary = workspace_.split.secondaryService();
     if (!secondary) return;
     auto key = std::make_tuple(secondary->templateID, secondary->urlString, secondary->accentHex,
                                secondary->name + "\n" + secondary->symbolName,
@@ -162,13 +161,13 @@ void KavoWebStageView::updateSecondaryHeader() {
     const auto language = viewModel_.language().get();
     header->append(*headerIconButton("arrow.clockwise", 11.5,
                                      vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language),
-                                     [this] { viewModel_.reloadSecondaryPane(); }));
+                                     [this] { workspace_.split.reloadSecondaryPane(); }));
     header->append(*headerIconButton("arrow.left.arrow.right", 11.5,
                                      vornText("Swap Left & Right", "Sol ve Sağı Yer Değiştir", language),
-                                     [this] { viewModel_.swapSplitPanes(); }));
+                                     [this] { workspace_.split.swapSplitPanes(); }));
     header->append(*headerIconButton("xmark.circle.fill", 13,
                                      vornText("Close Split View", "Yan Ekranı Kapat", language),
-                                     [this] { viewModel_.closeSplitView(); }));
+                                     [this] { workspace_.split.closeSplitView(); }));
     secondaryHeaderSlot_.append(*header);
 }
 
@@ -184,7 +183,7 @@ void KavoWebStageView::update() {
     }
     primaryPane_->set_visible(true);
     primaryPane_->show(*selected);
-    const auto secondary = viewModel_.secondaryService();
+    const auto secondary = workspace_.split.secondaryService();
     if (secondary) {
         mode_ = Mode::split;
         updateSecondaryHeader();

@@ -9,6 +9,11 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include "app/ViewModels/KavoFindInPage.hpp"
+#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServicePaneActions.hpp"
+#include "app/ViewModels/KavoSplitViewControl.hpp"
 #include "app/ViewState/KavoWelcomeQuickAddState.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
@@ -16,7 +21,6 @@
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
 class KavoFindBarView;
 class KavoServicePaneView;
 class KavoSplitStageLayout;
@@ -28,7 +32,23 @@ class KavoWelcomeQuickAddView;
 // views; it mounts the pool's resident ones.
 class KavoWebStageView : public Gtk::Box {
 public:
-    KavoWebStageView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews);
+    // The parts of the workspace the stage, its panes, the find bar and the welcome screen show and
+    // call; the workspace view model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : listing(workspace), split(workspace), panes(workspace), findInPage(workspace), adding(workspace) {}
+
+        KavoServiceListing& listing;
+        KavoSplitViewControl& split;
+        // Also the human-attention strip.
+        KavoServicePaneActions& panes;
+        KavoFindInPage& findInPage;
+        // The welcome screen's quick add.
+        KavoServiceAdding& adding;
+    };
+
+    KavoWebStageView(const Needs& workspace, KavoWebViewLookup webViews);
     ~KavoWebStageView() override;
 
     enum class Mode { welcome, single, split };
@@ -46,7 +66,8 @@ private:
     void updateSecondaryHeader();
     Gtk::Widget* makeDivider();
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
+    KavoServiceListing& viewModel_;
     KavoWelcomeQuickAddState welcomeState_;
     Gtk::Box stripSlot_{Gtk::Orientation::VERTICAL};
     Gtk::Stack stack_;
