@@ -7,7 +7,6 @@
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
@@ -44,8 +43,9 @@ Gtk::Label* sectionTitle(const std::string& text) {
 
 }  // namespace
 
-KavoMenuBarPopoverView::KavoMenuBarPopoverView(KavoWorkspaceViewModel& viewModel, Actions actions)
-    : viewModel_(viewModel),
+KavoMenuBarPopoverView::KavoMenuBarPopoverView(const Needs& workspace, Actions actions)
+    : workspace_(workspace),
+      viewModel_(workspace.listing),
       actions_(std::move(actions)),
       content_(Gtk::Orientation::VERTICAL, 0),
       rebuildSoon_(std::make_unique<CoalescedIdleAction>([this] { rebuild(); })) {
@@ -58,17 +58,17 @@ KavoMenuBarPopoverView::KavoMenuBarPopoverView(KavoWorkspaceViewModel& viewModel
     auto group = Gio::SimpleActionGroup::create();
     for (int minutes : snoozeMinutes)
         group->add_action("snooze-" + std::to_string(minutes),
-                          [this, minutes] { viewModel_.snoozeDoNotDisturb(minutes); });
+                          [this, minutes] { workspace_.doNotDisturb.snoozeDoNotDisturb(minutes); });
     insert_action_group("tray", group);
 
     // Redrawn after the change, never from inside a handler of a button it is about to replace.
     auto redraw = [this](const auto&) { rebuildSoon_->request(); };
     connections_.push_back(viewModel_.services().signalChanged().connect(redraw));
     connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect(redraw));
+    connections_.push_back(workspace_.feed.notificationFeed().signalChanged().connect(redraw));
     connections_.push_back(viewModel_.settings().signalChanged().connect(redraw));
     connections_.push_back(viewModel_.language().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.dndSnoozeUntil().signalChanged().connect(redraw));
+    connections_.push_back(workspace_.doNotDisturb.dndSnoozeUntil().signalChanged().connect(redraw));
     rebuild();
 }
 
@@ -99,7 +99,7 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
     VornGlassButtonStyle::apply(*assistant, false);
     assistant->set_tooltip_text(vornText("Open AI Chat Assistant", "AI Sohbet Asistanını Aç", language));
     assistant->signal_clicked().connect([this] {
-        viewModel_.showAIChatPanel();
+        workspace_.panels.showAIChatPanel();
         actions_.openMainWindow();
     });
     row->append(*assistant);
@@ -115,7 +115,7 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
 Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
     const auto language = viewModel_.language().get();
     const bool on = viewModel_.settings().get().doNotDisturb;
-    const auto label = P::doNotDisturbLabel(on, viewModel_.dndSnoozeEndTimeFormatted());
+    const auto label = P::doNotDisturbLabel(on, workspace_.doNotDisturb.dndSnoozeEndTimeFormatted());
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     const char* colour = label.warning ? "vorn-warning" : "vorn-text-primary";
     content->append(*KavoViewKit::symbol(label.symbolName, 12, colour));
@@ -129,7 +129,7 @@ Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
     VornGlassButtonStyle::apply(*button, label.warning);
     button->set_tooltip_text(
         vornText("Do Not Disturb (right-click for Focus Timer)", "Rahatsız Etme (süre için sağ tıklayın)", language));
-    button->signal_clicked().connect([this] { viewModel_.toggleDoNotDisturb(std::nullopt); });
+    button->signal_clicked().connect([this] { workspace_.doNotDisturb.toggleDoNotDisturb(std::nullopt); });
 
     auto menu = Gio::Menu::create();
     menu->append(vornText("Snooze 30 Minutes", "30 Dakika Sessize Al", language), "tray.snooze-30");
@@ -157,8 +157,8 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     auto* title = sectionTitle(vornText("SERVICES", "SERVİSLER", language));
     title->set_hexpand(true);
     titleRow->append(*title);
-    auto* counter = KavoViewKit::label(P::counterText(viewModel_.residentServiceCount(), services.size(), language),
-                                       "kavo-tray-counter");
+    auto* counter = KavoViewKit::label(
+        P::counterText(workspace_.sleep.residentServiceCount(), services.size(), language), "kavo-tray-counter");
     counter->add_css_class("vorn-monospace");
     titleRow->append(*counter);
     section->append(*titleRow);
@@ -172,7 +172,7 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     for (const auto& service : services) section->append(*serviceRow(service));
     column->append(*section);
 
-    const auto alerts = P::recentAlerts(viewModel_.notificationFeed().get());
+    const auto alerts = P::recentAlerts(workspace_.feed.notificationFeed().get());
     if (!alerts.empty()) {
         auto* alertSection = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
         alertSection->append(*sectionTitle(vornText("RECENT ALERTS", "SON BİLDİRİMLER", language)));
@@ -229,7 +229,7 @@ Gtk::Widget* KavoMenuBarPopoverView::alertRow(const KavoNotificationItem& item) 
         column->append(*body);
     }
     auto* button = plainButton(*rowSurface(*column));
-    button->signal_clicked().connect([this, item] { viewModel_.jumpToNotification(item); });
+    button->signal_clicked().connect([this, item] { workspace_.feed.jumpToNotification(item); });
     return button;
 }
 
@@ -242,7 +242,7 @@ Gtk::Widget* KavoMenuBarPopoverView::footer() {
     VornGlassButtonStyle::apply(*sleep, false);
     sleep->set_hexpand(true);
     sleep->set_halign(Gtk::Align::START);
-    sleep->signal_clicked().connect([this] { viewModel_.sleepInactiveServices(false); });
+    sleep->signal_clicked().connect([this] { workspace_.sleep.sleepInactiveServices(false); });
     row->append(*sleep);
     auto* quit = Gtk::make_managed<Gtk::Button>(vornText("Quit", "Çık", language));
     VornGlassButtonStyle::apply(*quit, false);

@@ -7,15 +7,17 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoNotificationFeed.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
 
 class CoalescedIdleAction;
-class KavoWorkspaceViewModel;
-struct KavoNotificationItem;
-struct KavoServiceInstance;
 
 // The tray popover's content: a header with do-not-disturb (snoozes on a secondary click), the
 // assistant and an open button; every service with its state and unread count; the four newest
@@ -33,7 +35,20 @@ public:
         std::function<void()> quit;
     };
 
-    KavoMenuBarPopoverView(KavoWorkspaceViewModel& viewModel, Actions actions);
+    // The parts of the workspace the popover shows and calls; the workspace view model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : listing(workspace), sleep(workspace), doNotDisturb(workspace), feed(workspace), panels(workspace) {}
+
+        KavoServiceListing& listing;
+        KavoServiceSleep& sleep;
+        KavoDoNotDisturbControl& doNotDisturb;
+        KavoNotificationFeed& feed;
+        KavoWindowPanels& panels;
+    };
+
+    KavoMenuBarPopoverView(const Needs& workspace, Actions actions);
     ~KavoMenuBarPopoverView() override;
 
 private:
@@ -45,7 +60,8 @@ private:
     Gtk::Widget* alertRow(const KavoNotificationItem& item);
     Gtk::Widget* footer();
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
+    KavoServiceListing& viewModel_;
     Actions actions_;
     Gtk::Box content_;
     std::unique_ptr<CoalescedIdleAction> rebuildSoon_;

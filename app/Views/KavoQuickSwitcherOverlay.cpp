@@ -5,7 +5,6 @@
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/shortcuttrigger.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -36,8 +35,8 @@ VornColor tintColour(KavoQuickActionItem::Tint tint) {
 
 }  // namespace
 
-KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewModel)
-    : viewModel_(viewModel), model_(viewModel) {
+KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel::Needs& workspace)
+    : viewModel_(workspace.listing), model_(workspace) {
     backdrop_.add_css_class("kavo-switcher-backdrop");
     backdrop_.set_hexpand(true);
     backdrop_.set_vexpand(true);

@@ -16,14 +16,12 @@
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
-
 // The command palette over the main window: a dimmed backdrop and, just above the middle, a search
 // field over the matching services and quick actions. Its only state is the typed query, so each
 // opening starts empty; every way out clears the workspace's `showQuickSwitcher`.
 class KavoQuickSwitcherOverlay : public Gtk::Overlay {
 public:
-    explicit KavoQuickSwitcherOverlay(KavoWorkspaceViewModel& viewModel);
+    explicit KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel::Needs& workspace);
 
     Gtk::Entry& searchField() { return searchField_; }
     Gtk::Button& escapeKeyCap() { return keyCap_; }
@@ -37,7 +35,7 @@ private:
                      const std::string& title, const std::string& subtitle, const std::optional<std::string>& badge,
                      const VornColor& badgeBackground, const VornColor& badgeForeground, std::function<void()> action);
 
-    KavoWorkspaceViewModel& viewModel_;
+    KavoServiceListing& viewModel_;
     KavoQuickSwitcherModel model_;
     Gtk::Box backdrop_;
     Gtk::Box panel_{Gtk::Orientation::VERTICAL, 0};
