@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <gtkmm/expander.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
@@ -17,10 +16,10 @@ using T = VornGlassTokens;
 
 }  // namespace
 
-KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(KavoWorkspaceViewModel& workspace,
-                                                       const KavoTelemetryLeafModel& telemetry, bool monitorExpanded,
+KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(const Needs& workspace, const KavoTelemetryLeafModel& telemetry,
+                                                       bool monitorExpanded,
                                                        std::function<void(bool)> onMonitorExpanded)
-    : KavoSettingsTabView(workspace),
+    : KavoSettingsTabView(workspace.settings),
       workspace_(workspace),
       telemetry_(telemetry),
       monitorExpanded_(monitorExpanded),
@@ -28,9 +27,10 @@ KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(KavoWorkspaceViewModel& w
     connections_.push_back(telemetry_.hostMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
     connections_.push_back(telemetry_.webProcessesMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
     // The buttons change what they show, so the rows are drawn again after each change.
-    connections_.push_back(workspace_.services().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
     connections_.push_back(
-        workspace_.runtimeStates().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+        workspace_.listing.services().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+    connections_.push_back(
+        workspace_.listing.runtimeStates().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
     rebuild();
 }
 
@@ -46,14 +46,14 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
     words->set_hexpand(true);
     words->append(*KavoFormKit::text(text("Active Memory Posture", "Anlık Bellek & Uyutma Durumu"),
                                      "kavo-performance-section-title"));
-    const auto resident = workspace_.residentServiceCount();
-    const auto sleeping = workspace_.sleepingServiceCount();
+    const auto resident = workspace_.sleep.residentServiceCount();
+    const auto sleeping = workspace_.sleep.sleepingServiceCount();
     const auto counts = text(fmt::format("{} awake · {} sleeping (0% CPU)", resident, sleeping),
                              fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping));
     words->append(*KavoFormKit::text(counts, "kavo-performance-counts"));
     header->append(*words);
     auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
-                                                [this] { workspace_.sleepInactiveServices(false); });
+                                                [this] { workspace_.sleep.sleepInactiveServices(false); });
     sleepAll->set_valign(Gtk::Align::CENTER);
     header->append(*sleepAll);
     box->append(*header);
@@ -111,7 +111,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::lifecycleCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::text(text("Per-Service Lifecycle Control", "Servis Bazlı Uyku Kontrolü"),
                                    "kavo-performance-section-title"));
-    const auto& services = workspace_.services().get();
+    const auto& services = workspace_.listing.services().get();
     if (services.empty())
         box->append(*KavoFormKit::text(text("No services configured yet.", "Henüz servis eklenmedi."),
                                        "kavo-performance-empty"));
@@ -135,15 +135,15 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
         row->append(*Gtk::make_managed<VornCapsuleLabel>(
             text("Pinned", "Sabitli"), VornCapsuleLabel::Look{T::warning, T::warning.withOpacity(0.16), 10, 600}));
     row->append(*KavoFormKit::spacer());
-    const bool resident = workspace_.runtimeStateFor(service.id).isResidentInMemory();
+    const bool resident = workspace_.listing.runtimeStateFor(service.id).isResidentInMemory();
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
                                      "kavo-performance-service-state", resident ? T::success : T::textMuted);
     state->add_css_class("vorn-monospace");
     row->append(*state);
     auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"),
-                                                       [this, id = service.id] { workspace_.sleepService(id); })
+                                                       [this, id = service.id] { workspace_.sleep.sleepService(id); })
                             : KavoFormKit::glassButton("sun.max.fill", text("Wake", "Uyandır"),
-                                                       [this, service] { workspace_.wakeService(service); });
+                                                       [this, service] { workspace_.sleep.wakeService(service); });
     action->add_css_class("kavo-performance-action");
     action->set_tooltip_text(service.name);
     row->append(*action);

@@ -4,13 +4,13 @@
 
 #include <gtkmm/label.h>
 
+#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoTelemetryLeafModel.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // How many services occupy memory, sleeping every inactive one at once, the live memory figures
 // (sampled only while their section is open), and each service's state with its own sleep or wake
@@ -18,8 +18,19 @@ class KavoWorkspaceViewModel;
 class KavoSettingsPerformanceTab : public KavoSettingsTabView {
 public:
     // `onMonitorExpanded` hears the memory section opening and closing; the sheet runs the sampler.
-    KavoSettingsPerformanceTab(KavoWorkspaceViewModel& workspace, const KavoTelemetryLeafModel& telemetry,
-                               bool monitorExpanded, std::function<void(bool)> onMonitorExpanded);
+    // The settings the tab base edits, and the services and their sleep; the workspace view model
+    // converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace) : settings(workspace), listing(workspace), sleep(workspace) {}
+
+        KavoSettingsEditing& settings;
+        KavoServiceListing& listing;
+        KavoServiceSleep& sleep;
+    };
+
+    KavoSettingsPerformanceTab(const Needs& workspace, const KavoTelemetryLeafModel& telemetry, bool monitorExpanded,
+                               std::function<void(bool)> onMonitorExpanded);
 
 private:
     void build() override;
@@ -29,8 +40,7 @@ private:
     Gtk::Widget* lifecycleCard();
     Gtk::Widget* serviceRow(const KavoServiceInstance& service);
 
-    // The services and their sleep, beyond the settings the tab base edits.
-    KavoWorkspaceViewModel& workspace_;
+    Needs workspace_;
     const KavoTelemetryLeafModel& telemetry_;
     bool monitorExpanded_;
     std::function<void(bool)> onMonitorExpanded_;

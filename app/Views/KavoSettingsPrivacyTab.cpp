@@ -2,7 +2,6 @@
 
 #include <gtkmm/overlay.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
@@ -48,9 +47,10 @@ Gtk::Widget* badge(const PreviewBadge& look) {
 
 }  // namespace
 
-KavoSettingsPrivacyTab::KavoSettingsPrivacyTab(KavoWorkspaceViewModel& workspace, std::function<void()> dismissSheet)
-    : KavoSettingsTabView(workspace), workspace_(workspace), dismissSheet_(std::move(dismissSheet)) {
-    connections_.push_back(workspace_.dndSnoozeUntil().signalChanged().connect([this](const auto&) { refresh(); }));
+KavoSettingsPrivacyTab::KavoSettingsPrivacyTab(const Needs& workspace, std::function<void()> dismissSheet)
+    : KavoSettingsTabView(workspace.settings), workspace_(workspace), dismissSheet_(std::move(dismissSheet)) {
+    connections_.push_back(
+        workspace_.doNotDisturb.dndSnoozeUntil().signalChanged().connect([this](const auto&) { refresh(); }));
     rebuild();
 }
 
@@ -65,7 +65,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::notificationsCard() {
                                       "vorn-text-primary"));
     auto* dnd = KavoFormKit::switchRow(
         text("Do Not Disturb (silence all native alerts)", "Rahatsız Etme (tüm bildirimleri sessize al)"),
-        settings().doNotDisturb, [this](bool on) { workspace_.toggleDoNotDisturb(on); });
+        settings().doNotDisturb, [this](bool on) { workspace_.doNotDisturb.toggleDoNotDisturb(on); });
     bind([this, dnd] { KavoFormKit::showSwitch(*dnd, settings().doNotDisturb); });
     box->append(*dnd);
     box->append(*snoozeRow());
@@ -93,14 +93,15 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
     for (const auto& choice : snoozeChoices) {
         auto* chip = Gtk::make_managed<Gtk::Button>(text(choice.english, choice.turkish));
         chip->add_css_class("kavo-snooze-chip");
-        chip->signal_clicked().connect([this, minutes = choice.minutes] { workspace_.snoozeDoNotDisturb(minutes); });
+        chip->signal_clicked().connect(
+            [this, minutes = choice.minutes] { workspace_.doNotDisturb.snoozeDoNotDisturb(minutes); });
         row->append(*chip);
     }
     auto* until = KavoViewKit::label("", "kavo-preview-snooze-until");
     until->add_css_class("vorn-monospace");
     row->append(*until);
     bind([this, until] {
-        const auto end = workspace_.dndSnoozeEndTimeFormatted();
+        const auto end = workspace_.doNotDisturb.dndSnoozeEndTimeFormatted();
         const bool shown = end && settings().doNotDisturb;
         until->set_visible(shown);
         if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", viewModel_.language().get()));
@@ -127,7 +128,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
              "renk seçebilirsiniz."),
         "kavo-preview-explanation"));
     auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
-                                             [this] { workspace_.previewColoredDockBadgesTemporarily(); });
+                                             [this] { viewModel_.previewColoredDockBadgesTemporarily(); });
     preview->add_css_class("kavo-preview-dock-button");
     preview->set_halign(Gtk::Align::START);
     words->append(*preview);
@@ -172,12 +173,12 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
     row->append(*KavoFormKit::glassButton(
         "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), [this] {
             // The sheet goes first, so the lock screen is what remains.
-            auto& workspace = workspace_;
+            auto& panels = workspace_.panels;
             if (dismissSheet_) dismissSheet_();
-            workspace.lockPrivacy();
+            panels.lockPrivacy();
         }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), [this] {
-        workspace_.clearFeed();
+        workspace_.feed.clearFeed();
         viewModel_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
     }));
     box->append(*row);

@@ -2,18 +2,32 @@
 
 #include <functional>
 
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoNotificationFeed.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {
-
-class KavoWorkspaceViewModel;
 
 // Being interrupted and being seen: do-not-disturb with a focus snooze, the dock badges and their
 // preview, the bounce, hidden previews, the blur, the feed's length, locking now and clearing the feed.
 class KavoSettingsPrivacyTab : public KavoSettingsTabView {
 public:
     // `dismissSheet` closes the settings sheet before the lock comes up.
-    KavoSettingsPrivacyTab(KavoWorkspaceViewModel& workspace, std::function<void()> dismissSheet);
+    // The settings the tab base edits, do-not-disturb, the lock and the feed; the workspace view
+    // model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : settings(workspace), doNotDisturb(workspace), panels(workspace), feed(workspace) {}
+
+        KavoSettingsEditing& settings;
+        KavoDoNotDisturbControl& doNotDisturb;
+        KavoWindowPanels& panels;
+        KavoNotificationFeed& feed;
+    };
+
+    KavoSettingsPrivacyTab(const Needs& workspace, std::function<void()> dismissSheet);
 
 private:
     void build() override;
@@ -23,8 +37,7 @@ private:
     Gtk::Widget* previewTile();
     Gtk::Widget* privacyCard();
 
-    // Do-not-disturb, the lock, the feed and the badge preview, beyond the settings the tab base edits.
-    KavoWorkspaceViewModel& workspace_;
+    Needs workspace_;
     std::function<void()> dismissSheet_;
 };
 

@@ -2,13 +2,10 @@
 
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoSettingsAIAgentTab.hpp"
 #include "app/Views/KavoSettingsGeneralTab.hpp"
 #include "app/Views/KavoSettingsLanguageCLITab.hpp"
-#include "app/Views/KavoSettingsPerformanceTab.hpp"
-#include "app/Views/KavoSettingsPrivacyTab.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
@@ -36,13 +33,14 @@ Gtk::Widget* scrolling(Gtk::Widget& content) {
 
 }  // namespace
 
-KavoSettingsSheet::KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent, Services services)
+KavoSettingsSheet::KavoSettingsSheet(const Needs& workspace, Gtk::Window& parent, Services services)
     : KavoSheetWindow(parent, width, height),
-      viewModel_(viewModel),
+      workspace_(workspace),
+      viewModel_(workspace.host),
       agentBrowser_(services.agentBrowser),
       modelCatalog_(std::move(services.modelCatalog)),
       credits_(std::move(services.credits)),
-      uiState_(KavoSettingsTabs::initialTab(viewModel.settingsInitialTab().get())),
+      uiState_(KavoSettingsTabs::initialTab(workspace.host.settingsInitialTab().get())),
       telemetry_(services.memory, services.scheduler) {
     column_.append(headerHolder_);
     column_.append(*KavoViewKit::divider(false, "kavo-separator"));
@@ -158,18 +156,18 @@ void KavoSettingsSheet::select(KavoSettingsTab tab) {
 Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
     switch (tab) {
         case KavoSettingsTab::general:
-            return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(viewModel_));
+            return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(workspace_.settings));
         case KavoSettingsTab::aiAgent:
-            return scrolling(
-                *Gtk::make_managed<KavoSettingsAIAgentTab>(viewModel_, agentBrowser_, modelCatalog_, credits_));
+            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(workspace_.settings, agentBrowser_,
+                                                                        modelCatalog_, credits_));
         case KavoSettingsTab::privacy:
-            return scrolling(*Gtk::make_managed<KavoSettingsPrivacyTab>(viewModel_, [this] { dismiss(); }));
+            return scrolling(*Gtk::make_managed<KavoSettingsPrivacyTab>(workspace_.privacyTab, [this] { dismiss(); }));
         case KavoSettingsTab::performance:
             return scrolling(*Gtk::make_managed<KavoSettingsPerformanceTab>(
-                viewModel_, telemetry_, uiState_.isMemoryMonitorExpanded(),
+                workspace_.performanceTab, telemetry_, uiState_.isMemoryMonitorExpanded(),
                 [this](bool expanded) { apply(uiState_.setMemoryMonitorExpanded(expanded)); }));
         case KavoSettingsTab::languageCLI:
-            return scrolling(*Gtk::make_managed<KavoSettingsLanguageCLITab>(viewModel_));
+            return scrolling(*Gtk::make_managed<KavoSettingsLanguageCLITab>(workspace_.settings));
         case KavoSettingsTab::versionLogs:
             break;
     }

@@ -6,8 +6,11 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
+#include "app/ViewModels/KavoSettingsSheetHost.hpp"
 #include "app/ViewModels/KavoTelemetryLeafModel.hpp"
 #include "app/ViewState/KavoSettingsTab.hpp"
+#include "app/Views/KavoSettingsPerformanceTab.hpp"
+#include "app/Views/KavoSettingsPrivacyTab.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
@@ -15,7 +18,6 @@ namespace vorn {
 
 class KavoAgentBrowserHealth;
 class VornAIModelCatalogStore;
-class KavoWorkspaceViewModel;
 class VornCreditsAccountStore;
 
 // The settings sheet: a header, a rail of six tabs and the chosen tab's body. It opens on the tab
@@ -37,7 +39,21 @@ public:
         std::shared_ptr<VornCreditsAccountStore> credits;
     };
 
-    KavoSettingsSheet(KavoWorkspaceViewModel& viewModel, Gtk::Window& parent, Services services);
+    // The parts of the workspace the sheet and its tabs read and change; the workspace view model
+    // converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : host(workspace), settings(workspace), privacyTab(workspace), performanceTab(workspace) {}
+
+        KavoSettingsSheetHost& host;
+        // What the general, AI and language tabs edit.
+        KavoSettingsEditing& settings;
+        KavoSettingsPrivacyTab::Needs privacyTab;
+        KavoSettingsPerformanceTab::Needs performanceTab;
+    };
+
+    KavoSettingsSheet(const Needs& workspace, Gtk::Window& parent, Services services);
     ~KavoSettingsSheet() override;
 
     void select(KavoSettingsTab tab);
@@ -53,7 +69,8 @@ private:
     Gtk::Widget* tabBody(KavoSettingsTab tab);
     void apply(KavoSettingsUIState::SamplerAction action);
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
+    KavoSettingsSheetHost& viewModel_;
     KavoAgentBrowserHealth& agentBrowser_;
     const std::shared_ptr<VornAIModelCatalogStore> modelCatalog_;
     const std::shared_ptr<VornCreditsAccountStore> credits_;
