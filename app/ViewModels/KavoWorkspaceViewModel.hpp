@@ -75,11 +75,11 @@
 
 namespace vorn {
 
-// The application's single hub of live state and user actions. Views with narrow needs take one of
-// the small interfaces it implements (the find bar, the privacy lock, the rail's reordering, adding
-// and editing services, a service's pane, the assistant's panel, the settings tabs); the others
-// talk to it directly. Its parts each own a piece of the state and change it only
-// through their operations; the workspace wires them to each other, to the web view pool and to
+// The application's single hub of live state and user actions. Views never take it: each takes the
+// small interfaces it implements for the needs that view has (listing the services, a page's
+// commands, sleeping, split view, the feed, the panels, the settings...); only the composition
+// roots hold it whole. Its parts each own a piece of the state and change it only through their
+// operations; the workspace wires them to each other, to the web view pool and to
 // the rest of the application. Main thread only; every published property has its own change
 // signal.
 class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,

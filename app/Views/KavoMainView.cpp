@@ -3,17 +3,12 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoBlurBin.hpp"
-#include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
-#include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app/Views/KavoServiceEditSheet.hpp"
-#include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoViewKit.hpp"
-#include "app/Views/KavoWebStageView.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
@@ -27,17 +22,17 @@ constexpr double blurRadius = 18;
 
 }  // namespace
 
-KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews,
-                           Glib::RefPtr<Gio::MenuModel> mainMenu, KavoSettingsSheet::Services settingsServices)
-    : viewModel_(viewModel), settingsServices_(settingsServices) {
+KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu,
+                           KavoSettingsSheet::Services settingsServices)
+    : workspace_(workspace), viewModel_(workspace.presentation), settingsServices_(settingsServices) {
     set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
 
-    header_ = Gtk::make_managed<KavoHeaderBarView>(viewModel_, std::move(mainMenu), settingsServices_.credits);
+    header_ = Gtk::make_managed<KavoHeaderBarView>(workspace_.header, std::move(mainMenu), settingsServices_.credits);
     column_.append(*header_);
     column_.append(*KavoViewKit::divider(false, "kavo-pane-divider"));
 
-    rail_ = Gtk::make_managed<KavoSidebarRailView>(viewModel_);
-    stage_ = Gtk::make_managed<KavoWebStageView>(viewModel_, std::move(webViews));
+    rail_ = Gtk::make_managed<KavoSidebarRailView>(workspace_.rail);
+    stage_ = Gtk::make_managed<KavoWebStageView>(workspace_.stage, std::move(webViews));
     blur_ = std::make_unique<KavoBlurBin>(*stage_);
     row_.set_hexpand(true);
     row_.set_vexpand(true);
@@ -46,7 +41,7 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     row_.append(*blur_);
     drawerDivider_ = KavoViewKit::divider(true, "kavo-pane-divider");
     row_.append(*drawerDivider_);
-    drawer_ = Gtk::make_managed<KavoRightDrawerView>(viewModel_);
+    drawer_ = Gtk::make_managed<KavoRightDrawerView>(workspace_.drawer);
     row_.append(*drawer_);
     column_.append(row_);
     column_.set_hexpand(true);
@@ -55,7 +50,7 @@ KavoMainView::KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup 
     add_overlay(column_);
     set_measure_overlay(column_, true);
     // Added once here, so the toast (re-added on every change) stays in front of it.
-    privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(viewModel_);
+    privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking);
     add_overlay(*privacyLock_);
 
     connections_.push_back(viewModel_.isPrivacyLocked().signalChanged().connect([this](bool) {
@@ -128,15 +123,15 @@ void KavoMainView::updateDrawer() {
 void KavoMainView::updateSheets() {
     const auto flag = [](bool shown) { return shown ? std::optional<std::string>("shown") : std::nullopt; };
     catalogSheet_.present(*this, flag(viewModel_.showCatalogSheet().get()), [this](Gtk::Window& parent) {
-        return std::make_unique<KavoServiceCatalogSheet>(viewModel_, parent);
+        return std::make_unique<KavoServiceCatalogSheet>(workspace_.catalog, parent);
     });
     const auto& edited = viewModel_.editingService().get();
     editSheet_.present(*this, edited ? std::optional(edited->id.toString()) : std::nullopt,
                        [this, edited](Gtk::Window& parent) {
-                           return std::make_unique<KavoServiceEditSheet>(viewModel_, *edited, parent);
+                           return std::make_unique<KavoServiceEditSheet>(workspace_.serviceEditor, *edited, parent);
                        });
     settingsSheet_.present(*this, flag(viewModel_.showSettingsSheet().get()), [this](Gtk::Window& parent) {
-        return std::make_unique<KavoSettingsSheet>(viewModel_, parent, settingsServices_);
+        return std::make_unique<KavoSettingsSheet>(workspace_.settingsSheet, parent, settingsServices_);
     });
     updateDirection();
 }
@@ -178,7 +173,7 @@ void KavoMainView::updateQuickSwitcher() {
     const bool shown = viewModel_.showQuickSwitcher().get();
     if (shown == (quickSwitcher_ != nullptr)) return;
     if (shown) {
-        quickSwitcher_ = std::make_unique<KavoQuickSwitcherOverlay>(viewModel_);
+        quickSwitcher_ = std::make_unique<KavoQuickSwitcherOverlay>(workspace_.quickSwitcher);
         add_overlay(*quickSwitcher_);
         // Directly above the workspace, so the lock screen and the toast stay in front of it.
         quickSwitcher_->insert_after(*this, column_);

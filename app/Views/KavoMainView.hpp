@@ -7,21 +7,25 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
+#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
+#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/KavoServiceEditing.hpp"
+#include "app/ViewModels/KavoWindowPresentation.hpp"
+#include "app/ViewState/KavoQuickSwitcherModel.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
+#include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoSettingsSheet.hpp"
 #include "app/Views/KavoSheetPresenter.hpp"
+#include "app/Views/KavoSidebarRailView.hpp"
+#include "app/Views/KavoWebStageView.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
 
-class KavoWorkspaceViewModel;
-class KavoSidebarRailView;
-class KavoWebStageView;
 class KavoBlurBin;
 class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
-class KavoHeaderBarView;
-class KavoRightDrawerView;
 
 // The main window's whole content: the ground, the header, and a row of the sidebar rail, the web
 // stage and, while the settings say so, the right drawer; above them the quick switcher, the
@@ -30,8 +34,36 @@ class KavoRightDrawerView;
 // the application is inactive when the settings ask for it.
 class KavoMainView : public Gtk::Overlay {
 public:
+    // What the view shows over the workspace and what its parts, overlays and sheets take; the
+    // workspace view model converts to it.
+    struct Needs {
+        template <typename Workspace>
+        Needs(Workspace& workspace)
+            : presentation(workspace),
+              header(workspace),
+              rail(workspace),
+              stage(workspace),
+              drawer(workspace),
+              quickSwitcher(workspace),
+              unlocking(workspace),
+              catalog(workspace),
+              serviceEditor(workspace),
+              settingsSheet(workspace) {}
+
+        KavoWindowPresentation& presentation;
+        KavoHeaderBarView::Needs header;
+        KavoSidebarRailView::Needs rail;
+        KavoWebStageView::Needs stage;
+        KavoRightDrawerView::Needs drawer;
+        KavoQuickSwitcherModel::Needs quickSwitcher;
+        KavoPrivacyUnlocking& unlocking;
+        KavoServiceAdding& catalog;
+        KavoServiceEditing& serviceEditor;
+        KavoSettingsSheet::Needs settingsSheet;
+    };
+
     // The settings sheet's services outlive the view.
-    KavoMainView(KavoWorkspaceViewModel& viewModel, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu,
+    KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu,
                  KavoSettingsSheet::Services settingsServices);
     ~KavoMainView() override;
 
@@ -56,7 +88,8 @@ private:
     void updateDrawer();
     void updatePrivacyLock();
 
-    KavoWorkspaceViewModel& viewModel_;
+    Needs workspace_;
+    KavoWindowPresentation& viewModel_;
     KavoSettingsSheet::Services settingsServices_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box row_{Gtk::Orientation::HORIZONTAL};
