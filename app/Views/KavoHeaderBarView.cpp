@@ -35,7 +35,7 @@ void setUpGlassButton(Gtk::Button& button) {
 
 KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,
                                      std::shared_ptr<VornCreditsAccountStore> credits)
-    : VornUnifiedHeaderBar(52, 12, 8, VornColor::black(0.14)),
+    : VornUnifiedHeaderBar(52, 12, 8, "kavo-header-bar"),
       workspace_(workspace),
       viewModel_(workspace.serviceBar.listing) {
     installActions();

@@ -8,29 +8,25 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
 constexpr int panelWidth = 520;
 constexpr int resultListMaxHeight = 380;
 
-VornColor tintColour(KavoQuickActionItem::Tint tint) {
+const char* tintClass(KavoQuickActionItem::Tint tint) {
     switch (tint) {
         case KavoQuickActionItem::Tint::warning:
-            return T::warning;
+            return "vorn-warning";
         case KavoQuickActionItem::Tint::textPrimary:
-            return T::textPrimary;
+            return "vorn-text-primary";
         case KavoQuickActionItem::Tint::accent:
             break;
     }
-    return accentColor(VornProductPalette::deepCyan);
+    return "vorn-accent";
 }
 
 }  // namespace
@@ -119,11 +115,8 @@ void KavoQuickSwitcherOverlay::showResults() {
         sectionHeader(vornText("SERVICES", "SERVİSLER", language));
         for (const auto& service : services) {
             const auto row = model_.serviceRowValues(service);
-            const auto accent = VornColor::fromHex(service.accentHex, 1);
             const auto id = service.id;
-            switcherRow(&service, service.symbolName, accent, service.name, row.subtitle, row.badge,
-                        row.badgeStyle.fillWithAccent ? accent : T::danger,
-                        row.badgeStyle.darkText ? VornColor::black(1) : VornColor::white(1),
+            switcherRow(&service, service.symbolName, nullptr, service.name, row.subtitle, row.badge, row.badgeStyle,
                         [this, id] { model_.chooseService(id); });
         }
     }
@@ -131,8 +124,8 @@ void KavoQuickSwitcherOverlay::showResults() {
         sectionHeader(vornText("QUICK ACTIONS", "HIZLI EYLEMLER", language));
         for (auto& item : actions) {
             const auto hint = item.shortcut.empty() ? item.subtitle : VornShortcutLabel::of(item.shortcut, language);
-            switcherRow(nullptr, item.symbol, tintColour(item.tint), item.title, hint, std::nullopt, T::danger,
-                        VornColor::white(1), std::move(item.action));
+            switcherRow(nullptr, item.symbol, tintClass(item.tint), item.title, hint, std::nullopt, {},
+                        std::move(item.action));
         }
     }
 }
@@ -148,9 +141,9 @@ void KavoQuickSwitcherOverlay::sectionHeader(const std::string& text) {
 }
 
 void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, const std::string& symbol,
-                                           const VornColor& color, const std::string& title,
+                                           const char* symbolClass, const std::string& title,
                                            const std::string& subtitle, const std::optional<std::string>& badge,
-                                           const VornColor& badgeBackground, const VornColor& badgeForeground,
+                                           const KavoSidebarRailPresentation::PillStyle& badgeStyle,
                                            std::function<void()> action) {
     auto* row = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*row);
@@ -165,7 +158,7 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
         logo->set_valign(Gtk::Align::CENTER);
         content->append(*logo);
     } else {
-        auto* image = KavoViewKit::symbol(symbol, 14, color);
+        auto* image = KavoViewKit::symbol(symbol, 14, symbolClass);
         image->set_size_request(24, -1);
         content->append(*image);
     }
@@ -174,11 +167,11 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
     titleLabel->set_halign(Gtk::Align::START);
     titleLabel->set_ellipsize(Pango::EllipsizeMode::END);
     content->append(*titleLabel);
-    if (badge) {
-        auto* pill = KavoViewKit::label(*badge, "kavo-switcher-badge-text", badgeForeground);
+    if (badge && service) {
+        auto* pill = KavoViewKit::label(*badge, "kavo-switcher-badge-text");
         pill->set_valign(Gtk::Align::CENTER);
         pill->add_css_class("kavo-switcher-badge");
-        VornComputedStyle::set(*pill, {{"background-color", badgeBackground.css()}});
+        KavoViewKit::paintPill(*pill, badgeStyle, service->accentHex);
         content->append(*pill);
     }
     auto* subtitleLabel = KavoViewKit::label(subtitle, "kavo-switcher-row-subtitle");

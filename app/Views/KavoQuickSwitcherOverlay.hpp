@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/ViewState/KavoQuickSwitcherModel.hpp"
-#include "kit/Design/VornColor.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -31,9 +30,9 @@ private:
     void showPlaceholder();
     void showResults();
     void sectionHeader(const std::string& text);
-    void switcherRow(const KavoServiceInstance* service, const std::string& symbol, const VornColor& color,
+    void switcherRow(const KavoServiceInstance* service, const std::string& symbol, const char* symbolClass,
                      const std::string& title, const std::string& subtitle, const std::optional<std::string>& badge,
-                     const VornColor& badgeBackground, const VornColor& badgeForeground, std::function<void()> action);
+                     const KavoSidebarRailPresentation::PillStyle& badgeStyle, std::function<void()> action);
 
     KavoServiceListing& viewModel_;
     KavoQuickSwitcherModel model_;

@@ -6,15 +6,9 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
-namespace {
-
-using T = VornGlassTokens;
-
-}  // namespace
 
 KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(const Needs& workspace, const KavoTelemetryLeafModel& telemetry,
                                                        bool monitorExpanded,
@@ -132,12 +126,13 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
     name->set_xalign(0);
     row->append(*name);
     if (service.keepAwake)
-        row->append(*Gtk::make_managed<VornCapsuleLabel>(
-            text("Pinned", "Sabitli"), VornCapsuleLabel::Look{T::warning, T::warning.withOpacity(0.16), 10, 600}));
+        row->append(
+            *Gtk::make_managed<VornCapsuleLabel>(text("Pinned", "Sabitli"), "kavo-pinned-capsule", "vorn-warning"));
     row->append(*KavoFormKit::spacer());
     const bool resident = workspace_.listing.runtimeStateFor(service.id).isResidentInMemory();
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
-                                     "kavo-performance-service-state", resident ? T::success : T::textMuted);
+                                     "kavo-performance-service-state");
+    state->add_css_class(resident ? "vorn-success" : "vorn-text-muted");
     state->add_css_class("vorn-monospace");
     row->append(*state);
     auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"),

@@ -5,14 +5,10 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 struct SnoozeChoice {
     int minutes;
@@ -24,7 +20,7 @@ constexpr SnoozeChoice snoozeChoices[] = {{30, "30m", "30 dk"}, {60, "1h", "1 sa
 struct PreviewBadge {
     const char* count;
     double size;
-    VornColor fill;
+    const char* fillClass;  // the sample service's colour, or the plain badge's
     int dx;
     int dy;
 };
@@ -41,7 +37,7 @@ Gtk::Widget* badge(const PreviewBadge& look) {
     label->set_margin_top(look.dy > 0 ? 2 * look.dy : 0);
     label->set_margin_bottom(look.dy < 0 ? -2 * look.dy : 0);
     label->add_css_class("kavo-preview-badge");
-    VornComputedStyle::set(*label, {{"background-color", look.fill.css()}});
+    label->add_css_class(look.fillClass);
     return label;
 }
 
@@ -150,10 +146,10 @@ Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
     tile->set_child(*square);
     // The single plain badge is the sum of the three coloured ones.
     const std::vector<PreviewBadge> badges =
-        settings().coloredDockBadges ? std::vector<PreviewBadge>{{"2", 14, VornColor::fromHex(0x25D366, 1), 17, -17},
-                                                                 {"1", 14, VornColor::fromHex(0x2AABEE, 1), 17, 17},
-                                                                 {"3", 14, VornColor::fromHex(0x8B5CF6, 1), -17, -17}}
-                                     : std::vector<PreviewBadge>{{"6", 15, T::danger, 17, -17}};
+        settings().coloredDockBadges ? std::vector<PreviewBadge>{{"2", 14, "kavo-preview-badge-green", 17, -17},
+                                                                 {"1", 14, "kavo-preview-badge-blue", 17, 17},
+                                                                 {"3", 14, "kavo-preview-badge-violet", -17, -17}}
+                                     : std::vector<PreviewBadge>{{"6", 15, "kavo-preview-badge-plain", 17, -17}};
     for (const auto& look : badges) tile->add_overlay(*badge(look));
     return tile;
 }

@@ -10,7 +10,6 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornVersionAndLogsView.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -18,8 +17,6 @@
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 VornAppVersion shownVersion() { return VornAppVersion::current("1.0.0", "100"); }
 
@@ -98,8 +95,7 @@ Gtk::Widget* KavoSettingsSheet::headerBar() {
         KavoViewKit::label(vornText("VornKavo Settings", "VornKavo Ayarları", language), "kavo-settings-title");
     title->set_valign(Gtk::Align::CENTER);
     bar->append(*title);
-    auto* version = Gtk::make_managed<VornCapsuleLabel>(
-        "v" + shownVersion().shortVersion, VornCapsuleLabel::Look{T::textSecondary, T::surface2, 10.5, 600, true});
+    auto* version = Gtk::make_managed<VornCapsuleLabel>("v" + shownVersion().shortVersion, "kavo-settings-version");
     version->set_valign(Gtk::Align::CENTER);
     bar->append(*version);
     bar->append(*KavoFormKit::spacer());

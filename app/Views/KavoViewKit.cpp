@@ -26,12 +26,6 @@ Gtk::Label* KavoViewKit::label(const std::string& text, const char* styleClass) 
     return label;
 }
 
-Gtk::Label* KavoViewKit::label(const std::string& text, const char* styleClass, const VornColor& colour) {
-    auto* label = KavoViewKit::label(text, styleClass);
-    VornComputedStyle::set(*label, {{"color", colour.css()}});
-    return label;
-}
-
 Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, const char* colourClass) {
     auto* image = symbolImage(symbolName, size);
     image->add_css_class(colourClass);
@@ -69,11 +63,19 @@ KavoCountText* KavoViewKit::countPill(const std::string& countText, const KavoSi
                                       std::uint32_t accentHex) {
     auto* pill = Gtk::make_managed<KavoCountText>(countText);
     pill->add_css_class("kavo-count-pill");
-    pill->add_css_class(look.darkText ? "vorn-dark-text" : "vorn-light-text");
-    VornComputedStyle::set(*pill, {{"background-color", pillFill(look, accentHex).css()}});
+    paintPill(*pill, look, accentHex);
     pill->set_halign(Gtk::Align::END);
     pill->set_valign(Gtk::Align::CENTER);
     return pill;
+}
+
+void KavoViewKit::paintPill(Gtk::Widget& pill, const KavoSidebarRailPresentation::PillStyle& look,
+                            std::uint32_t accentHex) {
+    pill.add_css_class(look.darkText ? "vorn-dark-text" : "vorn-light-text");
+    if (look.fillWithAccent)
+        fill(pill, VornColor::fromHex(accentHex, 1));
+    else
+        pill.add_css_class("kavo-danger-fill");
 }
 
 GdkRGBA KavoViewKit::rgba(const VornColor& colour) {

@@ -19,10 +19,9 @@ namespace vorn {
 // style sheet; only a colour known at run time (a service's accent) is given here.
 struct KavoViewKit {
     static Gtk::Label* label(const std::string& text, const char* styleClass);
-    // The class gives the font, `colour` the text's colour.
-    static Gtk::Label* label(const std::string& text, const char* styleClass, const VornColor& colour);
     // A symbol at `size` pixels, coloured by the class `colourClass`.
     static Gtk::Image* symbol(const std::string& symbolName, double size, const char* colourClass);
+    // The same in a colour known only at run time (a service's accent).
     static Gtk::Image* symbol(const std::string& symbolName, double size, const VornColor& colour);
     // Gives `widget` the tooltip `text` unless it has it already: every new tooltip text asks the
     // display where the pointer is, in case the tooltip is open.
@@ -35,9 +34,13 @@ struct KavoViewKit {
     static void fill(Gtk::Widget& widget, const VornColor& fill, std::optional<VornColor> border = std::nullopt);
     // A 1-pixel line (vertical or horizontal), coloured by the class `styleClass`.
     static Gtk::Widget* divider(bool vertical, const char* styleClass);
-    // An unread count on a capsule of pillFill, in pillText.
+    // An unread count on a capsule painted as paintPill paints it.
     static KavoCountText* countPill(const std::string& countText, const KavoSidebarRailPresentation::PillStyle& look,
                                     std::uint32_t accentHex);
+    // Gives an unread count's capsule its text colour and its fill, the service's accent or the
+    // danger colour, as `look` says.
+    static void paintPill(Gtk::Widget& pill, const KavoSidebarRailPresentation::PillStyle& look,
+                          std::uint32_t accentHex);
     // An unread count's capsule: the service's accent or the danger colour, as `look` says.
     static VornColor pillFill(const KavoSidebarRailPresentation::PillStyle& look, std::uint32_t accentHex);
     // A count of 9.5-point bold figures on a capsule (the caller's classes give its colours), empty

@@ -8,19 +8,13 @@
 
 namespace vorn {
 
-// A short text on a filled capsule, as the panels show states, steps and sizes.
+// A short text on a filled capsule, as the panels show states, steps and sizes. The look class of
+// the style sheet gives its font, padding and fill; a tinted capsule fills with a share of its
+// text's colour, which a colour class (vorn-success, …) or a colour known at run time gives.
 class VornCapsuleLabel : public Gtk::Label {
 public:
-    struct Look {
-        VornColor text;
-        VornColor fill;
-        double fontSize = 9.5;
-        int weight = 600;  // CSS font weight
-        bool monospaced = false;
-        double paddingX = 6;
-        double paddingY = 2;
-    };
-    VornCapsuleLabel(const std::string& text, const Look& look);
+    VornCapsuleLabel(const std::string& text, const char* lookClass, const char* colourClass = nullptr);
+    VornCapsuleLabel(const std::string& text, const char* lookClass, const VornColor& tint);
 };
 
 }  // namespace vorn

@@ -1,6 +1,5 @@
 #include "kit/Design/VornComputedStyle.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/stylecontext.h>
 
 namespace vorn {
@@ -72,7 +71,5 @@ void VornComputedStyle::set(Gtk::Widget& widget, std::initializer_list<Value> va
     given.className = shared().classFor(rulesText(given));
     widget.add_css_class(given.className);
 }
-
-std::string VornComputedStyle::pixels(double length) { return fmt::format("{}px", length); }
 
 }  // namespace vorn

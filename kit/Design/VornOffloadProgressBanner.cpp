@@ -12,27 +12,39 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleBar.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
-#include "kit/Design/VornTextLook.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
 namespace {
 
-// The compact form's size first, the regular one's second.
+// The compact form's sizes first, the regular one's second; the style sheet's class compact gives
+// the rest.
 struct Sizes {
-    double rowSpacing, paddingX, paddingY, radius, seal, badge, title, bytes, percent, cancel, bar, detail;
+    double rowSpacing, seal, bar;
     int detailLines;
 };
-constexpr Sizes compactSizes{6, 10, 8, 10, 12, 9, 11, 9.5, 10.5, 9.5, 5, 9.5, 2};
-constexpr Sizes regularSizes{8, 14, 10, 11, 14, 9.5, 12.5, 10.5, 11.5, 10.5, 7, 10.5, 1};
+constexpr Sizes compactSizes{6, 12, 5, 2};
+constexpr Sizes regularSizes{8, 14, 7, 1};
 
-Gtk::Label* styledLabel(const std::string& text, const VornColor& colour, double size, int weight, bool monospaced) {
+// The colour of the run's state, and the banner's class that gives it to the banner's parts.
+struct StateLook {
+    VornColor accent;
+    const char* stateClass;
+};
+
+StateLook stateLook(const BrevikOffloadLiveProgress& progress) {
+    if (progress.isCompletedSummary) return {VornGlassTokens::success, "status-done"};
+    if (progress.livePressure == "critical") return {VornGlassTokens::danger, "status-critical"};
+    if (progress.livePressure == "warning") return {VornGlassTokens::warning, "status-warning"};
+    return {VornGlassTokens::accentViolet, "status-running"};
+}
+
+Gtk::Label* styledLabel(const std::string& text, const char* styleClass, bool monospaced) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
-    VornTextLook::text(*label, size, weight, colour);
+    label->add_css_class(styleClass);
     if (monospaced) label->add_css_class("vorn-monospace");
     return label;
 }
@@ -40,10 +52,7 @@ Gtk::Label* styledLabel(const std::string& text, const VornColor& colour, double
 }  // namespace
 
 VornColor VornOffloadProgressBanner::accentColor(const BrevikOffloadLiveProgress& progress) {
-    if (progress.isCompletedSummary) return VornGlassTokens::success;
-    if (progress.livePressure == "critical") return VornGlassTokens::danger;
-    if (progress.livePressure == "warning") return VornGlassTokens::warning;
-    return VornColor::fromHex(0xA98BFF, 1);
+    return stateLook(progress).accent;
 }
 
 std::int64_t VornOffloadProgressBanner::percentage(double fractionCompleted) {
@@ -67,18 +76,15 @@ VornOffloadProgressBanner::VornOffloadProgressBanner(const BrevikOffloadLiveProg
     const auto& s = compact ? compactSizes : regularSizes;
     const auto accent = accentColor(progress);
     add_css_class("vorn-offload-banner");
-    VornComputedStyle::set(
-        *this, {{"padding", VornComputedStyle::pixels(s.paddingY) + " " + VornComputedStyle::pixels(s.paddingX)},
-                {"border-radius", VornComputedStyle::pixels(s.radius)},
-                {"background-color", accent.withOpacity(0.12).css()},
-                {"border-color", accent.withOpacity(0.4).css()}});
+    add_css_class(stateLook(progress).stateClass);
+    if (compact) add_css_class("compact");
     append(*header(progress, language, compact, std::move(onCancel), std::move(onDismiss)));
     append(*Gtk::make_managed<VornCapsuleBar>(
         progress.fractionCompleted,
         VornCapsuleBar::Look{s.bar, VornColor::white(0.1), accent.withOpacity(0.75), accent, 6}));
     const auto detail = vornText(progress.detailEN, progress.detailTR, language);
     if (!detail.empty()) {
-        auto* line = styledLabel(detail, VornGlassTokens::textSecondary, s.detail, 400, true);
+        auto* line = styledLabel(detail, "vorn-offload-detail", true);
         line->set_halign(Gtk::Align::START);
         line->set_xalign(0);
         line->set_wrap(true);
@@ -93,7 +99,6 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
                                                bool compact, std::function<void()> onCancel,
                                                std::function<void()> onDismiss) {
     const auto& s = compact ? compactSizes : regularSizes;
-    const auto accent = accentColor(progress);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     if (progress.isRunning) {
         auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -109,10 +114,9 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
     const auto steps = std::to_string(progress.stepIndex) + "/" + std::to_string(progress.totalSteps);
     const auto badge = progress.isCompletedSummary ? vornText("DONE", "TAMAMLANDI", language)
                                                    : vornText("STEP " + steps, "ADIM " + steps, language);
-    row->append(*Gtk::make_managed<VornCapsuleLabel>(
-        badge, VornCapsuleLabel::Look{accent, accent.withOpacity(0.24), s.badge, 700, true, 6, 2}));
-    auto* title = styledLabel(vornText(progress.phaseTitleEN, progress.phaseTitleTR, language),
-                              VornGlassTokens::textPrimary, s.title, 600, false);
+    row->append(*Gtk::make_managed<VornCapsuleLabel>(badge, "vorn-offload-badge", "vorn-offload-accent"));
+    auto* title =
+        styledLabel(vornText(progress.phaseTitleEN, progress.phaseTitleTR, language), "vorn-offload-title", false);
     title->set_single_line_mode(true);
     title->set_ellipsize(Pango::EllipsizeMode::END);
     title->set_hexpand(true);
@@ -122,13 +126,14 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
     if (progress.isRunning && progress.targetBytes > 0)
         row->append(*styledLabel(VornByteFormatter::format(progress.allocatedBytes) + " / " +
                                      VornByteFormatter::format(progress.targetBytes),
-                                 VornGlassTokens::textSecondary, s.bytes, 600, true));
-    row->append(
-        *styledLabel(std::to_string(percentage(progress.fractionCompleted)) + "%", accent, s.percent, 700, true));
+                                 "vorn-offload-bytes", true));
+    auto* share = styledLabel(std::to_string(percentage(progress.fractionCompleted)) + "%", "vorn-offload-share", true);
+    share->add_css_class("vorn-offload-accent");
+    row->append(*share);
     if (progress.isRunning && onCancel) {
         auto* cancel = Gtk::make_managed<Gtk::Button>(vornText("Cancel", "İptal", language));
         VornGlassButtonStyle::apply(*cancel, false);
-        VornTextLook::font(*cancel, s.cancel, 600);
+        cancel->add_css_class("vorn-offload-cancel");
         cancel->signal_clicked().connect(std::move(onCancel));
         row->append(*cancel);
     } else if (!progress.isRunning && onDismiss) {
@@ -151,16 +156,16 @@ Gtk::Widget* VornOffloadProgressBanner::stepPills(const BrevikOffloadLiveProgres
                                                           {"3. Swap Wave", "3. Swap Dalgası"},
                                                           {"4. Release & Verify", "4. İade & Sonuç"}};
     auto* grid = Gtk::make_managed<VornAdaptiveGrid>(135, 6, 6);
-    const auto accent = accentColor(progress);
     for (int step = 1; step <= 4; ++step) {
         const auto state = stepState(progress, step);
         const bool done = state == StepState::done || state == StepState::doneWhileActive;
         const bool active = state == StepState::active || state == StepState::doneWhileActive;
-        const auto colour = done ? VornGlassTokens::success : active ? accent : VornGlassTokens::textMuted;
-        const double fill = active ? 0.22 : done ? 0.14 : 0.06;
         auto* pill = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
         pill->add_css_class("vorn-offload-step");
-        VornComputedStyle::set(*pill, {{"color", colour.css()}, {"background-color", colour.withOpacity(fill).css()}});
+        // A step done shows success even while it runs; a running one takes the banner's colour.
+        if (done) pill->add_css_class("done");
+        if (active) pill->add_css_class("active");
+        if (active && !done) pill->add_css_class("vorn-offload-accent");
         auto* icon = Gtk::make_managed<Gtk::Image>();
         icon->set_from_icon_name(vornSymbolIconName(done     ? "checkmark.circle.fill"
                                                     : active ? "bolt.circle.fill"

@@ -1,6 +1,5 @@
 #include "kit/Design/VornSuiteQuickActions.hpp"
 
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 #include "kit/System/VornSuiteCLIBridge.hpp"
@@ -10,9 +9,9 @@ namespace {
 
 using K = VornSuiteCommandKind;
 using A = VornSuiteApp;
-constexpr VornColor violet = VornColor::fromHex(0xA98BFF, 1);
-constexpr VornColor rose = VornColor::fromHex(0xFF6B81, 1);
-constexpr VornColor cyan = VornColor::fromHex(0x38E8FF, 1);
+constexpr const char* violet = "vorn-accent-violet";
+constexpr const char* rose = "vorn-rose";
+constexpr const char* cyan = "vorn-accent-cyan";
 
 }  // namespace
 
@@ -40,7 +39,7 @@ std::vector<VornSuiteQuickAction> VornSuiteQuickActions::chips(VornSuiteApp curr
             out.push_back(
                 {K::brevikThawAll, A::brevik, t("Thaw Apps (" + count + ")", "Donukları Uyandır (" + count + ")"),
                  t("Resume all apps frozen by Brevik", "Brevik tarafından dondurulan tüm uygulamaları uyandır"),
-                 "sun.max.fill", VornGlassTokens::warning, false, "Sent Thaw All command to Brevik",
+                 "sun.max.fill", "vorn-warning", false, "Sent Thaw All command to Brevik",
                  "Brevik tüm donukları uyandırma komutu gönderildi"});
         }
         if (!compact)
@@ -56,7 +55,7 @@ std::vector<VornSuiteQuickAction> VornSuiteQuickActions::chips(VornSuiteApp curr
         out.push_back({K::skarnAllFrozen, A::skarn, t("Kill Frozen" + count, "Donmuşları Öldür" + count),
                        t("Terminate unresponsive or frozen apps via Skarn",
                          "Yanıt vermeyen/donmuş uygulamaları Skarn ile sonlandır"),
-                       "xmark.octagon.fill", VornGlassTokens::danger, counted, "Sent Kill All Frozen command to Skarn",
+                       "xmark.octagon.fill", "vorn-danger", counted, "Sent Kill All Frozen command to Skarn",
                        "Skarn'e donmuş uygulamaları öldürme komutu gönderildi"});
         out.push_back({K::skarnOpenCrosshair, A::skarn, t("Target Window", "Pencere Hedefle"),
                        t("Activate Skarn crosshair to click-kill any frozen window",

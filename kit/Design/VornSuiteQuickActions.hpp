@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "kit/Design/VornColor.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/SkarnLiveStatus.hpp"
 #include "kit/System/VornSuiteApp.hpp"
@@ -21,7 +20,7 @@ struct VornSuiteQuickAction {
     std::string title;
     std::string helpText;
     std::string symbolName;
-    VornColor tint;
+    const char* tintClass;  // the style sheet's class of the chip's colour
     bool emphasized = false;
     // The line shown after the command went out, in English and Turkish.
     std::string successEN, successTR;

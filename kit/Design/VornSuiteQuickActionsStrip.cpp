@@ -6,7 +6,6 @@
 #include <gtkmm/label.h>
 
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
@@ -71,14 +70,10 @@ Gtk::Widget* VornSuiteQuickActionsStrip::makeChip(const VornSuiteQuickAction& ac
     title->set_single_line_mode(true);
     content->append(*icon);
     content->append(*title);
-    const auto foreground = action.emphasized ? VornColor::white(1) : action.tint;
     content->add_css_class("vorn-suite-action-chip");
+    content->add_css_class(action.tintClass);
+    if (action.emphasized) content->add_css_class("emphasized");
     if (compact_) content->add_css_class("compact");
-    const double fill = action.emphasized ? 0.30 : 0.14;
-    const double edge = action.emphasized ? 0.65 : 0.32;
-    VornComputedStyle::set(*content, {{"color", foreground.css()},
-                                      {"background-color", action.tint.withOpacity(fill).css()},
-                                      {"border-color", action.tint.withOpacity(edge).css()}});
     button->set_child(*content);
     button->signal_clicked().connect([this, action] { trigger(action); });
     return button;

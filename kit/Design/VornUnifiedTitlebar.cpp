@@ -1,6 +1,5 @@
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 
 namespace vorn {
@@ -13,7 +12,7 @@ void vornConfigureUnifiedTitlebar(Gtk::Window& window, VornUnifiedTitlebarMode) 
 }
 
 VornUnifiedHeaderBar::VornUnifiedHeaderBar(double minHeight, double trailingPadding, double verticalPadding,
-                                           VornColor background, double fullscreenLeading, double trafficLightGap)
+                                           const char* styleClass, double fullscreenLeading, double trafficLightGap)
     : fullscreenLeading_(fullscreenLeading), gap_(trafficLightGap) {
     set_child(row_);
     row_.set_size_request(-1, static_cast<int>(minHeight));
@@ -30,7 +29,7 @@ VornUnifiedHeaderBar::VornUnifiedHeaderBar(double minHeight, double trailingPadd
     row_.set_margin_end(static_cast<int>(trailingPadding));
     row_.set_margin_top(static_cast<int>(verticalPadding));
     row_.set_margin_bottom(static_cast<int>(verticalPadding));
-    VornComputedStyle::set(*this, {{"background-color", background.css()}});
+    add_css_class(styleClass);
     leadingButtons_.property_empty().signal_changed().connect([this] { measure(); });
     measure();
 }

@@ -5,7 +5,6 @@
 #include <gtkmm/windowcontrols.h>
 #include <gtkmm/windowhandle.h>
 
-#include "kit/Design/VornColor.hpp"
 #include "kit/Design/VornUnifiedTitlebarMetrics.hpp"
 
 namespace vorn {
@@ -16,10 +15,11 @@ void vornConfigureUnifiedTitlebar(Gtk::Window& window, VornUnifiedTitlebarMode m
 
 // A header strip that behaves as the window's title bar: pressing and moving drags the window, a
 // double click does what the desktop's title-bar setting says, and the window buttons sit at
-// whichever edges the desktop puts them. Content is laid out clear of the leading buttons.
+// whichever edges the desktop puts them. Content is laid out clear of the leading buttons; the
+// class `styleClass` gives the strip its background.
 class VornUnifiedHeaderBar : public Gtk::WindowHandle {
 public:
-    VornUnifiedHeaderBar(double minHeight, double trailingPadding, double verticalPadding, VornColor background,
+    VornUnifiedHeaderBar(double minHeight, double trailingPadding, double verticalPadding, const char* styleClass,
                          double fullscreenLeading = VornUnifiedTitlebarMetrics::fullscreenLeadingMargin,
                          double trafficLightGap = VornUnifiedTitlebarMetrics::trafficLightGap);
 

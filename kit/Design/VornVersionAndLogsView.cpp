@@ -1,5 +1,7 @@
 #include "kit/Design/VornVersionAndLogsView.hpp"
 
+#include <optional>
+
 #include <gdkmm/clipboard.h>
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
@@ -11,7 +13,6 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
@@ -21,12 +22,6 @@
 namespace vorn {
 namespace {
 
-using T = VornGlassTokens;
-
-constexpr double headlineSize = 13;
-constexpr double captionSize = 10.5;
-constexpr double caption2Size = 10;
-
 Gtk::Label* textLabel(const std::string& text, const char* styleClass, bool mono) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
@@ -35,10 +30,10 @@ Gtk::Label* textLabel(const std::string& text, const char* styleClass, bool mono
     return label;
 }
 
-// The same in a colour known only at run time: the palette's accent, a level's colour.
-Gtk::Label* textLabel(const std::string& text, const char* styleClass, const VornColor& colour, bool mono) {
+// The same in the palette's accent, a colour known only at run time.
+Gtk::Label* textLabel(const std::string& text, const char* styleClass, const VornColor& accent, bool mono) {
     auto* label = textLabel(text, styleClass, mono);
-    VornComputedStyle::set(*label, {{"color", colour.css()}});
+    VornComputedStyle::set(*label, {{"color", accent.css()}});
     return label;
 }
 
@@ -49,16 +44,21 @@ Gtk::Label* wrappingLabel(const std::string& text, const char* styleClass) {
     return label;
 }
 
-// A headline with its symbol in front.
-Gtk::Widget* symbolHeadline(const std::string& symbol, const std::string& text, const VornColor& colour) {
+// A headline with its symbol in front, both in the palette's accent when given, else in the primary text colour.
+Gtk::Widget* symbolHeadline(const std::string& symbol, const std::string& text,
+                            const std::optional<VornColor>& accent = std::nullopt) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(symbol));
-    VornComputedStyle::set(*image, {{"color", colour.css()}});
-    row->append(*image);
-    auto* label = textLabel(text, "vorn-logs-headline", colour, false);
+    auto* label = textLabel(text, "vorn-logs-headline", false);
     label->set_wrap(true);
-    row->append(*label);
+    for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{image, label}) {
+        if (accent)
+            VornComputedStyle::set(*part, {{"color", accent->css()}});
+        else
+            part->add_css_class("vorn-text-primary");
+        row->append(*part);
+    }
     return row;
 }
 
@@ -82,18 +82,18 @@ Gtk::Widget* spacer() {
     return gap;
 }
 
-VornColor levelColour(VornLogLevel level) {
+const char* levelClass(VornLogLevel level) {
     switch (level) {
         case VornLogLevel::debug:
-            return T::textMuted;
+            return "vorn-text-muted";
         case VornLogLevel::info:
-            return T::success;
+            return "vorn-success";
         case VornLogLevel::warn:
-            return T::warning;
+            return "vorn-warning";
         case VornLogLevel::error:
-            return T::danger;
+            return "vorn-danger";
     }
-    return T::textMuted;
+    return "vorn-text-muted";
 }
 
 void clearBox(Gtk::Box& box) {
@@ -237,8 +237,7 @@ Gtk::Widget* VornVersionAndLogsView::infoChip(const std::string& title, const st
 Gtk::Widget* VornVersionAndLogsView::releaseHistoryCard() {
     auto* card = Gtk::make_managed<VornGlassCard>("vorn-logs-card", Gtk::Orientation::VERTICAL, 12);
     card->append(*symbolHeadline("clock.arrow.circlepath",
-                                 text("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)"),
-                                 T::textPrimary));
+                                 text("Release History (CHANGELOG)", "Sürüm Geçmişi (Değişiklik Logu)")));
     card->append(releaseList_);
     return card;
 }
@@ -276,8 +275,7 @@ Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& reco
 Gtk::Widget* VornVersionAndLogsView::runtimeLogsCard() {
     auto* card = Gtk::make_managed<VornGlassCard>("vorn-logs-card", Gtk::Orientation::VERTICAL, 12);
     auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
-    auto* title = symbolHeadline("doc.text.magnifyingglass", text("Rotating Runtime Logs", "Uygulama Çalışma Logları"),
-                                 T::textPrimary);
+    auto* title = symbolHeadline("doc.text.magnifyingglass", text("Rotating Runtime Logs", "Uygulama Çalışma Logları"));
     title->set_hexpand(true);
     titleRow->append(*title);
     titleRow->append(*levelFilter());
@@ -344,7 +342,9 @@ Gtk::Widget* VornVersionAndLogsView::logRow(const VornLogEntry& entry) {
         row->append(*label);
     };
     column(textLabel(VornVersionLogsViewState::timeColumn(entry.timestamp), "vorn-logs-entry-time", true), 66);
-    column(textLabel(std::string(label(entry.level)), "vorn-logs-entry-level", levelColour(entry.level), true), 42);
+    auto* level = textLabel(std::string(label(entry.level)), "vorn-logs-entry-level", true);
+    level->add_css_class(levelClass(entry.level));
+    column(level, 42);
     column(textLabel("[" + entry.category + "]", "vorn-logs-entry-category",
                      accentColor(palette_).multipliedOpacity(0.9), true),
            82);

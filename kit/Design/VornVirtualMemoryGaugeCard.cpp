@@ -11,7 +11,6 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleBar.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSuiteQuickActions.hpp"
@@ -24,9 +23,18 @@
 namespace vorn {
 namespace {
 
-constexpr VornColor violet = VornColor::fromHex(0xA98BFF, 1);
-constexpr VornColor cyan = VornColor::fromHex(0x38E8FF, 1);
-constexpr VornColor mint = VornColor::fromHex(0x47E6C1, 1);
+// The memory's state as a colour and as the style sheet's class of that colour.
+struct StatusLook {
+    VornColor colour;
+    const char* colourClass;
+};
+
+StatusLook statusLook(const VornVirtualMemorySummary& summary) {
+    if (summary.pressureLevel == "critical") return {VornGlassTokens::danger, "vorn-danger"};
+    if (summary.isBrevikVirtualExpansionActive()) return {VornGlassTokens::accentViolet, "vorn-accent-violet"};
+    if (summary.swapUsedBytes < 1) return {VornGlassTokens::success, "vorn-success"};
+    return {VornGlassTokens::accentCyan, "vorn-accent-cyan"};
+}
 
 std::string size(std::int64_t bytes) { return VornByteFormatter::format(bytes); }
 std::string pct(double percent) { return std::to_string(std::lround(percent)); }
@@ -68,7 +76,7 @@ Gtk::Widget* statPill(const VornVirtualMemoryGaugeCard::Figure& figure) {
     box->add_css_class("vorn-memory-stat");
     auto* label = textLabel(figure.label, "vorn-memory-gauge-figure-label", false);
     auto* value = textLabel(figure.value, "vorn-memory-gauge-figure-value", true);
-    VornComputedStyle::set(*value, {{"color", figure.tint.css()}});
+    value->add_css_class(figure.colourClass);
     for (auto* line : {label, value}) {
         line->set_halign(Gtk::Align::START);
         line->set_ellipsize(Pango::EllipsizeMode::END);
@@ -86,10 +94,7 @@ Gtk::Widget* statPill(const VornVirtualMemoryGaugeCard::Figure& figure) {
 }  // namespace
 
 VornColor VornVirtualMemoryGaugeCard::statusColor(const VornVirtualMemorySummary& summary) {
-    if (summary.pressureLevel == "critical") return VornGlassTokens::danger;
-    if (summary.isBrevikVirtualExpansionActive()) return violet;
-    if (summary.swapUsedBytes < 1) return VornGlassTokens::success;
-    return cyan;
+    return statusLook(summary).colour;
 }
 
 std::string VornVirtualMemoryGaugeCard::virtualGaugeText(const VornVirtualMemorySummary& summary,
@@ -113,24 +118,22 @@ std::vector<VornVirtualMemoryGaugeCard::Figure> VornVirtualMemoryGaugeCard::figu
                 s.swapTotalBytes >= 1
                     ? std::optional(pct(s.swapUsedPercent()) + "% • " + (s.swapEncrypted ? "AES-XTS" : "Plain"))
                     : std::nullopt,
-                s.swapUsedBytes < 1 ? VornGlassTokens::textSecondary : cyan};
+                s.swapUsedBytes < 1 ? "vorn-text-secondary" : "vorn-accent-cyan"};
     Figure pools{
         t("mmap Disk Pools", "Disk Bellek Havuzu"),
         s.activeDiskPoolCount < 1 ? off : size(s.diskPoolActualDiskBytes) + " / " + size(s.diskPoolVirtualBytes),
-        names(s.diskPoolNames), s.activeDiskPoolCount < 1 ? VornGlassTokens::textMuted : violet};
+        names(s.diskPoolNames), s.activeDiskPoolCount < 1 ? "vorn-text-muted" : "vorn-accent-violet"};
     Figure images{
         t("Virtual Sparse Disk", "Sanal Seyrek Disk"),
         s.mountedSparseDiskCount < 1 ? off : size(s.sparseDiskActualBytes) + " / " + size(s.sparseDiskVirtualBytes),
-        names(s.sparseDiskNames), s.mountedSparseDiskCount < 1 ? VornGlassTokens::textMuted : mint};
+        names(s.sparseDiskNames), s.mountedSparseDiskCount < 1 ? "vorn-text-muted" : "vorn-mint"};
     std::optional<std::string> ramDetail = names(s.ramDiskNames);
     if (s.reclaimedFromFrozenBytes >= 1) ramDetail = "↓ " + size(s.reclaimedFromFrozenBytes);
-    Figure ram{
-        t("RAM-Disk / Frozen", "RAM-Disk / Donuk"),
-        s.mountedRAMDiskCount < 1
-            ? t(std::to_string(s.frozenAppCount) + " frozen", std::to_string(s.frozenAppCount) + " donuk")
-            : size(s.ramDiskTotalBytes),
-        ramDetail,
-        s.mountedRAMDiskCount > 0 || s.frozenAppCount > 0 ? VornGlassTokens::warning : VornGlassTokens::textMuted};
+    Figure ram{t("RAM-Disk / Frozen", "RAM-Disk / Donuk"),
+               s.mountedRAMDiskCount < 1
+                   ? t(std::to_string(s.frozenAppCount) + " frozen", std::to_string(s.frozenAppCount) + " donuk")
+                   : size(s.ramDiskTotalBytes),
+               ramDetail, s.mountedRAMDiskCount > 0 || s.frozenAppCount > 0 ? "vorn-warning" : "vorn-text-muted"};
     return {swap, pools, images, ram};
 }
 
@@ -159,12 +162,12 @@ VornVirtualMemoryGaugeCard::VornVirtualMemoryGaugeCard(const VornVirtualMemorySu
 }
 
 Gtk::Widget* VornVirtualMemoryGaugeCard::header(const VornVirtualMemorySummary& summary, VornLanguage language) {
-    const auto status = statusColor(summary);
+    const auto status = statusLook(summary);
     auto* badges = Gtk::make_managed<VornFlowBox>(7, 5);
     auto* title = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* icon = Gtk::make_managed<Gtk::Image>();
     icon->set_from_icon_name(vornSymbolIconName("externaldrive.badge.timemachine"));
-    VornComputedStyle::set(*icon, {{"color", status.css()}});
+    icon->add_css_class(status.colourClass);
     title->append(*icon);
     title->append(*textLabel(vornText("Virtual Memory & Brevik Pools", "Sanal Bellek & Brevik Havuzları", language),
                              "vorn-memory-gauge-title", false));
@@ -172,16 +175,13 @@ Gtk::Widget* VornVirtualMemoryGaugeCard::header(const VornVirtualMemorySummary& 
     const bool active = summary.isAnyVirtualMemoryActive();
     badges->append(*Gtk::make_managed<VornCapsuleLabel>(
         active ? vornText("ACTIVE", "AÇIK", language) : vornText("STANDBY", "HAZIR", language),
-        VornCapsuleLabel::Look{status, status.withOpacity(0.22), 9.5, 700, true, 7, 2}));
+        "vorn-memory-state-capsule", status.colourClass));
     if (summary.isBrevikRunning)
-        badges->append(*Gtk::make_managed<VornCapsuleLabel>(
-            "Brevik Live", VornCapsuleLabel::Look{VornGlassTokens::success, VornGlassTokens::success.withOpacity(0.18),
-                                                  9.5, 600, false, 6, 2}));
+        badges->append(*Gtk::make_managed<VornCapsuleLabel>("Brevik Live", "vorn-memory-live-capsule", "vorn-success"));
     if (summary.totalVirtualAllocatedBytes() >= 1) {
         const auto effective = size(summary.totalEffectiveMemoryCapacityBytes());
         badges->append(*Gtk::make_managed<VornCapsuleLabel>(
-            vornText("Effective: " + effective, "Efektif: " + effective, language),
-            VornCapsuleLabel::Look{VornGlassTokens::textSecondary, VornGlassTokens::surface2, 9.5, 600, true, 6, 2}));
+            vornText("Effective: " + effective, "Efektif: " + effective, language), "vorn-memory-effective-capsule"));
     }
     // Side by side when the width allows, the buttons below the badges otherwise.
     auto* row = Gtk::make_managed<VornFlowBox>(8, 8);

@@ -27,11 +27,11 @@ public:
     // Danger under "critical" pressure, violet while Brevik expands memory, success without swap
     // in use, else cyan (a "warning" pressure has no colour of its own here).
     static VornColor statusColor(const VornVirtualMemorySummary& summary);
-    // A figure with its label, value, optional detail and tint.
+    // A figure with its label, value, optional detail and the style sheet's class of its colour.
     struct Figure {
         std::string label, value;
         std::optional<std::string> detail;
-        VornColor tint;
+        const char* colourClass;
     };
     static std::vector<Figure> figures(const VornVirtualMemorySummary& summary, VornLanguage language);
     // "2.00 GB / 11.00 GB (18%)", or "0 B (Standby)" with nothing allocated.

@@ -8,19 +8,31 @@
 #include <gtkmm/label.h>
 
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 
 namespace vorn {
+namespace {
+
+// The pill's colour, and the row's class that gives it to the row's text, fill and rim.
+struct TintLook {
+    VornColor colour;
+    const char* stateClass;
+};
+
+TintLook tintLook(const VornVirtualMemorySummary& summary) {
+    if (summary.pressureLevel == "critical") return {VornGlassTokens::danger, "status-critical"};
+    if (summary.isBrevikVirtualExpansionActive()) return {VornGlassTokens::accentViolet, "status-expanding"};
+    if (summary.pressureLevel == "warning") return {VornGlassTokens::warning, "status-warning"};
+    return {VornGlassTokens::accentCyan, "status-calm"};
+}
+
+}  // namespace
 
 VornColor VornVirtualMemoryHeaderPill::tint(const VornVirtualMemorySummary& summary) {
-    if (summary.pressureLevel == "critical") return VornGlassTokens::danger;
-    if (summary.isBrevikVirtualExpansionActive()) return VornColor::fromHex(0xA98BFF, 1);
-    if (summary.pressureLevel == "warning") return VornGlassTokens::warning;
-    return VornColor::fromHex(0x38E8FF, 1);
+    return tintLook(summary).colour;
 }
 
 std::string VornVirtualMemoryHeaderPill::title(const VornVirtualMemorySummary& summary, VornLanguage language) {
@@ -31,16 +43,15 @@ std::string VornVirtualMemoryHeaderPill::title(const VornVirtualMemorySummary& s
 
 VornVirtualMemoryHeaderPill::VornVirtualMemoryHeaderPill(const VornVirtualMemorySummary& summary, VornLanguage language,
                                                          std::function<void()> onTap) {
-    const auto colour = tint(summary);
+    const auto look = tintLook(summary);
+    const auto colour = look.colour;
     VornPlainButtonStyle::apply(*this);
     add_css_class("vorn-memory-pill");
     set_tooltip_text(vornText("Virtual Memory active — click to open Brevik",
                               "Sanal Bellek aktif — Brevik ile yönetmek için tıklayın", language));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     row->add_css_class("vorn-memory-pill-row");
-    VornComputedStyle::set(*row, {{"color", colour.css()},
-                                  {"background-color", colour.withOpacity(0.2).css()},
-                                  {"border-color", colour.withOpacity(0.45).css()}});
+    row->add_css_class(look.stateClass);
     auto* dot = Gtk::make_managed<Gtk::DrawingArea>();
     dot->set_content_width(6);
     dot->set_content_height(6);

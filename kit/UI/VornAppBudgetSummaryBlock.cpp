@@ -2,7 +2,6 @@
 
 #include "kit/Cloud/VornBudgetSpendRow.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCompactProgressBar.hpp"
@@ -31,10 +30,9 @@ VornAppBudgetSummaryBlock::VornAppBudgetSummaryBlock(const std::string& appName,
     title->set_hexpand(true);
     header->append(*title);
     if (budget && (budget->exceeded || budget->nearLimit)) {
-        const VornColor colour = budget->exceeded ? VornGlassTokens::danger : VornGlassTokens::warning;
         header->append(*Gtk::make_managed<VornCapsuleLabel>(
-            budget->exceeded ? t("Cap Reached", "Limit Doldu") : t("Near Cap", "Limite Yakın"),
-            VornCapsuleLabel::Look{colour, colour.withOpacity(0.16), 10, 600, false, 6, 2}));
+            budget->exceeded ? t("Cap Reached", "Limit Doldu") : t("Near Cap", "Limite Yakın"), "vorn-budget-capsule",
+            budget->exceeded ? "vorn-danger" : "vorn-warning"));
     }
     append(*header);
     if (budget) {

@@ -142,9 +142,8 @@ Gtk::Widget* VornCreditsAccountSection::header() {
         refresh->signal_clicked().connect([store = store_] { store->refresh(); });
         row->append(*refresh);
     } else {
-        row->append(*Gtk::make_managed<VornCapsuleLabel>(
-            t("Not connected", "Bağlı değil"),
-            VornCapsuleLabel::Look{VornGlassTokens::textSecondary, VornGlassTokens::surface2, 11, 500, false, 9, 3}));
+        row->append(
+            *Gtk::make_managed<VornCapsuleLabel>(t("Not connected", "Bağlı değil"), "vorn-credits-not-connected"));
     }
     return row;
 }

@@ -5,7 +5,6 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
@@ -27,12 +26,12 @@ constexpr std::string_view connectionCodePrefix = "qmc_";
 
 bool isURL(const std::string& text) { return !text.empty() && g_uri_is_valid(text.c_str(), G_URI_FLAGS_NONE, nullptr); }
 
-Gtk::Widget* chevronToggle(const std::string& text, bool open, double chevronSize, VornColor chevronColour) {
+Gtk::Widget* chevronToggle(const std::string& text, bool open, double chevronSize, const char* chevronClass) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* chevron = Gtk::make_managed<Gtk::Image>();
     chevron->set_from_icon_name(vornSymbolIconName(open ? "chevron.down" : "chevron.right"));
     chevron->set_pixel_size(static_cast<int>(chevronSize));
-    VornComputedStyle::set(*chevron, {{"color", chevronColour.css()}});
+    chevron->add_css_class(chevronClass);
     row->append(*chevron);
     row->append(*vornMakeTextLabel(text, "vorn-credits-auth-option"));
     return row;
@@ -93,7 +92,7 @@ void VornCreditsAuthBlock::show() {
     }
     auto* toggle = Gtk::make_managed<Gtk::Button>();
     toggle->set_child(*chevronToggle(vornText("Switch Account", "Hesap Değiştir", language_), ui_.showReconnectOptions,
-                                     10, VornGlassTokens::textSecondary));
+                                     10, "vorn-text-secondary"));
     VornPlainButtonStyle::apply(*toggle);
     toggle->signal_clicked().connect([this] { flip(&UIState::showReconnectOptions); });
     content_.append(*toggle);
@@ -175,7 +174,7 @@ Gtk::Widget* VornCreditsAuthBlock::authButtons() {
     auto* others = Gtk::make_managed<Gtk::Button>();
     others->set_child(*chevronToggle(
         t("Other sign-in options (Device Code, Connection Code)", "Diğer giriş yöntemleri (Cihaz Kodu, Bağlantı Kodu)"),
-        ui_.showOtherOptions, 9.5, VornGlassTokens::textMuted));
+        ui_.showOtherOptions, 9.5, "vorn-text-muted"));
     VornPlainButtonStyle::apply(*others);
     others->signal_clicked().connect([this] { flip(&UIState::showOtherOptions); });
     box->append(*others);

@@ -1,10 +1,8 @@
 #include "kit/UI/VornModelRowView.hpp"
 
 #include "kit/Cloud/VornModelRowChips.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
@@ -45,9 +43,8 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     append(*chips_);
 }
 
-Gtk::Widget& VornModelRowView::chip(const std::string& text, VornColor tint) {
-    return *Gtk::make_managed<VornCapsuleLabel>(
-        text, VornCapsuleLabel::Look{tint, tint.withOpacity(0.14), 10, 500, false, 6, 2});
+Gtk::Widget& VornModelRowView::chip(const std::string& text, VornTone tone) {
+    return *vornMakeToneCapsule(text, "vorn-model-chip", tone, accent_);
 }
 
 void VornModelRowView::clearChips() {
@@ -60,18 +57,17 @@ void VornModelRowView::show(const VornUnifiedModelRowItem& row, bool selected) {
     clearChips();
     name_.set_text(row.displayName);
     vendor_.set_text(row.vendor);
-    if (row.isManagedAutoRouter) badges_.append(chip(vornText("Recommended", "Önerilen", language_), accent_));
+    if (row.isManagedAutoRouter) badges_.append(chip(vornText("Recommended", "Önerilen", language_), VornTone::accent));
     if (row.isInstalledLocally) {
-        badges_.append(
-            chip(vornText("Ready on this computer", "Bilgisayarda Hazır", language_), VornGlassTokens::success));
+        badges_.append(chip(vornText("Ready on this computer", "Bilgisayarda Hazır", language_), VornTone::success));
     }
     summary_.set_text(row.summaryText);
     summary_.set_visible(!row.summaryText.empty());
     const VornModelRowChip price = VornModelRowChips::priceTier(row, language_);
-    chips_->append(chip(price.text, vornToneColor(price.tone, accent_)));
+    chips_->append(chip(price.text, price.tone));
     for (const auto& extra :
          {VornModelRowChips::memory(row, language_), VornModelRowChips::capability(row, language_)}) {
-        if (extra) chips_->append(chip(extra->text, vornToneColor(extra->tone, accent_)));
+        if (extra) chips_->append(chip(extra->text, extra->tone));
     }
     selected_ = !selected;
     setSelected(selected);

@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornUnifiedModelRowItem.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/VornTone.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -23,7 +24,7 @@ public:
     bool isSelected() const { return selected_; }
 
 private:
-    Gtk::Widget& chip(const std::string& text, VornColor tint);
+    Gtk::Widget& chip(const std::string& text, VornTone tone);
     void clearChips();
 
     const VornColor accent_;

@@ -4,7 +4,6 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
@@ -99,8 +98,9 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
 
     // The gateway's hint.
     hintIcon_.set_pixel_size(12);
-    VornComputedStyle::set(hintIcon_,
-                           {{"color", accent_.css()}, {"color", VornGlassTokens::success.css(), ".signed-in"}});
+    // The host's accent until signed in; the style sheet gives the signed-in colour.
+    hintIcon_.add_css_class("vorn-own-key-hint-icon");
+    VornComputedStyle::set(hintIcon_, {{"color", accent_.css(), ":not(.signed-in)"}});
     hintText_.set_xalign(0);
     hintText_.set_wrap(true);
     hintText_.add_css_class("vorn-own-key-hint");

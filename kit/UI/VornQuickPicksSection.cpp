@@ -3,12 +3,11 @@
 #include "kit/Cloud/VornAIModelSelection.hpp"
 #include "kit/Cloud/VornAIQuickPicks.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
+#include "kit/UI/VornToneColors.hpp"
 
 #include <gtkmm/button.h>
 
@@ -49,7 +48,7 @@ VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage lang
     card->append(grid_);
 }
 
-Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::string& badge, VornColor badgeTint,
+Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::string& badge, VornTone badgeTone,
                                          const std::string& description, const VornUnifiedModelRowItem& row,
                                          bool selected) {
     auto* button = Gtk::make_managed<Gtk::Button>();
@@ -65,10 +64,8 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     auto* name = vornMakeTextLabel(title, "vorn-quick-pick-name");
     name->set_hexpand(true);
     top->append(*name);
-    const VornColor tint = selected ? VornGlassTokens::success : badgeTint;
-    top->append(*Gtk::make_managed<VornCapsuleLabel>(
-        selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
-        VornCapsuleLabel::Look{tint, tint.withOpacity(0.15), 10, 600, false, 6.5, 2}));
+    top->append(*vornMakeToneCapsule(selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
+                                     "vorn-quick-pick-badge", selected ? VornTone::success : badgeTone, accent_));
     box->append(*top);
     auto* about = vornMakeTextLabel(description, "vorn-quick-pick-description");
     about->set_wrap(true);
@@ -91,25 +88,24 @@ void VornQuickPicksSection::update(const std::vector<VornUnifiedModelRowItem>& r
     const VornAIQuickPicks picks = VornAIQuickPicks::pick(rows);
     std::vector<Gtk::Widget*> shown;
     const auto add = [&](const std::optional<VornUnifiedModelRowItem>& row, const std::string& title,
-                         const std::string& badge, VornColor tint, const std::string& description) {
+                         const std::string& badge, VornTone tone, const std::string& description) {
         if (row)
             shown.push_back(
-                &tile(title, badge, tint, description, *row, VornAIModelSelection::isRowSelected(*row, config.model)));
+                &tile(title, badge, tone, description, *row, VornAIModelSelection::isRowSelected(*row, config.model)));
     };
     const auto t = [this](std::string_view en, std::string_view tr) { return vornText(en, tr, language_); };
-    add(picks.autoRow, t("Auto", "Otomatik"), t("Recommended", "Önerilen"), VornGlassTokens::success,
+    add(picks.autoRow, t("Auto", "Otomatik"), t("Recommended", "Önerilen"), VornTone::success,
         t("Picks fast models for simple tasks and strong models for complex ones.",
           "Basit işlerde hızlı, zor işlerde güçlü modeli sizin yerinize kendi seçer."));
-    add(picks.fastRow, t("Fast & Economical", "Hızlı & Ekonomik"), t("Everyday", "Günlük"), VornGlassTokens::accentCyan,
+    add(picks.fastRow, t("Fast & Economical", "Hızlı & Ekonomik"), t("Everyday", "Günlük"), VornTone::accentCyan,
         t("Great for summaries, quick answers, and everyday tasks.",
           "Özetleme, hızlı yanıtlar ve günlük kullanım için ideal."));
-    add(picks.capableRow, t("Most Capable", "En Güçlü"), t("Detailed", "Detaylı"), accent_,
+    add(picks.capableRow, t("Most Capable", "En Güçlü"), t("Detailed", "Detaylı"), VornTone::accent,
         t("Best for deep analysis, coding, and complex multi-step work.",
           "Detaylı analiz, kodlama ve karmaşık görevler için."));
     const bool ready = picks.localRow && picks.localRow->isInstalledLocally;
     add(picks.localRow, t("Free (Local)", "Ücretsiz (Yerel)"),
-        ready ? t("Ready on this computer", "Bilgisayarda Hazır") : t("Offline", "Çevrimdışı"),
-        VornGlassTokens::success,
+        ready ? t("Ready on this computer", "Bilgisayarda Hazır") : t("Offline", "Çevrimdışı"), VornTone::success,
         ready
             ? t("Runs right on your computer with zero credits.", "Kredi harcamadan doğrudan bilgisayarınızda çalışır.")
             : t("Runs free on your computer when Ollama is open.",

@@ -4,6 +4,7 @@
 #include "kit/Cloud/VornUnifiedModelRowItem.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/VornTone.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -29,7 +30,7 @@ public:
     std::vector<Gtk::Button*> tiles() const;
 
 private:
-    Gtk::Widget& tile(const std::string& title, const std::string& badge, VornColor badgeTint,
+    Gtk::Widget& tile(const std::string& title, const std::string& badge, VornTone badgeTone,
                       const std::string& description, const VornUnifiedModelRowItem& row, bool selected);
 
     const VornColor accent_;

@@ -36,7 +36,7 @@ TEST(VornSuiteQuickActions, ChipsFollowTheHostAvailabilityCountsAndLayout) {
                               K::skarnOpenCrosshair, K::skarnToggleQuickHUD, K::skarnOpenAnalytics24h,
                               K::tandroToggleHUD, K::tandroOpenThermalsPower}));
     EXPECT_EQ(studio[1].title, "Thaw Apps (1)");
-    EXPECT_EQ(studio[1].tint, T::warning);
+    EXPECT_STREQ(studio[1].tintClass, "vorn-warning");
     EXPECT_FALSE(studio[1].emphasized);
     EXPECT_EQ(studio[3].title, "Kill Frozen (3)");
     EXPECT_TRUE(studio[3].emphasized);
@@ -120,7 +120,7 @@ TEST(VornVirtualMemoryPanels, TintsTitlesAndFigures) {
     EXPECT_FALSE(idle[0].detail);
     EXPECT_EQ(idle[1].value, "Off");
     EXPECT_EQ(idle[3].value, "0 frozen");
-    EXPECT_EQ(idle[3].tint, T::textMuted);
+    EXPECT_STREQ(idle[3].colourClass, "vorn-text-muted");
 
     VornVirtualMemorySummary busy{.swapTotalBytes = 4, .swapUsedBytes = 1, .swapFileCount = 2, .swapEncrypted = true};
     busy.frozenAppCount = 2;
@@ -131,10 +131,10 @@ TEST(VornVirtualMemoryPanels, TintsTitlesAndFigures) {
     const auto figures = VornVirtualMemoryGaugeCard::figures(busy, VornLanguage::en);
     EXPECT_EQ(figures[0].label, "Linux Swap (2)");
     EXPECT_EQ(figures[0].detail, "25% • AES-XTS");
-    EXPECT_EQ(figures[0].tint, cyan);
+    EXPECT_STREQ(figures[0].colourClass, "vorn-accent-cyan");
     EXPECT_EQ(figures[3].value, "1.00 GB");
     EXPECT_EQ(figures[3].detail, "↓ 5.0 KB");  // the reclaimed size wins over the disk names
-    EXPECT_EQ(figures[3].tint, T::warning);
+    EXPECT_STREQ(figures[3].colourClass, "vorn-warning");
 }
 
 TEST(VornAdaptiveGrid, ColumnsThatFitTheMinimumWidth) {

@@ -49,11 +49,11 @@ std::string resourceText(const std::string& file) {
     return {data, size};
 }
 
-// The vorn- and kavo- classes the sources under app/ and kit/ add to widgets, directly or through the
-// builders that take a class: every such name in quotes, except where it names a data key, a quark, an
-// action group or a thread.
+// The vorn- and kavo- classes and the status- state classes the sources under app/ and kit/ add to
+// widgets, directly or through the builders that take a class: every such name in quotes, except where
+// it names a data key, a quark, an action group or a thread.
 std::set<std::string> classesTheCodeAdds() {
-    const std::regex literal(R"re("((?:vorn|kavo)-[a-z0-9-]*[a-z0-9])")re");
+    const std::regex literal(R"re("((?:vorn|kavo|status)-[a-z0-9-]*[a-z0-9])")re");
     const std::regex otherName("quark|_data|action_group|setname|Key = ");
     std::set<std::string> classes;
     for (const char* folder : {"app", "kit"})

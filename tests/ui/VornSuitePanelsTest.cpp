@@ -212,6 +212,68 @@ TEST_F(SuitePanelsTest, MemoryPillAndGaugeCard) {
     screenshot(*narrow, 380, "suite-memory-gauge-narrow.png");
 }
 
+// The first widget under `root` (itself included) with the class `name`.
+Gtk::Widget* withClass(Gtk::Widget& root, const char* name) {
+    if (root.has_css_class(name)) return &root;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* found = withClass(*child, name)) return found;
+    return nullptr;
+}
+
+// The style sheet colours the states' parts by class, while the banner's bar, the pill's dot and the
+// gauges are drawn in the colours the code chooses: both must agree in every state.
+TEST_F(SuitePanelsTest, StateClassesPaintTheColoursTheDrawingsUse) {
+    struct Case {
+        Gtk::Widget* widget;
+        const char* part;
+        VornColor drawn;
+    };
+    std::vector<Case> cases;
+    auto running = progress();
+    for (const char* pressure : {"", "warning", "critical"}) {
+        running.livePressure = pressure;
+        auto* banner = Gtk::make_managed<VornOffloadProgressBanner>(running, VornLanguage::en, true, nullptr, nullptr);
+        for (const char* part : {"vorn-offload-badge", "vorn-offload-share"})
+            cases.push_back({banner, part, VornOffloadProgressBanner::accentColor(running)});
+    }
+    auto done = running;
+    done.isRunning = false;
+    done.isCompletedSummary = true;
+    auto* finished = Gtk::make_managed<VornOffloadProgressBanner>(done, VornLanguage::en, false, nullptr, nullptr);
+    cases.push_back({finished, "vorn-offload-badge", VornOffloadProgressBanner::accentColor(done)});
+
+    const VornVirtualMemorySummary standby;
+    VornVirtualMemorySummary warned{.swapTotalBytes = 2'000'000'000, .swapUsedBytes = 1'200'000'000};
+    warned.pressureLevel = "warning";
+    VornVirtualMemorySummary expanding{.mountedRAMDiskCount = 1, .ramDiskTotalBytes = 2'000'000'000};
+    auto critical = expanding;
+    critical.pressureLevel = "critical";
+    for (const auto& summary : {standby, warned, expanding, critical}) {
+        cases.push_back({Gtk::make_managed<VornVirtualMemoryHeaderPill>(summary, VornLanguage::en, nullptr),
+                         "vorn-memory-pill-row", VornVirtualMemoryHeaderPill::tint(summary)});
+        cases.push_back({Gtk::make_managed<VornVirtualMemoryGaugeCard>(
+                             summary, VornLanguage::en, VornGlassTokens::accentCyan, A::vornKavo, nullptr),
+                         "vorn-memory-state-capsule", VornVirtualMemoryGaugeCard::statusColor(summary)});
+    }
+
+    Gtk::Window window;
+    window.add_css_class("vorn-window");
+    auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
+    for (const auto& c : cases)
+        if (!c.widget->get_parent()) box->append(*c.widget);
+    window.set_child(*box);
+    window.present();
+    for (const auto& c : cases) {
+        auto* part = withClass(*c.widget, c.part);
+        ASSERT_NE(part, nullptr) << c.part;
+        const auto painted = part->get_style_context()->get_color();
+        EXPECT_EQ(VornColor({painted.get_red(), painted.get_green(), painted.get_blue(), painted.get_alpha()}).css(),
+                  c.drawn.css())
+            << c.part;
+    }
+    window.close();
+}
+
 TEST_F(SuitePanelsTest, TheGaugeCardsBackgroundCommandsReportTheirOutcome) {
     SuiteWorld::writeTool(world_.home() / ".local/bin/brevik-cli", "exit 0");
     std::vector<std::string> said;
