@@ -12,6 +12,8 @@ namespace {
 constexpr double glowInnerRadius = 20.0;
 constexpr double glowOuterRadius = 520.0;
 constexpr double glowOpacity = 0.09;
+// Device pixels per pixel of the kept image, each way.
+constexpr int groundCell = 4;
 
 void addStop(const Cairo::RefPtr<Cairo::Gradient>& gradient, double offset, const VornColor& c) {
     gradient->add_color_stop_rgba(offset, c.red, c.green, c.blue, c.opacity);
@@ -44,13 +46,15 @@ VornGroundBackground::VornGroundBackground(VornProductPalette palette) : palette
 }
 
 const Cairo::RefPtr<Cairo::ImageSurface>& VornGroundBackground::ground(int width, int height, int scale) {
-    if (ground_ && groundScale_ == scale && ground_->get_width() == width * scale &&
-        ground_->get_height() == height * scale)
-        return ground_;
+    if (ground_ && groundWidth_ == width && groundHeight_ == height && groundScale_ == scale) return ground_;
+    const auto cells = [scale](int points) { return (points * scale + groundCell - 1) / groundCell; };
     // Opaque stops, so an image without alpha: each frame's copy from it is a plain copy.
-    ground_ = Cairo::ImageSurface::create(Cairo::Surface::Format::RGB24, width * scale, height * scale);
+    ground_ = Cairo::ImageSurface::create(Cairo::Surface::Format::RGB24, cells(width), cells(height));
+    groundWidth_ = width;
+    groundHeight_ = height;
     groundScale_ = scale;
-    cairo_surface_set_device_scale(ground_->cobj(), scale, scale);
+    const double cellsPerPoint = static_cast<double>(scale) / groundCell;
+    cairo_surface_set_device_scale(ground_->cobj(), cellsPerPoint, cellsPerPoint);
     paintGround(Cairo::Context::create(ground_), palette_, width, height);
     ground_->flush();
     return ground_;
@@ -62,7 +66,10 @@ void VornGroundBackground::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& sna
     if (width <= 0 || height <= 0) return;
     const Gdk::Rectangle bounds(0, 0, width, height);
     auto cr = snapshot->append_cairo(bounds);
-    cr->set_source(ground(width, height, std::max(1, get_scale_factor())), 0, 0);
+    auto pattern = Cairo::SurfacePattern::create(ground(width, height, std::max(1, get_scale_factor())));
+    // Smoothing would cost as much as the gradient itself, and neighbouring cells differ too little to show.
+    pattern->set_filter(Cairo::SurfacePattern::Filter::NEAREST);
+    cr->set_source(pattern);
     cr->paint();
 }
 

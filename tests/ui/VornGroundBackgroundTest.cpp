@@ -62,6 +62,7 @@ TEST(VornGroundBackground, FillsTheWidgetWithItsGradientAndFollowsANewSize) {
         ASSERT_EQ(picture.width(), ground->get_width());
         expectGround(picture, VornProductPalette::deepCyan);
     }
+    writeScreenshot(*ground, artefactsDirectory() / "ground-deep-cyan.png");
 
     ground->set_size_request(1400, 800);
     ASSERT_TRUE(iterateMainContextUntil([&] { return ground->get_width() >= 1400 && ground->get_height() >= 800; }));
