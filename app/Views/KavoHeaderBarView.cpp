@@ -70,10 +70,8 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
     bell_.signal_clicked().connect([this] { workspace_.doNotDisturb.toggleDoNotDisturb(std::nullopt); });
     auto secondaryClick = Gtk::GestureClick::create();
     secondaryClick->set_button(3);
-    secondaryClick->signal_pressed().connect([this](int, double, double) { bellPopover_.popup(); });
+    secondaryClick->signal_pressed().connect([this](int, double, double) { showBellMenu(); });
     bell_.add_controller(secondaryClick);
-    bellPopover_.set_parent(bell_);
-    bellPopover_.set_has_arrow(true);
     ai_.signal_clicked().connect([this] { workspace_.panels.toggleAIChatPanel(); });
     feed_.signal_clicked().connect([this] { workspace_.panels.toggleFeedPanel(); });
     settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, "vorn-text-primary"));
@@ -85,8 +83,12 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
 
     mainMenu_.set_icon_name("open-menu-symbolic");
     mainMenu_.add_css_class("vorn-main-menu");
-    mainMenu_.set_menu_model(mainMenu);
-    mainMenu_.set_visible(static_cast<bool>(mainMenu));
+    // A popover's items are widgets that most sessions never show: they are made on the first opening.
+    mainMenuModel_ = std::move(mainMenu);
+    mainMenu_.set_create_popup_func([this] {
+        if (!mainMenu_.get_menu_model()) mainMenu_.set_menu_model(mainMenuModel_);
+    });
+    mainMenu_.set_visible(static_cast<bool>(mainMenuModel_));
     mainMenu_.set_valign(Gtk::Align::CENTER);
     mainMenu_.set_has_frame(false);
 
@@ -114,7 +116,9 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
     refresh();
 }
 
-KavoHeaderBarView::~KavoHeaderBarView() { bellPopover_.unparent(); }
+KavoHeaderBarView::~KavoHeaderBarView() {
+    if (bellPopover_) bellPopover_->unparent();
+}
 
 std::string KavoHeaderBarView::text(const std::string& english, const std::string& turkish) const {
     return vornText(english, turkish, viewModel_.language().get());
@@ -248,7 +252,16 @@ void KavoHeaderBarView::refreshBell() {
     bellMenu_ = Gio::Menu::create();
     bellMenu_->append_section(snoozes);
     bellMenu_->append_section(last);
-    bellPopover_.set_menu_model(bellMenu_);
+    if (bellPopover_) bellPopover_->set_menu_model(bellMenu_);
+}
+
+void KavoHeaderBarView::showBellMenu() {
+    if (!bellPopover_) {
+        bellPopover_ = std::make_unique<Gtk::PopoverMenu>(bellMenu_);
+        bellPopover_->set_parent(bell_);
+        bellPopover_->set_has_arrow(true);
+    }
+    bellPopover_->popup();
 }
 
 void KavoHeaderBarView::refreshPanelButtons() {

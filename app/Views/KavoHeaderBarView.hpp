@@ -54,12 +54,13 @@ public:
     // Shown only while services are configured.
     Gtk::Button& memoryPill() { return memoryPill_; }
     Gtk::Button& bellButton() { return bell_; }
-    // Its actions live in the "header" group on this widget.
+    // Its actions live in the "header" group on this widget; its popover is made on the first right-click.
     Glib::RefPtr<Gio::MenuModel> bellMenu() const { return bellMenu_; }
     VornCreditsHeaderPill& creditsPill() { return *creditsPill_; }
     Gtk::Button& aiButton() { return ai_; }
     Gtk::Button& feedButton() { return feed_; }
     Gtk::Button& settingsButton() { return settings_; }
+    // Its popover is made when it first opens.
     Gtk::MenuButton& mainMenuButton() { return mainMenu_; }
 
 private:
@@ -68,6 +69,7 @@ private:
     void refreshServiceBar();
     void refreshMemoryPill();
     void refreshBell();
+    void showBellMenu();
     void refreshPanelButtons();
     void refreshFeedCount();
     std::string text(const std::string& english, const std::string& turkish) const;
@@ -88,7 +90,7 @@ private:
     bool memoryPillShowsResident_ = false;
     Gtk::Button bell_;
     Glib::RefPtr<Gio::Menu> bellMenu_;
-    Gtk::PopoverMenu bellPopover_;
+    std::unique_ptr<Gtk::PopoverMenu> bellPopover_;
     std::string bellKey_;
     std::string bellMenuKey_;
     VornCreditsHeaderPill* creditsPill_ = nullptr;
@@ -98,6 +100,7 @@ private:
     KavoCountText* feedCount_ = nullptr;
     Gtk::Button settings_;
     Gtk::MenuButton mainMenu_;
+    Glib::RefPtr<Gio::MenuModel> mainMenuModel_;
     std::vector<ScopedConnection> connections_;
 };
 

@@ -11,6 +11,7 @@
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -61,14 +62,31 @@ void choose(Gtk::Widget& owner, const Glib::RefPtr<Gio::MenuModel>& menu, const 
     }
 }
 
+// The menu item of an open popover menu that reads `label`.
+Gtk::Widget* menuItem(Gtk::Widget& popover, const std::string& label) {
+    for (auto* child = popover.get_first_child(); child; child = child->get_next_sibling()) {
+        if (G_OBJECT_TYPE(child->gobj()) == g_type_from_name("GtkModelButton") && containsLabel(*child, label))
+            return child;
+        if (auto* found = menuItem(*child, label)) return found;
+    }
+    return nullptr;
+}
+
+// The popover attached to `widget`, if one was made.
+Gtk::Popover* popoverOf(Gtk::Widget& widget) {
+    for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+        if (auto* popover = dynamic_cast<Gtk::Popover*>(child)) return popover;
+    return nullptr;
+}
+
 class KavoHeaderBarViewTest : public WorkspaceFixture {
 protected:
     SettingsSheetServices sheetServices;
-    void show() {
+    void show(Glib::RefPtr<Gio::MenuModel> mainMenu = Gio::Menu::create()) {
         VornGlassStyle::install();
         window.add_css_class("vorn-window");
         window.set_default_size(1280, 720);
-        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), Gio::Menu::create(),
+        root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), std::move(mainMenu),
                                                sheetServices.with(scheduler));
         window.set_child(*root);
         window.present();
@@ -268,6 +286,52 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     vm->selectService(b.id, true);
     EXPECT_EQ(bar().nameLabel().get_text(), "B");
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Servis Sesini Kapat");
+}
+
+// The main menu and the bell's snooze menu have no popover until they first open; then a click on
+// the button opens it and a click on an item runs the item's action.
+TEST_F(KavoHeaderBarViewTest, TheMenusAreMadeWhenTheyFirstOpenAndTheirItemsAct) {
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    make();
+    auto actions = Gio::SimpleActionGroup::create();
+    int reloads = 0;
+    actions->add_action("reload", [&reloads] { ++reloads; });
+    window.insert_action_group("test", actions);
+    auto mainMenu = Gio::Menu::create();
+    mainMenu->append("Reload Page", "test.reload");
+    show(mainMenu);
+    auto& menuButton = header().mainMenuButton();
+    auto& bell = header().bellButton();
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
+    EXPECT_EQ(menuButton.get_popover(), nullptr);
+    EXPECT_EQ(popoverOf(bell), nullptr);
+
+    const auto openAndChoose = [&](Gtk::Widget& opener, unsigned int button, const std::function<Gtk::Popover*()>& menu,
+                                   const std::string& item) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(iterateMainContextUntil([&] { return pointer.click(opener, button); }));
+        ASSERT_TRUE(iterateMainContextUntil([&] { return menu() && menu()->get_mapped(); }));
+        Gtk::Widget* row = nullptr;
+        ASSERT_TRUE(iterateMainContextUntil([&] { return (row = menuItem(*menu(), item)) && row->is_drawable(); }));
+        // As a click on the item does.
+        EXPECT_TRUE(gtk_widget_activate(row->gobj()));
+        EXPECT_TRUE(iterateMainContextUntil([&] { return !menu()->get_mapped(); }));
+    };
+    openAndChoose(
+        menuButton, 1, [&] { return menuButton.get_popover(); }, "Reload Page");
+    EXPECT_TRUE(iterateMainContextUntil([&] { return reloads == 1; }));
+    openAndChoose(
+        bell, 3, [&] { return popoverOf(bell); }, "Snooze 1 Hour");
+    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->dndSnoozeUntil().get().has_value(); }));
+    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+
+    // Opened again, each shows the popover it made the first time.
+    auto* made = menuButton.get_popover();
+    openAndChoose(
+        menuButton, 1, [&] { return menuButton.get_popover(); }, "Reload Page");
+    EXPECT_EQ(menuButton.get_popover(), made);
+    EXPECT_TRUE(iterateMainContextUntil([&] { return reloads == 2; }));
 }
 
 TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {

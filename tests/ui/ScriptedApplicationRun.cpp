@@ -82,7 +82,11 @@ std::size_t questionDialogCount() {
 
 bool chooseFromMainMenu(Gtk::Window& window, const std::string& title) {
     auto* menu = findWidget<Gtk::MenuButton>(window, "vorn-main-menu");
-    const auto action = menu ? menuAction(menu->get_menu_model()->gobj(), title) : "";
+    if (!menu) return false;
+    // The menu gets its items when it first opens, as a user opens it to choose.
+    menu->popup();
+    menu->popdown();
+    const auto action = menuAction(menu->get_menu_model()->gobj(), title);
     return !action.empty() && gtk_widget_activate_action(GTK_WIDGET(menu->gobj()), action.c_str(), nullptr);
 }
 

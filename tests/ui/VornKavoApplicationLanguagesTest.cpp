@@ -145,6 +145,8 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the main menu's View menu opens",
              [&root, viewMenu] {
                  auto& button = root.header().mainMenuButton();
+                 button.popup();
+                 button.popdown();
                  const auto view = button.get_menu_model()->get_item_link(4, Gio::MenuModel::Link::SUBMENU);
                  *viewMenu = Gtk::make_managed<Gtk::PopoverMenu>(view);
                  (*viewMenu)->set_parent(button);
