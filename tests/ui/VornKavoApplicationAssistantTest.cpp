@@ -121,7 +121,8 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
         const auto language = vm.language().get();
         const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
         const auto credits = [language](std::int64_t micros) {
-            return VornCreditsBalanceTexts::credits({.availableMicros = micros, .creditUnitMicros = 1000}, language);
+            return VornCreditsBalanceTexts::credits(
+                {.availableMicros = micros, .creditUnitMicros = 1000, .email = std::nullopt}, language);
         };
         const auto press = [pill](const std::string& name) {
             auto* button = buttonNamed(pill->popover(), name);
