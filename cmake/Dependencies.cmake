@@ -16,3 +16,25 @@ pkg_check_modules(DBUSMENU REQUIRED IMPORTED_TARGET dbusmenu-glib-0.4)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_library(PAM_LIBRARY pam REQUIRED)
+
+# The libraries the programs load at first use (cmake/LazyLibraries.cmake). Code links Vorn::WEBKIT,
+# Vorn::SOUP, Vorn::CURL and Vorn::LIBSECRET, never the targets above.
+include(cmake/LazyLibraries.cmake)
+set(lazy_files)
+if(VORN_LAZY_BINDING)
+  foreach(library webkit:webkitgtk-6.0:webkit_ jsc:javascriptcoregtk-6.0:jsc_ soup:soup-3.0:soup_ curl:curl:curl_
+                  secret:secret-1:secret_)
+    string(REPLACE ":" ";" fields ${library})
+    list(GET fields 0 name)
+    list(GET fields 1 file_name)
+    list(GET fields 2 prefix)
+    find_library(VORN_LAZY_FILE_${name} ${file_name} REQUIRED NO_CACHE)
+    vorn_lazy_library(${name} LIBRARY ${VORN_LAZY_FILE_${name}} PREFIXES ${prefix})
+    list(APPEND lazy_files ${VORN_LAZY_FILE_${name}})
+  endforeach()
+endif()
+vorn_lazily_linked(Vorn::WEBKIT PkgConfig::WEBKIT LAZY ${lazy_files}
+  TRAMPOLINES vorn_lazy_webkit vorn_lazy_jsc vorn_lazy_soup)
+vorn_lazily_linked(Vorn::SOUP PkgConfig::SOUP LAZY ${lazy_files} TRAMPOLINES vorn_lazy_soup)
+vorn_lazily_linked(Vorn::CURL CURL::libcurl LAZY ${lazy_files} TRAMPOLINES vorn_lazy_curl)
+vorn_lazily_linked(Vorn::LIBSECRET PkgConfig::LIBSECRET LAZY ${lazy_files} TRAMPOLINES vorn_lazy_secret)

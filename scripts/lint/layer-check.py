@@ -45,6 +45,8 @@ RULES = {
     "tests/support/suite": (KIT, HEADLESS),
     "tests/support/app": (APP_GTK, DISPLAY),
     "tests/kit": (KIT + UNIT_SUPPORT + ("tests/kit",), HEADLESS),
+    "tests/lazy": (KIT + UNIT_SUPPORT, HEADLESS),
+    "tests/lazy_missing": (KIT + UNIT_SUPPORT, HEADLESS),
     "tests/kit_ui": (KIT_UI + UNIT_SUPPORT + ("tests/kit_ui",), DISPLAY),
     "tests/vision": (VISION + UNIT_SUPPORT + ("tests/vision",), HEADLESS),
     "tests/core": (CORE + UNIT_SUPPORT + ("tests/core",), HEADLESS),

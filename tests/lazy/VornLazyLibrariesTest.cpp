@@ -1,0 +1,97 @@
+#include "kit/System/VornLazyLibraries.hpp"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <barrier>
+#include <thread>
+#include <vector>
+
+// The fixture library (tests/fixtures/lazy), which this program calls only through its trampolines.
+extern "C" {
+struct lazy_fixture_pair {
+    long first;
+    double second;
+};
+struct lazy_fixture_triple {
+    long a, b, c;
+};
+long lazy_fixture_add(long a, long b);
+double lazy_fixture_scale(double value, float factor, int times);
+void lazy_fixture_fill(lazy_fixture_pair* pair, long first, double second);
+double lazy_fixture_sum(int count, ...);
+double lazy_fixture_weigh(long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8, double d1, double d2,
+                          double d3, double d4, double d5, double d6, double d7, double d8, double d9, double d10);
+lazy_fixture_triple lazy_fixture_triple_of(long a, long b, long c);
+}
+
+namespace vorn {
+namespace {
+
+constexpr const char* fixtureSoname = "libvornlazyfixture.so";
+
+bool fixtureLoaded() {
+    void* handle = dlopen(fixtureSoname, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// Each test runs in a process of its own, so each starts with the fixture not loaded.
+TEST(VornLazyLibraries, TheFirstCallLoadsTheLibraryAndEveryKindOfArgumentPassesThrough) {
+    ASSERT_FALSE(fixtureLoaded()) << "loaded before its first call";
+    EXPECT_EQ(lazy_fixture_add(40, 2), 42);
+    EXPECT_TRUE(fixtureLoaded());
+
+    EXPECT_DOUBLE_EQ(lazy_fixture_scale(1.5, 2.0F, 3), 9.0);
+    lazy_fixture_pair pair{};
+    lazy_fixture_fill(&pair, -7, 0.25);
+    EXPECT_EQ(pair.first, -7);
+    EXPECT_DOUBLE_EQ(pair.second, 0.25);
+    // Variadic: the caller's count of vector registers must reach the library untouched.
+    EXPECT_DOUBLE_EQ(lazy_fixture_sum(4, 1L, 0.5, 2L, 0.25), 3.75);
+    EXPECT_DOUBLE_EQ(lazy_fixture_weigh(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1), 36 + 55);
+    const auto triple = lazy_fixture_triple_of(1, 2, 3);
+    EXPECT_EQ(triple.a + 10 * triple.b + 100 * triple.c, 321);
+}
+
+// The first call of a function binds it; the second call of it goes straight through and must see the same
+// arguments as the first.
+TEST(VornLazyLibraries, EachFunctionBindsOnceAndKeepsWorking) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(lazy_fixture_sum(2, static_cast<long>(i), 0.5), i + 0.5);
+        EXPECT_DOUBLE_EQ(lazy_fixture_scale(2.0, 0.5F, i), i);
+    }
+}
+
+TEST(VornLazyLibraries, ThreadsCallingFirstAtOnceAllGetTheirAnswer) {
+    ASSERT_FALSE(fixtureLoaded());
+    constexpr int threads = 8;
+    std::barrier start(threads);
+    std::vector<long> sums(threads);
+    std::vector<double> weights(threads);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < threads; ++i)
+        callers.emplace_back([&, i] {
+            start.arrive_and_wait();
+            sums[i] = lazy_fixture_add(i, 1000);
+            weights[i] = lazy_fixture_weigh(i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+        });
+    for (auto& caller : callers) caller.join();
+    for (int i = 0; i < threads; ++i) {
+        EXPECT_EQ(sums[i], i + 1000) << "thread " << i;
+        EXPECT_DOUBLE_EQ(weights[i], i + 10) << "thread " << i;
+    }
+}
+
+TEST(VornLazyLibraries, LoadAllLoadsEveryLazilyBoundLibraryAheadOfItsFirstCall) {
+    const auto sonames = VornLazyLibraries::sonames();
+    EXPECT_NE(std::ranges::find(sonames, fixtureSoname), sonames.end());
+    ASSERT_FALSE(fixtureLoaded());
+    VornLazyLibraries::loadAll();
+    EXPECT_TRUE(fixtureLoaded());
+    EXPECT_EQ(lazy_fixture_add(1, 2), 3);
+}
+
+}  // namespace
+}  // namespace vorn
