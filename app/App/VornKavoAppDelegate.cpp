@@ -42,7 +42,9 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
+#include "kit/System/CurlSupport.hpp"
 #include "kit/System/GLibScheduler.hpp"
+#include "kit/System/VornLazyLibraries.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
@@ -217,7 +219,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
         [this]() -> Gtk::Widget* {
             auto* pool = webPool_;
             return Gtk::make_managed<KavoMainView>(
-                *viewModel_, [pool](const VornUUID& id) { return GTK_WIDGET(pool->existingWebView(id)); },
+                *viewModel_, [pool](const VornUUID& id) { return pool->pageWidget(id); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),
                 KavoSettingsSheet::Services{*agentBrowserHealth_, *memoryReader_, *scheduler_,
                                             VornAIModelCatalogStore::shared(), creditsStore_});
@@ -229,18 +231,25 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     KavoStartupTimeline::mark("tray");
     configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
     KavoStartupTimeline::mark("hot key");
-    // The first frame shows the selected page's view, not yet its page: the loads, and the web
-    // processes they start, wait for the frame.
+    // The first frame shows the selected page's place, not yet its view or page: the web engine's
+    // libraries, the views, their loads and the web processes they start wait for the frame.
     webPool_->holdPageLoads();
     viewModel_->startRuntimeIfNeeded();
     KavoStartupTimeline::mark("services");
     openMainWindow();
     KavoStartupTimeline::mark("window");
     if (auto* window = windowController_->window())
-        pageLoadsAfterFirstFrame_ =
-            std::make_unique<KavoFirstFrameWait>(*window, [pool = webPool_] { pool->releasePageLoads(); });
+        pageLoadsAfterFirstFrame_ = std::make_unique<KavoFirstFrameWait>(*window, [this] { startWebEngine(); });
     else
-        webPool_->releasePageLoads();
+        startWebEngine();
+}
+
+void VornKavoAppDelegate::startWebEngine() {
+    // The libraries bound at first use are loaded now, ahead of the first page, keyring or HTTP call,
+    // and libcurl is set up here on the main thread rather than by a worker's first transfer.
+    VornLazyLibraries::loadAll();
+    (void)CurlSupport::ensureGlobalInit();
+    webPool_->releasePageLoads();
 }
 
 void VornKavoAppDelegate::installMenus() {

@@ -79,6 +79,8 @@ private:
     void tearDown();
     KavoWorkspaceApplicationReports viewModelReports();
     void installTray();
+    // After the window's first frame: loads the libraries bound at first use and lets the pages load.
+    void startWebEngine();
     // Whether the tray brings the window back; without it the window is never hidden away.
     bool trayCanBringWindowBack() const;
     void followTrayReachability();

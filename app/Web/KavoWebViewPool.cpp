@@ -143,7 +143,6 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
                                  KavoWebEngineHooks engineHooks)
     : folders_(std::move(folders)),
       engineHooks_(std::move(engineHooks)),
-      context_(KavoWebViewSettings::newContext(engineHooks_.newContext)),
       scheduler_(scheduler),
       clock_(clock),
       logger_(logger),
@@ -163,7 +162,7 @@ KavoWebViewPool::~KavoWebViewPool() {
     delegate_ = nullptr;
     for (const auto& id : residentServiceIDs()) hibernate(id);
     popupControllers_.clear();
-    g_object_unref(context_);
+    if (context_) g_object_unref(context_);
 }
 
 void KavoWebViewPool::whenDownloadsStopped(std::chrono::milliseconds limit, std::function<void()> done) {
@@ -206,12 +205,26 @@ WebKitWebView* KavoWebViewPool::existingWebView(const VornUUID& serviceID) const
     return entry ? entry->view : nullptr;
 }
 
-bool KavoWebViewPool::hasWebView(const VornUUID& serviceID) const { return resident(serviceID) != nullptr; }
+GtkWidget* KavoWebViewPool::pageWidget(const VornUUID& serviceID) const {
+    if (auto* view = existingWebView(serviceID)) return GTK_WIDGET(view);
+    auto held = heldPages_.find(serviceID);
+    return held == heldPages_.end() ? nullptr : held->second.standIn;
+}
+
+bool KavoWebViewPool::hasWebView(const VornUUID& serviceID) const {
+    return resident(serviceID) != nullptr || heldPages_.contains(serviceID);
+}
 
 std::vector<VornUUID> KavoWebViewPool::residentServiceIDs() const {
     std::vector<VornUUID> ids;
     for (const auto& [id, entry] : webViews_) ids.push_back(id);
+    for (const auto& [id, held] : heldPages_) ids.push_back(id);
     return ids;
+}
+
+WebKitWebContext* KavoWebViewPool::context() {
+    if (!context_) context_ = KavoWebViewSettings::newContext(engineHooks_.newContext);
+    return context_;
 }
 
 std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& serviceID) {
@@ -220,8 +233,29 @@ std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& s
 }
 
 void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
-    if (resident(service.id)) return;
+    if (hasWebView(service.id)) return;
+    if (pageLoadsHeld_) {
+        hold(service);
+        return;
+    }
+    auto& entry = makeWebView(service);
+    if (auto url = KavoURL::parse(service.urlString)) {
+        entry.address.navigationPending();
+        loadFirstPage(entry, url->absoluteString());
+    }
+    logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+}
 
+// A blank widget stands in for the page until the engine is loaded: the first frame looks as it
+// would with the view, which shows nothing before its page loads.
+void KavoWebViewPool::hold(const KavoServiceInstance& service) {
+    HeldPage held{service, std::nullopt, g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))};
+    gtk_widget_set_hexpand(held.standIn, TRUE);
+    gtk_widget_set_vexpand(held.standIn, TRUE);
+    heldPages_.emplace(service.id, std::move(held));
+}
+
+KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstance& service) {
     auto entry = std::make_unique<Resident>();
     entry->pool = this;
     entry->serviceID = service.id;
@@ -245,7 +279,7 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
 
     WebKitSettings* settings = KavoWebViewSettings::forService(service);
 
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "network-session",
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "network-session",
                                               sessions_.acquire(service.sessionID), "user-content-manager",
                                               entry->contentManager, "settings", settings, nullptr));
     g_object_unref(settings);
@@ -270,31 +304,41 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
 
     serviceByWebViewID_[view] = service.id;
     webViews_[service.id] = std::move(entry);
-
-    if (auto url = KavoURL::parse(service.urlString)) {
-        data->address.navigationPending();
-        if (pageLoadsHeld_)
-            data->heldLoad = url->absoluteString();
-        else
-            loadFirstPage(*data, url->absoluteString());
-    }
-    logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+    return *data;
 }
 
 void KavoWebViewPool::loadFirstPage(Resident& resident, const std::string& address) {
-    if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context_);
+    if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context());
     webkit_web_view_load_uri(resident.view, address.c_str());
 }
 
 void KavoWebViewPool::releasePageLoads() {
     if (!std::exchange(pageLoadsHeld_, false)) return;
-    // A load may report back at once, and the delegate may then wake or put pages to sleep.
-    for (const auto& id : residentServiceIDs())
-        if (auto* entry = resident(id))
-            if (auto address = std::exchange(entry->heldLoad, std::nullopt)) loadFirstPage(*entry, *address);
+    // A load may report back at once, and the delegate may then wake or put pages to sleep: each
+    // held page is taken out before its view is made.
+    while (!heldPages_.empty()) {
+        auto node = heldPages_.extract(heldPages_.begin());
+        auto& held = node.mapped();
+        // Settings changed while the page was held (zoom, style sheet) are in the delegate's copy.
+        const auto service = serviceFor(held.service.id).value_or(held.service);
+        auto& entry = makeWebView(service);
+        const auto url = held.address ? KavoURL::parse(*held.address) : KavoURL::parse(service.urlString);
+        if (url) {
+            entry.address.navigationPending();
+            loadFirstPage(entry, url->absoluteString());
+        }
+        g_object_unref(held.standIn);
+        logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+    }
 }
 
 void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
+    if (auto held = heldPages_.find(serviceID); held != heldPages_.end()) {
+        detachFromParent(held->second.standIn);
+        g_object_unref(held->second.standIn);
+        heldPages_.erase(held);
+        return;
+    }
     auto it = webViews_.find(serviceID);
     if (it == webViews_.end()) return;
     std::unique_ptr<Resident> entry = std::move(it->second);
@@ -382,11 +426,15 @@ void KavoWebViewPool::goForward(const VornUUID& serviceID) {
 }
 
 void KavoWebViewPool::loadURL(const std::string& url, const VornUUID& serviceID) {
-    auto* entry = resident(serviceID);
     auto parsed = KavoURL::parse(url);
-    if (!entry || !parsed) return;
+    if (!parsed) return;
+    if (auto held = heldPages_.find(serviceID); held != heldPages_.end()) {
+        held->second.address = parsed->absoluteString();
+        return;
+    }
+    auto* entry = resident(serviceID);
+    if (!entry) return;
     entry->address.navigationPending();
-    entry->heldLoad.reset();
     webkit_web_view_load_uri(entry->view, parsed->absoluteString().c_str());
 }
 

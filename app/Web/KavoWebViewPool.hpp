@@ -19,6 +19,7 @@
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 
+typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -52,16 +53,20 @@ public:
     KavoWebViewPool(const KavoWebViewPool&) = delete;
     KavoWebViewPool& operator=(const KavoWebViewPool&) = delete;
 
-    // The resident web view of a service, for the views that show it; never creates one.
+    // The resident web view of a service; never creates one.
     WebKitWebView* existingWebView(const VornUUID& serviceID) const;
+    // What the views show for a resident service: its web view, or a blank stand-in while page
+    // loads are held. Never creates one.
+    GtkWidget* pageWidget(const VornUUID& serviceID) const;
     std::size_t openPopupCount() const { return popupControllers_.size(); }
     // The window titles of the open popups, oldest first.
     std::vector<std::string> popupTitles() const;
     // Runs `done` once the engine has confirmed that every download stopped at quit is gone, or
     // after `limit`: until then it may still write a partial file.
     void whenDownloadsStopped(std::chrono::milliseconds limit, std::function<void()> done);
-    // Until releasePageLoads(), pages are made but wait to load, and spell checking waits too: the
-    // window's first frame then comes before the engine starts its processes and dictionaries.
+    // Until releasePageLoads(), pages wait, with a blank stand-in in place of each view, and so do
+    // spell checking and the web context: the window's first frame then comes before the engine is
+    // loaded and starts its processes and dictionaries.
     void holdPageLoads() { pageLoadsHeld_ = true; }
     void releasePageLoads();
     // The sessions' folders, for the settings' storage view and the tests.
@@ -96,8 +101,20 @@ public:
 private:
     struct Resident;
     struct Callbacks;
+    // A page asked for while loads are held: the service, an address asked for since, and the
+    // pool's reference to the widget shown in the view's place.
+    struct HeldPage {
+        KavoServiceInstance service;
+        std::optional<std::string> address;
+        GtkWidget* standIn = nullptr;
+    };
 
     Resident* resident(const VornUUID& serviceID) const;
+    // The engine's context, made at the first view.
+    WebKitWebContext* context();
+    void hold(const KavoServiceInstance& service);
+    // A view for `service`, with its scripts and signals, not yet loading a page.
+    Resident& makeWebView(const KavoServiceInstance& service);
     Resident* residentFor(WebKitWebView* view) const;
     std::optional<KavoServiceInstance> serviceFor(const VornUUID& serviceID);
 
@@ -123,7 +140,7 @@ private:
 
     Folders folders_;
     KavoWebEngineHooks engineHooks_;
-    WebKitWebContext* context_;  // the pool's reference; every service's web process starts from it
+    WebKitWebContext* context_ = nullptr;  // the pool's reference; every service's web process starts from it
     Scheduler& scheduler_;
     const Clock& clock_;
     VornAppLogger& logger_;
@@ -132,6 +149,7 @@ private:
     std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
     std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;
     std::vector<std::unique_ptr<KavoAuthPopupController>> popupControllers_;
+    std::map<VornUUID, HeldPage> heldPages_;
     bool pageLoadsHeld_ = false;
     bool spellCheckingEnabled_ = false;
     KavoNetworkSessionRegistry sessions_;

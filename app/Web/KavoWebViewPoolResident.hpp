@@ -27,8 +27,6 @@ struct KavoWebViewPool::Resident {
     KavoPageAddress address;
     KavoCrashReloadBudget crashBudget;
     std::function<void(bool)> pendingFind;
-    // The first page's address while the pool holds page loads.
-    std::optional<std::string> heldLoad;
     // Script evaluations and snapshots the engine may still work on; abandoned when the view goes.
     std::vector<std::weak_ptr<KavoAbandonable>> engineCalls;
 

@@ -27,7 +27,8 @@ struct CurlSupport {
     using Headers = std::unique_ptr<curl_slist, SlistDeleter>;
     using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
-    // libcurl's set-up, done once as the program loads; later calls only answer whether it succeeded.
+    // libcurl's set-up, done by the first call; later calls only answer whether it succeeded. A program
+    // calls it on its main thread before its workers may make their first transfer, and before it exits.
     static bool ensureGlobalInit();
 
     // A CURLOPT_WRITEFUNCTION that appends the body to the std::string given as CURLOPT_WRITEDATA.

@@ -197,12 +197,12 @@ TEST_F(KavoWebViewPoolSessionTest, HeldPageLoadsWaitForTheReleaseAndANewerAddres
     pool->holdPageLoads();
     for (const auto& s : {held, moved, slept}) pool->ensureWebView(s);
 
-    // The views are there for the window, but none has asked the engine for a page.
+    // The window has a blank stand-in for each page; no view has been made, so the engine was asked nothing.
     for (const auto& s : {held, moved, slept}) {
-        auto* view = pool->existingWebView(s.id);
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(webkit_web_view_get_uri(view), nullptr) << s.urlString;
-        EXPECT_FALSE(webkit_web_view_is_loading(view));
+        EXPECT_TRUE(pool->hasWebView(s.id));
+        EXPECT_EQ(pool->existingWebView(s.id), nullptr) << s.urlString;
+        ASSERT_NE(pool->pageWidget(s.id), nullptr);
+        EXPECT_FALSE(WEBKIT_IS_WEB_VIEW(pool->pageWidget(s.id)));
     }
     pool->loadURL(server.url("/other.html"), moved.id);
     pool->hibernate(slept.id);
@@ -212,6 +212,7 @@ TEST_F(KavoWebViewPoolSessionTest, HeldPageLoadsWaitForTheReleaseAndANewerAddres
     EXPECT_TRUE(waitForLoaded(moved.id, "/other.html"));
     EXPECT_EQ(pool->currentURL(moved.id), server.url("/other.html")) << "the held address replaced a newer one";
     EXPECT_FALSE(pool->hasWebView(slept.id));
+    EXPECT_EQ(pool->pageWidget(held.id), GTK_WIDGET(pool->existingWebView(held.id)));
 }
 
 }  // namespace
