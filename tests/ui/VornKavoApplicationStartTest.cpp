@@ -39,8 +39,12 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         auto* root = dynamic_cast<KavoMainView*>(window->get_child());
+        const auto pageOf = [&pool](const KavoServiceInstance& service) {
+            return [&pool, id = service.id] { return GTK_WIDGET(pool.existingWebView(id)); };
+        };
         auto pageShown = [&vm, root](const KavoServiceInstance& service) {
             const auto& states = vm.runtimeStates().get();
             const auto state = states.find(service.id);
@@ -56,7 +60,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
             {"the first service's page is live", [=] { return pageShown(mail); }},
             {"its title reached the view model",
              [&vm, mail] { return vm.runtimeStates().get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
-            {"the page has painted", afterFrames(*window, 30)},
+            {"the page has painted", afterDrawingShows(*window, pageOf(mail))},
             screenshotStep(*window, "vornkavo-window.png"),
             {"selecting the second service shows its page",
              [&vm, chat, pageShown, started = false]() mutable {
@@ -64,7 +68,7 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
                  started = true;
                  return pageShown(chat);
              }},
-            {"the second page has painted", afterFrames(*window, 30)},
+            {"the second page has painted", afterDrawingShows(*window, pageOf(chat))},
             screenshotStep(*window, "vornkavo-window-second-service.png"),
             faviconSearchesEnded(),
         };
@@ -185,7 +189,8 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
                  const auto& state = vm.runtimeStates().get().at(id);
                  return !state.isLoading && state.pageTitle != before && state.pageTitle.rfind("Two ", 0) == 0;
              }},
-            {"the window has painted", afterFrames(*window, 20)},
+            {"the page has painted",
+             afterDrawingShows(*window, [&pool, id = service.id] { return GTK_WIDGET(pool.existingWebView(id)); })},
             screenshotStep(*window, "vornkavo-window-header.png"),
             faviconSearchesEnded(),
         };

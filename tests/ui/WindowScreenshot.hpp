@@ -10,10 +10,12 @@
 #include <gtkmm/widgetpaintable.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vorn::test {
@@ -106,6 +108,36 @@ inline std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
         if (*drawn >= frames) return true;
         widget.queue_draw();
         return false;
+    };
+}
+
+// True once `widget()` draws any pixel, looked at once a frame: a web view draws nothing until its web
+// process hands over a first frame, which on a busy machine comes long after the page reports it has
+// loaded.
+inline std::function<bool()> afterDrawingShows(Gtk::Widget& window, std::function<GtkWidget*()> widget) {
+    struct Watch {
+        bool ticking = false;
+        int frames = 0;
+        int lookedAt = 0;
+        bool shows = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    return [&window, widget = std::move(widget), watch] {
+        if (!std::exchange(watch->ticking, true))
+            window.add_tick_callback([watch](const Glib::RefPtr<Gdk::FrameClock>&) {
+                ++watch->frames;
+                return !watch->shows;
+            });
+        if (watch->shows) return true;
+        window.queue_draw();
+        if (watch->frames == std::exchange(watch->lookedAt, watch->frames)) return false;
+        auto* shown = widget();
+        if (!shown || gtk_widget_get_width(shown) == 0) return false;
+        const WidgetPixels pixels(*Glib::wrap(shown));
+        const auto all = pixels.of(
+            GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pixels.width()), static_cast<float>(pixels.height())));
+        watch->shows = std::any_of(all.begin(), all.end(), [](std::uint32_t pixel) { return pixel >> 24 != 0; });
+        return watch->shows;
     };
 }
 
