@@ -42,7 +42,7 @@ Glib::RefPtr<Gio::MenuItem> menuItem(const std::string& label, const std::string
 }  // namespace
 
 KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace)
-    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 5), workspace_(workspace), viewModel_(workspace.listing) {
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 5), workspace_(workspace) {
     set_valign(Gtk::Align::CENTER);
     installActions();
     insert_action_group("bar", actions_);
@@ -80,11 +80,11 @@ KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace
 }
 
 std::string KavoActiveServiceBar::text(const std::string& english, const std::string& turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, workspace_.listing.language().get());
 }
 
 std::string KavoActiveServiceBar::shortcut(const char* accelerator) const {
-    return VornShortcutLabel::of(accelerator, viewModel_.language().get());
+    return VornShortcutLabel::of(accelerator, workspace_.listing.language().get());
 }
 
 void KavoActiveServiceBar::installActions() {
@@ -118,9 +118,9 @@ void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoSe
                 state.canGoForward,
                 state.isLoading,
                 state.isResidentInMemory(),
-                viewModel_.services().get().size() >= 2,
+                workspace_.listing.services().get().size() >= 2,
                 workspace_.split.secondaryService().has_value(),
-                std::string(viewModel_.language().get().rawValue())};
+                std::string(workspace_.listing.language().get().rawValue())};
     // Pages report often; new icons and tooltips would cost a layout and a pointer query each.
     if (shown == shown_) return;
     shown_ = std::move(shown);

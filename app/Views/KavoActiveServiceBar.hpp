@@ -44,7 +44,6 @@ private:
     std::string shortcut(const char* accelerator) const;
 
     KavoServiceMenuNeeds workspace_;
-    KavoServiceListing& viewModel_;
     Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
     Gtk::Box navigation_{Gtk::Orientation::HORIZONTAL, 2};
     Gtk::Button back_;

@@ -35,9 +35,7 @@ void setUpGlassButton(Gtk::Button& button) {
 
 KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,
                                      std::shared_ptr<VornCreditsAccountStore> credits)
-    : VornUnifiedHeaderBar(52, 12, 8, "kavo-header-bar"),
-      workspace_(workspace),
-      viewModel_(workspace.serviceBar.listing) {
+    : VornUnifiedHeaderBar(52, 12, 8, "kavo-header-bar"), workspace_(workspace) {
     installActions();
     insert_action_group("header", actions_);
     auto& content = this->content();
@@ -96,14 +94,15 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
                                                                     &ai_, &feed_, &settings_, &mainMenu_})
         trailing_.append(*control);
 
+    auto& listing = workspace_.serviceBar.listing;
     const auto update = [this](const auto&) { refresh(); };
-    connections_.push_back(viewModel_.language().signalChanged().connect(update));
-    connections_.push_back(viewModel_.services().signalChanged().connect(update));
-    connections_.push_back(viewModel_.settings().signalChanged().connect(update));
-    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(update));
-    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& ids) {
+    connections_.push_back(listing.language().signalChanged().connect(update));
+    connections_.push_back(listing.services().signalChanged().connect(update));
+    connections_.push_back(listing.settings().signalChanged().connect(update));
+    connections_.push_back(listing.selectedServiceID().signalChanged().connect(update));
+    connections_.push_back(listing.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& ids) {
         // Pages report often: only the selected service's bar and the residency count can change.
-        if (const auto selected = viewModel_.selectedServiceID().get();
+        if (const auto selected = workspace_.serviceBar.listing.selectedServiceID().get();
             selected && std::find(ids.begin(), ids.end(), *selected) != ids.end())
             refreshServiceBar();
         refreshMemoryPill();
@@ -121,11 +120,11 @@ KavoHeaderBarView::~KavoHeaderBarView() {
 }
 
 std::string KavoHeaderBarView::text(const std::string& english, const std::string& turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, workspace_.serviceBar.listing.language().get());
 }
 
 std::string KavoHeaderBarView::shortcut(const char* accelerator) const {
-    return VornShortcutLabel::of(accelerator, viewModel_.language().get());
+    return VornShortcutLabel::of(accelerator, workspace_.serviceBar.listing.language().get());
 }
 
 void KavoHeaderBarView::installActions() {
@@ -155,14 +154,14 @@ void KavoHeaderBarView::refresh() {
 }
 
 void KavoHeaderBarView::refreshServiceBar() {
-    const auto service = viewModel_.selectedService();
+    const auto service = workspace_.serviceBar.listing.selectedService();
     serviceDivider_->set_visible(service.has_value());
     serviceBar_->set_visible(service.has_value());
-    if (service) serviceBar_->show(*service, viewModel_.selectedRuntimeState());
+    if (service) serviceBar_->show(*service, workspace_.serviceBar.listing.selectedRuntimeState());
 }
 
 void KavoHeaderBarView::refreshMemoryPill() {
-    const auto total = static_cast<int>(viewModel_.services().get().size());
+    const auto total = static_cast<int>(workspace_.serviceBar.listing.services().get().size());
     memoryPill_.set_visible(total > 0);
     if (total == 0) {
         memoryPillKey_.clear();
@@ -170,7 +169,7 @@ void KavoHeaderBarView::refreshMemoryPill() {
     }
     const int resident = workspace_.serviceBar.sleep.residentServiceCount();
     const auto counter = std::to_string(resident) + "/" + std::to_string(total);
-    const auto key = counter + std::string(viewModel_.language().get().rawValue());
+    const auto key = counter + std::string(workspace_.serviceBar.listing.language().get().rawValue());
     if (key == memoryPillKey_) return;
     memoryPillKey_ = key;
     // A new count only redraws the counter; the dot changes colour when the first service wakes.
@@ -200,9 +199,10 @@ void KavoHeaderBarView::refreshMemoryPill() {
 }
 
 void KavoHeaderBarView::refreshBell() {
-    const bool on = viewModel_.settings().get().doNotDisturb;
+    const bool on = workspace_.serviceBar.listing.settings().get().doNotDisturb;
     const auto until = on ? workspace_.doNotDisturb.dndSnoozeEndTimeFormatted() : std::nullopt;
-    const auto key = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-") + until.value_or("");
+    const auto key =
+        std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (on ? "+" : "-") + until.value_or("");
     if (key == bellKey_) return;
     bellKey_ = key;
     VornGlassButtonStyle::apply(bell_, on);
@@ -228,7 +228,7 @@ void KavoHeaderBarView::refreshBell() {
                                             "Rahatsız Etme KAPALI (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
 
     // Replacing the model closes an open menu: only do it when an item reads differently.
-    const auto menuKey = std::string(viewModel_.language().get().rawValue()) + (on ? "+" : "-");
+    const auto menuKey = std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (on ? "+" : "-");
     if (menuKey == bellMenuKey_) return;
     bellMenuKey_ = menuKey;
     auto snoozes = Gio::Menu::create();
@@ -265,11 +265,11 @@ void KavoHeaderBarView::showBellMenu() {
 }
 
 void KavoHeaderBarView::refreshPanelButtons() {
-    const auto& settings = viewModel_.settings().get();
+    const auto& settings = workspace_.serviceBar.listing.settings().get();
     const bool aiShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::aiChat;
     const bool feedShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::feed;
-    const auto key =
-        std::string(viewModel_.language().get().rawValue()) + (aiShown ? "+" : "-") + (feedShown ? "+" : "-");
+    const auto key = std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (aiShown ? "+" : "-") +
+                     (feedShown ? "+" : "-");
     if (key == panelButtonsKey_) return;
     panelButtonsKey_ = key;
 

@@ -77,7 +77,6 @@ private:
     std::string shortcut(const char* accelerator) const;
 
     Needs workspace_;
-    KavoServiceListing& viewModel_;
     Glib::RefPtr<Gio::SimpleActionGroup> actions_ = Gio::SimpleActionGroup::create();
     Gtk::Box brand_{Gtk::Orientation::HORIZONTAL, 6};
     Gtk::Widget* serviceDivider_ = nullptr;

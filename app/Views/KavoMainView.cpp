@@ -24,7 +24,7 @@ constexpr double blurRadius = 18;
 
 KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu,
                            KavoSettingsSheet::Services settingsServices)
-    : workspace_(workspace), viewModel_(workspace.presentation), settingsServices_(settingsServices) {
+    : workspace_(workspace), settingsServices_(settingsServices) {
     set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
 
     header_ = Gtk::make_managed<KavoHeaderBarView>(workspace_.header, std::move(mainMenu), settingsServices_.credits);
@@ -53,24 +53,25 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking);
     add_overlay(*privacyLock_);
 
-    connections_.push_back(viewModel_.isPrivacyLocked().signalChanged().connect([this](bool) {
+    auto& presentation = workspace_.presentation;
+    connections_.push_back(presentation.isPrivacyLocked().signalChanged().connect([this](bool) {
         updateBlur();
         updatePrivacyLock();
     }));
-    connections_.push_back(viewModel_.isAppInactive().signalChanged().connect([this](bool) { updateBlur(); }));
-    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const KavoSettings&) {
+    connections_.push_back(presentation.isAppInactive().signalChanged().connect([this](bool) { updateBlur(); }));
+    connections_.push_back(presentation.settings().signalChanged().connect([this](const KavoSettings&) {
         updateBlur();
         updateDrawer();
     }));
     connections_.push_back(
-        viewModel_.language().signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
-    connections_.push_back(viewModel_.toast().signalChanged().connect([this](const auto&) { updateToast(); }));
+        presentation.language().signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
+    connections_.push_back(presentation.toast().signalChanged().connect([this](const auto&) { updateToast(); }));
     connections_.push_back(
-        viewModel_.showQuickSwitcher().signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
-    connections_.push_back(viewModel_.showCatalogSheet().signalChanged().connect([this](bool) { updateSheets(); }));
+        presentation.showQuickSwitcher().signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
+    connections_.push_back(presentation.showCatalogSheet().signalChanged().connect([this](bool) { updateSheets(); }));
     connections_.push_back(
-        viewModel_.editingService().signalChanged().connect([this](const auto&) { updateSheets(); }));
-    connections_.push_back(viewModel_.showSettingsSheet().signalChanged().connect([this](bool) { updateSheets(); }));
+        presentation.editingService().signalChanged().connect([this](const auto&) { updateSheets(); }));
+    connections_.push_back(presentation.showSettingsSheet().signalChanged().connect([this](bool) { updateSheets(); }));
     // Sheets need the window as their parent, which exists only once the view is shown in one.
     signal_map().connect([this] { updateSheets(); });
     updateBlur();
@@ -88,14 +89,14 @@ KavoMainView::~KavoMainView() {
 }
 
 bool KavoMainView::shouldBlurContent() const {
-    if (viewModel_.isPrivacyLocked().get()) return true;
-    return viewModel_.settings().get().blurWhenInactive && viewModel_.isAppInactive().get();
+    if (workspace_.presentation.isPrivacyLocked().get()) return true;
+    return workspace_.presentation.settings().get().blurWhenInactive && workspace_.presentation.isAppInactive().get();
 }
 
 void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRadius); }
 
 void KavoMainView::updatePrivacyLock() {
-    const bool locked = viewModel_.isPrivacyLocked().get();
+    const bool locked = workspace_.presentation.isPrivacyLocked().get();
     privacyLock_->set_visible(locked);
     // Keystrokes must not reach the hidden conversations beneath the screen.
     column_.set_sensitive(!locked);
@@ -105,7 +106,7 @@ void KavoMainView::updatePrivacyLock() {
 void KavoMainView::updateDirection() {
     // The row, the quick switcher, the sheets and the header's own buttons follow the language, so the Feed
     // button sits on its drawer's side; the window buttons stay where the desktop puts them.
-    const auto language = viewModel_.language().get();
+    const auto language = workspace_.presentation.language().get();
     VornLayoutDirection::apply(row_, language);
     if (quickSwitcher_) VornLayoutDirection::apply(*quickSwitcher_, language);
     for (auto* sheet : {catalogSheet(), serviceEditSheet(), settingsSheet()})
@@ -115,22 +116,22 @@ void KavoMainView::updateDirection() {
 }
 
 void KavoMainView::updateDrawer() {
-    const bool shown = viewModel_.settings().get().showUnifiedFeedDrawer;
+    const bool shown = workspace_.presentation.settings().get().showUnifiedFeedDrawer;
     drawerDivider_->set_visible(shown);
     drawer_->set_visible(shown);
 }
 
 void KavoMainView::updateSheets() {
     const auto flag = [](bool shown) { return shown ? std::optional<std::string>("shown") : std::nullopt; };
-    catalogSheet_.present(*this, flag(viewModel_.showCatalogSheet().get()), [this](Gtk::Window& parent) {
+    catalogSheet_.present(*this, flag(workspace_.presentation.showCatalogSheet().get()), [this](Gtk::Window& parent) {
         return std::make_unique<KavoServiceCatalogSheet>(workspace_.catalog, parent);
     });
-    const auto& edited = viewModel_.editingService().get();
+    const auto& edited = workspace_.presentation.editingService().get();
     editSheet_.present(*this, edited ? std::optional(edited->id.toString()) : std::nullopt,
                        [this, edited](Gtk::Window& parent) {
                            return std::make_unique<KavoServiceEditSheet>(workspace_.serviceEditor, *edited, parent);
                        });
-    settingsSheet_.present(*this, flag(viewModel_.showSettingsSheet().get()), [this](Gtk::Window& parent) {
+    settingsSheet_.present(*this, flag(workspace_.presentation.showSettingsSheet().get()), [this](Gtk::Window& parent) {
         return std::make_unique<KavoSettingsSheet>(workspace_.settingsSheet, parent, settingsServices_);
     });
     updateDirection();
@@ -141,7 +142,7 @@ void KavoMainView::updateToast() {
         remove_overlay(*toastLayer_);
         toastLayer_ = nullptr;
     }
-    const auto& toast = viewModel_.toast().get();
+    const auto& toast = workspace_.presentation.toast().get();
     if (!toast) return;
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     banner->set_halign(Gtk::Align::CENTER);
@@ -161,7 +162,7 @@ void KavoMainView::updateToast() {
         const auto file = *toast->revealFileURL;
         action->signal_clicked().connect([this, file] {
             VornFileReveal::showFile(file);
-            viewModel_.dismissToast();
+            workspace_.presentation.dismissToast();
         });
         banner->append(*action);
     }
@@ -170,7 +171,7 @@ void KavoMainView::updateToast() {
 }
 
 void KavoMainView::updateQuickSwitcher() {
-    const bool shown = viewModel_.showQuickSwitcher().get();
+    const bool shown = workspace_.presentation.showQuickSwitcher().get();
     if (shown == (quickSwitcher_ != nullptr)) return;
     if (shown) {
         quickSwitcher_ = std::make_unique<KavoQuickSwitcherOverlay>(workspace_.quickSwitcher);

@@ -89,7 +89,6 @@ private:
     void updatePrivacyLock();
 
     Needs workspace_;
-    KavoWindowPresentation& viewModel_;
     KavoSettingsSheet::Services settingsServices_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box row_{Gtk::Orientation::HORIZONTAL};

@@ -45,7 +45,6 @@ Gtk::Label* sectionTitle(const std::string& text) {
 
 KavoMenuBarPopoverView::KavoMenuBarPopoverView(const Needs& workspace, Actions actions)
     : workspace_(workspace),
-      viewModel_(workspace.listing),
       actions_(std::move(actions)),
       content_(Gtk::Orientation::VERTICAL, 0),
       rebuildSoon_(std::make_unique<CoalescedIdleAction>([this] { rebuild(); })) {
@@ -63,11 +62,11 @@ KavoMenuBarPopoverView::KavoMenuBarPopoverView(const Needs& workspace, Actions a
 
     // Redrawn after the change, never from inside a handler of a button it is about to replace.
     auto redraw = [this](const auto&) { rebuildSoon_->request(); };
-    connections_.push_back(viewModel_.services().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(redraw));
+    connections_.push_back(workspace_.listing.services().signalChanged().connect(redraw));
+    connections_.push_back(workspace_.listing.runtimeStates().signalChanged().connect(redraw));
     connections_.push_back(workspace_.feed.notificationFeed().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.settings().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.language().signalChanged().connect(redraw));
+    connections_.push_back(workspace_.listing.settings().signalChanged().connect(redraw));
+    connections_.push_back(workspace_.listing.language().signalChanged().connect(redraw));
     connections_.push_back(workspace_.doNotDisturb.dndSnoozeUntil().signalChanged().connect(redraw));
     rebuild();
 }
@@ -84,7 +83,7 @@ void KavoMenuBarPopoverView::rebuild() {
 }
 
 Gtk::Widget* KavoMenuBarPopoverView::header() {
-    const auto language = viewModel_.language().get();
+    const auto language = workspace_.listing.language().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->add_css_class("kavo-tray-header");
     row->append(*Gtk::make_managed<VornBrandMark>(20, VornBrandMarkStyle::app(VornAppIdentity::vornKavo)));
@@ -113,8 +112,8 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
 }
 
 Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
-    const auto language = viewModel_.language().get();
-    const bool on = viewModel_.settings().get().doNotDisturb;
+    const auto language = workspace_.listing.language().get();
+    const bool on = workspace_.listing.settings().get().doNotDisturb;
     const auto label = P::doNotDisturbLabel(on, workspace_.doNotDisturb.dndSnoozeEndTimeFormatted());
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     const char* colour = label.warning ? "vorn-warning" : "vorn-text-primary";
@@ -147,8 +146,8 @@ Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
 }
 
 Gtk::Widget* KavoMenuBarPopoverView::body() {
-    const auto language = viewModel_.language().get();
-    const auto& services = viewModel_.services().get();
+    const auto language = workspace_.listing.language().get();
+    const auto& services = workspace_.listing.services().get();
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
     column->add_css_class("kavo-tray-services");
 
@@ -188,8 +187,8 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
 }
 
 Gtk::Widget* KavoMenuBarPopoverView::serviceRow(const KavoServiceInstance& service) {
-    const auto& settings = viewModel_.settings().get();
-    const auto look = P::serviceRow(service, viewModel_.runtimeStates().get(), settings.coloredDockBadges);
+    const auto& settings = workspace_.listing.settings().get();
+    const auto look = P::serviceRow(service, workspace_.listing.runtimeStates().get(), settings.coloredDockBadges);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 9);
     row->append(*Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
                                                         service.symbolName, 22, look.dimmed));
@@ -221,8 +220,8 @@ Gtk::Widget* KavoMenuBarPopoverView::alertRow(const KavoNotificationItem& item) 
     headline->set_xalign(0);
     first->append(*headline);
     column->append(*first);
-    if (const auto preview =
-            P::alertPreview(item, viewModel_.settings().get().hideNotificationPreviews, viewModel_.language().get())) {
+    if (const auto preview = P::alertPreview(item, workspace_.listing.settings().get().hideNotificationPreviews,
+                                             workspace_.listing.language().get())) {
         auto* body = KavoViewKit::label(*preview, "kavo-tray-alert-body");
         body->set_ellipsize(Pango::EllipsizeMode::END);
         body->set_xalign(0);
@@ -234,7 +233,7 @@ Gtk::Widget* KavoMenuBarPopoverView::alertRow(const KavoNotificationItem& item) 
 }
 
 Gtk::Widget* KavoMenuBarPopoverView::footer() {
-    const auto language = viewModel_.language().get();
+    const auto language = workspace_.listing.language().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     row->add_css_class("kavo-tray-footer");
     auto* sleep = Gtk::make_managed<Gtk::Button>();

@@ -61,7 +61,6 @@ private:
     Gtk::Widget* footer();
 
     Needs workspace_;
-    KavoServiceListing& viewModel_;
     Actions actions_;
     Gtk::Box content_;
     std::unique_ptr<CoalescedIdleAction> rebuildSoon_;

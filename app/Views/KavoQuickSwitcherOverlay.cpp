@@ -32,7 +32,7 @@ const char* tintClass(KavoQuickActionItem::Tint tint) {
 }  // namespace
 
 KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel::Needs& workspace)
-    : viewModel_(workspace.listing), model_(workspace) {
+    : listing_(workspace.listing), model_(workspace) {
     backdrop_.add_css_class("kavo-switcher-backdrop");
     backdrop_.set_hexpand(true);
     backdrop_.set_vexpand(true);
@@ -93,23 +93,23 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel:
         showPlaceholder();
         showResults();
     };
-    connections_.push_back(viewModel_.services().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.settings().signalChanged().connect(redraw));
-    connections_.push_back(viewModel_.language().signalChanged().connect(redraw));
+    connections_.push_back(listing_.services().signalChanged().connect(redraw));
+    connections_.push_back(listing_.runtimeStates().signalChanged().connect(redraw));
+    connections_.push_back(listing_.settings().signalChanged().connect(redraw));
+    connections_.push_back(listing_.language().signalChanged().connect(redraw));
     showPlaceholder();
     showResults();
 }
 
 void KavoQuickSwitcherOverlay::showPlaceholder() {
     searchField_.set_placeholder_text(
-        vornText("Jump to a service or action…", "Servis veya eyleme geç…", viewModel_.language().get()));
+        vornText("Jump to a service or action…", "Servis veya eyleme geç…", listing_.language().get()));
 }
 
 void KavoQuickSwitcherOverlay::showResults() {
     while (auto* child = results_.get_first_child()) results_.remove(*child);
     const auto query = searchField_.get_text().raw();
-    const auto language = viewModel_.language().get();
+    const auto language = listing_.language().get();
 
     if (const auto services = model_.matchingServices(query); !services.empty()) {
         sectionHeader(vornText("SERVICES", "SERVİSLER", language));

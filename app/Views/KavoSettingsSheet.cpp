@@ -33,7 +33,6 @@ Gtk::Widget* scrolling(Gtk::Widget& content) {
 KavoSettingsSheet::KavoSettingsSheet(const Needs& workspace, Gtk::Window& parent, Services services)
     : KavoSheetWindow(parent, width, height),
       workspace_(workspace),
-      viewModel_(workspace.host),
       agentBrowser_(services.agentBrowser),
       modelCatalog_(std::move(services.modelCatalog)),
       credits_(std::move(services.credits)),
@@ -53,7 +52,7 @@ KavoSettingsSheet::KavoSettingsSheet(const Needs& workspace, Gtk::Window& parent
     column_.append(*body);
     setContent(column_);
 
-    languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
+    languageConnection_ = workspace_.host.language().signalChanged().connect([this](const VornLanguage&) {
         rebuildFrame();
         // The version and logs view takes its language when made.
         if (uiState_.selectedTab() == KavoSettingsTab::versionLogs) select(KavoSettingsTab::versionLogs);
@@ -71,10 +70,10 @@ void KavoSettingsSheet::apply(KavoSettingsUIState::SamplerAction action) {
     if (action == Action::stop) telemetry_.stopSampling();
 }
 
-void KavoSettingsSheet::dismiss() { viewModel_.dismissSettings(); }
+void KavoSettingsSheet::dismiss() { workspace_.host.dismissSettings(); }
 
 void KavoSettingsSheet::rebuildFrame() {
-    set_title(vornText("VornKavo Settings", "VornKavo Ayarları", viewModel_.language().get()));
+    set_title(vornText("VornKavo Settings", "VornKavo Ayarları", workspace_.host.language().get()));
     while (auto* child = headerHolder_.get_first_child()) headerHolder_.remove(*child);
     headerHolder_.append(*headerBar());
     while (auto* child = railHolder_.get_first_child()) railHolder_.remove(*child);
@@ -82,7 +81,7 @@ void KavoSettingsSheet::rebuildFrame() {
 }
 
 Gtk::Widget* KavoSettingsSheet::headerBar() {
-    const auto language = viewModel_.language().get();
+    const auto language = workspace_.host.language().get();
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     bar->set_margin_start(18);
     bar->set_margin_end(18);
@@ -116,7 +115,7 @@ Gtk::Widget* KavoSettingsSheet::tabRail() {
 }
 
 Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
-    const auto title = KavoSettingsTabs::title(tab, viewModel_.language().get());
+    const auto title = KavoSettingsTabs::title(tab, workspace_.host.language().get());
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->add_css_class("kavo-settings-tab-button");
@@ -167,9 +166,9 @@ Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
         case KavoSettingsTab::versionLogs:
             break;
     }
-    auto* view = Gtk::make_managed<VornVersionAndLogsView>("VornKavo", shownVersion(), viewModel_.logger(),
-                                                           VornProductPalette::deepCyan, viewModel_.language().get(),
-                                                           std::vector<VornReleaseLogRecord>{}, nullptr);
+    auto* view = Gtk::make_managed<VornVersionAndLogsView>(
+        "VornKavo", shownVersion(), workspace_.host.logger(), VornProductPalette::deepCyan,
+        workspace_.host.language().get(), std::vector<VornReleaseLogRecord>{}, nullptr);
     view->set_vexpand(true);
     return view;
 }

@@ -70,7 +70,6 @@ private:
     void apply(KavoSettingsUIState::SamplerAction action);
 
     Needs workspace_;
-    KavoSettingsSheetHost& viewModel_;
     KavoAgentBrowserHealth& agentBrowser_;
     const std::shared_ptr<VornAIModelCatalogStore> modelCatalog_;
     const std::shared_ptr<VornCreditsAccountStore> credits_;

@@ -22,7 +22,7 @@ namespace vorn {
 namespace {}  // namespace
 
 KavoSidebarRailView::KavoSidebarRailView(const Needs& workspace)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), workspace_(workspace), viewModel_(workspace.contextMenu.listing) {
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), workspace_(workspace) {
     set_vexpand(true);
     // Rows stretch within the rail; the rail itself keeps its fixed width.
     set_hexpand(false);
@@ -41,13 +41,14 @@ KavoSidebarRailView::KavoSidebarRailView(const Needs& workspace)
     line->set_margin_end(10);
     append(*line);
 
+    auto& listing = workspace_.contextMenu.listing;
     auto queue = [this](const auto&) { scheduleFullUpdate(); };
-    connections_.push_back(viewModel_.services().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.runtimeStates().signalChanged().connect(
+    connections_.push_back(listing.services().signalChanged().connect(queue));
+    connections_.push_back(listing.runtimeStates().signalChanged().connect(
         [this](const std::vector<VornUUID>& serviceIDs) { scheduleRowUpdates(serviceIDs); }));
-    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.settings().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.language().signalChanged().connect(queue));
+    connections_.push_back(listing.selectedServiceID().signalChanged().connect(queue));
+    connections_.push_back(listing.settings().signalChanged().connect(queue));
+    connections_.push_back(listing.language().signalChanged().connect(queue));
     connections_.push_back(workspace_.groups.selectedWorkspaceGroup().signalChanged().connect(queue));
     connections_.push_back(
         dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
@@ -55,7 +56,7 @@ KavoSidebarRailView::KavoSidebarRailView(const Needs& workspace)
 }
 
 std::string KavoSidebarRailView::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, workspace_.contextMenu.listing.language().get());
 }
 
 void KavoSidebarRailView::scheduleFullUpdate() {
@@ -80,9 +81,10 @@ void KavoSidebarRailView::update() {
 }
 
 KavoSidebarRailPresentation::Rail KavoSidebarRailView::railLook() const {
-    const auto& settings = viewModel_.settings().get();
-    const auto language = viewModel_.language().get();
-    return {viewModel_.selectedServiceID().get(), settings.compactSidebar, settings.coloredDockBadges, language,
+    const auto& settings = workspace_.contextMenu.listing.settings().get();
+    const auto language = workspace_.contextMenu.listing.language().get();
+    return {workspace_.contextMenu.listing.selectedServiceID().get(), settings.compactSidebar,
+            settings.coloredDockBadges, language,
             [language](std::string_view accelerator) { return VornShortcutLabel::of(accelerator, language); }};
 }
 
@@ -94,7 +96,8 @@ void KavoSidebarRailView::updateAllRows() {
     for (const auto& service : workspace_.groups.visibleSidebarServices()) {
         auto existing = rowsByID_.extract(service.id);
         auto* row = existing ? existing.mapped() : makeRow(service.id);
-        row->update(KavoSidebarRailPresentation::row(service, viewModel_.runtimeStateFor(service.id), index++, rail));
+        row->update(KavoSidebarRailPresentation::row(
+            service, workspace_.contextMenu.listing.runtimeStateFor(service.id), index++, rail));
         kept.emplace(service.id, row);
         ordered.push_back(row);
     }
@@ -115,22 +118,24 @@ void KavoSidebarRailView::updateChangedRows() {
         const auto found = rowsByID_.find(id);
         if (found == rowsByID_.end()) continue;
         auto* row = found->second;
-        row->update(KavoSidebarRailPresentation::row(row->look()->service, viewModel_.runtimeStateFor(id),
+        row->update(KavoSidebarRailPresentation::row(row->look()->service,
+                                                     workspace_.contextMenu.listing.runtimeStateFor(id),
                                                      row->look()->shortcutIndex, rail));
     }
 }
 
 KavoSidebarRailRow* KavoSidebarRailView::makeRow(const VornUUID& serviceID) {
     auto* row = Gtk::make_managed<KavoSidebarRailRow>(serviceID);
-    row->signal_clicked().connect([this, serviceID] { viewModel_.selectService(serviceID, true); });
+    row->signal_clicked().connect([this, serviceID] { workspace_.contextMenu.listing.selectService(serviceID, true); });
     attachDragAndDrop(*row, serviceID);
     attachContextMenu(*row);
     return row;
 }
 
 void KavoSidebarRailView::updateFrame() {
-    Frame frame{viewModel_.settings().get().compactSidebar, viewModel_.language().get(),
-                workspace_.groups.availableWorkspaceGroups(), workspace_.groups.selectedWorkspaceGroup().get()};
+    Frame frame{workspace_.contextMenu.listing.settings().get().compactSidebar,
+                workspace_.contextMenu.listing.language().get(), workspace_.groups.availableWorkspaceGroups(),
+                workspace_.groups.selectedWorkspaceGroup().get()};
     if (frame_ == frame) return;
     set_size_request(frame.compact ? compactWidth : expandedWidth, -1);
     if (chips_) remove(*chips_);
@@ -267,7 +272,7 @@ Gtk::PopoverMenu* KavoSidebarRailView::contextMenu(Gtk::Widget& row, const KavoS
 
 Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, const std::string& label, bool accent,
                                                    std::function<void()> action) {
-    const bool compact = viewModel_.settings().get().compactSidebar;
+    const bool compact = workspace_.contextMenu.listing.settings().get().compactSidebar;
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->set_tooltip_text(label);
@@ -299,7 +304,7 @@ Gtk::Widget* KavoSidebarRailView::footer() {
                                   [this] { workspace_.panels.showCatalog(); }));
     box->append(*railFooterButton("lock.shield.fill", text("Privacy Lock", "Gizlilik Kilidi"), false,
                                   [this] { workspace_.panels.lockPrivacy(); }));
-    const bool compact = viewModel_.settings().get().compactSidebar;
+    const bool compact = workspace_.contextMenu.listing.settings().get().compactSidebar;
     box->append(*railFooterButton(compact ? "sidebar.left" : "arrow.left.to.line.compact",
                                   compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false,
                                   [this] { workspace_.panels.toggleCompactSidebar(); }));

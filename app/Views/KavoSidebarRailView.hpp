@@ -88,7 +88,6 @@ private:
     std::string text(const char* english, const char* turkish) const;
 
     Needs workspace_;
-    KavoServiceListing& viewModel_;
     Gtk::ScrolledWindow scroll_;
     KavoInViewRowsBox list_{8};
     std::optional<Frame> frame_;

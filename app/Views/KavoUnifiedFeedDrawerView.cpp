@@ -56,7 +56,7 @@ Gtk::Button* namedChild(Gtk::Widget& root, const char* name) {
 
 KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0),
-      viewModel_(workspace.feed),
+      feed_(workspace.feed),
       listing_(workspace.listing),
       timeTicker_(workspace.feed.clock(), workspace.feed.scheduler(),
                   [this](auto now) { return refreshTimesInView(now); }) {
@@ -115,13 +115,13 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
     }));
     // The chips show the services and the filters, not the feed: a notification changes only the
     // count and the list.
-    connections_.push_back(viewModel_.notificationFeed().signalChanged().connect([this](const auto&) {
+    connections_.push_back(feed_.notificationFeed().signalChanged().connect([this](const auto&) {
         refreshHeader();
         refreshList(ListPlace::kept);
     }));
-    connections_.push_back(viewModel_.feedFilterServiceID().signalChanged().connect(updateFilters));
-    connections_.push_back(viewModel_.feedUnreadOnly().signalChanged().connect(updateFilters));
-    connections_.push_back(viewModel_.feedSearchQuery().signalChanged().connect([this](const std::string& query) {
+    connections_.push_back(feed_.feedFilterServiceID().signalChanged().connect(updateFilters));
+    connections_.push_back(feed_.feedUnreadOnly().signalChanged().connect(updateFilters));
+    connections_.push_back(feed_.feedSearchQuery().signalChanged().connect([this](const std::string& query) {
         if (search_.get_text().raw() != query) search_.set_text(query);
         clearSearch_.set_visible(!query.empty());
         refreshList(ListPlace::top);
@@ -155,11 +155,11 @@ void KavoUnifiedFeedDrawerView::buildHeader() {
     header_.append(*spacer);
     VornPlainButtonStyle::apply(markAllRead_);
     markAllRead_.set_child(*KavoViewKit::symbol("checkmark.circle", 13, "vorn-text-secondary"));
-    markAllRead_.signal_clicked().connect([this] { viewModel_.markAllFeedRead(); });
+    markAllRead_.signal_clicked().connect([this] { feed_.markAllFeedRead(); });
     header_.append(markAllRead_);
     VornPlainButtonStyle::apply(clearFeed_);
     clearFeed_.set_child(*KavoViewKit::symbol("trash", 12.5, "vorn-text-secondary"));
-    clearFeed_.signal_clicked().connect([this] { viewModel_.clearFeed(); });
+    clearFeed_.signal_clicked().connect([this] { feed_.clearFeed(); });
     header_.append(clearFeed_);
     append(header_);
 }
@@ -174,11 +174,11 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
     search_.set_has_frame(false);
     search_.set_hexpand(true);
     search_.add_css_class("kavo-feed-search");
-    search_.signal_changed().connect([this] { viewModel_.setFeedSearchQuery(search_.get_text()); });
+    search_.signal_changed().connect([this] { feed_.setFeedSearchQuery(search_.get_text()); });
     searchBox_.append(search_);
     VornPlainButtonStyle::apply(clearSearch_);
     clearSearch_.set_child(*KavoViewKit::symbol("xmark.circle.fill", 11.5, "vorn-text-muted"));
-    clearSearch_.signal_clicked().connect([this] { viewModel_.setFeedSearchQuery(""); });
+    clearSearch_.signal_clicked().connect([this] { feed_.setFeedSearchQuery(""); });
     clearSearch_.set_visible(false);
     searchBox_.append(clearSearch_);
     searchBox_.add_css_class("kavo-feed-search-box");
@@ -223,7 +223,7 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshHeader() {
-    KavoViewKit::showCount(unreadPill_, viewModel_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max());
+    KavoViewKit::showCount(unreadPill_, feed_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max());
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex) {
@@ -244,25 +244,25 @@ void KavoUnifiedFeedDrawerView::refreshChips() {
     for (auto* button : chips_) chipRow_.remove(*button);
     chips_.clear();
     chip(text("All", "Tümü"), std::nullopt)->signal_clicked().connect([this] {
-        viewModel_.filterFeedByService(std::nullopt);
-        viewModel_.setFeedUnreadOnly(false);
+        feed_.filterFeedByService(std::nullopt);
+        feed_.setFeedUnreadOnly(false);
     });
     chip(text("Unread", "Okunmamış"), std::nullopt)->signal_clicked().connect([this] {
-        viewModel_.setFeedUnreadOnly(!viewModel_.feedUnreadOnly().get());
+        feed_.setFeedUnreadOnly(!feed_.feedUnreadOnly().get());
     });
     for (const auto& service : listing_.services().get()) {
         const auto id = service.id;
         chip(service.name, service.accentHex)->signal_clicked().connect([this, id] {
-            const bool same = viewModel_.feedFilterServiceID().get() == id;
-            viewModel_.filterFeedByService(same ? std::nullopt : std::optional(id));
+            const bool same = feed_.feedFilterServiceID().get() == id;
+            feed_.filterFeedByService(same ? std::nullopt : std::optional(id));
         });
     }
     markActiveChips();
 }
 
 void KavoUnifiedFeedDrawerView::markActiveChips() {
-    const auto filter = viewModel_.feedFilterServiceID().get();
-    const bool unreadOnly = viewModel_.feedUnreadOnly().get();
+    const auto filter = feed_.feedFilterServiceID().get();
+    const bool unreadOnly = feed_.feedUnreadOnly().get();
     const auto& services = listing_.services().get();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const bool active = i == 0 ? !filter && !unreadOnly : i == 1 ? unreadOnly : filter == services.at(i - 2).id;
@@ -293,7 +293,7 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
         previousCards_.clear();
     }
     hidePreviews_ = hidePreviews;
-    shown_ = viewModel_.filteredFeedItems();
+    shown_ = feed_.filteredFeedItems();
     const auto wanted = cardsToKeep(place, lastBuilt);
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
@@ -381,7 +381,7 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item
     if (kept && kept.mapped().item == item) {
         placed = &cardsByID_.insert(std::move(kept)).position->second;
         // A kept card may come into view with a time it showed long ago.
-        const auto now = viewModel_.clock().now();
+        const auto now = feed_.clock().now();
         if (timeIsStale(*placed, now)) showTime(*placed, now);
     } else {
         if (kept) cards_.remove(*kept.mapped().widget);
@@ -447,17 +447,17 @@ KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoN
                                             item.isRead ? std::nullopt : std::optional(accent())});
     auto* open = plainButton(*content);
     open->set_name("feed-card-open");
-    open->signal_clicked().connect([this, item] { viewModel_.jumpToNotification(item); });
+    open->signal_clicked().connect([this, item] { feed_.jumpToNotification(item); });
     cardBox->append(*open);
 
     auto* draft = Gtk::make_managed<KavoFeedDraftChip>(text("Draft with AI", "AI ile Yanıtla"), accent());
     draft->set_name("feed-card-draft");
     draft->set_halign(Gtk::Align::END);
-    draft->signal_clicked().connect([this, item] { viewModel_.draftReplyWithAI(item); });
+    draft->signal_clicked().connect([this, item] { feed_.draftReplyWithAI(item); });
     cardBox->append(*draft);
 
     BuiltCard built{item, cardBox, content, open, {}, {}};
-    showTime(built, viewModel_.clock().now());
+    showTime(built, feed_.clock().now());
     return built;
 }
 

@@ -96,7 +96,7 @@ private:
     bool inView(Gtk::Widget& card) const;
     std::string text(const std::string& english, const std::string& turkish) const;
 
-    KavoNotificationFeed& viewModel_;
+    KavoNotificationFeed& feed_;
     // The services, settings and language the chips and cards show.
     KavoServiceListing& listing_;
     Gtk::Box header_{Gtk::Orientation::HORIZONTAL, 8};

@@ -34,7 +34,7 @@ Gtk::Button* headerIconButton(const std::string& symbol, double size, const std:
 }  // namespace
 
 KavoWebStageView::KavoWebStageView(const Needs& workspace, KavoWebViewLookup webViews)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), workspace_(workspace), viewModel_(workspace.listing) {
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 0), workspace_(workspace) {
     set_hexpand(true);
     set_vexpand(true);
     append(stripSlot_);
@@ -61,18 +61,19 @@ KavoWebStageView::KavoWebStageView(const Needs& workspace, KavoWebViewLookup web
     stack_.add(*panes_, "panes");
 
     auto queue = [this](const auto&) { scheduleUpdate(); };
-    connections_.push_back(viewModel_.selectedServiceID().signalChanged().connect(queue));
+    connections_.push_back(workspace_.listing.selectedServiceID().signalChanged().connect(queue));
     connections_.push_back(workspace_.split.secondaryServiceID().signalChanged().connect(queue));
-    connections_.push_back(viewModel_.services().signalChanged().connect(queue));
+    connections_.push_back(workspace_.listing.services().signalChanged().connect(queue));
     connections_.push_back(
-        viewModel_.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
+        workspace_.listing.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
             // Only the panes' own services matter; another page's report leaves the stage alone.
             const auto shown = [this](const VornUUID& id) {
-                return viewModel_.selectedServiceID().get() == id || workspace_.split.secondaryServiceID().get() == id;
+                return workspace_.listing.selectedServiceID().get() == id ||
+                       workspace_.split.secondaryServiceID().get() == id;
             };
             if (std::ranges::any_of(serviceIDs, shown)) scheduleUpdate();
         }));
-    connections_.push_back(viewModel_.language().signalChanged().connect(queue));
+    connections_.push_back(workspace_.listing.language().signalChanged().connect(queue));
     connections_.push_back(workspace_.panes.humanAttentionBanner().signalChanged().connect(queue));
     connections_.push_back(workspace_.findInPage.showFindBar().signalChanged().connect([this](bool shown) {
         findBar_->set_visible(shown);
@@ -140,7 +141,7 @@ void KavoWebStageView::updateSecondaryHeader() {
     if (!secondary) return;
     auto key = std::make_tuple(secondary->templateID, secondary->urlString, secondary->accentHex,
                                secondary->name + "\n" + secondary->symbolName,
-                               static_cast<int>(viewModel_.language().get().value()));
+                               static_cast<int>(workspace_.listing.language().get().value()));
     if (secondaryHeaderKey_ && *secondaryHeaderKey_ == key) return;
     secondaryHeaderKey_ = std::move(key);
     while (auto* child = secondaryHeaderSlot_.get_first_child()) secondaryHeaderSlot_.remove(*child);
@@ -151,14 +152,14 @@ void KavoWebStageView::updateSecondaryHeader() {
     auto* name = KavoViewKit::label(secondary->name, "kavo-split-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     header->append(*name);
-    auto* badge =
-        KavoViewKit::label(vornText("Split View", "Yan Ekran", viewModel_.language().get()), "kavo-split-badge-text");
+    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", workspace_.listing.language().get()),
+                                     "kavo-split-badge-text");
     badge->add_css_class("kavo-split-badge");
     header->append(*badge);
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
     header->append(*spacer);
-    const auto language = viewModel_.language().get();
+    const auto language = workspace_.listing.language().get();
     header->append(*headerIconButton("arrow.clockwise", 11.5,
                                      vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language),
                                      [this] { workspace_.split.reloadSecondaryPane(); }));
@@ -173,7 +174,7 @@ void KavoWebStageView::updateSecondaryHeader() {
 
 void KavoWebStageView::update() {
     updateStrip();
-    const auto selected = viewModel_.selectedService();
+    const auto selected = workspace_.listing.selectedService();
     if (!selected) {
         mode_ = Mode::welcome;
         welcomeView();

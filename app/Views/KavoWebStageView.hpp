@@ -67,7 +67,6 @@ private:
     Gtk::Widget* makeDivider();
 
     Needs workspace_;
-    KavoServiceListing& viewModel_;
     KavoWelcomeQuickAddState welcomeState_;
     Gtk::Box stripSlot_{Gtk::Orientation::VERTICAL};
     Gtk::Stack stack_;
