@@ -25,8 +25,8 @@ std::string placeholder(VornLanguage language) {
 
 }  // namespace
 
-KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, KavoAIChatViewModel& chat)
-    : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel), chat_(chat) {
+KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& host, KavoAIChatViewModel& chat)
+    : Gtk::Box(Gtk::Orientation::VERTICAL), host_(host), chat_(chat) {
     add_css_class("kavo-chat-panel");
     header_ = makeHeader();
     append(*header_);
@@ -34,7 +34,7 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, Kavo
     quickActions_ = makeQuickActions();
     append(*quickActions_);
     append(*Kit::divider(false, "kavo-chat-actions-divider"));
-    messageList_ = Gtk::make_managed<KavoAIChatMessageList>(viewModel_, chat_);
+    messageList_ = Gtk::make_managed<KavoAIChatMessageList>(host_, chat_);
     append(*messageList_);
     append(*Kit::divider(false, "kavo-separator"));
     makeComposer();
@@ -42,10 +42,10 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& viewModel, Kavo
     refreshHeader();
     refreshRunningState();
 
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) { showLanguage(); }));
-    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const auto&) { refreshHeader(); }));
+    connections_.push_back(host_.language().signalChanged().connect([this](const auto&) { showLanguage(); }));
+    connections_.push_back(host_.settings().signalChanged().connect([this](const auto&) { refreshHeader(); }));
     connections_.push_back(
-        viewModel_.selectedServiceID().signalChanged().connect([this](const auto&) { showContextRow(); }));
+        host_.selectedServiceID().signalChanged().connect([this](const auto&) { showContextRow(); }));
     connections_.push_back(chat_.running().signalChanged().connect([this](bool) { refreshRunningState(); }));
     connections_.push_back(chat_.draftPrompt().signalChanged().connect([this](const std::string& text) {
         if (composerField_.get_text().raw() != text) composerField_.set_text(text);
@@ -65,14 +65,14 @@ void KavoAIChatPanelView::showLanguage() {
     insert_child_after(*quickActions, *quickActions_);
     remove(*quickActions_);
     quickActions_ = quickActions;
-    composerField_.set_placeholder_text(placeholder(viewModel_.language().get()));
+    composerField_.set_placeholder_text(placeholder(host_.language().get()));
     showContextRow();
     refreshHeader();
     refreshRunningState();
 }
 
 Gtk::Widget* KavoAIChatPanelView::makeHeader() {
-    const auto language = viewModel_.language().get();
+    const auto language = host_.language().get();
     auto* header = Look::column(6);
     header->add_css_class("kavo-chat-header");
 
@@ -120,7 +120,7 @@ Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
     auto* chips = Look::row(6);
     chips->add_css_class("kavo-chat-quick-actions");
     quickChips_.clear();
-    for (const auto& action : KavoAIChatPrompts::quickActions(viewModel_.language().get())) {
+    for (const auto& action : KavoAIChatPrompts::quickActions(host_.language().get())) {
         auto* chip = makeSmallButton(action.title, [this, prompt = action.prompt] {
             if (!chat_.isRunning()) chat_.runPrompt(prompt);
         });
@@ -140,7 +140,7 @@ void KavoAIChatPanelView::makeComposer() {
     composer_.add_css_class("kavo-chat-composer-bar");
     auto* input = Look::row(8);
     composerField_.set_hexpand(true);
-    composerField_.set_placeholder_text(placeholder(viewModel_.language().get()));
+    composerField_.set_placeholder_text(placeholder(host_.language().get()));
     composerField_.set_text(chat_.draftPrompt().get());
     composerField_.add_css_class("kavo-chat-composer");
     composerField_.signal_changed().connect([this] { chat_.setDraftPrompt(composerField_.get_text()); });
@@ -161,9 +161,9 @@ void KavoAIChatPanelView::showContextRow() {
     if (contextRow_) composer_.remove(*contextRow_);
     contextRow_ = nullptr;
     toneButtons_.clear();
-    const auto service = viewModel_.selectedService();
+    const auto service = host_.selectedService();
     if (!service) return;
-    const auto language = viewModel_.language().get();
+    const auto language = host_.language().get();
     auto* context = Look::row(6);
     context->append(*Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString, service->accentHex,
                                                             service->symbolName, 14, false));
@@ -176,9 +176,9 @@ void KavoAIChatPanelView::showContextRow() {
     for (const auto& [tone, title] : {std::pair{Tone::formal, vornText("Formal", "Resmi", language)},
                                       std::pair{Tone::friendly, vornText("Friendly", "Samimi", language)}}) {
         auto* button = makeSmallButton(title, [this, tone = tone] {
-            const auto current = viewModel_.selectedService();
+            const auto current = host_.selectedService();
             if (!current || chat_.isRunning()) return;
-            chat_.runPrompt(KavoAIChatPrompts::replyPrompt(tone, current->name, viewModel_.language().get()));
+            chat_.runPrompt(KavoAIChatPrompts::replyPrompt(tone, current->name, host_.language().get()));
         });
         button->set_sensitive(!chat_.isRunning());
         toneButtons_.push_back(button);
@@ -196,7 +196,7 @@ void KavoAIChatPanelView::refreshRunningState() {
 }
 
 void KavoAIChatPanelView::refreshSendButton() {
-    const auto language = viewModel_.language().get();
+    const auto language = host_.language().get();
     if (chat_.isRunning()) {
         sendOrStop_.set_child(*Kit::symbol("stop.circle.fill", 20, "vorn-danger"));
         sendOrStop_.set_tooltip_text(vornText("Stop", "Durdur", language));
@@ -210,8 +210,8 @@ void KavoAIChatPanelView::refreshSendButton() {
 }
 
 void KavoAIChatPanelView::refreshHeader() {
-    const auto& settings = viewModel_.settings().get();
-    const auto language = viewModel_.language().get();
+    const auto& settings = host_.settings().get();
+    const auto language = host_.language().get();
     modelName_->set_text(settings.aiConfig.model);
     modelName_->set_visible(!settings.aiConfig.model.empty());
     permissionBadge_->set_text(KavoAIChatPrompts::permissionBadge(settings.aiPermissionMode, language));
@@ -220,7 +220,7 @@ void KavoAIChatPanelView::refreshHeader() {
 
 void KavoAIChatPanelView::refreshStatusDot() {
     const bool connected = chat_.sprandelConnected().get();
-    const auto language = viewModel_.language().get();
+    const auto language = host_.language().get();
     if (connected)
         statusDot_->add_css_class("connected");
     else
@@ -231,6 +231,6 @@ void KavoAIChatPanelView::refreshStatusDot() {
                              "Ortak Quillmere AI Kataloğu Aktif (Sprandel kapalı)", language));
 }
 
-void KavoAIChatPanelView::openAISettings() { viewModel_.showAISettings(); }
+void KavoAIChatPanelView::openAISettings() { host_.showAISettings(); }
 
 }  // namespace vorn

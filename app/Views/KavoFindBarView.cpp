@@ -11,8 +11,8 @@
 namespace vorn {
 namespace {}  // namespace
 
-KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
-    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), viewModel_(viewModel) {
+KavoFindBarView::KavoFindBarView(KavoFindInPage& findInPage)
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), findInPage_(findInPage) {
     add_css_class("kavo-find-bar");
     set_halign(Gtk::Align::END);
     set_valign(Gtk::Align::START);
@@ -25,8 +25,8 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     field_.set_max_width_chars(1);
     field_.set_size_request(190, -1);
     field_.add_css_class("kavo-find-field");
-    field_.signal_changed().connect([this] { viewModel_.setFindQuery(field_.get_text().raw()); });
-    field_.signal_activate().connect([this] { viewModel_.performFind(false); });
+    field_.signal_changed().connect([this] { findInPage_.setFindQuery(field_.get_text().raw()); });
+    field_.signal_activate().connect([this] { findInPage_.performFind(false); });
     append(field_);
 
     noMatch_.add_css_class("kavo-find-no-match");
@@ -37,14 +37,14 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     caseToggle_.set_child(caseLabel_);
     caseToggle_.set_valign(Gtk::Align::CENTER);
     caseToggle_.signal_clicked().connect([this] {
-        viewModel_.toggleFindCaseSensitive();
-        viewModel_.performFind(false);
+        findInPage_.toggleFindCaseSensitive();
+        findInPage_.performFind(false);
     });
     append(caseToggle_);
 
-    iconButton("chevron.up", 11.5, true)->signal_clicked().connect([this] { viewModel_.performFind(true); });
-    iconButton("chevron.down", 11.5, true)->signal_clicked().connect([this] { viewModel_.performFind(false); });
-    iconButton("xmark", 11, false)->signal_clicked().connect([this] { viewModel_.closeFindBar(); });
+    iconButton("chevron.up", 11.5, true)->signal_clicked().connect([this] { findInPage_.performFind(true); });
+    iconButton("chevron.down", 11.5, true)->signal_clicked().connect([this] { findInPage_.performFind(false); });
+    iconButton("xmark", 11, false)->signal_clicked().connect([this] { findInPage_.closeFindBar(); });
 
     // Escape anywhere in the window closes the bar, but only while it is shown; otherwise the key
     // goes on to whoever else wants it.
@@ -53,20 +53,21 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& viewModel)
     escape->add_shortcut(
         Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(GDK_KEY_Escape, Gdk::ModifierType()),
                               Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
-                                  if (!viewModel_.showFindBar().get()) return false;
-                                  viewModel_.closeFindBar();
+                                  if (!findInPage_.showFindBar().get()) return false;
+                                  findInPage_.closeFindBar();
                                   return true;
                               })));
     add_controller(escape);
 
-    connections_.push_back(viewModel_.findQuery().signalChanged().connect([this](const std::string&) {
+    connections_.push_back(findInPage_.findQuery().signalChanged().connect([this](const std::string&) {
         showQuery();
         showResult();
     }));
     connections_.push_back(
-        viewModel_.findMatchFound().signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
-    connections_.push_back(viewModel_.findCaseSensitive().signalChanged().connect([this](bool) { showCaseOption(); }));
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
+        findInPage_.findMatchFound().signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
+    connections_.push_back(findInPage_.findCaseSensitive().signalChanged().connect([this](bool) { showCaseOption(); }));
+    connections_.push_back(
+        findInPage_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
     showQuery();
     showResult();
     showCaseOption();
@@ -88,24 +89,24 @@ Gtk::Button* KavoFindBarView::iconButton(const std::string& symbol, double size,
 
 void KavoFindBarView::showQuery() {
     // Typing already holds the text: setting it again would move the cursor.
-    if (field_.get_text().raw() != viewModel_.findQuery().get()) field_.set_text(viewModel_.findQuery().get());
+    if (field_.get_text().raw() != findInPage_.findQuery().get()) field_.set_text(findInPage_.findQuery().get());
 }
 
 void KavoFindBarView::showResult() {
     // The untrimmed query counts: a field of line breaks alone is not empty.
-    noMatch_.set_visible(viewModel_.findMatchFound().get() == std::optional(false) &&
-                         !viewModel_.findQuery().get().empty());
+    noMatch_.set_visible(findInPage_.findMatchFound().get() == std::optional(false) &&
+                         !findInPage_.findQuery().get().empty());
 }
 
 void KavoFindBarView::showCaseOption() {
-    if (viewModel_.findCaseSensitive().get())
+    if (findInPage_.findCaseSensitive().get())
         caseLabel_.add_css_class("on");
     else
         caseLabel_.remove_css_class("on");
 }
 
 void KavoFindBarView::showTexts() {
-    const auto language = viewModel_.language().get();
+    const auto language = findInPage_.language().get();
     field_.set_placeholder_text(vornText("Find in page…", "Sayfada ara…", language));
     noMatch_.set_text(vornText("No match", "Bulunamadı", language));
     caseToggle_.set_tooltip_text(vornText("Match Case", "Büyük/Küçük Harf Eşleştir", language));

@@ -17,7 +17,7 @@ namespace vorn {
 // the bar is shown). It holds no state of its own.
 class KavoFindBarView : public Gtk::Box {
 public:
-    explicit KavoFindBarView(KavoFindInPage& viewModel);
+    explicit KavoFindBarView(KavoFindInPage& findInPage);
 
     bool showsNoMatch() const { return noMatch_.get_visible(); }
     Gtk::Entry& field() { return field_; }
@@ -29,7 +29,7 @@ private:
     void showTexts();
     Gtk::Button* iconButton(const std::string& symbol, double size, bool glass);
 
-    KavoFindInPage& viewModel_;
+    KavoFindInPage& findInPage_;
     Gtk::Entry field_;
     Gtk::Label noMatch_;
     Gtk::Button caseToggle_;

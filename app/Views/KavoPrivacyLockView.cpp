@@ -9,8 +9,8 @@
 namespace vorn {
 namespace {}  // namespace
 
-KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
-    : Gtk::Box(Gtk::Orientation::VERTICAL), viewModel_(viewModel) {
+KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking)
+    : Gtk::Box(Gtk::Orientation::VERTICAL), unlocking_(unlocking) {
     set_hexpand(true);
     set_vexpand(true);
     add_css_class("kavo-privacy-lock");
@@ -54,29 +54,29 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel)
     card->append(unlock_);
     append(*card);
 
-    languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); });
-    problemConnection_ = viewModel_.privacyUnlockProblem().signalChanged().connect(
+    languageConnection_ = unlocking_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); });
+    problemConnection_ = unlocking_.privacyUnlockProblem().signalChanged().connect(
         [this](const std::optional<KavoPrivacyUnlockProblem>&) { showProblem(); });
     showTexts();
 }
 
 void KavoPrivacyLockView::showTexts() {
-    const auto language = viewModel_.language().get();
+    const auto language = unlocking_.language().get();
     title_.set_text(vornText("VornKavo is Locked", "VornKavo Kilitli", language));
     explanation_.set_text(vornText(
         "Your chats and notifications are hidden. Authenticate with your login password to resume.",
         "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın.", language));
-    password_.property_placeholder_text() = viewModel_.privacyUnlockReason();
+    password_.property_placeholder_text() = unlocking_.privacyUnlockReason();
     unlock_.set_child(
         *vornMakeSymbolLabel("touchid", vornText("Unlock with Password", "Parola ile Kilidi Aç", language)));
     showProblem();
 }
 
 void KavoPrivacyLockView::showProblem() {
-    const auto& problem = viewModel_.privacyUnlockProblem().get();
+    const auto& problem = unlocking_.privacyUnlockProblem().get();
     problem_.set_visible(problem.has_value());
     if (!problem) return;
-    const auto language = viewModel_.language().get();
+    const auto language = unlocking_.language().get();
     switch (*problem) {
         case KavoPrivacyUnlockProblem::noPasswordTyped:
             problem_.set_text(vornText("Type your login password", "Giriş parolanızı yazın", language));
@@ -94,7 +94,7 @@ void KavoPrivacyLockView::showProblem() {
 void KavoPrivacyLockView::unlock() {
     // Read straight from the entry's own buffer, which GTK keeps out of swap and wipes when emptied.
     auto* editable = GTK_EDITABLE(password_.gobj());
-    viewModel_.unlockPrivacyWithBiometrics(KavoOwnerPassword(gtk_editable_get_text(editable)));
+    unlocking_.unlockPrivacyWithBiometrics(KavoOwnerPassword(gtk_editable_get_text(editable)));
     gtk_editable_set_text(editable, "");
     // After a click on the button, the next try is typed straight away.
     password_.grab_focus();

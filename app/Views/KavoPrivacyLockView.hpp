@@ -16,7 +16,7 @@ namespace vorn {
 // field is emptied at once.
 class KavoPrivacyLockView : public Gtk::Box {
 public:
-    explicit KavoPrivacyLockView(KavoPrivacyUnlocking& viewModel);
+    explicit KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking);
 
     Gtk::PasswordEntry& passwordField() { return password_; }
     Gtk::Button& unlockButton() { return unlock_; }
@@ -27,7 +27,7 @@ private:
     void showProblem();
     void unlock();
 
-    KavoPrivacyUnlocking& viewModel_;
+    KavoPrivacyUnlocking& unlocking_;
     Gtk::Label title_;
     Gtk::Label explanation_;
     Gtk::PasswordEntry password_;

@@ -42,8 +42,8 @@ void makePlain(Gtk::Entry& field) {
 
 }  // namespace
 
-KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, Gtk::Window& parent)
-    : KavoSheetWindow(parent, width, height), viewModel_(viewModel) {
+KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, Gtk::Window& parent)
+    : KavoSheetWindow(parent, width, height), adding_(adding) {
     set_title(text("Add Service", "Yeni Servis Ekle"));
 
     column_.append(headerHolder_);
@@ -56,7 +56,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, G
     column_.append(*body);
     setContent(column_);
 
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
+    connections_.push_back(adding_.language().signalChanged().connect([this](const VornLanguage&) {
         set_title(text("Add Service", "Yeni Servis Ekle"));
         rebuildHeader();
         updateSearchPlaceholder();
@@ -64,7 +64,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, G
         rebuildGrid();
         rebuildConfigurePane();
     }));
-    connections_.push_back(viewModel_.services().signalChanged().connect([this](const auto&) { rebuildGrid(); }));
+    connections_.push_back(adding_.services().signalChanged().connect([this](const auto&) { rebuildGrid(); }));
     connections_.push_back(uiState_.searchQuery.signalChanged().connect([this](const std::string&) { rebuildGrid(); }));
     connections_.push_back(uiState_.selectedCategory.signalChanged().connect([this](const auto&) {
         refreshChipSelection();
@@ -80,15 +80,15 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& viewModel, G
 }
 
 std::string KavoServiceCatalogSheet::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, adding_.language().get());
 }
 
-void KavoServiceCatalogSheet::dismiss() { viewModel_.dismissCatalog(); }
+void KavoServiceCatalogSheet::dismiss() { adding_.dismissCatalog(); }
 
 void KavoServiceCatalogSheet::addSelected() {
     const auto& selected = uiState_.selectedTemplate.get();
     if (!selected) return;
-    if (viewModel_.addCustomService(*selected, uiState_.request())) {
+    if (adding_.addCustomService(*selected, uiState_.request())) {
         dismiss();
         return;
     }
@@ -202,7 +202,7 @@ void KavoServiceCatalogSheet::rebuildGrid() {
 }
 
 Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& serviceTemplate) {
-    const auto existing = KavoCatalogSheetState::existingCount(viewModel_.services().get(), serviceTemplate.id);
+    const auto existing = KavoCatalogSheetState::existingCount(adding_.services().get(), serviceTemplate.id);
     auto* card = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);
@@ -223,11 +223,11 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
     if (existing > 0)
-        names->append(*leadingLabel(KavoCatalogSheetState::countLine(existing, viewModel_.language().get()),
+        names->append(*leadingLabel(KavoCatalogSheetState::countLine(existing, adding_.language().get()),
                                     "kavo-catalog-card-count"));
     row->append(*names);
     content->append(*row);
-    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, viewModel_.language().get()),
+    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, adding_.language().get()),
                                  "kavo-catalog-card-summary");
     summary->set_wrap(true);
     summary->set_lines(2);

@@ -27,7 +27,7 @@ public:
     static constexpr int width = 780;
     static constexpr int height = 560;
 
-    KavoServiceCatalogSheet(KavoServiceAdding& viewModel, Gtk::Window& parent);
+    KavoServiceCatalogSheet(KavoServiceAdding& adding, Gtk::Window& parent);
 
     // The add button: hands the form to the view model; closes on success, else shows why.
     void addSelected();
@@ -54,7 +54,7 @@ private:
     void refreshValidationError();
     void updateSearchPlaceholder();
 
-    KavoServiceAdding& viewModel_;
+    KavoServiceAdding& adding_;
     KavoCatalogSheetState uiState_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box headerHolder_{Gtk::Orientation::VERTICAL};

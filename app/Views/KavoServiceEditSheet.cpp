@@ -38,27 +38,27 @@ Gtk::Box* card(int spacing) {
 
 }  // namespace
 
-KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& viewModel, const KavoServiceInstance& service,
+KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& editing, const KavoServiceInstance& service,
                                            Gtk::Window& parent)
-    : KavoSheetWindow(parent, width, height), viewModel_(viewModel), service_(service), uiState_(service) {
+    : KavoSheetWindow(parent, width, height), editing_(editing), service_(service), uiState_(service) {
     setContent(column_);
-    languageConnection_ = viewModel_.language().signalChanged().connect([this](const VornLanguage&) { rebuild(); });
+    languageConnection_ = editing_.language().signalChanged().connect([this](const VornLanguage&) { rebuild(); });
     rebuild();
 }
 
 std::string KavoServiceEditSheet::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, editing_.language().get());
 }
 
-void KavoServiceEditSheet::dismiss() { viewModel_.dismissServiceEditor(); }
+void KavoServiceEditSheet::dismiss() { editing_.dismissServiceEditor(); }
 
 void KavoServiceEditSheet::saveChanges() {
-    const auto record = uiState_.save(service_, viewModel_.language().get());
+    const auto record = uiState_.save(service_, editing_.language().get());
     if (!record) {
         rebuild();
         return;
     }
-    viewModel_.updateService(*record);
+    editing_.updateService(*record);
     dismiss();
 }
 
@@ -289,11 +289,11 @@ Gtk::Widget* KavoServiceEditSheet::buttonRow() {
     row->set_margin_top(4);
     row->append(
         *KavoFormKit::glassButton("arrow.counterclockwise", text("Reset Session & Cookies", "Oturumu Sıfırla"), [this] {
-            viewModel_.clearSession(service_.id);
+            editing_.clearSession(service_.id);
             dismiss();
         }));
     auto* remove = KavoFormKit::glassButton("trash", text("Remove", "Kaldır"), [this] {
-        viewModel_.removeService(service_.id);
+        editing_.removeService(service_.id);
         dismiss();
     });
     remove->add_css_class("kavo-edit-remove");

@@ -21,7 +21,7 @@ public:
     static constexpr int width = 500;
     static constexpr int height = 550;
 
-    KavoServiceEditSheet(KavoServiceEditing& viewModel, const KavoServiceInstance& service, Gtk::Window& parent);
+    KavoServiceEditSheet(KavoServiceEditing& editing, const KavoServiceInstance& service, Gtk::Window& parent);
 
     // Save: checks the address, hands the record over and closes, or shows why not.
     void saveChanges();
@@ -41,7 +41,7 @@ private:
     Gtk::Widget* buttonRow();
     void refreshColour();
 
-    KavoServiceEditing& viewModel_;
+    KavoServiceEditing& editing_;
     const KavoServiceInstance service_;
     KavoServiceEditState uiState_;
     bool cssExpanded_ = false;

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-KavoServicePaneView::KavoServicePaneView(KavoServicePaneActions& viewModel, KavoWebViewLookup webViews)
-    : viewModel_(viewModel), webViews_(std::move(webViews)) {
+KavoServicePaneView::KavoServicePaneView(KavoServicePaneActions& paneActions, KavoWebViewLookup webViews)
+    : paneActions_(paneActions), webViews_(std::move(webViews)) {
     set_hexpand(true);
     set_vexpand(true);
     content_.set_hexpand(true);
@@ -41,12 +41,12 @@ void KavoServicePaneView::setLoading(bool loading) {
 }
 
 void KavoServicePaneView::show(const KavoServiceInstance& service) {
-    const auto& states = viewModel_.runtimeStates().get();
+    const auto& states = paneActions_.runtimeStates().get();
     const auto found = states.find(service.id);
     const KavoServiceRuntimeState state = found != states.end() ? found->second : KavoServiceRuntimeState{};
     GtkWidget* webView = webViews_ ? webViews_(service.id) : nullptr;
     live_ = webView && state.isResidentInMemory();
-    const auto language = viewModel_.language().get();
+    const auto language = paneActions_.language().get();
 
     if (live_) {
         if (placeholder_) {
@@ -62,7 +62,7 @@ void KavoServicePaneView::show(const KavoServiceInstance& service) {
         auto key = std::make_tuple(service, state.lifecycle, language);
         if (!placeholderKey_ || *placeholderKey_ != key) {
             if (placeholder_) content_.remove(*placeholder_);
-            placeholder_ = KavoStageOverlays::sleepingOrLazyView(viewModel_, service, state);
+            placeholder_ = KavoStageOverlays::sleepingOrLazyView(paneActions_, service, state);
             placeholder_->set_vexpand(true);
             content_.append(*placeholder_);
             placeholderKey_ = std::move(key);
@@ -80,7 +80,7 @@ void KavoServicePaneView::show(const KavoServiceInstance& service) {
     auto key = std::make_tuple(service, *state.lastErrorMessage, language);
     if (errorKey_ && *errorKey_ == key) return;
     if (errorCard_) remove_overlay(*errorCard_);
-    errorCard_ = KavoStageOverlays::errorOverlay(viewModel_, service, *state.lastErrorMessage);
+    errorCard_ = KavoStageOverlays::errorOverlay(paneActions_, service, *state.lastErrorMessage);
     add_overlay(*errorCard_);
     errorKey_ = std::move(key);
 }

@@ -20,7 +20,7 @@ namespace vorn {
 // placeholder card while the service has no live page.
 class KavoServicePaneView : public Gtk::Overlay {
 public:
-    KavoServicePaneView(KavoServicePaneActions& viewModel, KavoWebViewLookup webViews);
+    KavoServicePaneView(KavoServicePaneActions& paneActions, KavoWebViewLookup webViews);
 
     // Shows this service as the view model now holds it.
     void show(const KavoServiceInstance& service);
@@ -29,7 +29,7 @@ public:
 private:
     void setLoading(bool loading);
 
-    KavoServicePaneActions& viewModel_;
+    KavoServicePaneActions& paneActions_;
     KavoWebViewLookup webViews_;
     Gtk::Box content_{Gtk::Orientation::VERTICAL};
     KavoWebStageContainer container_;

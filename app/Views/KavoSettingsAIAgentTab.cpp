@@ -38,10 +38,10 @@ void showOn(Gtk::Widget& circle, bool on) {
 
 }  // namespace
 
-KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoSettingsEditing& viewModel, KavoAgentBrowserHealth& agentBrowser,
+KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoSettingsEditing& settings, KavoAgentBrowserHealth& agentBrowser,
                                                std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                std::shared_ptr<VornCreditsAccountStore> credits)
-    : KavoSettingsTabView(viewModel), agentBrowser_(agentBrowser) {
+    : KavoSettingsTabView(settings), agentBrowser_(agentBrowser) {
     makeAISettingsCard(std::move(modelCatalog), std::move(credits));
     signal_map().connect([this] { checkAgentBrowser(); });
     signal_unmap().connect([this] { alive_ = std::make_shared<bool>(true); });
@@ -56,18 +56,18 @@ void KavoSettingsAIAgentTab::build() {
 
 void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                 std::shared_ptr<VornCreditsAccountStore> credits) {
-    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&viewModel_.aiChatViewModel());
+    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&settings_.aiChatViewModel());
     if (!chat) return;
     VornAIUnifiedSettingsCard::Inputs inputs;
     inputs.config = [this] { return settings().aiConfig; };
     inputs.setConfig = [this](const VornAIConfig& config) {
-        viewModel_.updateSettings([&config](KavoSettings& s) { s.aiConfig = config; });
+        settings_.updateSettings([&config](KavoSettings& s) { s.aiConfig = config; });
     };
     inputs.hasSavedAPIKey = chat->hasSavedBYOKey().get();
     inputs.saveAPIKey = [this, chat](const std::string& key, auto done) {
         chat->saveBYOAPIKey(key, [this, done = std::move(done)](tl::expected<void, VornKeychainError> saved) {
             if (saved) return done({});
-            done(tl::unexpected(saved.error().localizedDescription(viewModel_.language().get())));
+            done(tl::unexpected(saved.error().localizedDescription(settings_.language().get())));
         });
     };
     inputs.clearAPIKey = [chat](std::function<void()> done) { chat->clearBYOAPIKey(std::move(done)); };
@@ -101,7 +101,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
         {text("Read-Only", "Sadece Oku"), text("Draft-Only (Recommended)", "Taslak Yaz (Önerilen)"),
          text("Interactive + Send Guard", "Etkileşimli + Gönderim Kalkanı")},
         -1, 225, [this](int index) {
-            viewModel_.updateSettings([mode = permissionModes[index]](KavoSettings& s) { s.aiPermissionMode = mode; });
+            settings_.updateSettings([mode = permissionModes[index]](KavoSettings& s) { s.aiPermissionMode = mode; });
         });
     picker->set_tooltip_text(permissionText->get_text());
     bind([this, picker] {
@@ -155,7 +155,7 @@ void KavoSettingsAIAgentTab::settingsChanged() {
 
 void KavoSettingsAIAgentTab::showListener() {
     if (!listenerLabel_) return;
-    const auto& server = viewModel_.controlAPIServer();
+    const auto& server = settings_.controlAPIServer();
     showOn(*listenerDot_, server.isRunning());
     listenerLabel_->set_text(server.isRunning() ? fmt::format("127.0.0.1:{}", server.boundPort())
                                                 : text("Off", "Kapalı"));
@@ -167,7 +167,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {
     row->append(*KavoFormKit::primaryButton("cable.connector",
                                             text("Register MCP & Skill (Antigravity / Claude / Codex / Cursor)",
                                                  "MCP & Skill Kaydet (Antigravity / Claude / Codex / Cursor)"),
-                                            [this] { viewModel_.registerMCPAgents(); }));
+                                            [this] { settings_.registerMCPAgents(); }));
     auto* check = Gtk::make_managed<Gtk::Button>();
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     browserDot_ = dot(7);

@@ -30,9 +30,9 @@ Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
 
 }  // namespace
 
-KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoSettingsEditing& viewModel) : KavoSettingsTabView(viewModel) {
-    connections_.push_back(viewModel_.launchAtLogin().signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
-    connections_.push_back(viewModel_.trayHostAvailable().signalChanged().connect([this](bool) { showTrayHost(); }));
+KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
+    connections_.push_back(settings_.launchAtLogin().signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
+    connections_.push_back(settings_.trayHostAvailable().signalChanged().connect([this](bool) { showTrayHost(); }));
     rebuild();
 }
 
@@ -51,7 +51,7 @@ Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
         KavoFormKit::menuPicker({text("Off", "Kapalı"), text("5 min", "5 dk"), text("10 min", "10 dk"),
                                  text("15 min", "15 dk"), text("30 min", "30 dk"), text("60 min", "60 dk")},
                                 -1, 110, [this](int index) {
-                                    viewModel_.updateSettings([minutes = sleepMinutes[index]](KavoSettings& s) {
+                                    settings_.updateSettings([minutes = sleepMinutes[index]](KavoSettings& s) {
                                         s.autoHibernateMinutes = minutes;
                                     });
                                 });
@@ -72,7 +72,7 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     auto* picker = KavoFormKit::menuPicker(
         {text("Ask", "Sor"), text("Hide to Tray", "Sistem Tepsisine Gizle"), text("Quit App", "Uygulamadan Çık")}, -1,
         190, [this](int index) {
-            viewModel_.updateSettings(
+            settings_.updateSettings(
                 [behavior = closeBehaviors[index]](KavoSettings& s) { s.closeBehavior = behavior; });
         });
     bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(closeBehaviors, settings().closeBehavior)); });
@@ -100,8 +100,8 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     // After a failed switch the row goes back to what the autostart folder holds.
     launchRow_ = KavoFormKit::switchRow(
         text("Launch VornKavo automatically at login", "Oturum açılışında VornKavo'yu otomatik başlat"),
-        viewModel_.launchAtLogin().get(), [this](bool on) {
-            viewModel_.setLaunchAtLogin(on);
+        settings_.launchAtLogin().get(), [this](bool on) {
+            settings_.setLaunchAtLogin(on);
             showLaunchAtLogin();
         });
     box->append(*launchRow_);
@@ -109,11 +109,11 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
 }
 
 void KavoSettingsGeneralTab::showLaunchAtLogin() {
-    if (launchRow_) KavoFormKit::showSwitch(*launchRow_, viewModel_.launchAtLogin().get());
+    if (launchRow_) KavoFormKit::showSwitch(*launchRow_, settings_.launchAtLogin().get());
 }
 
 void KavoSettingsGeneralTab::showTrayHost() {
-    if (noTrayHostNote_) noTrayHostNote_->set_visible(!viewModel_.trayHostAvailable().get());
+    if (noTrayHostNote_) noTrayHostNote_->set_visible(!settings_.trayHostAvailable().get());
 }
 
 Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
@@ -129,9 +129,9 @@ Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
         "kavo-settings-backup-explanation"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     row->append(*KavoFormKit::glassButton("square.and.arrow.up", text("Export JSON…", "JSON Dışa Aktar…"),
-                                          [this] { viewModel_.presentExportServicesPanel(); }));
+                                          [this] { settings_.presentExportServicesPanel(); }));
     row->append(*KavoFormKit::glassButton("square.and.arrow.down", text("Import JSON…", "JSON İçe Aktar…"),
-                                          [this] { viewModel_.presentImportServicesPanel(); }));
+                                          [this] { settings_.presentImportServicesPanel(); }));
     box->append(*row);
     return box;
 }

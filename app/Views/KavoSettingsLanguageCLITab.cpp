@@ -12,8 +12,7 @@ using Result = KavoCommandLineInstaller::Result;
 
 }  // namespace
 
-KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoSettingsEditing& viewModel)
-    : KavoSettingsTabView(viewModel) {
+KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
     rebuild();
 }
 
@@ -27,9 +26,8 @@ Gtk::Widget* KavoSettingsLanguageCLITab::languageCard() {
     box->append(*KavoFormKit::heading("globe", text("Interface Language", "Arayüz Dili"), "vorn-text-primary"));
     // The picker stores the choice itself (keeping "follow the system" when that was chosen);
     // the view model adopts the language it reports.
-    box->append(
-        *Gtk::make_managed<VornLanguagePicker>(std::nullopt, viewModel_.language().get(), true,
-                                               [this](VornLanguage chosen) { viewModel_.setLanguage(chosen); }));
+    box->append(*Gtk::make_managed<VornLanguagePicker>(std::nullopt, settings_.language().get(), true,
+                                                       [this](VornLanguage chosen) { settings_.setLanguage(chosen); }));
     return box;
 }
 
@@ -56,7 +54,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
 void KavoSettingsLanguageCLITab::installCommandLine() {
     const auto outcome = KavoCommandLineInstaller(KavoProgramPlaces::current()).install();
     const bool worked = outcome.result == Result::installed || outcome.result == Result::alreadyInstalled;
-    viewModel_.showToast(
+    settings_.showToast(
         [outcome](VornLanguage language) { return KavoCommandLineInstaller::describe(outcome, language); },
         worked && outcome.linkFolderOnPath ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
         !(worked && outcome.linkFolderOnPath));

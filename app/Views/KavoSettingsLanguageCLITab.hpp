@@ -9,7 +9,7 @@ namespace vorn {
 // the link that puts it on the user's search path.
 class KavoSettingsLanguageCLITab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsLanguageCLITab(KavoSettingsEditing& viewModel);
+    explicit KavoSettingsLanguageCLITab(KavoSettingsEditing& settings);
 
     // The same in every language.
     static constexpr const char* commandExamples =

@@ -100,7 +100,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
         const auto end = workspace_.doNotDisturb.dndSnoozeEndTimeFormatted();
         const bool shown = end && settings().doNotDisturb;
         until->set_visible(shown);
-        if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", viewModel_.language().get()));
+        if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", settings_.language().get()));
     });
     return row;
 }
@@ -124,7 +124,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
              "renk seçebilirsiniz."),
         "kavo-preview-explanation"));
     auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
-                                             [this] { viewModel_.previewColoredDockBadgesTemporarily(); });
+                                             [this] { settings_.previewColoredDockBadgesTemporarily(); });
     preview->add_css_class("kavo-preview-dock-button");
     preview->set_halign(Gtk::Align::START);
     words->append(*preview);
@@ -175,7 +175,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
         }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), [this] {
         workspace_.feed.clearFeed();
-        viewModel_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
+        settings_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
     }));
     box->append(*row);
     return box;

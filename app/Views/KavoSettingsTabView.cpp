@@ -11,12 +11,12 @@
 
 namespace vorn {
 
-KavoSettingsTabView::KavoSettingsTabView(KavoSettingsEditing& viewModel)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 14), viewModel_(viewModel) {
+KavoSettingsTabView::KavoSettingsTabView(KavoSettingsEditing& settings)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 14), settings_(settings) {
     set_margin(18);
     connections_.push_back(
-        viewModel_.language().signalChanged().connect([this](const VornLanguage&) { scheduleRebuild(); }));
-    connections_.push_back(viewModel_.settings().signalChanged().connect([this](const KavoSettings&) { refresh(); }));
+        settings_.language().signalChanged().connect([this](const VornLanguage&) { scheduleRebuild(); }));
+    connections_.push_back(settings_.settings().signalChanged().connect([this](const KavoSettings&) { refresh(); }));
 }
 
 void KavoSettingsTabView::rebuild() {
@@ -39,14 +39,14 @@ void KavoSettingsTabView::refresh() {
 }
 
 std::string KavoSettingsTabView::text(std::string_view english, std::string_view turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, settings_.language().get());
 }
 
 std::string KavoSettingsTabView::shortcut(const char* accelerator) const {
-    return VornShortcutLabel::of(accelerator, viewModel_.language().get());
+    return VornShortcutLabel::of(accelerator, settings_.language().get());
 }
 
-const KavoSettings& KavoSettingsTabView::settings() const { return viewModel_.settings().get(); }
+const KavoSettings& KavoSettingsTabView::settings() const { return settings_.settings().get(); }
 
 void KavoSettingsTabView::bind(std::function<void()> refresh) {
     refresh();
@@ -55,7 +55,7 @@ void KavoSettingsTabView::bind(std::function<void()> refresh) {
 
 Gtk::Widget* KavoSettingsTabView::settingSwitch(const std::string& title, bool KavoSettings::*field) {
     auto* row = KavoFormKit::switchRow(title, settings().*field, [this, field](bool on) {
-        viewModel_.updateSettings([field, on](KavoSettings& s) { s.*field = on; });
+        settings_.updateSettings([field, on](KavoSettings& s) { s.*field = on; });
     });
     bind([this, row, field] { KavoFormKit::showSwitch(*row, settings().*field); });
     return row;
@@ -75,8 +75,7 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
     bind([this, spin, field] { spin->set_value(static_cast<double>(settings().*field)); });
     spin->signal_value_changed().connect([this, spin, field] {
         const auto value = static_cast<std::int64_t>(spin->get_value_as_int());
-        if (value != settings().*field)
-            viewModel_.updateSettings([field, value](KavoSettings& s) { s.*field = value; });
+        if (value != settings().*field) settings_.updateSettings([field, value](KavoSettings& s) { s.*field = value; });
     });
     row->append(*spin);
     return row;

@@ -11,8 +11,8 @@
 namespace vorn {
 namespace {
 
-std::string text(const KavoServicePaneActions& vm, const std::string& en, const std::string& tr) {
-    return vornText(en, tr, vm.language().get());
+std::string text(const KavoServicePaneActions& paneActions, const std::string& en, const std::string& tr) {
+    return vornText(en, tr, paneActions.language().get());
 }
 
 Gtk::Button* labelledButton(const std::string& symbol, const std::string& title, bool primary) {
@@ -27,7 +27,7 @@ Gtk::Button* labelledButton(const std::string& symbol, const std::string& title,
 
 }  // namespace
 
-Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
+Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& paneActions,
                                                     const KavoHumanAttentionBanner& banner) {
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     strip->add_css_class("kavo-attention-strip");
@@ -35,7 +35,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
     auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 1);
     texts->set_hexpand(true);
     // Begins with words, so that catalogs can find its translation.
-    const auto title = text(vm, "Needs your confirmation: " + banner.sourceAgent + " in " + banner.serviceName,
+    const auto title = text(paneActions, "Needs your confirmation: " + banner.sourceAgent + " in " + banner.serviceName,
                             banner.sourceAgent + ", " + banner.serviceName + " için onayınızı bekliyor");
     auto* heading = KavoViewKit::label(title, "kavo-attention-heading");
     heading->set_xalign(0);
@@ -49,17 +49,17 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& vm,
     strip->append(*texts);
     auto* done = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*done);
-    auto* doneLabel = KavoViewKit::label(text(vm, "Done", "Tamamlandı"), "kavo-attention-done-text");
+    auto* doneLabel = KavoViewKit::label(text(paneActions, "Done", "Tamamlandı"), "kavo-attention-done-text");
     doneLabel->add_css_class("kavo-attention-done");
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
     done->set_margin_start(8);
-    done->signal_clicked().connect([&vm] { vm.dismissHumanAttentionBanner(); });
+    done->signal_clicked().connect([&paneActions] { paneActions.dismissHumanAttentionBanner(); });
     strip->append(*done);
     return strip;
 }
 
-Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& vm, const KavoServiceInstance& service,
+Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
                                              const std::string& message) {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
     card->add_css_class("vorn-load-error");
@@ -75,18 +75,20 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& vm, const K
     card->append(*detail);
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     buttons->set_halign(Gtk::Align::CENTER);
-    auto* retry = labelledButton("arrow.clockwise", text(vm, "Retry", "Tekrar Dene"), true);
+    auto* retry = labelledButton("arrow.clockwise", text(paneActions, "Retry", "Tekrar Dene"), true);
     // Both act on the card's own service: in the second pane that is not the selected one.
-    retry->signal_clicked().connect([&vm, id = service.id] { vm.reloadService(id, true); });
+    retry->signal_clicked().connect([&paneActions, id = service.id] { paneActions.reloadService(id, true); });
     buttons->append(*retry);
-    auto* browser = labelledButton("safari", text(vm, "Open in Browser", "Tarayıcıda Aç"), false);
-    browser->signal_clicked().connect([&vm, id = service.id] { vm.openServiceInExternalBrowser(id); });
+    auto* browser = labelledButton("safari", text(paneActions, "Open in Browser", "Tarayıcıda Aç"), false);
+    browser->signal_clicked().connect(
+        [&paneActions, id = service.id] { paneActions.openServiceInExternalBrowser(id); });
     buttons->append(*browser);
     card->append(*buttons);
     return card;
 }
 
-Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, const KavoServiceInstance& service,
+Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& paneActions,
+                                                   const KavoServiceInstance& service,
                                                    const KavoServiceRuntimeState& state) {
     const auto accent = VornColor::fromHex(service.accentHex, 1);
     auto* outer = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
@@ -115,9 +117,9 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, c
     texts->append(*KavoViewKit::label(service.name, "kavo-stage-sleeping-title"));
     const auto status =
         state.lifecycle == KavoServiceLifecycle::sleeping
-            ? text(vm, "Hibernated · 0% CPU · Your login session is safely preserved on disk",
+            ? text(paneActions, "Hibernated · 0% CPU · Your login session is safely preserved on disk",
                    "Uyku Modunda · %0 CPU · Oturumunuz diskte güvenle korunuyor")
-            : text(vm, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
+            : text(paneActions, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
     auto* statusLabel = KavoViewKit::label(status, "kavo-stage-sleeping-status");
     statusLabel->set_wrap(true);
     statusLabel->set_justify(Gtk::Justification::CENTER);
@@ -127,10 +129,11 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& vm, c
 
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     buttons->set_halign(Gtk::Align::CENTER);
-    auto* wake = labelledButton("bolt.fill", text(vm, "Wake Up & Connect", "Uyandır ve Bağlan"), true);
-    wake->signal_clicked().connect([&vm, service] { vm.wakeService(service); });
-    auto* settings = labelledButton("slider.horizontal.3", text(vm, "Service Settings", "Servis Ayarları"), false);
-    settings->signal_clicked().connect([&vm, service] { vm.editService(service); });
+    auto* wake = labelledButton("bolt.fill", text(paneActions, "Wake Up & Connect", "Uyandır ve Bağlan"), true);
+    wake->signal_clicked().connect([&paneActions, service] { paneActions.wakeService(service); });
+    auto* settings =
+        labelledButton("slider.horizontal.3", text(paneActions, "Service Settings", "Servis Ayarları"), false);
+    settings->signal_clicked().connect([&paneActions, service] { paneActions.editService(service); });
     buttons->append(*wake);
     buttons->append(*settings);
     card->append(*buttons);

@@ -13,10 +13,11 @@ namespace vorn {
 // error card over a page whose load failed, and the card that stands in for a service without a
 // live page. Each is built from the view model's state at that moment and calls its operations.
 struct KavoStageOverlays {
-    static Gtk::Widget* humanAttentionStrip(KavoServicePaneActions& viewModel, const KavoHumanAttentionBanner& banner);
-    static Gtk::Widget* errorOverlay(KavoServicePaneActions& viewModel, const KavoServiceInstance& service,
+    static Gtk::Widget* humanAttentionStrip(KavoServicePaneActions& paneActions,
+                                            const KavoHumanAttentionBanner& banner);
+    static Gtk::Widget* errorOverlay(KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
                                      const std::string& message);
-    static Gtk::Widget* sleepingOrLazyView(KavoServicePaneActions& viewModel, const KavoServiceInstance& service,
+    static Gtk::Widget* sleepingOrLazyView(KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
                                            const KavoServiceRuntimeState& state);
 };
 

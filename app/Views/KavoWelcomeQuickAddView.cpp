@@ -28,12 +28,12 @@ Gtk::Widget* clamped(Gtk::Widget& child, int maximumWidth) {
 
 }  // namespace
 
-KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, KavoWelcomeQuickAddState& state)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 22), viewModel_(viewModel), state_(state) {
+KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& adding, KavoWelcomeQuickAddState& state)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 22), adding_(adding), state_(state) {
     set_margin(32);
     set_halign(Gtk::Align::FILL);
     build();
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const VornLanguage&) {
+    connections_.push_back(adding_.language().signalChanged().connect([this](const VornLanguage&) {
         while (auto* child = get_first_child()) remove(*child);
         tiles_.clear();
         build();
@@ -43,7 +43,7 @@ KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, K
 }
 
 std::string KavoWelcomeQuickAddView::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, viewModel_.language().get());
+    return vornText(english, turkish, adding_.language().get());
 }
 
 std::vector<KavoServiceTemplate> KavoWelcomeQuickAddView::templates() {
@@ -58,16 +58,16 @@ void KavoWelcomeQuickAddView::toggle(const std::string& templateID) { state_.tog
 void KavoWelcomeQuickAddView::addSelected() {
     const auto selected = state_.selectedTemplateIDs.get();
     if (selected.empty()) {
-        viewModel_.showToast(toastWords("Select at least one service above or browse all 20+ templates.",
-                                        "Yukarıdan en az bir servis seçin veya 20+ servis kataloğunu açın."),
-                             "hand.point.up.left.fill", true);
+        adding_.showToast(toastWords("Select at least one service above or browse all 20+ templates.",
+                                     "Yukarıdan en az bir servis seçin veya 20+ servis kataloğunu açın."),
+                          "hand.point.up.left.fill", true);
         return;
     }
     std::vector<KavoServiceTemplate> chosen;
     for (const auto& candidate : templates())
         if (selected.count(candidate.id)) chosen.push_back(candidate);
     state_.clear();
-    viewModel_.addServices(chosen);
+    adding_.addServices(chosen);
 }
 
 void KavoWelcomeQuickAddView::build() {
@@ -150,7 +150,7 @@ void KavoWelcomeQuickAddView::build() {
     browse->set_child(*vornMakeSymbolLabel(
         "square.grid.2x2", text("Browse All 20+ Services / Custom URL…", "Tüm 20+ Servis / Özel URL…")));
     VornGlassButtonStyle::apply(*browse, false);
-    browse->signal_clicked().connect([this] { viewModel_.showCatalog(); });
+    browse->signal_clicked().connect([this] { adding_.showCatalog(); });
     buttons->append(*add);
     buttons->append(*browse);
     card->append(*buttons);
@@ -192,7 +192,7 @@ void KavoWelcomeQuickAddView::refreshSelection() {
     if (countLabel_) {
         countLabel_->set_visible(!selected.empty());
         const auto n = std::to_string(selected.size());
-        countLabel_->set_text(vornText(n + " selected", n + " seçildi", viewModel_.language().get()));
+        countLabel_->set_text(vornText(n + " selected", n + " seçildi", adding_.language().get()));
     }
     for (auto& [id, tile] : tiles_) {
         const bool ticked = selected.count(id) > 0;

@@ -19,7 +19,7 @@ struct KavoWelcomeQuickAddState;
 // that can be ticked and added in one step, a way into the full catalog, and three feature pills.
 class KavoWelcomeQuickAddView : public Gtk::Box {
 public:
-    KavoWelcomeQuickAddView(KavoServiceAdding& viewModel, KavoWelcomeQuickAddState& state);
+    KavoWelcomeQuickAddView(KavoServiceAdding& adding, KavoWelcomeQuickAddState& state);
 
     // The popular templates in list order; ids the catalog does not know are left out.
     static std::vector<KavoServiceTemplate> templates();
@@ -33,7 +33,7 @@ private:
     void refreshSelection();
     std::string text(const char* english, const char* turkish) const;
 
-    KavoServiceAdding& viewModel_;
+    KavoServiceAdding& adding_;
     KavoWelcomeQuickAddState& state_;
     Gtk::Label* countLabel_ = nullptr;
     std::vector<std::pair<std::string, Gtk::Button*>> tiles_;
