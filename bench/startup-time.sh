@@ -5,6 +5,9 @@
 # machine, under 2x at load. Then where VornKavo's time goes: the median time from exec to the end
 # of each phase of its start-up, the process's CPU time by then, and the shared libraries loaded by
 # the first frame. Pin both programs to the same cores for steadier figures (taskset -c 6,7 ...).
+# Both are timed twice: on the display as it is, and with GTK told the display has no OpenGL
+# (GDK_DEBUG=gl-disable). Where OpenGL runs in software, setting it up is most of the bare window's
+# time, and the second pair shows the ratio as it is where the bare window is fast.
 # Usage: bench/startup-time.sh [build-dir] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,13 +53,13 @@ phases() {
 
 first_frame() { awk -F'\t' '$1 == "first frame" {print $2}' "$1" | median; }
 
-if [[ -n "${VORN_BENCH_WORK:-}" ]]; then
-  # Inside the session bus and the display: time both programs.
+# Times both programs in the environment as it is, and prints the figures under the heading $1.
+compare() {
   measure "$VORN_BENCH_WORK/bare-gtk-window" "$VORN_BENCH_WORK/bare.txt"
   measure "$build/bin/vornkavo-app" "$VORN_BENCH_WORK/app.txt"
   bare=$(first_frame "$VORN_BENCH_WORK/bare.txt")
   app=$(first_frame "$VORN_BENCH_WORK/app.txt")
-  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "$1 (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
   echo "bare GTK 4 window: ${bare} ms (median of $runs)"
   echo "VornKavo, 10 services, lazy loading: ${app} ms (median of $runs)"
   awk -v a="$app" -v b="$bare" 'BEGIN {printf "ratio: %.2fx (target: under 1.8x quiet, under 2x at load)\n", a / b}'
@@ -64,6 +67,13 @@ if [[ -n "${VORN_BENCH_WORK:-}" ]]; then
   phases "$VORN_BENCH_WORK/app.txt"
   echo "  shared libraries at the first frame: $(awk -F'\t' '$1 == "libraries" {print $2}' \
     "$VORN_BENCH_WORK/app.txt" | median)"
+}
+
+if [[ -n "${VORN_BENCH_WORK:-}" ]]; then
+  # Inside the session bus and the display: time both programs, with and without OpenGL.
+  compare "On the display as it is"
+  echo
+  GDK_DEBUG=gl-disable compare "Without OpenGL (GDK_DEBUG=gl-disable)"
   exit 0
 fi
 
