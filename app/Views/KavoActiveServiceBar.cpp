@@ -76,6 +76,11 @@ KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace
     tools_.set_size_request(26, 26);
     tools_.set_valign(Gtk::Align::CENTER);
     tools_.add_css_class("kavo-service-bar-tools");
+    // The menu's popover is made when it first opens: most sessions never open it, and until then a
+    // change of service only builds the model.
+    tools_.set_create_popup_func([this] {
+        if (!tools_.get_menu_model()) tools_.set_menu_model(toolsMenu_);
+    });
     append(tools_);
 }
 
@@ -210,7 +215,7 @@ void KavoActiveServiceBar::showToolsMenu(const KavoServiceInstance& service, boo
     toolsMenu_->append_section(page);
     toolsMenu_->append_section(reloads);
     toolsMenu_->append_section(settings);
-    tools_.set_menu_model(toolsMenu_);
+    if (tools_.get_menu_model()) tools_.set_menu_model(toolsMenu_);
 }
 
 }  // namespace vorn

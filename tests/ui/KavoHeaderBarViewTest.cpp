@@ -238,6 +238,14 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     click(bar().splitToggle());
     EXPECT_FALSE(vm->secondaryService());
 
+    // The tools' popover is made on the first opening, with the model of the moment, and follows it after.
+    auto& tools = bar().toolsMenuButton();
+    EXPECT_EQ(tools.get_popover(), nullptr);
+    tools.popup();
+    ASSERT_NE(tools.get_popover(), nullptr);
+    EXPECT_EQ(tools.get_menu_model(), bar().toolsMenu());
+    tools.popdown();
+
     EXPECT_EQ(labelsOf(bar().toolsMenu()),
               (std::vector<std::string>{"Find in Page (Ctrl+F)", "Mute Service Audio", "Put A to Sleep (0% CPU)",
                                         "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
@@ -249,6 +257,7 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
     EXPECT_TRUE(vm->selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
+    EXPECT_EQ(tools.get_menu_model(), bar().toolsMenu());
     choose(bar(), bar().toolsMenu(), "Hard Reload (Shift+Ctrl+R)");
     EXPECT_EQ(pool->reloads.back(), std::pair(a.id, true));
     pool->pageAddresses[a.id] = "https://a.example.org/inbox";
