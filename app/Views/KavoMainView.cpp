@@ -49,9 +49,6 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     column_.set_overflow(Gtk::Overflow::HIDDEN);
     add_overlay(column_);
     set_measure_overlay(column_, true);
-    // Added once here, so the toast (re-added on every change) stays in front of it.
-    privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking);
-    add_overlay(*privacyLock_);
 
     auto& presentation = workspace_.presentation;
     connections_.push_back(presentation.isPrivacyLocked().signalChanged().connect([this](bool) {
@@ -97,7 +94,14 @@ void KavoMainView::updateBlur() { blur_->setBlurred(shouldBlurContent(), blurRad
 
 void KavoMainView::updatePrivacyLock() {
     const bool locked = workspace_.presentation.isPrivacyLocked().get();
-    privacyLock_->set_visible(locked);
+    // The screen is made at the first lock: most sessions never lock.
+    if (locked && !privacyLock_) {
+        privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking);
+        add_overlay(*privacyLock_);
+        // The toast is re-added on every change; one shown now comes back in front of the screen.
+        if (toastLayer_) updateToast();
+    }
+    if (privacyLock_) privacyLock_->set_visible(locked);
     // Keystrokes must not reach the hidden conversations beneath the screen.
     column_.set_sensitive(!locked);
     if (locked) privacyLock_->passwordField().grab_focus();

@@ -69,7 +69,8 @@ public:
 
     KavoSidebarRailView& rail() { return *rail_; }
     KavoWebStageView& stage() { return *stage_; }
-    KavoPrivacyLockView& privacyLockScreen() { return *privacyLock_; }
+    // Made at the first lock.
+    KavoPrivacyLockView* privacyLockScreen() { return privacyLock_; }
     KavoHeaderBarView& header() { return *header_; }
     // Shown while the settings say so.
     KavoRightDrawerView& rightDrawer() { return *drawer_; }

@@ -3,6 +3,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <stdexcept>
+
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
@@ -48,7 +50,18 @@ protected:
     }
     void TearDown() override { window.destroy(); }
 
-    KavoPrivacyLockView& lockScreen() { return view->privacyLockScreen(); }
+    KavoPrivacyLockView& lockScreen() {
+        if (!view->privacyLockScreen()) throw std::logic_error("the screen is made at the first lock");
+        return *view->privacyLockScreen();
+    }
+    // Whether the toast reading `text` is drawn in front of the lock screen.
+    bool toastInFrontOfTheScreen(const std::string& text) {
+        auto* toast = labelReading(*view, text);
+        bool after = false;
+        for (auto* layer = lockScreen().get_next_sibling(); toast && layer; layer = layer->get_next_sibling())
+            after = after || inside(toast, *layer);
+        return after;
+    }
     void type(const std::string& text) {
         gtk_editable_set_text(GTK_EDITABLE(lockScreen().passwordField().gobj()), text.c_str());
     }
@@ -59,8 +72,7 @@ protected:
 };
 
 TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcceptedPasswordRemovesIt) {
-    EXPECT_FALSE(lockScreen().get_visible());
-    EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
+    EXPECT_EQ(view->privacyLockScreen(), nullptr);
 
     vm->lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped() && lockScreen().get_width() > 0; }));
@@ -78,12 +90,7 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 
     // A toast shown while locked is drawn in front of the screen.
     vm->showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
-    auto* toast = labelReading(*view, "Saved");
-    ASSERT_NE(toast, nullptr);
-    bool toastAfterScreen = false;
-    for (auto* layer = lockScreen().get_next_sibling(); layer; layer = layer->get_next_sibling())
-        toastAfterScreen = toastAfterScreen || inside(toast, *layer);
-    EXPECT_TRUE(toastAfterScreen);
+    EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 
     type("wrong horse");
     g_signal_emit_by_name(lockScreen().unlockButton().gobj(), "clicked");
@@ -101,6 +108,12 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_FALSE(lockScreen().get_visible());
     EXPECT_TRUE(view->stage().is_sensitive());
     EXPECT_FALSE(inside(widgetAtCentre(*view), lockScreen()));
+}
+
+TEST_F(KavoPrivacyLockViewTest, AToastShownBeforeTheFirstLockStaysInFrontOfTheScreen) {
+    vm->showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->lockPrivacy();
+    EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 }
 
 TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLanguage) {
