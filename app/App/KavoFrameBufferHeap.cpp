@@ -2,14 +2,57 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
+#include <gdkmm/surface.h>
+#include <gtkmm/window.h>
+
 namespace vorn {
 
-void KavoFrameBufferHeap::keepFramesResident() {
-    constexpr int threshold = static_cast<int>(largestReusedBuffer);
-    // The heap's top goes back to the system only once more than a largest buffer lies free there,
-    // so the last frame's buffer is still mapped when the next frame asks for one.
+std::size_t KavoFrameBufferHeap::largestFrameBuffer(int width, int height, int scale) {
+    const auto devicePixels = [scale](int pixels) {
+        return static_cast<std::size_t>(std::max(pixels, 0)) * static_cast<std::size_t>(std::max(scale, 1));
+    };
+    const std::size_t frame = devicePixels(width) * devicePixels(height) * 4;
+    // A frame's images reach a little past the surface (a row's stride, a rounded-out clip), and the
+    // heap grows by a buffer and the library's padding (as large as its default threshold), all of
+    // which lies free at the top once the frame is drawn; so no window goes below the default.
+    const std::size_t margin = frame / 16 + 2 * libraryDefault;
+    return std::min(frame + margin, libraryCeiling);
+}
+
+void KavoFrameBufferHeap::fit(std::size_t bytes) {
+    bytes = std::clamp(bytes, libraryDefault, libraryCeiling);
+    if (bytes == applied_) return;
+    applied_ = bytes;
+    const int threshold = static_cast<int>(bytes);
+    // A buffer up to the threshold comes from the heap, and the heap's top goes back to the system
+    // only once more than that lies free there, so the last frame's buffer is still mapped when the
+    // next frame asks for one.
     mallopt(M_MMAP_THRESHOLD, threshold);
     mallopt(M_TRIM_THRESHOLD, threshold);
+}
+
+void KavoFrameBufferHeap::follow(Gtk::Window& window) {
+    realized_.disconnect();
+    // A window has its surface from its realisation on; it may be realised again after a hide.
+    realized_ = window.signal_realize().connect([this, &window] { watchSurface(window); });
+    if (window.get_realized()) watchSurface(window);
+}
+
+void KavoFrameBufferHeap::watchSurface(Gtk::Window& window) {
+    auto surface = window.get_surface();
+    if (!surface) return;
+    widthChanged_ = surface->property_width().signal_changed().connect([this, &window] { fitToSurface(window); });
+    heightChanged_ = surface->property_height().signal_changed().connect([this, &window] { fitToSurface(window); });
+    scaleChanged_ =
+        surface->property_scale_factor().signal_changed().connect([this, &window] { fitToSurface(window); });
+    fitToSurface(window);
+}
+
+void KavoFrameBufferHeap::fitToSurface(Gtk::Window& window) {
+    if (auto surface = window.get_surface())
+        fit(largestFrameBuffer(surface->get_width(), surface->get_height(), surface->get_scale_factor()));
 }
 
 }  // namespace vorn

@@ -1,20 +1,61 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+
+#include "kit/Utilities/ScopedConnection.hpp"
+
+namespace Gtk {
+class Window;
+}
 
 namespace vorn {
 
-// Each frame GTK's cairo renderer draws into a new image of the area that changed, and the page's
-// image is copied into it. By default the C library hands buffers that large out as fresh mappings
+// Each frame GTK's cairo renderer draws into new images of the area that changed, and the page's
+// image is copied into one. By default the C library hands buffers that large out as fresh mappings
 // and unmaps them again on free, so every frame pays a page fault for each page it touches, which
-// cost more than the drawing itself. Keeping buffers up to a few full screens in the heap lets the
-// next frame reuse the pages of the last one.
-struct KavoFrameBufferHeap {
-    // The largest buffer kept in the heap: a frame of a 4K screen.
-    static constexpr std::size_t largestReusedBuffer = 3840 * 2160 * 4;
+// cost more than the drawing itself. Buffers up to the largest a frame of the main window can ask for
+// stay in the heap instead, and as much lies free at the heap's top before it goes back to the
+// system, so the next frame reuses the pages of the last one while a small window keeps no big
+// screen's worth.
+//
+// The C library's setting holds for the whole process, and this is its one owner. That is fine: the
+// main window is what draws the process's largest buffers (its dialogs and popovers are smaller, and
+// their frames fit as well), and what else allocates that much (a page's image on its way in, a
+// decoded picture) is as well kept in the heap while the window is that large.
+class KavoFrameBufferHeap {
+public:
+    // The C library's own thresholds: no window lowers them.
+    static constexpr std::size_t libraryDefault = 128 * 1024;
+    // The C library refuses a larger mapping threshold (half its largest heap), keeping the old one.
+    static constexpr std::size_t libraryCeiling = 4 * 1024 * 1024 * sizeof(long);
 
-    // Before the first window.
-    static void keepFramesResident();
+    // The largest buffer a frame of a surface of that size (in application pixels) at that scale asks
+    // for: its device pixels, 4 bytes each, with a margin; within the library's bounds.
+    static std::size_t largestFrameBuffer(int width, int height, int scale);
+
+    KavoFrameBufferHeap() = default;
+    KavoFrameBufferHeap(const KavoFrameBufferHeap&) = delete;
+    KavoFrameBufferHeap& operator=(const KavoFrameBufferHeap&) = delete;
+
+    // Fits the heap to each size and scale `window` takes from now on (resized, maximised, full
+    // screen, moved to a monitor of another scale), while both live.
+    void follow(Gtk::Window& window);
+    // Keeps buffers up to `bytes` in the heap.
+    void fit(std::size_t bytes);
+    // What the heap keeps now; the library's default until a window is followed.
+    std::size_t largestReusedBuffer() const { return applied_.value_or(libraryDefault); }
+
+private:
+    void watchSurface(Gtk::Window& window);
+    void fitToSurface(Gtk::Window& window);
+
+    // What this set last; the library's own dynamic threshold stays until the first fit.
+    std::optional<std::size_t> applied_;
+    ScopedConnection realized_;
+    ScopedConnection widthChanged_;
+    ScopedConnection heightChanged_;
+    ScopedConnection scaleChanged_;
 };
 
 }  // namespace vorn

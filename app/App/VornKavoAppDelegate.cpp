@@ -13,6 +13,7 @@
 #include "app/App/KavoDisplayClipboard.hpp"
 #include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/App/KavoFirstFrameWait.hpp"
+#include "app/App/KavoFrameBufferHeap.hpp"
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoQuestionDialog.hpp"
@@ -94,6 +95,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       keychain_(std::make_unique<VornSecretServiceKeychain>()),
       clipboard_(std::make_shared<KavoDisplayClipboard>()),
       menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })),
+      frameBufferHeap_(std::make_unique<KavoFrameBufferHeap>()),
       heapTrim_(std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_)) {
     KavoStartupTimeline::mark("store and accounts");
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
@@ -164,6 +166,7 @@ void VornKavoAppDelegate::tearDown() {
     quitQuestion_.reset();
     menuRefreshSoon_.reset();
     heapTrim_.reset();
+    frameBufferHeap_.reset();
     summonHotkeyID_.reset();
     hotkeyManager_.reset();
     // Menu actions, the tray and the window's views call into the view model; the views show the
@@ -356,6 +359,7 @@ void VornKavoAppDelegate::openMainWindow() {
     KavoStartupTimeline::mark("window built");
     activation_->attach(window);
     if (created) {
+        frameBufferHeap_->follow(window);
         heapTrim_->follow(window);
         followTrayReachability();
     }

@@ -31,6 +31,7 @@ class KavoPersistenceStore;
 class CoalescedIdleAction;
 class KavoMenuBarController;
 class KavoQuestionDialog;
+class KavoFrameBufferHeap;
 class KavoQuietHeapTrim;
 class KavoObservation;
 class KavoTrayItem;
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<CoalescedIdleAction> menuRefreshSoon_;
     // Holds the pages' loads back until the window's first frame is drawn.
     std::unique_ptr<KavoFirstFrameWait> pageLoadsAfterFirstFrame_;
+    std::unique_ptr<KavoFrameBufferHeap> frameBufferHeap_;
     std::unique_ptr<KavoQuietHeapTrim> heapTrim_;
     // The question asked when quitting would cancel downloads, while it is up.
     std::unique_ptr<KavoQuestionDialog> quitQuestion_;

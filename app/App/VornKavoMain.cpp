@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "app/App/KavoFrameBufferHeap.hpp"
 #include "app/App/KavoMallocArenas.hpp"
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
@@ -49,7 +48,6 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         KavoStartupTimeline::mark("adwaita");
         KavoRendererChoice::applyBeforeFirstWindow(gdk_display_get_default());
         KavoStartupTimeline::mark("renderer");
-        KavoFrameBufferHeap::keepFramesResident();
         adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
         Gtk::Window::set_default_icon_name(applicationID);
         // A hidden window must not end the application; only the quit path releases this.

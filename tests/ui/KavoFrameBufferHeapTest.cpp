@@ -1,13 +1,20 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtkmm/window.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "app/App/KavoFrameBufferHeap.hpp"
+#include "support/unit/MainLoopWait.hpp"
 
 using namespace vorn;
+using namespace vorn::test;
 
 namespace {
 
@@ -24,17 +31,17 @@ void drawInto(cairo_surface_t* surface) {
     cairo_destroy(cr);
 }
 
-// Page faults while the images of one frame of the window under traffic live: the page's image
-// and two drawing buffers of its size, then the whole window, then the side drawer alone.
-long faultsOfOneFrame() {
+struct Size {
+    int width;
+    int height;
+    long pages() const { return static_cast<long>(width) * height * 4 / sysconf(_SC_PAGESIZE); }
+};
+
+// Page faults while the images of one frame of the window under traffic are drawn one after the
+// other: the whole window, the page's image, the side drawer alone.
+long faultsOfOneFrame(const std::array<Size, 3>& images) {
     const long before = minorFaultsSoFar();
-    std::array<cairo_surface_t*, 3> page{};
-    for (auto& image : page) {
-        image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1065, 781);
-        drawInto(image);
-    }
-    for (auto* image : page) cairo_surface_destroy(image);
-    for (const auto& [width, height] : {std::pair{1289, 821}, std::pair{237, 821}}) {
+    for (const auto& [width, height] : images) {
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         drawInto(image);
         cairo_surface_destroy(image);
@@ -42,12 +49,101 @@ long faultsOfOneFrame() {
     return minorFaultsSoFar() - before;
 }
 
+// Bytes in blocks the C library mapped on their own, outside the heap.
+std::size_t separatelyMapped() { return mallinfo2().hblkhd; }
+// Bytes free at the top of the main heap, still mapped.
+std::size_t freeAtTheTop() { return mallinfo2().keepcost; }
+
 }  // namespace
 
-TEST(KavoFrameBufferHeap, AFrameReusesThePagesOfTheFrameBefore) {
+TEST(KavoFrameBufferHeap, AFrameReusesThePagesOfTheFrameBeforeAtEachWindowSize) {
     // With the C library's defaults every frame maps its images afresh, a page fault per page.
-    KavoFrameBufferHeap::keepFramesResident();
-    const long pagesPerFrame = (3 * 1065 * 781 + 1289 * 821 + 237 * 821) * 4 / sysconf(_SC_PAGESIZE);
-    EXPECT_GT(faultsOfOneFrame(), pagesPerFrame / 2);  // the heap grows once
-    for (int frame = 0; frame < 3; ++frame) EXPECT_LT(faultsOfOneFrame(), pagesPerFrame / 50) << "frame " << frame;
+    struct Window {
+        Size window, page, drawer;
+    };
+    for (const auto& [window, page, drawer] :
+         {Window{{640, 480}, {416, 440}, {237, 480}}, Window{{1289, 821}, {1065, 781}, {237, 821}},
+          Window{{1900, 1060}, {1676, 1020}, {237, 1060}}}) {
+        SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+        KavoFrameBufferHeap heap;
+        heap.fit(KavoFrameBufferHeap::largestFrameBuffer(window.width, window.height, 1));
+        const std::array frame{window, page, drawer};
+        // On a thread of its own the frames take a heap of their own, with no free blocks inside
+        // that start-up or the other cases left: what a frame frees lies at its top.
+        // Its heap may be one a finished thread left, so it takes two frames to settle.
+        std::vector<long> faults;
+        std::thread([&] {
+            for (int next = 0; next < 5; ++next) faults.push_back(faultsOfOneFrame(frame));
+        }).join();
+        EXPECT_GT(faults[0] + faults[1], window.pages() / 4) << "the heap grows";
+        for (int next = 2; next < 5; ++next) EXPECT_LT(faults[next], window.pages() / 50) << "frame " << next;
+    }
+}
+
+TEST(KavoFrameBufferHeap, ASmallWindowKeepsNoLargerBufferNorFreeHeapBeyondItsFrame) {
+    KavoFrameBufferHeap heap;
+    heap.fit(KavoFrameBufferHeap::largestFrameBuffer(400, 300, 1));
+    const std::size_t threshold = heap.largestReusedBuffer();
+
+    // A buffer of a large screen's frame is a mapping of its own, gone when freed.
+    const std::size_t largeFrame = 1600 * 1000 * 4;
+    const std::size_t mappedBefore = separatelyMapped();
+    void* large = std::malloc(largeFrame);
+    ASSERT_NE(large, nullptr);
+    EXPECT_GE(separatelyMapped(), mappedBefore + largeFrame);
+    std::free(large);
+    EXPECT_LT(separatelyMapped(), mappedBefore + largeFrame);
+
+    // Buffers under the threshold come from the heap; once freed, no more than the threshold stays
+    // mapped at its top.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(threshold / 2));
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    EXPECT_LE(freeAtTheTop(), threshold);
+}
+
+TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixelsWithinTheLibrarysBounds) {
+    struct Case {
+        int width, height, scale;
+        std::size_t atLeast, atMost;
+    };
+    const std::size_t fullHD = 1920 * 1080 * 4;
+    for (const auto& [width, height, scale, atLeast, atMost] : {
+             Case{1920, 1080, 1, fullHD, fullHD + fullHD / 8},
+             Case{960, 540, 2, fullHD, fullHD + fullHD / 8},  // a HiDPI monitor's device pixels
+             Case{40, 30, 1, KavoFrameBufferHeap::libraryDefault, 3 * KavoFrameBufferHeap::libraryDefault},
+             Case{3840, 2160, 2, KavoFrameBufferHeap::libraryCeiling, KavoFrameBufferHeap::libraryCeiling},
+         }) {
+        const auto bytes = KavoFrameBufferHeap::largestFrameBuffer(width, height, scale);
+        EXPECT_GE(bytes, atLeast) << width << "x" << height << "@" << scale;
+        EXPECT_LE(bytes, atMost) << width << "x" << height << "@" << scale;
+    }
+}
+
+TEST(KavoFrameBufferHeap, FollowsTheSizeOfTheWindowsSurface) {
+    KavoFrameBufferHeap heap;
+    Gtk::Window window;
+    window.set_default_size(400, 300);
+    heap.follow(window);
+    const auto fitsSurface = [&] {
+        auto surface = window.get_surface();
+        return surface && heap.largestReusedBuffer() ==
+                              KavoFrameBufferHeap::largestFrameBuffer(surface->get_width(), surface->get_height(),
+                                                                      surface->get_scale_factor());
+    };
+    window.present();
+    ASSERT_TRUE(iterateMainContextUntil(fitsSurface));
+    const auto small = heap.largestReusedBuffer();
+
+    window.set_default_size(1400, 900);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return heap.largestReusedBuffer() > 4 * small; }));
+    EXPECT_TRUE(fitsSurface());
+
+    // Shown again after a hide, the window is realised afresh, with a surface of its own.
+    window.set_visible(false);
+    gtk_widget_unrealize(GTK_WIDGET(window.gobj()));
+    window.set_default_size(400, 300);
+    window.present();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return heap.largestReusedBuffer() == small && fitsSurface(); }));
+    window.destroy();
 }
