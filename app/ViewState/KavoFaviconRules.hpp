@@ -13,6 +13,9 @@ struct KavoFaviconRules {
     static constexpr std::size_t minimumBodyBytes = 64;
     static constexpr std::size_t maximumBodyBytes = 512 * 1024;
     static constexpr int minimumImageWidth = 12;
+    // The most pixels a logo draws of an icon each way: four fifths of the largest logo (34 points)
+    // on a monitor of twice the scale. A larger icon is kept at this size.
+    static constexpr int largestDrawnSide = 55;
     static constexpr int requestTimeoutSeconds = 5;
 
     // Whose icon an absolute address shows: its lower-cased host, with the port when the address

@@ -3,8 +3,10 @@
 #include <gdk/gdk.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -47,9 +49,30 @@ std::filesystem::path& cacheFolder() {
     return folder;
 }
 
+using TexturePtr = std::unique_ptr<GdkTexture, decltype(&g_object_unref)>;
+
+// The texture as large as a logo draws it at most, its shape kept: the memory cache holds it for
+// the whole run, and sites send icons of 180 or 512 pixels a side.
+TexturePtr fittedToTheLargestLogo(TexturePtr texture) {
+    const int width = gdk_texture_get_width(texture.get());
+    const int height = gdk_texture_get_height(texture.get());
+    const double scale = std::min(static_cast<double>(KavoFaviconRules::largestDrawnSide) / width,
+                                  static_cast<double>(KavoFaviconRules::largestDrawnSide) / height);
+    if (scale >= 1) return texture;
+    GdkPixbuf* full = gdk_pixbuf_get_from_texture(texture.get());
+    if (!full) return texture;
+    GdkPixbuf* fitted =
+        gdk_pixbuf_scale_simple(full, std::max(1, static_cast<int>(std::lround(width * scale))),
+                                std::max(1, static_cast<int>(std::lround(height * scale))), GDK_INTERP_BILINEAR);
+    g_object_unref(full);
+    if (!fitted) return texture;
+    TexturePtr smaller(gdk_texture_new_for_pixbuf(fitted), g_object_unref);
+    g_object_unref(fitted);
+    return smaller;
+}
+
 // A texture when the bytes decode to an image at least the minimum width. Decoding is safe off
 // the main thread; the C++ wrapper is made on the main thread only.
-using TexturePtr = std::unique_ptr<GdkTexture, decltype(&g_object_unref)>;
 TexturePtr decodeAcceptable(const std::string& bytes) {
     TexturePtr none(nullptr, g_object_unref);
     if (bytes.empty()) return none;
@@ -57,7 +80,7 @@ TexturePtr decodeAcceptable(const std::string& bytes) {
     TexturePtr texture(gdk_texture_new_from_bytes(data, nullptr), g_object_unref);
     g_bytes_unref(data);
     if (!texture || !KavoFaviconRules::acceptsImageWidth(gdk_texture_get_width(texture.get()))) return none;
-    return texture;
+    return fittedToTheLargestLogo(std::move(texture));
 }
 
 // One candidate: the body when the answer is acceptable, nothing otherwise.

@@ -91,6 +91,30 @@ TEST(KavoFaviconLoader, DiskCacheShowsAtOnceAndTheMemoryCacheServesEveryLaterLoa
     EXPECT_EQ(second->image().get(), first->image().get());
 }
 
+TEST(KavoFaviconLoader, HandsOutAnIconNoLargerThanTheLargestLogoDrawsIt) {
+    TemporaryDirectory temp;
+    KavoFaviconLoader::setCacheDirectory(temp.path() / "favicons");
+    constexpr int side = KavoFaviconRules::largestDrawnSide;
+    struct Case {
+        const char* site;
+        int width, height;
+        int keptWidth, keptHeight;
+    };
+    for (const auto& [site, width, height, keptWidth, keptHeight] : {
+             Case{"touch.example.test", 512, 512, side, side},
+             Case{"wide.example.test", 4 * side, 2 * side, side, side / 2},
+             Case{"tall.example.test", side, 3 * side, side / 3, side},
+             Case{"small.example.test", 48, 48, 48, 48},
+         }) {
+        writePng(KavoFaviconRules::cacheFile(temp.path() / "favicons", site), width, height);
+        auto loader = KavoFaviconLoader::create();
+        loader->loadIfNeeded(std::string("https://") + site + "/");
+        ASSERT_TRUE(loader->image()) << site;
+        EXPECT_NEAR(loader->image()->get_width(), keptWidth, 1) << site;
+        EXPECT_NEAR(loader->image()->get_height(), keptHeight, 1) << site;
+    }
+}
+
 TEST(KavoFaviconLoader, TooNarrowCachedIconIsIgnoredAndAddressesWithoutHostDoNothing) {
     TemporaryDirectory temp;
     KavoFaviconLoader::setCacheDirectory(temp.path() / "favicons");
