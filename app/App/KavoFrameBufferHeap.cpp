@@ -25,12 +25,11 @@ void KavoFrameBufferHeap::fit(std::size_t bytes) {
     bytes = std::clamp(bytes, libraryDefault, libraryCeiling);
     if (bytes == applied_) return;
     applied_ = bytes;
-    const int threshold = static_cast<int>(bytes);
-    // A buffer up to the threshold comes from the heap, and the heap's top goes back to the system
-    // only once more than that lies free there, so the last frame's buffer is still mapped when the
-    // next frame asks for one.
-    mallopt(M_MMAP_THRESHOLD, threshold);
-    mallopt(M_TRIM_THRESHOLD, threshold);
+    // A buffer up to that size comes from the heap, and the heap's top goes back to the system only
+    // once more than a frame's buffers lie free there, so the last frame's buffers are still mapped
+    // when the next frame asks for them.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(buffersOfAFrame * bytes));
 }
 
 void KavoFrameBufferHeap::follow(Gtk::Window& window) {

@@ -15,9 +15,9 @@ namespace vorn {
 // image is copied into one. By default the C library hands buffers that large out as fresh mappings
 // and unmaps them again on free, so every frame pays a page fault for each page it touches, which
 // cost more than the drawing itself. Buffers up to the largest a frame of the main window can ask for
-// stay in the heap instead, and as much lies free at the heap's top before it goes back to the
-// system, so the next frame reuses the pages of the last one while a small window keeps no big
-// screen's worth.
+// stay in the heap instead, and what one frame holds at once may lie free at the heap's top before
+// it goes back to the system, so the next frame reuses the pages of the last one while a small
+// window keeps no big screen's worth.
 //
 // The C library's setting holds for the whole process, and this is its one owner. That is fine: the
 // main window is what draws the process's largest buffers (its dialogs and popovers are smaller, and
@@ -29,6 +29,10 @@ public:
     static constexpr std::size_t libraryDefault = 128 * 1024;
     // The C library refuses a larger mapping threshold (half its largest heap), keeping the old one.
     static constexpr std::size_t libraryCeiling = 4 * 1024 * 1024 * sizeof(long);
+    // A frame that draws the page holds about this many of the largest buffers at once: the page's
+    // image, its copy for drawing and the window's own (at 1360 by 860, some 6 MB at the peak). With
+    // less kept free at the top, each such frame gives its pages back and faults them in again.
+    static constexpr std::size_t buffersOfAFrame = 2;
 
     // The largest buffer a frame of a surface of that size (in application pixels) at that scale asks
     // for: its device pixels, 4 bytes each, with a margin; within the library's bounds.
@@ -41,7 +45,7 @@ public:
     // Fits the heap to each size and scale `window` takes from now on (resized, maximised, full
     // screen, moved to a monitor of another scale), while both live.
     void follow(Gtk::Window& window);
-    // Keeps buffers up to `bytes` in the heap.
+    // Keeps buffers up to `bytes` in the heap, and a frame's worth of them free at its top.
     void fit(std::size_t bytes);
     // What the heap keeps now; the library's default until a window is followed.
     std::size_t largestReusedBuffer() const { return applied_.value_or(libraryDefault); }

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -37,15 +36,21 @@ struct Size {
     long pages() const { return static_cast<long>(width) * height * 4 / sysconf(_SC_PAGESIZE); }
 };
 
-// Page faults while the images of one frame of the window under traffic are drawn one after the
-// other: the whole window, the page's image, the side drawer alone.
-long faultsOfOneFrame(const std::array<Size, 3>& images) {
+cairo_surface_t* drawnImage(const Size& size) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+    drawInto(image);
+    return image;
+}
+
+// Page faults while the images of one frame of the window under traffic live: the page's image and
+// its copy for drawing at once, then the whole window, then the side drawer alone.
+long faultsOfOneFrame(const Size& window, const Size& page, const Size& drawer) {
     const long before = minorFaultsSoFar();
-    for (const auto& [width, height] : images) {
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        drawInto(image);
-        cairo_surface_destroy(image);
-    }
+    cairo_surface_t* pageImage = drawnImage(page);
+    cairo_surface_t* copy = drawnImage(page);
+    cairo_surface_destroy(copy);
+    cairo_surface_destroy(pageImage);
+    for (const auto& size : {window, drawer}) cairo_surface_destroy(drawnImage(size));
     return minorFaultsSoFar() - before;
 }
 
@@ -67,13 +72,12 @@ TEST(KavoFrameBufferHeap, AFrameReusesThePagesOfTheFrameBeforeAtEachWindowSize) 
         SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
         KavoFrameBufferHeap heap;
         heap.fit(KavoFrameBufferHeap::largestFrameBuffer(window.width, window.height, 1));
-        const std::array frame{window, page, drawer};
         // On a thread of its own the frames take a heap of their own, with no free blocks inside
         // that start-up or the other cases left: what a frame frees lies at its top.
         // Its heap may be one a finished thread left, so it takes two frames to settle.
         std::vector<long> faults;
         std::thread([&] {
-            for (int next = 0; next < 5; ++next) faults.push_back(faultsOfOneFrame(frame));
+            for (int next = 0; next < 5; ++next) faults.push_back(faultsOfOneFrame(window, page, drawer));
         }).join();
         EXPECT_GT(faults[0] + faults[1], window.pages() / 4) << "the heap grows";
         for (int next = 2; next < 5; ++next) EXPECT_LT(faults[next], window.pages() / 50) << "frame " << next;
@@ -94,12 +98,12 @@ TEST(KavoFrameBufferHeap, ASmallWindowKeepsNoLargerBufferNorFreeHeapBeyondItsFra
     std::free(large);
     EXPECT_LT(separatelyMapped(), mappedBefore + largeFrame);
 
-    // Buffers under the threshold come from the heap; once freed, no more than the threshold stays
-    // mapped at its top.
+    // Buffers under the threshold come from the heap; once freed, no more than a frame's worth of
+    // them stays mapped at its top.
     std::vector<void*> blocks;
     for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(threshold / 2));
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-    EXPECT_LE(freeAtTheTop(), threshold);
+    EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * threshold);
 }
 
 TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixelsWithinTheLibrarysBounds) {
