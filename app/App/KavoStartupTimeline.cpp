@@ -4,6 +4,7 @@
 #include <gtkmm/window.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -47,8 +48,11 @@ bool KavoStartupTimeline::enabled() {
     return asked;
 }
 
+// A phase counts from its first end: a step that runs again later (the window opened once more on
+// activation) does not move it.
 void KavoStartupTimeline::mark(std::string_view phase) {
-    if (enabled()) marks().push_back({phase, g_get_real_time(), processCPUMicroseconds()});
+    if (!enabled() || std::ranges::any_of(marks(), [&](const Mark& mark) { return mark.phase == phase; })) return;
+    marks().push_back({phase, g_get_real_time(), processCPUMicroseconds()});
 }
 
 void KavoStartupTimeline::reportAtFirstFrame(Gtk::Window& window) {

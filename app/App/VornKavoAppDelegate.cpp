@@ -97,6 +97,10 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })),
       frameBufferHeap_(std::make_unique<KavoFrameBufferHeap>()),
       heapTrim_(std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_)) {
+    // Until the web engine starts after the first frame, a worker's first call into a lazily bound
+    // library (a favicon's or the account's HTTP request, the keyring) waits for it rather than
+    // load the library beside the window being built.
+    VornLazyLibraries::holdLoadingForThisThread();
     KavoStartupTimeline::mark("store and accounts");
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
@@ -155,7 +159,9 @@ VornKavoAppDelegate::~VornKavoAppDelegate() { tearDown(); }
 // shows the models, then the models, then what they all run on.
 void VornKavoAppDelegate::tearDown() {
     // Work in flight on the workers is cancelled and joined first: its results would land in the
-    // parts below, and a file it writes must be written before the store's last flush.
+    // parts below, and a file it writes must be written before the store's last flush. A worker
+    // still waiting to load a library goes on, to see its cancellation.
+    VornLazyLibraries::letOtherThreadsLoad();
     BackgroundWork::stopAll();
     // A browser sign-in's callback port takes input from outside and answers into the account; it
     // closes here, since a result dropped above may keep the account itself alive a little longer.

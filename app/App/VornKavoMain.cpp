@@ -3,6 +3,7 @@
 #include <adwaita.h>
 #include <giomm/simpleaction.h>
 #include <glibmm/main.h>
+#include <pango/pangocairo.h>
 
 #include <memory>
 
@@ -22,12 +23,36 @@ namespace {
 
 constexpr const char* programDisplayName = "VornKavo";
 
+// libadwaita replaces the toolkit's own theme by an empty one as it starts, after the toolkit has
+// read its default theme's style sheet (some 150 KB) for nothing. Naming the empty theme while the
+// toolkit starts spares that reading; the name goes before libadwaita starts, which installs its
+// styles only when no theme is named. A theme the user named is left as it is.
+class EmptyToolkitThemeAtStart {
+public:
+    EmptyToolkitThemeAtStart() : named_(g_getenv(variable) == nullptr) {
+        if (named_) g_setenv(variable, "Adwaita-empty", TRUE);
+    }
+    void takeBack() {
+        if (named_) g_unsetenv(variable);
+        named_ = false;
+    }
+
+private:
+    static constexpr const char* variable = "GTK_THEME";
+    bool named_;
+};
+
 }  // namespace
 
 int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
     KavoMallocArenas::shareAmongThreads();
+    // Before any other thread reads the environment.
+    EmptyToolkitThemeAtStart emptyToolkitTheme;
+    // The font map reads the font configuration on a thread of its own; started now, it reads while
+    // the toolkit starts instead of when the first label is measured.
+    pango_cairo_font_map_get_default();
     KavoStartupTimeline::mark("main");
     // Before the loop runs: whatever a callback throws is logged in the application's log, and the
     // loop goes on.
@@ -44,6 +69,7 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
 
     application->signal_startup().connect([&] {
         KavoStartupTimeline::mark("bus name");
+        emptyToolkitTheme.takeBack();
         adw_init();
         KavoStartupTimeline::mark("adwaita");
         KavoRendererChoice::applyBeforeFirstWindow(gdk_display_get_default());

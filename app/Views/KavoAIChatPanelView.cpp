@@ -10,6 +10,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornChipScroller.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -82,11 +83,11 @@ Gtk::Widget* KavoAIChatPanelView::makeHeader() {
     top->append(*Look::spacer());
     auto* clear =
         Look::plainButton(*Kit::symbol("trash", 12, "vorn-text-secondary"), [this] { chat_.clearConversation(); });
-    clear->set_tooltip_text(vornText("Clear Chat", "Sohbeti Temizle", language));
+    VornTooltip::set(*clear, vornText("Clear Chat", "Sohbeti Temizle", language));
     top->append(*clear);
     auto* settings = Look::plainButton(*Kit::symbol("slider.horizontal.3", 12.5, "vorn-text-secondary"),
                                        [this] { openAISettings(); });
-    settings->set_tooltip_text(vornText("AI & Model Settings", "AI & Model Ayarları", language));
+    VornTooltip::set(*settings, vornText("AI & Model Settings", "AI & Model Ayarları", language));
     top->append(*settings);
     header->append(*top);
 
@@ -99,8 +100,8 @@ Gtk::Widget* KavoAIChatPanelView::makeHeader() {
     pillContent->append(*Kit::symbol("chevron.down", 8, "vorn-accent"));
     pillContent->add_css_class("kavo-chat-model-pill");
     auto* pill = Look::plainButton(*pillContent, [this] { openAISettings(); });
-    pill->set_tooltip_text(vornText("Click to change AI model or provider",
-                                    "AI modelini veya sağlayıcıyı değiştirmek için tıklayın", language));
+    VornTooltip::set(*pill, vornText("Click to change AI model or provider",
+                                     "AI modelini veya sağlayıcıyı değiştirmek için tıklayın", language));
     second->append(*pill);
     permissionBadge_ = Kit::label("", "kavo-chat-permission-badge");
     second->append(*permissionBadge_);
@@ -199,13 +200,13 @@ void KavoAIChatPanelView::refreshSendButton() {
     const auto language = host_.language().get();
     if (chat_.isRunning()) {
         sendOrStop_.set_child(*Kit::symbol("stop.circle.fill", 20, "vorn-danger"));
-        sendOrStop_.set_tooltip_text(vornText("Stop", "Durdur", language));
+        VornTooltip::set(sendOrStop_, vornText("Stop", "Durdur", language));
         sendOrStop_.set_sensitive(true);
         return;
     }
     const bool hasText = !UnicodeText::trimmed(chat_.draftPrompt().get()).empty();
     sendOrStop_.set_child(*Kit::symbol("arrow.up.circle.fill", 20, hasText ? "vorn-accent" : "vorn-text-muted"));
-    sendOrStop_.set_has_tooltip(false);
+    VornTooltip::set(sendOrStop_, "");
     sendOrStop_.set_sensitive(hasText);
 }
 
@@ -225,10 +226,10 @@ void KavoAIChatPanelView::refreshStatusDot() {
         statusDot_->add_css_class("connected");
     else
         statusDot_->remove_css_class("connected");
-    statusDot_->set_tooltip_text(
-        connected ? vornText("Sprandel Live Bridge Connected", "Sprandel Canlı Köprüsü Bağlı", language)
-                  : vornText("Shared Quillmere AI Catalog Active (Sprandel closed)",
-                             "Ortak Quillmere AI Kataloğu Aktif (Sprandel kapalı)", language));
+    VornTooltip::set(*statusDot_,
+                     connected ? vornText("Sprandel Live Bridge Connected", "Sprandel Canlı Köprüsü Bağlı", language)
+                               : vornText("Shared Quillmere AI Catalog Active (Sprandel closed)",
+                                          "Ortak Quillmere AI Kataloğu Aktif (Sprandel kapalı)", language));
 }
 
 void KavoAIChatPanelView::openAISettings() { host_.showAISettings(); }

@@ -9,6 +9,7 @@
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -29,7 +30,7 @@ void showIcon(Gtk::Button& button, const std::string& symbolName, bool enabled, 
     const VornColor colour = enabled ? tint.value_or(T::textPrimary) : T::textMuted.multipliedOpacity(0.45);
     button.set_child(*KavoViewKit::symbol(symbolName, 12, colour));
     button.set_sensitive(enabled);
-    KavoViewKit::setTooltip(button, help);
+    VornTooltip::set(button, help);
 }
 
 Glib::RefPtr<Gio::MenuItem> menuItem(const std::string& label, const std::string& symbolName,
@@ -147,7 +148,7 @@ void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoSe
              splitOpen ? text("Close Split View (" + splitKey + ")", "Yan Yana Görünümü Kapat (" + splitKey + ")")
                        : text("Open Side-by-Side Split View (" + splitKey + ")",
                               "Yan Yana İkili Görünüm (" + splitKey + ")"));
-    KavoViewKit::setTooltip(tools_, text("Service Tools", "Servis Araçları"));
+    VornTooltip::set(tools_, text("Service Tools", "Servis Araçları"));
     showChip(service);
     showToolsMenu(service, shown_->resident);
 }
@@ -168,7 +169,7 @@ void KavoActiveServiceBar::showChip(const KavoServiceInstance& service) {
     keepAwakeMark_ = mutedMark_ = nullptr;
     if (service.keepAwake) {
         keepAwakeMark_ = KavoViewKit::symbol("bolt.fill", 9, "vorn-warning");
-        keepAwakeMark_->set_tooltip_text(text("Pinned Keep-Awake", "Asla Uyutma Sabitli"));
+        VornTooltip::set(*keepAwakeMark_, text("Pinned Keep-Awake", "Asla Uyutma Sabitli"));
         chip_.append(*keepAwakeMark_);
     }
     if (service.isMuted) {

@@ -6,6 +6,7 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -109,7 +110,7 @@ void KavoFindBarView::showTexts() {
     const auto language = findInPage_.language().get();
     field_.set_placeholder_text(vornText("Find in page…", "Sayfada ara…", language));
     noMatch_.set_text(vornText("No match", "Bulunamadı", language));
-    caseToggle_.set_tooltip_text(vornText("Match Case", "Büyük/Küçük Harf Eşleştir", language));
+    VornTooltip::set(caseToggle_, vornText("Match Case", "Büyük/Küçük Harf Eşleştir", language));
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 namespace vorn {
 namespace {
@@ -56,7 +57,7 @@ Gtk::Box* KavoFormKit::switchRow(const std::string& title, bool on, std::functio
     auto* toggle = Gtk::make_managed<Gtk::Switch>();
     toggle->set_valign(Gtk::Align::CENTER);
     toggle->set_active(on);
-    toggle->set_tooltip_text(title);
+    VornTooltip::set(*toggle, title);
     toggle->property_active().signal_changed().connect([toggle, onChange = std::move(onChange)] {
         if (!isSyncing(*toggle) && onChange) onChange(toggle->get_active());
     });

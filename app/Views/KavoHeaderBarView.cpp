@@ -12,6 +12,7 @@
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 
@@ -143,14 +144,14 @@ void KavoHeaderBarView::installActions() {
 void KavoHeaderBarView::refresh() {
     refreshServiceBar();
     const auto quickSwitcherKey = shortcut("<Control>k");
-    KavoViewKit::setTooltip(quickSwitcher_, text("Quick Switcher (" + quickSwitcherKey + ")",
-                                                 "Hızlı Servis Geçişi (" + quickSwitcherKey + ")"));
+    VornTooltip::set(quickSwitcher_, text("Quick Switcher (" + quickSwitcherKey + ")",
+                                          "Hızlı Servis Geçişi (" + quickSwitcherKey + ")"));
     refreshMemoryPill();
     refreshBell();
     refreshPanelButtons();
     const auto settingsKey = shortcut("<Control>comma");
-    KavoViewKit::setTooltip(settings_, text("Settings (" + settingsKey + ")", "Ayarlar (" + settingsKey + ")"));
-    KavoViewKit::setTooltip(mainMenu_, text("Main Menu", "Ana Menü"));
+    VornTooltip::set(settings_, text("Settings (" + settingsKey + ")", "Ayarlar (" + settingsKey + ")"));
+    VornTooltip::set(mainMenu_, text("Main Menu", "Ana Menü"));
 }
 
 void KavoHeaderBarView::refreshServiceBar() {
@@ -192,10 +193,10 @@ void KavoHeaderBarView::refreshMemoryPill() {
         memoryPillShowsResident_ = anyResident;
     }
     const auto sleeping = std::to_string(total - resident);
-    KavoViewKit::setTooltip(memoryPill_, text(std::to_string(resident) + " active in memory, " + sleeping +
-                                                  " sleeping (0% CPU). Click to sleep inactive services.",
-                                              std::to_string(resident) + " servis aktif, " + sleeping +
-                                                  " servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın."));
+    VornTooltip::set(memoryPill_, text(std::to_string(resident) + " active in memory, " + sleeping +
+                                           " sleeping (0% CPU). Click to sleep inactive services.",
+                                       std::to_string(resident) + " servis aktif, " + sleeping +
+                                           " servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın."));
 }
 
 void KavoHeaderBarView::refreshBell() {
@@ -217,15 +218,14 @@ void KavoHeaderBarView::refreshBell() {
     bell_.set_child(*label);
     const auto bellKey = shortcut("<Control><Shift>d");
     if (until)
-        KavoViewKit::setTooltip(bell_,
-                                text("Do Not Disturb until " + *until + " — click to resume, right-click for timer",
+        VornTooltip::set(bell_, text("Do Not Disturb until " + *until + " — click to resume, right-click for timer",
                                      *until + " saatine kadar sessiz — açmak için tıklayın, süre için sağ tıklayın"));
     else if (on)
-        KavoViewKit::setTooltip(bell_, text("Do Not Disturb ON (" + bellKey + ") — right-click for Focus Timer",
-                                            "Rahatsız Etme AÇIK (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
+        VornTooltip::set(bell_, text("Do Not Disturb ON (" + bellKey + ") — right-click for Focus Timer",
+                                     "Rahatsız Etme AÇIK (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
     else
-        KavoViewKit::setTooltip(bell_, text("Do Not Disturb OFF (" + bellKey + ") — right-click for Focus Timer",
-                                            "Rahatsız Etme KAPALI (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
+        VornTooltip::set(bell_, text("Do Not Disturb OFF (" + bellKey + ") — right-click for Focus Timer",
+                                     "Rahatsız Etme KAPALI (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
 
     // Replacing the model closes an open menu: only do it when an item reads differently.
     const auto menuKey = std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (on ? "+" : "-");
@@ -279,7 +279,7 @@ void KavoHeaderBarView::refreshPanelButtons() {
     aiLabel->append(*KavoViewKit::label("AI", "kavo-header-ai-label"));
     ai_.set_child(*aiLabel);
     const auto aiKey = shortcut("<Control><Shift>a");
-    ai_.set_tooltip_text(text("AI Chat Assistant (" + aiKey + ")", "AI Sohbet Asistanı (" + aiKey + ")"));
+    VornTooltip::set(ai_, text("AI Chat Assistant (" + aiKey + ")", "AI Sohbet Asistanı (" + aiKey + ")"));
 
     VornGlassButtonStyle::apply(feed_, feedShown);
     auto* feedLabel = row(4);
@@ -290,8 +290,8 @@ void KavoHeaderBarView::refreshPanelButtons() {
     feedLabel->append(*feedCount_);
     feed_.set_child(*feedLabel);
     const auto feedKey = shortcut("<Control><Shift>u");
-    KavoViewKit::setTooltip(
-        feed_, text("Unified Notification Feed (" + feedKey + ")", "Birleşik Bildirim Akışı (" + feedKey + ")"));
+    VornTooltip::set(feed_,
+                     text("Unified Notification Feed (" + feedKey + ")", "Birleşik Bildirim Akışı (" + feedKey + ")"));
     refreshFeedCount();
 }
 

@@ -13,6 +13,7 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 
@@ -96,7 +97,7 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
     auto* assistant = Gtk::make_managed<Gtk::Button>();
     assistant->set_child(*KavoViewKit::symbol("sparkles", 12, "vorn-accent"));
     VornGlassButtonStyle::apply(*assistant, false);
-    assistant->set_tooltip_text(vornText("Open AI Chat Assistant", "AI Sohbet Asistanını Aç", language));
+    VornTooltip::set(*assistant, vornText("Open AI Chat Assistant", "AI Sohbet Asistanını Aç", language));
     assistant->signal_clicked().connect([this] {
         workspace_.panels.showAIChatPanel();
         actions_.openMainWindow();
@@ -126,8 +127,8 @@ Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
     auto* button = Gtk::make_managed<Gtk::Button>();
     button->set_child(*content);
     VornGlassButtonStyle::apply(*button, label.warning);
-    button->set_tooltip_text(
-        vornText("Do Not Disturb (right-click for Focus Timer)", "Rahatsız Etme (süre için sağ tıklayın)", language));
+    VornTooltip::set(*button, vornText("Do Not Disturb (right-click for Focus Timer)",
+                                       "Rahatsız Etme (süre için sağ tıklayın)", language));
     button->signal_clicked().connect([this] { workspace_.doNotDisturb.toggleDoNotDisturb(std::nullopt); });
 
     auto menu = Gio::Menu::create();

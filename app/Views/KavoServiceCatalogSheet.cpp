@@ -12,6 +12,7 @@
 #include "kit/Design/VornChipScroller.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -206,7 +207,7 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     auto* card = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);
-    card->set_tooltip_text(serviceTemplate.displayName);
+    VornTooltip::set(*card, serviceTemplate.displayName);
     card->add_css_class("kavo-catalog-card");
     VornComputedStyle::set(*card, {{"border-color", templateAccent(serviceTemplate).css(), ".selected"}});
 
@@ -337,7 +338,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
         auto* label = KavoViewKit::label(title, "kavo-catalog-section-title");
         label->set_ellipsize(Pango::EllipsizeMode::END);
         segment->set_child(*label);
-        segment->set_tooltip_text(title);
+        VornTooltip::set(*segment, title);
         if (first)
             segment->set_group(*first);
         else

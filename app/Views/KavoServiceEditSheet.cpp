@@ -17,6 +17,7 @@
 #include "kit/Design/VornGlassInputField.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -123,7 +124,7 @@ Gtk::Widget* KavoServiceEditSheet::fieldRow(const std::string& title, std::strin
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     vornGlassInputField(*entry, "kavo-form-field");
     entry->set_text(field);
-    entry->set_tooltip_text(title);
+    VornTooltip::set(*entry, title);
     entry->signal_changed().connect([entry, &field] { field = entry->get_text(); });
     row->append(*entry);
     return row;
@@ -154,7 +155,7 @@ Gtk::Widget* KavoServiceEditSheet::colourCard() {
         dot->add_css_class("kavo-edit-swatch");
         VornComputedStyle::set(*dot, {{"background-color", VornColor::fromHex(swatch.hex, 1).css()}});
         button->set_child(*dot);
-        button->set_tooltip_text(text(swatch.nameEN.data(), swatch.nameTR.data()));
+        VornTooltip::set(*button, text(swatch.nameEN.data(), swatch.nameTR.data()));
         button->signal_clicked().connect([this, hex = swatch.hex] {
             uiState_.accentHex = hex;
             refreshColour();

@@ -12,6 +12,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/UI/VornAIUnifiedSettingsCard.hpp"
 
 namespace vorn {
@@ -103,7 +104,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
         -1, 225, [this](int index) {
             settings_.updateSettings([mode = permissionModes[index]](KavoSettings& s) { s.aiPermissionMode = mode; });
         });
-    picker->set_tooltip_text(permissionText->get_text());
+    VornTooltip::set(*picker, permissionText->get_text());
     bind([this, picker] {
         int selected = -1;
         for (int index = 0; index < 3; ++index)

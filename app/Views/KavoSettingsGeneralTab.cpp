@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/Views/KavoFormKit.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 namespace vorn {
 namespace {
@@ -56,7 +57,7 @@ Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
                                     });
                                 });
     bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(sleepMinutes, settings().autoHibernateMinutes)); });
-    picker->set_tooltip_text(text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"));
+    VornTooltip::set(*picker, text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"));
     box->append(
         *labelledRow(text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"), *picker));
     box->append(*settingSwitch(text("Lazy startup (only boot active & pinned Keep-Awake services on launch)",
@@ -76,7 +77,7 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
                 [behavior = closeBehaviors[index]](KavoSettings& s) { s.closeBehavior = behavior; });
         });
     bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(closeBehaviors, settings().closeBehavior)); });
-    picker->set_tooltip_text(text("When closing main window:", "Ana pencere kapatıldığında:"));
+    VornTooltip::set(*picker, text("When closing main window:", "Ana pencere kapatıldığında:"));
     box->append(*labelledRow(text("When closing main window:", "Ana pencere kapatıldığında:"), *picker));
     box->append(
         *settingSwitch(text("Show tray icon & unread badge", "Sistem tepsisi ikonu ve okunmamış sayacını göster"),

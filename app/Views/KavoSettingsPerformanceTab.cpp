@@ -6,6 +6,7 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
@@ -140,7 +141,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
                             : KavoFormKit::glassButton("sun.max.fill", text("Wake", "Uyandır"),
                                                        [this, service] { workspace_.sleep.wakeService(service); });
     action->add_css_class("kavo-performance-action");
-    action->set_tooltip_text(service.name);
+    VornTooltip::set(*action, service.name);
     row->append(*action);
     return row;
 }

@@ -11,6 +11,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Design/VornVersionAndLogsView.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
@@ -134,7 +135,7 @@ Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
     label->set_max_width_chars(16);
     row->append(*label);
     button->set_child(*row);
-    button->set_tooltip_text(title);
+    VornTooltip::set(*button, title);
     if (selected) button->add_css_class("selected");
     button->signal_clicked().connect([this, tab] { select(tab); });
     return button;

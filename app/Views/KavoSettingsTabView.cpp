@@ -7,6 +7,7 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -70,7 +71,7 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
     auto* spin =
         Gtk::make_managed<Gtk::SpinButton>(Gtk::Adjustment::create(minimum, minimum, maximum, step, step * 10));
     spin->set_numeric(true);
-    spin->set_tooltip_text(title);
+    VornTooltip::set(*spin, title);
     spin->set_valign(Gtk::Align::CENTER);
     bind([this, spin, field] { spin->set_value(static_cast<double>(settings().*field)); });
     spin->signal_value_changed().connect([this, spin, field] {

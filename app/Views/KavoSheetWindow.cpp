@@ -6,6 +6,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Design/VornWheelFollowsFocus.hpp"
 
 namespace vorn {
@@ -50,7 +51,7 @@ Gtk::Button* KavoSheetWindow::closeButton(const std::string& tooltip, std::funct
     VornPlainButtonStyle::apply(*close);
     close->set_child(*KavoViewKit::symbol("xmark.circle.fill", 18, "vorn-text-secondary"));
     close->set_valign(Gtk::Align::CENTER);
-    close->set_tooltip_text(tooltip);
+    VornTooltip::set(*close, tooltip);
     close->signal_clicked().connect(std::move(onClose));
     return close;
 }

@@ -3,13 +3,13 @@
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/tooltip.h>
 
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 namespace vorn {
 namespace {
@@ -31,16 +31,6 @@ Gtk::Widget* lifecycleDot(const char* state) {
 
 KavoSidebarRailRow::KavoSidebarRailRow(const VornUUID& serviceID) : serviceID_(serviceID) {
     VornPlainButtonStyle::apply(*this);
-    // The tooltip is asked for when it shows. Setting its text would look up the pointer on the
-    // display for every new count, in case the tooltip is open.
-    set_has_tooltip(true);
-    signal_query_tooltip().connect(
-        [this](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
-            if (!look_ || look_->tooltipText.empty()) return false;
-            tooltip->set_text(look_->tooltipText);
-            return true;
-        },
-        false);
 }
 
 void KavoSidebarRailRow::update(const Look& look) {
@@ -51,9 +41,7 @@ void KavoSidebarRailRow::update(const Look& look) {
         shortcutHint_ = nullptr;
         set_child(look.compact ? *compactAvatarTile(look) : *expandedServiceRow(look));
     }
-    if (!look_ || look_->tooltipText != look.tooltipText)
-        gtk_accessible_update_property(GTK_ACCESSIBLE(gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
-                                       look.tooltipText.c_str(), -1);
+    VornTooltip::set(*this, look.tooltipText);
     look_ = look;
 }
 

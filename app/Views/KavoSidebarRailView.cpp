@@ -16,6 +16,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -275,7 +276,7 @@ Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, co
     const bool compact = workspace_.contextMenu.listing.settings().get().compactSidebar;
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
-    button->set_tooltip_text(label);
+    VornTooltip::set(*button, label);
     const char* colour = accent ? "vorn-accent" : "vorn-text-secondary";
     if (compact) {
         auto* image = KavoViewKit::symbol(symbol, 16, colour);

@@ -18,6 +18,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornRelativeTimeFormatter.hpp"
 
@@ -211,8 +212,8 @@ void KavoUnifiedFeedDrawerView::buildEmptyState() {
 
 void KavoUnifiedFeedDrawerView::refreshTexts() {
     title_.set_text(text("Unified Feed", "Birleşik Akış"));
-    markAllRead_.set_tooltip_text(text("Mark All Read", "Tümünü Okundu İşaretle"));
-    clearFeed_.set_tooltip_text(text("Clear Feed", "Akışı Temizle"));
+    VornTooltip::set(markAllRead_, text("Mark All Read", "Tümünü Okundu İşaretle"));
+    VornTooltip::set(clearFeed_, text("Clear Feed", "Akışı Temizle"));
     search_.set_placeholder_text(text("Filter notifications…", "Bildirimlerde ara…"));
     emptyTitle_.set_text(text("No notifications yet", "Henüz bildirim yok"));
     emptyExplanation_.set_text(

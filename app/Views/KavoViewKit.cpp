@@ -38,10 +38,6 @@ Gtk::Image* KavoViewKit::symbol(const std::string& symbolName, double size, cons
     return image;
 }
 
-void KavoViewKit::setTooltip(Gtk::Widget& widget, const std::string& text) {
-    if (widget.get_tooltip_text().raw() != text) widget.set_tooltip_text(text);
-}
-
 void KavoViewKit::placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* previous) {
     const bool listed = child.get_parent() != nullptr;
     if (previous && listed)

@@ -23,9 +23,6 @@ struct KavoViewKit {
     static Gtk::Image* symbol(const std::string& symbolName, double size, const char* colourClass);
     // The same in a colour known only at run time (a service's accent).
     static Gtk::Image* symbol(const std::string& symbolName, double size, const VornColor& colour);
-    // Gives `widget` the tooltip `text` unless it has it already: every new tooltip text asks the
-    // display where the pointer is, in case the tooltip is open.
-    static void setTooltip(Gtk::Widget& widget, const std::string& text);
     // Puts `child` into `box` right after `previous` (first when null), moving it when it is
     // already there: a kept row moves instead of being built again.
     static void placeAfter(Gtk::Box& box, Gtk::Widget& child, Gtk::Widget* previous);

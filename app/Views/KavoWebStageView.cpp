@@ -15,6 +15,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "app/Views/KavoWelcomeQuickAddView.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -26,7 +27,7 @@ Gtk::Button* headerIconButton(const std::string& symbol, double size, const std:
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->set_child(*KavoViewKit::symbol(symbol, size, "vorn-text-secondary"));
-    button->set_tooltip_text(tooltip);
+    VornTooltip::set(*button, tooltip);
     button->signal_clicked().connect(std::move(action));
     return button;
 }

@@ -4,6 +4,7 @@
 #include <gtkmm/image.h>
 
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 namespace vorn {
 
@@ -23,7 +24,7 @@ VornLanguageMenuButton::VornLanguageMenuButton(VornLanguage language, VornLangua
     VornLanguageMenu::keepListLanguage(*this);
     set_has_frame(false);
     set_hexpand(false);
-    set_tooltip_text(VornLanguagePickerState::defaultTitle(language));
+    VornTooltip::set(*this, VornLanguagePickerState::defaultTitle(language));
     add_css_class("vorn-language-menu-button");
     signal_map().connect([this] { menu_.syncFromDefaults(); });
 }

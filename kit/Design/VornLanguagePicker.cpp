@@ -1,4 +1,5 @@
 #include "kit/Design/VornLanguagePicker.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 namespace vorn {
 namespace {
@@ -30,7 +31,7 @@ VornLanguagePicker::VornLanguagePicker(std::optional<std::string> title, VornLan
     }
     button_.set_child(buttonLabel_);
     button_.set_always_show_arrow(true);
-    button_.set_tooltip_text(title_);
+    VornTooltip::set(button_, title_);
     menu_.attachTo(button_);
     append(button_);
 

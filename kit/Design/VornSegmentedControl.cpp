@@ -1,4 +1,5 @@
 #include "kit/Design/VornSegmentedControl.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 #include <gtkmm/label.h>
 
@@ -17,7 +18,7 @@ VornSegmentedControl::VornSegmentedControl(const std::vector<std::string>& title
         auto* label = Gtk::make_managed<Gtk::Label>(titles[index]);
         label->set_ellipsize(Pango::EllipsizeMode::END);
         segment->set_child(*label);
-        segment->set_tooltip_text(titles[index]);
+        VornTooltip::set(*segment, titles[index]);
         if (!segments_.empty()) segment->set_group(*segments_.front());
         segment->set_active(index == selected);
         segment->signal_toggled().connect([this, segment, index] {

@@ -7,6 +7,7 @@
 
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
 
@@ -63,7 +64,7 @@ VornSuiteQuickActionsStrip::VornSuiteQuickActionsStrip(VornSuiteApp currentApp,
 Gtk::Widget* VornSuiteQuickActionsStrip::makeChip(const VornSuiteQuickAction& action) {
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
-    button->set_tooltip_text(action.helpText);
+    VornTooltip::set(*button, action.helpText);
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     auto* icon = symbol(action.symbolName, compact_ ? 9.5 : 10.5);
     auto* title = Gtk::make_managed<Gtk::Label>(action.title);

@@ -16,6 +16,7 @@
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
 
@@ -193,7 +194,7 @@ Gtk::Widget* VornVersionAndLogsView::header() {
     image->set_pixel_size(18);
     image->add_css_class("vorn-text-secondary");
     close->set_child(*image);
-    close->set_tooltip_text(text("Close", "Kapat"));
+    VornTooltip::set(*close, text("Close", "Kapat"));
     close->signal_clicked().connect([this] {
         if (onClose_) onClose_();
     });
@@ -284,7 +285,7 @@ Gtk::Widget* VornVersionAndLogsView::runtimeLogsCard() {
     // The actions wrap below each other where a long translation leaves them no room in one row.
     auto* tools = Gtk::make_managed<VornFlowBox>(8, 8);
     auto* refresh = glassButton("arrow.clockwise", "");
-    refresh->set_tooltip_text(text("Refresh logs", "Logları yenile"));
+    VornTooltip::set(*refresh, text("Refresh logs", "Logları yenile"));
     refresh->signal_clicked().connect([this] { refreshLogs(); });
     tools->append(*refresh);
     copyButton_ = glassButton("doc.on.doc", text("Copy", "Kopyala"));

@@ -10,6 +10,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 
@@ -47,8 +48,8 @@ VornVirtualMemoryHeaderPill::VornVirtualMemoryHeaderPill(const VornVirtualMemory
     const auto colour = look.colour;
     VornPlainButtonStyle::apply(*this);
     add_css_class("vorn-memory-pill");
-    set_tooltip_text(vornText("Virtual Memory active — click to open Brevik",
-                              "Sanal Bellek aktif — Brevik ile yönetmek için tıklayın", language));
+    VornTooltip::set(*this, vornText("Virtual Memory active — click to open Brevik",
+                                     "Sanal Bellek aktif — Brevik ile yönetmek için tıklayın", language));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     row->add_css_class("vorn-memory-pill-row");
     row->add_css_class(look.stateClass);

@@ -2,11 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <thread>
 
 namespace {
 
@@ -37,6 +40,24 @@ std::recursive_mutex& bindingLock() {
     return lock;
 }
 
+// While a thread holds loading, a library's first load on any other thread waits until it lets go.
+struct LoadingHold {
+    std::mutex mutex;
+    std::condition_variable released;
+    std::optional<std::thread::id> holder;
+};
+
+LoadingHold& loadingHold() {
+    static LoadingHold hold;
+    return hold;
+}
+
+void waitUntilLoadingIsFree() {
+    auto& hold = loadingHold();
+    std::unique_lock lock(hold.mutex);
+    hold.released.wait(lock, [&] { return !hold.holder || *hold.holder == std::this_thread::get_id(); });
+}
+
 [[noreturn]] void fail(const char* what, const char* name, const char* soname) {
     const char* reason = dlerror();
     std::fprintf(stderr, "VornKavo: cannot %s %s%s%s: %s\n", what, name, soname ? " in " : "", soname ? soname : "",
@@ -48,7 +69,7 @@ void* load(VornLazyLibraryDescriptor& library) {
     if (!library.handle) {
         void* handle = dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
         if (!handle) fail("load the library", library.soname, nullptr);
-        library.handle = handle;
+        __atomic_store_n(&library.handle, handle, __ATOMIC_RELEASE);
     }
     return library.handle;
 }
@@ -58,6 +79,7 @@ void* load(VornLazyLibraryDescriptor& library) {
 // Called by a library's resolver on the first call through `slot`: the function's address, which
 // the slot keeps for every later call.
 extern "C" void* vorn_lazy_bind(VornLazyLibraryDescriptor* library, void** slot) noexcept {
+    if (!__atomic_load_n(&library->handle, __ATOMIC_ACQUIRE)) waitUntilLoadingIsFree();
     std::lock_guard guard(bindingLock());
     if (void* bound = __atomic_load_n(slot, __ATOMIC_ACQUIRE)) return bound;
     void* handle = load(*library);
@@ -77,8 +99,24 @@ std::vector<std::string> VornLazyLibraries::sonames() {
 }
 
 void VornLazyLibraries::loadAll() {
-    std::lock_guard guard(bindingLock());
-    for (auto* library : descriptors()) load(*library);
+    {
+        std::lock_guard guard(bindingLock());
+        for (auto* library : descriptors()) load(*library);
+    }
+    letOtherThreadsLoad();
+}
+
+void VornLazyLibraries::holdLoadingForThisThread() {
+    const std::lock_guard lock(loadingHold().mutex);
+    loadingHold().holder = std::this_thread::get_id();
+}
+
+void VornLazyLibraries::letOtherThreadsLoad() {
+    {
+        const std::lock_guard lock(loadingHold().mutex);
+        loadingHold().holder.reset();
+    }
+    loadingHold().released.notify_all();
 }
 
 }  // namespace vorn

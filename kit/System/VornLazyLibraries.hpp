@@ -12,8 +12,14 @@ class VornLazyLibraries {
 public:
     // The sonames of the libraries this program binds lazily; none when it links them as usual.
     static std::vector<std::string> sonames();
-    // Loads each of them that is not loaded yet, so that no first call waits for it.
+    // Loads each of them that is not loaded yet, so that no first call waits for it, and lets
+    // other threads load again.
     static void loadAll();
+    // Until letOtherThreadsLoad() or loadAll(), a first call from another thread that would load a
+    // library waits instead. Loading holds the dynamic loader's lock for tens of milliseconds, and
+    // this thread's own use of the loader (a module, a symbol, a thread's storage) would wait for it.
+    static void holdLoadingForThisThread();
+    static void letOtherThreadsLoad();
 };
 
 }  // namespace vorn

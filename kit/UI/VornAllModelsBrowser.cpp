@@ -6,6 +6,7 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornModelRowView.hpp"
 #include "kit/UI/VornTextStyle.hpp"
@@ -64,7 +65,7 @@ VornAllModelsBrowser::VornAllModelsBrowser(VornAIUnifiedSettingsUIState& state, 
     search_.set_text(state.state().get().searchQuery);
     search_.signal_changed().connect([this] { state_.setSearchQuery(search_.get_text()); });
     clearSearch_.set_icon_name(vornSymbolIconName("xmark.circle.fill"));
-    clearSearch_.set_tooltip_text(vornText("Clear search", "Aramayı temizle", language));
+    VornTooltip::set(clearSearch_, vornText("Clear search", "Aramayı temizle", language));
     VornPlainButtonStyle::apply(clearSearch_);
     clearSearch_.signal_clicked().connect([this] { search_.set_text(""); });
     searchRow->append(*glass);

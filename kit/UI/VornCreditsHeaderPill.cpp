@@ -4,6 +4,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/UI/VornCreditsLook.hpp"
 #include "kit/UI/VornCreditsWalletPopover.hpp"
 #include "kit/UI/VornStatusDot.hpp"
@@ -80,8 +81,9 @@ void VornCreditsHeaderPill::show() {
     dot_->setColour(VornCreditsLook::statusColour(status));
     label_.set_text(VornCreditsBalanceTexts::pillLabel(balance, language));
     const auto warnings = store_->budgetWarnings();
-    set_tooltip_text(VornCreditsBalanceTexts::pillTooltip(
-        balance, warnings.empty() ? std::nullopt : std::optional(warnings.front().message), language));
+    VornTooltip::set(*this,
+                     VornCreditsBalanceTexts::pillTooltip(
+                         balance, warnings.empty() ? std::nullopt : std::optional(warnings.front().message), language));
     const auto& state = store_->state().get();
     const bool needsAttention =
         state.isSignedIn && ((state.profile && state.profile->lowBalance) || !warnings.empty() ||

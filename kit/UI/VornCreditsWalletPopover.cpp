@@ -5,6 +5,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornAppBudgetEditorBlock.hpp"
 #include "kit/UI/VornAppBudgetSummaryBlock.hpp"
@@ -88,7 +89,7 @@ Gtk::Widget* VornCreditsWalletPopover::header() {
     title->set_hexpand(true);
     row->append(*title);
     auto* refresh = Gtk::make_managed<Gtk::Button>();
-    refresh->set_tooltip_text(vornText("Refresh", "Yenile", language));
+    VornTooltip::set(*refresh, vornText("Refresh", "Yenile", language));
     if (state.isRefreshing) {
         auto* spinner = Gtk::make_managed<Gtk::Spinner>();
         spinner->start();

@@ -5,6 +5,7 @@
 #include "kit/Cloud/VornFeedbackService.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -27,7 +28,7 @@ VornFeedbackButton::VornFeedbackButton(std::string appName, VornAppVersion versi
                                        VornLanguage language, VornFeedbackButtonStyle style,
                                        std::optional<std::string> baseURL, VornDefaultBrowser::Opener openURL) {
     const auto tooltip = tooltipText(language);
-    set_tooltip_text(tooltip);
+    VornTooltip::set(*this, tooltip);
     if (style == VornFeedbackButtonStyle::labeledPill) {
         VornGlassButtonStyle::apply(*this, false);
         auto* label = vornMakeSymbolLabel(symbol, labelText(language));

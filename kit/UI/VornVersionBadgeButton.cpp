@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Design/VornVersionAndLogsView.hpp"
 #include "kit/Design/VornVersionBadge.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -22,7 +23,7 @@ VornVersionBadgeButton::VornVersionBadgeButton(std::string appName, VornAppVersi
     auto* badge = Gtk::make_managed<Gtk::Button>();
     badge->add_css_class("flat");
     badge->set_child(*Gtk::make_managed<VornVersionBadge>(version_, showBuild));
-    badge->set_tooltip_text(tooltipText(version_, language_));
+    VornTooltip::set(*badge, tooltipText(version_, language_));
     badge->signal_clicked().connect([this] { presentSheet(); });
     append(*badge);
     if (showFeedbackButton)

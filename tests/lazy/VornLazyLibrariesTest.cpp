@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,25 @@ TEST(VornLazyLibraries, LoadAllLoadsEveryLazilyBoundLibraryAheadOfItsFirstCall) 
     VornLazyLibraries::loadAll();
     EXPECT_TRUE(fixtureLoaded());
     EXPECT_EQ(lazy_fixture_add(1, 2), 3);
+}
+
+// While this thread holds loading, another thread's first call waits rather than load the library;
+// this thread's own call loads it at once; the other call goes through once loading is let go.
+TEST(VornLazyLibraries, AnotherThreadsFirstCallWaitsWhileLoadingIsHeld) {
+    ASSERT_FALSE(fixtureLoaded());
+    VornLazyLibraries::holdLoadingForThisThread();
+    std::atomic<long> answer = 0;
+    std::thread worker([&] { answer = lazy_fixture_add(20, 22); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fixtureLoaded()) << "the other thread loaded the library while loading was held";
+    EXPECT_EQ(answer, 0);
+
+    EXPECT_DOUBLE_EQ(lazy_fixture_scale(1.0, 3.0F, 1), 3.0);
+    EXPECT_TRUE(fixtureLoaded());
+
+    VornLazyLibraries::letOtherThreadsLoad();
+    worker.join();
+    EXPECT_EQ(answer, 42);
 }
 
 }  // namespace

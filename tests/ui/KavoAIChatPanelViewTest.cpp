@@ -20,6 +20,7 @@
 #include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
@@ -229,7 +230,7 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
     backend.answer(Reply::hanging());
     type("Summarise everything");
     ASSERT_TRUE(iterateMainContextUntil([&] { return backend.requests().size() == 3; }));
-    EXPECT_EQ(panel->sendOrStopButton().get_tooltip_text(), "Stop");
+    EXPECT_EQ(VornTooltip::text(panel->sendOrStopButton()), "Stop");
     click(panel->sendOrStopButton());
     EXPECT_FALSE(chat->isRunning());
     ASSERT_TRUE(shows("Cancelled."));

@@ -8,6 +8,7 @@
 #include "app/Views/KavoServiceEditSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
@@ -117,7 +118,7 @@ TEST_F(KavoHeaderBarViewTest, WithoutServicesOnlyTheMemoryPillAndTheServiceBarAr
         EXPECT_TRUE(control->get_visible());
     // Signed out, the credits pill invites to connect.
     EXPECT_TRUE(containsLabel(header().creditsPill(), "Credits"));
-    EXPECT_EQ(header().creditsPill().get_tooltip_text().raw(), "Connect your quillmere.com shared credits wallet");
+    EXPECT_EQ(VornTooltip::text(header().creditsPill()).raw(), "Connect your quillmere.com shared credits wallet");
 }
 
 TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
@@ -125,7 +126,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     show();
     ASSERT_TRUE(header().memoryPill().get_visible());
     EXPECT_TRUE(containsLabel(header().memoryPill(), "0/3"));
-    EXPECT_EQ(header().memoryPill().get_tooltip_text().raw(),
+    EXPECT_EQ(VornTooltip::text(header().memoryPill()).raw(),
               "0 active in memory, 3 sleeping (0% CPU). Click to sleep inactive services.");
 
     click(header().quickSwitcherButton());
@@ -144,11 +145,11 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_EQ(labelsOf(header().bellMenu()),
               (std::vector<std::string>{"Snooze 30 Minutes", "Snooze 1 Hour", "Snooze 2 Hours", "Snooze 4 Hours",
                                         "Silence Until Turned Off"}));
-    EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
+    EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb OFF (Shift+Ctrl+D) — right-click for Focus Timer");
     click(header().bellButton());
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
-    EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
+    EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb ON (Shift+Ctrl+D) — right-click for Focus Timer");
     EXPECT_EQ(labelsOf(header().bellMenu()).back(), "Turn Off Do Not Disturb");
     choose(header(), header().bellMenu(), "Turn Off Do Not Disturb");
@@ -157,7 +158,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
     const auto until = *vm->dndSnoozeEndTimeFormatted();
     EXPECT_TRUE(containsLabel(header().bellButton(), until));
-    EXPECT_EQ(header().bellButton().get_tooltip_text().raw(),
+    EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb until " + until + " — click to resume, right-click for timer");
     click(header().bellButton());
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
@@ -231,10 +232,10 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     EXPECT_EQ(pool->reloads.back(), std::pair(a.id, false));
 
     ASSERT_TRUE(bar().splitToggle().get_visible());
-    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Open Side-by-Side Split View (Shift+Ctrl+Backslash)");
+    EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Open Side-by-Side Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
     EXPECT_TRUE(vm->secondaryService());
-    EXPECT_EQ(bar().splitToggle().get_tooltip_text().raw(), "Close Split View (Shift+Ctrl+Backslash)");
+    EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Close Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
     EXPECT_FALSE(vm->secondaryService());
 
@@ -286,11 +287,11 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     vm->toggleKeepAwake(a.id);
     // Shortcuts are named as each language's keyboard names them, and kept whole in a right-to-left text.
     vm->setLanguage(VornLanguage::de);
-    EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "Zurück (Strg+[)");
+    EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Zurück (Strg+[)");
     vm->setLanguage(VornLanguage::ar);
-    EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "رجوع (\u2068Ctrl+[\u2069)");
+    EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "رجوع (\u2068Ctrl+[\u2069)");
     vm->setLanguage(VornLanguage::tr);
-    EXPECT_EQ(bar().backButton().get_tooltip_text().raw(), "Geri (Ctrl+[)");
+    EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Geri (Ctrl+[)");
     EXPECT_EQ(labelsOf(bar().toolsMenu())[2], "A Servisini Uyut (%0 CPU)");
     vm->selectService(b.id, true);
     EXPECT_EQ(bar().nameLabel().get_text(), "B");

@@ -16,6 +16,7 @@
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "support/unit/UnresolvableHost.hpp"
 #include "ui/ChipRowReach.hpp"
@@ -53,7 +54,7 @@ Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
     collect(root, [&](Gtk::Widget& widget) {
         auto* button = dynamic_cast<Gtk::Button*>(&widget);
         if (!found && button &&
-            (button->get_tooltip_text().raw() == text || button->get_label().raw() == text ||
+            (VornTooltip::text(*button).raw() == text || button->get_label().raw() == text ||
              showsLabel(*button, text)))
             found = button;
     });

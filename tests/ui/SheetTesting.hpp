@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "kit/Design/VornTooltip.hpp"
 #include "ui/WidgetActions.hpp"
 
 namespace vorn::test {
@@ -28,7 +29,7 @@ Widget* findWidget(Gtk::Widget& root, const std::function<bool(Widget&)>& matche
 // A text field, switch or other control by the tooltip that names it.
 template <typename Widget>
 Widget* controlNamed(Gtk::Widget& root, const std::string& name) {
-    return findWidget<Widget>(root, [&](Widget& widget) { return widget.get_tooltip_text().raw() == name; });
+    return findWidget<Widget>(root, [&](Widget& widget) { return VornTooltip::text(widget).raw() == name; });
 }
 
 // A segment of a segmented control by its title.

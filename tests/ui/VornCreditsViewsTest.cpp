@@ -15,6 +15,7 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/UI/VornAppBudgetEditorBlock.hpp"
@@ -42,11 +43,11 @@ TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
     EXPECT_EQ(pill.label().get_text(), "Credits");
     EXPECT_EQ(pill.dotColour(), VornGlassTokens::textMuted);
     EXPECT_FALSE(pill.showsAttentionMark());
-    EXPECT_EQ(pill.get_tooltip_text(), "Connect your quillmere.com shared credits wallet");
+    EXPECT_EQ(VornTooltip::text(pill), "Connect your quillmere.com shared credits wallet");
 
     signIn();
     EXPECT_EQ(pill.label().get_text(), "2,500 cr");
-    EXPECT_EQ(pill.get_tooltip_text(), "2,500 cr · ada@example.com");
+    EXPECT_EQ(VornTooltip::text(pill), "2,500 cr · ada@example.com");
     EXPECT_EQ(pill.dotColour(), VornGlassTokens::success);
     EXPECT_FALSE(pill.showsAttentionMark());
 
@@ -67,7 +68,7 @@ TEST_F(VornCreditsViewsTest, WithoutALanguageOfItsOwnThePillFollowsTheInterfaceL
     EXPECT_EQ(pill.label().get_text(), "Credits");
     VornLanguage::setCurrent(VornLanguage::tr);
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return pill.label().get_text() == "Kredi"; }));
-    EXPECT_EQ(pill.get_tooltip_text(), "quillmere.com ortak kredi cüzdanınızı bağlayın");
+    EXPECT_EQ(VornTooltip::text(pill), "quillmere.com ortak kredi cüzdanınızı bağlayın");
 }
 
 // The account's state as the gateway reports it, and what the pill makes of it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
 #include "ui/WidgetActions.hpp"
 
@@ -40,7 +41,7 @@ TEST(VornFeedbackButton, EachLookSpeaksItsLanguageAndEveryClickOpensTheFormForIt
         std::vector<std::string> opened;
         VornFeedbackButton button("Vorn Kavo", VornAppVersion{"2.4.1", "241"}, c.kind, c.language, c.style, c.baseURL,
                                   [&opened](const std::string& url) { opened.push_back(url); });
-        EXPECT_EQ(button.get_tooltip_text().raw(), c.tooltip);
+        EXPECT_EQ(VornTooltip::text(button).raw(), c.tooltip);
         if (c.label)
             EXPECT_TRUE(test::containsLabel(button, c.label));
         else

@@ -12,6 +12,7 @@
 #include "kit/Design/VornLanguageMenuButton.hpp"
 #include "kit/Design/VornLanguagePicker.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -116,7 +117,7 @@ TEST_F(VornLanguagePickerTest, TheMenuButtonShowsTheHostsShortCodeAndChoosesLike
 
     std::vector<L> heard;
     VornLanguageMenuButton button(L::en, [&](L language) { heard.push_back(language); });
-    EXPECT_EQ(button.get_tooltip_text(), "Language");
+    EXPECT_EQ(VornTooltip::text(button), "Language");
     choose(button, "tr");
     EXPECT_EQ(stored(), "tr");
     EXPECT_EQ(button.menu().markedTarget(), "tr");

@@ -12,6 +12,7 @@
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
+#include "kit/Design/VornTooltip.hpp"
 
 namespace vorn::test {
 
@@ -28,7 +29,7 @@ inline bool containsLabel(Gtk::Widget& widget, const std::string& text) {
 // The button under `root` whose tooltip or label reads `text`.
 inline Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
     if (auto* button = dynamic_cast<Gtk::Button*>(&root);
-        button && (button->get_tooltip_text().raw() == text || containsLabel(*button, text)))
+        button && (VornTooltip::text(*button).raw() == text || containsLabel(*button, text)))
         return button;
     for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
         if (auto* found = buttonNamed(*child, text)) return found;

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "kit/Design/VornTooltip.hpp"
+
+namespace vorn {
+namespace {
+
+// What GTK would get when it asks the widget for its tooltip under the pointer.
+bool answersQuery(Gtk::Widget& widget) {
+    auto* tooltip = static_cast<GtkTooltip*>(g_object_new(GTK_TYPE_TOOLTIP, nullptr));
+    gboolean shown = FALSE;
+    g_signal_emit_by_name(widget.gobj(), "query-tooltip", 4, 4, FALSE, tooltip, &shown);
+    g_object_unref(tooltip);
+    return shown;
+}
+
+bool describedAs(Gtk::Widget& widget, const char* description) {
+    char* mismatch = gtk_test_accessible_check_property(GTK_ACCESSIBLE(widget.gobj()),
+                                                        GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, description);
+    const bool matches = mismatch == nullptr;
+    g_free(mismatch);
+    return matches;
+}
+
+// The accessible properties are read from GTK's testing context.
+class VornTooltipTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { g_setenv("GTK_A11Y", "test", TRUE); }
+};
+
+TEST_F(VornTooltipTest, TheTextIsGivenWhenAskedForAndDescribesTheWidgetUntilTakenAway) {
+    Gtk::Button button;
+    VornTooltip::set(button, "Refresh logs");
+    EXPECT_EQ(VornTooltip::text(button), "Refresh logs");
+    EXPECT_TRUE(button.get_has_tooltip());
+    EXPECT_TRUE(answersQuery(button));
+    EXPECT_TRUE(describedAs(button, "Refresh logs"));
+
+    VornTooltip::set(button, "Logları yenile");
+    EXPECT_EQ(VornTooltip::text(button), "Logları yenile");
+    EXPECT_TRUE(describedAs(button, "Logları yenile"));
+
+    VornTooltip::set(button, "");
+    EXPECT_EQ(VornTooltip::text(button), "");
+    EXPECT_FALSE(button.get_has_tooltip());
+    EXPECT_FALSE(answersQuery(button));
+    EXPECT_FALSE(gtk_test_accessible_has_property(GTK_ACCESSIBLE(button.gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION));
+}
+
+TEST_F(VornTooltipTest, AToolkitTooltipIsReadToo) {
+    Gtk::Label label("Feed");
+    label.set_tooltip_text("Notifications of every service");
+    EXPECT_EQ(VornTooltip::text(label), "Notifications of every service");
+}
+
+}  // namespace
+}  // namespace vorn
