@@ -41,13 +41,24 @@ gboolean shapeWhenShown(GSignalInvocationHint*, guint, const GValue* values, gpo
     return TRUE;  // the hook stays
 }
 
+// A window or popover has its text shaped as it is realized, before GTK first measures it: shaped
+// only as each label maps, after that measuring, every label was measured again, and its fonts
+// looked up again for the new language.
+gboolean shapeBeforeMeasuring(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+    if (GTK_IS_NATIVE(widget)) shapeAll(widget);
+    return TRUE;
+}
+
 // Text widgets are shaped as they are shown, so those made later (a popover's entries) follow too.
 void followShownWidgets() {
     static bool following = false;
     if (following) return;
     following = true;
-    // The widget class holds the signal; it stays for the whole process.
+    // The widget class holds the signals; it stays for the whole process.
     g_type_class_ref(GTK_TYPE_WIDGET);
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0,
+                               ExceptionBarrier::guarded<"text-language", &shapeBeforeMeasuring>, nullptr, nullptr);
     g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0,
                                ExceptionBarrier::guarded<"text-language", &shapeWhenShown>, nullptr, nullptr);
 }

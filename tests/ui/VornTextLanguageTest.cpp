@@ -52,7 +52,39 @@ Gtk::Popover* popoverOf(Gtk::Widget& holder) {
     return nullptr;
 }
 
+// A label that notes the language its text is laid out in each time GTK measures it.
+class MeasuredLabel : public Gtk::Label {
+public:
+    explicit MeasuredLabel(const Glib::ustring& text) : Gtk::Label(text) {}
+    std::vector<std::string> measuredIn;
+
+protected:
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
+                       int& naturalBaseline) const override {
+        auto* context = gtk_widget_get_pango_context(const_cast<GtkWidget*>(GTK_WIDGET(gobj())));
+        const_cast<MeasuredLabel*>(this)->measuredIn.emplace_back(
+            pango_language_to_string(pango_context_get_language(context)));
+        Gtk::Label::measure_vfunc(orientation, forSize, minimum, natural, minimumBaseline, naturalBaseline);
+    }
+};
+
 }  // namespace
+
+// Shaped only once shown, a label was measured in the locale's language first and then again in the
+// interface's, with its fonts looked up twice.
+TEST(VornTextLanguage, AWindowsTextIsInTheInterfaceLanguageFromItsFirstMeasuring) {
+    VornTextLanguage::follow(VornLanguage::tr);
+    Gtk::Window window;
+    auto* label = Gtk::make_managed<MeasuredLabel>("Bildirim Akışı");
+    window.set_child(*label);
+    window.present();
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return window.get_mapped() && label->get_width() > 0; }));
+    ASSERT_FALSE(label->measuredIn.empty());
+    EXPECT_EQ(std::count(label->measuredIn.begin(), label->measuredIn.end(), "tr"),
+              static_cast<std::ptrdiff_t>(label->measuredIn.size()))
+        << "first measured in " << label->measuredIn.front();
+    window.destroy();
+}
 
 TEST(VornTextLanguage, TextFollowsTheInterfaceLanguageAndAKeptHolderKeepsItsOwn) {
     VornTextLanguage::follow(VornLanguage::tr);
