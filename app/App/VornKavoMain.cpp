@@ -1,12 +1,12 @@
 #include "app/App/VornKavoMain.hpp"
 
-#include <adwaita.h>
 #include <giomm/simpleaction.h>
 #include <glibmm/main.h>
 #include <pango/pangocairo.h>
 
 #include <memory>
 
+#include "app/App/KavoDarkStyleStart.hpp"
 #include "app/App/KavoMallocArenas.hpp"
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
@@ -23,25 +23,6 @@ namespace {
 
 constexpr const char* programDisplayName = "VornKavo";
 
-// libadwaita replaces the toolkit's own theme by an empty one as it starts, after the toolkit has
-// read its default theme's style sheet (some 150 KB) for nothing. Naming the empty theme while the
-// toolkit starts spares that reading; the name goes before libadwaita starts, which installs its
-// styles only when no theme is named. A theme the user named is left as it is.
-class EmptyToolkitThemeAtStart {
-public:
-    EmptyToolkitThemeAtStart() : named_(g_getenv(variable) == nullptr) {
-        if (named_) g_setenv(variable, "Adwaita-empty", TRUE);
-    }
-    void takeBack() {
-        if (named_) g_unsetenv(variable);
-        named_ = false;
-    }
-
-private:
-    static constexpr const char* variable = "GTK_THEME";
-    bool named_;
-};
-
 }  // namespace
 
 int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
@@ -49,7 +30,7 @@ int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}
 int VornKavoMain::run(int argc, char** argv, Options options) {
     KavoMallocArenas::shareAmongThreads();
     // Before any other thread reads the environment.
-    EmptyToolkitThemeAtStart emptyToolkitTheme;
+    KavoDarkStyleStart darkStyle;
     // The font map reads the font configuration on a thread of its own; started now, it reads while
     // the toolkit starts instead of when the first label is measured.
     pango_cairo_font_map_get_default();
@@ -69,12 +50,10 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
 
     application->signal_startup().connect([&] {
         KavoStartupTimeline::mark("bus name");
-        emptyToolkitTheme.takeBack();
-        adw_init();
+        darkStyle.start(gdk_display_get_default());
         KavoStartupTimeline::mark("adwaita");
         KavoRendererChoice::applyBeforeFirstWindow(gdk_display_get_default());
         KavoStartupTimeline::mark("renderer");
-        adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
         Gtk::Window::set_default_icon_name(applicationID);
         // A hidden window must not end the application; only the quit path releases this.
         application->hold();

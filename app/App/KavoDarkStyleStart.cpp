@@ -1,0 +1,69 @@
+#include "app/App/KavoDarkStyleStart.hpp"
+
+#include <adwaita.h>
+
+#include "kit/System/ExceptionBarrier.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr const char* themeVariable = "GTK_THEME";
+// libadwaita's own empty theme, which it names in the toolkit's settings as it starts.
+constexpr const char* emptyTheme = "Adwaita-empty";
+constexpr const char* baseSheet = "/org/gnome/Adwaita/styles/base.css";
+constexpr const char* highContrastBaseSheet = "/org/gnome/Adwaita/styles/base-hc.css";
+constexpr const char* darkColoursSheet = "/org/gnome/Adwaita/styles/defaults-dark.css";
+
+bool hasResource(const char* path) {
+    return g_resources_get_info(path, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+KavoDarkStyleStart::KavoDarkStyleStart()
+    : namesEmptyTheme_(g_getenv(themeVariable) == nullptr && hasResource(baseSheet) &&
+                       hasResource(highContrastBaseSheet) && hasResource(darkColoursSheet)) {
+    if (namesEmptyTheme_) g_setenv(themeVariable, emptyTheme, TRUE);
+}
+
+KavoDarkStyleStart::~KavoDarkStyleStart() {
+    if (highContrastHandler_) g_signal_handler_disconnect(adw_style_manager_get_default(), highContrastHandler_);
+    g_clear_object(&base_);
+    g_clear_object(&colours_);
+}
+
+void KavoDarkStyleStart::start(GdkDisplay* display) {
+    adw_init();
+    if (namesEmptyTheme_) {
+        // No child has been started yet to inherit the name.
+        g_unsetenv(themeVariable);
+        if (display) installSheets(display);
+    }
+    adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
+}
+
+void KavoDarkStyleStart::installSheets(GdkDisplay* display) {
+    // Named before the colour scheme asks the settings for the dark variant of the theme they name.
+    g_object_set(gtk_settings_get_for_display(display), "gtk-theme-name", emptyTheme, nullptr);
+    base_ = gtk_css_provider_new();
+    colours_ = gtk_css_provider_new();
+    loadBaseSheet();
+    gtk_css_provider_load_from_resource(colours_, darkColoursSheet);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(base_), GTK_STYLE_PROVIDER_PRIORITY_THEME);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(colours_),
+                                               GTK_STYLE_PROVIDER_PRIORITY_THEME);
+    highContrastHandler_ = g_signal_connect(
+        adw_style_manager_get_default(), "notify::high-contrast",
+        G_CALLBACK((ExceptionBarrier::guarded<"style", &KavoDarkStyleStart::followHighContrast>)), this);
+}
+
+void KavoDarkStyleStart::loadBaseSheet() {
+    const bool highContrast = adw_style_manager_get_high_contrast(adw_style_manager_get_default());
+    gtk_css_provider_load_from_resource(base_, highContrast ? highContrastBaseSheet : baseSheet);
+}
+
+void KavoDarkStyleStart::followHighContrast(GObject*, GParamSpec*, gpointer self) {
+    static_cast<KavoDarkStyleStart*>(self)->loadBaseSheet();
+}
+
+}  // namespace vorn

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace vorn {
+
+// Starts the toolkit and libadwaita dark with each style sheet parsed once.
+//
+// GTK parses its default theme (some 150 KB) when its settings are made, for libadwaita to replace it
+// by an empty one. libadwaita 1.2 parses its 264 KB base sheet when it starts, and again at every
+// change of colour scheme: an application made dark at start paid for both, some 15 ms each, before
+// its first frame. Here the empty theme is named while both start, so that neither installs a sheet,
+// and the same two sheets libadwaita would install (its base sheet, or the high-contrast one while
+// the system asks for it, and its dark colours) are installed once at the same priority.
+//
+// A theme the user named (GTK_THEME) is left to the toolkit, as libadwaita leaves it; where
+// libadwaita's sheets are not found, it installs its own as usual.
+class KavoDarkStyleStart {
+public:
+    // Before any thread but the main one reads the environment, and before the toolkit starts.
+    KavoDarkStyleStart();
+    ~KavoDarkStyleStart();
+    KavoDarkStyleStart(const KavoDarkStyleStart&) = delete;
+    KavoDarkStyleStart& operator=(const KavoDarkStyleStart&) = delete;
+
+    // Starts libadwaita dark on `display` (once the toolkit has opened it).
+    void start(GdkDisplay* display);
+
+private:
+    static void followHighContrast(GObject* styleManager, GParamSpec*, gpointer self);
+    void installSheets(GdkDisplay* display);
+    void loadBaseSheet();
+
+    bool namesEmptyTheme_ = false;
+    GtkCssProvider* base_ = nullptr;
+    GtkCssProvider* colours_ = nullptr;
+    gulong highContrastHandler_ = 0;
+};
+
+}  // namespace vorn
