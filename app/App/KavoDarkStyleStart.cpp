@@ -27,9 +27,14 @@ KavoDarkStyleStart::KavoDarkStyleStart()
 }
 
 KavoDarkStyleStart::~KavoDarkStyleStart() {
-    if (highContrastHandler_) g_signal_handler_disconnect(adw_style_manager_get_default(), highContrastHandler_);
-    g_clear_object(&base_);
-    g_clear_object(&colours_);
+    if (!display_) return;
+    g_signal_handler_disconnect(adw_style_manager_get_default(), highContrastHandler_);
+    // A later start in the same process (the tests run the application again) installs its own.
+    gtk_style_context_remove_provider_for_display(display_, GTK_STYLE_PROVIDER(base_));
+    gtk_style_context_remove_provider_for_display(display_, GTK_STYLE_PROVIDER(colours_));
+    g_object_unref(base_);
+    g_object_unref(colours_);
+    g_object_unref(display_);
 }
 
 void KavoDarkStyleStart::start(GdkDisplay* display) {
@@ -45,6 +50,7 @@ void KavoDarkStyleStart::start(GdkDisplay* display) {
 void KavoDarkStyleStart::installSheets(GdkDisplay* display) {
     // Named before the colour scheme asks the settings for the dark variant of the theme they name.
     g_object_set(gtk_settings_get_for_display(display), "gtk-theme-name", emptyTheme, nullptr);
+    display_ = GDK_DISPLAY(g_object_ref(display));
     base_ = gtk_css_provider_new();
     colours_ = gtk_css_provider_new();
     loadBaseSheet();

@@ -32,6 +32,8 @@ private:
     void loadBaseSheet();
 
     bool namesEmptyTheme_ = false;
+    // The display the sheets are installed on, until this goes.
+    GdkDisplay* display_ = nullptr;
     GtkCssProvider* base_ = nullptr;
     GtkCssProvider* colours_ = nullptr;
     gulong highContrastHandler_ = 0;

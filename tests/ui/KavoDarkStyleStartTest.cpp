@@ -54,22 +54,33 @@ struct DimLabelWindow {
     }
 };
 
+// The colour GTK gives the label's text now.
+GdkRGBA textColour(Gtk::Label& label) {
+    GdkRGBA colour;
+    gtk_style_context_get_color(gtk_widget_get_style_context(GTK_WIDGET(label.gobj())), &colour);
+    return colour;
+}
+
 TEST(KavoDarkStyleStart, StartsDarkWithLibadwaitasSheetsAndNamesNoThemeForLater) {
     g_unsetenv("GTK_THEME");
-    KavoDarkStyleStart style;
+    auto style = std::make_unique<KavoDarkStyleStart>();
     EXPECT_STREQ(g_getenv("GTK_THEME"), "Adwaita-empty") << "the toolkit starts on the empty theme";
-    style.start(gdk_display_get_default());
+    style->start(gdk_display_get_default());
     EXPECT_EQ(g_getenv("GTK_THEME"), nullptr) << "a program started later would inherit the name";
     EXPECT_TRUE(adw_style_manager_get_dark(adw_style_manager_get_default()));
     EXPECT_EQ(themeName(), "Adwaita-empty");
 
     DimLabelWindow shown;
-    GdkRGBA colour;
-    gtk_style_context_get_color(gtk_widget_get_style_context(GTK_WIDGET(shown.label.gobj())), &colour);
-    EXPECT_GT(colour.red, 0.9) << "the dark scheme's text is light";
-    EXPECT_GT(colour.blue, 0.9);
+    EXPECT_GT(textColour(shown.label).red, 0.9) << "the dark scheme's text is light";
+    EXPECT_GT(textColour(shown.label).blue, 0.9);
     // Dimmed to 55 % on the dark window.
     EXPECT_LT(shown.brightestRed(), 190);
+
+    // Its sheets go with it, so that a later start does not stack its own on them.
+    style.reset();
+    const int dimmed = shown.brightestRed();
+    EXPECT_TRUE(test::iterateMainContextUntil([&] { return shown.brightestRed() > dimmed + 40; }))
+        << "the dimmed text stayed at " << shown.brightestRed() << ", colour " << textColour(shown.label).red;
 }
 
 TEST(KavoDarkStyleStart, TheSystemsHighContrastBringsLibadwaitasHighContrastSheet) {

@@ -56,14 +56,13 @@ Gtk::Popover* popoverOf(Gtk::Widget& holder) {
 class MeasuredLabel : public Gtk::Label {
 public:
     explicit MeasuredLabel(const Glib::ustring& text) : Gtk::Label(text) {}
-    std::vector<std::string> measuredIn;
+    mutable std::vector<std::string> measuredIn;
 
 protected:
     void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural, int& minimumBaseline,
                        int& naturalBaseline) const override {
         auto* context = gtk_widget_get_pango_context(const_cast<GtkWidget*>(GTK_WIDGET(gobj())));
-        const_cast<MeasuredLabel*>(this)->measuredIn.emplace_back(
-            pango_language_to_string(pango_context_get_language(context)));
+        measuredIn.emplace_back(pango_language_to_string(pango_context_get_language(context)));
         Gtk::Label::measure_vfunc(orientation, forSize, minimum, natural, minimumBaseline, naturalBaseline);
     }
 };
