@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "kit/System/BackgroundWork.hpp"
 #include "support/unit/PrivateConfigHome.hpp"
 
 // Web view tests need GTK; listing the tests must work without a display.
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display: run the web view tests through scripts/test\n");
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Favicon searches and other work the views left running end before the libraries under them do.
+    vorn::BackgroundWork::stopAll();
+    return result;
 }
