@@ -82,7 +82,8 @@ void KavoRuntimeStatesModel::markWaking(const VornUUID& serviceID, bool hadWebVi
     auto state = stateOf(serviceID);
     state.lifecycle = hadWebView ? KavoServiceLifecycle::awake : KavoServiceLifecycle::loading;
     state.lastActiveAt = now;
-    state.lastErrorMessage.reset();
+    // A new view loads the page anew; a view that stays keeps its failed page until the next load starts.
+    if (!hadWebView) state.lastErrorMessage.reset();
     store(serviceID, state);
 }
 

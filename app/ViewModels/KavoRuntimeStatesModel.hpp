@@ -38,7 +38,7 @@ public:
     // Forgets the state and the unread sources of a removed service.
     void forget(const VornUUID& serviceID);
 
-    // Loading when the web view is new, else awake; the error is cleared.
+    // Loading when the web view is new, and the error cleared; else awake, with the error its page still shows.
     void markWaking(const VornUUID& serviceID, bool hadWebView, TimePoint now);
     void markSleeping(const VornUUID& serviceID);
     // After its website data was deleted: fresh, and asleep.

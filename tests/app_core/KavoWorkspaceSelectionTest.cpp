@@ -39,7 +39,7 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
     EXPECT_EQ(state(a.id).lastActiveAt, sleptStamp);
 }
 
-TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainClearsTheErrorAndReadsTheFeed) {
+TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesErrorAndReadsTheFeed) {
     vm->selectService(a.id, true);
     pool->delegate->webPoolDidEncounterError(*pool, std::string("offline"), a.id);
     activation->active = false;
@@ -49,8 +49,14 @@ TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainClearsTheErrorAndReadsTh
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::awake);  // resident already: no reload
     EXPECT_EQ(pool->created.size(), 1u);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
-    EXPECT_FALSE(state(a.id).lastErrorMessage);
+    EXPECT_EQ(state(a.id).lastErrorMessage, "offline") << "nothing loaded the page again";
     EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
+
+    // Asleep, the page is gone: waking loads it anew, without the old error.
+    vm->sleepService(a.id);
+    vm->selectService(a.id, true);
+    EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_FALSE(state(a.id).lastErrorMessage);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitleCounts) {
