@@ -7,7 +7,7 @@ namespace vorn {
 
 namespace {
 
-enum class Kind { insecure, offline, unreachable, timedOut, other };
+enum class Kind { insecure, offline, unreachable, timedOut, blockedPort, other };
 
 Kind kindOf(const GError* error) {
     if (!error) return Kind::other;
@@ -30,6 +30,8 @@ Kind kindOf(const GError* error) {
         }
     }
     if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_TRANSPORT) return Kind::offline;
+    if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)
+        return Kind::blockedPort;
     return Kind::other;
 }
 
@@ -48,6 +50,10 @@ KavoLoadFailureText KavoLoadFailureText::forError(const GError* error) {
         case Kind::timedOut:
             return {"The service took too long to respond. Click Reload to retry.",
                     "Servis yanıt vermedi (zaman aşımı). Yenile düğmesiyle tekrar deneyin."};
+        case Kind::blockedPort:
+            return {"The web engine blocks this address's port for safety. Change the address in service settings.",
+                    "Web motoru bu adresin bağlantı noktasını güvenlik için engelliyor. Adresi servis ayarlarından "
+                    "değiştirin."};
         case Kind::other:
             break;
     }

@@ -85,10 +85,12 @@ struct KavoWebViewPool::Callbacks {
         switch (event) {
             case WEBKIT_LOAD_STARTED:
                 resident.address.loadStarted();
+                resident.refusal.loadStarted(uriOf(resident.view));
                 resident.pool->loadStarted(resident);
                 break;
             case WEBKIT_LOAD_COMMITTED:
                 resident.address.navigationSettled();
+                resident.refusal.loadCommitted(uriOf(resident.view));
                 break;
             case WEBKIT_LOAD_FINISHED:
                 resident.address.navigationSettled();

@@ -160,8 +160,18 @@ void KavoWebViewPool::loadStarted(Resident& entry) {
 }
 
 void KavoWebViewPool::loadFinished(Resident& entry) {
+    const auto refused = entry.refusal.takeRefused();
     // The engine ends a failed load with "finished" as well; that one was reported already.
     if (std::exchange(entry.loadFailed, false)) return;
+    if (!refused.empty()) {
+        // Reported as the engine reports the same refusal at a redirect.
+        GError* blocked = g_error_new_literal(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT,
+                                              "Not allowed to use restricted network port");
+        loadFailed(entry, refused, blocked);
+        g_error_free(blocked);
+        entry.loadFailed = false;
+        return;
+    }
     emitNavigationState(entry);
     if (auto service = serviceFor(entry.serviceID)) setMuted(service->isMuted, entry.serviceID);
 }

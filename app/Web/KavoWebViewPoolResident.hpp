@@ -10,6 +10,7 @@
 #include "app/Web/KavoCrashReloadBudget.hpp"
 #include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoPageAddress.hpp"
+#include "app/Web/KavoRefusedLoadWatch.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -25,6 +26,7 @@ struct KavoWebViewPool::Resident {
     std::string secret;
     bool loadFailed = false;
     KavoPageAddress address;
+    KavoRefusedLoadWatch refusal;
     KavoCrashReloadBudget crashBudget;
     std::function<void(bool)> pendingFind;
     // Script evaluations and snapshots the engine may still work on; abandoned when the view goes.

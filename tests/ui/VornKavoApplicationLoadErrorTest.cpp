@@ -1,5 +1,6 @@
 // A page that fails to load, in the running application: the error card in the main pane and in
-// the second pane of split view, and its Retry and Open in Browser buttons.
+// the second pane of split view, its Retry and Open in Browser buttons, and the card of a page that
+// failed while the application was starting.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ namespace {
 
 const std::string refusedText = "This page could not be loaded right now. Click Reload to retry.";
 const std::string unreachableText = "The service address could not be reached. Verify the URL in service settings.";
+const std::string blockedPortText =
+    "The web engine blocks this address's port for safety. Change the address in service settings.";
 
 // The shown error card of the pane, if there is one.
 Gtk::Widget* errorCard(KavoServicePaneView& pane) {
@@ -52,6 +55,21 @@ Script::Step clickOnCard(KavoServicePaneView& pane, std::string button, std::fun
 bool cardSays(KavoServicePaneView& pane, const KavoServiceInstance& service, const std::string& text) {
     auto* card = errorCard(pane);
     return card && containsLabel(*card, service.name) && containsLabel(*card, text);
+}
+
+const std::string chatPage =
+    "<html><head><title>Chat</title></head><body style='font:24px sans-serif'><h1>Chat</h1></body></html>";
+
+// The application on `storeDirectory`, with `browser` as the desktop's browser.
+VornKavoMain::Options optionsWithBrowser(const std::filesystem::path& storeDirectory,
+                                         std::shared_ptr<workspace::FakeURLOpener> browser) {
+    auto options = optionsOn(storeDirectory);
+    options.urlOpener = std::move(browser);
+    return options;
+}
+
+bool failed(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service) {
+    return vm.runtimeStates().get().at(service.id).lastErrorMessage.has_value();
 }
 
 bool showsPage(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service, const std::string& title) {
@@ -93,20 +111,15 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
     mailServer.addPage("/inbox",
                        "<html><head><title>Inbox</title></head><body style='font:24px sans-serif'>"
                        "<h1>Inbox</h1></body></html>");
-    chatServer.addPage("/chat",
-                       "<html><head><title>Chat</title></head><body style='font:24px sans-serif'>"
-                       "<h1>Chat</h1></body></html>");
+    chatServer.addPage("/chat", chatPage);
     const auto mail = fixtureService("Fixture Mail", mailServer.url("/inbox"), 0);
     const auto lost = fixtureService("Fixture Lost", "http://" + unresolvableHost() + "/home", 1);
     const auto chat = fixtureService("Fixture Chat", chatServer.url("/chat"), 2);
     const auto storeDirectory = temp.path() / "store";
     writeStore(storeDirectory, {mail, lost, chat});
-
-    auto options = optionsOn(storeDirectory);
     const auto browser = std::make_shared<workspace::FakeURLOpener>();
-    options.urlOpener = browser;
 
-    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+    const auto run = runScripted(optionsWithBrowser(storeDirectory, browser), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         auto* window = delegate.windowController()->window();
         auto& stage = dynamic_cast<KavoMainView*>(window->get_child())->stage();
@@ -141,6 +154,52 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
                           screenshotStep(*window, "vornkavo-load-error-split.png"),
                       });
         append(steps, cardButtonsWork(vm, stage.secondaryPane(), *browser, chatServer, chat, "Chat"));
+        steps.push_back(faviconSearchesEnded());
+        return steps;
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// Every page loads while the application starts, after its first frame; two fail before the user looks at
+// them. Selected later, each shows its card with the engine's reason and Retry, as a page failing in
+// front of the user does.
+TEST(VornKavoApplication, APageThatFailedWhileStartingShowsItsCardWhenSelected) {
+    TemporaryDirectory temp;
+    FixtureServer mailServer;
+    FixtureServer chatServer(FixtureServer::Start::refusing);
+    mailServer.addPage("/inbox", "<html><head><title>Inbox</title></head><body>inbox</body></html>");
+    chatServer.addPage("/chat", chatPage);
+    const auto mail = fixtureService("Fixture Mail", mailServer.url("/inbox"), 0);
+    const auto chat = fixtureService("Fixture Chat", chatServer.url("/chat"), 1);
+    const auto blocked = fixtureService("Fixture Blocked", "http://127.0.0.1:9/home", 2);
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.lazyLoadOnLaunch = false;
+    writeStore(storeDirectory, {mail, chat, blocked}, settings);
+    const auto browser = std::make_shared<workspace::FakeURLOpener>();
+
+    const auto run = runScripted(optionsWithBrowser(storeDirectory, browser), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& pane = dynamic_cast<KavoMainView*>(window->get_child())->stage().primaryPane();
+        // Selects `service` once, then waits for its card to say `text` and offer Retry.
+        auto selectedShowsCard = [&vm, &pane](const KavoServiceInstance& service, std::string text) {
+            return [&vm, &pane, &service, text = std::move(text), selected = false]() mutable {
+                if (!selected) vm.selectService(service.id, true);
+                selected = true;
+                return cardSays(pane, service, text) && buttonNamed(*errorCard(pane), "Retry");
+            };
+        };
+        Script::Steps steps{
+            {"the selected page loads and the other two fail while the application starts",
+             [&] { return showsPage(vm, mail, "Inbox") && failed(vm, chat) && failed(vm, blocked); }},
+            {"the page on a port the engine blocks shows its card when selected",
+             selectedShowsCard(blocked, blockedPortText)},
+            {"the blocked page's card has painted", afterFrames(*window, 20)},
+            screenshotStep(*window, "vornkavo-load-error-blocked-port.png"),
+            {"the refused page shows its card when selected", selectedShowsCard(chat, refusedText)},
+        };
+        append(steps, cardButtonsWork(vm, pane, *browser, chatServer, chat, "Chat"));
         steps.push_back(faviconSearchesEnded());
         return steps;
     });

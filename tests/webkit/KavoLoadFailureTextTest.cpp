@@ -13,6 +13,8 @@ TEST(KavoLoadFailureTextTest, ErrorDomainsMapOntoTheReadableTexts) {
     const std::string unreachable = "The service address could not be reached. Verify the URL in service settings.";
     const std::string slow = "The service took too long to respond. Click Reload to retry.";
     const std::string other = "This page could not be loaded right now. Click Reload to retry.";
+    const std::string blockedPort =
+        "The web engine blocks this address's port for safety. Change the address in service settings.";
     struct Case {
         GQuark domain;
         int code;
@@ -26,7 +28,8 @@ TEST(KavoLoadFailureTextTest, ErrorDomainsMapOntoTheReadableTexts) {
           Case{G_RESOLVER_ERROR, G_RESOLVER_ERROR_TEMPORARY_FAILURE, offline},
           Case{G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, unreachable}, Case{G_IO_ERROR, G_IO_ERROR_TIMED_OUT, slow},
           Case{G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, other},
-          Case{WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, other}}) {
+          Case{WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, other},
+          Case{WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT, blockedPort}}) {
         GError* error = g_error_new_literal(c.domain, c.code, "x");
         auto text = KavoLoadFailureText::forError(error);
         EXPECT_EQ(text.en, c.text) << g_quark_to_string(c.domain) << " " << c.code;

@@ -91,17 +91,25 @@ TEST_F(KavoWebViewPoolNavigationTest, AnEmbeddedFrameNeverOpensTheBrowserByItsel
 }
 
 // The engine would load an error page of its own after a failure, and that load would clear the failure at once.
+// A port the engine blocks fails only when a redirect leads there: asked for directly, the engine shows an empty
+// page in its place.
 TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetryLoadsThatAddressAgain) {
     FixtureServer closed(FixtureServer::Start::refusing);
     closed.addPage("/inbox", "<!doctype html><title>Inbox</title>");
     const std::string unresolvable = "http://" + unresolvableHost() + "/inbox";
+    const std::string blockedPort = "http://127.0.0.1:9/inbox";
+    server.addRedirect("/to-blocked-port", blockedPort);
+    const std::string blockedPortText =
+        "The web engine blocks this address's port for safety. Change the address in service settings.";
     struct Case {
         std::string url, text;
+        std::string failedAddress = url;
     };
     std::vector<VornUUID> failed;
     for (const auto& c :
          {Case{closed.url("/inbox"), "This page could not be loaded right now. Click Reload to retry."},
-          Case{unresolvable, "The service address could not be reached. Verify the URL in service settings."}}) {
+          Case{unresolvable, "The service address could not be reached. Verify the URL in service settings."},
+          Case{blockedPort, blockedPortText}, Case{server.url("/to-blocked-port"), blockedPortText, blockedPort}}) {
         SCOPED_TRACE(c.url);
         const auto s = service(c.url);
         pool->ensureWebView(s);
@@ -111,7 +119,11 @@ TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetr
         const auto last = std::find_if(delegate.errors.rbegin(), delegate.errors.rend(),
                                        [&](const auto& e) { return e.serviceID == s.id; });
         EXPECT_EQ(last->message, c.text) << "the failure was cleared";
-        EXPECT_EQ(pool->currentURL(s.id), c.url);
+        const auto logged = logger.recentEntries(20, VornLogLevel::warn);
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const VornLogEntry& entry) {
+            return entry.message.starts_with("Navigation error for service " + s.id.toString());
+        })) << "the failure was not logged";
+        EXPECT_EQ(pool->currentURL(s.id), c.failedAddress);
         EXPECT_EQ(webkit_web_view_get_title(pool->existingWebView(s.id)), nullptr) << "an error page was shown";
 
         delegate.errors.clear();

@@ -88,12 +88,20 @@ void FixtureServer::addPage(std::string path, std::string body, std::string cont
     pages_[std::move(path)] = Page{std::move(body), std::move(contentType)};
 }
 
+void FixtureServer::addRedirect(std::string path, std::string location) {
+    redirects_[std::move(path)] = std::move(location);
+}
+
 std::string FixtureServer::url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
 void FixtureServer::respond(SoupServerMessage* msg, const std::string& path) {
     soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control", "no-store");
+    if (const auto redirect = redirects_.find(path); redirect != redirects_.end()) {
+        soup_server_message_set_redirect(msg, 302, redirect->second.c_str());
+        return;
+    }
     if (const auto page = pages_.find(path); page != pages_.end()) {
         soup_server_message_set_status(msg, 200, nullptr);
         soup_server_message_set_response(msg, page->second.contentType.c_str(), SOUP_MEMORY_COPY,

@@ -26,6 +26,8 @@ public:
 
     // Serves `body` at `path` (starting with "/"), in place of any file of that name.
     void addPage(std::string path, std::string body, std::string contentType = "text/html; charset=utf-8");
+    // Answers `path` with a redirect to `location`.
+    void addRedirect(std::string path, std::string location);
     // "http://127.0.0.1:<port>" followed by `path`.
     std::string url(std::string_view path) const;
     int port() const { return port_; }
@@ -42,6 +44,7 @@ private:
 
     std::filesystem::path root_;
     std::map<std::string, Page> pages_;
+    std::map<std::string, std::string> redirects_;
     SoupServer* server_ = nullptr;
     GSocket* heldSocket_ = nullptr;  // the refusing server's port, until it opens
     int port_ = 0;
