@@ -39,6 +39,9 @@ public:
                                             const std::string& fileName) = 0;
     virtual void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
                                         const std::string& errorMessage) = 0;
+    // A download failed because the downloads folder was missing and could not be created.
+    virtual void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
+                                                      const std::filesystem::path& folder) = 0;
     virtual void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
                                                  const VornUUID& serviceID) = 0;
 };

@@ -388,6 +388,8 @@ private:
                                     const std::string& fileName) override;
     void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
                                 const std::string& errorMessage) override;
+    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
+                                              const std::filesystem::path& folder) override;
     void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
                                          const VornUUID& serviceID) override;
 

@@ -44,6 +44,14 @@ void KavoWorkspaceViewModel::webPoolDidFailDownload(KavoWebViewPoolInterface&, c
               "exclamationmark.triangle.fill", true);
 }
 
+void KavoWorkspaceViewModel::webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&,
+                                                                  const std::filesystem::path& folder) {
+    const std::string path = folder.string();
+    showToast(toastWords("The Downloads folder " + path + " could not be created, so the download was not saved.",
+                         "İndirilenler klasörü " + path + " oluşturulamadığı için indirme kaydedilmedi."),
+              "exclamationmark.triangle.fill", true);
+}
+
 void KavoWorkspaceViewModel::webPoolDidUpdateNavigationState(KavoWebViewPoolInterface&,
                                                              const KavoNavigationState& navigation,
                                                              const VornUUID& serviceID) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace vorn {
 
@@ -11,6 +12,8 @@ struct KavoActiveDownload {
     std::filesystem::path partURL;
     std::filesystem::path finalURL;
     std::string fileName;
+    // Why its folder is missing, when the folder could not be made: the engine cannot write there either.
+    std::error_code folderError;
 };
 
 }  // namespace vorn

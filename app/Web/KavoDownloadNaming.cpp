@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <cerrno>
 #include <string>
 
 #include "kit/Utilities/VornUUID.hpp"
@@ -27,6 +28,11 @@ std::string withExtension(const std::string& base, const std::string& extension)
 std::filesystem::path KavoDownloadNaming::downloadsFolder() {
     if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD); dir && *dir) return dir;
     return std::filesystem::path(g_get_home_dir()) / "Downloads";
+}
+
+std::error_code KavoDownloadNaming::makeFolder(const std::filesystem::path& folder) {
+    if (g_mkdir_with_parents(folder.c_str(), 0700) == 0) return {};
+    return {errno, std::generic_category()};
 }
 
 std::string KavoDownloadNaming::cleanFileName(std::string_view suggested) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorn {
 
@@ -14,6 +15,9 @@ public:
 
     // GLib's download directory, else ~/Downloads.
     static std::filesystem::path downloadsFolder();
+    // Makes `folder` and its missing parents, private to the user; what is there already stays as it is.
+    // The error when it cannot be made.
+    static std::error_code makeFolder(const std::filesystem::path& folder);
     // The last path component with "/" made "_" and outer white space trimmed; the fallback when
     // nothing is left.
     static std::string cleanFileName(std::string_view suggested);

@@ -64,10 +64,11 @@ struct KavoDownloadTracker::Callbacks {
 };
 
 KavoDownloadTracker::KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted,
-                                         Failed onFailed)
+                                         Failed onFailed, FolderUnmade onFolderUnmade)
     : downloadsFolder_(std::move(downloadsFolder)),
       onCompleted_(std::move(onCompleted)),
-      onFailed_(std::move(onFailed)) {}
+      onFailed_(std::move(onFailed)),
+      onFolderUnmade_(std::move(onFolderUnmade)) {}
 
 KavoDownloadTracker::~KavoDownloadTracker() {
     cancelAndCleanup();
@@ -98,11 +99,14 @@ bool KavoDownloadTracker::isTaken(const std::filesystem::path& path) const {
 const KavoActiveDownload& KavoDownloadTracker::chooseDestination(WebKitDownload* download,
                                                                  const std::string& suggestedName) {
     auto folder = downloadsFolder_();
+    // A new account on a small install may have no Downloads folder yet. When it cannot be made, the engine
+    // still gets the file to write and fails on it, and that failure then names the folder.
+    const auto folderError = KavoDownloadNaming::makeFolder(folder);
     auto destination =
         KavoDownloadNaming::uniqueDestination(folder, KavoDownloadNaming::cleanFileName(suggestedName),
                                               [this](const std::filesystem::path& path) { return isTaken(path); });
-    KavoActiveDownload entry{KavoDownloadNaming::partialFile(destination), destination,
-                             destination.filename().string()};
+    KavoActiveDownload entry{KavoDownloadNaming::partialFile(destination), destination, destination.filename().string(),
+                             folderError};
     return active_.insert_or_assign(download, std::move(entry)).first->second;
 }
 
@@ -150,7 +154,11 @@ void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& erro
     KavoActiveDownload entry = std::move(it->second);
     active_.erase(it);
     removePartialFiles(entry.partURL);
-    if (onFailed_) onFailed_(entry.fileName, errorMessage);
+    if (entry.folderError) {
+        if (onFolderUnmade_) onFolderUnmade_(entry.finalURL.parent_path(), entry.folderError);
+    } else if (onFailed_) {
+        onFailed_(entry.fileName, errorMessage);
+    }
 }
 
 void KavoDownloadTracker::cancelAndCleanup() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/Web/KavoActiveDownload.hpp"
@@ -14,14 +15,18 @@ typedef struct _WebKitDownload WebKitDownload;
 
 namespace vorn {
 
-// Saves the pages' downloads into the Downloads folder under free names. Two downloads never
-// share a destination, and finishing never replaces a file that is already there. Main thread.
+// Saves the pages' downloads into the Downloads folder under free names, making the folder when it is
+// missing. Two downloads never share a destination, and finishing never replaces a file that is already
+// there. Main thread.
 class KavoDownloadTracker {
 public:
     using Completed = std::function<void(const std::filesystem::path& file, const std::string& fileName)>;
     using Failed = std::function<void(const std::string& fileName, const std::string& errorMessage)>;
+    // The download failed because its folder was missing and could not be made.
+    using FolderUnmade = std::function<void(const std::filesystem::path& folder, const std::error_code& error)>;
 
-    KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted, Failed onFailed);
+    KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted, Failed onFailed,
+                        FolderUnmade onFolderUnmade);
     ~KavoDownloadTracker();
     KavoDownloadTracker(const KavoDownloadTracker&) = delete;
     KavoDownloadTracker& operator=(const KavoDownloadTracker&) = delete;
@@ -54,6 +59,7 @@ private:
     std::function<std::filesystem::path()> downloadsFolder_;
     Completed onCompleted_;
     Failed onFailed_;
+    FolderUnmade onFolderUnmade_;
     std::set<WebKitDownload*> tracked_;  // each holds one reference
     std::set<WebKitDownload*> created_;  // the engine has made their files
     std::map<WebKitDownload*, KavoActiveDownload> active_;

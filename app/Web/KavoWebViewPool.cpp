@@ -157,6 +157,11 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
           },
           [this](const std::string& fileName, const std::string& message) {
               if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, message);
+          },
+          [this](const std::filesystem::path& folder, const std::error_code& error) {
+              logger_.error("Could not create the downloads folder " + folder.string() + ": " + error.message(),
+                            "download");
+              if (delegate_) delegate_->webPoolCouldNotCreateDownloadsFolder(*this, folder);
           }) {}
 
 KavoWebViewPool::~KavoWebViewPool() {

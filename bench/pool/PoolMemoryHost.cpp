@@ -48,6 +48,7 @@ public:
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,
                                     const std::string&) override {}
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}
+    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&, const std::filesystem::path&) override {}
 };
 
 }  // namespace

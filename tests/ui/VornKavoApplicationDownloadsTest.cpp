@@ -1,12 +1,20 @@
-// Quitting the running application while a page's downloads are in progress.
+// Downloads in the running application: a missing Downloads folder, and quitting while downloads are in
+// progress.
 
 #include <gtest/gtest.h>
 
 #include <adwaita.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
+#include "kit/System/VornUserDefaults.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/AttachmentServer.hpp"
 #include "support/webkit/FixtureServer.hpp"
@@ -42,6 +50,57 @@ bool pageIsLive(KavoWorkspaceViewModel& vm, const VornUUID& id) {
 }
 
 }  // namespace
+
+// A new account on a small install has no Downloads folder. Where a file stands in its way, the download
+// fails and the toast names the folder in the user's language; once the way is free, the next download
+// makes the folder, private to the user, and saves into it.
+TEST(VornKavoApplication, ADownloadMakesAMissingDownloadsFolderOrSaysWhyItCouldNot) {
+    TemporaryDirectory home;
+    ScopedEnvironment config("XDG_CONFIG_HOME", (home.path() / "config").string());
+    ASSERT_TRUE(VornUserDefaults::standard().set(VornLanguage::defaultsKey, "de"));
+    MailboxWithDownloads mailbox;
+    const auto& mail = mailbox.mail;
+    auto& files = mailbox.files;
+    const auto inTheWay = home.path() / "home";
+    std::ofstream(inTheWay) << "a file, not a folder";
+    const auto downloads = inTheWay / "Downloads";
+    auto options = mailbox.options;
+    options.downloadsDirectory = downloads;
+
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        // Downloads the attachment once the page is live, then waits for the toast reading `text`.
+        auto downloadShows = [&vm, &pool, &files, window, id = mail.id](std::string text) {
+            return [&vm, &pool, &files, window, id, text = std::move(text), started = false]() mutable {
+                if (!started && pageIsLive(vm, id)) {
+                    pool.loadURL(files.url("/report"), id);
+                    started = true;
+                }
+                return started && containsLabel(*window, text);
+            };
+        };
+        return Script::Steps{
+            {"with a file in the folder's way, the toast names the folder in German",
+             downloadShows("Der Download-Ordner " + downloads.string() +
+                           " konnte nicht angelegt werden, daher wurde der Download nicht gespeichert.")},
+            {"the way is cleared",
+             [&inTheWay] {
+                 std::filesystem::remove(inTheWay);
+                 return true;
+             }},
+            {"the next download makes the folder and saves into it",
+             downloadShows("report.txt in Downloads gespeichert")},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    std::ifstream saved(downloads / "report.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "payload");
+    struct stat made {};
+    ASSERT_EQ(::stat(downloads.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u) << "the folder made is private to the user";
+}
 
 TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuitsAsAnswered) {
     MailboxWithDownloads mailbox;

@@ -74,6 +74,7 @@ public:
     std::vector<Error> errors;
     std::vector<Download> downloads;
     std::vector<FailedDownload> failedDownloads;
+    std::vector<std::filesystem::path> uncreatedFolders;
     std::vector<Navigation> navigations;
 
     std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface&, const VornUUID& id) override {
@@ -106,6 +107,9 @@ public:
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string& fileName,
                                 const std::string& message) override {
         failedDownloads.push_back({fileName, message});
+    }
+    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&, const std::filesystem::path& folder) override {
+        uncreatedFolders.push_back(folder);
     }
     void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface&, const KavoNavigationState& state,
                                          const VornUUID& id) override {
