@@ -2,6 +2,7 @@
 
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
+#include "kit/System/VornProcessEnvironment.hpp"
 #include "platform/KavoOwnerCheckReply.hpp"
 
 #include <gio/gio.h>
@@ -112,6 +113,12 @@ std::filesystem::path KavoPamOwnerAuthenticator::installedProgram() {
 void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion completion) {
     GSubprocessLauncher* launcher =
         g_subprocess_launcher_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE));
+    // PAM's messages, which the log keeps, in the desktop's language like every program started here.
+    auto environment = VornProcessEnvironment::forStartedPrograms();
+    std::vector<gchar*> entries;
+    for (auto& entry : environment) entries.push_back(entry.data());
+    entries.push_back(nullptr);
+    g_subprocess_launcher_set_environ(launcher, entries.data());
     GError* error = nullptr;
     GSubprocess* process =
         g_subprocess_launcher_spawn(launcher, &error, program_.c_str(), serviceName_.c_str(), nullptr);

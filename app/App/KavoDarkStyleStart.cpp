@@ -3,6 +3,7 @@
 #include <adwaita.h>
 
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/VornProcessEnvironment.hpp"
 
 namespace vorn {
 namespace {
@@ -21,9 +22,9 @@ bool hasResource(const char* path) {
 }  // namespace
 
 KavoDarkStyleStart::KavoDarkStyleStart()
-    : namesEmptyTheme_(g_getenv(themeVariable) == nullptr && hasResource(baseSheet) &&
+    : namesEmptyTheme_(!VornProcessEnvironment::desktopValue(themeVariable) && hasResource(baseSheet) &&
                        hasResource(highContrastBaseSheet) && hasResource(darkColoursSheet)) {
-    if (namesEmptyTheme_) g_setenv(themeVariable, emptyTheme, TRUE);
+    if (namesEmptyTheme_) VornProcessEnvironment::set(themeVariable, emptyTheme);
 }
 
 KavoDarkStyleStart::~KavoDarkStyleStart() {
@@ -39,11 +40,7 @@ KavoDarkStyleStart::~KavoDarkStyleStart() {
 
 void KavoDarkStyleStart::start(GdkDisplay* display) {
     adw_init();
-    if (namesEmptyTheme_) {
-        // No child has been started yet to inherit the name.
-        g_unsetenv(themeVariable);
-        if (display) installSheets(display);
-    }
+    if (namesEmptyTheme_ && display) installSheets(display);
     adw_style_manager_set_color_scheme(adw_style_manager_get_default(), ADW_COLOR_SCHEME_FORCE_DARK);
 }
 

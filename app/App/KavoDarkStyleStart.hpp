@@ -14,10 +14,12 @@ namespace vorn {
 // the system asks for it, and its dark colours) are installed once at the same priority.
 //
 // A theme the user named (GTK_THEME) is left to the toolkit, as libadwaita leaves it; where
-// libadwaita's sheets are not found, it installs its own as usual.
+// libadwaita's sheets are not found, it installs its own as usual. The empty theme's name stays in
+// this process's environment, which no thread may see an entry leave; the programs it starts get the
+// desktop's value (VornProcessEnvironment).
 class KavoDarkStyleStart {
 public:
-    // Before any thread but the main one reads the environment, and before the toolkit starts.
+    // Before any other thread runs, and before the toolkit starts.
     KavoDarkStyleStart();
     ~KavoDarkStyleStart();
     KavoDarkStyleStart(const KavoDarkStyleStart&) = delete;

@@ -39,7 +39,6 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornPopoverTooltips.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
-#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
@@ -279,9 +278,6 @@ void VornKavoAppDelegate::installMenus() {
     configuration.onSendFeedback = [this] { showFeedbackComposer(); };
     menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
 
-    // The menus' shortcuts are GTK's labels, in the language GTK looks its texts up in.
-    viewModel_->language().signalChanged().connect(
-        [](VornLanguage language) { ToolkitMessageLanguage::use(language); });
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
     // The view model outlives the menus at teardown, and may still change: no refresh is queued then.
     const auto refreshSoon = [this] {

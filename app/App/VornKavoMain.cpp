@@ -1,7 +1,11 @@
 #include "app/App/VornKavoMain.hpp"
 
 #include <giomm/simpleaction.h>
+#include <glibmm/init.h>
 #include <glibmm/main.h>
+#include <gtk/gtk.h>
+#include <gtkmm/application.h>
+#include <gtkmm/init.h>
 #include <pango/pangocairo.h>
 
 #include <memory>
@@ -29,7 +33,14 @@ int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
     KavoMallocArenas::shareAmongThreads();
-    // Before any other thread reads the environment.
+    // What the whole process shares is set first, while this is its only thread: glibc's setenv and
+    // setlocale are not safe beside a thread that reads the environment or the locale. The locale comes
+    // from the environment (glibmm's start takes it; GTK, which would take it again once the font, bus and
+    // OpenGL threads run, is told not to), GTK's own texts and key names speak the interface language, and
+    // the toolkit starts on the empty theme.
+    Glib::init();
+    if (!gtk_is_initialized()) gtk_disable_setlocale();
+    ToolkitMessageLanguage::start(VornLanguage::current());
     KavoDarkStyleStart darkStyle;
     // The font map reads the font configuration on a thread of its own; started now, it reads while
     // the toolkit starts instead of when the first label is measured.
@@ -39,12 +50,15 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     // loop goes on.
     ExceptionBarrier::setLogger(&VornAppLogger::shared("VornKavo"));
     KavoSlotExceptionLogging::install();
-    // GTK's own texts and key names speak the interface language; set before threads read the environment.
-    ToolkitMessageLanguage::use(VornLanguage::current());
     // The name the program gives itself: the gateway's app header and the feedback form use it.
     // GLib takes it once per process.
     if (g_strcmp0(g_get_application_name(), programDisplayName) != 0) g_set_application_name(programDisplayName);
-    auto application = Gtk::Application::create(options.applicationID, Gio::Application::Flags::HANDLES_OPEN);
+    // gtkmm's constructor of the application would set the locale once more after starting the toolkit,
+    // beside its threads, to make C++'s equal to C's (which Glib::init did): the toolkit's object is made
+    // and wrapped without it, and the toolkit started where the constructor would start it.
+    Gtk::init_gtkmm_internals();
+    auto application = Glib::wrap(gtk_application_new(options.applicationID.c_str(), G_APPLICATION_HANDLES_OPEN));
+    gtk_init();
     KavoStartupTimeline::mark("toolkit");
     std::unique_ptr<VornKavoAppDelegate> delegate;
 

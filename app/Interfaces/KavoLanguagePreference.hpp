@@ -11,7 +11,7 @@ public:
 
     virtual VornLanguage current() const = 0;
     // Keeps the choice and tells the rest of the process.
-    virtual void choose(VornLanguage language) = 0;
+    virtual void choose(const VornLanguageSelection& selection) = 0;
 };
 
 }  // namespace vorn

@@ -29,7 +29,8 @@ public:
     // Every settings change made for the user goes through here, which also switches the hot key,
     // the tray item, the Control API and the badges.
     virtual void updateSettings(const std::function<void(KavoSettings&)>& change) = 0;
-    virtual void setLanguage(VornLanguage language) = 0;
+    // Follows the system's language or takes one.
+    virtual void setLanguage(const VornLanguageSelection& language) = 0;
     virtual void setLaunchAtLogin(bool enabled) = 0;
     // The service list as a JSON backup file: export all, or append a file's services as new ones.
     virtual void presentExportServicesPanel() = 0;

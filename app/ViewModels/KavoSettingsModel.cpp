@@ -1,5 +1,6 @@
 #include "app/ViewModels/KavoSettingsModel.hpp"
 
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -9,7 +10,7 @@ namespace {
 class StoredLanguagePreference final : public KavoLanguagePreference {
 public:
     VornLanguage current() const override { return VornLanguage::current(); }
-    void choose(VornLanguage language) override { VornLanguage::setCurrent(language); }
+    void choose(const VornLanguageSelection& selection) override { VornLanguage::setCurrent(selection); }
 };
 
 }  // namespace
@@ -22,6 +23,7 @@ KavoSettingsModel::KavoSettingsModel(KavoPersistenceStore& store, std::shared_pt
                                              : std::make_shared<StoredLanguagePreference>()) {
     settings.set(store_.loadSettings());
     language.set(languagePreference_->current());
+    ToolkitMessageLanguage::use(language.get());
     launchAtLogin.set(loginItem_ && loginItem_->exists());
 }
 
@@ -42,9 +44,12 @@ bool KavoSettingsModel::setLaunchAtLogin(bool enabled) {
     return succeeded;
 }
 
-void KavoSettingsModel::setLanguage(VornLanguage chosen) {
-    language.set(chosen);
+void KavoSettingsModel::setLanguage(const VornLanguageSelection& chosen) {
+    const auto resolved = chosen.resolvedLanguage();
+    // GTK's texts speak the new language before anything told of it draws again.
+    ToolkitMessageLanguage::use(resolved);
     languagePreference_->choose(chosen);
+    language.set(resolved);
 }
 
 void KavoSettingsModel::trayHostAvailabilityChanged(bool available) { trayHostAvailable.set(available); }

@@ -15,7 +15,9 @@
 namespace vorn {
 
 // The one settings record, the launch-at-login switch and the interface language. Every change of
-// the record is saved at once; the language is kept by its preference, never in the record.
+// the record is saved at once; the language is kept by its preference, never in the record. This is
+// the interface language's one owner: the settings tab's picker and the menus' language entries call
+// setLanguage, which keeps the choice, makes GTK's own texts follow and then tells the views.
 class KavoSettingsModel {
 public:
     // Without a login item, launching at login stays off; without a preference, the language is
@@ -36,7 +38,7 @@ public:
     void persist();
     // False when the login item could not be switched; `launchAtLogin` then shows what is there.
     bool setLaunchAtLogin(bool enabled);
-    void setLanguage(VornLanguage chosen);
+    void setLanguage(const VornLanguageSelection& chosen);
     void trayHostAvailabilityChanged(bool available);
 
     // The English or Turkish text (or a catalog's) in the interface language.

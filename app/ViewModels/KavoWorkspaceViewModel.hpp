@@ -299,7 +299,8 @@ public:
     // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
     void updateSettings(const std::function<void(KavoSettings&)>& change) override;
     void setLaunchAtLogin(bool enabled) override;
-    void setLanguage(VornLanguage language) override;
+    void setLanguage(const VornLanguageSelection& language) override;
+    void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
     void trayHostAvailabilityChanged(bool available);
     void toggleCompactSidebar() override;

@@ -47,7 +47,7 @@ void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {
                   "exclamationmark.triangle.fill", true);
 }
 
-void KavoWorkspaceViewModel::setLanguage(VornLanguage language) { settings_.setLanguage(language); }
+void KavoWorkspaceViewModel::setLanguage(const VornLanguageSelection& language) { settings_.setLanguage(language); }
 
 void KavoWorkspaceViewModel::trayHostAvailabilityChanged(bool available) {
     settings_.trayHostAvailabilityChanged(available);

@@ -146,9 +146,9 @@ struct MenuBuilder {
         e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {},
                                           {}, false, [&panels] { panels.toggleCompactSidebar(); }));
         e.push_back(VornMenuElement::divider());
-        e.push_back(
-            VornMenuElement::languageSubmenu([&listing] { return listing.language().get(); },
-                                             [&settings](VornLanguage language) { settings.setLanguage(language); }));
+        e.push_back(VornMenuElement::languageSubmenu(
+            [&listing] { return listing.language().get(); },
+            [&settings](const VornLanguageSelection& language) { settings.setLanguage(language); }));
         return VornCustomMenu(title("View", "Görünüm"), std::move(e));
     }
 };

@@ -89,9 +89,7 @@ std::string KavoActiveServiceBar::text(const std::string& english, const std::st
     return vornText(english, turkish, workspace_.listing.language().get());
 }
 
-std::string KavoActiveServiceBar::shortcut(const char* accelerator) const {
-    return VornShortcutLabel::of(accelerator, workspace_.listing.language().get());
-}
+std::string KavoActiveServiceBar::shortcut(const char* accelerator) const { return VornShortcutLabel::of(accelerator); }
 
 void KavoActiveServiceBar::installActions() {
     actions_->add_action("find", [this] {

@@ -124,9 +124,7 @@ std::string KavoHeaderBarView::text(const std::string& english, const std::strin
     return vornText(english, turkish, workspace_.serviceBar.listing.language().get());
 }
 
-std::string KavoHeaderBarView::shortcut(const char* accelerator) const {
-    return VornShortcutLabel::of(accelerator, workspace_.serviceBar.listing.language().get());
-}
+std::string KavoHeaderBarView::shortcut(const char* accelerator) const { return VornShortcutLabel::of(accelerator); }
 
 void KavoHeaderBarView::installActions() {
     auto snooze = Gio::SimpleAction::create("snooze", Glib::VariantType("i"));

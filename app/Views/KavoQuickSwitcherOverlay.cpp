@@ -123,7 +123,7 @@ void KavoQuickSwitcherOverlay::showResults() {
     if (auto actions = model_.matchingActions(query); !actions.empty()) {
         sectionHeader(vornText("QUICK ACTIONS", "HIZLI EYLEMLER", language));
         for (auto& item : actions) {
-            const auto hint = item.shortcut.empty() ? item.subtitle : VornShortcutLabel::of(item.shortcut, language);
+            const auto hint = item.shortcut.empty() ? item.subtitle : VornShortcutLabel::of(item.shortcut);
             switcherRow(nullptr, item.symbol, tintClass(item.tint), item.title, hint, std::nullopt, {},
                         std::move(item.action));
         }

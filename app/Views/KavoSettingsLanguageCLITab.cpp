@@ -24,10 +24,10 @@ void KavoSettingsLanguageCLITab::build() {
 Gtk::Widget* KavoSettingsLanguageCLITab::languageCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::heading("globe", text("Interface Language", "Arayüz Dili"), "vorn-text-primary"));
-    // The picker stores the choice itself (keeping "follow the system" when that was chosen);
-    // the view model adopts the language it reports.
-    box->append(*Gtk::make_managed<VornLanguagePicker>(std::nullopt, settings_.language().get(), true,
-                                                       [this](VornLanguage chosen) { settings_.setLanguage(chosen); }));
+    // The picker reports the choice (following the system, or one language); the workspace keeps it.
+    box->append(*Gtk::make_managed<VornLanguagePicker>(
+        std::nullopt, settings_.language().get(), true,
+        [this](const VornLanguageSelection& chosen) { settings_.setLanguage(chosen); }));
     return box;
 }
 

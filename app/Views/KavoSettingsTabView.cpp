@@ -43,9 +43,7 @@ std::string KavoSettingsTabView::text(std::string_view english, std::string_view
     return vornText(english, turkish, settings_.language().get());
 }
 
-std::string KavoSettingsTabView::shortcut(const char* accelerator) const {
-    return VornShortcutLabel::of(accelerator, settings_.language().get());
-}
+std::string KavoSettingsTabView::shortcut(const char* accelerator) const { return VornShortcutLabel::of(accelerator); }
 
 const KavoSettings& KavoSettingsTabView::settings() const { return settings_.settings().get(); }
 

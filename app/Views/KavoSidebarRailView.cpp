@@ -85,8 +85,7 @@ KavoSidebarRailPresentation::Rail KavoSidebarRailView::railLook() const {
     const auto& settings = workspace_.contextMenu.listing.settings().get();
     const auto language = workspace_.contextMenu.listing.language().get();
     return {workspace_.contextMenu.listing.selectedServiceID().get(), settings.compactSidebar,
-            settings.coloredDockBadges, language,
-            [language](std::string_view accelerator) { return VornShortcutLabel::of(accelerator, language); }};
+            settings.coloredDockBadges, language, &VornShortcutLabel::of};
 }
 
 void KavoSidebarRailView::updateAllRows() {

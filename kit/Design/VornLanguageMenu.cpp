@@ -67,13 +67,12 @@ void VornLanguageMenu::syncFromDefaults() {
 }
 
 void VornLanguageMenu::choose(const std::string& target) {
-    if (const auto chosen = VornLanguage::fromRawValue(target)) language_ = *chosen;
     // The host may take this view down when it adopts the language, so the callback comes last.
     auto onSelect = onSelect_;
-    state_.select(target, [this, &target, &onSelect](VornLanguage adopted) {
-        if (target == VornLanguagePickerState::systemTarget) language_ = adopted;
+    state_.select(target, [this, &onSelect](const VornLanguageSelection& chosen) {
+        language_ = chosen.resolvedLanguage();
         markSelection();
-        if (onSelect) onSelect(adopted);
+        if (onSelect) onSelect(chosen);
     });
 }
 

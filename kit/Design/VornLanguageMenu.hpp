@@ -18,7 +18,7 @@ public:
     // The action the entries activate, with the entry's target as a string parameter.
     static constexpr const char* actionName = "vorn-language.choose";
 
-    // `language` is the host's; `onSelect` hears every choice after it was stored.
+    // `language` is the host's; `onSelect` hears every choice, for the host to have it kept.
     VornLanguageMenu(Gtk::Widget& owner, VornLanguage language, VornLanguagePickerState::OnSelect onSelect);
 
     Glib::RefPtr<Gio::MenuModel> model() const { return menu_; }

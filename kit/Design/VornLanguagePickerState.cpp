@@ -1,5 +1,7 @@
 #include "kit/Design/VornLanguagePickerState.hpp"
 
+#include <optional>
+
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -18,19 +20,14 @@ std::string VornLanguagePickerState::selectedTarget(VornLanguage hostLanguage) c
 }
 
 void VornLanguagePickerState::select(std::string_view target, const OnSelect& onSelect) {
-    if (target == systemTarget) {
-        isFollowingSystem_ = true;
-        // The host's own setCurrent inside the action must not replace the stored "system".
-        VornLanguage::applyFollowSystem([&] {
-            if (onSelect) onSelect(VornLanguage::systemResolved());
-        });
-        return;
-    }
-    const auto language = VornLanguage::fromRawValue(target);
-    if (!language) return;
-    VornLanguage::setCurrent(*language);
-    isFollowingSystem_ = false;
-    if (onSelect) onSelect(*language);
+    std::optional<VornLanguageSelection> selection;
+    if (target == systemTarget)
+        selection = VornLanguageSelection::system();
+    else if (const auto language = VornLanguage::fromRawValue(target))
+        selection = VornLanguageSelection::explicitLanguage(*language);
+    if (!selection) return;
+    isFollowingSystem_ = selection->isSystem();
+    if (onSelect) onSelect(*selection);
 }
 
 std::string VornLanguagePickerState::defaultTitle(VornLanguage language) {

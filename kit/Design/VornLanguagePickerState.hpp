@@ -9,11 +9,11 @@
 namespace vorn {
 
 // What the language picker and the language menu button know besides their host's language:
-// whether the stored preference follows the system, and how a choice is carried out. The stored
-// preference is written through the language service before the host hears of the choice.
+// whether the stored preference follows the system, and which choice a menu target reports. They
+// store nothing: the host hands the choice to the owner of its interface language, which keeps it.
 class VornLanguagePickerState {
 public:
-    using OnSelect = std::function<void(VornLanguage)>;
+    using OnSelect = std::function<void(VornLanguageSelection)>;
 
     // The menu's value for the follow-system entry; a language's entry is its raw value.
     static constexpr std::string_view systemTarget = "system";
@@ -31,7 +31,7 @@ public:
 
     // The entry shown as chosen: the follow-system entry while following, else the host's language.
     std::string selectedTarget(VornLanguage hostLanguage) const;
-    // Carries out the choice of a menu target (an unknown target does nothing).
+    // Reports the choice of a menu target to `onSelect` (an unknown target does nothing).
     void select(std::string_view target, const OnSelect& onSelect);
 
     // "Language" / "Dil" in `language`.

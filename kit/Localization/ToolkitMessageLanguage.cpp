@@ -5,36 +5,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
-extern char** environ;
+#include "kit/System/VornProcessEnvironment.hpp"
 
 namespace vorn {
 namespace {
 
 constexpr const char* variable = "LANGUAGE";
-
-struct State {
-    std::mutex lock;
-    std::optional<std::string> desktop;
-    std::optional<std::string> inUse;  // what this process last set
-
-    // Whether $LANGUAGE still holds what this process set; anything else is the desktop's own.
-    bool holdsOurs() const {
-        const char* current = std::getenv(variable);
-        return inUse && current != nullptr && *inUse == current;
-    }
-};
-
-State& state() {
-    static auto* shared = new State();
-    return *shared;
-}
-
-std::optional<std::string> currentValue() {
-    const char* value = std::getenv(variable);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
 
 }  // namespace
 
@@ -55,46 +32,23 @@ std::string ToolkitMessageLanguage::gettextLanguages(VornLanguage language) {
     }
 }
 
-void ToolkitMessageLanguage::use(VornLanguage language) {
-    auto& s = state();
-    std::lock_guard guard(s.lock);
-    const bool ours = s.holdsOurs();
-    if (!ours) s.desktop = currentValue();
-    const auto languages = gettextLanguages(language);
-    if (ours && languages == *s.inUse) return;
-    // gettext ignores $LANGUAGE under the plain C locale; C.UTF-8 translates nothing either, but lets it.
+void ToolkitMessageLanguage::start(VornLanguage language) {
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
         std::setlocale(LC_MESSAGES, "C.UTF-8");
-    setenv(variable, languages.c_str(), 1);
-    s.inUse = languages;
+    use(language);
+}
+
+void ToolkitMessageLanguage::use(VornLanguage language) {
+    const auto languages = gettextLanguages(language);
+    if (const char* current = std::getenv(variable); current != nullptr && languages == current) return;
+    VornProcessEnvironment::set(variable, languages);
     // Setting the domain again tells gettext to forget the translations it found for the old language.
     textdomain(textdomain(nullptr));
 }
 
 std::optional<std::string> ToolkitMessageLanguage::desktopValue() {
-    auto& s = state();
-    std::lock_guard guard(s.lock);
-    return s.holdsOurs() ? s.desktop : currentValue();
-}
-
-std::vector<std::string> ToolkitMessageLanguage::desktopEnvironment() {
-    const auto desktop = desktopValue();
-    std::vector<std::string> out;
-    const std::string prefix = std::string(variable) + "=";
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) out.emplace_back(*entry);
-    if (desktop) out.push_back(prefix + *desktop);
-    return out;
-}
-
-GAppLaunchContext* ToolkitMessageLanguage::newDesktopLaunchContext() {
-    GAppLaunchContext* context = g_app_launch_context_new();
-    if (const auto desktop = desktopValue())
-        g_app_launch_context_setenv(context, variable, desktop->c_str());
-    else
-        g_app_launch_context_unsetenv(context, variable);
-    return context;
+    return VornProcessEnvironment::desktopValue(variable);
 }
 
 }  // namespace vorn

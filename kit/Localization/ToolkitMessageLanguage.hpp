@@ -1,10 +1,7 @@
 #pragma once
 
-#include <gio/gio.h>
-
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "kit/Localization/VornLanguage.hpp"
 
@@ -12,19 +9,19 @@ namespace vorn {
 
 // The language of the libraries' own texts: GTK's key names ("Strg" in German), its dialogs and the web
 // engine's messages, which gettext looks up in $LANGUAGE. It follows the interface language; the desktop's
-// own value is kept for the desktop's language and for the programs this one starts.
+// own list stays for what follows the user's languages (the system language, spell checking) and for the
+// programs this one starts (VornProcessEnvironment).
 class ToolkitMessageLanguage {
 public:
-    // Main thread. Call it first before other threads read the environment, and at each change. A
-    // $LANGUAGE that another hand set since counts as the desktop's.
+    // At the top of main, once the C library's locale is taken from the environment and before any other
+    // thread runs: gettext translates nothing under the plain C locale, so messages then use C.UTF-8,
+    // which translates nothing either but lets it; then use(language).
+    static void start(VornLanguage language);
+    // Main thread: the interface language's owner calls it at each change, before telling the views.
     static void use(VornLanguage language);
 
     // $LANGUAGE as the desktop set it (nothing when unset), whatever use() set since.
     static std::optional<std::string> desktopValue();
-    // This process's environment with the desktop's $LANGUAGE, for a program it starts.
-    static std::vector<std::string> desktopEnvironment();
-    // A launch context (owned by the caller) that starts programs with the desktop's $LANGUAGE.
-    static GAppLaunchContext* newDesktopLaunchContext();
 
     // gettext's names of the language's catalogs, most specific first ("pt_PT:pt").
     static std::string gettextLanguages(VornLanguage language);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 
 #include "kit/Localization/BidiIsolates.hpp"
@@ -65,17 +64,6 @@ constexpr std::array<LanguageInfo, 37> languageTable{{
 }};
 
 const LanguageInfo& info(VornLanguage language) { return languageTable[language.value()]; }
-
-// While above zero, setCurrent does not write the preference.
-struct PersistenceGuard {
-    std::mutex lock;
-    int suppressDepth = 0;
-};
-
-PersistenceGuard& persistenceGuard() {
-    static auto* guard = new PersistenceGuard();
-    return *guard;
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -233,38 +221,12 @@ VornLanguage VornLanguage::current() {
     return systemResolved();
 }
 
-void VornLanguage::setCurrent(VornLanguage language) {
-    int depth;
-    {
-        auto& guard = persistenceGuard();
-        std::lock_guard lock(guard.lock);
-        depth = guard.suppressDepth;
-    }
-    if (depth == 0) (void)VornUserDefaults::standard().set(defaultsKey, std::string(language.rawValue()));
+VornLanguage VornLanguage::setCurrent(const VornLanguageSelection& selection) {
+    const auto stored = selection.language() ? selection.language()->rawValue() : systemPreferenceCode;
+    (void)VornUserDefaults::standard().set(defaultsKey, std::string(stored));
+    const auto language = selection.resolvedLanguage();
     announce(language);
-}
-
-void VornLanguage::setFollowSystem() {
-    (void)VornUserDefaults::standard().set(defaultsKey, std::string(systemPreferenceCode));
-    announce(systemResolved());
-}
-
-void VornLanguage::applyFollowSystem(const std::function<void()>& action) {
-    setFollowSystem();
-    auto& guard = persistenceGuard();
-    {
-        std::lock_guard lock(guard.lock);
-        ++guard.suppressDepth;
-    }
-    // Lowered again even when the action throws, so the preference is never stuck.
-    struct Lower {
-        PersistenceGuard& guard;
-        ~Lower() {
-            std::lock_guard lock(guard.lock);
-            guard.suppressDepth = std::max(guard.suppressDepth - 1, 0);
-        }
-    } lower{guard};
-    action();
+    return language;
 }
 
 nlohmann::json VornLanguage::encode() const { return std::string(rawValue()); }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace vorn {
+
+class VornLanguageSelection;
 
 // The 37 interface languages and the single source of the language in effect. The user's choice
 // lives in the standard user defaults as a raw value or "system" (follow the desktop's languages).
@@ -96,10 +97,10 @@ public:
     // The desktop's preferred languages: $LANGUAGE, then the first of LC_ALL, LC_MESSAGES, LANG.
     static std::vector<std::string> systemPreferredLanguages();
 
-    static void setCurrent(VornLanguage language);
-    static void setFollowSystem();
-    // Follows the system, then runs `action` with setCurrent's writes suppressed.
-    static void applyFollowSystem(const std::function<void()>& action);
+    // Keeps the choice in the user defaults and announces the language it resolves to, which it answers.
+    // Only the owner of the process's interface language calls it (in VornKavo, the settings model); the
+    // kit's pickers and menus report a choice to their host instead.
+    static VornLanguage setCurrent(const VornLanguageSelection& selection);
 
     nlohmann::json encode() const;
     // Never fails: anything unreadable means the system language.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/VornProcessEnvironment.hpp"
 
 namespace vorn {
 namespace {
@@ -19,7 +19,7 @@ std::string fileUri(const std::filesystem::path& path) {
 
 void openFolderUri(const std::string& uri) {
     if (uri.empty()) return;
-    GAppLaunchContext* context = ToolkitMessageLanguage::newDesktopLaunchContext();
+    GAppLaunchContext* context = VornProcessEnvironment::newLaunchContext();
     g_app_info_launch_default_for_uri(uri.c_str(), context, nullptr);
     g_object_unref(context);
 }

@@ -49,7 +49,7 @@ std::vector<std::string> vornAcceleratorTriggers(const std::string& key, VornKey
 }
 
 VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> current,
-                                                 std::function<void(VornLanguage)> onSelect) {
+                                                 std::function<void(VornLanguageSelection)> onSelect) {
     auto title = [current] { return vornText("Language", "Dil", current()); };
     auto items = [current, onSelect] {
         const VornLanguage shown = current();
@@ -61,19 +61,16 @@ VornMenuElement VornMenuElement::languageSubmenu(std::function<VornLanguage()> c
         const std::string systemTitle =
             (followsSystem ? check : std::string()) +
             vornText("System Language (" + systemName + ")", "Sistem Dili (" + systemName + ")", shown);
-        entries.push_back(item(
-            [systemTitle] { return systemTitle; }, "", VornKeyModifiers::command, {}, {}, false,
-            [onSelect] { VornLanguage::applyFollowSystem([onSelect] { onSelect(VornLanguage::systemResolved()); }); }));
+        entries.push_back(item([systemTitle] { return systemTitle; }, "", VornKeyModifiers::command, {}, {}, false,
+                               [onSelect] { onSelect(VornLanguageSelection::system()); }));
         entries.push_back(divider());
         for (const auto language : VornLanguage::sortedCases()) {
             const std::string entryTitle = std::string(shown.paragraphMark()) +
                                            (language == shown && !followsSystem ? check : std::string()) +
                                            language.listedName();
-            entries.push_back(item([entryTitle] { return entryTitle; }, "", VornKeyModifiers::command, {}, {}, false,
-                                   [language, onSelect] {
-                                       VornLanguage::setCurrent(language);
-                                       onSelect(language);
-                                   }));
+            entries.push_back(
+                item([entryTitle] { return entryTitle; }, "", VornKeyModifiers::command, {}, {}, false,
+                     [language, onSelect] { onSelect(VornLanguageSelection::explicitLanguage(language)); }));
         }
         return entries;
     };

@@ -69,9 +69,9 @@ struct VornMenuElement {
         return {VornMenuSubmenu{std::move(title), std::move(items)}};
     }
     // "Language": the system-language entry, a divider and every language; exactly one entry
-    // carries a check mark. Choosing the system entry keeps the stored preference at "system".
+    // carries a check mark. A choice goes to `onSelect`, for the host's owner of the language to keep.
     static VornMenuElement languageSubmenu(std::function<VornLanguage()> current,
-                                           std::function<void(VornLanguage)> onSelect);
+                                           std::function<void(VornLanguageSelection)> onSelect);
 };
 
 struct VornCustomMenu {

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "kit/Localization/ToolkitMessageLanguage.hpp"
+#include "kit/System/VornProcessEnvironment.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
@@ -68,10 +68,10 @@ private:
     std::string bytes_;
 };
 
-// The desktop's environment (its own message language, not the interface's) with the run's additions.
+// The desktop's environment (its own values of what this process set for itself) with the run's additions.
 std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overlay) {
     std::map<std::string, std::string> merged;
-    for (const auto& entry : ToolkitMessageLanguage::desktopEnvironment()) {
+    for (const auto& entry : VornProcessEnvironment::forStartedPrograms()) {
         std::string_view text(entry);
         const auto equals = text.find('=');
         if (equals != std::string_view::npos) merged[std::string(text.substr(0, equals))] = text.substr(equals + 1);

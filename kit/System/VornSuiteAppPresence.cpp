@@ -9,7 +9,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
-#include "kit/Localization/ToolkitMessageLanguage.hpp"
+#include "kit/System/VornProcessEnvironment.hpp"
 #include "kit/System/VornSuiteBusSignal.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -110,7 +110,7 @@ bool VornSuiteAppPresence::start(VornSuiteApp app) {
     GDesktopAppInfo* info = g_desktop_app_info_new(desktopID.c_str());
     if (!info) return false;
     // The outcome of the start is not awaited: handing it over is the whole promise.
-    GAppLaunchContext* context = ToolkitMessageLanguage::newDesktopLaunchContext();
+    GAppLaunchContext* context = VornProcessEnvironment::newLaunchContext();
     const bool started = g_app_info_launch(G_APP_INFO(info), nullptr, context, nullptr);
     g_object_unref(context);
     g_object_unref(info);

@@ -2,6 +2,7 @@
 
 #include "WorkspaceFixture.hpp"
 #include "app/ViewState/KavoMainMenuModel.hpp"
+#include "kit/System/VornUserDefaults.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(KavoMainMenuModelTest, SettingsTogglesAreSavedAtOnceAndSyncTheBadges) {
     EXPECT_EQ(windowOpened, 0);
 }
 
+// The menu only reports the choice: the workspace's operation keeps it, and nothing else writes the preference.
 TEST_F(KavoMainMenuModelTest, ChoosingALanguageKeepsItOnceAndEveryTextFollows) {
     makeWithABC();
     build();
@@ -131,10 +133,14 @@ TEST_F(KavoMainMenuModelTest, ChoosingALanguageKeepsItOnceAndEveryTextFollows) {
             turkish = item;
     ASSERT_NE(turkish, nullptr);
     turkish->action();
-    EXPECT_EQ(languagePreference->chosen, std::vector<VornLanguage>{VornLanguage::tr});
+    EXPECT_EQ(languagePreference->chosen, std::vector{VornLanguageSelection::explicitLanguage(VornLanguage::tr)});
     EXPECT_EQ(vm->language().get(), VornLanguage::tr);
     EXPECT_EQ(view().title(), "Görünüm");
     EXPECT_EQ(submenu->title(), "Dil");
+
+    std::get<VornMenuItem>(submenu->items().front().value).action();  // "System Language"
+    EXPECT_EQ(languagePreference->chosen.back(), VornLanguageSelection::system());
+    EXPECT_EQ(VornUserDefaults::standard().string(VornLanguage::defaultsKey), std::nullopt);
 }
 
 TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoServices) {

@@ -280,11 +280,11 @@ inline KavoServiceInstance service(const std::string& name, std::int64_t orderIn
 class FakeLanguagePreference final : public KavoLanguagePreference {
 public:
     VornLanguage language = VornLanguage::en;
-    std::vector<VornLanguage> chosen;
+    std::vector<VornLanguageSelection> chosen;
     VornLanguage current() const override { return language; }
-    void choose(VornLanguage l) override {
-        language = l;
-        chosen.push_back(l);
+    void choose(const VornLanguageSelection& selection) override {
+        chosen.push_back(selection);
+        language = selection.resolvedLanguage();
     }
 };
 

@@ -69,10 +69,10 @@ TEST(VornGatewayAddress, TheUserDefaultsTextComesAfterTheEnvironment) {
 TEST(VornAIProvider, DisplayNameFollowsTheInterfaceLanguage) {
     vorn::test::TemporaryDirectory config{"vorn-provider-name"};
     ScopedEnvironment home("XDG_CONFIG_HOME", config.path().string());
-    vorn::VornLanguage::setCurrent(vorn::VornLanguage::tr);
+    vorn::VornLanguage::setCurrent(vorn::VornLanguageSelection::explicitLanguage(vorn::VornLanguage::tr));
     EXPECT_EQ(vorn::displayName(VornAIProvider::ollamaLocal), "Yerel Ollama (%100 Çevrimdışı)");
     EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits), "Quillmere Kredisi (quillmere.com)");
-    vorn::VornLanguage::setCurrent(vorn::VornLanguage::en);
+    vorn::VornLanguage::setCurrent(vorn::VornLanguageSelection::explicitLanguage(vorn::VornLanguage::en));
     EXPECT_EQ(vorn::displayName(VornAIProvider::openAI), "OpenAI-Compatible (BYO Key)");
     EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits), "Quillmere Credits (quillmere.com)");
 }

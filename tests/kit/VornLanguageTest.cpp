@@ -150,30 +150,27 @@ TEST_F(VornLanguageTest, DecodingNeverFails) {
     EXPECT_EQ(VornLanguage(L::ptBR).encode(), nlohmann::json("pt-BR"));
 }
 
-TEST_F(VornLanguageTest, SettingAnnouncesAndFollowSystemSuppressesInnerWrites) {
+TEST_F(VornLanguageTest, SettingKeepsTheChoiceAndAnnouncesTheLanguageItResolvesTo) {
     preferLanguages("it");
     std::vector<L> announced;
     auto observation = vorn::VornNotificationCenter::defaultCenter().addObserver(
         std::string(VornLanguage::didChangeNotification),
         [&](const std::any& object) { announced.push_back(std::any_cast<VornLanguage>(object)); });
 
-    VornLanguage::setCurrent(L::ptPT);
+    EXPECT_EQ(VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(L::ptPT)), L::ptPT);
     EXPECT_EQ(stored(), "pt-PT");
     EXPECT_EQ(VornLanguage::current(), L::ptPT);
 
-    VornLanguage::applyFollowSystem([] {
-        VornLanguage::applyFollowSystem([] { VornLanguage::setCurrent(L::es); });
-        VornLanguage::setCurrent(L::de);  // still inside the outer action
-    });
+    EXPECT_EQ(VornLanguage::setCurrent(VornLanguageSelection::system()), L::it);
     EXPECT_EQ(stored(), "system");
-    EXPECT_EQ(VornLanguage::current(), L::it);
-    VornLanguage::setCurrent(L::sv);  // suppression ended with the outer action
-    EXPECT_EQ(stored(), "sv");
+    EXPECT_TRUE(VornLanguage::isFollowingSystem());
+    preferLanguages("sv");  // the desktop changed its language
+    EXPECT_EQ(VornLanguage::current(), L::sv);
 
-    EXPECT_EQ(announced, (std::vector<L>{L::ptPT, L::it, L::it, L::es, L::de, L::sv}));
+    EXPECT_EQ(announced, (std::vector<L>{L::ptPT, L::it}));
     observation.cancel();
-    VornLanguage::setFollowSystem();
-    EXPECT_EQ(announced.size(), 6u);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(L::de));
+    EXPECT_EQ(announced.size(), 2u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 using vorn::VornLanguage;
 using vorn::VornLanguagePickerState;
+using vorn::VornLanguageSelection;
 using L = VornLanguage;
 
 // Own preference file and desktop languages (German) for every test.
@@ -60,54 +61,44 @@ TEST_F(VornLanguagePickerStateTest, RereadsThePreferenceAndReportsOnlyAChange) {
     EXPECT_FALSE(state.syncFromDefaults());
 }
 
-TEST_F(VornLanguagePickerStateTest, AnExplicitChoiceIsStoredAndAnnouncedBeforeTheHostHearsOfIt) {
-    store("system");
-    VornLanguagePickerState state;
-    std::vector<std::string> events;
+// The picker only reports a choice: its host hands it to the owner of the interface language, which keeps it.
+TEST_F(VornLanguagePickerStateTest, AChoiceGoesToTheHostAndThePickerStoresNothing) {
+    std::vector<std::string> announced;
     auto observation = vorn::VornNotificationCenter::defaultCenter().addObserver(
-        std::string(VornLanguage::didChangeNotification), [&](const std::any& object) {
-            events.push_back("announced " + std::string(std::any_cast<VornLanguage>(object).rawValue()));
-        });
-    state.select("pt-BR", [&](VornLanguage chosen) {
-        events.push_back("stored " + stored().value_or("") + ", host " + std::string(chosen.rawValue()));
-    });
-    EXPECT_EQ(events, (std::vector<std::string>{"announced pt-BR", "stored pt-BR, host pt-BR"}));
-    EXPECT_FALSE(state.isFollowingSystem());
-    EXPECT_EQ(state.selectedTarget(L::ptBR), "pt-BR");
-}
-
-TEST_F(VornLanguagePickerStateTest, FollowingTheSystemSurvivesAHostThatAppliesTheResolvedLanguage) {
-    store("tr");
-    VornLanguagePickerState state;
-    std::optional<VornLanguage> heard;
-    state.select("system", [&](VornLanguage resolved) {
-        heard = resolved;
-        VornLanguage::setCurrent(resolved);  // what the settings sheet's host does
-    });
-    EXPECT_EQ(heard, L::de);
-    EXPECT_EQ(stored(), "system");
-    EXPECT_TRUE(state.isFollowingSystem());
-    // The guard is lowered again: a later explicit choice is stored.
-    VornLanguage::setCurrent(L::fr);
-    EXPECT_EQ(stored(), "fr");
+        std::string(VornLanguage::didChangeNotification),
+        [&](const std::any& object) { announced.emplace_back(std::any_cast<VornLanguage>(object).rawValue()); });
+    struct Case {
+        std::string stored, target;
+        std::optional<VornLanguageSelection> heard;
+        bool following;
+        VornLanguage shown;
+    };
+    const Case cases[] = {
+        {"system", "pt-BR", VornLanguageSelection::explicitLanguage(L::ptBR), false, L::ptBR},
+        {"tr", "system", VornLanguageSelection::system(), true, L::de},
+        {"tr", "klingon", std::nullopt, false, L::tr},
+    };
+    for (const auto& c : cases) {
+        store(c.stored);
+        VornLanguagePickerState state;
+        std::optional<VornLanguageSelection> heard;
+        state.select(c.target, [&](const VornLanguageSelection& chosen) { heard = chosen; });
+        EXPECT_EQ(heard, c.heard) << c.target;
+        if (heard) EXPECT_EQ(heard->resolvedLanguage(), c.shown) << c.target;
+        EXPECT_EQ(state.isFollowingSystem(), c.following) << c.target;
+        EXPECT_EQ(stored(), c.stored) << c.target;
+    }
+    EXPECT_EQ(announced, std::vector<std::string>{});
 }
 
 TEST_F(VornLanguagePickerStateTest, AnUnsupportedSystemFollowsEnglish) {
     vorn::test::ScopedEnvironment unsupported{"LANGUAGE", "xx_YY"};
     VornLanguagePickerState state;
-    std::optional<VornLanguage> heard;
-    state.select("system", [&](VornLanguage resolved) { heard = resolved; });
-    EXPECT_EQ(heard, L::en);
+    std::optional<VornLanguageSelection> heard;
+    state.select("system", [&](const VornLanguageSelection& chosen) { heard = chosen; });
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->resolvedLanguage(), L::en);
     EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::en), "System Language (English)");
-}
-
-TEST_F(VornLanguagePickerStateTest, AnUnknownTargetChangesNothing) {
-    store("tr");
-    VornLanguagePickerState state;
-    bool heard = false;
-    state.select("klingon", [&](VornLanguage) { heard = true; });
-    EXPECT_FALSE(heard);
-    EXPECT_EQ(stored(), "tr");
 }
 
 TEST_F(VornLanguagePickerStateTest, LabelsTheEntriesInTheViewsLanguageAndSortsLanguagesByEnglishName) {

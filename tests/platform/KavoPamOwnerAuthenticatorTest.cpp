@@ -9,8 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PamWrapperStack.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 namespace {
@@ -97,6 +99,17 @@ TEST_F(KavoPamOwnerAuthenticatorTest, ASystemThatCannotCheckTheOwnerIsToldApartF
         EXPECT_EQ(answer.verdict, Verdict::uncheckable);
         EXPECT_NE(answer.reason.find(c.reason), std::string::npos) << answer.reason;
     }
+}
+
+// PAM's messages, which the log keeps, come in the desktop's language: the check gets the desktop's $LANGUAGE, as
+// every program the application starts does, and not the interface's.
+TEST_F(KavoPamOwnerAuthenticatorTest, TheCheckRunsInTheDesktopsLanguage) {
+    const ScopedEnvironment desktop("LANGUAGE", "de:en");
+    ToolkitMessageLanguage::use(VornLanguage::fr);
+    const auto answer =
+        check("right horse", "vornkavo", standIn("cat >/dev/null; printf 'rejected\\nin %s\\n' \"$LANGUAGE\""));
+    EXPECT_EQ(answer.verdict, Verdict::rejected);
+    EXPECT_NE(answer.reason.find("in de:en"), std::string::npos) << answer.reason;
 }
 
 // A module that waits for a finger never asks for the password and never answers: when the

@@ -41,11 +41,11 @@ class CreditsViewsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         VornGlassStyle::install();
-        VornLanguage::setCurrent(VornLanguage::en);
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
         window.set_default_size(480, 820);
         window.add_css_class("vorn-window");
     }
-    void TearDown() override { VornLanguage::setCurrent(VornLanguage::en); }
+    void TearDown() override { VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en)); }
 
     // The view on a patch of the window's dark ground, which the pictures take in.
     void present(Gtk::Widget& view) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/App/KavoDarkStyleStart.hpp"
+#include "kit/System/VornProcessEnvironment.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -61,12 +62,16 @@ GdkRGBA textColour(Gtk::Label& label) {
     return colour;
 }
 
-TEST(KavoDarkStyleStart, StartsDarkWithLibadwaitasSheetsAndNamesNoThemeForLater) {
+TEST(KavoDarkStyleStart, StartsDarkWithLibadwaitasSheetsAndNamesNoThemeForTheProgramsItStarts) {
     g_unsetenv("GTK_THEME");
     auto style = std::make_unique<KavoDarkStyleStart>();
     EXPECT_STREQ(g_getenv("GTK_THEME"), "Adwaita-empty") << "the toolkit starts on the empty theme";
     style->start(gdk_display_get_default());
-    EXPECT_EQ(g_getenv("GTK_THEME"), nullptr) << "a program started later would inherit the name";
+    // The name stays, as other threads run now; the programs it starts get the desktop's environment.
+    EXPECT_STREQ(g_getenv("GTK_THEME"), "Adwaita-empty");
+    const auto started = VornProcessEnvironment::forStartedPrograms();
+    EXPECT_TRUE(
+        std::ranges::none_of(started, [](const std::string& entry) { return entry.starts_with("GTK_THEME="); }));
     EXPECT_TRUE(adw_style_manager_get_dark(adw_style_manager_get_default()));
     EXPECT_EQ(themeName(), "Adwaita-empty");
 

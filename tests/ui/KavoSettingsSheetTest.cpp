@@ -226,7 +226,7 @@ TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
     EXPECT_TRUE(showsLabel(*sheet, "VornKavo Ayarları"));
     EXPECT_TRUE(controlNamed<Gtk::Button>(*sheet, "Genel & Uyutma"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "Arayüz Dili"); }));
-    EXPECT_EQ(languagePreference->chosen.back(), VornLanguage::tr);
+    EXPECT_EQ(languagePreference->chosen.back(), VornLanguageSelection::explicitLanguage(VornLanguage::tr));
 }
 
 TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInEnglishTurkishAndArabic) {

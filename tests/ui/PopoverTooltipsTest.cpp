@@ -122,7 +122,7 @@ TEST_F(PopoverTooltipsTest, AControlsTooltipStaysAwayWhileItsListOrMenuIsOpen) {
     picker->set_tooltip_text("Auto-sleep inactive services after:");
     picker->set_halign(Gtk::Align::START);
     controls->append(*picker);
-    auto* language = Gtk::make_managed<VornLanguageMenuButton>(VornLanguage::en, [](VornLanguage) {});
+    auto* language = Gtk::make_managed<VornLanguageMenuButton>(VornLanguage::en, [](const VornLanguageSelection&) {});
     language->set_halign(Gtk::Align::START);
     controls->append(*language);
     row->append(*controls);

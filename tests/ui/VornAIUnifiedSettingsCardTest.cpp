@@ -270,17 +270,17 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheEndpointFieldSavesOnlyWebAddressesAndWa
 }
 
 TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheInterfaceLanguage) {
-    VornLanguage::setCurrent(VornLanguage::en);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
     auto& card = makeCard(std::nullopt);
     waitForCatalog(card);
     card.uiState().selectCategory(VornAIModelFilterCategory::vision);
     EXPECT_TRUE(test::containsLabel(card, "2. Quick Model Selection"));
-    VornLanguage::setCurrent(VornLanguage::tr);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return test::containsLabel(card, "2. Hızlı Model Seçimi"); }));
     EXPECT_TRUE(test::containsLabel(card, fmt::format("Tüm modelleri gör ve ara ({} model)", card.rows().size())));
     EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::vision)
         << "the view state outlives the redraw";
-    VornLanguage::setCurrent(VornLanguage::en);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
 }
 
 // Pictures of the card in each provider's state, in English and Turkish, for a person to look at.

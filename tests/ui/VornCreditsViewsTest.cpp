@@ -66,7 +66,7 @@ TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
 TEST_F(VornCreditsViewsTest, WithoutALanguageOfItsOwnThePillFollowsTheInterfaceLanguage) {
     auto& pill = showPill(std::nullopt);
     EXPECT_EQ(pill.label().get_text(), "Credits");
-    VornLanguage::setCurrent(VornLanguage::tr);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return pill.label().get_text() == "Kredi"; }));
     EXPECT_EQ(VornTooltip::text(pill), "quillmere.com ortak kredi cüzdanınızı bağlayın");
 }

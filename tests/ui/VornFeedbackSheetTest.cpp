@@ -60,7 +60,7 @@ protected:
     // The error texts follow the interface language, which another test may have changed. The style
     // sheet is installed as the application installs it, before any view.
     void SetUp() override {
-        VornLanguage::setCurrent(VornLanguage::en);
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
         VornGlassStyle::install();
     }
 

@@ -6,15 +6,22 @@
 #include <gtkmm/window.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoSettingsSheet.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Design/VornLanguageMenu.hpp"
+#include "kit/Design/VornLanguagePicker.hpp"
+#include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -198,5 +205,73 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
 INSTANTIATE_TEST_SUITE_P(InEveryScript, VornKavoApplicationLanguages,
                          ::testing::Values("de", "ja", "ar", "he", "fa", "ru", "hi"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A German interface on a desktop that writes German and English. GTK's own texts and key names follow the
+// interface, which changes only through its one owner, from the settings' picker and from the View menu alike;
+// a program the application starts keeps the desktop's languages.
+TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedProgramsKeepTheDesktopsLanguages) {
+    TemporaryDirectory temp;
+    ScopedEnvironment config("XDG_CONFIG_HOME", (temp.path() / "config").string());
+    ScopedEnvironment desktop("LANGUAGE", "de:en");
+    // The AI agents' registration script, and in place of the program that runs it one that writes down the
+    // languages it was started with.
+    ScopedEnvironment home("HOME", (temp.path() / "home").string());
+    const auto script = temp.path() / "home" / "develop" / "Quillmere" / "VornKavo" / "scripts" / "install-agents.mjs";
+    std::filesystem::create_directories(script.parent_path());
+    std::ofstream(script) << "// registers the MCP server\n";
+    const auto programs = temp.path() / "bin";
+    const auto seen = temp.path() / "languages-seen";
+    std::filesystem::create_directories(programs);
+    std::ofstream(programs / "node") << "#!/bin/sh\necho \"$LANGUAGE\" > " << seen.string() << "\n";
+    std::filesystem::permissions(programs / "node", std::filesystem::perms::owner_all);
+    ScopedEnvironment path("PATH", programs.string() + ":" + std::getenv("PATH"));
+    const auto storeDirectory = temp.path() / "store";
+    writeOneServiceStore(storeDirectory, {});
+    const auto stored = [] { return VornUserDefaults::standard().string(VornLanguage::defaultsKey).value_or("none"); };
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) -> Script::Steps {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& root = dynamic_cast<KavoMainView&>(*window->get_child());
+        const auto backTooltip = [&root] {
+            return VornTooltip::text(root.header().activeServiceBar().backButton()).raw();
+        };
+        return {
+            {"the window speaks the desktop's first language, and GTK's key names with it",
+             [&vm, backTooltip] {
+                 return vm.language().get() == VornLanguage::de && backTooltip() == "Zurück (Strg+[)";
+             }},
+            {"registering with the AI agents starts a program in the desktop's languages",
+             [&vm, seen, asked = false]() mutable {
+                 if (!std::exchange(asked, true)) vm.registerMCPAgents();
+                 std::string languages;
+                 std::ifstream(seen) >> languages;
+                 return languages == "de:en";
+             }},
+            {"English is chosen in the settings' language picker",
+             [&vm, &root] {
+                 if (!root.settingsSheet()) return vm.showSettings(), false;
+                 auto& sheet = dynamic_cast<KavoSettingsSheet&>(*root.settingsSheet());
+                 sheet.select(KavoSettingsTab::languageCLI);
+                 auto* picker = findWidget<VornLanguagePicker>(sheet);
+                 return picker &&
+                        gtk_widget_activate_action(GTK_WIDGET(picker->gobj()), VornLanguageMenu::actionName, "s", "en");
+             }},
+            {"the interface, GTK's key names and the kept choice are English",
+             [&vm, backTooltip, stored] {
+                 return vm.language().get() == VornLanguage::en && backTooltip() == "Back (Ctrl+[)" && stored() == "en";
+             }},
+            {"the settings close", [&vm, &root] { return vm.dismissSettings(), !root.settingsSheet(); }},
+            {"the system's language is chosen in the View menu",
+             [window] { return chooseFromMainMenu(*window, "System Language (Deutsch)"); }},
+            {"the interface follows the desktop again, and the kept choice says so",
+             [&vm, backTooltip, stored] {
+                 return vm.language().get() == VornLanguage::de && backTooltip() == "Zurück (Strg+[)" &&
+                        stored() == "system";
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
 
 }  // namespace

@@ -57,8 +57,9 @@ protected:
 
 TEST_F(VornLanguagePickerTest, OffersTheSystemEntryThenEveryLanguageAndShowsTheChosenOne) {
     ASSERT_TRUE(VornUserDefaults::standard().set(VornLanguage::defaultsKey, "tr"));
-    std::vector<L> heard;
-    VornLanguagePicker picker(std::nullopt, L::tr, true, [&](L language) { heard.push_back(language); });
+    std::vector<VornLanguageSelection> heard;
+    VornLanguagePicker picker(std::nullopt, L::tr, true,
+                              [&](const VornLanguageSelection& chosen) { heard.push_back(chosen); });
     EXPECT_EQ(picker.title(), "Dil");
     EXPECT_TRUE(test::containsLabel(picker, "Dil"));
     EXPECT_TRUE(test::containsLabel(picker, "\u200E\u2068Türkçe\u2069 (Turkish)"));
@@ -69,15 +70,16 @@ TEST_F(VornLanguagePickerTest, OffersTheSystemEntryThenEveryLanguageAndShowsTheC
     EXPECT_EQ(menu[1].front(), "ar");
     EXPECT_EQ(picker.menu().markedTarget(), "tr");
 
+    // The picker reports the choice; its host has it kept.
     choose(picker, "pt-BR");
-    EXPECT_EQ(heard, std::vector<L>{L::ptBR});
-    EXPECT_EQ(stored(), "pt-BR");
+    EXPECT_EQ(heard, std::vector{VornLanguageSelection::explicitLanguage(L::ptBR)});
+    EXPECT_EQ(stored(), "tr");
     EXPECT_EQ(picker.menu().markedTarget(), "pt-BR");
     EXPECT_TRUE(test::containsLabel(picker, "\u200E\u2068Português (Brasil)\u2069 (Portuguese (Brazil))"));
 
     choose(picker, "system");
-    EXPECT_EQ(heard.back(), L::de);
-    EXPECT_EQ(stored(), "system");
+    EXPECT_EQ(heard.back(), VornLanguageSelection::system());
+    EXPECT_EQ(stored(), "tr");
     EXPECT_EQ(picker.menu().markedTarget(), "system");
     EXPECT_TRUE(test::containsLabel(picker, "Sistem Dili (Deutsch)"));
 }
@@ -115,15 +117,15 @@ TEST_F(VornLanguagePickerTest, TheMenuButtonShowsTheHostsShortCodeAndChoosesLike
     for (const auto& [language, code] : codes)
         EXPECT_EQ(VornLanguageMenuButton(language, nullptr).codeLabel().get_text(), code);
 
-    std::vector<L> heard;
-    VornLanguageMenuButton button(L::en, [&](L language) { heard.push_back(language); });
+    std::vector<VornLanguageSelection> heard;
+    VornLanguageMenuButton button(L::en, [&](const VornLanguageSelection& chosen) { heard.push_back(chosen); });
     EXPECT_EQ(VornTooltip::text(button), "Language");
     choose(button, "tr");
-    EXPECT_EQ(stored(), "tr");
     EXPECT_EQ(button.menu().markedTarget(), "tr");
     choose(button, "system");
     EXPECT_EQ(button.menu().markedTarget(), "system");
-    EXPECT_EQ(heard, (std::vector<L>{L::tr, L::de}));
+    EXPECT_EQ(heard, (std::vector{VornLanguageSelection::explicitLanguage(L::tr), VornLanguageSelection::system()}));
+    EXPECT_EQ(stored(), std::nullopt);
     // The code keeps naming the host's language while the system is followed.
     EXPECT_EQ(button.codeLabel().get_text(), "EN");
 }

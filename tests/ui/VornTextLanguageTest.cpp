@@ -96,7 +96,7 @@ TEST(VornTextLanguage, TextFollowsTheInterfaceLanguageAndAKeptHolderKeepsItsOwn)
     identity->set_text("Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0");
     VornTextLanguage::keep(*identity, "en");
     column->append(*identity);
-    auto* languages = Gtk::make_managed<VornLanguageMenuButton>(VornLanguage::tr, [](VornLanguage) {});
+    auto* languages = Gtk::make_managed<VornLanguageMenuButton>(VornLanguage::tr, [](const VornLanguageSelection&) {});
     column->append(*languages);
     window.set_child(*column);
     window.present();

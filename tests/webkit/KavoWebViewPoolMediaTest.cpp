@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Web/KavoSpellCheckingLanguages.hpp"
+#include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "webkit/PoolFixture.hpp"
 
 namespace vorn::test {
@@ -46,6 +51,14 @@ protected:
                        " font: 28px sans-serif; border: none; outline: none; resize: none;"
                        " background: white; color: black; caret-color: transparent; }"
                        "#checked { top: 10px; } #plain { top: 110px; }</style>");
+        server.addPage("/spelling.html",
+                       "<!doctype html><title>Spelling</title><body>"
+                       "<textarea id='known' spellcheck='true'></textarea>"
+                       "<textarea id='unknown' spellcheck='true'></textarea>"
+                       "<style>textarea { position: absolute; left: 10px; width: 500px; height: 60px;"
+                       " font: 28px sans-serif; border: none; outline: none; resize: none;"
+                       " background: white; color: black; caret-color: transparent; }"
+                       "#known { top: 10px; } #unknown { top: 110px; }</style>");
     }
 
     static AdwMessageDialog* openAlert() {
@@ -96,8 +109,8 @@ protected:
     // engine's own test cameras and microphones stand in for real ones. Other tests take the
     // shared display's focus at any time, so the engine's rule that only a focused page may ask
     // for a device (its own, not the application's) is off here.
-    KavoServiceInstance showMediaPage() {
-        auto s = service("/media.html");
+    KavoServiceInstance showMediaPage(const std::string& path = "/media.html") {
+        auto s = service(path);
         wake(s);
         auto* view = pool->existingWebView(s.id);
         auto* settings = webkit_web_view_get_settings(view);
@@ -116,7 +129,32 @@ protected:
         return s;
     }
 
+    // Types each text into its field, in order, as a person would, so that the checker looks at each finished
+    // word; then waits until spelling marks show in the band 60 points high from `markedTop`, and answers
+    // that picture of the page (nothing when none came).
+    std::optional<std::filesystem::path> typeAndWaitForMarks(
+        const KavoServiceInstance& s, const std::vector<std::pair<std::string, std::string>>& texts, int markedTop);
+
     GtkWindow* window = nullptr;
+};
+
+// A dictionary of a few German words, where the spell checker looks for the user's own, while the test runs.
+class GermanDictionary {
+public:
+    GermanDictionary() {
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "de_DE.aff") << "SET UTF-8\n";
+        std::ofstream(folder_ / "de_DE.dic") << "3\nHallo\nWelt\nStraße\n";
+    }
+    ~GermanDictionary() {
+        std::filesystem::remove(folder_ / "de_DE.aff");
+        std::filesystem::remove(folder_ / "de_DE.dic");
+    }
+    GermanDictionary(const GermanDictionary&) = delete;
+    GermanDictionary& operator=(const GermanDictionary&) = delete;
+
+private:
+    const std::filesystem::path folder_ = std::filesystem::path(g_get_user_config_dir()) / "enchant" / "hunspell";
 };
 
 TEST_F(KavoWebViewPoolMediaTest, AShortAudioClipPlaysToItsEnd) {
@@ -215,28 +253,55 @@ int redPixelsIn(const std::filesystem::path& png, int top, int bottom) {
     return red;
 }
 
-TEST_F(KavoWebViewPoolMediaTest, SpellCheckingMarksAMisspelledWordInATextArea) {
-    auto s = showMediaPage();
-    // Typed as a person would, so the checker looks at each finished word.
-    evaluate(s.id,
-             "for (const id of ['checked', 'plain']) {"
-             "  const field = document.getElementById(id); field.focus();"
-             "  document.execCommand('insertText', false, 'Thiss sentense is mispeled ');"
-             "  field.blur();"
-             "} 'typed'");
+std::optional<std::filesystem::path> KavoWebViewPoolMediaTest::typeAndWaitForMarks(
+    const KavoServiceInstance& s, const std::vector<std::pair<std::string, std::string>>& texts, int markedTop) {
+    std::string script;
+    for (const auto& [field, text] : texts)
+        script += "{ const field = document.getElementById('" + field +
+                  "'); field.focus();"
+                  " document.execCommand('insertText', false, '" +
+                  text + "'); field.blur(); }";
+    evaluate(s.id, script + " 'typed'");
     std::optional<tl::expected<KavoScreenshotCapture, KavoWebViewPoolError>> shot;
-    int marked = 0;
     // The checker answers on its own time; the marks appear in a later frame.
-    ASSERT_TRUE(eventually([&] {
+    const bool marked = eventually([&] {
         shot.reset();
         pool->captureScreenshot(s.id, 0, root / "shots", 30, [&](auto result) { shot = std::move(result); });
         if (!eventually([&] { return shot.has_value(); }) || !*shot) return false;
-        marked = redPixelsIn((*shot)->file, 10, 70);
-        return marked > 0;
-    })) << "no spelling marks in the checked field";
-    EXPECT_EQ(redPixelsIn((*shot)->file, 110, 170), 0) << "marks in the field that asked for no spell checking";
+        return redPixelsIn((*shot)->file, markedTop, markedTop + 60) > 0;
+    });
+    return marked ? std::optional((*shot)->file) : std::nullopt;
 }
 
+TEST_F(KavoWebViewPoolMediaTest, SpellCheckingMarksAMisspelledWordInATextArea) {
+    auto s = showMediaPage();
+    const auto shot = typeAndWaitForMarks(
+        s, {{"checked", "Thiss sentense is mispeled "}, {"plain", "Thiss sentense is mispeled "}}, 10);
+    ASSERT_TRUE(shot) << "no spelling marks in the checked field";
+    EXPECT_EQ(redPixelsIn(*shot, 110, 170), 0) << "marks in the field that asked for no spell checking";
+}
+
+// A German interface on a desktop that writes German and English: the checker takes a dictionary of each of the
+// desktop's languages, not only of the interface's, and marks only what neither knows.
+TEST_F(KavoWebViewPoolMediaTest, SpellCheckingFollowsTheDesktopsLanguagesWhateverTheInterfaceSpeaks) {
+    const GermanDictionary german;
+    const ScopedEnvironment desktop("LANGUAGE", "de:en");
+    ToolkitMessageLanguage::use(VornLanguage::de);  // as the interface language's owner does
+    auto s = showMediaPage("/spelling.html");
+    std::vector<std::string> languages;
+    const auto* names =
+        webkit_web_context_get_spell_checking_languages(webkit_web_view_get_context(pool->existingWebView(s.id)));
+    for (; names && *names; ++names) languages.emplace_back(*names);
+    EXPECT_EQ(languages, (std::vector<std::string>{"de_DE", "en_US"}));
+
+    const auto shot =
+        typeAndWaitForMarks(s, {{"known", "Hallo Welt hello world "}, {"unknown", "Hallo Wellt hello wurld "}}, 110);
+    ASSERT_TRUE(shot) << "no spelling marks under the words neither language knows";
+    EXPECT_EQ(redPixelsIn(*shot, 10, 70), 0) << "marks under German or English words";
+}
+
+// A language named without a territory also asks for the dictionary of the territory where it is most written,
+// unless one of its territories is named too.
 TEST(KavoSpellCheckingLanguagesTest, LocaleNamesBecomeDictionaryNamesInTheirOrder) {
     struct Case {
         std::vector<std::string> names;
@@ -247,6 +312,9 @@ TEST(KavoSpellCheckingLanguagesTest, LocaleNamesBecomeDictionaryNamesInTheirOrde
         {{"de_DE.UTF-8@euro", "de_DE@euro", "de_DE", "de"}, {"de_DE", "de"}},
         {{"en_GB", "en", "tr_TR.UTF-8", "tr_TR", "tr", "C.UTF-8", "C"}, {"en_GB", "en", "tr_TR", "tr"}},
         {{"C.UTF-8", "C", "POSIX"}, {}},
+        {{"de", "en"}, {"de", "de_DE", "en", "en_US"}},
+        {{"de", "en", "de_AT"}, {"de", "en", "en_US", "de_AT"}},
+        {{"pt", "zh", "sr@latin", "nb"}, {"pt", "pt_BR", "zh", "zh_CN", "sr", "sr_RS", "nb", "nb_NO"}},
     };
     for (const auto& c : cases) EXPECT_EQ(KavoSpellCheckingLanguages::fromLocaleNames(c.names), c.languages);
 }

@@ -33,7 +33,7 @@ class ChatViewModelHarness : public ::testing::Test, protected AgentDriverHarnes
 protected:
     // The engine's own texts follow the interface language, kept in a preferences file of the test's.
     ChatViewModelHarness() {
-        VornLanguage::setCurrent(VornLanguage::en);
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
         slack = vm.add("Slack", "slack").id;
         vm.selected = slack;
         pool.resident.insert(slack);

@@ -41,7 +41,7 @@ VornAgentToolDefinition tool(const std::string& name) {
 class VornAgentChatEngineTest : public ::testing::Test {
 protected:
     // The engine's own texts follow the interface language, kept in a preferences file of the test's.
-    VornAgentChatEngineTest() { VornLanguage::setCurrent(VornLanguage::en); }
+    VornAgentChatEngineTest() { VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en)); }
 
     VornAgentChatEngine::LoopRequest request(const FakeChatBackend& backend, VornAIProvider provider) const {
         VornAgentChatEngine::LoopRequest r;

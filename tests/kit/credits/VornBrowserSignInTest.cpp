@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         // The browser's visits end once the port is closed.
         signIn_.reset();
-        VornLanguage::setCurrent(VornLanguage::en);
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
     }
 
     // Starts the sign-in on the main loop; the "browser" visits the connect page on a thread of its own.
@@ -83,7 +83,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
-        VornLanguage::setCurrent(c.language);
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(c.language));
         start();
         auto token = waitForResult();
         ASSERT_TRUE(token) << token.error().localizedDescription();
@@ -255,7 +255,7 @@ TEST_F(VornBrowserSignInTest, WithoutACallbackTheSignInTimesOutAfterAtLeastOneSe
 
 TEST_F(VornBrowserSignInTest, ARejectedCodeShowsItsPageAndFailsWithTheGatewaysError) {
     gateway_.queue("POST /v1/connect/token", {400, R"({"error":"invalid_grant"})"});
-    VornLanguage::setCurrent(VornLanguage::tr);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
     start();
     auto result = waitForResult();
     ASSERT_FALSE(result);

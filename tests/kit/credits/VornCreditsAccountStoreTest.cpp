@@ -30,7 +30,7 @@ class VornCreditsAccountStoreTest : public ::testing::Test {
 protected:
     // The error texts follow the interface language, which another test may have changed.
     void SetUp() override {
-        VornLanguage::setCurrent(VornLanguage::en);
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
         ASSERT_TRUE(CurlSupport::ensureGlobalInit());
     }
 
