@@ -407,8 +407,9 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item
     if (kept) readAsKept.isRead = kept.mapped().item.isRead;
     if (kept && kept.mapped().item == readAsKept) {
         placed = &cardsByID_.insert(std::move(kept)).position->second;
-        if (placed->item.isRead != item.isRead) showReadState(*placed, item.isRead);
+        const bool readChanged = placed->item.isRead != item.isRead;
         placed->item = item;
+        if (readChanged) showReadState(*placed);
         // A kept card may come into view with a time it showed long ago.
         const auto now = feed_.clock().now();
         if (timeIsStale(*placed, now)) showTime(*placed, now);
@@ -442,12 +443,10 @@ std::optional<KavoRelativeTimeTicker::TimePoint> KavoUnifiedFeedDrawerView::refr
     return next;
 }
 
-void KavoUnifiedFeedDrawerView::showReadState(BuiltCard& card, bool isRead) {
-    auto item = card.item;
-    item.isRead = isRead;
-    const auto [ground, edge] = cardColours(item);
+void KavoUnifiedFeedDrawerView::showReadState(BuiltCard& card) {
+    const auto [ground, edge] = cardColours(card.item);
     card.widget->paint(ground, edge);
-    card.summary->showUnreadDot(unreadDot(item));
+    card.summary->showUnreadDot(unreadDot(card.item));
 }
 
 bool KavoUnifiedFeedDrawerView::timeIsStale(const BuiltCard& card, KavoRelativeTimeTicker::TimePoint now) {

@@ -96,7 +96,7 @@ private:
     // Rewrites the stale times of the cards in view; the moment the next of them changes.
     std::optional<KavoRelativeTimeTicker::TimePoint> refreshTimesInView(KavoRelativeTimeTicker::TimePoint now);
     static bool timeIsStale(const BuiltCard& card, KavoRelativeTimeTicker::TimePoint now);
-    static void showReadState(BuiltCard& card, bool isRead);
+    static void showReadState(BuiltCard& card);
     void showTime(BuiltCard& card, KavoRelativeTimeTicker::TimePoint now);
     bool inView(Gtk::Widget& card) const;
     std::string text(const std::string& english, const std::string& turkish) const;
