@@ -17,6 +17,12 @@ KavoFeedCard::KavoFeedCard(const VornColor& ground, const VornColor& edge)
 
 KavoFeedCard::~KavoFeedCard() = default;
 
+void KavoFeedCard::paint(const VornColor& ground, const VornColor& edge) {
+    ground_ = KavoViewKit::rgba(ground);
+    edge_ = KavoViewKit::rgba(edge);
+    queue_draw();
+}
+
 void KavoFeedCard::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     // Drawn from the padding's outer edge: the origin is where the parts begin.
     const graphene_rect_t box = GRAPHENE_RECT_INIT(-inset, -inset, static_cast<float>(get_width()) + 2 * inset,

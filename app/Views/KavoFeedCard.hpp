@@ -16,6 +16,9 @@ public:
     KavoFeedCard(const KavoFeedCard&) = delete;
     KavoFeedCard& operator=(const KavoFeedCard&) = delete;
 
+    // Draws the card in other colours, as when its item is read.
+    void paint(const VornColor& ground, const VornColor& edge);
+
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
 

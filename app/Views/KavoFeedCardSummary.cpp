@@ -57,6 +57,13 @@ void KavoFeedCardSummary::showTime(const std::string& time) {
         queue_draw();
 }
 
+void KavoFeedCardSummary::showUnreadDot(const std::optional<VornColor>& dot) {
+    content_.unreadDot = dot;
+    // Laid out again at the next measure, the title in its new weight.
+    name_.layout.reset();
+    queue_resize();
+}
+
 std::string KavoFeedCardSummary::spokenText() const {
     std::string spoken = content_.serviceName + ", " + content_.time + ", " + content_.title;
     if (!content_.body.empty()) spoken += ", " + content_.body;

@@ -39,6 +39,8 @@ public:
     // A new relative time as the item ages: only that text is laid out again, and the card keeps
     // its size unless the time's width changed.
     void showTime(const std::string& time);
+    // The item read or unread again: the dot comes or goes, and the title's weight follows.
+    void showUnreadDot(const std::optional<VornColor>& dot);
     // Its texts in reading order, for screen readers.
     std::string spokenText() const;
 

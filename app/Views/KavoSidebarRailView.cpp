@@ -1,5 +1,7 @@
 #include "app/Views/KavoSidebarRailView.hpp"
 
+#include <cairomm/region.h>
+#include <gdkmm/surface.h>
 #include <giomm/menu.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -90,34 +92,23 @@ KavoSidebarRailPresentation::Rail KavoSidebarRailView::railLook() const {
 
 void KavoSidebarRailView::updateAllRows() {
     const auto rail = railLook();
-    std::map<VornUUID, KavoSidebarRailRow*> kept;
-    std::vector<Gtk::Widget*> ordered;
     int index = 1;
-    for (const auto& service : workspace_.groups.visibleSidebarServices()) {
-        auto existing = rowsByID_.extract(service.id);
-        auto* row = existing ? existing.mapped() : makeRow(service.id);
-        row->update(KavoSidebarRailPresentation::row(
-            service, workspace_.contextMenu.listing.runtimeStateFor(service.id), index++, rail));
-        kept.emplace(service.id, row);
-        ordered.push_back(row);
-    }
-    for (auto& [id, gone] : rowsByID_) list_.remove(*gone);
-    Gtk::Widget* previous = nullptr;
-    for (auto* row : ordered) {
-        KavoViewKit::placeAfter(list_, *row, previous);
-        previous = row;
-    }
-    rowsByID_ = std::move(kept);
-    rows_ = std::move(ordered);
+    rows_.show(
+        workspace_.groups.visibleSidebarServices(),
+        [](const KavoServiceInstance& service) -> const VornUUID& { return service.id; },
+        [this](const VornUUID& id) { return makeRow(id); },
+        [&](KavoSidebarRailRow& row, const KavoServiceInstance& service) {
+            row.update(KavoSidebarRailPresentation::row(
+                service, workspace_.contextMenu.listing.runtimeStateFor(service.id), index++, rail));
+        });
     applyDragDimming();
 }
 
 void KavoSidebarRailView::updateChangedRows() {
     const auto rail = railLook();
     for (const auto& id : changedServices_) {
-        const auto found = rowsByID_.find(id);
-        if (found == rowsByID_.end()) continue;
-        auto* row = found->second;
+        auto* row = rows_.find(id);
+        if (!row) continue;
         row->update(KavoSidebarRailPresentation::row(row->look()->service,
                                                      workspace_.contextMenu.listing.runtimeStateFor(id),
                                                      row->look()->shortcutIndex, rail));
@@ -198,6 +189,9 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
             GdkPaintable* still = gdk_paintable_get_current_image(GDK_PAINTABLE(live->gobj()));
             gtk_drag_source_set_icon(rawSource, still, grabPoint->first, grabPoint->second);
             g_object_unref(still);
+            // A drag that ends without a drop flies the image back over the row: it must let the
+            // pointer through, or the next press on the row lands on it and starts no drag.
+            if (auto image = drag->get_drag_surface()) image->set_input_region(Cairo::Region::create());
             // The row can leave the rail mid-drag (its group filtered out, the list reloaded); a drag
             // source that went with its row would cancel the drag, so the drag keeps it until it is over.
             g_object_set_data_full(G_OBJECT(drag->gobj()), "vorn-drag-source", g_object_ref(rawSource), g_object_unref);
@@ -226,7 +220,7 @@ void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& se
 
 void KavoSidebarRailView::applyDragDimming() {
     const auto& dragging = dragState_->draggingServiceID.get();
-    for (auto& [id, row] : rowsByID_) row->set_opacity(dragging == id ? 0.48 : 1);
+    for (auto* row : rows_.rows()) row->set_opacity(dragging == row->serviceID() ? 0.48 : 1);
 }
 
 void KavoSidebarRailView::attachContextMenu(KavoSidebarRailRow& row) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,13 +18,13 @@
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
+#include "app/Views/KavoRowsByID.hpp"
+#include "app/Views/KavoSidebarRailRow.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
-
-class KavoSidebarRailRow;
 
 // The strip of services at the leading edge of the window: group chips, one row per service
 // (compact avatar tiles or wide rows), and the footer buttons. Clicking a row selects and wakes
@@ -54,7 +53,7 @@ public:
     explicit KavoSidebarRailView(const Needs& workspace);
 
     // The rows as shown, in order (for the window's own tests).
-    const std::vector<Gtk::Widget*>& rows() const { return rows_; }
+    const std::vector<KavoSidebarRailRow*>& rows() const { return rows_.rows(); }
     const KavoSidebarDragState& dragState() const { return *dragState_; }
 
 private:
@@ -93,8 +92,7 @@ private:
     std::optional<Frame> frame_;
     Gtk::Widget* chips_ = nullptr;
     Gtk::Widget* footer_ = nullptr;
-    std::vector<Gtk::Widget*> rows_;
-    std::map<VornUUID, KavoSidebarRailRow*> rowsByID_;
+    KavoRowsByID<KavoSidebarRailRow> rows_{list_};
     std::set<VornUUID> changedServices_;
     bool everythingChanged_ = true;
     // Shared with the drag sources, whose drag can outlast the rail.

@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/eventcontrollermotion.h>
 
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
@@ -29,6 +30,16 @@ using T = VornGlassTokens;
 
 VornColor accent() { return accentColor(VornProductPalette::deepCyan); }
 VornColor colourOf(std::uint32_t hex) { return VornColor::fromHex(hex & 0xFFFFFF, 1); }
+
+// A card's ground and edge: an unread card stands out in its service's colour.
+std::pair<VornColor, VornColor> cardColours(const KavoNotificationItem& item) {
+    if (item.isRead) return {T::surface1, T::borderSubtle};
+    return {T::surface2, colourOf(item.serviceAccentHex).multipliedOpacity(0.45)};
+}
+
+std::optional<VornColor> unreadDot(const KavoNotificationItem& item) {
+    return item.isRead ? std::nullopt : std::optional(accent());
+}
 
 Gtk::Widget* dot(const VornColor& colour) {
     auto* circle = Gtk::make_managed<Gtk::Box>();
@@ -85,6 +96,12 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
                 return false;
             });
     });
+    // A card under the pointer stays there as new ones come: what the user is about to click or reads.
+    auto pointer = Gtk::EventControllerMotion::create();
+    pointer->signal_enter().connect([this](double, double y) { pointerY_ = y; });
+    pointer->signal_motion().connect([this](double, double y) { pointerY_ = y; });
+    pointer->signal_leave().connect([this] { pointerY_.reset(); });
+    listScroller_.add_controller(pointer);
     append(listScroller_);
     buildEmptyState();
     append(empty_);
@@ -278,12 +295,12 @@ void KavoUnifiedFeedDrawerView::markActiveChips() {
 void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     const bool hidePreviews = listing_.settings().get().hideNotificationPreviews;
     const auto adjustment = listScroller_.get_vadjustment();
-    if (place != ListPlace::kept || adjustment->get_value() <= 0) {
+    if (place != ListPlace::kept || (adjustment->get_value() <= 0 && !pointerY_)) {
         afterLayout_.disconnect();
         cardInView_.reset();
     } else if (!cardInView_) {
         // Several changes before the next frame keep the card found at the first.
-        keepFirstCardInViewInPlace();
+        keepCardInViewInPlace();
     }
     // Cards of unchanged items stay, so a new notification builds one card, not a page of them.
     const auto lastBuilt = built_ > 0 ? std::optional(shown_[built_ - 1].id) : std::nullopt;
@@ -315,7 +332,8 @@ std::size_t KavoUnifiedFeedDrawerView::cardsToKeep(ListPlace place, const std::o
                                         [&](const KavoNotificationItem& item) { return item.id == *lastBuilt; });
         if (found != shown_.end()) kept = static_cast<std::size_t>(found - shown_.begin()) + 1;
     }
-    if (kept > static_cast<std::size_t>(cardsKeptAtTheTop) && listScroller_.get_vadjustment()->get_value() <= 0)
+    if (kept > static_cast<std::size_t>(cardsKeptAtTheTop) && listScroller_.get_vadjustment()->get_value() <= 0 &&
+        !cardInView_)
         return cardsPerPage;
     return std::max<std::size_t>(kept, cardsPerPage);
 }
@@ -330,14 +348,20 @@ void KavoUnifiedFeedDrawerView::buildMoreCardsWhenNearTheEnd() {
     if (wantsMoreCards()) buildMoreCards();
 }
 
-void KavoUnifiedFeedDrawerView::keepFirstCardInViewInPlace() {
+void KavoUnifiedFeedDrawerView::keepCardInViewInPlace() {
     const double value = listScroller_.get_vadjustment()->get_value();
+    // The line the held card crosses, or lies first below: the pointer's, else the top of the view.
+    const graphene_point_t inScroller = GRAPHENE_POINT_INIT(0.f, static_cast<float>(pointerY_.value_or(0)));
+    graphene_point_t inList;
+    if (!gtk_widget_compute_point(GTK_WIDGET(listScroller_.gobj()), GTK_WIDGET(cards_.gobj()), &inScroller, &inList))
+        return;
     for (const auto& item : shown_) {
         const auto found = cardsByID_.find(item.id);
         if (found == cardsByID_.end()) break;
         graphene_rect_t bounds;
-        if (!gtk_widget_compute_bounds(found->second.widget->gobj(), GTK_WIDGET(cards_.gobj()), &bounds)) continue;
-        if (bounds.origin.y + bounds.size.height > value) {
+        if (!gtk_widget_compute_bounds(GTK_WIDGET(found->second.widget->gobj()), GTK_WIDGET(cards_.gobj()), &bounds))
+            continue;
+        if (bounds.origin.y + bounds.size.height > inList.y) {
             cardInView_ = CardInView{item.id, bounds.origin.y, value};
             break;
         }
@@ -350,17 +374,17 @@ void KavoUnifiedFeedDrawerView::keepFirstCardInViewInPlace() {
     // Once the list is laid out with the change, and before it is drawn, the scroll value follows
     // the card, so what the user was reading does not move.
     afterLayout_.disconnect();
-    afterLayout_ = clock->signal_layout().connect([this] { restoreFirstCardInView(); }, true);
+    afterLayout_ = clock->signal_layout().connect([this] { restoreCardInView(); }, true);
 }
 
-void KavoUnifiedFeedDrawerView::restoreFirstCardInView() {
+void KavoUnifiedFeedDrawerView::restoreCardInView() {
     afterLayout_.disconnect();
     const auto kept = std::exchange(cardInView_, std::nullopt);
     if (!kept) return;
     const auto found = cardsByID_.find(kept->id);
     graphene_rect_t bounds;
     if (found == cardsByID_.end() ||
-        !gtk_widget_compute_bounds(found->second.widget->gobj(), GTK_WIDGET(cards_.gobj()), &bounds))
+        !gtk_widget_compute_bounds(GTK_WIDGET(found->second.widget->gobj()), GTK_WIDGET(cards_.gobj()), &bounds))
         return;
     listScroller_.get_vadjustment()->set_value(kept->value + bounds.origin.y - kept->y);
 }
@@ -379,8 +403,13 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item
     // The kept card moves over with its entry, not a copy of its item.
     auto kept = previousCards_.extract(item.id);
     BuiltCard* placed = nullptr;
-    if (kept && kept.mapped().item == item) {
+    auto readAsKept = item;
+    if (kept) readAsKept.isRead = kept.mapped().item.isRead;
+    if (kept && kept.mapped().item == readAsKept) {
         placed = &cardsByID_.insert(std::move(kept)).position->second;
+        const bool readChanged = placed->item.isRead != item.isRead;
+        placed->item = item;
+        if (readChanged) showReadState(*placed);
         // A kept card may come into view with a time it showed long ago.
         const auto now = feed_.clock().now();
         if (timeIsStale(*placed, now)) showTime(*placed, now);
@@ -414,6 +443,12 @@ std::optional<KavoRelativeTimeTicker::TimePoint> KavoUnifiedFeedDrawerView::refr
     return next;
 }
 
+void KavoUnifiedFeedDrawerView::showReadState(BuiltCard& card) {
+    const auto [ground, edge] = cardColours(card.item);
+    card.widget->paint(ground, edge);
+    card.summary->showUnreadDot(unreadDot(card.item));
+}
+
 bool KavoUnifiedFeedDrawerView::timeIsStale(const BuiltCard& card, KavoRelativeTimeTicker::TimePoint now) {
     // Once it changed, or when the clock was set back to before it was written.
     return now >= card.timeChanges || now < card.timeWritten;
@@ -429,8 +464,8 @@ void KavoUnifiedFeedDrawerView::showTime(BuiltCard& card, KavoRelativeTimeTicker
 
 KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoNotificationItem& item) {
     const VornColor itemAccent = colourOf(item.serviceAccentHex);
-    auto* cardBox = Gtk::make_managed<KavoFeedCard>(item.isRead ? T::surface1 : T::surface2,
-                                                    item.isRead ? T::borderSubtle : itemAccent.multipliedOpacity(0.45));
+    const auto [ground, edge] = cardColours(item);
+    auto* cardBox = Gtk::make_managed<KavoFeedCard>(ground, edge);
 
     const auto& services = listing_.services().get();
     const auto service = std::find_if(services.begin(), services.end(),
@@ -444,17 +479,18 @@ KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoN
         body = hidePreviews_ ? text("Preview hidden (Privacy Mode)", "Önizleme gizli (Gizlilik Modu)") : item.body;
     // The time is written below, as it is again whenever it changes.
     auto* content = Gtk::make_managed<KavoFeedCardSummary>(
-        *logo, KavoFeedCardSummary::Content{item.serviceName, itemAccent, "", item.title, std::move(body),
-                                            item.isRead ? std::nullopt : std::optional(accent())});
+        *logo,
+        KavoFeedCardSummary::Content{item.serviceName, itemAccent, "", item.title, std::move(body), unreadDot(item)});
     auto* open = plainButton(*content);
     open->set_name("feed-card-open");
-    open->signal_clicked().connect([this, item] { feed_.jumpToNotification(item); });
+    // The item as the card shows it when clicked, read or not.
+    open->signal_clicked().connect([this, id = item.id] { feed_.jumpToNotification(cardsByID_.at(id).item); });
     cardBox->append(*open);
 
     auto* draft = Gtk::make_managed<KavoFeedDraftChip>(text("Draft with AI", "AI ile Yanıtla"), accent());
     draft->set_name("feed-card-draft");
     draft->set_halign(Gtk::Align::END);
-    draft->signal_clicked().connect([this, item] { feed_.draftReplyWithAI(item); });
+    draft->signal_clicked().connect([this, id = item.id] { feed_.draftReplyWithAI(cardsByID_.at(id).item); });
     cardBox->append(*draft);
 
     BuiltCard built{item, cardBox, content, open, {}, {}};

@@ -22,6 +22,7 @@
 
 namespace vorn {
 
+class KavoFeedCard;
 class KavoFeedCardSummary;
 
 // The unified notification feed in the right drawer: search, the All, Unread and per-service
@@ -71,8 +72,9 @@ private:
     void refreshHeader();
     void refreshChips();
     void markActiveChips();
-    // A feed change keeps the cards in view where they are once the user has scrolled away from the
-    // top; a new filter, language or privacy setting starts the list at its top.
+    // A feed change keeps the cards in view where they are while the pointer is over the list or once
+    // the user has scrolled away from the top, new cards coming above them; a new filter, language or
+    // privacy setting starts the list at its top.
     enum class ListPlace { top, kept };
     void refreshList(ListPlace place);
     // How many cards a feed change keeps built: those built before, wherever they moved to.
@@ -82,9 +84,11 @@ private:
     // Whether less than a view's height of cards lies below the view while more are to be built.
     bool wantsMoreCards() const;
     void buildMoreCardsWhenNearTheEnd();
-    void keepFirstCardInViewInPlace();
-    void restoreFirstCardInView();
-    // The card of `item`: the one already shown when the item is unchanged, else a new one.
+    // Holds the card under the pointer while it is over the list, else the first card in view.
+    void keepCardInViewInPlace();
+    void restoreCardInView();
+    // The card of `item`: the one already shown when the item is unchanged or only read or unread
+    // again, else a new one. A card that stays keeps the focus and its place under the pointer.
     Gtk::Widget* cardFor(const KavoNotificationItem& item);
     Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex);
     struct BuiltCard;
@@ -92,6 +96,7 @@ private:
     // Rewrites the stale times of the cards in view; the moment the next of them changes.
     std::optional<KavoRelativeTimeTicker::TimePoint> refreshTimesInView(KavoRelativeTimeTicker::TimePoint now);
     static bool timeIsStale(const BuiltCard& card, KavoRelativeTimeTicker::TimePoint now);
+    static void showReadState(BuiltCard& card);
     void showTime(BuiltCard& card, KavoRelativeTimeTicker::TimePoint now);
     bool inView(Gtk::Widget& card) const;
     std::string text(const std::string& english, const std::string& turkish) const;
@@ -120,7 +125,7 @@ private:
     bool hidePreviews_ = false;
     struct BuiltCard {
         KavoNotificationItem item;
-        Gtk::Widget* widget = nullptr;
+        KavoFeedCard* widget = nullptr;
         KavoFeedCardSummary* summary = nullptr;
         Gtk::Button* open = nullptr;
         // The time shown holds from when it was written until it next changes.
@@ -130,7 +135,9 @@ private:
     // Cards in the list by item, and while the list is refreshed, the previous cards not yet placed.
     std::map<VornUUID, BuiltCard> cardsByID_;
     std::map<VornUUID, BuiltCard> previousCards_;
-    // The first card in view before a feed change, where it was in the list, and the scroll value then.
+    // Where the pointer is over the list, in the list's coordinates; none while it is elsewhere.
+    std::optional<double> pointerY_;
+    // The card held in view over a feed change, where it was in the list, and the scroll value then.
     struct CardInView {
         VornUUID id;
         double y = 0;

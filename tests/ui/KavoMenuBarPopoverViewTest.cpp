@@ -1,11 +1,16 @@
 #include "app/Views/KavoMenuBarPopoverView.hpp"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/window.h>
 
+#include "app/App/KavoTrayPopoverWindow.hpp"
+#include "app/Views/KavoTrayAlertRow.hpp"
+#include "app/Views/KavoTrayServiceRow.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -106,6 +111,123 @@ TEST_F(KavoMenuBarPopoverViewTest, RowsOpenTheirServiceOrAlertAndTheFooterActs) 
     EXPECT_FALSE(state(a.id).isResidentInMemory());
     click(button("Quit"));
     EXPECT_EQ(quitRequests, 1);
+}
+
+// The widgets of type `W` under `root`, in order.
+template <typename W>
+std::vector<W*> widgetsOf(Gtk::Widget& root) {
+    std::vector<W*> found;
+    if (auto* widget = dynamic_cast<W*>(&root)) found.push_back(widget);
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        for (auto* inner : widgetsOf<W>(*child)) found.push_back(inner);
+    return found;
+}
+
+// The popover as the tray opens it: in its own window, over ten services and four alerts.
+class TrayPopoverOfTenServicesTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        VornGlassStyle::install();
+        for (int i = 0; i < 10; ++i) services.push_back(service("Service " + std::to_string(i), i));
+        saveServices(services);
+        make();
+        for (int i = 0; i < 4; ++i) notify(services[i].id, "Alert " + std::to_string(i), "Lunch at noon?");
+        view = Gtk::make_managed<KavoMenuBarPopoverView>(*vm, KavoMenuBarPopoverView::Actions{});
+        popover.show(*view, std::nullopt);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 3)));
+    }
+    void TearDown() override { popover.close(); }
+
+    std::vector<KavoTrayServiceRow*> serviceRows() { return widgetsOf<KavoTrayServiceRow>(*view); }
+    std::vector<KavoTrayAlertRow*> alertRows() { return widgetsOf<KavoTrayAlertRow>(*view); }
+    // Whether all of `widget` lies within what the window shows.
+    bool wholeInWindow(Gtk::Widget& widget) {
+        graphene_rect_t bounds;
+        auto& window = popover.window();
+        return gtk_widget_compute_bounds(widget.gobj(), GTK_WIDGET(window.gobj()), &bounds) && bounds.origin.y >= 0 &&
+               bounds.origin.y + bounds.size.height <= window.get_height() && bounds.size.height > 0;
+    }
+    Glib::RefPtr<Gtk::Adjustment> servicesScroll() { return view->servicesScroller().get_vadjustment(); }
+
+    std::vector<KavoServiceInstance> services;
+    KavoTrayPopoverWindow popover{{KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}};
+    KavoMenuBarPopoverView* view = nullptr;
+};
+
+TEST_F(TrayPopoverOfTenServicesTest, ServicesAndAlertsShareTheHeightEachScrollingToItsLastRow) {
+    ASSERT_EQ(popover.window().get_height(), KavoMenuBarPopoverView::height);
+    EXPECT_TRUE(wholeInWindow(*buttonNamed(*view, "Quit")));
+    writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-ten-services.png");
+
+    // Each list shows its first rows, three services and two alerts at least, and scrolls to its last.
+    const auto reach = [&](Gtk::ScrolledWindow& scroller, const auto& rows, std::size_t shownAtLeast) {
+        const auto inView = [&](Gtk::Widget& row) {
+            graphene_rect_t bounds;
+            return wholeInWindow(row) && gtk_widget_compute_bounds(row.gobj(), GTK_WIDGET(scroller.gobj()), &bounds) &&
+                   bounds.origin.y >= 0 && bounds.origin.y + bounds.size.height <= scroller.get_height() + 0.5;
+        };
+        for (std::size_t i = 0; i < shownAtLeast; ++i) EXPECT_TRUE(inView(*rows[i])) << i;
+        EXPECT_FALSE(inView(*rows.back()));
+        auto scroll = scroller.get_vadjustment();
+        scroll->set_value(scroll->get_upper() - scroll->get_page_size());
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
+        EXPECT_TRUE(inView(*rows.back()));
+    };
+    const auto services = serviceRows();
+    ASSERT_EQ(services.size(), 10u);
+    reach(view->servicesScroller(), services, 3);
+    EXPECT_TRUE(containsLabel(*view, "RECENT ALERTS"));
+    const auto alerts = alertRows();
+    ASSERT_EQ(alerts.size(), 4u);
+    EXPECT_TRUE(containsLabel(*alerts.front(), "Service 3 \u00B7 Alert 3"));
+    reach(view->alertsScroller(), alerts, 2);
+}
+
+TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhereTheReaderLeftIt) {
+    // The reader turns the wheel over the services, as far down as the list goes.
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    auto scroll = servicesScroll();
+    ASSERT_TRUE(pointer.moveToAndWait(view->servicesScroller(), view->servicesScroller().get_width() / 2.0, 20));
+    for (int notch = 0; notch < 20 && scroll->get_value() + scroll->get_page_size() < scroll->get_upper(); ++notch) {
+        pointer.turnWheel(1);
+        iterateMainContextUntil(afterFrames(popover.window(), 1));
+    }
+    const double place = scroll->get_value();
+    ASSERT_GT(place, 0);
+    const auto rowsBefore = serviceRows();
+    const auto alertsBefore = alertRows();
+
+    // A message, a count, a service put to sleep, one added and one removed elsewhere.
+    notify(services[5].id, "Bob", "Are you there?");
+    badge(services[8].id, 7, false);
+    vm->selectService(services[9].id, true);
+    auto added = service("Service 10", 10);
+    auto stored = services;
+    stored.erase(stored.begin() + 2);
+    stored.push_back(added);
+    saveServices(stored);
+    dataChanged->fire();
+    scheduler.runPending();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return containsLabel(*view, "Service 5 \u00B7 Bob"); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return containsLabel(*view, "Service 10"); }));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
+
+    // The rows of the services still listed are the rows that were there, in the stored order.
+    auto rows = serviceRows();
+    ASSERT_EQ(rows.size(), 10u);
+    for (std::size_t i = 0, before = 0; i < 9; ++i, ++before) {
+        if (before == 2) ++before;
+        EXPECT_EQ(rows[i], rowsBefore[before]) << i;
+    }
+    EXPECT_TRUE(containsLabel(*rows[7], "7"));
+    // The three alerts still recent keep their rows, under the new one.
+    const auto alerts = alertRows();
+    ASSERT_EQ(alerts.size(), 4u);
+    EXPECT_TRUE(containsLabel(*alerts[0], "Service 5 \u00B7 Bob"));
+    EXPECT_EQ(std::vector(alerts.begin() + 1, alerts.end()), std::vector(alertsBefore.begin(), alertsBefore.end() - 1));
+    EXPECT_EQ(scroll->get_value(), place);
+    writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-after-news.png");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/MainViewWindow.hpp"
+#include "ui/TestPointer.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -40,7 +43,7 @@ std::string dimmedRows(const KavoSidebarRailView& rail) {
 
 class KavoSidebarRailViewDragTest : public WorkspaceFixture {};
 
-// GTK cannot perform a pointer drag under test, so the row controllers' signals are emitted as a drag would.
+// The row controllers' signals, emitted as a drag would, one step at a time.
 TEST_F(KavoSidebarRailViewDragTest, ADragReordersAsItEntersRowsAndADropOnARowEndsIt) {
     makeWithABC();
     KavoSidebarRailView rail(*vm);
@@ -88,6 +91,83 @@ TEST_F(KavoSidebarRailViewDragTest, ADragThatEndsElsewhereLeavesNoRowDimmed) {
     EXPECT_FALSE(rail.dragState().draggingServiceID.get());
     EXPECT_EQ(dimmedRows(rail), "");
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// Drags through the display's own pointer, in the main view.
+class RailDraggedByThePointerTest : public WorkspaceFixture {
+protected:
+    void SetUp() override {
+        if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+        KavoSettings settings;
+        settings.compactSidebar = false;
+        makeWithABC(settings);
+        ASSERT_TRUE(shown.show(*vm, scheduler));
+        settle();
+    }
+
+    void settle() { ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3))); }
+    KavoSidebarRailView& rail() { return shown.root->rail(); }
+    Gtk::Widget* rowOf(const VornUUID& id) {
+        for (auto* row : rail().rows())
+            if (dynamic_cast<KavoSidebarRailRow&>(*row).serviceID() == id) return row;
+        return nullptr;
+    }
+    // Presses the row's middle and pulls it down a little at a time until its drag starts.
+    bool startDragging(const VornUUID& id) {
+        const auto start = TestPointer::middleOf(*rowOf(id));
+        if (!start) return false;
+        pointer.moveTo(*start);
+        pointer.press();
+        return iterateMainContextUntil([&, step = 0]() mutable {
+                   pointer.moveTo(start->first, start->second + 2 * ++step);
+                   iterateMainContextFor(std::chrono::milliseconds(20));
+                   return rail().dragState().draggingServiceID.get() == id || step > 40;
+               }) &&
+               rail().dragState().draggingServiceID.get() == id;
+    }
+    bool letGo() {
+        pointer.release();
+        return iterateMainContextUntil([&] { return !rail().dragState().draggingServiceID.get(); });
+    }
+
+    MainViewWindow shown;
+    TestPointer pointer;
+};
+
+TEST_F(RailDraggedByThePointerTest, ARowAddedWhileShownDragsAgainRightAfterADragLetGoOutsideTheRail) {
+    // Added by the command-line program while the window is shown.
+    const auto d = service("D", 3);
+    saveServices({a, b, c, d});
+    dataChanged->fire();
+    scheduler.runPending();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return rowOf(d.id) != nullptr; }));
+    settle();
+
+    // Let go over the stage, where nothing takes it, the row's image flies back over the row; the
+    // next press on the row, at once, drags it all the same.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(startDragging(d.id));
+        ASSERT_TRUE(pointer.moveTo(shown.root->stage()));
+        iterateMainContextFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(letGo());
+        EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
+    }
+
+    // Over C, it takes C's place, and the rail keeps it there once let go.
+    ASSERT_TRUE(startDragging(d.id));
+    const auto overC = TestPointer::middleOf(*rowOf(c.id));
+    ASSERT_TRUE(overC);
+    ASSERT_TRUE(iterateMainContextUntil([&] {
+        pointer.moveTo(overC->first, overC->second);
+        iterateMainContextFor(std::chrono::milliseconds(20));
+        return serviceNames() == std::vector<std::string>{"A", "B", "D", "C"};
+    }));
+    ASSERT_TRUE(letGo());
+    settle();
+    EXPECT_EQ(rail().rows()[2], rowOf(d.id));
+    EXPECT_EQ(rowOf(d.id)->get_opacity(), 1);
+    writeScreenshot(*shown.root, artefactsDirectory() / "rail-row-added-and-dragged.png");
 }
 
 }  // namespace

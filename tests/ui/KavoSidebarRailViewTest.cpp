@@ -121,13 +121,13 @@ TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShr
 
     vm->moveService(c.id, -1);
     settle();
-    EXPECT_EQ(rail.rows(), (std::vector<Gtk::Widget*>{rowA, rowC, rowB}));
+    EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowA, rowC, rowB}));
     EXPECT_EQ(rowA->get_next_sibling(), rowC);
     EXPECT_EQ(rowC->get_next_sibling(), rowB);
 
     vm->removeService(a.id);
     settle();
-    EXPECT_EQ(rail.rows(), (std::vector<Gtk::Widget*>{rowC, rowB}));
+    EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowC, rowB}));
     EXPECT_EQ(rowC->get_prev_sibling(), nullptr);
     // The shortcut follows the row's new place.
     EXPECT_EQ(dynamic_cast<KavoSidebarRailRow&>(*rowC).tooltipText().substr(0, 10), "C (Ctrl+1)");

@@ -166,7 +166,7 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyC
     EXPECT_EQ(std::vector<Gtk::Widget*>(after.begin() + 1, after.end()), before);
     EXPECT_EQ(drawer().chips(), chipsBefore);
 
-    // Marking everything read draws the unread cards anew and keeps the read ones.
+    // Marking everything read redraws the unread cards in place: each keeps the focus and its place.
     ASSERT_TRUE(drawer().shownItems()[1].isRead);
     ASSERT_FALSE(drawer().shownItems()[2].isRead);
     // Held, so that a card built anew cannot take the place in memory of the one it replaces.
@@ -175,10 +175,12 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyC
     click(drawer().markAllReadButton());
     expectAgreement(KavoUnifiedFeedDrawerView::cardsPerPage + 1);
     const auto read = cards();
-    EXPECT_EQ(G_OBJECT(read[1]->gobj()), held[1].get());
-    EXPECT_NE(G_OBJECT(read[0]->gobj()), held[0].get());
-    EXPECT_NE(G_OBJECT(read[2]->gobj()), held[2].get());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(G_OBJECT(read[i]->gobj()), held[i].get()) << i;
     EXPECT_TRUE(containsLabel(*read[0], "Lunch at noon?"));
+    // Opened from its card, the item is read as the card shows it now.
+    click(*KavoUnifiedFeedDrawerView::openButtonOf(*read[0]));
+    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
+    EXPECT_TRUE(vm->notificationFeed().get()[0].isRead);
 }
 
 TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {

@@ -1,0 +1,97 @@
+// The feed's cards as a person meets them through the display's own pointer: the card under the
+// pointer stays where it is while new notifications come, which take their places above it, so a
+// click lands on the card the user aimed at; with the pointer elsewhere, the list at its top shows
+// the newest card on top.
+
+#include <gtest/gtest.h>
+
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/FeedDrawerFixture.hpp"
+#include "ui/TestPointer.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+namespace vorn::test::workspace {
+namespace {
+
+class FeedCardUnderThePointerTest : public FeedDrawerFixture {
+protected:
+    void SetUp() override {
+        openOn(20);
+        settle();
+    }
+
+    void settle() { ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3))); }
+    Gtk::Widget& card(std::size_t index) { return *drawer().cardList().rowsFromTop().at(index); }
+    const std::string& titleAt(std::size_t index) { return drawer().shownItems().at(index).title; }
+    Glib::RefPtr<Gtk::Adjustment> listAdjustment() {
+        for (auto* w = drawer().cardList().get_parent(); w; w = w->get_parent())
+            if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) return scroller->get_vadjustment();
+        return {};
+    }
+    // Whether the pointer, at the middle of `card` when it was taken, is still over the card.
+    bool underThePointer(Gtk::Widget& card, graphene_point_t inWindow) {
+        auto* picked = gtk_widget_pick(GTK_WIDGET(shown.window.gobj()), inWindow.x, inWindow.y, GTK_PICK_DEFAULT);
+        return picked && (picked == card.gobj() || gtk_widget_is_ancestor(picked, card.gobj()));
+    }
+};
+
+TEST_F(FeedCardUnderThePointerTest, NewCardsComeAboveTheCardUnderThePointerAndOnTopWhileItIsElsewhere) {
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    auto adjustment = listAdjustment();
+    ASSERT_TRUE(adjustment);
+
+    // The pointer over the search field: the newest card shows on top.
+    ASSERT_TRUE(pointer.moveToAndWait(drawer().searchField(), 10, 5));
+    notify(c.id, "Lunch at noon?");
+    settle();
+    ASSERT_EQ(titleAt(0), "Lunch at noon?");
+    EXPECT_EQ(adjustment->get_value(), 0);
+
+    // Over the third card, it stays under the pointer as one notification comes and then two at once.
+    auto* held = &card(2);
+    const auto heldItem = drawer().shownItems()[2];
+    auto& opens = *KavoUnifiedFeedDrawerView::openButtonOf(*held);
+    ASSERT_TRUE(pointer.moveToAndWait(opens, opens.get_width() / 2.0, opens.get_height() / 2.0));
+    const auto place = TestPointer::pointOf(*held, 0, 0);
+    graphene_point_t middle = GRAPHENE_POINT_INIT(opens.get_width() / 2.0f, opens.get_height() / 2.0f), inWindow;
+    ASSERT_TRUE(
+        gtk_widget_compute_point(GTK_WIDGET(opens.gobj()), GTK_WIDGET(shown.window.gobj()), &middle, &inWindow));
+    notify(a.id, "Dinner at eight?");
+    settle();
+    notify(b.id, "Coffee?");
+    notify(c.id, "Tea?");
+    settle();
+    ASSERT_EQ(titleAt(0), "Tea?");
+    ASSERT_EQ(drawer().shownItems()[5].id, heldItem.id);
+    EXPECT_EQ(&card(5), held);
+    EXPECT_EQ(TestPointer::pointOf(*held, 0, 0), place);
+    EXPECT_TRUE(underThePointer(*held, inWindow));
+    EXPECT_GT(adjustment->get_value(), 0);
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-card-held.png");
+
+    // The click lands on the card aimed at, which is read now and still where it was.
+    ASSERT_TRUE(pointer.clickAndWait(*held));
+    settle();
+    EXPECT_EQ(vm->selectedServiceID().get(), heldItem.serviceID);
+    EXPECT_TRUE(drawer().shownItems()[5].isRead);
+    EXPECT_EQ(&card(5), held);
+    EXPECT_EQ(TestPointer::pointOf(*held, 0, 0), place);
+
+    // Once the pointer has left, the list stays where the user left it; the new cards are above.
+    ASSERT_TRUE(pointer.moveToAndWait(drawer().searchField(), 10, 5));
+    notify(a.id, "Breakfast?");
+    settle();
+    EXPECT_EQ(TestPointer::pointOf(card(6), 0, 0), place);
+    adjustment->set_value(0);
+    settle();
+    EXPECT_TRUE(containsLabel(card(0), "Breakfast?"));
+}
+
+}  // namespace
+}  // namespace vorn::test::workspace
