@@ -27,6 +27,7 @@ struct KavoWebViewPool::Resident {
     KavoPageAddress address;
     KavoCrashReloadBudget crashBudget;
     std::function<void(bool)> pendingFind;
+    bool findMatchStyled = false;
     // Script evaluations and snapshots the engine may still work on; abandoned when the view goes.
     std::vector<std::weak_ptr<KavoAbandonable>> engineCalls;
 
