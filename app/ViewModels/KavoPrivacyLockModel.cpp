@@ -23,12 +23,19 @@ void KavoPrivacyLockModel::unlockWithOwnerCheck(KavoOwnerPassword password) {
     if (!ownerAuthenticator_) return;
     const auto attempt = ++newestAttempt_;
     const bool passwordWasEmpty = password.view().empty();
-    unlockProblem.set(std::nullopt);
+    // An empty field is told at once rather than after the delay PAM adds to a refusal, which left the
+    // screen blank for seconds; it is checked all the same, since an account may have no password.
+    unlockProblem.set(passwordWasEmpty ? std::optional(KavoPrivacyUnlockProblem::noPasswordTyped) : std::nullopt);
     ownerAuthenticator_->evaluate(std::move(password),
                                   [this, weak = std::weak_ptr(lifetime_), attempt,
                                    passwordWasEmpty](const KavoDeviceOwnerAuthenticator::Answer& answer) {
                                       if (weak.lock()) attemptAnswered(attempt, passwordWasEmpty, answer);
                                   });
+}
+
+void KavoPrivacyLockModel::passwordEdited() {
+    attemptsBeforeTyping_ = newestAttempt_;
+    unlockProblem.set(std::nullopt);
 }
 
 void KavoPrivacyLockModel::attemptAnswered(std::uint64_t attempt, bool passwordWasEmpty,
@@ -52,8 +59,10 @@ void KavoPrivacyLockModel::attemptAnswered(std::uint64_t attempt, bool passwordW
         problem = KavoPrivacyUnlockProblem::wrongPassword;
         logger_.warn("Unlock refused: wrong password", logCategory);
     }
-    // A late answer to an older attempt, or one that comes after the lock was lifted, says nothing.
-    if (attempt == newestAttempt_ && isPrivacyLocked.get()) unlockProblem.set(problem);
+    // A late answer to an older attempt, one the owner has typed over, or one that comes after the lock was
+    // lifted says nothing.
+    if (attempt == newestAttempt_ && attempt > attemptsBeforeTyping_ && isPrivacyLocked.get())
+        unlockProblem.set(problem);
 }
 
 void KavoPrivacyLockModel::applicationActivityChanged(bool active) { isAppInactive.set(!active); }

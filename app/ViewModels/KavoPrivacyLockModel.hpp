@@ -21,12 +21,16 @@ public:
 
     OwnedPublished<bool, KavoPrivacyLockModel> isPrivacyLocked{false};
     OwnedPublished<bool, KavoPrivacyLockModel> isAppInactive{false};
-    // Why the newest attempt failed; none while it runs, after a success and once locked anew.
+    // Why the newest attempt failed; none while a typed password is checked, after a success, once the
+    // owner types again and once locked anew.
     OwnedPublished<std::optional<KavoPrivacyUnlockProblem>, KavoPrivacyLockModel> unlockProblem;
 
     void lock();
     // A refused or uncheckable password leaves the lock on, says why and logs it.
     void unlockWithOwnerCheck(KavoOwnerPassword password);
+    // The owner types anew: the last attempt's problem goes, and the failures of attempts still being
+    // checked will not be told; their success still lifts the lock.
+    void passwordEdited();
     void applicationActivityChanged(bool active);
 
 private:
@@ -38,6 +42,7 @@ private:
     // Attempts run side by side; only the newest one's failure is shown.
     std::uint64_t newestAttempt_ = 0;
     std::uint64_t attemptsBeforeThisLock_ = 0;
+    std::uint64_t attemptsBeforeTyping_ = 0;
     // The check's answer holds this weakly, so it does nothing once the model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };

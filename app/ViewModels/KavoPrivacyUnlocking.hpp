@@ -21,6 +21,8 @@ public:
     // Why the owner is asked, in the current language.
     virtual std::string privacyUnlockReason() const = 0;
     virtual void unlockPrivacyWithBiometrics(KavoOwnerPassword password) = 0;
+    // The owner is typing a new password: why the last attempt failed is no longer news.
+    virtual void privacyPasswordEdited() = 0;
 };
 
 }  // namespace vorn

@@ -322,6 +322,7 @@ public:
     // check lifts it; a refused or uncheckable password leaves it on and is told and logged.
     void lockPrivacy() override;
     void unlockPrivacyWithBiometrics(KavoOwnerPassword password) override;
+    void privacyPasswordEdited() override;
     // Why the owner is asked, in the current language.
     std::string privacyUnlockReason() const override;
 

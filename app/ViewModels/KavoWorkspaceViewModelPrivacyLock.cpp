@@ -12,6 +12,8 @@ void KavoWorkspaceViewModel::unlockPrivacyWithBiometrics(KavoOwnerPassword passw
     privacyLock_.unlockWithOwnerCheck(std::move(password));
 }
 
+void KavoWorkspaceViewModel::privacyPasswordEdited() { privacyLock_.passwordEdited(); }
+
 std::string KavoWorkspaceViewModel::privacyUnlockReason() const {
     return localizedText("Unlock VornKavo to view your conversations",
                          "Sohbetlerinizi görüntülemek için VornKavo kilidini açın");

@@ -26,18 +26,18 @@ std::optional<KavoServiceInstance> KavoServiceEditState::save(const KavoServiceI
                                                               VornLanguage language) {
     const auto address = KavoURLPolicy::sanitizeServiceURL(urlString);
     if (!address) {
-        validationError = vornText("Please enter a valid https:// or http:// address.",
-                                   "Lütfen geçerli bir https:// veya http:// adresi girin.", language);
+        validationError = {Field::address,
+                           vornText("Please enter a valid https:// or http:// address.",
+                                    "Lütfen geçerli bir https:// veya http:// adresi girin.", language)};
         return std::nullopt;
     }
     const auto agent = UnicodeText::trimmed(customUserAgent);
     if (userAgentMode == KavoUserAgentMode::custom && !agent.empty() && !isValidUserAgent(agent)) {
-        validationError = vornText(
-            "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in "
-            "plain ASCII characters.",
-            "Lütfen Mozilla/5.0 (X11; Linux x86_64) gibi geçerli bir User-Agent girin; "
-            "yalnızca ASCII karakterler kullanın.",
-            language);
+        validationError = {Field::userAgent, vornText("Please enter a valid user agent, such as Mozilla/5.0 (X11; "
+                                                      "Linux x86_64), in plain ASCII characters.",
+                                                      "Lütfen Mozilla/5.0 (X11; Linux x86_64) gibi geçerli bir "
+                                                      "User-Agent girin; yalnızca ASCII karakterler kullanın.",
+                                                      language)};
         return std::nullopt;
     }
     auto record = service;

@@ -27,8 +27,16 @@ struct KavoServiceEditState {
     std::string customUserAgent;
     bool preferDarkColorScheme = false;
     std::string customCSS;
+
+    // The field a refused save is about, beside which its message is shown.
+    enum class Field { address, userAgent };
+    struct ValidationError {
+        Field field;
+        std::string message;
+        bool operator==(const ValidationError&) const = default;
+    };
     // Set by a refused save, in the language of that moment; editing does not clear it.
-    std::optional<std::string> validationError;
+    std::optional<ValidationError> validationError;
 
     // `service` with the edited fields: the name and group trimmed (a blank name keeps the old one),
     // the address sanitised, a blank user agent or CSS as none, the CSS otherwise as typed. Nothing,

@@ -31,7 +31,9 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& findInPage)
     append(field_);
 
     noMatch_.add_css_class("kavo-find-no-match");
-    append(noMatch_);
+    result_.add(noResult_);
+    result_.add(noMatch_);
+    append(result_);
 
     VornPlainButtonStyle::apply(caseToggle_);
     caseLabel_.add_css_class("kavo-find-case");
@@ -95,8 +97,9 @@ void KavoFindBarView::showQuery() {
 
 void KavoFindBarView::showResult() {
     // The untrimmed query counts: a field of line breaks alone is not empty.
-    noMatch_.set_visible(findInPage_.findMatchFound().get() == std::optional(false) &&
-                         !findInPage_.findQuery().get().empty());
+    const bool noMatch =
+        findInPage_.findMatchFound().get() == std::optional(false) && !findInPage_.findQuery().get().empty();
+    result_.set_visible_child(noMatch ? static_cast<Gtk::Widget&>(noMatch_) : noResult_);
 }
 
 void KavoFindBarView::showCaseOption() {

@@ -6,6 +6,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/stack.h>
 
 #include "app/ViewModels/KavoFindInPage.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
@@ -19,7 +20,7 @@ class KavoFindBarView : public Gtk::Box {
 public:
     explicit KavoFindBarView(KavoFindInPage& findInPage);
 
-    bool showsNoMatch() const { return noMatch_.get_visible(); }
+    bool showsNoMatch() const { return result_.get_visible_child() == &noMatch_; }
     Gtk::Entry& field() { return field_; }
 
 private:
@@ -31,6 +32,9 @@ private:
 
     KavoFindInPage& findInPage_;
     Gtk::Entry field_;
+    // "No match", or the room it takes left empty, so the bar keeps its size as results come and go.
+    Gtk::Stack result_;
+    Gtk::Box noResult_;
     Gtk::Label noMatch_;
     Gtk::Button caseToggle_;
     Gtk::Label caseLabel_{"Aa"};

@@ -40,6 +40,10 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking)
                      G_CALLBACK(ExceptionBarrier::guardedLambda<"lock-view">(
                          [](GtkPasswordEntry*, gpointer view) { static_cast<KavoPrivacyLockView*>(view)->unlock(); })),
                      this);
+    // What the user types makes the last attempt's problem old news; the field's own emptying does not.
+    password_.signal_changed().connect([this] {
+        if (!emptying_) unlocking_.privacyPasswordEdited();
+    });
     card->append(password_);
     problem_.add_css_class("vorn-warning");
     problem_.set_wrap(true);
@@ -95,7 +99,9 @@ void KavoPrivacyLockView::unlock() {
     // Read straight from the entry's own buffer, which GTK keeps out of swap and wipes when emptied.
     auto* editable = GTK_EDITABLE(password_.gobj());
     unlocking_.unlockPrivacyWithBiometrics(KavoOwnerPassword(gtk_editable_get_text(editable)));
+    emptying_ = true;
     gtk_editable_set_text(editable, "");
+    emptying_ = false;
     // After a click on the button, the next try is typed straight away.
     password_.grab_focus();
 }

@@ -12,8 +12,8 @@ namespace vorn {
 
 // The screen that hides the workspace while the privacy lock is on: a nearly opaque backdrop
 // with a centred card asking for the user's login password, and under the field why the last
-// attempt failed. It keeps no state; the typed password goes to the view model's unlock and the
-// field is emptied at once.
+// attempt failed, until the user types again. It keeps no state; the typed password goes to the view
+// model's unlock and the field is emptied at once.
 class KavoPrivacyLockView : public Gtk::Box {
 public:
     explicit KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking);
@@ -33,6 +33,7 @@ private:
     Gtk::PasswordEntry password_;
     Gtk::Label problem_;
     Gtk::Button unlock_;
+    bool emptying_ = false;
     ScopedConnection languageConnection_;
     ScopedConnection problemConnection_;
 };

@@ -1,5 +1,7 @@
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 
+#include <algorithm>
+
 #include <gtkmm/gestureclick.h>
 #include <gtkmm/shortcutaction.h>
 #include <gtkmm/shortcutcontroller.h>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int panelWidth = 520;
 constexpr int resultListMaxHeight = 380;
+// Room kept below the panel: a full panel sits this far above the middle, twice as far from the bottom.
+constexpr int roomBelow = 80;
 
 const char* tintClass(KavoQuickActionItem::Tint tint) {
     switch (tint) {
@@ -41,13 +45,10 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel:
     backdrop_.add_controller(backdropClick);
     set_child(backdrop_);
 
-    // Centred, with 80 points below it, so it sits 40 points above the middle of the window.
     panel_.set_size_request(panelWidth, -1);
-    panel_.set_halign(Gtk::Align::CENTER);
-    panel_.set_valign(Gtk::Align::CENTER);
-    panel_.set_margin_bottom(80);
     panel_.add_css_class("kavo-switcher-panel");
     add_overlay(panel_);
+    signal_get_child_position().connect(sigc::mem_fun(*this, &KavoQuickSwitcherOverlay::placePanel), false);
 
     searchRow_.add_css_class("kavo-switcher-search-row");
     searchRow_.append(*KavoViewKit::symbol("magnifyingglass", 15, "vorn-accent"));
@@ -99,6 +100,25 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel:
     connections_.push_back(listing_.language().signalChanged().connect(redraw));
     showPlaceholder();
     showResults();
+}
+
+bool KavoQuickSwitcherOverlay::placePanel(Gtk::Widget* child, Gdk::Rectangle& place) {
+    if (child != &panel_) return false;
+    int minimum = 0, natural = 0, ignored = -1;
+    panel_.measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, ignored, ignored);
+    const int width = std::max(minimum, std::min(natural, get_width()));
+    panel_.measure(Gtk::Orientation::VERTICAL, width, minimum, natural, ignored, ignored);
+    int listMinimum = 0, listNatural = 0;
+    scroller_.measure(Gtk::Orientation::VERTICAL, -1, listMinimum, listNatural, ignored, ignored);
+    // The top is where the panel would start with its list at full height, whatever the list holds now, so
+    // the field stays under the user's eyes while typing narrows the list; only the bottom edge moves.
+    const int fullHeight = natural - listNatural + resultListMaxHeight;
+    const int top = std::max(0, (get_height() - roomBelow - fullHeight) / 2);
+    place.set_x((get_width() - width) / 2);
+    place.set_y(top);
+    place.set_width(width);
+    place.set_height(std::max(minimum, std::min(natural, get_height() - top)));
+    return true;
 }
 
 void KavoQuickSwitcherOverlay::showPlaceholder() {

@@ -16,7 +16,8 @@
 namespace vorn {
 
 // The command palette over the main window: a dimmed backdrop and, just above the middle, a search
-// field over the matching services and quick actions. Its only state is the typed query, so each
+// field over the matching services and quick actions; the list grows and shrinks below the field,
+// which stays in place. Its only state is the typed query, so each
 // opening starts empty; every way out clears the workspace's `showQuickSwitcher`.
 class KavoQuickSwitcherOverlay : public Gtk::Overlay {
 public:
@@ -27,6 +28,7 @@ public:
     Gtk::Box& resultList() { return results_; }
 
 private:
+    bool placePanel(Gtk::Widget* child, Gdk::Rectangle& place);
     void showPlaceholder();
     void showResults();
     void sectionHeader(const std::string& text);

@@ -9,9 +9,9 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornChipScroller.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornScrollIntoView.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 
@@ -95,6 +95,8 @@ void KavoServiceCatalogSheet::addSelected() {
     }
     uiState_.refuse(text("Please enter a valid https:// or http:// web address.",
                          "Lütfen geçerli bir https:// veya http:// web adresi girin."));
+    // The message shows under the address, brought into view to be mended.
+    if (addressField_) VornScrollIntoView::afterLayout(*addressField_);
 }
 
 void KavoServiceCatalogSheet::rebuildHeader() {
@@ -142,9 +144,9 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
     search->append(searchField_);
     pane->append(*search);
 
-    auto* chipScroller = Gtk::make_managed<VornChipScroller>();
-    chipScroller->set_child(chipRow_);
-    pane->append(*chipScroller);
+    chipScroller_ = Gtk::make_managed<VornChipScroller>();
+    chipScroller_->set_child(chipRow_);
+    pane->append(*chipScroller_);
 
     grid_.set_selection_mode(Gtk::SelectionMode::NONE);
     grid_.set_homogeneous(true);
@@ -192,7 +194,12 @@ Gtk::Button* KavoServiceCatalogSheet::categoryChip(const std::string& title,
 }
 
 void KavoServiceCatalogSheet::refreshChipSelection() {
-    for (auto& [category, chip] : chips_) setClass(*chip, "selected", uiState_.selectedCategory.get() == category);
+    for (auto& [category, chip] : chips_) {
+        const bool selected = uiState_.selectedCategory.get() == category;
+        setClass(*chip, "selected", selected);
+        // Also while a template's form, opening beside the catalog, takes the chips' room.
+        if (selected) chipScroller_->keepInView(*chip);
+    }
 }
 
 void KavoServiceCatalogSheet::rebuildGrid() {
@@ -251,6 +258,7 @@ void KavoServiceCatalogSheet::refreshCardSelection() {
 void KavoServiceCatalogSheet::rebuildConfigurePane() {
     for (auto& connection : paneConnections_) connection.disconnect();
     paneConnections_.clear();
+    addressField_ = nullptr;
     validationBox_ = nullptr;
     validationLabel_ = nullptr;
     while (auto* child = configureHolder_.get_first_child()) configureHolder_.remove(*child);
@@ -262,11 +270,13 @@ void KavoServiceCatalogSheet::rebuildConfigurePane() {
 }
 
 Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& serviceTemplate) {
+    auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL);
+    pane->set_size_request(300, -1);
+    pane->add_css_class("kavo-catalog-form");
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
     scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     scroller->set_overlay_scrolling(false);
-    scroller->set_size_request(300, -1);
-    scroller->add_css_class("kavo-catalog-form");
+    scroller->set_vexpand(true);
 
     auto* form = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
     form->set_margin(18);
@@ -295,8 +305,21 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
 
     form->append(*labeledField(text("Display Name", "Görünen Ad"), text("e.g. Work WhatsApp", "ör. İş WhatsApp"),
                                uiState_.customName, &KavoCatalogSheetState::setCustomName));
-    form->append(*labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com", uiState_.customURL,
-                               &KavoCatalogSheetState::setCustomURL));
+    // The address, with the message of a refused one under it.
+    auto* address = labeledField(text("Service URL", "Servis URL Adresi"), "https://web.whatsapp.com",
+                                 uiState_.customURL, &KavoCatalogSheetState::setCustomURL);
+    validationBox_ = Gtk::make_managed<Gtk::Box>();
+    validationBox_->add_css_class("kavo-catalog-validation");
+    validationLabel_ = leadingLabel("", "kavo-catalog-validation-text");
+    validationLabel_->set_wrap(true);
+    validationLabel_->set_hexpand(true);
+    validationBox_->append(*validationLabel_);
+    address->append(*validationBox_);
+    form->append(*address);
+    addressField_ = address;
+    paneConnections_.push_back(
+        uiState_.validationError.signalChanged().connect([this](const auto&) { refreshValidationError(); }));
+    refreshValidationError();
     form->append(*labeledField(text("Group (Optional)", "Grup (İsteğe Bağlı)"), text("Personal / Work", "Kişisel / İş"),
                                uiState_.workspaceGroup, &KavoCatalogSheetState::setWorkspaceGroup));
 
@@ -335,8 +358,10 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     for (const auto& [title, mode] : {std::pair{"Safari Desktop (Recommended)", KavoUserAgentMode::safariDesktop},
                                       std::pair{"Chrome Desktop", KavoUserAgentMode::chromeDesktop}}) {
         auto* segment = Gtk::make_managed<Gtk::ToggleButton>();
+        // Wrapped within half the pane rather than cut: "Safari Desktop (Recommended)" is wider than that.
         auto* label = KavoViewKit::label(title, "kavo-catalog-section-title");
-        label->set_ellipsize(Pango::EllipsizeMode::END);
+        label->set_wrap(true);
+        label->set_justify(Gtk::Justification::CENTER);
         segment->set_child(*label);
         VornTooltip::set(*segment, title);
         if (first)
@@ -356,34 +381,27 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     identity->append(*segments);
     form->append(*identity);
 
-    validationBox_ = Gtk::make_managed<Gtk::Box>();
-    validationBox_->add_css_class("kavo-catalog-validation");
-    validationBox_->add_css_class("kavo-catalog-validation");
-    validationLabel_ = leadingLabel("", "kavo-catalog-validation-text");
-    validationLabel_->set_wrap(true);
-    validationLabel_->set_hexpand(true);
-    validationBox_->append(*validationLabel_);
-    form->append(*validationBox_);
-    paneConnections_.push_back(
-        uiState_.validationError.signalChanged().connect([this](const auto&) { refreshValidationError(); }));
-    refreshValidationError();
-
     auto* add = Gtk::make_managed<Gtk::Button>();
     auto* addLabel = vornMakeSymbolLabel("plus.circle.fill", text("Add to VornKavo", "VornKavo'ye Ekle"));
     addLabel->set_halign(Gtk::Align::CENTER);
     add->set_child(*addLabel);
     VornPrimaryButtonStyle::apply(*add);
-    add->set_margin_top(4);
+    // Under the form rather than at its end, so no message or long text pushes it out of sight.
+    add->set_margin_start(18);
+    add->set_margin_end(18);
+    add->set_margin_top(12);
+    add->set_margin_bottom(18);
     add->signal_clicked().connect([this] { addSelected(); });
-    form->append(*add);
 
     scroller->set_child(*form);
-    return scroller;
+    pane->append(*scroller);
+    pane->append(*add);
+    return pane;
 }
 
-Gtk::Widget* KavoServiceCatalogSheet::labeledField(const std::string& title, const std::string& placeholder,
-                                                   const Published<std::string>& text,
-                                                   void (KavoCatalogSheetState::*edit)(std::string)) {
+Gtk::Box* KavoServiceCatalogSheet::labeledField(const std::string& title, const std::string& placeholder,
+                                                const Published<std::string>& text,
+                                                void (KavoCatalogSheetState::*edit)(std::string)) {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     box->append(*leadingLabel(title, "kavo-catalog-field-caption"));
     auto* field = Gtk::make_managed<Gtk::Entry>();

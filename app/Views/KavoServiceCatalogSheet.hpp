@@ -14,6 +14,7 @@
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
+#include "kit/Design/VornChipScroller.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -42,8 +43,8 @@ private:
     Gtk::Button* templateCard(const KavoServiceTemplate& serviceTemplate);
     Gtk::Widget* configurePane(const KavoServiceTemplate& serviceTemplate);
     // A text field that shows `text` and hands every edit to `edit`.
-    Gtk::Widget* labeledField(const std::string& title, const std::string& placeholder,
-                              const Published<std::string>& text, void (KavoCatalogSheetState::*edit)(std::string));
+    Gtk::Box* labeledField(const std::string& title, const std::string& placeholder, const Published<std::string>& text,
+                           void (KavoCatalogSheetState::*edit)(std::string));
 
     void rebuildHeader();
     void rebuildChips();
@@ -59,9 +60,11 @@ private:
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box headerHolder_{Gtk::Orientation::VERTICAL};
     Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 8};
+    VornChipScroller* chipScroller_ = nullptr;
     Gtk::FlowBox grid_;
     Gtk::Entry searchField_;
     Gtk::Box configureHolder_{Gtk::Orientation::HORIZONTAL};
+    Gtk::Box* addressField_ = nullptr;
     Gtk::Box* validationBox_ = nullptr;
     Gtk::Label* validationLabel_ = nullptr;
     std::vector<std::pair<std::optional<KavoServiceCategory>, Gtk::Button*>> chips_;

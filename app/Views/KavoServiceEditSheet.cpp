@@ -1,6 +1,5 @@
 #include "app/Views/KavoServiceEditSheet.hpp"
 
-#include <gtkmm/entry.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/flowbox.h>
 #include <gtkmm/scale.h>
@@ -15,6 +14,7 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornScrollIntoView.hpp"
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Design/VornTooltip.hpp"
@@ -56,7 +56,7 @@ void KavoServiceEditSheet::dismiss() { editing_.dismissServiceEditor(); }
 void KavoServiceEditSheet::saveChanges() {
     const auto record = uiState_.save(service_, editing_.language().get());
     if (!record) {
-        rebuild();
+        showValidationError();
         return;
     }
     editing_.updateService(*record);
@@ -67,6 +67,7 @@ void KavoServiceEditSheet::rebuild() {
     set_title(text("Service Settings", "Servis Ayarları"));
     while (auto* child = column_.get_first_child()) column_.remove(*child);
     swatches_.clear();
+    problemPlaces_.clear();
     column_.append(*headerBar());
     column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -107,18 +108,19 @@ Gtk::Widget* KavoServiceEditSheet::form() {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
     column->set_margin(18);
     column->append(*fieldRow(text("Display Name", "Görünen Ad"), uiState_.name));
-    column->append(*fieldRow(text("URL", "Web Adresi"), uiState_.urlString));
+    auto* address = fieldRow(text("URL", "Web Adresi"), uiState_.urlString);
+    placeProblem(KavoServiceEditState::Field::address, *address, dynamic_cast<Gtk::Entry&>(*address->get_last_child()));
+    column->append(*address);
     column->append(*fieldRow(text("Group (Optional)", "Grup (İsteğe Bağlı)"), uiState_.workspaceGroup));
     column->append(*colourCard());
     column->append(*switchCard());
     column->append(*zoomCard());
     column->append(*browserCard());
-    if (uiState_.validationError) column->append(*KavoFormKit::text(*uiState_.validationError, "kavo-edit-validation"));
     column->append(*buttonRow());
     return column;
 }
 
-Gtk::Widget* KavoServiceEditSheet::fieldRow(const std::string& title, std::string& field) {
+Gtk::Box* KavoServiceEditSheet::fieldRow(const std::string& title, std::string& field) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     row->append(*KavoFormKit::text(title, "kavo-edit-section-title"));
     auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -128,6 +130,27 @@ Gtk::Widget* KavoServiceEditSheet::fieldRow(const std::string& title, std::strin
     entry->signal_changed().connect([entry, &field] { field = entry->get_text(); });
     row->append(*entry);
     return row;
+}
+
+void KavoServiceEditSheet::placeProblem(KavoServiceEditState::Field field, Gtk::Box& area, Gtk::Entry& input) {
+    const auto& error = uiState_.validationError;
+    auto* message = KavoFormKit::text(error ? error->message : "", "kavo-edit-validation");
+    message->set_visible(error && error->field == field);
+    area.append(*message);
+    problemPlaces_[field] = {&area, &input, message};
+}
+
+void KavoServiceEditSheet::showValidationError() {
+    const auto& error = uiState_.validationError;
+    for (auto& [field, place] : problemPlaces_) {
+        const bool here = error && error->field == field;
+        place.message->set_visible(here);
+        if (!here) continue;
+        place.message->set_text(error->message);
+        // The user mends the field at once, and sees it with its message wherever the sheet was scrolled.
+        place.input->grab_focus_without_selecting();
+        VornScrollIntoView::afterLayout(*place.area);
+    }
 }
 
 Gtk::Widget* KavoServiceEditSheet::colourCard() {
@@ -240,11 +263,13 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     int selected = 0;
     for (int index = 0; index < 3; ++index)
         if (modes[index] == uiState_.userAgentMode) selected = index;
+    // The custom agent's field, with the message of a refused agent under it.
+    auto* agentArea = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 5);
     auto* customAgent = Gtk::make_managed<Gtk::Entry>();
     auto* picker = Gtk::make_managed<VornSegmentedControl>(
-        std::vector<std::string>{"Safari", "Chrome", text("Custom", "Özel")}, selected, [this, customAgent](int index) {
+        std::vector<std::string>{"Safari", "Chrome", text("Custom", "Özel")}, selected, [this, agentArea](int index) {
             uiState_.userAgentMode = modes[index];
-            customAgent->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
+            agentArea->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
         });
     picker->add_css_class("kavo-edit-agent-modes");
     box->append(*picker);
@@ -255,9 +280,11 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     VornTextLanguage::keep(*customAgent, "en");
     customAgent->set_placeholder_text("Mozilla/5.0 ...");
     customAgent->set_text(uiState_.customUserAgent);
-    customAgent->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
     customAgent->signal_changed().connect([this, customAgent] { uiState_.customUserAgent = customAgent->get_text(); });
-    box->append(*customAgent);
+    agentArea->append(*customAgent);
+    placeProblem(KavoServiceEditState::Field::userAgent, *agentArea, *customAgent);
+    agentArea->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
+    box->append(*agentArea);
     box->append(*KavoFormKit::switchRow(text("Request Dark Color Scheme", "Karanlık Tema İpucu Gönder"),
                                         uiState_.preferDarkColorScheme,
                                         [this](bool on) { uiState_.preferDarkColorScheme = on; }));

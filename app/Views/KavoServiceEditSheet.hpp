@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include "app/ViewModels/KavoServiceEditing.hpp"
@@ -33,13 +35,23 @@ private:
     void rebuild();
     Gtk::Widget* headerBar();
     Gtk::Widget* form();
-    Gtk::Widget* fieldRow(const std::string& title, std::string& field);
+    Gtk::Box* fieldRow(const std::string& title, std::string& field);
     Gtk::Widget* colourCard();
     Gtk::Widget* switchCard();
     Gtk::Widget* zoomCard();
     Gtk::Widget* browserCard();
     Gtk::Widget* buttonRow();
     void refreshColour();
+    // Puts the message of a refused `field` under `input`, at the end of `area`.
+    void placeProblem(KavoServiceEditState::Field field, Gtk::Box& area, Gtk::Entry& input);
+    // Shows the refused save's message beside its field, brought into view with the field.
+    void showValidationError();
+
+    struct ProblemPlace {
+        Gtk::Box* area;
+        Gtk::Entry* input;
+        Gtk::Label* message;
+    };
 
     KavoServiceEditing& editing_;
     const KavoServiceInstance service_;
@@ -49,6 +61,7 @@ private:
     Gtk::Box* badge_ = nullptr;
     Gtk::Label* badgeCount_ = nullptr;
     std::vector<std::pair<std::uint32_t, Gtk::Widget*>> swatches_;
+    std::map<KavoServiceEditState::Field, ProblemPlace> problemPlaces_;
     ScopedConnection languageConnection_;
 };
 

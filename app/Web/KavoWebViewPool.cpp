@@ -486,6 +486,7 @@ void KavoWebViewPool::find(const std::string& query, bool caseSensitive, bool ba
     // A newer search answers the one still waiting.
     Callbacks::findAnswered(*entry, false);
     entry->pendingFind = std::move(completion);
+    if (!std::exchange(entry->findMatchStyled, true)) findMatchStyle_.show(entry->contentManager);
 
     auto* finder = webkit_web_view_get_find_controller(entry->view);
     guint32 options = WEBKIT_FIND_OPTIONS_WRAP_AROUND;
@@ -499,6 +500,7 @@ void KavoWebViewPool::clearFind(const VornUUID& serviceID) {
     if (!entry) return;
     webkit_find_controller_search_finish(webkit_web_view_get_find_controller(entry->view));
     runScriptIgnoringResult(entry->view, clearSelectionScript);
+    if (std::exchange(entry->findMatchStyled, false)) findMatchStyle_.hide(entry->contentManager);
 }
 
 std::optional<std::string> KavoWebViewPool::currentURL(const VornUUID& serviceID) const {

@@ -13,6 +13,7 @@
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/Web/KavoCrashReloadBudget.hpp"
 #include "app/Web/KavoDownloadTracker.hpp"
+#include "app/Web/KavoFindMatchStyle.hpp"
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
 #include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -154,6 +155,7 @@ private:
     bool spellCheckingEnabled_ = false;
     KavoNetworkSessionRegistry sessions_;
     KavoDownloadTracker downloads_;
+    KavoFindMatchStyle findMatchStyle_;
     // Tasks queued on the main loop check this before touching the pool.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -29,6 +29,7 @@ struct KavoWebViewPool::Resident {
     KavoRefusedLoadWatch refusal;
     KavoCrashReloadBudget crashBudget;
     std::function<void(bool)> pendingFind;
+    bool findMatchStyled = false;
     // Script evaluations and snapshots the engine may still work on; abandoned when the view goes.
     std::vector<std::weak_ptr<KavoAbandonable>> engineCalls;
 

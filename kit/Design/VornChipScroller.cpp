@@ -3,8 +3,12 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrollbar.h>
 
+#include "kit/Design/VornAfterLayout.hpp"
+#include "kit/Design/VornScrollIntoView.hpp"
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vorn {
 
@@ -25,6 +29,40 @@ VornChipScroller::VornChipScroller() : wheel_(Gtk::EventControllerScroll::create
     adjustment->signal_value_changed().connect(sigc::mem_fun(*this, &VornChipScroller::rememberPosition));
     adjustment->signal_changed().connect(sigc::mem_fun(*this, &VornChipScroller::restorePosition));
     signal_direction_changed().connect([this](Gtk::TextDirection) { restorePosition(); });
+}
+
+VornChipScroller::~VornChipScroller() { forgetKeptChip(); }
+
+void VornChipScroller::forgetKeptChip() {
+    if (kept_) g_object_remove_weak_pointer(G_OBJECT(kept_), reinterpret_cast<gpointer*>(&kept_));
+    kept_ = nullptr;
+}
+
+void VornChipScroller::keepInView(Gtk::Widget& chip) {
+    forgetKeptChip();
+    kept_ = chip.gobj();
+    g_object_add_weak_pointer(G_OBJECT(kept_), reinterpret_cast<gpointer*>(&kept_));
+    showKeptChipAfterLayout();
+}
+
+void VornChipScroller::showKeptChipAfterLayout() {
+    // Until then the chips' places are those of the row before the change: another direction, other
+    // texts, or a chip not yet restyled as the selected one.
+    if (!kept_ || std::exchange(keptChipPending_, true)) return;
+    VornAfterLayout::call(*this, [this] {
+        keptChipPending_ = false;
+        showKeptChip();
+    });
+}
+
+void VornChipScroller::showKeptChip() {
+    auto* row = get_child() ? get_child()->get_first_child() : nullptr;
+    graphene_rect_t bounds;
+    if (!kept_ || !row || !gtk_widget_compute_bounds(kept_, row->gobj(), &bounds) || bounds.size.width <= 0) return;
+    // The row's own coordinates count from its left edge, as the adjustment does.
+    const auto adjustment = get_hadjustment();
+    adjustment->set_value(
+        VornScrollIntoView::valueShowing(*adjustment, bounds.origin.x, bounds.origin.x + bounds.size.width));
 }
 
 Gtk::SizeRequestMode VornChipScroller::get_request_mode_vfunc() const { return Gtk::SizeRequestMode::HEIGHT_FOR_WIDTH; }
@@ -61,6 +99,7 @@ void VornChipScroller::restorePosition() {
     restoring_ = true;
     adjustment->set_value(rightToLeft() ? end - distanceFromStart_ : adjustment->get_lower() + distanceFromStart_);
     restoring_ = false;
+    showKeptChipAfterLayout();
 }
 
 bool VornChipScroller::scrollSideways(double, double dy) {

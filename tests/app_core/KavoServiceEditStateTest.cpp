@@ -113,13 +113,17 @@ TEST(KavoServiceEditStateTest, AnAddressThatIsNoWebAddressIsRefusedInTheLanguage
         state.urlString = address;
         state.name = "Changed";
         EXPECT_FALSE(state.save(stored(), VornLanguage::tr).has_value()) << address;
-        EXPECT_EQ(state.validationError, "Lütfen geçerli bir https:// veya http:// adresi girin.") << address;
+        EXPECT_EQ(state.validationError,
+                  (KavoServiceEditState::ValidationError{KavoServiceEditState::Field::address,
+                                                         "Lütfen geçerli bir https:// veya http:// adresi girin."}))
+            << address;
         EXPECT_EQ(state.name, "Changed");
     }
     KavoServiceEditState state(stored());
     state.urlString = "http://";
     state.save(stored(), VornLanguage::en);
-    EXPECT_EQ(state.validationError, "Please enter a valid https:// or http:// address.");
+    ASSERT_TRUE(state.validationError);
+    EXPECT_EQ(state.validationError->message, "Please enter a valid https:// or http:// address.");
 }
 
 TEST(KavoServiceEditStateTest, ACustomAgentTheEngineWouldRefuseIsRefusedAndKeptInTheForm) {
@@ -129,8 +133,10 @@ TEST(KavoServiceEditStateTest, ACustomAgentTheEngineWouldRefuseIsRefusedAndKeptI
         state.customUserAgent = agent;
         EXPECT_FALSE(state.save(stored(), VornLanguage::en).has_value()) << agent;
         EXPECT_EQ(state.validationError,
-                  "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in plain ASCII "
-                  "characters.")
+                  (KavoServiceEditState::ValidationError{
+                      KavoServiceEditState::Field::userAgent,
+                      "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in plain ASCII "
+                      "characters."}))
             << agent;
         EXPECT_EQ(state.customUserAgent, agent);
     }

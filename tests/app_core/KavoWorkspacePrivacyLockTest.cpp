@@ -1,6 +1,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vorn::test::workspace {
@@ -68,7 +69,9 @@ TEST_F(KavoWorkspacePrivacyLockTest, AFailedAttemptSaysWhyAndLogsItWithoutThePas
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);
         vm->unlockPrivacyWithBiometrics(KavoOwnerPassword(c.typed));
-        EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());  // nothing is said while it is checked
+        // A typed password is checked before anything is said; an empty field is told at once.
+        EXPECT_EQ(vm->privacyUnlockProblem().get(),
+                  c.typed.empty() ? std::optional(Problem::noPasswordTyped) : std::nullopt);
         c.answer(ownerAuthenticator->checks.back());
         EXPECT_TRUE(vm->isPrivacyLocked().get());
         EXPECT_EQ(vm->privacyUnlockProblem().get(), c.problem);
@@ -109,6 +112,25 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyTheNewestAttemptOfThisLockSpeaks) {
     ownerAuthenticator->checks[5].refuse();
     vm->lockPrivacy();  // locking again starts without the old answer
     EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+}
+
+TEST_F(KavoWorkspacePrivacyLockTest, TypingAgainSilencesTheFailuresStillToComeButNotASuccess) {
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("wrong"));
+    ownerAuthenticator->checks[0].refuse();
+    vm->privacyPasswordEdited();
+    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword(""));
+    vm->privacyPasswordEdited();
+    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    ownerAuthenticator->checks[1].refuse();  // answered while the owner types the password
+    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    EXPECT_EQ(logger.recentEntries(1).at(0).message, "Unlock refused: no password was typed");
+
+    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
+    vm->privacyPasswordEdited();
+    ownerAuthenticator->checks[2].accept();
+    EXPECT_FALSE(vm->isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {

@@ -4,11 +4,19 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <string>
+
 #include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoStageOverlays.hpp"
 #include "app/Views/KavoWebStageView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "support/unit/MainLoopWait.hpp"
+#include "ui/SheetTesting.hpp"
+#include "ui/WholeInView.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -50,6 +58,53 @@ TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchA
     pool->finds.back().completion(false);
     EXPECT_TRUE(containsLabel(bar, "Bulunamadı"));
     EXPECT_EQ(bar.field().get_placeholder_text(), "Sayfada ara…");
+}
+
+// The bar keeps its place and size whether "No match" shows or not, so the field and the buttons stay under
+// the pointer while the user types, in languages whose note runs long as well.
+TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
+    useDarkAppearance();
+    VornGlassStyle::install();
+    Gtk::Window window;
+    window.set_default_size(900, 120);
+    auto* stage = Gtk::make_managed<Gtk::Box>();
+    auto* bar = Gtk::make_managed<KavoFindBarView>(*vm);
+    stage->append(*bar);
+    bar->set_hexpand(true);
+    window.set_child(*stage);
+    window.present();
+    const auto bounds = [&](Gtk::Widget& widget) {
+        graphene_rect_t place;
+        EXPECT_TRUE(gtk_widget_compute_bounds(widget.gobj(), GTK_WIDGET(window.gobj()), &place));
+        return place;
+    };
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->setLanguage(language);
+        vm->setFindQuery("invoice");
+        vm->performFind(false);
+        pool->finds.back().completion(true);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
+        const auto found = bounds(*bar);
+
+        vm->performFind(false);
+        pool->finds.back().completion(false);
+        ASSERT_TRUE(bar->showsNoMatch());
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
+        const auto missed = bounds(*bar);
+        EXPECT_FLOAT_EQ(missed.origin.x, found.origin.x);
+        EXPECT_FLOAT_EQ(missed.size.width, found.size.width);
+        EXPECT_FLOAT_EQ(missed.size.height, found.size.height);
+        auto* note = findWidget<Gtk::Label>(*bar, [&](Gtk::Label& label) {
+            return label.get_text().raw() == vornText("No match", "Bulunamadı", language);
+        });
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(wholeInside(*note, *bar));
+        EXPECT_FALSE(note->get_layout()->is_ellipsized());
+        writeScreenshot(*bar,
+                        artefactsDirectory() / ("find-bar-no-match-" + std::string(language.rawValue()) + ".png"));
+    }
+    vm->setLanguage(VornLanguage::en);
 }
 
 TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEscapeClosesOnlyAShownBar) {

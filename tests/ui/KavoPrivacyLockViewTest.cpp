@@ -128,9 +128,12 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
         g_signal_emit_by_name(lockScreen().unlockButton().gobj(), "clicked");
         return ownerAuthenticator->checks.back();
     };
-    attempt("").refuse();
+    // Nothing typed is told at once, not after the check's delay.
+    const auto empty = attempt("");
     EXPECT_TRUE(problem.get_visible());
     EXPECT_EQ(problem.get_text(), "Type your login password");
+    empty.refuse();
+    EXPECT_TRUE(problem.get_visible());
     EXPECT_TRUE(problem.has_css_class("vorn-warning"));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));  // ready for the next try
 
@@ -138,7 +141,13 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
     const auto wrong = attempt("wrong horse");
     EXPECT_FALSE(problem.get_visible());
     wrong.refuse();
+    EXPECT_TRUE(problem.get_visible());
     EXPECT_EQ(problem.get_text(), "Wrong password");
+    // Typing again makes it old news; emptying the field after an attempt does not.
+    type("w");
+    EXPECT_FALSE(problem.get_visible());
+    attempt("wrong again").refuse();
+    EXPECT_TRUE(problem.get_visible());
     vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(problem.get_text(), "Yanlış parola");
     vm->setLanguage(VornLanguage::en);

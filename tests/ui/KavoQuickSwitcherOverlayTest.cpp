@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include <string>
+
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -82,6 +86,55 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     click(*lock);
     EXPECT_TRUE(vm->isPrivacyLocked().get());
     expectClosed();
+}
+
+// Typing narrows the list under the field: the panel shrinks at its bottom edge while its top, and the field
+// the user types in, stay where they were.
+TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows) {
+    window.set_default_size(900, 700);
+    window.present();
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->setLanguage(language);
+        auto* shown = open();
+        ASSERT_NE(shown, nullptr);
+        auto& field = shown->searchField();
+        auto& panel = *field.get_parent()->get_parent();
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
+        const auto placeOf = [&](Gtk::Widget& widget) {
+            graphene_rect_t bounds;
+            EXPECT_TRUE(gtk_widget_compute_bounds(widget.gobj(), GTK_WIDGET(root->gobj()), &bounds));
+            return bounds;
+        };
+        const auto full = placeOf(panel);
+        const float fieldTop = placeOf(field).origin.y;
+        EXPECT_GT(full.origin.y, 0);
+        EXPECT_LT(full.origin.y + full.size.height, root->get_height());
+
+        float height = full.size.height;
+        // Typed a letter at a time, each narrowing the list, to nothing at all; then the field is emptied.
+        for (const char* query : {"s", "se", "set", "setx", ""}) {
+            SCOPED_TRACE(query);
+            field.set_text(query);
+            ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
+            const auto now = placeOf(panel);
+            EXPECT_FLOAT_EQ(now.origin.y, full.origin.y);
+            EXPECT_FLOAT_EQ(placeOf(field).origin.y, fieldTop);
+            EXPECT_FLOAT_EQ(now.origin.x, full.origin.x);
+            if (*query) {
+                EXPECT_LE(now.size.height, height) << "the list only narrows while typing";
+            } else {
+                EXPECT_FLOAT_EQ(now.size.height, full.size.height);
+            }
+            height = now.size.height;
+            if (std::string(query) == "se")
+                writeScreenshot(window, artefactsDirectory() /
+                                            ("quick-switcher-narrowed-" + std::string(language.rawValue()) + ".png"));
+        }
+        ASSERT_TRUE(pressEscape(shown->escapeKeyCap()));
+        expectClosed();
+    }
+    vm->setLanguage(VornLanguage::en);
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornScrollIntoView.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "support/unit/UnresolvableHost.hpp"
 #include "ui/ChipRowReach.hpp"
 #include "ui/SettingsSheetServices.hpp"
+#include "ui/WholeInView.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -67,6 +69,15 @@ Gtk::Entry* entryWithPlaceholder(Gtk::Widget& root, const std::string& placehold
         if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget);
             entry && entry->get_placeholder_text().raw() == placeholder)
             found = entry;
+    });
+    return found;
+}
+
+Gtk::Label* findLabel(Gtk::Widget& root, const std::string& text) {
+    Gtk::Label* found = nullptr;
+    collect(root, [&](Gtk::Widget& widget) {
+        if (auto* label = dynamic_cast<Gtk::Label*>(&widget); !found && label && label->get_text().raw() == text)
+            found = label;
     });
     return found;
 }
@@ -229,6 +240,53 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
         auto& scroller = chipScrollerOf(*last);
         EXPECT_TRUE(wheelOverChipsUntil(scroller, 1, [&] { return chipFullyShown(*last); }));
         EXPECT_TRUE(wheelOverChipsUntil(scroller, -1, [&] { return chipFullyShown(*first); }));
+    }
+}
+
+// With the Custom category chosen and its template's form open beside the catalog, in languages whose texts run
+// long: the chosen chip stays in view, each browser identity reads whole, and a refused address shows its message
+// under the field while Add stays in view.
+TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWithTheFormOpen) {
+    auto& sheet = present();
+    for (const VornLanguage language :
+         {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi, VornLanguage::ar}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->setLanguage(language);
+        auto* custom = buttonNamed(sheet, vornText("Custom", "\u00D6zel", language));
+        ASSERT_NE(custom, nullptr);
+        click(*custom);
+        if (language == VornLanguage::en) click(*buttonNamed(sheet, "Custom Web Service"));
+        EXPECT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(*custom); }));
+
+        // Down the form to the browser identities, as the user scrolls there.
+        for (const char* identity : {"Safari Desktop (Recommended)", "Chrome Desktop"}) {
+            auto* label = findLabel(sheet, identity);
+            ASSERT_NE(label, nullptr) << identity;
+            auto* segment = label->get_ancestor(GTK_TYPE_TOGGLE_BUTTON);
+            ASSERT_NE(segment, nullptr);
+            VornScrollIntoView::afterLayout(*segment);
+            EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*segment); })) << identity;
+            EXPECT_FALSE(label->get_layout()->is_ellipsized()) << identity;
+            EXPECT_TRUE(wholeInside(*label, *segment)) << identity;
+        }
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+        writeScreenshot(*sheet.get_child(),
+                        artefactsDirectory() / fmt::format("catalog-sheet-identities-{}.png", language.rawValue()));
+
+        auto* add = buttonNamed(sheet, vornText("Add to VornKavo", "VornKavo'ye Ekle", language));
+        ASSERT_NE(add, nullptr);
+        click(*add);
+        auto* warning = findLabel(sheet, vornText("Please enter a valid https:// or http:// web address.",
+                                                  "L\u00FCtfen ge\u00E7erli bir https:// veya http:// web adresi "
+                                                  "girin.",
+                                                  language));
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*warning) && wholeInView(*add); }));
+        EXPECT_TRUE(justUnder(*warning, *entryWithPlaceholder(sheet, "https://web.whatsapp.com"), 24));
+        EXPECT_TRUE(vm->showCatalogSheet().get());
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+        writeScreenshot(*sheet.get_child(),
+                        artefactsDirectory() / fmt::format("catalog-sheet-custom-refused-{}.png", language.rawValue()));
     }
 }
 

@@ -7,15 +7,20 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SheetTesting.hpp"
 #include "ui/TestPointer.hpp"
+#include "ui/WholeInView.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
@@ -73,10 +78,10 @@ TEST_F(KavoServiceEditSheetTest, SavingHandsTheEditedServiceOverAndCloses) {
         return findWidget<Gtk::Entry>(edit,
                                       [](Gtk::Entry& e) { return e.get_placeholder_text() == "Mozilla/5.0 ..."; });
     };
-    EXPECT_FALSE(customAgent()->get_visible());
+    EXPECT_FALSE(customAgent()->is_drawable());
     segmentNamed(edit, "Custom")->set_active(true);
     auto* custom = customAgent();
-    ASSERT_TRUE(custom->get_visible());
+    ASSERT_TRUE(custom->is_drawable());
     custom->set_text(" Agent/9 ");
     click(*buttonNamed(edit, "WhatsApp Green"));
     gboolean handled = false;
@@ -182,11 +187,6 @@ TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReach
     EXPECT_EQ(storedB(), b);
     EXPECT_TRUE(pool->configured.empty());
     EXPECT_EQ(customAgent()->get_text(), "My Agent; Linux") << "the typed text stays for mending";
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
-    auto adjustment = findWidget<Gtk::ScrolledWindow>(edit, [](auto&) { return true; })->get_vadjustment();
-    adjustment->set_value(adjustment->get_upper());
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
-    writeScreenshot(*edit.get_child(), artefactsDirectory() / "service-edit-sheet-refused-agent.png");
 
     const std::string firefox = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
     customAgent()->set_text(firefox);
@@ -195,6 +195,68 @@ TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReach
     EXPECT_EQ(storedB().customUserAgent, firefox);
     ASSERT_EQ(pool->configured.size(), 1u) << "the live view is given the new identity";
     EXPECT_EQ(pool->configured.back().resolvedUserAgent(), firefox);
+}
+
+// Save lies at the end of the form: a refused field comes back into view, with its message right under it
+// and the focus in it, wherever the sheet was scrolled, in languages whose messages run long as well.
+TEST_F(KavoServiceEditSheetTest, ARefusedFieldComesIntoViewWithItsMessageUnderIt) {
+    const struct {
+        const char* what;
+        std::function<Gtk::Entry*(KavoServiceEditSheet&, VornLanguage)> spoil;  // gives the spoilt field
+        const char* english;
+        const char* turkish;
+    } refusals[] = {
+        {"address",
+         [](KavoServiceEditSheet& edit, VornLanguage language) {
+             auto* field = controlNamed<Gtk::Entry>(edit, vornText("URL", "Web Adresi", language));
+             field->set_text("ftp://files.example.com");
+             return field;
+         },
+         "Please enter a valid https:// or http:// address.", "Lütfen geçerli bir https:// veya http:// adresi girin."},
+        {"agent",
+         [](KavoServiceEditSheet& edit, VornLanguage language) {
+             segmentNamed(edit, vornText("Custom", "Özel", language))->set_active(true);
+             auto* field = findWidget<Gtk::Entry>(
+                 edit, [](Gtk::Entry& e) { return e.get_placeholder_text() == "Mozilla/5.0 ..."; });
+             field->set_text("My Agent; Linux");
+             return field;
+         },
+         "Please enter a valid user agent, such as Mozilla/5.0 (X11; Linux x86_64), in plain ASCII characters.",
+         "Lütfen Mozilla/5.0 (X11; Linux x86_64) gibi geçerli bir User-Agent girin; yalnızca ASCII karakterler "
+         "kullanın."},
+    };
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
+        vm->setLanguage(language);
+        for (const auto& refusal : refusals) {
+            SCOPED_TRACE(std::string(language.rawValue()) + ", " + refusal.what);
+            auto& edit = open(b);
+            auto* field = refusal.spoil(edit, language);
+            ASSERT_NE(field, nullptr);
+            // Down at Save, as the user is when pressing it.
+            auto* save = buttonNamed(edit, vornText("Save", "Kaydet", language));
+            const auto adjustment =
+                findWidget<Gtk::ScrolledWindow>(edit, [](auto&) { return true; })->get_vadjustment();
+            ASSERT_TRUE(iterateMainContextUntil([&] {
+                adjustment->set_value(adjustment->get_upper());
+                return wholeInView(*save);
+            }));
+            click(*save);
+            EXPECT_EQ(storedB(), b);
+
+            const auto message = vornText(refusal.english, refusal.turkish, language);
+            auto* shown = findWidget<Gtk::Label>(edit, [&](Gtk::Label& l) { return l.get_text().raw() == message; });
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*shown) && wholeInView(*field); }));
+            EXPECT_TRUE(justUnder(*shown, *field, 12));
+            EXPECT_TRUE(edit.get_focus() && edit.get_focus()->is_ancestor(*field)) << "ready for mending";
+            ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));
+            writeScreenshot(*edit.get_child(),
+                            artefactsDirectory() /
+                                fmt::format("service-edit-sheet-refused-{}-{}.png", refusal.what, language.rawValue()));
+            sheet.reset();
+        }
+    }
+    vm->setLanguage(VornLanguage::en);
 }
 
 TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {

@@ -1,0 +1,114 @@
+// Finding text on a live page of the running application.
+
+#include <gtest/gtest.h>
+
+#include <webkit/webkit.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/App/KavoWindowController.hpp"
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+#include "support/webkit/FixtureServer.hpp"
+#include "ui/ScriptedApplicationRun.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+// Words set alike at known places of a page that draws no background of its own: the window's dark ground
+// shows through it, as under many services' dark pages. The search finds the first "needle", then marks the
+// other one as a further match.
+constexpr int wordLeft = 40, matchTop = 40, otherTop = 120, wordWidth = 100, wordHeight = 30;
+const char* plainPage =
+    "<html><head><title>Plain</title></head><body style='margin:0;color:#d8e0e4;font:32px monospace'>"
+    "<div style='position:absolute;left:40px;top:40px'>needle</div>"
+    "<div style='position:absolute;left:40px;top:120px'>noodle</div>"
+    "<div style='position:absolute;left:40px;top:200px'>needle</div></body></html>";
+
+// The mean of each colour channel over a box of the picture.
+struct Mean {
+    double red = 0, green = 0, blue = 0;
+    double distanceTo(const Mean& other) const {
+        return std::sqrt(std::pow(red - other.red, 2) + std::pow(green - other.green, 2) +
+                         std::pow(blue - other.blue, 2));
+    }
+};
+
+Mean meanOf(const WidgetPixels& pixels, const graphene_rect_t& box) {
+    Mean mean;
+    const auto part = pixels.of(box);
+    for (const std::uint32_t pixel : part) {
+        mean.red += (pixel >> 16) & 0xff;
+        mean.green += (pixel >> 8) & 0xff;
+        mean.blue += pixel & 0xff;
+    }
+    const double count = std::max<std::size_t>(part.size(), 1);
+    return {mean.red / count, mean.green / count, mean.blue / count};
+}
+
+}  // namespace
+
+// The match the find bar reports is marked so that it stands out on a page without a background, where the
+// engine's own marks fall on the dark ground.
+TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/plain", plainPage);
+    const auto storeDirectory = temp.path() / "store";
+    const auto plain = fixtureService("Plain Page", server.url("/plain"), 0);
+    writeStore(storeDirectory, {plain});
+    double contrast = 0;
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        const auto view = [&pool, plain] { return GTK_WIDGET(pool.existingWebView(plain.id)); };
+        return Script::Steps{
+            {"the page is shown",
+             [&vm, window, view, plain, drawn = std::function<bool()>()]() mutable {
+                 const auto& states = vm.runtimeStates().get();
+                 const auto state = states.find(plain.id);
+                 if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Plain") return false;
+                 if (!drawn) drawn = afterDrawingShows(*window, view);
+                 return drawn();
+             }},
+            {"the word is found",
+             [&vm, started = false]() mutable {
+                 if (!std::exchange(started, true)) {
+                     vm.openFindBar();
+                     vm.setFindQuery("needle");
+                     vm.performFind(false);
+                 }
+                 return vm.findMatchFound().get() == std::optional(true);
+             }},
+            {"the match is drawn",
+             [window, frames = std::function<bool()>()]() mutable {
+                 if (!frames) frames = afterFrames(*window, 10);
+                 return frames();
+             }},
+            {"the match stands out from the same word unmatched",
+             [window, view, &contrast] {
+                 graphene_rect_t page;
+                 if (!gtk_widget_compute_bounds(view(), GTK_WIDGET(window->gobj()), &page)) return false;
+                 const WidgetPixels pixels(*window);
+                 const auto box = [&](int top) {
+                     return GRAPHENE_RECT_INIT(page.origin.x + wordLeft, page.origin.y + static_cast<float>(top),
+                                               wordWidth, wordHeight);
+                 };
+                 contrast = meanOf(pixels, box(matchTop)).distanceTo(meanOf(pixels, box(otherTop)));
+                 return true;
+             }},
+            screenshotStep(*window, "find-on-a-page-without-background.png"),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_GT(contrast, 80) << "the mean colours of the matched and the unmatched word's boxes lie this far apart";
+}
