@@ -189,7 +189,8 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
 
 Gtk::Widget* KavoMenuBarPopoverView::serviceRow(const KavoServiceInstance& service) {
     const auto& settings = workspace_.listing.settings().get();
-    const auto look = P::serviceRow(service, workspace_.listing.runtimeStates().get(), settings.coloredDockBadges);
+    const auto look = P::serviceRow(service, workspace_.listing.runtimeStates().get(), settings.coloredDockBadges,
+                                    workspace_.listing.language().get());
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 9);
     row->append(*Gtk::make_managed<KavoServiceLogoView>(service.templateID, service.urlString, service.accentHex,
                                                         service.symbolName, 22, look.dimmed));
