@@ -23,6 +23,10 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
     auto menuMayChange = [this](const auto&) { refreshMenuSoon_->request(); };
     connections_.push_back(viewModel_.settings().signalChanged().connect(menuMayChange));
     connections_.push_back(viewModel_.language().signalChanged().connect(menuMayChange));
+    // The count is drawn in the language's digits.
+    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) {
+        if (trayItem_->isInstalled()) renderBadgeSoon_->request();
+    }));
     if (viewModel_.settings().get().showMenuBarIcon) installStatusItem();
 }
 
@@ -53,18 +57,16 @@ void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
 
 void KavoMenuBarController::renderBadge() {
     if (!trayItem_->isInstalled()) return;
-    const bool hasDot = viewModel_.totalHasActivityDot();
+    const auto language = viewModel_.language().get();
+    const auto badge =
+        KavoTrayPresentation::badge(pendingUnread_, pendingDND_, viewModel_.totalHasActivityDot(), language);
     // Counts can move between services under the same total, which only the tooltip shows.
-    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get());
-    if (pendingUnread_ == lastRenderedUnread_ && lastRenderedDND_ == pendingDND_ && lastRenderedHasDot_ == hasDot &&
-        tooltip == lastRenderedTooltip_)
-        return;
-    lastRenderedUnread_ = pendingUnread_;
-    lastRenderedDND_ = pendingDND_;
-    lastRenderedHasDot_ = hasDot;
+    auto tooltip =
+        KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get(), language);
+    if (badge == lastRenderedBadge_ && tooltip == lastRenderedTooltip_) return;
+    lastRenderedBadge_ = badge;
     lastRenderedTooltip_ = tooltip;
 
-    const auto badge = KavoTrayPresentation::badge(pendingUnread_, pendingDND_, hasDot);
     KavoTrayItemAppearance look;
     if (badge.countText) {
         look.drawnIcon = KavoTrayDrawnIcon{
@@ -81,9 +83,7 @@ void KavoMenuBarController::renderBadge() {
 void KavoMenuBarController::tearDown() {
     popover_.close();
     trayItem_->remove();
-    lastRenderedUnread_ = -1;
-    lastRenderedDND_.reset();
-    lastRenderedHasDot_.reset();
+    lastRenderedBadge_.reset();
     lastRenderedTooltip_.clear();
     lastMenu_.clear();
 }

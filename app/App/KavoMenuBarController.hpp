@@ -62,9 +62,7 @@ private:
     std::shared_ptr<KavoTrayItem> trayItem_;
     Actions actions_;
     KavoTrayPopoverWindow popover_;
-    std::int64_t lastRenderedUnread_ = -1;
-    std::optional<bool> lastRenderedDND_;
-    std::optional<bool> lastRenderedHasDot_;
+    std::optional<KavoTrayPresentation::Badge> lastRenderedBadge_;
     std::string lastRenderedTooltip_;
     std::int64_t pendingUnread_ = 0;
     bool pendingDND_ = false;

@@ -140,14 +140,14 @@ bool KavoWindowController::windowShouldClose() {
 void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
     const auto language = viewModel_.language().get();
     auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
-    const auto n = std::to_string(residentCount);
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(
         GTK_WINDOW(window_->gobj()),
         text("Keep VornKavo running in the background?", "VornKavo arka planda çalışmaya devam etsin mi?").c_str(),
-        text(n + " service(s) are currently active to receive messages. You can hide the window to the tray or quit "
-                 "completely.",
-             "Şu anda " + n +
-                 " aktif servis mesajları almaya hazır. Pencereyi tepsiye gizleyebilir veya tamamen çıkabilirsiniz.")
+        vornCountText("{0} service(s) are currently active to receive messages. You can hide the window to the tray or "
+                      "quit completely.",
+                      "Şu anda {0} aktif servis mesajları almaya hazır. Pencereyi tepsiye gizleyebilir veya tamamen "
+                      "çıkabilirsiniz.",
+                      {residentCount}, language)
             .c_str()));
     adw_message_dialog_add_response(dialog, "keep", text("Keep in Background", "Arka Planda Tut").c_str());
     adw_message_dialog_add_response(dialog, "quit", text("Quit VornKavo", "Tamamen Çık").c_str());

@@ -409,12 +409,12 @@ void VornKavoAppDelegate::requestTermination() {
     }
     const auto language = viewModel_->language().get();
     auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
-    const auto n = std::to_string(downloads);
     auto* parent = windowController_ ? windowController_->window() : nullptr;
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(
         parent ? GTK_WINDOW(parent->gobj()) : nullptr, text("Download in Progress", "Devam Eden İndirme Var").c_str(),
-        text(n + " file download(s) are still in progress. Quitting now will cancel them.",
-             n + " dosya indirmesi hâlâ devam ediyor. Şimdi çıkarsanız indirme iptal edilir.")
+        vornCountText("{0} file download(s) are still in progress. Quitting now will cancel them.",
+                      "{0} dosya indirmesi hâlâ devam ediyor. Şimdi çıkarsanız indirme iptal edilir.", {downloads},
+                      language)
             .c_str()));
     adw_message_dialog_add_response(dialog, "keep", text("Keep Downloading", "İndirmeye Devam Et").c_str());
     adw_message_dialog_add_response(dialog, "quit", text("Quit Anyway", "Yine de Çık").c_str());

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/ViewModels/KavoSnoozeEndFormatter.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
+#include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
@@ -42,11 +44,16 @@ void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
     const std::chrono::minutes span(minutes);
     dndSnoozeUntil.set(clock_.now() + span);
     setSwitch(true);
-    const std::string count = std::to_string(minutes);
-    const std::string end = snoozeEndTimeFormatted().value_or(count + "m");
-    banners_.showToast(toastWords("Do Not Disturb until " + end + " (" + count + " min)",
-                                  end + " saatine kadar Rahatsız Etme açık (" + count + " dk)"),
-                       "moon.stars.fill");
+    const auto until = *dndSnoozeUntil.get();
+    // Drawn again in each language the toast is shown in, its time and count in that language's digits.
+    banners_.showToast(
+        [until, minutes](VornLanguage language) {
+            const std::string count = VornNumberFormat::of(language).integer(minutes);
+            const std::string end = KavoSnoozeEndFormatter::format(until, language);
+            return vornText("Do Not Disturb until " + end + " (" + count + " min)",
+                            end + " saatine kadar Rahatsız Etme açık (" + count + " dk)", language);
+        },
+        "moon.stars.fill");
     snoozeTask_ = scheduler_.after(span, [this] {
         dndSnoozeUntil.set(std::nullopt);
         snoozeTask_ = TimerHandle();
@@ -66,7 +73,7 @@ void KavoDoNotDisturbModel::dropSnooze() {
 std::optional<std::string> KavoDoNotDisturbModel::snoozeEndTimeFormatted() const {
     const auto& until = dndSnoozeUntil.get();
     if (!until || *until <= clock_.now()) return std::nullopt;
-    return KavoSnoozeEndFormatter::format(*until, settings_.language.get().locale());
+    return KavoSnoozeEndFormatter::format(*until, settings_.language.get());
 }
 
 }  // namespace vorn

@@ -10,4 +10,10 @@ KavoToastText toastWords(std::string english, std::string turkish) {
     };
 }
 
+KavoToastText toastCount(std::string english, std::string turkish, VornCount count) {
+    return [english = std::move(english), turkish = std::move(turkish), count](VornLanguage language) {
+        return vornCountText(english, turkish, {count}, language);
+    };
+}
+
 }  // namespace vorn

@@ -52,6 +52,9 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
         });
     observeExternalCLIChanges();
     observeAppFocusForPrivacyBlur();
+    // The dock tile's counts are drawn in the language's digits.
+    languageForBadges_ =
+        settings_.language.signalChanged().connect([this](const VornLanguage&) { syncBadgeSummaries(); });
 }
 
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {

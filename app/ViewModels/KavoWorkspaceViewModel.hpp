@@ -61,6 +61,7 @@
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 #include "kit/Utilities/Published.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 #include <chrono>
@@ -455,6 +456,7 @@ private:
 
     TimerHandle hibernationTimer_;
     TimerHandle dockPreviewTask_;
+    ScopedConnection languageForBadges_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.

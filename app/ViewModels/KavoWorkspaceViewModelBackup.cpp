@@ -55,9 +55,8 @@ void KavoWorkspaceViewModel::exportServices(const std::filesystem::path& file) {
                   true);
         return;
     }
-    const auto n = std::to_string(list.size());
-    showToast(toastWords("Exported " + n + " service(s)", n + " servis dışa aktarıldı"), "square.and.arrow.up.fill",
-              false, toastWords("Reveal", "Göster"), file);
+    showToast(toastCount("Exported {0} service(s)", "{0} servis dışa aktarıldı", list.size()),
+              "square.and.arrow.up.fill", false, toastWords("Reveal", "Göster"), file);
 }
 
 void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
@@ -73,12 +72,12 @@ void KavoWorkspaceViewModel::importServices(const std::filesystem::path& file) {
     }
     const auto base = KavoServiceListAdditions::nextOrderIndex(serviceList_.services.get());
     for (std::size_t i = 0; i < imported->size(); ++i) (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
-    const auto n = std::to_string(imported->size());
+    const auto count = imported->size();
     appendNewServices(std::move(*imported));
     // Imported services otherwise sleep until chosen.
     if (!selection_.selectedServiceID.get()) selectService(serviceList_.services.get().front().id, true);
-    showToast(toastWords("Imported " + n + " service(s) with fresh isolated sessions",
-                         n + " servis yeni izole oturumlarla içe aktarıldı"),
+    showToast(toastCount("Imported {0} service(s) with fresh isolated sessions",
+                         "{0} servis yeni izole oturumlarla içe aktarıldı", count),
               "square.and.arrow.down.fill");
 }
 

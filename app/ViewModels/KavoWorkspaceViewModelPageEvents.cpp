@@ -74,8 +74,9 @@ int KavoWorkspaceViewModel::sleepingServiceCount() const {
 
 void KavoWorkspaceViewModel::syncBadgeSummaries() {
     const auto& settings = settings_.settings.get();
-    const auto plan = KavoDockBadgePlanner::plan(serviceList_.services.get(), runtime_.runtimeStates.get(),
-                                                 settings.doNotDisturb, settings.coloredDockBadges, dockBadgeSlots);
+    const auto plan =
+        KavoDockBadgePlanner::plan(serviceList_.services.get(), runtime_.runtimeStates.get(), settings.doNotDisturb,
+                                   settings.coloredDockBadges, dockBadgeSlots, settings_.language.get());
     dockBadgeRenderer_->apply(plan);
     if (reports_.onUnreadSummaryChanged) reports_.onUnreadSummaryChanged(plan.totalUnreadCount, settings.doNotDisturb);
 }

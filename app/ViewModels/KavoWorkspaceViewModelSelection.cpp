@@ -82,9 +82,8 @@ void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
                   "checkmark.circle.fill");
         return;
     }
-    const std::string n = std::to_string(ids.size());
-    showToast(toastWords("Hibernated " + n + " inactive service(s) to save RAM",
-                         n + " pasif servis bellek tasarrufu için uyutuldu"),
+    showToast(toastCount("Hibernated {0} inactive service(s) to save RAM",
+                         "{0} pasif servis bellek tasarrufu için uyutuldu", ids.size()),
               "moon.stars.fill");
 }
 

@@ -18,8 +18,7 @@ void KavoWorkspaceViewModel::adoptNewServices(std::vector<KavoServiceInstance> a
 void KavoWorkspaceViewModel::addServices(const std::vector<KavoServiceTemplate>& templates) {
     if (templates.empty()) return;
     adoptNewServices(KavoServiceListAdditions::fromTemplates(serviceList_.services.get(), templates, clock_.now()));
-    const auto n = std::to_string(templates.size());
-    showToast(toastWords("Added " + n + " service(s)", n + " servis eklendi"), "plus.circle.fill");
+    showToast(toastCount("Added {0} service(s)", "{0} servis eklendi", templates.size()), "plus.circle.fill");
 }
 
 bool KavoWorkspaceViewModel::addCustomService(const KavoServiceTemplate& serviceTemplate,

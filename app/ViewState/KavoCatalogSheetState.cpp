@@ -44,8 +44,7 @@ std::size_t KavoCatalogSheetState::existingCount(const std::vector<KavoServiceIn
 
 std::string KavoCatalogSheetState::countLine(std::size_t existingCount, VornLanguage language) {
     if (existingCount == 0) return "";
-    const auto count = std::to_string(existingCount);
-    return vornText(count + " added · +Account", count + " eklendi · +Hesap", language);
+    return vornCountText("{0} added · +Account", "{0} eklendi · +Hesap", {existingCount}, language);
 }
 
 std::string KavoCatalogSheetState::summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language) {

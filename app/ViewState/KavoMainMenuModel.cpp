@@ -96,8 +96,7 @@ struct MenuBuilder {
                 [&listing, n] {
                     const auto& services = listing.services().get();
                     if (n <= services.size()) return services[n - 1].name;
-                    const auto number = std::to_string(n);
-                    return vornText("Service " + number, "Servis " + number, listing.language().get());
+                    return vornCountText("Service {0}", "Servis {0}", {n}, listing.language().get());
                 },
                 std::to_string(n), M::command, exists, [exists] { return !exists(); }, false, inWindow([&listing, n] {
                     const auto& services = listing.services().get();

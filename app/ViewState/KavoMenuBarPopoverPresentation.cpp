@@ -13,12 +13,12 @@ std::vector<KavoNotificationItem> KavoMenuBarPopoverPresentation::recentAlerts(
 
 KavoMenuBarPopoverPresentation::ServiceRow KavoMenuBarPopoverPresentation::serviceRow(
     const KavoServiceInstance& service, const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates,
-    bool coloredBadges) {
+    bool coloredBadges, VornLanguage language) {
     const auto found = runtimeStates.find(service.id);
     const KavoServiceRuntimeState state = found == runtimeStates.end() ? KavoServiceRuntimeState() : found->second;
     ServiceRow row;
     row.dimmed = !state.isResidentInMemory();
-    row.countText = KavoSidebarRailPresentation::countText(state.unreadCount);
+    row.countText = KavoSidebarRailPresentation::countText(state.unreadCount, language);
     row.pillStyle = KavoSidebarRailPresentation::pillStyle(service.accentHex, coloredBadges);
     row.showsMoon = !row.countText && row.dimmed;
     return row;
@@ -26,8 +26,7 @@ KavoMenuBarPopoverPresentation::ServiceRow KavoMenuBarPopoverPresentation::servi
 
 std::string KavoMenuBarPopoverPresentation::counterText(int residentCount, std::size_t serviceCount,
                                                         VornLanguage language) {
-    const auto counts = std::to_string(residentCount) + "/" + std::to_string(serviceCount);
-    return vornText(counts + " awake", counts + " aktif", language);
+    return vornCountText("{0}/{1} awake", "{0}/{1} aktif", {residentCount, serviceCount}, language);
 }
 
 KavoMenuBarPopoverPresentation::DoNotDisturbLabel KavoMenuBarPopoverPresentation::doNotDisturbLabel(

@@ -42,8 +42,9 @@ struct KavoMenuBarPopoverPresentation {
     static std::vector<KavoNotificationItem> recentAlerts(const std::vector<KavoNotificationItem>& feed);
     // A service without a runtime state counts as never loaded.
     static ServiceRow serviceRow(const KavoServiceInstance& service,
-                                 const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates, bool coloredBadges);
-    // "2/5 awake".
+                                 const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates, bool coloredBadges,
+                                 VornLanguage language);
+    // "2/5 awake", both counts numbers the plural forms choose by.
     static std::string counterText(int residentCount, std::size_t serviceCount, VornLanguage language);
     // The snooze's end shows only while do-not-disturb is on.
     static DoNotDisturbLabel doNotDisturbLabel(bool doNotDisturb, const std::optional<std::string>& snoozeEnd);

@@ -91,7 +91,7 @@ KavoQuickSwitcherModel::ServiceRowValues KavoQuickSwitcherModel::serviceRowValue
     return {state.isResidentInMemory()
                 ? vornText("Active", "Aktif", language)
                 : vornText("Sleeping · click to wake", "Uykuda · uyandırmak için tıkla", language),
-            KavoSidebarRailPresentation::countText(state.unreadCount),
+            KavoSidebarRailPresentation::countText(state.unreadCount, language),
             KavoSidebarRailPresentation::pillStyle(service.accentHex,
                                                    workspace_.listing.settings().get().coloredDockBadges)};
 }

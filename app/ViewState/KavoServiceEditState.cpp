@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Services/KavoURLPolicy.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -57,8 +58,8 @@ std::optional<KavoServiceInstance> KavoServiceEditState::save(const KavoServiceI
     return record;
 }
 
-std::string KavoServiceEditState::zoomPercentText(double zoomLevel) {
-    return std::to_string(static_cast<long long>(std::round(zoomLevel * 100))) + "%";
+std::string KavoServiceEditState::zoomPercentText(double zoomLevel, VornLanguage language) {
+    return VornNumberFormat::of(language).percent(std::round(zoomLevel * 100));
 }
 
 }  // namespace vorn

@@ -44,8 +44,8 @@ struct KavoServiceEditState {
     // mode custom has a user agent that the web engine would refuse.
     std::optional<KavoServiceInstance> save(const KavoServiceInstance& service, VornLanguage language);
 
-    // The zoom as a whole percentage, halves away from zero: "115%".
-    static std::string zoomPercentText(double zoomLevel);
+    // The zoom as a whole percentage, halves away from zero, in the language's form: "115%", "115 %".
+    static std::string zoomPercentText(double zoomLevel, VornLanguage language);
 };
 
 }  // namespace vorn

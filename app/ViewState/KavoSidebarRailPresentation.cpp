@@ -2,6 +2,7 @@
 
 #include "core/Services/KavoDockBadgePlanner.hpp"
 #include "kit/Localization/BidiIsolates.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -36,7 +37,7 @@ KavoSidebarRailPresentation::Row KavoSidebarRailPresentation::row(const KavoServ
                .sleeping = state.lifecycle == KavoServiceLifecycle::sleeping,
                .lifecycleMark = lifecycleMark(state, service),
                .cornerMark = cornerMark(state),
-               .countText = countText(state.unreadCount),
+               .countText = countText(state.unreadCount, rail.language),
                .pillStyle = pillStyle(service.accentHex, rail.coloredDockBadges),
                .statusLabel = statusLabel(state, service, rail.language),
                .tooltipText = tooltipText(service, state, shortcutLabel, rail.language)};
@@ -60,10 +61,8 @@ std::string KavoSidebarRailPresentation::tooltipText(const KavoServiceInstance& 
     return language.isRTL() ? BidiIsolates::rightToLeftParagraphs(text) : text;
 }
 
-std::optional<std::string> KavoSidebarRailPresentation::countText(std::int64_t unreadCount) {
-    if (unreadCount < 1) return std::nullopt;
-    if (unreadCount >= 100) return "99+";
-    return std::to_string(unreadCount);
+std::optional<std::string> KavoSidebarRailPresentation::countText(std::int64_t unreadCount, VornLanguage language) {
+    return VornNumberFormat::of(language).badge(unreadCount, 99);
 }
 
 KavoSidebarRailPresentation::LifecycleMark KavoSidebarRailPresentation::lifecycleMark(

@@ -66,8 +66,8 @@ struct KavoSidebarRailPresentation {
                                    const std::optional<std::string>& shortcutLabel, VornLanguage language);
     // "<Control>3" for the first nine rows.
     static std::optional<std::string> shortcutAccelerator(int shortcutIndex);
-    // The count as shown in a pill: 1...99, then "99+"; nothing below 1.
-    static std::optional<std::string> countText(std::int64_t unreadCount);
+    // The count as shown in a pill, in the language's digits: 1...99, then "99+"; nothing below 1.
+    static std::optional<std::string> countText(std::int64_t unreadCount, VornLanguage language);
     static LifecycleMark lifecycleMark(const KavoServiceRuntimeState& state, const KavoServiceInstance& service);
     static CornerMark cornerMark(const KavoServiceRuntimeState& state);
     static PillStyle pillStyle(std::uint32_t accentHex, bool coloredDockBadges);

@@ -1,26 +1,29 @@
 #include "app/ViewState/KavoTrayPresentation.hpp"
 
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 
 KavoTrayPresentation::Badge KavoTrayPresentation::badge(std::int64_t unreadTotal, bool doNotDisturb,
-                                                        bool hasActivityDot) {
+                                                        bool hasActivityDot, VornLanguage language) {
     if (doNotDisturb) return {"moon.zzz.fill", "", std::nullopt, false};
-    if (const auto count = KavoSidebarRailPresentation::countText(unreadTotal))
+    if (const auto count = KavoSidebarRailPresentation::countText(unreadTotal, language))
         return {"bubble.left.and.bubble.right.fill", " " + *count, count, true};
     if (hasActivityDot) return {"bubble.left.and.bubble.right.fill", " \u2022", std::nullopt, false};
     return {"bubble.left.and.bubble.right", "", std::nullopt, false};
 }
 
 std::string KavoTrayPresentation::tooltip(const std::vector<KavoServiceInstance>& services,
-                                          const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates) {
+                                          const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates,
+                                          VornLanguage language) {
+    const auto& numbers = VornNumberFormat::of(language);
     std::string parts;
     for (const auto& service : services) {
         const auto state = runtimeStates.find(service.id);
         if (state == runtimeStates.end() || state->second.unreadCount <= 0) continue;
-        parts += " \u00B7 " + service.name + ": " + std::to_string(state->second.unreadCount);
+        parts += " \u00B7 " + service.name + ": " + numbers.integer(state->second.unreadCount);
     }
     return parts.empty() ? idleTooltip : "VornKavo" + parts;
 }

@@ -13,6 +13,7 @@
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 
@@ -167,8 +168,9 @@ void KavoHeaderBarView::refreshMemoryPill() {
         return;
     }
     const int resident = workspace_.serviceBar.sleep.residentServiceCount();
-    const auto counter = std::to_string(resident) + "/" + std::to_string(total);
-    const auto key = counter + std::string(workspace_.serviceBar.listing.language().get().rawValue());
+    const auto language = workspace_.serviceBar.listing.language().get();
+    const auto counter = VornNumberFormat::of(language).fraction(resident, total);
+    const auto key = counter + std::string(language.rawValue());
     if (key == memoryPillKey_) return;
     memoryPillKey_ = key;
     // A new count only redraws the counter; the dot changes colour when the first service wakes.
@@ -190,11 +192,10 @@ void KavoHeaderBarView::refreshMemoryPill() {
         memoryPill_.set_child(*label);
         memoryPillShowsResident_ = anyResident;
     }
-    const auto sleeping = std::to_string(total - resident);
-    VornTooltip::set(memoryPill_, text(std::to_string(resident) + " active in memory, " + sleeping +
-                                           " sleeping (0% CPU). Click to sleep inactive services.",
-                                       std::to_string(resident) + " servis aktif, " + sleeping +
-                                           " servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın."));
+    VornTooltip::set(memoryPill_,
+                     vornCountText("{0} active in memory, {1} sleeping (0% CPU). Click to sleep inactive services.",
+                                   "{0} servis aktif, {1} servis uykuda (%0 CPU). Pasifleri uyutmak için tıklayın.",
+                                   {resident, total - resident}, language));
 }
 
 void KavoHeaderBarView::refreshBell() {
@@ -294,7 +295,8 @@ void KavoHeaderBarView::refreshPanelButtons() {
 }
 
 void KavoHeaderBarView::refreshFeedCount() {
-    KavoViewKit::showCount(*feedCount_, workspace_.feed.unreadFeedCount(), 99);
+    KavoViewKit::showCount(*feedCount_, workspace_.feed.unreadFeedCount(), 99,
+                           workspace_.serviceBar.listing.language().get());
 }
 
 }  // namespace vorn

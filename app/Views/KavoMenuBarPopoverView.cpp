@@ -191,8 +191,8 @@ void KavoMenuBarPopoverView::showServices() {
     const auto& services = workspace_.listing.services().get();
     const auto& states = workspace_.listing.runtimeStates().get();
     const bool colouredBadges = workspace_.listing.settings().get().coloredDockBadges;
-    counter_->set_text(
-        P::counterText(workspace_.sleep.residentServiceCount(), services.size(), workspace_.listing.language().get()));
+    const auto language = workspace_.listing.language().get();
+    counter_->set_text(P::counterText(workspace_.sleep.residentServiceCount(), services.size(), language));
     noServices_->set_visible(services.empty());
     servicesScroller_->set_visible(!services.empty());
 
@@ -204,7 +204,7 @@ void KavoMenuBarPopoverView::showServices() {
             return row;
         },
         [&](KavoTrayServiceRow& row, const KavoServiceInstance& service) {
-            row.update(service, P::serviceRow(service, states, colouredBadges));
+            row.update(service, P::serviceRow(service, states, colouredBadges, language));
         });
 }
 

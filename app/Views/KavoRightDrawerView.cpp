@@ -79,7 +79,8 @@ void KavoRightDrawerView::refreshTabs() {
 }
 
 void KavoRightDrawerView::refreshFeedCount() {
-    KavoViewKit::showCount(*feedCount_, workspace_.feedDrawer.feed.unreadFeedCount(), 99);
+    KavoViewKit::showCount(*feedCount_, workspace_.feedDrawer.feed.unreadFeedCount(), 99,
+                           workspace_.feedDrawer.listing.language().get());
 }
 
 void KavoRightDrawerView::refreshBody() {

@@ -234,8 +234,8 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
     auto* caption = KavoFormKit::text(text("Page Zoom", "Sayfa Yakınlaştırma"), "kavo-edit-caption");
     caption->set_hexpand(true);
     top->append(*caption);
-    auto* percent =
-        KavoViewKit::label(KavoServiceEditState::zoomPercentText(uiState_.zoomLevel), "kavo-edit-zoom-percent");
+    auto* percent = KavoViewKit::label(
+        KavoServiceEditState::zoomPercentText(uiState_.zoomLevel, editing_.language().get()), "kavo-edit-zoom-percent");
     percent->add_css_class("vorn-monospace");
     top->append(*percent);
     box->append(*top);
@@ -247,7 +247,7 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
         [this, slider, percent](Gtk::ScrollType, double value) {
             const double snapped = std::clamp(std::round(value / zoomStep) * zoomStep, 0.6, 1.6);
             uiState_.zoomLevel = snapped;
-            percent->set_text(KavoServiceEditState::zoomPercentText(snapped));
+            percent->set_text(KavoServiceEditState::zoomPercentText(snapped, editing_.language().get()));
             slider->set_value(snapped);
             return true;
         },

@@ -1,12 +1,12 @@
 #include "app/Views/KavoSettingsPerformanceTab.hpp"
 
-#include <fmt/format.h>
 #include <gtkmm/expander.h>
 
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
@@ -43,8 +43,8 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
                                      "kavo-performance-section-title"));
     const auto resident = workspace_.sleep.residentServiceCount();
     const auto sleeping = workspace_.sleep.sleepingServiceCount();
-    const auto counts = text(fmt::format("{} awake · {} sleeping (0% CPU)", resident, sleeping),
-                             fmt::format("{} aktif · {} uykuda (%0 CPU)", resident, sleeping));
+    const auto counts = vornCountText("{0} awake · {1} sleeping (0% CPU)", "{0} aktif · {1} uykuda (%0 CPU)",
+                                      {resident, sleeping}, settings_.language().get());
     words->append(*KavoFormKit::text(counts, "kavo-performance-counts"));
     header->append(*words);
     auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
@@ -97,8 +97,11 @@ Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
 
 void KavoSettingsPerformanceTab::showMemory() {
     if (!hostFigure_) return;
-    hostFigure_->set_text(VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.hostMemoryBytes.get())));
-    const auto web = VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.webProcessesMemoryBytes.get()));
+    const auto language = settings_.language().get();
+    hostFigure_->set_text(
+        VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.hostMemoryBytes.get()), language));
+    const auto web =
+        VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.webProcessesMemoryBytes.get()), language);
     webFigure_->set_text(text("Web processes, together: " + web, "Web süreçleri, toplam: " + web));
 }
 

@@ -241,7 +241,8 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshHeader() {
-    KavoViewKit::showCount(unreadPill_, feed_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max());
+    KavoViewKit::showCount(unreadPill_, feed_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max(),
+                           listing_.language().get());
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex) {

@@ -7,6 +7,7 @@
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 
 namespace vorn {
 namespace {
@@ -90,9 +91,9 @@ KavoCountText* KavoViewKit::countCapsule() {
     return capsule;
 }
 
-void KavoViewKit::showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest) {
+void KavoViewKit::showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest, VornLanguage language) {
     capsule.set_visible(count >= 1);
-    capsule.setText(count >= 1 ? std::to_string(std::min(count, largest)) : "");
+    capsule.setText(count >= 1 ? VornNumberFormat::of(language).integer(std::min(count, largest)) : "");
 }
 
 Gtk::Widget* KavoViewKit::divider(bool vertical, const char* styleClass) {

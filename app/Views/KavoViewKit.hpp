@@ -43,9 +43,9 @@ struct KavoViewKit {
     // A count of 9.5-point bold figures on a capsule (the caller's classes give its colours), empty
     // and hidden until showCount gives it a count.
     static KavoCountText* countCapsule();
-    // Shows `count`, at most `largest`, on `capsule`; none below 1. A count of the same width is
-    // only drawn again.
-    static void showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest);
+    // Shows `count`, at most `largest`, on `capsule` in the language's digits; none below 1. A count of the same width
+    // is only drawn again.
+    static void showCount(KavoCountText& capsule, std::int64_t count, std::int64_t largest, VornLanguage language);
     // `colour` as GTK draws it.
     static GdkRGBA rgba(const VornColor& colour);
 };

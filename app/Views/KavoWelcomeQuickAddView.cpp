@@ -191,8 +191,8 @@ void KavoWelcomeQuickAddView::refreshSelection() {
     const auto& selected = state_.selectedTemplateIDs.get();
     if (countLabel_) {
         countLabel_->set_visible(!selected.empty());
-        const auto n = std::to_string(selected.size());
-        countLabel_->set_text(vornText(n + " selected", n + " seçildi", adding_.language().get()));
+        countLabel_->set_text(
+            vornCountText("{0} selected", "{0} seçildi", {selected.size()}, adding_.language().get()));
     }
     for (auto& [id, tile] : tiles_) {
         const bool ticked = selected.count(id) > 0;

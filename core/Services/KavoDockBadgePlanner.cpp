@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/Localization/VornNumberFormat.hpp"
+
 namespace vorn {
 namespace {
 
@@ -11,20 +13,25 @@ struct Entry {
     bool dot;
 };
 
-std::string pillLabel(std::int64_t count) {
+std::string pillLabel(std::int64_t count, const VornNumberFormat& numbers) {
     if (count < 1) return "\xE2\x80\xA2";  // •
-    return count < 100 ? std::to_string(count) : "99+";
+    return *numbers.badge(count, 99);
 }
 
-KavoDockBadgeItem servicePill(const Entry& e) {
-    return {e.service->id, e.service->name, pillLabel(e.count), e.service->accentHex, e.count, e.count == 0 && e.dot,
+KavoDockBadgeItem servicePill(const Entry& e, const VornNumberFormat& numbers) {
+    return {e.service->id,
+            e.service->name,
+            pillLabel(e.count, numbers),
+            e.service->accentHex,
+            e.count,
+            e.count == 0 && e.dot,
             false};
 }
 
-KavoDockBadgeItem overflowPill(std::int64_t sum) {
+KavoDockBadgeItem overflowPill(std::int64_t sum, const VornNumberFormat& numbers) {
     return {std::nullopt,
             "Other",
-            sum < 100 ? "+" + std::to_string(sum) : "+99",
+            "+" + numbers.integer(std::min<std::int64_t>(sum, 99)),
             KavoDockBadgePlanner::overflowCyanHex,
             sum,
             false,
@@ -35,7 +42,9 @@ KavoDockBadgeItem overflowPill(std::int64_t sum) {
 
 KavoDockBadgePlan KavoDockBadgePlanner::plan(const std::vector<KavoServiceInstance>& services,
                                              const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates,
-                                             bool doNotDisturb, bool coloredPerServiceBadges, int maxSlots) {
+                                             bool doNotDisturb, bool coloredPerServiceBadges, int maxSlots,
+                                             VornLanguage language) {
+    const auto& numbers = VornNumberFormat::of(language);
     const std::size_t slots = static_cast<std::size_t>(std::clamp(maxSlots, 1, 4));
     std::vector<const KavoServiceInstance*> ordered;
     for (const auto& s : services) ordered.push_back(&s);
@@ -66,12 +75,12 @@ KavoDockBadgePlan KavoDockBadgePlanner::plan(const std::vector<KavoServiceInstan
         return a.service->orderIndex < b.service->orderIndex;
     });
     const std::size_t pills = entries.size() <= slots ? entries.size() : std::max<std::size_t>(1, slots - 1);
-    for (std::size_t i = 0; i < pills; ++i) plan.badges.push_back(servicePill(entries[i]));
+    for (std::size_t i = 0; i < pills; ++i) plan.badges.push_back(servicePill(entries[i], numbers));
     if (pills < entries.size()) {
         std::int64_t sum = 0;
         for (std::size_t i = pills; i < entries.size(); ++i)
             sum += std::max<std::int64_t>(entries[i].count, entries[i].dot ? 1 : 0);
-        plan.badges.push_back(overflowPill(sum));
+        plan.badges.push_back(overflowPill(sum, numbers));
     }
     return plan;
 }

@@ -1,20 +1,21 @@
 #include "kit/Cloud/VornAISettingsTexts.hpp"
 
+#include "kit/Localization/LanguageValueFormat.hpp"
 #include "kit/Localization/VornText.hpp"
-
-#include <fmt/format.h>
 
 namespace vorn {
 
 std::string VornAISettingsTexts::allModelsTitle(std::size_t rowCount, VornLanguage language) {
-    return vornText(fmt::format("Browse & search all models ({} models)", rowCount),
-                    fmt::format("Tüm modelleri gör ve ara ({} model)", rowCount), language);
+    return vornCountText("Browse & search all models ({0} models)", "Tüm modelleri gör ve ara ({0} model)", {rowCount},
+                         language);
 }
 
 std::string VornAISettingsTexts::catalogStatus(std::string_view catalogVersion, std::size_t rowCount,
                                                std::size_t localCount, VornLanguage language) {
-    return fmt::format("{} · {} {} · {} {}", catalogVersion, rowCount, vornText("models", "model", language),
-                       localCount, vornText("local installed", "yerel yüklü", language));
+    // The version in the language's digits where it is figures only ("2026.05"), as a value in the text.
+    return LanguageValueFormat::forLanguage(language)->inserted(catalogVersion) + " · " +
+           vornCountText("{0} models · {1} local installed", "{0} model · {1} yerel yüklü", {rowCount, localCount},
+                         language);
 }
 
 }  // namespace vorn

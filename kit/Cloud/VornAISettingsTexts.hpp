@@ -13,7 +13,7 @@ class VornAISettingsTexts {
 public:
     // "Browse & search all models (120 models)": every row, whatever the filter leaves.
     static std::string allModelsTitle(std::size_t rowCount, VornLanguage language);
-    // "<version> · 42 models · 3 local installed".
+    // "<version> · 42 models · 3 local installed", the counts choosing the words.
     static std::string catalogStatus(std::string_view catalogVersion, std::size_t rowCount, std::size_t localCount,
                                      VornLanguage language);
 };

@@ -1,6 +1,7 @@
 #include "kit/Cloud/VornBudgetSpendRow.hpp"
 
 #include "kit/Cloud/VornCreditsUIFormatter.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 
 #include <fmt/format.h>
@@ -24,8 +25,9 @@ VornBudgetSpendRow VornBudgetSpendRow::make(double spent, std::optional<double> 
     const std::string unit = vornText("cr", "kr", language);
     const std::string spentText = VornCreditsUIFormatter::formatCredits(spent, language);
     if (row.hasCap) {
-        row.valueText = fmt::format("{} / {} {} ({}%)", spentText,
-                                    VornCreditsUIFormatter::formatCredits(*limit, language), unit, percent(row.ratio));
+        row.valueText =
+            fmt::format("{} / {} {} ({})", spentText, VornCreditsUIFormatter::formatCredits(*limit, language), unit,
+                        VornNumberFormat::of(language).percent(static_cast<double>(percent(row.ratio))));
     } else {
         row.valueText = spentText + " " + unit + " · " + vornText("No cap", "Limitsiz", language);
     }

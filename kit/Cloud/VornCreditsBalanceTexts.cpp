@@ -2,9 +2,8 @@
 
 #include "kit/Cloud/VornCreditsUIFormatter.hpp"
 #include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
-
-#include <fmt/format.h>
 
 #include <cmath>
 
@@ -20,10 +19,10 @@ std::string VornCreditsBalanceTexts::credits(const VornCreditsBalance& balance, 
            " " + vornText("cr", "kr", language);
 }
 
-std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance) {
+std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance, VornLanguage language) {
     double value = static_cast<double>(balance.availableMicros) / 1'000'000.0;
     if (!std::isfinite(value) || value < 0) value = 0;
-    return fmt::format("≈ ${:.2f}", value);
+    return "≈ $" + VornNumberFormat::of(language).decimal(value, 2, 2);
 }
 
 std::optional<std::string> VornCreditsBalanceTexts::held(const VornCreditsBalance& balance, VornLanguage language) {

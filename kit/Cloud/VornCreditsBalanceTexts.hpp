@@ -22,7 +22,7 @@ public:
     // "2,500 cr": the available micros in credits, in the language's number style.
     static std::string credits(const VornCreditsBalance& balance, VornLanguage language);
     // "≈ $2.50"; a negative balance reads 0.
-    static std::string dollars(const VornCreditsBalance& balance);
+    static std::string dollars(const VornCreditsBalance& balance, VornLanguage language);
     // "· Held: 3", without unit; none below one micro.
     static std::optional<std::string> held(const VornCreditsBalance& balance, VornLanguage language);
     // The balance when signed in with a profile, else "Credits".

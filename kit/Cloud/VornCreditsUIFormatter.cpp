@@ -1,10 +1,9 @@
 #include "kit/Cloud/VornCreditsUIFormatter.hpp"
 
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <fmt/format.h>
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
 
 #include <algorithm>
 #include <charconv>
@@ -29,24 +28,15 @@ std::string VornCreditsUIFormatter::formatCredits(double amount, VornLanguage la
         minimumFraction = 0;
         maximumFraction = 1;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::forLanguageTag(language.locale(), status);
-    if (U_SUCCESS(status)) {
-        const auto formatted = icu::number::NumberFormatter::withLocale(locale)
-                                   .precision(icu::number::Precision::minMaxFraction(minimumFraction, maximumFraction))
-                                   .formatDouble(amount, status);
-        std::string text;
-        if (U_SUCCESS(status)) formatted.toString(status).toUTF8String(text);
-        if (U_SUCCESS(status) && !text.empty()) return text;
-    }
-    return fmt::format("{:.1f}", amount);
+    return VornNumberFormat::of(language).decimal(amount, minimumFraction, maximumFraction);
 }
 
-std::string VornCreditsUIFormatter::formatBytes(std::int64_t bytes) {
+std::string VornCreditsUIFormatter::formatBytes(std::int64_t bytes, VornLanguage language) {
     if (bytes <= 0) return {};
+    const auto& numbers = VornNumberFormat::of(language);
     const double gigabytes = static_cast<double>(bytes) / 1073741824.0;
-    if (gigabytes >= 1) return fmt::format("{:.1f} GB", gigabytes);
-    return fmt::format("{:.0f} MB", static_cast<double>(bytes) / 1048576.0);
+    if (gigabytes >= 1) return numbers.decimal(gigabytes, 1, 1) + " GB";
+    return numbers.decimal(static_cast<double>(bytes) / 1048576.0, 0, 0) + " MB";
 }
 
 VornLimitInput VornCreditsUIFormatter::parseLimitInput(std::string_view text) {

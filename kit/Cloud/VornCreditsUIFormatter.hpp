@@ -18,7 +18,7 @@ struct VornLimitInput {
     bool operator==(const VornLimitInput&) const = default;
 };
 
-// Texts of the credits views: credit amounts in the reader's language, sizes on disk, and the
+// Texts of the credits views: credit amounts and sizes on disk in the reader's language, and the
 // spending caps the user types and edits.
 class VornCreditsUIFormatter {
 public:
@@ -26,7 +26,7 @@ public:
     // others with one or two. A negative or non-finite amount is 0.
     static std::string formatCredits(double amount, VornLanguage language);
     // "1.5 GB" from 2^30 bytes up, else whole "MB" of 2^20 bytes; empty for 0 or less.
-    static std::string formatBytes(std::int64_t bytes);
+    static std::string formatBytes(std::int64_t bytes, VornLanguage language);
     // Blanks are dropped and a comma is always the decimal separator; 0 and an empty text mean no cap.
     static VornLimitInput parseLimitInput(std::string_view text);
     // The cap as the user would type it: a whole number, or two decimals; empty for no cap.

@@ -12,8 +12,8 @@ std::string VornFeedbackError::localizedDescription(VornLanguage language) const
     constexpr auto host = VornFeedbackService::siteHost;
     switch (kind) {
         case Kind::tooManyScreenshots:
-            return vornText(fmt::format("You can attach up to {} screenshots.", limit),
-                            fmt::format("En fazla {} ekran görüntüsü ekleyebilirsiniz.", limit), language);
+            return vornCountText("You can attach up to {0} screenshots.",
+                                 "En fazla {0} ekran görüntüsü ekleyebilirsiniz.", {limit}, language);
         case Kind::screenshotTooLarge:
             return vornText(fmt::format("Each screenshot must be smaller than {} MB.", limit),
                             fmt::format("Her ekran görüntüsü en fazla {} MB olabilir.", limit), language);

@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-std::string VornFeedbackScreenshot::formattedSize() const {
-    return VornByteFormatter::format(static_cast<std::int64_t>(data.size()));
+std::string VornFeedbackScreenshot::formattedSize(VornLanguage language) const {
+    return VornByteFormatter::format(static_cast<std::int64_t>(data.size()), language);
 }
 
 }  // namespace vorn

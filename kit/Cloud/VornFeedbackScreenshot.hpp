@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 #include <string>
@@ -14,7 +15,7 @@ struct VornFeedbackScreenshot {
     std::string data;  // the file's bytes
 
     // The size for people, such as "1.2 MB".
-    std::string formattedSize() const;
+    std::string formattedSize(VornLanguage language) const;
 };
 
 }  // namespace vorn

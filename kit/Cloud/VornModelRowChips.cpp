@@ -1,9 +1,8 @@
 #include "kit/Cloud/VornModelRowChips.hpp"
 
 #include "kit/Cloud/VornCreditsUIFormatter.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
-
-#include <fmt/format.h>
 
 #include <cmath>
 
@@ -46,12 +45,13 @@ VornModelRowChip VornModelRowChips::priceTier(const VornUnifiedModelRowItem& row
 
 std::optional<VornModelRowChip> VornModelRowChips::memory(const VornUnifiedModelRowItem& row, VornLanguage language) {
     if (row.minRamGb && *row.minRamGb > 0 && std::isfinite(*row.minRamGb)) {
-        const auto gigabytes = fmt::format("{:.0f}", std::round(*row.minRamGb));
+        const auto gigabytes =
+            VornNumberFormat::of(language).integer(static_cast<std::int64_t>(std::round(*row.minRamGb)));
         return VornModelRowChip{vornText(gigabytes + "+ GB RAM", gigabytes + "+ GB RAM", language),
                                 ramFitTone(row.ramFit)};
     }
     if (row.localSizeBytes && *row.localSizeBytes >= 1) {
-        return VornModelRowChip{VornCreditsUIFormatter::formatBytes(*row.localSizeBytes), VornTone::success};
+        return VornModelRowChip{VornCreditsUIFormatter::formatBytes(*row.localSizeBytes, language), VornTone::success};
     }
     return std::nullopt;
 }

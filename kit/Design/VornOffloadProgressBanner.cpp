@@ -14,6 +14,7 @@
 #include "kit/Design/VornCapsuleLabel.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
@@ -111,9 +112,10 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
         seal->add_css_class("vorn-success");
         row->append(*seal);
     }
-    const auto steps = std::to_string(progress.stepIndex) + "/" + std::to_string(progress.totalSteps);
+    const auto& numbers = VornNumberFormat::of(language);
     const auto badge = progress.isCompletedSummary ? vornText("DONE", "TAMAMLANDI", language)
-                                                   : vornText("STEP " + steps, "ADIM " + steps, language);
+                                                   : vornCountText("STEP {0}/{1}", "ADIM {0}/{1}",
+                                                                   {progress.stepIndex, progress.totalSteps}, language);
     row->append(*Gtk::make_managed<VornCapsuleLabel>(badge, "vorn-offload-badge", "vorn-offload-accent"));
     auto* title =
         styledLabel(vornText(progress.phaseTitleEN, progress.phaseTitleTR, language), "vorn-offload-title", false);
@@ -124,10 +126,11 @@ Gtk::Widget* VornOffloadProgressBanner::header(const BrevikOffloadLiveProgress& 
     title->set_margin_end(4);
     row->append(*title);
     if (progress.isRunning && progress.targetBytes > 0)
-        row->append(*styledLabel(VornByteFormatter::format(progress.allocatedBytes) + " / " +
-                                     VornByteFormatter::format(progress.targetBytes),
+        row->append(*styledLabel(VornByteFormatter::format(progress.allocatedBytes, language) + " / " +
+                                     VornByteFormatter::format(progress.targetBytes, language),
                                  "vorn-offload-bytes", true));
-    auto* share = styledLabel(std::to_string(percentage(progress.fractionCompleted)) + "%", "vorn-offload-share", true);
+    auto* share = styledLabel(numbers.percent(static_cast<double>(percentage(progress.fractionCompleted))),
+                              "vorn-offload-share", true);
     share->add_css_class("vorn-offload-accent");
     row->append(*share);
     if (progress.isRunning && onCancel) {

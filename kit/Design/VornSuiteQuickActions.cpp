@@ -35,9 +35,9 @@ std::vector<VornSuiteQuickAction> VornSuiteQuickActions::chips(VornSuiteApp curr
                        "bolt.fill", violet, false, "Sent Smart RAM Offload to Brevik",
                        "Brevik Akıllı RAM Açma tetiklendi"});
         if (vmSummary && vmSummary->frozenAppCount >= 1) {
-            const auto count = std::to_string(vmSummary->frozenAppCount);
             out.push_back(
-                {K::brevikThawAll, A::brevik, t("Thaw Apps (" + count + ")", "Donukları Uyandır (" + count + ")"),
+                {K::brevikThawAll, A::brevik,
+                 vornCountText("Thaw Apps ({0})", "Donukları Uyandır ({0})", {vmSummary->frozenAppCount}, language),
                  t("Resume all apps frozen by Brevik", "Brevik tarafından dondurulan tüm uygulamaları uyandır"),
                  "sun.max.fill", "vorn-warning", false, "Sent Thaw All command to Brevik",
                  "Brevik tüm donukları uyandırma komutu gönderildi"});
@@ -51,8 +51,10 @@ std::vector<VornSuiteQuickAction> VornSuiteQuickActions::chips(VornSuiteApp curr
     }
     if (offers(A::skarn)) {
         const bool counted = skarnStatus && skarnStatus->problematicCount >= 1;
-        const auto count = counted ? " (" + std::to_string(skarnStatus->problematicCount) + ")" : std::string();
-        out.push_back({K::skarnAllFrozen, A::skarn, t("Kill Frozen" + count, "Donmuşları Öldür" + count),
+        out.push_back({K::skarnAllFrozen, A::skarn,
+                       counted ? vornCountText("Kill Frozen ({0})", "Donmuşları Öldür ({0})",
+                                               {skarnStatus->problematicCount}, language)
+                               : t("Kill Frozen", "Donmuşları Öldür"),
                        t("Terminate unresponsive or frozen apps via Skarn",
                          "Yanıt vermeyen/donmuş uygulamaları Skarn ile sonlandır"),
                        "xmark.octagon.fill", "vorn-danger", counted, "Sent Kill All Frozen command to Skarn",

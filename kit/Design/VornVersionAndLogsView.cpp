@@ -17,6 +17,7 @@
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
 
@@ -259,12 +260,14 @@ Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& reco
     row->add_css_class("vorn-logs-release-row");
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     line->append(*textLabel("v" + record.toVersion, "vorn-logs-release-version", accentColor(palette_), true));
-    auto* meta = textLabel("Build " + std::to_string(record.toBuild) + " · " + record.bumpKind + "/" + record.section,
+    auto* meta = textLabel(vornCountText("Build {0}", "Derleme {0}", {record.toBuild}, language_) + " · " +
+                               record.bumpKind + "/" + record.section,
                            "vorn-logs-release-meta", true);
     meta->set_ellipsize(Pango::EllipsizeMode::END);
     line->append(*meta);
     line->append(*spacer());
-    line->append(*textLabel(record.shortDate(), "vorn-logs-release-date", true));
+    line->append(
+        *textLabel(VornNumberFormat::of(language_).figures(record.shortDate()), "vorn-logs-release-date", true));
     row->append(*line);
     if (const auto summary = record.localizedSummary(language_); !summary.empty())
         row->append(*wrappingLabel(summary, "vorn-logs-release-summary"));
@@ -342,7 +345,9 @@ Gtk::Widget* VornVersionAndLogsView::logRow(const VornLogEntry& entry) {
         label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
         row->append(*label);
     };
-    column(textLabel(VornVersionLogsViewState::timeColumn(entry.timestamp), "vorn-logs-entry-time", true), 66);
+    column(textLabel(VornNumberFormat::of(language_).figures(VornVersionLogsViewState::timeColumn(entry.timestamp)),
+                     "vorn-logs-entry-time", true),
+           66);
     auto* level = textLabel(std::string(label(entry.level)), "vorn-logs-entry-level", true);
     level->add_css_class(levelClass(entry.level));
     column(level, 42);

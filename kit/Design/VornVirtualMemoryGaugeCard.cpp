@@ -15,6 +15,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornSuiteQuickActions.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
@@ -36,8 +37,8 @@ StatusLook statusLook(const VornVirtualMemorySummary& summary) {
     return {VornGlassTokens::accentCyan, "vorn-accent-cyan"};
 }
 
-std::string size(std::int64_t bytes) { return VornByteFormatter::format(bytes); }
-std::string pct(double percent) { return std::to_string(std::lround(percent)); }
+std::string size(std::int64_t bytes, VornLanguage language) { return VornByteFormatter::format(bytes, language); }
+std::string percent(double share, VornLanguage language) { return VornNumberFormat::of(language).percent(share); }
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -100,39 +101,41 @@ VornColor VornVirtualMemoryGaugeCard::statusColor(const VornVirtualMemorySummary
 std::string VornVirtualMemoryGaugeCard::virtualGaugeText(const VornVirtualMemorySummary& summary,
                                                          VornLanguage language) {
     if (summary.totalVirtualAllocatedBytes() < 1) return vornText("0 B (Standby)", "0 B (Boşta)", language);
-    return size(summary.totalVirtualUsedBytes()) + " / " + size(summary.totalVirtualAllocatedBytes()) + " (" +
-           pct(summary.virtualUsedPercent()) + "%)";
+    return size(summary.totalVirtualUsedBytes(), language) + " / " +
+           size(summary.totalVirtualAllocatedBytes(), language) + " (" +
+           percent(summary.virtualUsedPercent(), language) + ")";
 }
 
 std::vector<VornVirtualMemoryGaugeCard::Figure> VornVirtualMemoryGaugeCard::figures(const VornVirtualMemorySummary& s,
                                                                                     VornLanguage language) {
     const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    const auto bytes = [language](std::int64_t count) { return size(count, language); };
     const auto off = t("Off", "Kapalı");
     const auto names = [](const std::vector<std::string>& list) -> std::optional<std::string> {
         if (list.empty()) return std::nullopt;
         return joined(list);
     };
     const std::string swapName = "Linux Swap";
-    Figure swap{s.swapFileCount < 1 ? swapName : swapName + " (" + std::to_string(s.swapFileCount) + ")",
-                size(s.swapUsedBytes) + " / " + size(s.swapTotalBytes),
-                s.swapTotalBytes >= 1
-                    ? std::optional(pct(s.swapUsedPercent()) + "% • " + (s.swapEncrypted ? "AES-XTS" : "Plain"))
-                    : std::nullopt,
+    Figure swap{s.swapFileCount < 1 ? swapName
+                                    : swapName + " (" + VornNumberFormat::of(language).integer(s.swapFileCount) + ")",
+                bytes(s.swapUsedBytes) + " / " + bytes(s.swapTotalBytes),
+                s.swapTotalBytes >= 1 ? std::optional(percent(s.swapUsedPercent(), language) + " • " +
+                                                      (s.swapEncrypted ? "AES-XTS" : "Plain"))
+                                      : std::nullopt,
                 s.swapUsedBytes < 1 ? "vorn-text-secondary" : "vorn-accent-cyan"};
     Figure pools{
         t("mmap Disk Pools", "Disk Bellek Havuzu"),
-        s.activeDiskPoolCount < 1 ? off : size(s.diskPoolActualDiskBytes) + " / " + size(s.diskPoolVirtualBytes),
+        s.activeDiskPoolCount < 1 ? off : bytes(s.diskPoolActualDiskBytes) + " / " + bytes(s.diskPoolVirtualBytes),
         names(s.diskPoolNames), s.activeDiskPoolCount < 1 ? "vorn-text-muted" : "vorn-accent-violet"};
     Figure images{
         t("Virtual Sparse Disk", "Sanal Seyrek Disk"),
-        s.mountedSparseDiskCount < 1 ? off : size(s.sparseDiskActualBytes) + " / " + size(s.sparseDiskVirtualBytes),
+        s.mountedSparseDiskCount < 1 ? off : bytes(s.sparseDiskActualBytes) + " / " + bytes(s.sparseDiskVirtualBytes),
         names(s.sparseDiskNames), s.mountedSparseDiskCount < 1 ? "vorn-text-muted" : "vorn-mint"};
     std::optional<std::string> ramDetail = names(s.ramDiskNames);
-    if (s.reclaimedFromFrozenBytes >= 1) ramDetail = "↓ " + size(s.reclaimedFromFrozenBytes);
+    if (s.reclaimedFromFrozenBytes >= 1) ramDetail = "↓ " + bytes(s.reclaimedFromFrozenBytes);
     Figure ram{t("RAM-Disk / Frozen", "RAM-Disk / Donuk"),
-               s.mountedRAMDiskCount < 1
-                   ? t(std::to_string(s.frozenAppCount) + " frozen", std::to_string(s.frozenAppCount) + " donuk")
-                   : size(s.ramDiskTotalBytes),
+               s.mountedRAMDiskCount < 1 ? vornCountText("{0} frozen", "{0} donuk", {s.frozenAppCount}, language)
+                                         : bytes(s.ramDiskTotalBytes),
                ramDetail, s.mountedRAMDiskCount > 0 || s.frozenAppCount > 0 ? "vorn-warning" : "vorn-text-muted"};
     return {swap, pools, images, ram};
 }
@@ -148,8 +151,9 @@ VornVirtualMemoryGaugeCard::VornVirtualMemoryGaugeCard(const VornVirtualMemorySu
 
     auto* gauges = Gtk::make_managed<VornAdaptiveGrid>(260, 14, 10);
     gauges->append(*gauge(vornText("Physical RAM", "Fiziksel RAM", language),
-                          size(summary.physicalUsedBytes) + " / " + size(summary.physicalTotalBytes) + " (" +
-                              pct(summary.physicalUsedPercent()) + "%)",
+                          size(summary.physicalUsedBytes, language) + " / " +
+                              size(summary.physicalTotalBytes, language) + " (" +
+                              percent(summary.physicalUsedPercent(), language) + ")",
                           summary.physicalUsedPercent() / 100, accentColor));
     gauges->append(*gauge(vornText("Virtual RAM Area (Swap + Brevik)", "Sanal RAM Alanı (Swap + Brevik)", language),
                           virtualGaugeText(summary, language), summary.virtualUsedPercent() / 100,
@@ -179,7 +183,7 @@ Gtk::Widget* VornVirtualMemoryGaugeCard::header(const VornVirtualMemorySummary& 
     if (summary.isBrevikRunning)
         badges->append(*Gtk::make_managed<VornCapsuleLabel>("Brevik Live", "vorn-memory-live-capsule", "vorn-success"));
     if (summary.totalVirtualAllocatedBytes() >= 1) {
-        const auto effective = size(summary.totalEffectiveMemoryCapacityBytes());
+        const auto effective = size(summary.totalEffectiveMemoryCapacityBytes(), language);
         badges->append(*Gtk::make_managed<VornCapsuleLabel>(
             vornText("Effective: " + effective, "Efektif: " + effective, language), "vorn-memory-effective-capsule"));
     }
@@ -209,8 +213,7 @@ Gtk::Widget* VornVirtualMemoryGaugeCard::actionButtons(const VornVirtualMemorySu
                             "Brevik Akıllı RAM Açma tamamlandı", language);
         });
     if (summary.frozenAppCount >= 1) {
-        const auto count = std::to_string(summary.frozenAppCount);
-        button("sun.max.fill", vornText("Thaw (" + count + ")", "Uyandır (" + count + ")", language), false)
+        button("sun.max.fill", vornCountText("Thaw ({0})", "Uyandır ({0})", {summary.frozenAppCount}, language), false)
             ->signal_clicked()
             .connect([this, language] {
                 runInBackground(VornSuiteCommandKind::brevikThawAll, "Thawed all frozen apps via Brevik CLI",

@@ -37,7 +37,7 @@ VornColor VornVirtualMemoryHeaderPill::tint(const VornVirtualMemorySummary& summ
 }
 
 std::string VornVirtualMemoryHeaderPill::title(const VornVirtualMemorySummary& summary, VornLanguage language) {
-    const auto badge = summary.compactBadgeText();
+    const auto badge = summary.compactBadgeText(language);
     if (badge.empty()) return vornText("VM ON", "Sanal Bellek ON", language);
     return vornText("VM: " + badge, "Sanal Bellek: " + badge, language);
 }

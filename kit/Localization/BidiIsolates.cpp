@@ -90,18 +90,26 @@ struct Run {
     std::size_t last;  // inclusive
 };
 
-// The Latin run of one segment (code points [begin, end) free of right-to-left text), if it has one.
+// What joins a number to the Latin word after it: "8+ GB", "50% CPU", "1.5 GB".
+bool joinsFigures(UChar32 c) {
+    return c == ' ' || c == '+' || c == '%' || c == '.' || c == ',' || c == ':' || c == '/' || c == '-';
+}
+
+// The Latin run of one segment (code points [begin, end) free of right-to-left text), if it has one. It
+// starts at its first letter, or at the figures joined to it ("8+ GB RAM"), but never takes a number
+// beyond an opening bracket: in "1 (0% CPU)" the 1 belongs to the sentence around it.
 std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t begin, std::size_t end) {
-    std::optional<std::size_t> first, last;
-    bool hasLetter = false;
+    std::optional<std::size_t> firstLetter, last;
     for (std::size_t i = begin; i < end; ++i) {
         if (!isLatinOrDigit(points[i])) continue;
-        if (!first) first = i;
+        if (!firstLetter && points[i].direction == U_LEFT_TO_RIGHT) firstLetter = i;
         last = i;
-        hasLetter = hasLetter || points[i].direction == U_LEFT_TO_RIGHT;
     }
-    if (!hasLetter) return std::nullopt;  // digits alone already read left to right
-    Run run{*first, *last};
+    if (!firstLetter) return std::nullopt;  // digits alone already read left to right
+    std::size_t first = *firstLetter;
+    for (std::size_t i = first; i > begin && (isLatinOrDigit(points[i - 1]) || joinsFigures(points[i - 1].value)); --i)
+        if (isLatinOrDigit(points[i - 1])) first = i - 1;
+    Run run{first, *last};
     while (run.first > begin && leadsWord(points[run.first - 1].value)) --run.first;
     while (run.last + 1 < end) {
         const UChar32 next = points[run.last + 1].value;

@@ -1,6 +1,7 @@
 #include "kit/Localization/CompiledTemplate.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -24,11 +25,6 @@ public:
 private:
     std::vector<std::size_t> boundaries_;
 };
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 }  // namespace
 
@@ -58,25 +54,42 @@ std::optional<CompiledTemplate> CompiledTemplate::compile(std::string_view rawSo
 }
 
 std::optional<std::string> CompiledTemplate::apply(std::string_view text) const {
+    if (plural_) return std::nullopt;
     const auto found = captures(text);
     if (!found) return std::nullopt;
-    if (!plural_) return format_->finished(filled(*found));
-    std::vector<PluralMessage::Argument> arguments;
-    for (const auto capture : *found) {
-        if (const auto number = LanguageValueFormat::wholeNumber(capture))
-            arguments.emplace_back(*number);
-        else
-            arguments.emplace_back(format_->inserted(capture));
-    }
-    auto formatted = plural_->format(arguments);
+    std::vector<std::string> values;
+    values.reserve(found->size());
+    for (const auto capture : *found) values.push_back(format_->inserted(capture));
+    return format_->finished(filledIn(targetTemplate_, values));
+}
+
+std::optional<std::string> CompiledTemplate::applyCounts(const std::vector<std::int64_t>& counts) const {
+    if (counts.size() != static_cast<std::size_t>(placeholderCount())) return std::nullopt;
+    std::vector<std::string> shown;
+    shown.reserve(counts.size());
+    for (const auto count : counts) shown.push_back(format_->insertedCount(count));
+    if (!plural_) return format_->finished(filledIn(targetTemplate_, shown));
+    auto formatted = plural_->format(counts, shown);
     if (!formatted) return std::nullopt;
     return format_->finished(std::move(*formatted));
 }
 
-std::string CompiledTemplate::filled(const std::vector<std::string_view>& values) const {
-    std::string result = targetTemplate_;
-    for (std::size_t i = 0; i < values.size(); ++i) replaceAll(result, placeholder(i), format_->inserted(values[i]));
-    return result;
+std::string CompiledTemplate::filledIn(std::string text, const std::vector<std::string>& values) {
+    // One pass, so that a value holding "{1}" stays as it is.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        std::size_t index = 0;
+        const auto [end, error] = std::from_chars(text.data() + open + 1, text.data() + close, index);
+        if (error != std::errc() || end != text.data() + close || close == open + 1 || index >= values.size()) continue;
+        out.append(text, copied, open - copied).append(values[index]);
+        copied = close + 1;
+        open = close;
+    }
+    return out.append(text, copied);
 }
 
 std::optional<std::vector<std::string_view>> CompiledTemplate::captures(std::string_view text) const {

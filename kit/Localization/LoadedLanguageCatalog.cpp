@@ -23,6 +23,8 @@ LoadedLanguageCatalog::LoadedLanguageCatalog(const StringMap& strings,
         if (target.empty()) continue;
         auto compiled = CompiledTemplate::compile(source, target, format);
         if (!compiled) continue;
+        bySource_.insert_or_assign(UnicodeText::nfc(source), *compiled);
+        if (compiled->choosesForms()) continue;  // only counts choose forms
         const std::string& first = compiled->sourceLiterals().front();
         const std::string& last = compiled->sourceLiterals().back();
         if (UnicodeText::graphemeCount(first) >= 2) {
@@ -51,6 +53,13 @@ std::optional<std::string> LoadedLanguageCatalog::applyFirst(const TemplateBucke
     for (const auto& compiled : it->second)
         if (auto translated = compiled.apply(english)) return translated;
     return std::nullopt;
+}
+
+std::optional<std::string> LoadedLanguageCatalog::counted(std::string_view englishTemplate,
+                                                          const std::vector<std::int64_t>& counts) const {
+    const auto found = bySource_.find(UnicodeText::nfc(englishTemplate));
+    if (found == bySource_.end()) return std::nullopt;
+    return found->second.applyCounts(counts);
 }
 
 std::optional<std::string> LoadedLanguageCatalog::lookup(std::optional<std::string_view> key,

@@ -5,25 +5,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace vorn {
 
 // A translation in ICU MessageFormat with plural arguments, such as
-// "{0, plural, one {# служба} few {# службы} many {# служб} other {# службы}}": the number given for a
-// plural argument picks the form by the plural rules of the locale and fills its "#" in the locale's digits.
+// "{0, plural, one {# служба} few {# службы} many {# служб} other {# службы}}": count i picks the forms of
+// {i, plural, …} by the plural rules of the locale. ICU only chooses; what "#" and a plain {i} read is
+// given with the count, so every number is written by the caller's one formatter.
 class PluralMessage {
 public:
-    using Argument = std::variant<std::int64_t, std::string>;
-
     // Whether a translation has a plural argument at all, and so is read as MessageFormat.
     static bool isPluralPattern(std::string_view pattern);
-    // Nothing when the pattern is not valid MessageFormat.
+    // Nothing when the pattern is not valid MessageFormat, names an argument or offsets a plural.
     static std::optional<PluralMessage> compile(std::string_view pattern, const std::string& localeID);
 
-    // Argument i fills {i}; nothing when a plural argument is given no number.
-    std::optional<std::string> format(const std::vector<Argument>& arguments) const;
+    // `shown[i]` is what "#" in {i, plural, …} and a plain {i} put in place of counts[i]; nothing when the
+    // pattern has an argument beyond the counts.
+    std::optional<std::string> format(const std::vector<std::int64_t>& counts,
+                                      const std::vector<std::string>& shown) const;
 
 private:
     struct Prototype;

@@ -99,7 +99,10 @@ std::string VornLanguage::displayName() const {
 
 std::string VornLanguage::listedName() const {
     if (UnicodeText::equalsIgnoringCase(nativeName(), englishName())) return std::string(nativeName());
-    return BidiIsolates::isolated(nativeName()) + " (" + std::string(englishName()) + ")";
+    // A name in a left-to-right script reads as one with its English name, whatever the list's direction;
+    // a right-to-left name and its English name are each set apart, and the list orders them.
+    if (!isRTL()) return BidiIsolates::isolated(displayName());
+    return BidiIsolates::isolated(nativeName()) + " (" + BidiIsolates::isolated(englishName()) + ")";
 }
 
 std::string_view VornLanguage::paragraphMark() const {

@@ -72,8 +72,9 @@ public:
     std::string_view nativeName() const;
     std::string_view englishName() const;
     std::string displayName() const;
-    // displayName with the native name set apart, so that in a list "العربية (Arabic)" keeps the list's
-    // direction; put paragraphMark() of the interface language first.
+    // displayName set apart from a list in either direction: "Azərbaycanca (Azerbaijani)" reads as one
+    // from the left in an Arabic list too, and "العربية (Arabic)" keeps the list's direction between its
+    // two names; put paragraphMark() of the interface language first.
     std::string listedName() const;
     // The invisible mark that lays a text out in this interface language's direction, whatever it opens with.
     std::string_view paragraphMark() const;

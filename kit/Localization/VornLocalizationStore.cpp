@@ -76,6 +76,24 @@ std::string VornLocalizationStore::resolve(std::optional<std::string_view> key, 
     return std::string(en);
 }
 
+std::string VornLocalizationStore::resolveCounts(std::string_view en, std::string_view tr,
+                                                 const std::vector<std::int64_t>& counts, VornLanguage language) const {
+    const auto format = LanguageValueFormat::forLanguage(language);
+    if (auto overridden = customOverride(std::nullopt, en))
+        if (const auto own = CompiledTemplate::compile(en, *overridden, format))
+            if (auto filled = own->applyCounts(counts)) return *filled;
+    if (language != VornLanguage::en && language != VornLanguage::tr) {
+        if (auto found = catalog(language)->counted(en, counts)) return *found;
+        if (auto parent = language.fallbackParent())
+            if (auto found = catalog(*parent)->counted(en, counts)) return *found;
+    }
+    // English, Turkish, and English where a catalog lacks the text: numbers still in the language's digits.
+    std::vector<std::string> shown;
+    shown.reserve(counts.size());
+    for (const auto count : counts) shown.push_back(format->insertedCount(count));
+    return CompiledTemplate::filledIn(std::string(language == VornLanguage::tr && !tr.empty() ? tr : en), shown);
+}
+
 void VornLocalizationStore::preloadIfNeeded(VornLanguage language) {
     if (language == VornLanguage::en || language == VornLanguage::tr) return;
     (void)catalog(language);

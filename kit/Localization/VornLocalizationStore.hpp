@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,9 @@ public:
 
     std::string resolve(std::optional<std::string_view> key, std::string_view en, std::string_view tr,
                         VornLanguage language) const;
+    // The template `en` ("{0} awake") or its translation, with count i in place of {i}.
+    std::string resolveCounts(std::string_view en, std::string_view tr, const std::vector<std::int64_t>& counts,
+                              VornLanguage language) const;
     std::string string(std::string_view key, std::string_view en, std::string_view tr, VornLanguage language) const {
         return resolve(key, en, tr, language);
     }

@@ -53,10 +53,11 @@ double VornVirtualMemorySummary::virtualUsedPercent() const {
     return percentOf(totalVirtualUsedBytes(), totalVirtualAllocatedBytes());
 }
 
-std::string VornVirtualMemorySummary::virtualSpaceUsageText() const {
+std::string VornVirtualMemorySummary::virtualSpaceUsageText(VornLanguage language) const {
     const auto allocated = totalVirtualAllocatedBytes();
-    if (allocated < 1) return "0 B";
-    return VornByteFormatter::format(totalVirtualUsedBytes()) + " / " + VornByteFormatter::format(allocated);
+    if (allocated < 1) return VornByteFormatter::format(0, language);
+    return VornByteFormatter::format(totalVirtualUsedBytes(), language) + " / " +
+           VornByteFormatter::format(allocated, language);
 }
 
 std::string VornVirtualMemorySummary::compactVirtualUsedToken() const {
@@ -72,15 +73,16 @@ std::string VornVirtualMemorySummary::compactVirtualUsedToken() const {
     return g < 10 ? fmt::format("{:.1f}G", g) : fmt::format("{:.0f}G", g);
 }
 
-std::string VornVirtualMemorySummary::compactBadgeText() const {
+std::string VornVirtualMemorySummary::compactBadgeText(VornLanguage language) const {
+    const auto size = [language](std::int64_t bytes) { return VornByteFormatter::format(bytes, language); };
     std::vector<std::string> pieces;
-    if (activeDiskPoolCount >= 1) pieces.push_back("Pool " + VornByteFormatter::format(diskPoolVirtualBytes));
-    if (mountedSparseDiskCount >= 1) pieces.push_back("vDisk " + VornByteFormatter::format(sparseDiskVirtualBytes));
-    if (mountedRAMDiskCount >= 1) pieces.push_back("RAMDisk " + VornByteFormatter::format(ramDiskTotalBytes));
+    if (activeDiskPoolCount >= 1) pieces.push_back("Pool " + size(diskPoolVirtualBytes));
+    if (mountedSparseDiskCount >= 1) pieces.push_back("vDisk " + size(sparseDiskVirtualBytes));
+    if (mountedRAMDiskCount >= 1) pieces.push_back("RAMDisk " + size(ramDiskTotalBytes));
     if (swapUsedBytes >= 1)
-        pieces.push_back("Swap " + VornByteFormatter::format(swapUsedBytes));
+        pieces.push_back("Swap " + size(swapUsedBytes));
     else if (swapTotalBytes >= 1 && pieces.empty())
-        pieces.push_back("Swap 0 B / " + VornByteFormatter::format(swapTotalBytes));
+        pieces.push_back("Swap " + size(0) + " / " + size(swapTotalBytes));
     std::string text;
     for (const auto& piece : pieces) text += (text.empty() ? "" : " + ") + piece;
     return text;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/Localization/VornLanguage.hpp"
+
 namespace vorn {
 
 // One picture of the machine's memory as the suite shows it: physical, compressed and swap memory,
@@ -52,11 +54,11 @@ struct VornVirtualMemorySummary {
     double swapUsedPercent() const;
     double virtualUsedPercent() const;
     // "used / allocated", or "0 B" with nothing allocated.
-    std::string virtualSpaceUsageText() const;
+    std::string virtualSpaceUsageText(VornLanguage language) const;
     // A short gigabyte figure of what is used, else of what is allotted: "150G", "2.5G", "350M".
     std::string compactVirtualUsedToken() const;
     // "Pool 8.00 GB + RAMDisk 2.00 GB + Swap 500.0 KB"; empty when nothing is there.
-    std::string compactBadgeText() const;
+    std::string compactBadgeText(VornLanguage language) const;
 
     bool operator==(const VornVirtualMemorySummary&) const = default;
 };

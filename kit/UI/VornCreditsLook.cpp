@@ -37,7 +37,7 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
     credits->add_css_class("vorn-tabular-figures");
     credits->add_css_class("vorn-rounded-text");
     credits->set_valign(Gtk::Align::BASELINE);
-    auto* dollars = vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance), "vorn-credits-dollars");
+    auto* dollars = vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance, language), "vorn-credits-dollars");
     dollars->add_css_class("vorn-tabular-figures");
     dollars->set_valign(Gtk::Align::BASELINE);
     amounts->append(*credits);

@@ -18,6 +18,7 @@
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackClipboard.hpp"
 
@@ -288,8 +289,9 @@ Gtk::Widget* VornFeedbackSheet::receiptCard(const VornFeedbackReceipt& receipt) 
     pill->add_css_class("vorn-feedback-reference");
     reference->append(*pill);
     if (receipt.attachmentsCount >= 1)
-        reference->append(
-            *styledLabel("\U0001F4F7 " + std::to_string(receipt.attachmentsCount), "vorn-feedback-attachments-count"));
+        reference->append(*styledLabel(
+            "\U0001F4F7 " + VornNumberFormat::of(uiState_->inputs().language).integer(receipt.attachmentsCount),
+            "vorn-feedback-attachments-count"));
     card->append(*reference);
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     buttons->set_margin_top(4);
@@ -395,7 +397,7 @@ void VornFeedbackSheet::renderScreenshots() {
             // Bytes that are no image leave the tile with its size and remove button only.
         }
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
-        auto* size = styledLabel(shot.formattedSize(), "vorn-feedback-shot-size", true);
+        auto* size = styledLabel(shot.formattedSize(uiState_->inputs().language), "vorn-feedback-shot-size", true);
         size->set_wrap(false);
         row->append(*size);
         row->append(*spacer());

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "kit/Localization/LanguageValueFormat.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 
 namespace vorn {
 namespace {
@@ -75,7 +75,7 @@ std::string VornRelativeTimeFormatter::format(std::chrono::system_clock::time_po
     // A moment that is now has just happened, as one an instant earlier: "0 sec. ago", not "in 0 sec.".
     const double amount = offset == 0 ? -0.0 : std::trunc(offset / chosen.seconds);
 
-    const auto* formatter = formatterFor(LanguageValueFormat::numbersLocale(language));
+    const auto* formatter = formatterFor(VornNumberFormat::localeOf(language));
     if (!formatter) return {};
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString text;

@@ -7,9 +7,14 @@ whether its language reads right to left. pt-PT and zh-Hant hold only what diffe
 the lookup falls back to.
 
 A template's translation may choose forms by a count in ICU MessageFormat ("{0, plural, one {# file} other
-{# files}}"). ICU (Debian's python3-icu, hence the system interpreter) must read it, each plural argument must give
+{# files}}") where the code passes the text with its counts (vornCountText), never where it fills the text in
+first. ICU (Debian's python3-icu, hence the system interpreter) must read it, each plural argument must give
 every form the language's whole numbers below a million take (above, ICU falls back to "other") and no form
 that only fractions take, and every form must keep the English text's placeholders.
+
+Numbers follow one rule per language: Persian writes its own digits (0 to 9 stay only inside a Latin-script
+name or address: "Office 365", "x86_64", "127.0.0.1"), every other language 0 to 9. A right-to-left translation
+never joins two values with a slash: each value is isolated, and "{0}/{1}" would read backwards; it says "of".
 
     scripts/lint/catalog-check.py [source root]
 """
@@ -32,6 +37,13 @@ LANGUAGE_ROW = re.compile(r'\{\s*"([A-Za-z-]+)"\s*,\s*"[^"]*"\s*,\s*"[^"]*"\s*\}
 PLURAL_ARGUMENT = re.compile(r"\{\s*\d+\s*,\s*plural\s*,")
 PLURAL_HEAD = re.compile(r"\{\s*(\d+)\s*,\s*plural\s*,")
 SELECTOR = re.compile(r"\s*(=\d+|[a-z]+)\s*\{")
+PERSIAN_DIGITS = "۰۱۲۳۴۵۶۷۸۹"
+EASTERN_DIGITS = re.compile("[٠-٩۰-۹]")
+# Figures that belong to a Latin-script name or address: touching a letter ("x86_64"), joined to other
+# figures by a dot, colon or slash ("127.0.0.1:47892", "5.0"), or after a Latin word ("Office 365").
+LATIN_FIGURES = re.compile(r"(?<![A-Za-z_0-9.:/])(?<![A-Za-z] )[0-9]+(?![0-9A-Za-z_]|[.:/][0-9])")
+VALUES_BY_SLASH = re.compile(r"[}#]\s*/\s*[{#]")
+SYNTAX_NUMBERS = re.compile(r"\{\s*\d+|=\d+\s*\{")
 # Whole numbers below a million: CLDR's rules for them look at the last two or three digits and, for
 # thousands, at the rest.
 COUNTS = [*range(1000), *range(1000, 1_000_000, 1000)]
@@ -149,6 +161,19 @@ def plural_problems(code, key, value):
     return problems
 
 
+def number_problem(code, key, value):
+    """Why a translation writes its numbers against its language's rule, or None."""
+    text = SYNTAX_NUMBERS.sub("", value)
+    if code in RIGHT_TO_LEFT and VALUES_BY_SLASH.search(value):
+        return f"{code}: the translation of {key!r} joins two values with a slash, which reads backwards from the right"
+    if code == "fa":
+        if LATIN_FIGURES.search(text):
+            return f"{code}: the translation of {key!r} writes a number in 0 to 9, not in {PERSIAN_DIGITS}"
+    elif EASTERN_DIGITS.search(text):
+        return f"{code}: the translation of {key!r} writes a number in digits other than 0 to 9"
+    return None
+
+
 def is_template(text):
     return bool(PLACEHOLDER.search(text))
 
@@ -188,7 +213,9 @@ def read_catalog(path):
 def check(root):
     """Every problem found, as lines of text."""
     root = Path(root)
-    texts = set(load_extractor().Extractor(root).run())
+    extractor = load_extractor().Extractor(root)
+    texts = set(extractor.run())
+    counted = extractor.counted()
     problems = [f"the text {t!r} cannot be translated: {why}" for t in sorted(texts) if (why := template_problem(t) if is_template(t) else None)]
     folder = root / "resources" / "localization"
     catalogs = {}
@@ -217,9 +244,17 @@ def check(root):
                 wanted = "templates" if is_template(key) else "strings"
                 problems.append(f'{code}: {key!r} belongs in "{wanted}"')
             elif value and section == "templates" and is_plural(value):
-                problems.extend(plural_problems(code, key, value))
+                if key in counted:
+                    problems.extend(plural_problems(code, key, value))
+                else:
+                    problems.append(
+                        f"{code}: the translation of {key!r} chooses plural forms, but the code fills the text in "
+                        "before the lookup; pass its counts to vornCountText"
+                    )
             elif value and placeholders(value) != placeholders(key):
                 problems.append(f"{code}: the translation of {key!r} has the placeholders {placeholders(value)}")
+            if value and key in texts and (why := number_problem(code, key, value)):
+                problems.append(why)
     for code, translations in catalogs.items():
         parent = catalogs.get(FALLBACK_PARENT.get(code), {})
         for key in sorted(texts):

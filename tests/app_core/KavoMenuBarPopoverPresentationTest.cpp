@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
+#include "kit/Localization/VornLocalizationStore.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
 
 using namespace vorn;
 using P = KavoMenuBarPopoverPresentation;
@@ -54,16 +57,39 @@ TEST(KavoMenuBarPopoverPresentation, RowsShowTheCountElseTheMoonWhileAsleepAndDi
             states[service.id].lifecycle = *c.lifecycle;
             states[service.id].unreadCount = c.unread;
         }
-        EXPECT_EQ(P::serviceRow(service, states, c.colored), c.expected);
+        EXPECT_EQ(P::serviceRow(service, states, c.colored, VornLanguage::en), c.expected);
     }
     service.accentHex = 0x000000;  // white text on a dark accent
-    EXPECT_FALSE(P::serviceRow(service, {{service.id, {}}}, true).pillStyle.darkText);
+    EXPECT_FALSE(P::serviceRow(service, {{service.id, {}}}, true, VornLanguage::en).pillStyle.darkText);
 }
 
 TEST(KavoMenuBarPopoverPresentation, TheSnoozeEndShowsOnlyWhileDoNotDisturbIsOn) {
     EXPECT_EQ(P::doNotDisturbLabel(true, std::nullopt), (P::DoNotDisturbLabel{"bell.slash.fill", true, std::nullopt}));
     EXPECT_EQ(P::doNotDisturbLabel(true, "15:05"), (P::DoNotDisturbLabel{"bell.slash.fill", true, "15:05"}));
     EXPECT_EQ(P::doNotDisturbLabel(false, "15:05"), (P::DoNotDisturbLabel{"bell.fill", false, std::nullopt}));
+}
+
+// Through the shipped catalogs: both counts are numbers, so the plural forms choose by the awake count
+// instead of falling back to English, and a right-to-left language reads "3 of 5" from the right.
+TEST(KavoMenuBarPopoverPresentation, TheCounterReadsInEachLanguageThroughTheShippedCatalogs) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    VornLocalizationStore::shared().reloadCatalogs();
+    const struct {
+        VornLanguage language;
+        int awake;
+        const char* expected;
+    } cases[] = {
+        {VornLanguage::fr, 1, "1/5 actif"},
+        {VornLanguage::fr, 3, "3/5 actifs"},
+        {VornLanguage::es, 3, "3/5 activos"},
+        {VornLanguage::ptPT, 1, "1/5 ativo"},
+        {VornLanguage::de, 3, "3/5 wach"},
+        {VornLanguage::ar, 3, "مستيقظة: \u20683\u2069 من \u20685\u2069"},
+        {VornLanguage::fa, 3, "\u2068۳\u2069 از \u2068۵\u2069 بیدار"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(P::counterText(c.awake, 5, c.language), c.expected) << c.language.rawValue() << " " << c.awake;
 }
 
 TEST(KavoMenuBarPopoverPresentation, TextsInBothLanguagesAndHiddenPreviewsKeepTheHeadline) {

@@ -145,7 +145,8 @@ TEST(KavoServiceEditStateTest, ACustomAgentTheEngineWouldRefuseIsRefusedAndKeptI
 TEST(KavoServiceEditStateTest, ZoomReadsAsAWholePercentage) {
     const std::pair<double, const char*> cases[] = {
         {1.0, "100%"}, {1.15, "115%"}, {0.6, "60%"}, {2.0, "200%"}, {0.505, "51%"}};
-    for (const auto& [zoom, text] : cases) EXPECT_EQ(KavoServiceEditState::zoomPercentText(zoom), text) << zoom;
+    for (const auto& [zoom, text] : cases)
+        EXPECT_EQ(KavoServiceEditState::zoomPercentText(zoom, VornLanguage::en), text) << zoom;
 }
 
 }  // namespace

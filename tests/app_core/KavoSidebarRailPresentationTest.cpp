@@ -65,10 +65,11 @@ TEST(KavoSidebarRailPresentation, TooltipQuotesTheShortcutOnlyForTheFirstNineRow
 }
 
 TEST(KavoSidebarRailPresentation, CountsMarksAndPills) {
-    EXPECT_FALSE(P::countText(0));
-    EXPECT_EQ(P::countText(1), "1");
-    EXPECT_EQ(P::countText(99), "99");
-    EXPECT_EQ(P::countText(100), "99+");
+    EXPECT_FALSE(P::countText(0, VornLanguage::en));
+    EXPECT_EQ(P::countText(1, VornLanguage::en), "1");
+    EXPECT_EQ(P::countText(99, VornLanguage::en), "99");
+    EXPECT_EQ(P::countText(100, VornLanguage::en), "99+");
+    EXPECT_EQ(P::countText(100, VornLanguage::fa), "۹۹+");
 
     KavoServiceRuntimeState state;
     state.hasActivityDot = true;

@@ -37,7 +37,7 @@ TEST(KavoTrayPresentation, DoNotDisturbOutranksUnreadWhichOutranksActivity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.unread << " dnd " << c.doNotDisturb << " dot " << c.dot);
-        EXPECT_EQ(P::badge(c.unread, c.doNotDisturb, c.dot), c.expected);
+        EXPECT_EQ(P::badge(c.unread, c.doNotDisturb, c.dot, VornLanguage::en), c.expected);
     }
 }
 
@@ -46,10 +46,10 @@ TEST(KavoTrayPresentation, TheTooltipListsExactCountsInListOrderAndOnlyForServic
     const std::vector<KavoServiceInstance> services{mail, quiet, fresh, slack};
     std::map<VornUUID, KavoServiceRuntimeState> states{
         {slack.id, unread(3)}, {mail.id, unread(120)}, {quiet.id, unread(0)}};
-    EXPECT_EQ(P::tooltip(services, states), "VornKavo \u00B7 Mail: 120 \u00B7 Slack: 3");
+    EXPECT_EQ(P::tooltip(services, states, VornLanguage::en), "VornKavo \u00B7 Mail: 120 \u00B7 Slack: 3");
     states[slack.id].unreadCount = 0;
     states[mail.id].unreadCount = 0;
-    EXPECT_EQ(P::tooltip(services, states), "VornKavo \u2014 Unified Messaging Hub");
+    EXPECT_EQ(P::tooltip(services, states, VornLanguage::en), "VornKavo \u2014 Unified Messaging Hub");
 }
 
 TEST(KavoTrayPresentation, TheMenuNamesTheDoNotDisturbStateItWouldReachInEitherLanguage) {

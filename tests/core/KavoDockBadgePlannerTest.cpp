@@ -27,7 +27,8 @@ protected:
     }
     std::vector<std::string> labels(int slots, bool colored = true) const {
         std::vector<std::string> out;
-        for (const auto& b : KavoDockBadgePlanner::plan(services, states, false, colored, slots).badges) {
+        for (const auto& b :
+             KavoDockBadgePlanner::plan(services, states, false, colored, slots, VornLanguage::en).badges) {
             out.push_back(b.serviceName + ":" + b.label);
         }
         return out;
@@ -37,18 +38,18 @@ protected:
 };
 
 TEST_F(DockPlan, NothingToShowUnlessDoNotDisturb) {
-    EXPECT_TRUE(KavoDockBadgePlanner::plan({}, {}, false, true, 4).isEmpty());
+    EXPECT_TRUE(KavoDockBadgePlanner::plan({}, {}, false, true, 4, VornLanguage::en).isEmpty());
     addServices({3});
     states.clear();
-    const auto quiet = KavoDockBadgePlanner::plan(services, states, false, true, 4);
+    const auto quiet = KavoDockBadgePlanner::plan(services, states, false, true, 4, VornLanguage::en);
     EXPECT_TRUE(quiet.isEmpty());
     EXPECT_EQ(quiet.totalUnreadCount, 0);
-    EXPECT_FALSE(KavoDockBadgePlanner::plan(services, states, true, true, 4).isEmpty());
+    EXPECT_FALSE(KavoDockBadgePlanner::plan(services, states, true, true, 4, VornLanguage::en).isEmpty());
 }
 
 TEST_F(DockPlan, PlainBadgeCarriesOnlyTheTotal) {
     addServices({3, 5});
-    const auto plan = KavoDockBadgePlanner::plan(services, states, false, false, 4);
+    const auto plan = KavoDockBadgePlanner::plan(services, states, false, false, 4, VornLanguage::en);
     EXPECT_TRUE(plan.badges.empty());
     EXPECT_EQ(plan.totalUnreadCount, 8);
     EXPECT_FALSE(plan.usesColoredPerServiceBadges);
@@ -63,7 +64,7 @@ TEST_F(DockPlan, PillsByCountThenOrderWithAnOverflowPill) {
     EXPECT_EQ(labels(-3), oneSlot);
     EXPECT_EQ(labels(10), labels(4));
 
-    const auto plan = KavoDockBadgePlanner::plan(services, states, true, true, 4);
+    const auto plan = KavoDockBadgePlanner::plan(services, states, true, true, 4, VornLanguage::en);
     const auto& overflow = plan.badges.back();
     EXPECT_EQ(overflow, (KavoDockBadgeItem{std::nullopt, "Other", "+3", 0x38E8FF, 3, false, true}));
     EXPECT_EQ(plan.badges.front(), (KavoDockBadgeItem{services[0].id, "S0", "9", 0x100000, 9, false, false}));
@@ -79,14 +80,14 @@ TEST_F(DockPlan, ExactlyAsManyEntriesAsSlotsNeedNoOverflow) {
 TEST_F(DockPlan, LargeCountsAndDots) {
     addServices({150, -1, -1, 7, 120});
     EXPECT_EQ(labels(2), (std::vector<std::string>{"S0:99+", "Other:+99"}));
-    const auto plan = KavoDockBadgePlanner::plan(services, states, false, true, 2);
+    const auto plan = KavoDockBadgePlanner::plan(services, states, false, true, 2, VornLanguage::en);
     EXPECT_EQ(plan.badges[0].count, 150);
     EXPECT_EQ(plan.badges[1].count, 129);  // 120 + 7 + 1 + 1
     EXPECT_TRUE(plan.hasAnyActivityDot);
     // Dots come after counts and show as a bullet.
     EXPECT_EQ(labels(4), (std::vector<std::string>{"S0:99+", "S4:99+", "S3:7", "Other:+2"}));
     services.resize(3);
-    const auto dots = KavoDockBadgePlanner::plan(services, states, false, true, 4);
+    const auto dots = KavoDockBadgePlanner::plan(services, states, false, true, 4, VornLanguage::en);
     EXPECT_EQ(dots.badges[1], (KavoDockBadgeItem{services[1].id, "S1", "\xE2\x80\xA2", 0x100001, 0, true, false}));
 }
 
@@ -94,7 +95,7 @@ TEST_F(DockPlan, ACountHidesTheDotAndSleepingServicesStillCount) {
     addServices({2, 3});
     states[services[0].id].hasActivityDot = true;
     states[services[1].id].lifecycle = KavoServiceLifecycle::sleeping;
-    const auto plan = KavoDockBadgePlanner::plan(services, states, false, true, 4);
+    const auto plan = KavoDockBadgePlanner::plan(services, states, false, true, 4, VornLanguage::en);
     EXPECT_FALSE(plan.hasAnyActivityDot);
     EXPECT_EQ(plan.totalUnreadCount, 5);
     EXPECT_FALSE(plan.badges[1].isDotOnly);
@@ -102,8 +103,8 @@ TEST_F(DockPlan, ACountHidesTheDotAndSleepingServicesStillCount) {
 
 TEST_F(DockPlan, EqualInputsGiveEqualPlans) {
     addServices({2, 3});
-    const auto a = KavoDockBadgePlanner::plan(services, states, false, true, 4);
-    EXPECT_EQ(a, KavoDockBadgePlanner::plan(services, states, false, true, 4));
+    const auto a = KavoDockBadgePlanner::plan(services, states, false, true, 4, VornLanguage::en);
+    EXPECT_EQ(a, KavoDockBadgePlanner::plan(services, states, false, true, 4, VornLanguage::en));
     auto b = a;
     b.badges[0].label = "x";
     EXPECT_NE(a, b);

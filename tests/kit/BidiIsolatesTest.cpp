@@ -27,6 +27,8 @@ TEST(BidiIsolatesTest, IsolatesEachLatinRunWithWhatSticksToIt) {
         {"۰٪ CPU در حالت بیکاری", "۰٪ ⟦CPU⟧ در حالت بیکاری"},      // Persian digits read with the Persian text
         {"فعال ⟦Shift+Ctrl+[⟧ الآن", "فعال ⟦Shift+Ctrl+[⟧ الآن"},  // already isolated values stay whole
         {"Office 365 و Outlook", "⟦Office 365⟧ و ⟦Outlook⟧"},
+        {"نائمة: 1 (0% CPU)", "نائمة: 1 (⟦0% CPU⟧)"},  // a number before a bracket stays with the sentence
+        {"ערים: ⟦2⟧ · שינה: 1 (0% CPU)", "ערים: ⟦2⟧ · שינה: 1 (⟦0% CPU⟧)"},
         {"פתח את VornKavo\nושם Linux", "פתח את ⟦VornKavo⟧\nושם ⟦Linux⟧"},
         {"כללי", "כללי"},
         {"", ""},

@@ -10,7 +10,7 @@ using vorn::LanguageValueFormat;
 using vorn::PluralMessage;
 using L = vorn::VornLanguage;
 
-TEST(LanguageValueFormatTest, PutsValuesInTheLanguagesDigitsAndIsolatesTheRestRightToLeft) {
+TEST(LanguageValueFormatTest, PutsValuesInTheLanguagesDigitsAndIsolatesTheRestAndCountsRightToLeft) {
     struct Case {
         L language;
         const char* value;
@@ -33,6 +33,8 @@ TEST(LanguageValueFormatTest, PutsValuesInTheLanguagesDigitsAndIsolatesTheRestRi
         EXPECT_EQ(LanguageValueFormat::forLanguage(c.language)->inserted(c.value), c.expected)
             << c.language.rawValue() << " " << c.value;
     EXPECT_EQ(LanguageValueFormat::verbatim()->inserted("12345"), "12345");
+    EXPECT_EQ(LanguageValueFormat::forLanguage(L::fa)->insertedCount(7), "\u2068۷\u2069");
+    EXPECT_EQ(LanguageValueFormat::forLanguage(L::de)->insertedCount(1234), "1.234");
     EXPECT_EQ(LanguageValueFormat::verbatim()->finished("Sprandel אינו"), "Sprandel אינו");
     EXPECT_EQ(LanguageValueFormat::forLanguage(L::he)->finished("Sprandel אינו"), "\u200F\u2068Sprandel\u2069 אינו");
 }
@@ -45,14 +47,19 @@ TEST(LanguageValueFormatTest, OnlyPlainWholeNumbersCount) {
         EXPECT_FALSE(LanguageValueFormat::wholeNumber(value)) << value;
 }
 
-TEST(PluralMessageTest, ChoosesTheFormByTheLocalesRulesAndRejectsBadPatterns) {
-    const auto message =
-        PluralMessage::compile("{0, plural, one {# файл} few {# файла} many {# файлов} other {# файла}} в {1}", "ru");
+// ICU only chooses the form; "#" and a plain {i} read what the caller's formatter wrote for the count.
+TEST(PluralMessageTest, ChoosesTheFormByTheLocalesRulesAndWritesTheGivenNumbers) {
+    const auto message = PluralMessage::compile(
+        "{0, plural, one {# файл} few {# файла} many {# файлов} other {# файла}} из {1} ({1, plural, one {'#'# "
+        "'{'папка'}'} other {'#'# папок}})",
+        "ru");
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->format({std::int64_t{22}, std::string("Slack")}), "22 файла в Slack");
-    EXPECT_EQ(message->format({std::int64_t{11}, std::string("Slack")}), "11 файлов в Slack");
-    EXPECT_EQ(message->format({std::string("many"), std::string("Slack")}), std::nullopt);  // no count to choose by
+    EXPECT_EQ(message->format({22, 5}, {"22", "пять"}), "22 файла из пять (#пять папок)");
+    EXPECT_EQ(message->format({11, 1}, {"⁨11⁩", "⁨1⁩"}),
+              "⁨11⁩ файлов из ⁨1⁩ (#⁨1⁩ {папка})");
+    EXPECT_EQ(message->format({1}, {"1"}), std::nullopt);  // {1} is given no count
     EXPECT_FALSE(PluralMessage::compile("{0, plural, one {# файл} other {# файлов}", "ru"));
+    EXPECT_FALSE(PluralMessage::compile("{0, plural, offset:1 one {# файл} other {# файлов}}", "ru"));
     EXPECT_TRUE(PluralMessage::isPluralPattern("Bis zu { 0 ,plural, one {#} other {#}}"));
     EXPECT_FALSE(PluralMessage::isPluralPattern("{0} Dateien ({1})"));
 }

@@ -13,6 +13,7 @@ namespace {
 
 using vorn::VornByteFormatter;
 using vorn::VornChecksum;
+using L = vorn::VornLanguage;
 
 // The same texts whatever the process locale: German and Turkish use a decimal comma.
 class VornByteFormatterTest : public ::testing::TestWithParam<const char*> {
@@ -33,28 +34,32 @@ TEST_P(VornByteFormatterTest, FormatsByteCounts) {
         {999, "999 B"},
         {1'000, "1.0 KB"},
         {1'536, "1.5 KB"},
-        {999'999, "1000.0 KB"},
+        {999'999, "1,000.0 KB"},
         {1'000'000, "1.0 MB"},
         {1'500'000'000, "1.50 GB"},
         {2'000'000'000'000, "2.00 TB"},
-        {INT64_MAX, "9223372.04 TB"},
+        {INT64_MAX, "9,223,372.04 TB"},
     };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(VornByteFormatter::format(bytes), text) << bytes;
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(VornByteFormatter::format(bytes, L::en), text) << bytes;
+    // The interface language writes the number, whatever the process locale.
+    EXPECT_EQ(VornByteFormatter::format(1'536, L::de), "1,5 KB");
+    EXPECT_EQ(VornByteFormatter::format(1'536, L::fa), "۱٫۵ KB");
 }
 
 TEST_P(VornByteFormatterTest, FormatsRatesAndDurations) {
     const std::pair<double, const char*> rates[] = {
-        {-3, "0 B/s"},       {NAN, "0 B/s"},          {999.5, "1000 B/s"}, {0.4, "0 B/s"},
+        {-3, "0 B/s"},       {NAN, "0 B/s"},          {999.5, "1,000 B/s"}, {0.4, "0 B/s"},
         {1'000, "1.0 KB/s"}, {2'500'000, "2.5 MB/s"}, {3e9, "3.00 GB/s"},
     };
-    for (const auto& [rate, text] : rates) EXPECT_EQ(VornByteFormatter::formatRate(rate), text) << rate;
+    for (const auto& [rate, text] : rates) EXPECT_EQ(VornByteFormatter::formatRate(rate, L::en), text) << rate;
 
     const std::pair<double, const char*> durations[] = {
         {0, "00:00"},          {59.5, "01:00"}, {3599.4, "59:59"}, {3599.5, "1:00:00"}, {3'725, "1:02:05"},
         {100'000, "27:46:40"}, {-10, "00:00"},  {NAN, "00:00"},    {INFINITY, "00:00"},
     };
     for (const auto& [seconds, text] : durations)
-        EXPECT_EQ(VornByteFormatter::formatDuration(seconds), text) << seconds;
+        EXPECT_EQ(VornByteFormatter::formatDuration(seconds, L::en), text) << seconds;
+    EXPECT_EQ(VornByteFormatter::formatDuration(3'725, L::fa), "۱:۰۲:۰۵");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, VornByteFormatterTest, ::testing::Values("C", "de_DE.UTF-8", "tr_TR.UTF-8"),

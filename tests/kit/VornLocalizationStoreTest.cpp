@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "kit/Localization/CompiledTemplate.hpp"
@@ -85,6 +84,33 @@ TEST_F(VornLocalizationStoreTest, LanguagesFallBackToTheirParentThenEnglish) {
     EXPECT_EQ(store.resolve(std::nullopt, "Archive", "", L::zhHant), "归档");
     EXPECT_EQ(store.resolve(std::nullopt, "Archive", "", L::ja), "Archive");
     EXPECT_EQ(store.resolve("archive.key", "Archive", "", L::ptBR), "Arquivar");  // an unknown key falls to the text
+}
+
+// A text that counts is looked up by its template and gets its counts as numbers; a plural translation
+// answers it alone, never the same words filled in before the lookup.
+TEST_F(VornLocalizationStoreTest, CountsChooseFormsOnlyWhereTheyArePassedAsNumbers) {
+    const std::string files = "{0, plural, one {# файл} few {# файла} many {# файлов} other {# файла}}";
+    writePack(high_, "ru", nlohmann::json::object(), {{"{0} files", files}, {"{0} of {1} files", "{0} из {1}"}});
+    writePack(high_, "pt-BR", nlohmann::json::object(),
+              {{"{0} files", "{0, plural, one {# arquivo} other {# arquivos}}"}});
+    VornLocalizationStore store({high_});
+    const auto counted = [&](std::vector<std::int64_t> counts, L language, std::string_view english = "{0} files") {
+        return store.resolveCounts(english, "{0} dosya", counts, language);
+    };
+    EXPECT_EQ(counted({21}, L::ru), "21 файл");
+    EXPECT_EQ(counted({1234}, L::ru), "1\u00A0234 файла");
+    EXPECT_EQ(store.resolve(std::nullopt, "5 files", "", L::ru), "5 files");  // filled in: no count to choose by
+    EXPECT_EQ(counted({3, 5}, L::ru, "{0} of {1} files"), "3 из 5");
+    EXPECT_EQ(counted({3}, L::ru, "{0} of {1} files"), "3 of {1} files");  // a count short: English
+    EXPECT_EQ(counted({1}, L::ptPT), "1 arquivo");                         // the parent's catalog
+    EXPECT_EQ(counted({1234}, L::en), "1,234 files");
+    EXPECT_EQ(counted({1234}, L::tr), "1.234 dosya");
+    EXPECT_EQ(counted({3}, L::fa), "\u2068۳\u2069 files");  // no catalog: English, the numbers still Persian
+
+    writeFile(temp_ / "custom.json", R"({"{0} files": "{0, plural, one {# Datei} other {# Dateien}}"})");
+    ASSERT_TRUE(store.loadJSONPack(temp_ / "custom.json"));
+    EXPECT_EQ(counted({1}, L::ru), "1 Datei");
+    EXPECT_EQ(counted({2}, L::en), "2 Dateien");
 }
 
 TEST_F(VornLocalizationStoreTest, HigherDirectoriesWinKeyByKey) {
@@ -228,8 +254,8 @@ TEST(CompiledTemplateTest, AppliesWithShortestCapturesBeforeEachMiddleLiteral) {
         {"Sent {0} to {1}", "{1} <- {0}", "Sent  to b", std::nullopt},
         {"Sent {0} to {1}", "{1} <- {0}", "Sent a to ", std::nullopt},
         {"x{0}{1}y", "{0}{1}", "xaby", std::nullopt},
-        {"ab{0}ba", "[{0}]", "aba", std::nullopt},   // literals overlap
-        {"{0} x {1}", "{1}-{0}", "{1} x B", "B-B"},  // a capture holding {1} is replaced again
+        {"ab{0}ba", "[{0}]", "aba", std::nullopt},     // literals overlap
+        {"{0} x {1}", "{1}-{0}", "{1} x B", "B-{1}"},  // a capture holding {1} stays as it is
         {"{0} of {1}", "{0}/{1}/{2}", "3 of 4", "3/4/{2}"},
         {"{0} ünread", "{0} ungelesen", "7 u\xCC\x88nread", std::nullopt},  // callers pass NFC text
         {"{0} \xF0\x9F\x87\xB9\xF0\x9F\x87\xB7", "flag {0}", "go \xF0\x9F\x87\xB9\xF0\x9F\x87\xB7", "flag go"},
@@ -294,23 +320,19 @@ TEST(ShippedCatalogTest, TheSourceTreeCatalogsServeTheSharedStore) {
 }
 
 // Each template of each shipped catalog must catch the text the code builds and put its values where the
-// translation wants them, without a shorter or shadowing template answering first.
+// translation wants them, without a shorter or shadowing template answering first; a translation that
+// chooses plural forms answers the text's counts, and never a text filled in before the lookup.
 TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
     vorn::test::TemporaryDirectory temp;
     vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
     VornLocalizationStore::shared().reloadCatalogs();
     const auto folder = vorn::VornResources::sourceTreeDirectory().value() / "localization";
-    // Values unlike any text of a template, so each capture ends where its value does; a count where a
-    // translation chooses its form by one.
-    const auto value = [](const std::string& target, int i) -> std::string {
-        const std::regex counted("\\{\\s*" + std::to_string(i) + "\\s*,\\s*plural");
-        return std::regex_search(target, counted) ? std::to_string(7 + i) : "\u27e8v" + std::to_string(i) + "\u27e9";
-    };
-    const auto filled = [&](std::string text, const std::string& target) {
+    // Values unlike any text of a template, so each capture ends where its value does.
+    const auto filled = [](std::string text) {
         for (int i = 0; i < 10; ++i) {
             const auto placeholder = "{" + std::to_string(i) + "}";
             for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
-                text.replace(at, placeholder.size(), value(target, i));
+                text.replace(at, placeholder.size(), "\u27e8v" + std::to_string(i) + "\u27e9");
         }
         return text;
     };
@@ -323,26 +345,30 @@ TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
     for (const auto& file : fs::directory_iterator(folder)) {
         const auto language = L::fromRawValue(file.path().stem().string());
         ASSERT_TRUE(language) << file.path();
-        const auto format = vorn::LanguageValueFormat::forLanguage(*language);
         std::ifstream in(file.path());
         const auto templates = nlohmann::json::parse(in).value("templates", nlohmann::json::object());
         for (auto entry = templates.begin(); entry != templates.end(); ++entry) {
             const auto target = entry.value().get<std::string>();
-            std::string expected = filled(target, target);
-            if (vorn::PluralMessage::isPluralPattern(target)) {
-                std::vector<vorn::PluralMessage::Argument> arguments;
-                for (int i = 0; i < 10; ++i) {
-                    const auto v = value(target, i);
-                    if (const auto n = vorn::LanguageValueFormat::wholeNumber(v))
-                        arguments.emplace_back(*n);
-                    else
-                        arguments.emplace_back(v);
-                }
-                expected = vorn::PluralMessage::compile(target, format->localeID()).value().format(arguments).value();
-            }
-            EXPECT_EQ(withoutIsolates(vorn::vornText(filled(entry.key(), target), "", *language)), expected)
-                << file.path().filename() << ": " << entry.key();
+            const auto english = filled(entry.key());
+            const auto looked = withoutIsolates(vorn::vornText(english, "", *language));
             ++checked;
+            if (!vorn::PluralMessage::isPluralPattern(target)) {
+                EXPECT_EQ(looked, filled(target)) << file.path().filename() << ": " << entry.key();
+                continue;
+            }
+            EXPECT_EQ(looked, english) << file.path().filename() << ": " << entry.key();
+            const auto format = vorn::LanguageValueFormat::forLanguage(*language);
+            std::vector<std::int64_t> counts;
+            std::vector<std::string> shown;
+            for (int i = 0; entry.key().find("{" + std::to_string(i) + "}") != std::string::npos; ++i) {
+                counts.push_back(7 + i);
+                shown.push_back(format->insertedCount(7 + i));
+            }
+            const auto counted = VornLocalizationStore::shared().resolveCounts(entry.key(), "", counts, *language);
+            EXPECT_NE(counted, CompiledTemplate::filledIn(entry.key(), shown))
+                << file.path().filename();  // no fallback
+            EXPECT_EQ(counted.find_first_of("{}#"), std::string::npos) << file.path().filename() << ": " << counted;
+            EXPECT_NE(counted.find(shown.front()), std::string::npos) << file.path().filename() << ": " << counted;
         }
     }
     EXPECT_GT(checked, 0);
@@ -375,9 +401,10 @@ TEST(ShippedCatalogTest, CountsChooseTheirFormsByTheLanguagesRules) {
     const int counts[] = {0, 1, 2, 5, 21, 101};
     for (const auto& c : cases) {
         for (std::size_t i = 0; i < std::size(counts); ++i) {
-            std::string english = c.english;
-            english.replace(english.find("{0}"), 3, std::to_string(counts[i]));
-            const auto text = vorn::vornText(english, "", c.language);
+            auto text = vorn::vornCountText(c.english, "", {counts[i]}, c.language);
+            for (const std::string mark : {"\u2068", "\u2069"})
+                for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                    text.erase(at, mark.size());
             EXPECT_NE(text.find(c.expected[i]), std::string::npos) << c.language.rawValue() << ": " << text;
         }
     }

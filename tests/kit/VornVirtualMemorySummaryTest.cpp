@@ -16,18 +16,18 @@ namespace {
 
 TEST(VornVirtualMemorySummary, BadgeUsageTextsAndPercentages) {
     const VornVirtualMemorySummary nothing;
-    EXPECT_EQ(nothing.compactBadgeText(), "");
-    EXPECT_EQ(nothing.virtualSpaceUsageText(), "0 B");
+    EXPECT_EQ(nothing.compactBadgeText(VornLanguage::en), "");
+    EXPECT_EQ(nothing.virtualSpaceUsageText(VornLanguage::en), "0 B");
     EXPECT_EQ(nothing.compactVirtualUsedToken(), "0G");
     EXPECT_EQ(nothing.physicalUsedPercent() + nothing.swapUsedPercent() + nothing.virtualUsedPercent(), 0);
 
     VornVirtualMemorySummary swapOnly{.swapTotalBytes = 2'000'000'000};
-    EXPECT_EQ(swapOnly.compactBadgeText(), "Swap 0 B / 2.00 GB");
+    EXPECT_EQ(swapOnly.compactBadgeText(VornLanguage::en), "Swap 0 B / 2.00 GB");
     EXPECT_TRUE(swapOnly.isSwapActive());
     EXPECT_FALSE(swapOnly.isAnyVirtualMemoryActive());
     swapOnly.activeDiskPoolCount = 1;
     swapOnly.diskPoolVirtualBytes = 8'000'000'000;
-    EXPECT_EQ(swapOnly.compactBadgeText(), "Pool 8.00 GB");
+    EXPECT_EQ(swapOnly.compactBadgeText(VornLanguage::en), "Pool 8.00 GB");
 
     const VornVirtualMemorySummary mixed{.swapUsedBytes = 500'000,
                                          .activeDiskPoolCount = 1,
@@ -36,9 +36,10 @@ TEST(VornVirtualMemorySummary, BadgeUsageTextsAndPercentages) {
                                          .sparseDiskVirtualBytes = 1'000'000'000,
                                          .mountedRAMDiskCount = 1,
                                          .ramDiskTotalBytes = 2'000'000'000};
-    EXPECT_EQ(mixed.compactBadgeText(), "Pool 8.00 GB + vDisk 1.00 GB + RAMDisk 2.00 GB + Swap 500.0 KB");
+    EXPECT_EQ(mixed.compactBadgeText(VornLanguage::en),
+              "Pool 8.00 GB + vDisk 1.00 GB + RAMDisk 2.00 GB + Swap 500.0 KB");
     EXPECT_EQ(mixed.totalVirtualAllocatedBytes(), 11'000'500'000);
-    EXPECT_EQ(mixed.virtualSpaceUsageText(), "2.00 GB / 11.00 GB");
+    EXPECT_EQ(mixed.virtualSpaceUsageText(VornLanguage::en), "2.00 GB / 11.00 GB");
 
     struct Token {
         std::int64_t used, allocated;

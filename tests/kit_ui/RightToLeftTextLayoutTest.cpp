@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -90,6 +91,72 @@ TEST(RightToLeftTextLayoutTest, LatinRunsKeepTheirOrderAndSentencesReadFromTheRi
                     }
             }
         }
+    }
+}
+
+// "Sleeping: 1 (0% CPU)": the count is set apart from the Latin run after it, so it is drawn where the sentence
+// puts it, before the parenthesis, not carried beyond it with "0% CPU".
+TEST(RightToLeftTextLayoutTest, AnInsertedCountStaysBeforeTheParenthesisThatFollowsIt) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    const char* texts[] = {"{0} awake · {1} sleeping (0% CPU)",
+                           "{0} active in memory, {1} sleeping (0% CPU). Click to sleep inactive services."};
+    for (L language : {L::ar, L::he}) {
+        for (const char* english : texts) {
+            const auto text = vorn::vornCountText(english, "", {2, 7}, language);
+            SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+            const Layout layout(text);
+            EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+            const auto count = text.find('7');
+            const auto bracket = text.find('(');
+            ASSERT_NE(count, std::string::npos);
+            ASSERT_NE(bracket, std::string::npos);
+            ASSERT_LT(count, bracket);
+            // Read from the right: the other count, this count, then the parenthesis with "0% CPU" whole.
+            EXPECT_GT(layout.x(text.find('2')), layout.x(count));
+            EXPECT_GT(layout.x(count), layout.x(bracket));
+            const auto zero = text.find("0%", bracket);
+            EXPECT_LT(layout.x(zero), layout.x(text.find("CPU", bracket)));
+        }
+    }
+}
+
+// Each entry of the language lists, as both lists show it: a name in Latin script reads whole from the left
+// with its English name after it, in an Arabic list too; an Arabic name keeps the list's direction.
+TEST(RightToLeftTextLayoutTest, LanguageNamesReadWholeInEitherListDirection) {
+    struct Case {
+        L shownIn;
+        L listed;
+        const char* first;   // the name read first
+        const char* second;  // the name in brackets after it
+        bool firstOnTheLeft;
+    };
+    const Case cases[] = {
+        {L::ar, L::az, "Azərbaycanca", "Azerbaijani", true},
+        {L::ar, L::fr, "Français", "French", true},
+        {L::he, L::ptBR, "Português (Brasil)", "Portuguese (Brazil)", true},
+        {L::ar, L::ar, "العربية", "Arabic", false},
+        {L::en, L::fa, "فارسی", "Persian", true},
+        {L::en, L::az, "Azərbaycanca", "Azerbaijani", true},
+    };
+    for (const auto& c : cases) {
+        const auto text = std::string(c.shownIn.paragraphMark()) + c.listed.listedName();
+        SCOPED_TRACE(std::string(c.shownIn.rawValue()) + ": " + text);
+        const Layout layout(text);
+        EXPECT_EQ(layout.direction(), c.shownIn.isRTL() ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+        const auto first = text.find(c.first);
+        const auto second = text.find(c.second, first + std::string(c.first).size());
+        ASSERT_NE(first, std::string::npos);
+        ASSERT_NE(second, std::string::npos);
+        EXPECT_EQ(layout.x(first) < layout.x(second), c.firstOnTheLeft);
+        // The English name is drawn inside its own brackets.
+        const auto open = text.rfind('(', second);
+        const auto close = text.find(')', second);
+        const int left = std::min(layout.x(open), layout.x(close));
+        const int right = std::max(layout.x(open), layout.x(close));
+        EXPECT_GT(layout.x(second), left);
+        EXPECT_LT(layout.x(second), right);
     }
 }
 

@@ -106,10 +106,10 @@ TEST_F(VornLanguagePickerStateTest, LabelsTheEntriesInTheViewsLanguageAndSortsLa
     EXPECT_EQ(VornLanguagePickerState::systemMenuLabel(L::tr), "Sistem Dili (Deutsch)");
     EXPECT_EQ(VornLanguagePickerState::defaultTitle(L::tr), "Dil");
     EXPECT_EQ(VornLanguagePickerState::labelFor("en", L::tr), "\u200EEnglish");
-    EXPECT_EQ(VornLanguagePickerState::labelFor("tr", L::en), "\u200E\u2068Türkçe\u2069 (Turkish)");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("tr", L::en), "\u200E\u2068Türkçe (Turkish)\u2069");
     // An entry keeps the list's direction whatever script its native name has.
-    EXPECT_EQ(VornLanguagePickerState::labelFor("ar", L::en), "\u200E\u2068العربية\u2069 (Arabic)");
-    EXPECT_EQ(VornLanguagePickerState::labelFor("de", L::he), "\u200F\u2068Deutsch\u2069 (German)");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("ar", L::en), "\u200E\u2068العربية\u2069 (\u2068Arabic\u2069)");
+    EXPECT_EQ(VornLanguagePickerState::labelFor("de", L::he), "\u200F\u2068Deutsch (German)\u2069");
 
     std::string order;
     for (const auto& entry : VornLanguagePickerState::languageEntries(L::en)) order += entry.target + " ";

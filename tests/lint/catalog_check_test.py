@@ -24,8 +24,8 @@ catalog_check = load("catalog_check", ROOT / "scripts" / "lint" / "catalog-check
 SOURCES = {
     "kit/Localization/VornLanguage.cpp": """
 struct LanguageInfo { std::string_view rawValue, nativeName, englishName; };
-constexpr std::array<LanguageInfo, 6> languageTable{{
-    {"ar", "\u0627", "Arabic"}, {"de", "Deutsch", "German"}, {"en", "English", "English"},
+constexpr std::array<LanguageInfo, 7> languageTable{{
+    {"ar", "\u0627", "Arabic"}, {"de", "Deutsch", "German"}, {"en", "English", "English"}, {"fa", "\u0641", "Persian"},
     {"pt-BR", "Portugu\u00eas", "Portuguese (Brazil)"}, {"pt-PT", "Portugu\u00eas", "Portuguese (Portugal)"},
     {"tr", "T\u00fcrk\u00e7e", "Turkish"},
 }};
@@ -33,7 +33,11 @@ constexpr std::array<LanguageInfo, 6> languageTable{{
     "app/Views/Pane.cpp": """
 #include "app/Views/Pane.hpp"
 std::string Pane::text(const char* english, const char* turkish) const { return vornText(english, turkish, language_); }
+std::string Pane::counted(const char* english, const char* turkish, std::initializer_list<VornCount> counts) const {
+    return vornCountText(english, turkish, counts, language_);
+}
 void Pane::build() {
+    fresh_.set_text(counted("{0} of {1} new", "{1} i\u00e7inde {0} yeni", {n, total}));
     title_.set_text(text("Settings", "Ayarlar"));  // text("Commented", "Out")
     count_.set_text(text("Found " + std::to_string(n) + " new in " + name,
                          name + " i\u00e7inde " + std::to_string(n) + " yeni bulundu"));
@@ -46,8 +50,11 @@ void Pane::build() {
 """,
     "kit/Cloud/Errors.cpp": """
 std::string limit(int n, VornLanguage language) {
+    return vornCountText("Up to {0} files.", "En fazla {0} dosya.", {n}, language);
+}
+std::string shown(const std::string& name, VornLanguage language) {
     const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
-    return t(fmt::format("Up to {} files.", n), fmt::format("En fazla {} dosya.", n));
+    return t(fmt::format("Shown in {}.", name), fmt::format("{} i\u00e7inde g\u00f6steriliyor.", name));
 }
 struct Tab { std::string_view id; std::string_view english; std::string_view turkish; };
 constexpr std::array<Tab, 2> tabs{{{"a", "General", "Genel"}, {"b", "Privacy", "Gizlilik"}}};
@@ -72,7 +79,10 @@ TEXTS = {
     "Unmute": "Sesli",
     "Up to {0} files.": "En fazla {0} dosya.",
     "Found {0} new in {1}": "{1} i\u00e7inde {0} yeni bulundu",
+    "Shown in {0}.": "{0} i\u00e7inde g\u00f6steriliyor.",
+    "{0} of {1} new": "{1} i\u00e7inde {0} yeni",
 }
+COUNTED = {"Up to {0} files.", "{0} of {1} new"}
 
 
 def pack(code, strings, templates, rtl=False):
@@ -93,6 +103,7 @@ class SourceTree:
         self.catalogs = {
             "ar": complete("ar", rtl=True),
             "de": complete("de"),
+            "fa": complete("fa", rtl=True),
             "pt-BR": complete("pt-BR"),
             "pt-PT": pack("pt-PT", {"Settings": "Defini\u00e7\u00f5es"}, {}),
         }
@@ -111,11 +122,23 @@ class ExtractTextsTest(unittest.TestCase):
     def test_reads_wrappers_tables_values_and_branches_and_nothing_else(self):
         with tempfile.TemporaryDirectory() as directory:
             tree = SourceTree(directory)
-            self.assertEqual(extract.Extractor(tree.root).run(), TEXTS)
+            extractor = extract.Extractor(tree.root)
+            self.assertEqual(extractor.run(), TEXTS)
+            self.assertEqual(extractor.counted(), COUNTED)
+
+    def test_a_text_counts_only_where_every_call_passes_its_counts(self):
+        with tempfile.TemporaryDirectory() as directory:
+            tree = SourceTree(directory)
+            tree.write("app/Views/Other.cpp", 'void f() { label_.set_text(vornText(std::to_string(n) + " of " + '
+                                              'std::to_string(total) + " new", "")); }\n')
+            extractor = extract.Extractor(tree.root)
+            extractor.run()
+            self.assertEqual(extractor.counted(), {"Up to {0} files."})
 
     def test_finds_the_wrappers_of_the_real_sources(self):
         names = {name for name, _ in extract.Extractor(ROOT).wrappers()}
-        self.assertLessEqual({"vornText", "text", "t", "localizedText", "pair", "title"}, names)
+        self.assertLessEqual({"vornText", "vornCountText", "text", "t", "localizedText", "pair", "title", "toastCount"},
+                             names)
 
 
 class CatalogCheckTest(unittest.TestCase):
@@ -131,13 +154,14 @@ class CatalogCheckTest(unittest.TestCase):
 
     def test_plural_forms_pass_when_they_give_each_form_the_language_takes(self):
         self.tree.catalogs["de"]["templates"]["Up to {0} files."] = "Bis zu {0, plural, one {# Datei} other {# Dateien}}."
-        self.tree.catalogs["ar"]["templates"]["Found {0} new in {1}"] = (
+        self.tree.catalogs["ar"]["templates"]["{0} of {1} new"] = (
             "{1}: {0, plural, =0 {لا شيء} zero {# جديد} one {واحد} two {اثنان} few {# جديدة} many {# جديدًا} "
             "other {# جديد}}"
         )
-        self.tree.catalogs["pt-BR"]["templates"]["Found {0} new in {1}"] = (
-            "{0, plural, one {# novo em {1}} other {'{'# novos'}' em {1}}}"
+        self.tree.catalogs["pt-BR"]["templates"]["{0} of {1} new"] = (
+            "{0, plural, one {# novo de {1}} other {'{'# novos'}' de {1}}}"
         )
+        self.tree.catalogs["fa"]["strings"]["Settings"] = "تنظیمات (۱۲) برای Office 365 روی 127.0.0.1:8080 و x86_64"
         self.assertEqual(self.tree.problems(), [])
 
     def test_rejects_each_fault_of_a_catalog(self):
@@ -156,11 +180,20 @@ class CatalogCheckTest(unittest.TestCase):
                 {"Up to {0} files.": "Bis zu {0, plural, one {# Datei} few {# Dateien} other {# Dateien}}."}),
              "de: the translation of 'Up to {0} files.' has plural forms no whole number takes: ['few']"),
             (lambda c: c["de"]["templates"].update(
-                {"Found {0} new in {1}": "{0, plural, one {# neu in {1}} other {# neu}}"}),
-             "de: a form of the translation of 'Found {0} new in {1}' has the placeholders ['0']"),
+                {"{0} of {1} new": "{0, plural, one {# neu von {1}} other {# neu}}"}),
+             "de: a form of the translation of '{0} of {1} new' has the placeholders ['0']"),
             (lambda c: c["de"]["templates"].update(
-                {"Found {0} new in {1}": "{1}: {0, plural, one {# neu} other {# neu {2}}}"}),
-             "de: a form of the translation of 'Found {0} new in {1}' has the placeholders ['0', '1', '2']"),
+                {"{0} of {1} new": "{1}: {0, plural, one {# neu} other {# neu {2}}}"}),
+             "de: a form of the translation of '{0} of {1} new' has the placeholders ['0', '1', '2']"),
+            (lambda c: c["de"]["templates"].update(
+                {"Found {0} new in {1}": "{0, plural, one {# neu in {1}} other {# neu in {1}}}"}),
+             "de: the translation of 'Found {0} new in {1}' chooses plural forms, but the code fills the text in"),
+            (lambda c: c["de"]["strings"].update(Mute="Stumm ٣"),
+             "de: the translation of 'Mute' writes a number in digits other than 0 to 9"),
+            (lambda c: c["fa"]["strings"].update(Mute="بی‌صدا (3 B)"),
+             "fa: the translation of 'Mute' writes a number in 0 to 9"),
+            (lambda c: c["ar"]["templates"].update({"{0} of {1} new": "جديدة: {0}/{1}"}),
+             "ar: the translation of '{0} of {1} new' joins two values with a slash"),
             (lambda c: c["de"]["strings"].update(Gone="Weg"), "de: 'Gone' is no longer used by the code"),
             (lambda c: c["de"]["strings"].update({"Up to {0} files.": "Bis zu {0} Dateien."}),
              "de: 'Up to {0} files.' belongs in \"templates\""),

@@ -9,6 +9,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
@@ -216,6 +217,24 @@ TEST_F(KavoHeaderBarViewTest, TheFeedBadgeCountsUnreadItemsUpTo99) {
     EXPECT_TRUE(containsLabel(root->rightDrawer().feedTab(), "99"));
     vm->markAllFeedRead();
     EXPECT_FALSE(containsLabel(header().feedButton(), "99"));
+}
+
+// One rule for the numbers of a language: in Persian the awake counter, the feed's badge, the rail's unread
+// badges and the memory pill's tooltip all write Persian digits.
+TEST_F(KavoHeaderBarViewTest, InPersianEveryNumberOfTheHeaderAndTheRailIsWrittenInPersianDigits) {
+    makeWithABC();
+    show();
+    for (int i = 0; i < 3; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
+    badge(c.id, 120, false);
+    vm->setLanguage(VornLanguage::fa);
+    const auto& persian = VornNumberFormat::of(VornLanguage::fa);
+    const auto counter = persian.fraction(vm->residentServiceCount(), 3);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return containsLabel(header().memoryPill(), counter); })) << counter;
+    EXPECT_TRUE(containsLabel(header().feedButton(), "۳"));
+    EXPECT_TRUE(iterateMainContextUntil([&] { return containsLabel(root->rail(), "۹۹+"); }));
+    const std::string tooltip = VornTooltip::text(header().memoryPill()).raw();
+    EXPECT_EQ(tooltip.find_first_of("0123456789"), std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.find(persian.integer(vm->residentServiceCount())), std::string::npos) << tooltip;
 }
 
 TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {

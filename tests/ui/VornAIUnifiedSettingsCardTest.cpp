@@ -14,6 +14,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/UI/VornAIUnifiedSettingsCard.hpp"
 #include "kit/UI/VornAdvancedSettingsSection.hpp"
 #include "kit/UI/VornAllModelsBrowser.hpp"
@@ -133,7 +134,9 @@ TEST_F(VornAIUnifiedSettingsCardTest, BrowsingAThousandModelsFiltersAndPicksOne)
     auto& card = makeCard(VornLanguage::en);
     waitForCatalog(card);
     const std::size_t total = card.rows().size();
-    EXPECT_TRUE(test::containsLabel(card, fmt::format("Browse & search all models ({} models)", total)));
+    const auto& english = VornNumberFormat::of(VornLanguage::en);  // "1,010"
+    EXPECT_TRUE(
+        test::containsLabel(card, fmt::format("Browse & search all models ({} models)", english.integer(total))));
     EXPECT_EQ(card.browser(), nullptr) << "a folded section builds nothing";
 
     open(card, Section::allModels, card.allModelsCard());
@@ -168,7 +171,8 @@ TEST_F(VornAIUnifiedSettingsCardTest, BrowsingAThousandModelsFiltersAndPicksOne)
         EXPECT_EQ(browser->shownRows().size(), shown) << query;
     }
     ASSERT_EQ(browser->shownRows().size(), 1u);
-    EXPECT_TRUE(test::containsLabel(card, fmt::format("Browse & search all models ({} models)", total)))
+    EXPECT_TRUE(
+        test::containsLabel(card, fmt::format("Browse & search all models ({} models)", english.integer(total))))
         << "the title counts every model";
 
     browser->activate(0);
@@ -247,7 +251,8 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheEndpointFieldSavesOnlyWebAddressesAndWa
     VornAdvancedSettingsSection* section = card.advancedSection();
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->status().get_text().raw(),
-              fmt::format("fake-1000 · {} models · 1 local installed", card.rows().size()));
+              fmt::format("fake-1000 · {} models · 1 local installed",
+                          VornNumberFormat::of(VornLanguage::en).integer(card.rows().size())));
     EXPECT_EQ(section->endpointField().get_text().raw(), config.endpointURL);
     const std::string saved = config.endpointURL;
 
@@ -277,7 +282,9 @@ TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheI
     EXPECT_TRUE(test::containsLabel(card, "2. Quick Model Selection"));
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return test::containsLabel(card, "2. Hızlı Model Seçimi"); }));
-    EXPECT_TRUE(test::containsLabel(card, fmt::format("Tüm modelleri gör ve ara ({} model)", card.rows().size())));
+    EXPECT_TRUE(
+        test::containsLabel(card, fmt::format("Tüm modelleri gör ve ara ({} model)",
+                                              VornNumberFormat::of(VornLanguage::tr).integer(card.rows().size()))));
     EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::vision)
         << "the view state outlives the redraw";
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));

@@ -62,7 +62,7 @@ TEST_F(VornLanguagePickerTest, OffersTheSystemEntryThenEveryLanguageAndShowsTheC
                               [&](const VornLanguageSelection& chosen) { heard.push_back(chosen); });
     EXPECT_EQ(picker.title(), "Dil");
     EXPECT_TRUE(test::containsLabel(picker, "Dil"));
-    EXPECT_TRUE(test::containsLabel(picker, "\u200E\u2068Türkçe\u2069 (Turkish)"));
+    EXPECT_TRUE(test::containsLabel(picker, "\u200E\u2068Türkçe (Turkish)\u2069"));
     const auto menu = sections(picker.menu().model());
     ASSERT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu[0], std::vector<std::string>{"system"});
@@ -75,7 +75,7 @@ TEST_F(VornLanguagePickerTest, OffersTheSystemEntryThenEveryLanguageAndShowsTheC
     EXPECT_EQ(heard, std::vector{VornLanguageSelection::explicitLanguage(L::ptBR)});
     EXPECT_EQ(stored(), "tr");
     EXPECT_EQ(picker.menu().markedTarget(), "pt-BR");
-    EXPECT_TRUE(test::containsLabel(picker, "\u200E\u2068Português (Brasil)\u2069 (Portuguese (Brazil))"));
+    EXPECT_TRUE(test::containsLabel(picker, "\u200E\u2068Português (Brasil) (Portuguese (Brazil))\u2069"));
 
     choose(picker, "system");
     EXPECT_EQ(heard.back(), VornLanguageSelection::system());

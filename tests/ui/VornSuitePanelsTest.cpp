@@ -187,7 +187,7 @@ TEST_F(SuitePanelsTest, MemoryPillAndGaugeCard) {
     auto* standby =
         Gtk::make_managed<VornVirtualMemoryHeaderPill>(VornVirtualMemorySummary{}, VornLanguage::en, nullptr);
     EXPECT_TRUE(test::containsLabel(*pill, "VM: Pool 8.00 GB + vDisk 16.00 GB + Swap 1.20 GB"));
-    EXPECT_TRUE(test::containsLabel(*swapOnly, "Sanal Bellek: Swap 1.20 GB"));
+    EXPECT_TRUE(test::containsLabel(*swapOnly, "Sanal Bellek: Swap 1,20 GB"));
     EXPECT_TRUE(test::containsLabel(*standby, "VM ON"));
     test::click(*pill);
     EXPECT_EQ(taps, 1);

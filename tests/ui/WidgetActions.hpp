@@ -12,6 +12,7 @@
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
+#include "app/Views/KavoRailCornerMark.hpp"
 #include "kit/Design/VornTooltip.hpp"
 
 namespace vorn::test {
@@ -19,6 +20,7 @@ namespace vorn::test {
 inline bool containsLabel(Gtk::Widget& widget, const std::string& text) {
     if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text().raw() == text) return true;
     if (auto* count = dynamic_cast<KavoCountText*>(&widget); count && count->text() == text) return true;
+    if (auto* mark = dynamic_cast<KavoRailCornerMark*>(&widget); mark && mark->countText() == text) return true;
     if (auto* summary = dynamic_cast<KavoFeedCardSummary*>(&widget); summary && summary->shows(text)) return true;
     if (auto* chip = dynamic_cast<KavoFeedDraftChip*>(&widget); chip && chip->words() == text) return true;
     for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())

@@ -33,7 +33,7 @@ TEST(VornBudgetSpendRowTest, RowsShowSpendingAgainstTheCapWithTheirTint) {
         EXPECT_DOUBLE_EQ(row.ratio, c.barRatio) << c.text;
         EXPECT_EQ(row.tint, c.tint) << c.text;
     }
-    EXPECT_EQ(VornBudgetSpendRow::make(8.5, 12.5, std::nullopt, VornLanguage::tr).valueText, "8,5 / 12,5 kr (68%)");
+    EXPECT_EQ(VornBudgetSpendRow::make(8.5, 12.5, std::nullopt, VornLanguage::tr).valueText, "8,5 / 12,5 kr (%68)");
     EXPECT_EQ(VornBudgetSpendRow::make(1, std::nullopt, std::nullopt, VornLanguage::tr).valueText, "1 kr · Limitsiz");
 }
 

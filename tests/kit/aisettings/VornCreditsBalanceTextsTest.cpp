@@ -19,13 +19,13 @@ TEST(VornCreditsBalanceTextsTest, BalanceReadsInCreditsAndDollars) {
         const char* dollars;
     };
     for (const Case& c : {Case{balance(2'500'000, 1000), VornLanguage::en, "2,500 cr", "≈ $2.50"},
-                          Case{balance(2'500'000, 1000), VornLanguage::tr, "2.500 kr", "≈ $2.50"},
+                          Case{balance(2'500'000, 1000), VornLanguage::tr, "2.500 kr", "≈ $2,50"},
                           Case{balance(42, 0), VornLanguage::en, "42 cr", "≈ $0.00"},
                           Case{balance(42, 1), VornLanguage::en, "42 cr", "≈ $0.00"},
                           Case{balance(-7'000'000, 1000), VornLanguage::en, "0 cr", "≈ $0.00"},
                           Case{balance(12'345'678, 1'000'000), VornLanguage::en, "12.35 cr", "≈ $12.35"}}) {
         EXPECT_EQ(VornCreditsBalanceTexts::credits(c.balance, c.language), c.credits);
-        EXPECT_EQ(VornCreditsBalanceTexts::dollars(c.balance), c.dollars);
+        EXPECT_EQ(VornCreditsBalanceTexts::dollars(c.balance, c.language), c.dollars);
     }
 }
 

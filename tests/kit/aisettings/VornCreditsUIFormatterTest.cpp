@@ -28,12 +28,12 @@ TEST(VornCreditsUIFormatterTest, CreditsFollowTheLanguageAndTheFractionRules) {
 }
 
 TEST(VornCreditsUIFormatterTest, BytesUseBinaryDivisorsAndNothingForEmptySizes) {
-    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(0), "");
-    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(-5), "");
-    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(1073741824), "1.0 GB");
-    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(1073741823), "1024 MB");
-    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(500000), "0 MB");
-    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(4'920'000'000), "4.6 GB");
+    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(0, VornLanguage::en), "");
+    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(-5, VornLanguage::en), "");
+    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(1073741824, VornLanguage::en), "1.0 GB");
+    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(1073741823, VornLanguage::en), "1,024 MB");
+    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(500000, VornLanguage::en), "0 MB");
+    EXPECT_EQ(VornCreditsUIFormatter::formatBytes(4'920'000'000, VornLanguage::en), "4.6 GB");
 }
 
 TEST(VornCreditsUIFormatterTest, LimitInputReadsCommasAsDecimalsAndRefusesWhatIsNoCap) {
