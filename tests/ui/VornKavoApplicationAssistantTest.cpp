@@ -166,8 +166,8 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
              }},
             {"a prompt goes to the assistant",
              [panel, &vm] {
-                 panel()->composerField().set_text("What is unread?");
-                 g_signal_emit_by_name(panel()->composerField().gobj(), "activate");
+                 panel()->composerField().setText("What is unread?");
+                 pressKey(panel()->composerField(), GDK_KEY_Return);
                  return vm.aiChatViewModel().isRunning();
              }},
             {"the reply shows", [panel] { return containsLabel(*panel(), "Nothing is unread."); }},
