@@ -8,7 +8,10 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoAIChatBubble.hpp"
+#include "app/Views/KavoAIChatMessageList.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app_core/WorkspaceFixture.hpp"
@@ -174,11 +177,31 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
             {"the balance the answer reported moves the pill",
              [pill, credits] { return pill->label().get_text().raw() == credits(2'250'000); }},
             screenshotStep(*window, "credits-assistant-journey.png"),
+            // A proxy before the gateway answers with a page of its own, which keeps the gateway's headers.
+            {"a second prompt goes to the assistant",
+             [panel, &vm, &gateway] {
+                 gateway.queue("POST /v1/ai/chat/completions",
+                               {200,
+                                "<html><body>Upstream busy</body></html>",
+                                false,
+                                {{"Content-Type", "text/html"}, {"X-Quill-Available-Usd", "2"}}});
+                 panel()->composerField().setText("And now?");
+                 pressKey(panel()->composerField(), GDK_KEY_Return);
+                 return vm.aiChatViewModel().isRunning();
+             }},
+            {"the answer that is no JSON is told as a failure",
+             [&vm, panel] {
+                 auto* last = panel()->messageList().rows().get_last_child();
+                 auto* reply = dynamic_cast<KavoAIChatBubble*>(last);
+                 return !vm.aiChatViewModel().isRunning() && reply && reply->message().isError;
+             }},
+            {"and the balance its headers report moves the pill",
+             [pill, credits] { return pill->label().get_text().raw() == credits(2'000'000); }},
         };
     });
     EXPECT_EQ(run.failedStep, "");
     const auto chats = gateway.requestsTo("POST /v1/ai/chat/completions");
-    ASSERT_EQ(chats.size(), 1u);
+    ASSERT_EQ(chats.size(), 2u);
     EXPECT_EQ(chats[0].headers.at("authorization"), std::string("Bearer ") + FakeCreditsGateway::validToken);
     EXPECT_TRUE(chats[0].headers.at("x-quill-app").starts_with("VornKavo/"));
     const auto body = nlohmann::json::parse(chats[0].body);
