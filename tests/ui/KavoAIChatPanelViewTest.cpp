@@ -36,13 +36,14 @@ namespace {
 using Reply = FakeChatBackend::Reply;
 using Role = VornAgentChatMessage::Role;
 
-// A conversation of `count` messages, each a few lines long in the drawer.
+// A conversation of `count` messages, each a few lines long in the drawer, that ends with a reply as a
+// finished one does.
 std::vector<VornAgentChatMessage> longConversation(int count) {
     std::vector<VornAgentChatMessage> messages;
     for (int i = 0; i < count; ++i) {
         VornAgentChatMessage message;
         message.id = VornUUID::random();
-        message.role = i % 2 == 0 ? Role::user : Role::assistant;
+        message.role = (count - i) % 2 == 0 ? Role::user : Role::assistant;
         message.text = fmt::format(
             "Message {}: the team moved the review to Thursday, and the figures for the "
             "regional accounts still need a second look before then.",
@@ -154,13 +155,12 @@ protected:
                 return bubble;
         return nullptr;
     }
-    // Where the message's bubble is, below the top of the view.
+    // Where the message's bubble is drawn, below the top of the view.
     graphene_rect_t inView(const VornUUID& id) {
         graphene_rect_t bounds{};
         auto* bubble = bubbleOf(id);
         EXPECT_TRUE(bubble && gtk_widget_compute_bounds(GTK_WIDGET(bubble->gobj()),
-                                                        GTK_WIDGET(panel->messageList().rows().gobj()), &bounds));
-        bounds.origin.y -= static_cast<float>(scroll()->get_value());
+                                                        GTK_WIDGET(panel->messageList().gobj()), &bounds));
         return bounds;
     }
     // The first message that shows in the view.
@@ -350,13 +350,16 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
 }
 
-// A reader in the middle of the conversation keeps their place while the list changes around them; a
-// reader at the end stays there, down to the last line of a tool turn's answer.
+// The panel opens at the newest message. A reader in the middle of the conversation keeps their place
+// while the list changes around them; a reader at the end stays there, down to the last line of a tool
+// turn's answer, as drawn.
 TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyFromThere) {
     reopenWith(longConversation(20));
     ASSERT_TRUE(laidOut());
     ASSERT_GT(scroll()->get_upper(), 3 * scroll()->get_page_size()) << "the conversation must outgrow the view";
-    EXPECT_EQ(scroll()->get_value(), 0) << "a panel opens where the conversation begins";
+    EXPECT_TRUE(atEnd()) << "a panel opens at the newest message";
+    const auto newest = inView(chat->messages().get().back().id);
+    EXPECT_LE(newest.origin.y + newest.size.height, scroll()->get_page_size()) << "and shows it whole";
 
     scroll()->set_value(scroll()->get_upper() / 2);
     ASSERT_TRUE(laidOut());
