@@ -24,6 +24,7 @@ KavoAIChatViewModel::KavoAIChatViewModel(Dependencies dependencies)
       engine_(std::move(dependencies.creditsAccount)),
       executor_(driver_, workspace_, std::move(dependencies.agentBrowser)),
       messages_(store_.loadAIChatHistory()) {
+    noteInterruptedTurn();
     keychain_.load(keychainService, keychainAccount,
                    [this, alive = std::weak_ptr<bool>(alive_)](std::optional<std::string> key) {
                        if (alive.lock()) hasSavedBYOKey_.set(key.has_value());
@@ -118,6 +119,18 @@ void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::strin
     persistHistory();
     running_.set(false);
     cancellation_.reset();
+}
+
+// A turn ends with a reply even when the application quits under it; a prompt left last without one was
+// cut off, and the conversation says so where its reply would be. Kept out of what the model reads again.
+void KavoAIChatViewModel::noteInterruptedTurn() {
+    const auto& messages = messages_.get();
+    if (messages.empty() || messages.back().role != Role::user) return;
+    append(Role::assistant,
+           workspace_.localizedText("Interrupted: VornKavo closed before this answer arrived.",
+                                    "Yarıda kesildi: VornKavo bu yanıt gelmeden kapandı."),
+           true);
+    persistHistory();
 }
 
 // A reply carries the steps its turn took.

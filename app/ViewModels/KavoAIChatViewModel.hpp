@@ -49,7 +49,8 @@ public:
         std::shared_ptr<VornAICreditsAccount> creditsAccount;
     };
 
-    // Loads the stored conversation, then checks the keyring and the agent browser in the background.
+    // Loads the stored conversation, noting a turn that quitting cut off, then checks the keyring and the
+    // agent browser in the background.
     explicit KavoAIChatViewModel(Dependencies dependencies);
     // Stops a running turn; nothing it reports afterwards reaches anyone.
     ~KavoAIChatViewModel() override;
@@ -102,6 +103,7 @@ private:
         VornLanguage language = VornLanguage::en;
     };
 
+    void noteInterruptedTurn();
     void startLoop(TurnStart start);
     void finishTurn(std::uint64_t turn, tl::expected<std::string, VornAIFailure> outcome, VornLanguage language,
                     VornAIProvider provider);

@@ -11,6 +11,42 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 bool isPunctuation(char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; }
 
+bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiAlnum(char c) { return isAsciiAlpha(c) || (c >= '0' && c <= '9'); }
+
+// CommonMark's URI autolink: a scheme of 2 to 32 characters, a colon, and no space, control or angle bracket.
+bool isAutolinkURI(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon < 2 || colon > 32 || !isAsciiAlpha(text[0])) return false;
+    for (const char c : text.substr(1, colon - 1))
+        if (!isAsciiAlnum(c) && c != '+' && c != '.' && c != '-') return false;
+    for (const char c : text.substr(colon + 1)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || c == '<' || c == '>') return false;
+    }
+    return true;
+}
+
+// CommonMark's e-mail autolink: the characters it allows before the "@", and host labels of letters,
+// digits and inner hyphens after it.
+bool isAutolinkEmail(std::string_view text) {
+    constexpr std::string_view localExtras = ".!#$%&'*+/=?^_`{|}~-";
+    const auto at = text.find('@');
+    if (at == 0 || at == std::string_view::npos) return false;
+    for (const char c : text.substr(0, at))
+        if (!isAsciiAlnum(c) && localExtras.find(c) == std::string_view::npos) return false;
+    auto host = text.substr(at + 1);
+    while (true) {
+        const auto dot = host.find('.');
+        const auto label = host.substr(0, dot);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (const char c : label)
+            if (!isAsciiAlnum(c) && c != '-') return false;
+        if (dot == std::string_view::npos) return true;
+        host.remove_prefix(dot + 1);
+    }
+}
+
 std::size_t runLength(std::string_view text, std::size_t at, char marker) {
     std::size_t end = at;
     while (end < text.size() && text[end] == marker) ++end;
@@ -32,6 +68,8 @@ public:
                 i = codeSpan(text, i, style);
             } else if (c == '[') {
                 i = link(text, i, style);
+            } else if (c == '<') {
+                i = autolink(text, i, style);
             } else if (c == '*' || c == '_') {
                 i = emphasis(text, i, style);
             } else {
@@ -78,6 +116,27 @@ private:
             }
         }
         emit("[", style);
+        return at + 1;
+    }
+
+    // The address shows as written; an e-mail address links to its mailto: URI.
+    std::size_t autolink(std::string_view text, std::size_t at, const Span& style) {
+        const auto close = text.find('>', at + 1);
+        if (close != std::string_view::npos) {
+            const auto address = text.substr(at + 1, close - at - 1);
+            std::optional<std::string> destination;
+            if (isAutolinkURI(address))
+                destination = std::string(address);
+            else if (isAutolinkEmail(address))
+                destination = "mailto:" + std::string(address);
+            if (destination) {
+                Span linked = style;
+                linked.link = std::move(destination);
+                emit(std::string(address), linked);
+                return close + 1;
+            }
+        }
+        emit("<", style);
         return at + 1;
     }
 

@@ -7,8 +7,8 @@
 
 namespace vorn {
 
-// Reads the inline part of Markdown in a model's reply (emphasis, strong text, code spans, links and
-// backslash escapes) into styled runs of plain text. Block syntax (headings, list markers) and every
+// Reads the inline part of Markdown in a model's reply (emphasis, strong text, code spans, links,
+// autolinks and backslash escapes) into styled runs of plain text. Block syntax (headings, list markers) and every
 // unmatched marker stay literal text; white space is kept as written. The result is data for a text
 // view's tags, never markup, so nothing in the reply can reach a markup parser.
 struct KavoInlineMarkdown {

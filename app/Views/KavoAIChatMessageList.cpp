@@ -22,6 +22,8 @@ KavoAIChatMessageList::KavoAIChatMessageList(KavoAssistantPanelHost& host, KavoA
     rows_.add_css_class("kavo-chat-rows");
     set_child(rows_);
     offersInsert_ = host_.selectedService().has_value();
+    // The conversation opens where it left off: at its newest message.
+    place_.followEnd();
     showLook();
 
     connections_.push_back(host_.language().signalChanged().connect([this](const auto&) { showLook(); }));
@@ -82,8 +84,8 @@ void KavoAIChatMessageList::showMessages() {
         if (gone) rows_.remove(*gone);
     bubbles_ = std::move(bubbles);
     showEmptyHint();
-    // The user's own new message is read at once, wherever the reader was; the first fill keeps the
-    // list at its top.
+    // The user's own new message is read at once, wherever the reader was; a list built anew (in a new
+    // language) keeps its place.
     if (filled && lastIsNew && messages.back().role == VornAgentChatMessage::Role::user) place_.followEnd();
 }
 

@@ -44,6 +44,8 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
         const auto end = shown.size();
         if (span.strong) add(attributes, Pango::Attribute::create_attr_weight(Pango::Weight::BOLD), start, end);
         if (span.emphasis) add(attributes, Pango::Attribute::create_attr_style(Pango::Style::ITALIC), start, end);
+        // A hyphen where code or an address breaks would read as part of it.
+        if (span.code || span.link) add(attributes, Pango::Attribute::create_attr_insert_hyphens(false), start, end);
         if (span.code) add(attributes, Pango::Attribute::create_attr_family("monospace"), start, end);
         if (span.link) {
             add(attributes,

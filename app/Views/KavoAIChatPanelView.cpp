@@ -9,7 +9,8 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornChipScroller.hpp"
+#include "kit/Design/VornFlowBox.hpp"
+#include "kit/Design/VornLeadingTrailingRow.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -49,7 +50,7 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& host, KavoAICha
         host_.selectedServiceID().signalChanged().connect([this](const auto&) { showContextRow(); }));
     connections_.push_back(chat_.running().signalChanged().connect([this](bool) { refreshRunningState(); }));
     connections_.push_back(chat_.draftPrompt().signalChanged().connect([this](const std::string& text) {
-        if (composerField_.get_text().raw() != text) composerField_.set_text(text);
+        if (composerField_.text() != text) composerField_.setText(text);
         refreshSendButton();
     }));
     connections_.push_back(chat_.sprandelConnected().signalChanged().connect([this](bool) { refreshStatusDot(); }));
@@ -66,7 +67,7 @@ void KavoAIChatPanelView::showLanguage() {
     insert_child_after(*quickActions, *quickActions_);
     remove(*quickActions_);
     quickActions_ = quickActions;
-    composerField_.set_placeholder_text(placeholder(host_.language().get()));
+    composerField_.setPlaceholder(placeholder(host_.language().get()));
     showContextRow();
     refreshHeader();
     refreshRunningState();
@@ -116,9 +117,8 @@ Gtk::Widget* KavoAIChatPanelView::makeHeader() {
 }
 
 Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
-    // Wider than the drawer in every language.
-    auto* scroll = Gtk::make_managed<VornChipScroller>();
-    auto* chips = Look::row(6);
+    // Wider together than the drawer in every language: they wrap, so each shows whole.
+    auto* chips = Gtk::make_managed<VornFlowBox>(6, 6);
     chips->add_css_class("kavo-chat-quick-actions");
     quickChips_.clear();
     for (const auto& action : KavoAIChatPrompts::quickActions(host_.language().get())) {
@@ -128,8 +128,7 @@ Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
         quickChips_.push_back(chip);
         chips->append(*chip);
     }
-    scroll->set_child(*chips);
-    return scroll;
+    return chips;
 }
 
 Gtk::Button* KavoAIChatPanelView::makeSmallButton(const std::string& text, std::function<void()> action) {
@@ -141,13 +140,14 @@ void KavoAIChatPanelView::makeComposer() {
     composer_.add_css_class("kavo-chat-composer-bar");
     auto* input = Look::row(8);
     composerField_.set_hexpand(true);
-    composerField_.set_placeholder_text(placeholder(host_.language().get()));
-    composerField_.set_text(chat_.draftPrompt().get());
-    composerField_.add_css_class("kavo-chat-composer");
-    composerField_.signal_changed().connect([this] { chat_.setDraftPrompt(composerField_.get_text()); });
-    composerField_.signal_activate().connect([this] { chat_.sendDraft(); });
+    composerField_.setPlaceholder(placeholder(host_.language().get()));
+    composerField_.setText(chat_.draftPrompt().get());
+    composerField_.signalChanged().connect([this] { chat_.setDraftPrompt(composerField_.text()); });
+    composerField_.signalSubmit().connect([this] { chat_.sendDraft(); });
     input->append(composerField_);
     VornPlainButtonStyle::apply(sendOrStop_);
+    // Beside the last line of a draft that takes several.
+    sendOrStop_.set_valign(Gtk::Align::END);
     sendOrStop_.signal_clicked().connect([this] {
         if (chat_.isRunning()) return chat_.stopRunning();
         chat_.sendDraft();
@@ -171,8 +171,10 @@ void KavoAIChatPanelView::showContextRow() {
     auto* name = Kit::label(vornText("Context: " + service->name, "Bağlam: " + service->name, language),
                             "kavo-chat-context-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
+    name->set_xalign(0);
+    name->set_hexpand(true);
     context->append(*name);
-    context->append(*Look::spacer());
+    auto* tones = Look::row(6);
     using Tone = KavoAIChatPrompts::ReplyTone;
     for (const auto& [tone, title] : {std::pair{Tone::formal, vornText("Formal", "Resmi", language)},
                                       std::pair{Tone::friendly, vornText("Friendly", "Samimi", language)}}) {
@@ -182,10 +184,13 @@ void KavoAIChatPanelView::showContextRow() {
             chat_.runPrompt(KavoAIChatPrompts::replyPrompt(tone, current->name, host_.language().get()));
         });
         button->set_sensitive(!chat_.isRunning());
+        button->set_valign(Gtk::Align::CENTER);
         toneButtons_.push_back(button);
-        context->append(*button);
+        tones->append(*button);
     }
-    contextRow_ = context;
+    // Formal and Friendly go below the service's name where the language's words leave no room beside it.
+    auto* row = Gtk::make_managed<VornLeadingTrailingRow>(*context, *tones, 6, 6);
+    contextRow_ = row;
     composer_.prepend(*contextRow_);
 }
 

@@ -4,10 +4,10 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/Views/KavoAIChatComposerField.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -24,7 +24,7 @@ public:
     KavoAIChatPanelView(KavoAssistantPanelHost& host, KavoAIChatViewModel& chat);
 
     // For tests: the composer's text field, the button that sends or stops, and the conversation.
-    Gtk::Entry& composerField() { return composerField_; }
+    KavoAIChatComposerField& composerField() { return composerField_; }
     Gtk::Button& sendOrStopButton() { return sendOrStop_; }
     KavoAIChatMessageList& messageList() { return *messageList_; }
 
@@ -57,7 +57,7 @@ private:
     KavoAIChatMessageList* messageList_ = nullptr;
     Gtk::Box composer_{Gtk::Orientation::VERTICAL, 6};
     Gtk::Widget* contextRow_ = nullptr;
-    Gtk::Entry composerField_;
+    KavoAIChatComposerField composerField_;
     Gtk::Button sendOrStop_;
 };
 

@@ -18,7 +18,7 @@ KavoReadingPlace::KavoReadingPlace(Gtk::ScrolledWindow& scroller, Gtk::Widget& l
     // a list that now fits its view is read at its end.
     connections_.push_back(adjustment->signal_changed().connect([this] {
         if (followsEnd_)
-            toEnd();
+            toEndAfterLayout();
         else if (atEnd())
             followsEnd_ = true;
     }));
@@ -34,6 +34,23 @@ bool KavoReadingPlace::atEnd() const {
 void KavoReadingPlace::toEnd() {
     const auto adjustment = scroller_.get_vadjustment();
     adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+}
+
+// The view's own allocation, which emits `changed`, places the list at the value it read before: a value
+// set meanwhile would be shown only at the next allocation, which a scroll of the reader's brings about.
+// Once the layout is done, a new value gets the list placed again before it is drawn.
+void KavoReadingPlace::toEndAfterLayout() {
+    auto clock = scroller_.get_frame_clock();
+    if (!clock) return toEnd();
+    if (endAfterLayout_.connected()) return;
+    endAfterLayout_ = clock->signal_layout().connect(
+        [this] {
+            endAfterLayout_.disconnect();
+            if (followsEnd_) toEnd();
+        },
+        true);
+    // Within a layout, the clock lays out again before drawing, and only then calls what joined meanwhile.
+    clock->request_phase(Gdk::FrameClock::Phase::LAYOUT);
 }
 
 void KavoReadingPlace::followEnd() {

@@ -41,6 +41,7 @@ private:
 
     bool atEnd() const;
     void toEnd();
+    void toEndAfterLayout();
     void restoreAnchor();
     std::optional<double> topOf(Gtk::Widget& row) const;
 
@@ -51,6 +52,7 @@ private:
     std::optional<Anchor> anchor_;
     std::vector<ScopedConnection> connections_;
     ScopedConnection afterLayout_;
+    ScopedConnection endAfterLayout_;
 };
 
 }  // namespace vorn

@@ -129,9 +129,7 @@ WholeAnswer fetchWholeAnswer(const std::string& systemPrompt, const std::string&
         return answer;
     }
     const json object = BoundedJson::parseObject(response->body);
-    // The gateway reports its balance even with an answer that carries no text.
-    if (config.provider == VornAIProvider::quillmereCredits)
-        answer.balance = VornAIClient::extractBillingBalance(&*response, object.is_object() ? &object : nullptr);
+    answer.balance = VornAIClient::answerBillingBalance(config, *response, object);
     // An answer that is no JSON object carries no usable text either.
     const auto text = object.is_object() ? VornAIClient::extractNonStreamingContent(object) : std::nullopt;
     if (!text) {
@@ -329,6 +327,12 @@ VornAIBillingBalance VornAIClient::extractBillingBalance(const HttpResponse* htt
     if (!balance.availableUSD) balance.availableUSD = headerNumber(http, "X-Quill-Available-Usd");
     if (!balance.creditsAvailable) balance.creditsAvailable = headerNumber(http, "X-Quill-Credits-Available");
     return balance;
+}
+
+VornAIBillingBalance VornAIClient::answerBillingBalance(const VornAIConfig& config, const HttpResponse& response,
+                                                        const json& body) {
+    if (config.provider != VornAIProvider::quillmereCredits) return {};
+    return extractBillingBalance(&response, body.is_object() ? &body : nullptr);
 }
 
 std::optional<std::string> VornAIClient::extractNonStreamingContent(const json& object) {

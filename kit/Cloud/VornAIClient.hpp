@@ -50,6 +50,11 @@ public:
     static VornAIClientError parseHTTPError(long statusCode, std::string_view data);
     // The gateway's balance: the body's "quillmere_billing" first, then the X-Quill headers.
     static VornAIBillingBalance extractBillingBalance(const HttpResponse* http, const nlohmann::json* jsonObject);
+    // The balance a whole 2xx answer reports, whatever its body holds: the gateway sends its headers
+    // with an answer that has no text or is no JSON object at all. Nothing for the other providers.
+    // `body` is the answer's body as parsed, discarded when it is no object.
+    static VornAIBillingBalance answerBillingBalance(const VornAIConfig& config, const HttpResponse& response,
+                                                     const nlohmann::json& body);
 
     // The text of a whole answer (chat-completions, Ollama chat or generate form), untrimmed.
     static std::optional<std::string> extractNonStreamingContent(const nlohmann::json& object);

@@ -61,10 +61,8 @@ VornAgentChatTurn::Outcome VornAgentChatTurn::send(const VornAgentConversation& 
         return failed(VornAIClient::parseHTTPError(response->status, response->body));
     }
     const json object = BoundedJson::parseObject(response->body);
-    if (!object.is_object()) return failed(VornAIClientError::of(VornAIClientError::Kind::emptyResponse));
-    Outcome outcome{tl::unexpected(VornAIFailure::cancelled()), {}};
-    if (config.provider == VornAIProvider::quillmereCredits)
-        outcome.balance = VornAIClient::extractBillingBalance(&*response, &object);
+    Outcome outcome{tl::unexpected(VornAIFailure::cancelled()),
+                    VornAIClient::answerBillingBalance(config, *response, object)};
     auto answer = readAnswer(object);
     if (answer) {
         outcome.result = std::move(*answer);

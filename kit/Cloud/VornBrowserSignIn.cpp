@@ -1,6 +1,7 @@
 #include "kit/Cloud/VornBrowserSignIn.hpp"
 
 #include "kit/Cloud/VornPKCECrypto.hpp"
+#include "kit/Cloud/VornSignInPage.hpp"
 #include "kit/System/BackgroundWork.hpp"
 
 #include <algorithm>
@@ -8,6 +9,21 @@
 namespace vorn {
 
 using std::chrono::milliseconds;
+
+namespace {
+
+// The browser's page after the code's redemption. Only the gateway's own refusal says the code was
+// wrong; a gateway that could not be reached or failed is told as the application tells it.
+VornSignInPage redemptionPage(const VornCreditsResult<std::string>& token, VornLanguage language) {
+    using Kind = VornSignInPage::Kind;
+    if (token) return VornSignInPage::of(Kind::connected, language);
+    const auto* refusal = token.error().creditsError();
+    if (refusal && refusal->kind == VornCreditsError::Kind::serverError && refusal->status < 500)
+        return VornSignInPage::of(Kind::rejectedCode, language);
+    return VornSignInPage::of(Kind::gatewayFailed, language, token.error().localizedDescription(language));
+}
+
+}  // namespace
 
 VornBrowserSignIn::VornBrowserSignIn(std::shared_ptr<VornCreditsAccountManager> manager, Done done)
     : manager_(std::move(manager)), done_(std::move(done)) {}
@@ -64,8 +80,9 @@ void VornBrowserSignIn::redeem(std::string code, VornLoopbackCallbackServer::Rep
         },
         [this, alive = alive_, language, reply = std::move(reply)](VornCreditsResult<std::string> token) {
             if (!*alive) return;
-            const auto page = token ? VornSignInPage::Kind::connected : VornSignInPage::Kind::rejectedCode;
-            reply(VornSignInPage::of(page, language), [this, alive, token = std::move(token)]() mutable {
+            // Written before the outcome moves into the callback.
+            const auto page = redemptionPage(token, language);
+            reply(page, [this, alive, token = std::move(token)]() mutable {
                 if (*alive) finish(std::move(token));
             });
         },

@@ -43,6 +43,13 @@ PageText textOf(VornSignInPage::Kind kind) {
                     "Your shared credits are ready across all Quillmere apps. You can close this browser tab.",
                     "Ortak kredileriniz tüm Quillmere uygulamalarında kullanıma hazır. Bu tarayıcı sekmesini "
                     "kapatabilirsiniz."};
+        case P::gatewayFailed:
+            return {502,
+                    "#ffb84d",
+                    "Could not finish connecting",
+                    "Bağlantı tamamlanamadı",
+                    "Please return to your Quillmere app and click Connect again.",
+                    "Lütfen Quillmere uygulamanıza dönüp yeniden Bağlan düğmesine tıklayın."};
         case P::rejectedCode:
             break;
     }
@@ -82,8 +89,12 @@ std::string escapedHTML(std::string_view text) {
 VornSignInPage VornSignInPage::of(Kind kind, VornLanguage language, const std::string& message) {
     const auto text = textOf(kind);
     const auto title = escapedHTML(vornText(text.titleEn, text.titleTr, language));
-    const auto shown =
-        escapedHTML(kind == Kind::declined ? message : vornText(text.messageEn, text.messageTr, language));
+    std::string paragraphs;
+    const auto own = *text.messageEn ? vornText(text.messageEn, text.messageTr, language) : std::string();
+    for (const auto& shown : {message, own})
+        if (!shown.empty())
+            paragraphs +=
+                fmt::format("<p style=\"color:rgba(255,255,255,0.78);margin:0 0 8px 0\">{}</p>\n", escapedHTML(shown));
     const auto html = fmt::format(
         "<!doctype html>\n"
         "<html lang=\"en\">\n"
@@ -93,11 +104,11 @@ VornSignInPage VornSignInPage::of(Kind kind, VornLanguage language, const std::s
         "<div style=\"max-width:460px;margin:0 auto;padding:28px;border-radius:16px;"
         "background:rgba(255,255,255,0.06);border:1px solid rgba(255,255,255,0.14)\">\n"
         "<h2 style=\"color:{1};margin:0 0 12px 0\">{0}</h2>\n"
-        "<p style=\"color:rgba(255,255,255,0.78);margin:0\">{2}</p>\n"
+        "{2}"
         "</div>\n"
         "</body>\n"
         "</html>",
-        title, text.colour, shown);
+        title, text.colour, paragraphs);
     return {text.status, html};
 }
 

@@ -58,11 +58,15 @@ void VornFlowBox::size_allocate_vfunc(int width, int, int) {
     const auto children = VornOwnedChildren::visible(*this);
     const auto sizes = naturalSizes(VornOwnedChildren::visible(std::as_const(*this)));
     const auto origins = layout_.place(0, 0, width, sizes);
-    for (std::size_t i = 0; i < children.size(); ++i)
+    // Right-to-left text runs its rows from the right.
+    const bool mirrored = get_direction() == Gtk::TextDirection::RTL;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const double x = mirrored ? width - origins[i].x - sizes[i].width : origins[i].x;
         children[i]->size_allocate(
-            Gtk::Allocation(static_cast<int>(std::lround(origins[i].x)), static_cast<int>(std::lround(origins[i].y)),
+            Gtk::Allocation(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(origins[i].y)),
                             static_cast<int>(sizes[i].width), static_cast<int>(sizes[i].height)),
             -1);
+    }
 }
 
 }  // namespace vorn

@@ -8,8 +8,9 @@
 
 namespace vorn {
 
-// A container whose children run left to right in rows that wrap, each at its natural size
-// (the arithmetic of VornFlowLayout). Its height follows the width it is given.
+// A container whose children run in rows that wrap, each at its natural size (the arithmetic of
+// VornFlowLayout), from the left, or from the right in right-to-left text. Its height follows the width it
+// is given.
 class VornFlowBox : public Gtk::Widget {
 public:
     VornFlowBox(double spacing, double lineSpacing);

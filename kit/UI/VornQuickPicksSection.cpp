@@ -5,6 +5,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassCard.hpp"
+#include "kit/Design/VornLeadingTrailingRow.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 #include "kit/UI/VornToneColors.hpp"
@@ -20,9 +21,7 @@ VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage lang
     card->set_hexpand(true);
     append(*card);
 
-    auto* header = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
-    titles->set_hexpand(true);
     titles->append(*vornMakeTextLabel(vornText("2. Quick Model Selection", "2. Hızlı Model Seçimi", language),
                                       "vorn-settings-section-title"));
     auto* subtitle =
@@ -31,16 +30,18 @@ VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage lang
                           "vorn-settings-section-explanation");
     subtitle->set_wrap(true);
     titles->append(*subtitle);
-    active_.set_single_line_mode(true);
-    active_.set_ellipsize(Pango::EllipsizeMode::END);
-    active_.set_valign(Gtk::Align::START);
+    // Below the titles, where the whole width of the card leaves room for a long model name in any
+    // language; a name longer still wraps.
+    active_.set_wrap(true);
+    active_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    active_.set_xalign(0);
+    active_.set_halign(Gtk::Align::START);
     active_.add_css_class("vorn-quick-picks-active");
     VornComputedStyle::set(active_, {{"color", accent_.css()},
                                      {"background-color", accent_.withOpacity(0.14).css()},
                                      {"border-color", accent_.withOpacity(0.35).css()}});
-    header->append(*titles);
-    header->append(active_);
-    card->append(*header);
+    titles->append(active_);
+    card->append(*titles);
 
     grid_.set_column_spacing(8);
     grid_.set_row_spacing(8);
@@ -60,13 +61,14 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     if (selected)
         VornComputedStyle::set(*box, {{"background-color", accent_.withOpacity(0.16).css()},
                                       {"border-color", accent_.withOpacity(0.8).css()}});
-    auto* top = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
     auto* name = vornMakeTextLabel(title, "vorn-quick-pick-name");
-    name->set_hexpand(true);
-    top->append(*name);
-    top->append(*vornMakeToneCapsule(selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
-                                     "vorn-quick-pick-badge", selected ? VornTone::success : badgeTone, accent_));
-    box->append(*top);
+    name->set_wrap(true);
+    name->set_xalign(0);
+    auto* capsule = vornMakeToneCapsule(selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
+                                        "vorn-quick-pick-badge", selected ? VornTone::success : badgeTone, accent_);
+    capsule->set_valign(Gtk::Align::START);
+    // Two tiles side by side leave a long name and badge no room on one line in some languages.
+    box->append(*Gtk::make_managed<VornLeadingTrailingRow>(*name, *capsule, 6, 4));
     auto* about = vornMakeTextLabel(description, "vorn-quick-pick-description");
     about->set_wrap(true);
     about->set_lines(2);

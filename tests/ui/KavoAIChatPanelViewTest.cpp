@@ -20,11 +20,11 @@
 #include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/Design/VornComputedStyle.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
-#include "ui/ChipRowReach.hpp"
 #include "ui/SignedOutCreditsAccount.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
@@ -36,13 +36,14 @@ namespace {
 using Reply = FakeChatBackend::Reply;
 using Role = VornAgentChatMessage::Role;
 
-// A conversation of `count` messages, each a few lines long in the drawer.
+// A conversation of `count` messages, each a few lines long in the drawer, that ends with a reply as a
+// finished one does.
 std::vector<VornAgentChatMessage> longConversation(int count) {
     std::vector<VornAgentChatMessage> messages;
     for (int i = 0; i < count; ++i) {
         VornAgentChatMessage message;
         message.id = VornUUID::random();
-        message.role = i % 2 == 0 ? Role::user : Role::assistant;
+        message.role = (count - i) % 2 == 0 ? Role::user : Role::assistant;
         message.text = fmt::format(
             "Message {}: the team moved the review to Thursday, and the figures for the "
             "regional accounts still need a second look before then.",
@@ -135,9 +136,8 @@ protected:
         return iterateMainContextUntil([&] { return containsLabel(*panel, text) || containsText(*panel, text); });
     }
     void type(const std::string& text) {
-        panel->composerField().set_text(text);
-        // Return in the field, as a key press would give it.
-        g_signal_emit_by_name(panel->composerField().gobj(), "activate");
+        panel->composerField().setText(text);
+        ASSERT_TRUE(pressKey(panel->composerField(), GDK_KEY_Return));
     }
     Glib::RefPtr<Gtk::Adjustment> scroll() { return panel->messageList().get_vadjustment(); }
     bool laidOut() { return iterateMainContextUntil(afterFrames(window, 2)); }
@@ -155,13 +155,12 @@ protected:
                 return bubble;
         return nullptr;
     }
-    // Where the message's bubble is, below the top of the view.
+    // Where the message's bubble is drawn, below the top of the view.
     graphene_rect_t inView(const VornUUID& id) {
         graphene_rect_t bounds{};
         auto* bubble = bubbleOf(id);
         EXPECT_TRUE(bubble && gtk_widget_compute_bounds(GTK_WIDGET(bubble->gobj()),
-                                                        GTK_WIDGET(panel->messageList().rows().gobj()), &bounds));
-        bounds.origin.y -= static_cast<float>(scroll()->get_value());
+                                                        GTK_WIDGET(panel->messageList().gobj()), &bounds));
         return bounds;
     }
     // The first message that shows in the view.
@@ -185,23 +184,56 @@ protected:
     KavoAIChatPanelView* panel = nullptr;
 };
 
-// The quick actions are wider together than the drawer: a plain wheel over their row reaches each end, in
-// both directions of text.
-TEST_F(KavoAIChatPanelViewTest, EveryQuickActionIsReachableByAPlainWheel) {
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ar}) {
+// The labels under `root` that show.
+void collectShownLabels(Gtk::Widget& root, std::vector<Gtk::Label*>& labels) {
+    if (!root.get_mapped()) return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root)) labels.push_back(label);
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        collectShownLabels(*child, labels);
+}
+
+graphene_rect_t boundsIn(Gtk::Widget& widget, Gtk::Widget& ancestor) {
+    graphene_rect_t bounds{};
+    EXPECT_TRUE(gtk_widget_compute_bounds(widget.gobj(), ancestor.gobj(), &bounds));
+    return bounds;
+}
+
+// In every language each text of the panel shows whole in the drawer: the quick actions wrap onto rows,
+// starting at the side the text starts, the composer's hint wraps in its field, and no label is cut short.
+TEST_F(KavoAIChatPanelViewTest, EveryTextShowsWholeInEveryLanguage) {
+    for (const auto language : VornLanguage::allCases()) {
         SCOPED_TRACE(language.rawValue());
         vm->setLanguage(language);
-        screenshot(fmt::format("ai-chat-panel-{}.png", language.rawValue()));
+        // As the main view turns its widgets for the language.
+        VornLayoutDirection::apply(*panel, language);
+        ASSERT_TRUE(laidOut());
+        const auto width = static_cast<float>(panel->get_width());
         EXPECT_EQ(panel->get_width(), KavoRightDrawerView::width) << "the panel must fit the drawer";
+        std::vector<Gtk::Label*> labels;
+        collectShownLabels(*panel, labels);
+        for (auto* label : labels) {
+            SCOPED_TRACE(label->get_text().raw());
+            EXPECT_FALSE(label->get_layout()->is_ellipsized());
+            const auto bounds = boundsIn(*label, *panel);
+            EXPECT_GE(bounds.origin.x, -0.5F);
+            EXPECT_LE(bounds.origin.x + bounds.size.width, width + 0.5F);
+        }
+        auto& field = panel->composerField();
+        const auto hint = boundsIn(const_cast<Gtk::Label&>(field.placeholder()), field);
+        EXPECT_TRUE(field.placeholder().get_mapped());
+        EXPECT_LE(hint.origin.y + hint.size.height, static_cast<float>(field.get_height()) + 0.5F)
+            << "the whole hint is inside the field";
         const auto actions = KavoAIChatPrompts::quickActions(language);
         auto* first = buttonNamed(*panel, actions.front().title);
-        auto* last = buttonNamed(*panel, actions.back().title);
-        ASSERT_TRUE(first && last);
-        ASSERT_TRUE(chipFullyShown(*first));
-        ASSERT_FALSE(chipFullyShown(*last)) << "the actions must be wider than the drawer";
-        auto& scroller = chipScrollerOf(*last);
-        EXPECT_TRUE(wheelOverChipsUntil(scroller, 1, [&] { return chipFullyShown(*last); }));
-        EXPECT_TRUE(wheelOverChipsUntil(scroller, -1, [&] { return chipFullyShown(*first); }));
+        ASSERT_NE(first, nullptr);
+        const auto start = boundsIn(*first, *panel);
+        // Within the row's padding of the side where the text starts.
+        if (language.isRTL())
+            EXPECT_GE(start.origin.x + start.size.width, width - 16) << "the first action is on the right";
+        else
+            EXPECT_LE(start.origin.x, 16) << "the first action is on the left";
+        if (language == VornLanguage::en || language == VornLanguage::ru || language == VornLanguage::ar)
+            screenshot(fmt::format("ai-chat-panel-{}.png", language.rawValue()));
     }
 }
 
@@ -211,6 +243,24 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
     EXPECT_TRUE(containsLabel(*panel, "llama3.2"));
     EXPECT_TRUE(containsLabel(*panel, "Context: A"));
     EXPECT_FALSE(panel->sendOrStopButton().get_sensitive()) << "nothing typed yet";
+    auto& field = panel->composerField();
+    field.setText("Two");
+    EXPECT_FALSE(pressKey(field, GDK_KEY_Return, GDK_SHIFT_MASK)) << "Shift+Return is left to the text, for a new line";
+    EXPECT_FALSE(chat->isRunning());
+    // The field grows with a draft to a few lines; a longer one scrolls inside it.
+    const auto heightWith = [&](int lines) {
+        std::string draft = "line";
+        for (int i = 1; i < lines; ++i) draft += "\nline";
+        field.setText(draft);
+        EXPECT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
+        return field.get_height();
+    };
+    const int one = heightWith(1);
+    const int three = heightWith(3);
+    EXPECT_GT(three, 2 * one);
+    EXPECT_EQ(heightWith(40), heightWith(20)) << "no taller than its cap";
+    EXPECT_LT(heightWith(40), 8 * one);
+    field.setText("");
 
     backend.answer(Reply::tools({{"c1", "list_services", nlohmann::json::object()}}));
     backend.answer(Reply::text("**A** has nothing unread. See [the guide](https://help.example/a)."));
@@ -300,13 +350,16 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
 }
 
-// A reader in the middle of the conversation keeps their place while the list changes around them; a
-// reader at the end stays there, down to the last line of a tool turn's answer.
+// The panel opens at the newest message. A reader in the middle of the conversation keeps their place
+// while the list changes around them; a reader at the end stays there, down to the last line of a tool
+// turn's answer, as drawn.
 TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyFromThere) {
     reopenWith(longConversation(20));
     ASSERT_TRUE(laidOut());
     ASSERT_GT(scroll()->get_upper(), 3 * scroll()->get_page_size()) << "the conversation must outgrow the view";
-    EXPECT_EQ(scroll()->get_value(), 0) << "a panel opens where the conversation begins";
+    EXPECT_TRUE(atEnd()) << "a panel opens at the newest message";
+    const auto newest = inView(chat->messages().get().back().id);
+    EXPECT_LE(newest.origin.y + newest.size.height, scroll()->get_page_size()) << "and shows it whole";
 
     scroll()->set_value(scroll()->get_upper() / 2);
     ASSERT_TRUE(laidOut());
@@ -427,6 +480,48 @@ std::pair<double, double> middleOf(KavoAIChatMessageText& label, const std::stri
     label.get_layout_offsets(offsetX, offsetY);
     return {offsetX + (area.get_x() + area.get_width() / 2.0) / PANGO_SCALE,
             offsetY + (area.get_y() + area.get_height() / 2.0) / PANGO_SCALE};
+}
+
+// The glyphs Pango draws for the characters of `text` in the label, and how many characters those are:
+// a hyphen Pango adds where it breaks a word is a glyph of no character.
+std::pair<int, int> glyphsAndCharacters(KavoAIChatMessageText& label, const std::string& text) {
+    const auto& shown = label.get_text().raw();
+    const auto start = static_cast<int>(shown.find(text));
+    const int end = start + static_cast<int>(text.size());
+    int glyphs = 0;
+    int characters = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(label.get_layout()->gobj());
+    do {
+        const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter);
+        if (run && run->item->offset >= start && run->item->offset + run->item->length <= end) {
+            glyphs += run->glyphs->num_glyphs;
+            characters += run->item->num_chars;
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return {glyphs, characters};
+}
+
+// A reply's code and addresses break over lines as written, without a hyphen that would read as part of
+// them; an autolink shows its address and opens it.
+TEST_F(KavoAIChatPanelViewTest, CodeAndAddressesInAReplyBreakWithoutHyphens) {
+    const std::string code = "permissionModeInteractiveApprovedWithoutAnySafetyGateAtAll=false";
+    const std::string address = "https://help.example/settings/assistant/permissions/interactive-approved";
+    backend.answer(Reply::text("Set `" + code + "` as <" + address + "> says, or write <help@example.com>."));
+    type("How?");
+    const std::string shown = "Set " + code + " as " + address + " says, or write help@example.com.";
+    ASSERT_TRUE(shows(shown));
+    ASSERT_TRUE(laidOut());
+    auto* reply = replyText(*panel, shown);
+    ASSERT_NE(reply, nullptr);
+    ASSERT_GT(reply->get_layout()->get_line_count(), 3) << "the code and the address must break";
+    for (const auto& part : {code, address}) {
+        const auto [glyphs, characters] = glyphsAndCharacters(*reply, part);
+        EXPECT_EQ(glyphs, characters) << part;
+    }
+    const auto mail = middleOf(*reply, "help@");
+    EXPECT_EQ(reply->linkAt(mail.first, mail.second), "mailto:help@example.com");
+    screenshot("ai-chat-reply-code-and-addresses.png");
 }
 
 TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAndNothingElse) {

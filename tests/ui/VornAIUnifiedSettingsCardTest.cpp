@@ -15,6 +15,7 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornAIUnifiedSettingsCard.hpp"
 #include "kit/UI/VornAdvancedSettingsSection.hpp"
 #include "kit/UI/VornAllModelsBrowser.hpp"
@@ -287,6 +288,36 @@ TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheI
                                               VornNumberFormat::of(VornLanguage::tr).integer(card.rows().size()))));
     EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::vision)
         << "the view state outlives the redraw";
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
+}
+
+// In every language the card keeps to the width it is given, and the model in use shows whole under its
+// section's titles, however long the word for "Active" is there.
+TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage) {
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
+    auto& card = makeCard(std::nullopt);
+    waitForCatalog(card);
+    for (const auto language : VornLanguage::allCases()) {
+        SCOPED_TRACE(language.rawValue());
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(language));
+        // The model's name, set apart from the text around it in a right-to-left language.
+        const auto shows = [&card](const std::string& part) {
+            return card.quickPicks().activeLabel().get_text().raw().find(part) != std::string::npos;
+        };
+        ASSERT_TRUE(test::iterateMainContextUntil([&] {
+            return shows(vornText("Active", "Aktif", language)) && shows("Quillmere Auto");
+        })) << card.quickPicks().activeLabel().get_text().raw();
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 2)));
+        auto& active = const_cast<Gtk::Label&>(card.quickPicks().activeLabel());
+        EXPECT_FALSE(active.get_layout()->is_ellipsized());
+        graphene_rect_t bounds{};
+        ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(active.gobj()), GTK_WIDGET(card.gobj()), &bounds));
+        EXPECT_GE(bounds.origin.x, 0);
+        EXPECT_LE(bounds.origin.x + bounds.size.width, static_cast<float>(card.get_width()));
+        EXPECT_LE(card.get_width(), 640 + 1) << "the card fits the width it is given";
+        if (language == VornLanguage::ru)
+            test::writeScreenshot(*window.get_child(), test::artefactsDirectory() / "ai-settings-card-active-ru.png");
+    }
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
 }
 

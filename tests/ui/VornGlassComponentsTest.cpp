@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include "kit/Design/VornFlowBox.hpp"
 #include "kit/Design/VornGlassInputField.hpp"
+#include "kit/Design/VornLeadingTrailingRow.hpp"
 #include "kit/Design/VornToastBanner.hpp"
 #include "kit/Design/VornVersionBadge.hpp"
 
@@ -44,17 +48,51 @@ TEST(VornFlowBox, WrapsChildrenAtTheirNaturalSizeAndGrowsTallerWhenNarrow) {
         EXPECT_EQ(measure(flow, Gtk::Orientation::VERTICAL, c.width, true), c.height) << c.width;
     }
 
-    flow.size_allocate(Gtk::Allocation(0, 0, 135, 66), -1);
-    const std::vector<std::array<int, 4>> expected{
-        {0, 0, 40, 20}, {48, 0, 40, 20}, {0, 24, 40, 30}, {}, {0, 58, 100, 12}};
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (i == 3) continue;
-        const auto a = children[i]->get_allocation();
-        EXPECT_EQ((std::array<int, 4>{a.get_x(), a.get_y(), a.get_width(), a.get_height()}), expected[i]) << i;
-    }
+    // Where each child goes in 135 × 66, from the left and, right to left, from the right edge.
+    const auto placesAt = [&](Gtk::TextDirection direction, const std::vector<std::array<int, 4>>& expected) {
+        SCOPED_TRACE(direction == Gtk::TextDirection::RTL ? "right to left" : "left to right");
+        flow.set_direction(direction);
+        flow.size_allocate(Gtk::Allocation(0, 0, 135, 66), -1);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (i == 3) continue;
+            const auto a = children[i]->get_allocation();
+            EXPECT_EQ((std::array<int, 4>{a.get_x(), a.get_y(), a.get_width(), a.get_height()}), expected[i]) << i;
+        }
+    };
+    placesAt(Gtk::TextDirection::LTR, {{0, 0, 40, 20}, {48, 0, 40, 20}, {0, 24, 40, 30}, {}, {0, 58, 100, 12}});
+    placesAt(Gtk::TextDirection::RTL, {{95, 0, 40, 20}, {47, 0, 40, 20}, {95, 24, 40, 30}, {}, {35, 58, 100, 12}});
 
     flow.remove(*children[4]);
     EXPECT_EQ(measure(flow, Gtk::Orientation::HORIZONTAL, -1, true), 40 + 8 + 40 + 8 + 40);
+}
+
+TEST(VornLeadingTrailingRow, KeepsTheTrailingPartWholeAtTheEndBesideOrBelowTheLeadingOne) {
+    auto* leading = block(120, 20);
+    auto* trailing = block(60, 14);
+    VornLeadingTrailingRow row(*leading, *trailing, 6, 4);
+    EXPECT_EQ(measure(row, Gtk::Orientation::HORIZONTAL, -1, false), 120);
+    EXPECT_EQ(measure(row, Gtk::Orientation::HORIZONTAL, -1, true), 120 + 6 + 60);
+    struct Case {
+        int width;
+        Gtk::TextDirection direction;
+        int height;
+        std::array<int, 4> leading, trailing;
+    };
+    // 186 holds both side by side, 185 no more: the trailing part goes below, at the end.
+    for (const auto& c : {Case{200, Gtk::TextDirection::LTR, 20, {0, 0, 134, 20}, {140, 0, 60, 20}},
+                          Case{186, Gtk::TextDirection::LTR, 20, {0, 0, 120, 20}, {126, 0, 60, 20}},
+                          Case{185, Gtk::TextDirection::LTR, 38, {0, 0, 185, 20}, {125, 24, 60, 14}},
+                          Case{200, Gtk::TextDirection::RTL, 20, {66, 0, 134, 20}, {0, 0, 60, 20}},
+                          Case{185, Gtk::TextDirection::RTL, 38, {0, 0, 185, 20}, {0, 24, 60, 14}}}) {
+        SCOPED_TRACE(c.width);
+        row.set_direction(c.direction);
+        EXPECT_EQ(measure(row, Gtk::Orientation::VERTICAL, c.width, true), c.height);
+        row.size_allocate(Gtk::Allocation(0, 0, c.width, c.height), -1);
+        for (const auto& [part, expected] : {std::pair{leading, c.leading}, std::pair{trailing, c.trailing}}) {
+            const auto a = part->get_allocation();
+            EXPECT_EQ((std::array<int, 4>{a.get_x(), a.get_y(), a.get_width(), a.get_height()}), expected);
+        }
+    }
 }
 
 TEST(VornToastBanner, ShowsTheMessageVerbatimBesideTheSymbolOfItsKind) {

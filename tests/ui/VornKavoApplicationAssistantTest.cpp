@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
+#include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoAIChatBubble.hpp"
+#include "app/Views/KavoAIChatMessageList.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app_core/WorkspaceFixture.hpp"
@@ -166,22 +173,131 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
              }},
             {"a prompt goes to the assistant",
              [panel, &vm] {
-                 panel()->composerField().set_text("What is unread?");
-                 g_signal_emit_by_name(panel()->composerField().gobj(), "activate");
+                 panel()->composerField().setText("What is unread?");
+                 pressKey(panel()->composerField(), GDK_KEY_Return);
                  return vm.aiChatViewModel().isRunning();
              }},
             {"the reply shows", [panel] { return containsLabel(*panel(), "Nothing is unread."); }},
             {"the balance the answer reported moves the pill",
              [pill, credits] { return pill->label().get_text().raw() == credits(2'250'000); }},
             screenshotStep(*window, "credits-assistant-journey.png"),
+            // A proxy before the gateway answers with a page of its own, which keeps the gateway's headers.
+            {"a second prompt goes to the assistant",
+             [panel, &vm, &gateway] {
+                 gateway.queue("POST /v1/ai/chat/completions",
+                               {200,
+                                "<html><body>Upstream busy</body></html>",
+                                false,
+                                {{"Content-Type", "text/html"}, {"X-Quill-Available-Usd", "2"}}});
+                 panel()->composerField().setText("And now?");
+                 pressKey(panel()->composerField(), GDK_KEY_Return);
+                 return vm.aiChatViewModel().isRunning();
+             }},
+            {"the answer that is no JSON is told as a failure",
+             [&vm, panel] {
+                 auto* last = panel()->messageList().rows().get_last_child();
+                 auto* reply = dynamic_cast<KavoAIChatBubble*>(last);
+                 return !vm.aiChatViewModel().isRunning() && reply && reply->message().isError;
+             }},
+            {"and the balance its headers report moves the pill",
+             [pill, credits] { return pill->label().get_text().raw() == credits(2'000'000); }},
         };
     });
     EXPECT_EQ(run.failedStep, "");
     const auto chats = gateway.requestsTo("POST /v1/ai/chat/completions");
-    ASSERT_EQ(chats.size(), 1u);
+    ASSERT_EQ(chats.size(), 2u);
     EXPECT_EQ(chats[0].headers.at("authorization"), std::string("Bearer ") + FakeCreditsGateway::validToken);
     EXPECT_TRUE(chats[0].headers.at("x-quill-app").starts_with("VornKavo/"));
     const auto body = nlohmann::json::parse(chats[0].body);
     EXPECT_EQ(body["model"], "quillmere-auto");
     EXPECT_EQ(body["messages"].back()["content"], "What is unread?");
+}
+
+namespace {
+
+// A stored conversation of `count` messages, each a few lines long in the drawer.
+std::vector<VornAgentChatMessage> pastConversation(int count) {
+    std::vector<VornAgentChatMessage> messages;
+    for (int i = 0; i < count; ++i) {
+        VornAgentChatMessage message;
+        message.id = VornUUID::random();
+        message.role = i % 2 == 0 ? VornAgentChatMessage::Role::user : VornAgentChatMessage::Role::assistant;
+        message.text = "Message " + std::to_string(i) +
+                       ": the review moved to Thursday, and the regional figures need a second look before then.";
+        message.timestamp = std::chrono::system_clock::now();
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+// Whether the bubble of the message with `text` shows whole in the conversation's view.
+bool showsWhole(KavoAIChatMessageList& list, const std::string& text) {
+    for (auto* row = list.rows().get_first_child(); row; row = row->get_next_sibling()) {
+        auto* bubble = dynamic_cast<KavoAIChatBubble*>(row);
+        if (!bubble || bubble->message().text != text) continue;
+        graphene_rect_t bounds;
+        if (!gtk_widget_compute_bounds(GTK_WIDGET(bubble->gobj()), GTK_WIDGET(list.gobj()), &bounds)) return false;
+        return bounds.origin.y >= -0.5F &&
+               bounds.origin.y + bounds.size.height <= static_cast<float>(list.get_height()) + 0.5F;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A user with a long conversation quits while the assistant works on a prompt. After the restart the
+// assistant opens at its newest message, which says that the turn was cut off; the note is kept.
+TEST(VornKavoApplication, TheAssistantOpensAtItsNewestMessageWhichTellsOfATurnThatQuittingCutOff) {
+    TemporaryDirectory temp;
+    FakeChatBackend model(FakeChatBackend::Dialect::ollama);
+    model.answer(FakeChatBackend::Reply::hanging());
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, model.endpoint(), "llama3.2");
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, settings));
+    {
+        KavoPersistenceStore store(storeDirectory);
+        store.saveAIChatHistory(pastConversation(30), KavoAIChatViewModel::storedMessageLimit);
+        ASSERT_TRUE(store.flush());
+    }
+
+    auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        return Script::Steps{
+            {"a prompt waits for the model",
+             [&vm, &model, asked = false]() mutable {
+                 if (!std::exchange(asked, true)) {
+                     vm.showAIChatPanel();
+                     vm.aiChatViewModel().runPrompt("What changed today?");
+                 }
+                 return vm.aiChatViewModel().isRunning() && !model.requests().empty();
+             }},
+        };
+    });
+    ASSERT_EQ(run.failedStep, "");
+    ASSERT_TRUE(run.endedByScript);
+
+    const std::string note = "Interrupted: VornKavo closed before this answer arrived.";
+    run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        const auto panel = [window] { return findWidget<KavoAIChatPanelView>(*window); };
+        return Script::Steps{
+            {"the assistant's panel opens",
+             [&vm, panel] {
+                 vm.showAIChatPanel();
+                 return panel() != nullptr;
+             }},
+            {"it shows the newest message whole: the note of the turn cut off",
+             [panel, note] { return showsWhole(panel()->messageList(), note); }},
+            screenshotStep(*window, "assistant-after-restart.png"),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+
+    const auto history = KavoPersistenceStore(storeDirectory).loadAIChatHistory();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[history.size() - 2].text, "What changed today?");
+    EXPECT_EQ(history.back().text, note);
+    EXPECT_TRUE(history.back().isError) << "kept out of what the model reads again";
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What a user does to a widget, done without real input events (GTK 4 tests cannot send key
-// presses): clicking, pressing Escape through the widget's shortcut, and finding what to press.
+// presses): clicking, pressing a key to the widget's key handlers, pressing Escape through the
+// widget's shortcut, and finding what to press.
 
 #include <gtk/gtk.h>
 #include <gtkmm/button.h>
@@ -40,6 +41,24 @@ inline Gtk::Button* buttonNamed(Gtk::Widget& root, const std::string& text) {
 
 // As a click does; activating an unrealized button does nothing.
 inline void click(Gtk::Button& button) { g_signal_emit_by_name(button.gobj(), "clicked"); }
+
+// A key press to the widget's own key handlers, in the order a press it is on the way to meets them;
+// whether one took it.
+inline bool pressKey(Gtk::Widget& widget, guint key, GdkModifierType modifiers = GdkModifierType(0)) {
+    GListModel* controllers = gtk_widget_observe_controllers(widget.gobj());
+    gboolean handled = FALSE;
+    for (const auto phase : {GTK_PHASE_CAPTURE, GTK_PHASE_BUBBLE}) {
+        for (guint i = 0; i < g_list_model_get_n_items(controllers) && !handled; ++i) {
+            auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+            if (GTK_IS_EVENT_CONTROLLER_KEY(controller) &&
+                gtk_event_controller_get_propagation_phase(controller) == phase)
+                g_signal_emit_by_name(controller, "key-pressed", key, 0u, modifiers, &handled);
+            g_object_unref(controller);
+        }
+    }
+    g_object_unref(controllers);
+    return handled;
+}
 
 // Runs the widget's Escape shortcut as a key press would; whether it took the key.
 inline bool pressEscape(Gtk::Widget& widget) {

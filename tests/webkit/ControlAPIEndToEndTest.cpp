@@ -215,7 +215,9 @@ TEST_F(ControlAPIEndToEnd, ActsOnThePageThroughMCPToolsAndRefusesToSend) {
     EXPECT_EQ(results[3].value("isError", false), true) << results[3];
     EXPECT_NE(textOf(results[3]).find("Safety Gate"), std::string::npos) << results[3];
     EXPECT_EQ(results[4].value("isError", false), true) << results[4];
-    EXPECT_NE(textOf(results[4]).find("Safety Gate"), std::string::npos) << results[4];
+    // The button says "Send" as its name and as its text: the gate names it once.
+    EXPECT_NE(textOf(results[4]).find("payments ('Send') require your direct click in Chat."), std::string::npos)
+        << results[4];
     EXPECT_EQ(results[5].value("isError", true), false) << results[5];
     EXPECT_NE(textOf(results[5]).find("progressPercent"), std::string::npos) << results[5];
     EXPECT_EQ(results[6].value("isError", true), false) << results[6];

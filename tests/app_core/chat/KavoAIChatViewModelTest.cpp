@@ -114,11 +114,12 @@ TEST_F(KavoAIChatViewModelTest, ALateEndOfAStoppedTurnLeavesTheNewerTurnAlone) {
 }
 
 TEST_F(KavoAIChatViewModelTest, TheLastFortyMessagesSurviveARestartAndAFailedTurnKeepsThePrompt) {
+    // A finished conversation: it ends with a reply.
     std::vector<VornAgentChatMessage> earlier;
     for (int i = 0; i < 39; ++i) {
         VornAgentChatMessage message;
         message.id = VornUUID::random();
-        message.role = i % 2 ? Role::assistant : Role::user;
+        message.role = i % 2 ? Role::user : Role::assistant;
         message.text = "earlier " + std::to_string(i);
         earlier.push_back(message);
     }

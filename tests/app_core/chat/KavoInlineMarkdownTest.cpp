@@ -27,6 +27,13 @@ TEST(KavoInlineMarkdown, StylesInlineSyntaxAndLeavesEverythingElseLiteral) {
         // Block syntax, unmatched markers, markup and escapes stay as written, white space included.
         {"# Title\n- item  *\n2 * 3 = 6", {plain("# Title\n- item  *\n2 * 3 = 6")}},
         {"<b>bold</b> &amp; snake_case_name", {plain("<b>bold</b> &amp; snake_case_name")}},
+        // Autolinks show their address as written; an e-mail address links to its mailto: URI.
+        {"Write <mailto:help@example.com>, <ada@chat.example> or see <https://help.example/a?b=1>.",
+         {plain("Write "), link("mailto:help@example.com", "mailto:help@example.com"), plain(", "),
+          link("ada@chat.example", "mailto:ada@chat.example"), plain(" or see "),
+          link("https://help.example/a?b=1", "https://help.example/a?b=1"), plain(".")}},
+        {"a <x:y> <not a link> <1ab:c> <@host> <ada@-bad.example> <a@b..c> `<https://x.example>`",
+         {plain("a <x:y> <not a link> <1ab:c> <@host> <ada@-bad.example> <a@b..c> "), code("<https://x.example>")}},
         {"\\*not\\* [x] [y](has space) `open", {plain("*not* [x] [y](has space) `open")}},
         {"", {}},
     };

@@ -1,6 +1,7 @@
 #include "kit/Cloud/VornAIProvider.hpp"
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
 #include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include "support/unit/MainLoopWait.hpp"
 
@@ -101,15 +102,23 @@ TEST(VornAIUnifiedSettingsUIStateTest, ClearingEmptiesTheFieldAndSaysSoWhenTheKe
     EXPECT_EQ(card.state().get().apiKeyFeedback, (VornAIKeyFeedback{"API key removed.", false}));
 }
 
+// The keyring's answer to a closed card reaches no card: not even a new one made where the closed one
+// lived, which an answer holding the old card's address would write into.
 TEST(VornAIUnifiedSettingsUIStateTest, AnAnswerAfterTheCardClosedIsDropped) {
     FakeKeyring keyring;
-    {
-        VornAIUnifiedSettingsUIState card;
-        card.setAPIKeyInput("sk-1");
-        card.saveAPIKey(keyring.saver(), VornLanguage::en);
-    }
+    std::optional<VornAIUnifiedSettingsUIState> card(std::in_place);
+    const auto* place = &*card;
+    card->setAPIKeyInput("sk-1");
+    card->saveAPIKey(keyring.saver(), VornLanguage::en);
+    card.emplace();
+    ASSERT_EQ(&*card, place);
+    card->setAPIKeyInput("sk-2");
+    const auto before = card->state().get();
+    int changes = 0;
+    const ScopedConnection watch = card->state().signalChanged().connect([&](const auto&) { ++changes; });
     keyring.pendingSave({});
-    SUCCEED();
+    EXPECT_EQ(card->state().get(), before);
+    EXPECT_EQ(changes, 0);
 }
 
 void postLanguageChange() {

@@ -1,10 +1,12 @@
 #include "kit/Cloud/VornBudgetEditorUIState.hpp"
 #include "kit/Cloud/VornBudgetSpendRow.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vorn {
 namespace {
@@ -139,15 +141,23 @@ TEST(VornBudgetEditorUIStateTest, ClearingEmptiesTheFieldsOnlyWhenTheAccountAgre
     EXPECT_EQ(editor.state().get().savedNotice, "Limitler kaldırıldı.");
 }
 
+// The answer to a closed editor's save reaches no editor: not even a new one made where the closed one
+// lived, which an answer holding the old editor's address would write into.
 TEST(VornBudgetEditorUIStateTest, AnAnswerAfterTheEditorClosedIsDropped) {
     FakeBudgetAccount account;
-    {
-        VornBudgetEditorUIState editor;
-        editor.toggle(std::nullopt, std::nullopt);
-        editor.saveCaps(account.saver(), VornLanguage::en);
-    }
+    std::optional<VornBudgetEditorUIState> editor(std::in_place);
+    const auto* place = &*editor;
+    editor->toggle(std::nullopt, std::nullopt);
+    editor->saveCaps(account.saver(), VornLanguage::en);
+    editor.emplace();
+    ASSERT_EQ(&*editor, place);
+    editor->toggle(4, std::nullopt);
+    const auto before = editor->state().get();
+    int changes = 0;
+    const ScopedConnection watch = editor->state().signalChanged().connect([&](const auto&) { ++changes; });
     account.answer(true);
-    SUCCEED();
+    EXPECT_EQ(editor->state().get(), before);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(VornBudgetEditorUIStateTest, ClearIsOfferedWhileEitherCapIsSet) {

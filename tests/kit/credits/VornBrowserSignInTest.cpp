@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "TestBrowser.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
@@ -32,7 +33,7 @@ protected:
     void start(double timeoutSeconds = 30, bool openBrowser = true,
                VornPKCECrypto::RandomSource random = fillSecureRandom) {
         manager_ = std::make_shared<VornCreditsAccountManager>(
-            VornCreditsAccountManager::Options{temp_ / "account", std::nullopt, gateway_.baseURL(), nullptr,
+            VornCreditsAccountManager::Options{temp_ / "account", std::nullopt, gatewayBase_, nullptr,
                                                [this](const std::string& url) {
                                                    opened_.push_back(url);
                                                    if (autoVisit_) browser_.visit(url);
@@ -62,6 +63,8 @@ protected:
     test::ScopedEnvironment config_{"XDG_CONFIG_HOME", (temp_ / "config").string()};
     test::ScopedEnvironment gatewayVariable_{"QUILLMERE_API_URL", std::nullopt};
     FakeCreditsGateway gateway_;
+    // The portal's connect page and the gateway's API are the same fake unless a test parts them.
+    std::string gatewayBase_ = gateway_.baseURL();
     std::string portalBase_ = gateway_.baseURL() + "//";
     test::TestBrowser browser_;
     bool autoVisit_ = true;
@@ -263,6 +266,39 @@ TEST_F(VornBrowserSignInTest, ARejectedCodeShowsItsPageAndFailsWithTheGatewaysEr
     ASSERT_TRUE(pageShown(1));
     EXPECT_EQ(browser_.page(0).status, 400);
     EXPECT_NE(browser_.page(0).body.find("Bağlantı kodu geçersiz veya süresi doldu"), std::string::npos);
+}
+
+// The browser comes back with a good code, but the gateway that redeems it cannot be reached or fails: the
+// page says what the application says of that, not that the code was wrong.
+TEST_F(VornBrowserSignInTest, AGatewayThatCannotRedeemTheCodeIsNotBlamedOnTheCode) {
+    struct Case {
+        const char* what;
+        std::function<void()> stage;
+    } cases[] = {
+        {"no gateway listens",
+         [this] { gatewayBase_ = "http://127.0.0.1:" + std::to_string(test::RecordingHttpServer::unusedPort()); }},
+        {"the gateway fails",
+         [this] {
+             gateway_.queue("POST /v1/connect/token", {503, "down for maintenance"});
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        cases[i].stage();
+        start();
+        auto result = waitForResult();
+        ASSERT_FALSE(result);
+        ASSERT_TRUE(pageShown(i + 1));
+        const auto page = browser_.page(i);
+        EXPECT_EQ(page.status, 502);
+        EXPECT_NE(page.body.find("<title>Could not finish connecting</title>"), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find(result.error().localizedDescription()), std::string::npos) << page.body;
+        EXPECT_EQ(page.body.find("expired or invalid"), std::string::npos) << page.body;
+        gatewayBase_ = gateway_.baseURL();
+        result_.reset();
+        connectURL_.clear();
+    }
+    EXPECT_EQ(manager_->savedToken(), std::nullopt);
 }
 
 TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePortal) {
