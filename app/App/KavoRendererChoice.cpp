@@ -24,6 +24,19 @@ std::optional<std::string> glRendererName(GdkDisplay* display) {
     return name;
 }
 
+// cairo 1.16 draws text through a clip (the rounded corners of a popover or a sheet) only inside the
+// bounds it reckons from the glyphs' unhinted outlines, and full hinting lifts a glyph's top a row
+// above them: that row is cut, and with it the dot of an "i" ("Croatıan", "valıd"). Hinting only
+// vertically, fontconfig's own default, keeps each glyph inside its bounds; a desktop that asks for
+// no hinting keeps none.
+void hintLightly(GdkDisplay* display) {
+    GtkSettings* settings = gtk_settings_get_for_display(display);
+    char* style = nullptr;
+    g_object_get(settings, "gtk-xft-hintstyle", &style, nullptr);
+    if (g_strcmp0(style, "hintnone") != 0) g_object_set(settings, "gtk-xft-hintstyle", "hintslight", nullptr);
+    g_free(style);
+}
+
 }  // namespace
 
 bool KavoRendererChoice::isSoftwareRasterizer(std::string_view glRendererName) {
@@ -34,12 +47,17 @@ bool KavoRendererChoice::isSoftwareRasterizer(std::string_view glRendererName) {
 }
 
 void KavoRendererChoice::applyBeforeFirstWindow(GdkDisplay* display) {
-    if (!display || g_getenv("GSK_RENDERER")) return;
+    if (!display) return;
+    if (const char* chosen = g_getenv("GSK_RENDERER")) {
+        if (g_strcmp0(chosen, "cairo") == 0) hintLightly(display);
+        return;
+    }
     const auto name = glRendererName(display);
     // Without OpenGL GTK already draws with cairo. GTK reads the display's own renderer choice
     // before GSK_RENDERER; setting the variable instead would pass it on to every child process.
     if (name && isSoftwareRasterizer(*name))
         g_object_set_data_full(G_OBJECT(display), "gsk-renderer", g_strdup("cairo"), g_free);
+    if (!name || isSoftwareRasterizer(*name)) hintLightly(display);
 }
 
 }  // namespace vorn

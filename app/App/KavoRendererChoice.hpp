@@ -12,8 +12,9 @@ namespace vorn {
 struct KavoRendererChoice {
     static bool isSoftwareRasterizer(std::string_view glRendererName);
     // Before the first window on `display`: chooses cairo for this process's windows there when the
-    // display's OpenGL is a software rasterizer. The environment is left alone, so the web
-    // processes and the programs the application opens make their own choice.
+    // display's OpenGL is a software rasterizer, and hints text only vertically wherever they are
+    // drawn with cairo. The environment is left alone, so the web processes and the programs the
+    // application opens make their own choice.
     static void applyBeforeFirstWindow(GdkDisplay* display);
 };
 

@@ -62,6 +62,8 @@ public:
     Gtk::Button& settingsButton() { return settings_; }
     // Its popover is made when it first opens.
     Gtk::MenuButton& mainMenuButton() { return mainMenu_; }
+    // What the main menu button shows, before it first opens too.
+    const Glib::RefPtr<Gio::MenuModel>& mainMenu() const { return mainMenuModel_; }
 
 private:
     void installActions();

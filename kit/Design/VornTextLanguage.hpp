@@ -10,10 +10,9 @@ namespace vorn {
 
 // The language text widgets are shaped in. GTK gives every widget the language of the process's
 // locale, whatever its text is written in: on a Turkish system English words took the fonts'
-// Turkish forms (some fonts draw that "i" with its dot run into the stem: "Lınux"), and on an
-// English one Turkish words lost theirs. Labels and text fields are shaped in the interface
-// language instead, and text that is not in it (a browser identity, a list of language names) in
-// the language its holder names.
+// Turkish forms, and on an English one Turkish words lost theirs. Labels and text fields are
+// shaped in the interface language instead, and text that is not in it (a browser identity, a list
+// of language names) in the language its holder names.
 class VornTextLanguage {
 public:
     // Shapes every text widget in `language` from now on, those already shown too.

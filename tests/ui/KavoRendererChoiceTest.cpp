@@ -50,16 +50,26 @@ std::string childsRenderer() {
     return value;
 }
 
+std::string hintStyleOn(GdkDisplay* display) {
+    char* style = nullptr;
+    g_object_get(gtk_settings_get_for_display(display), "gtk-xft-hintstyle", &style, nullptr);
+    std::string value = style ? style : "";
+    g_free(style);
+    return value;
+}
+
 }  // namespace
 
-// The virtual display of the tests has only Mesa's software OpenGL. Each case opens its own
-// connection to it, as the choice belongs to a display.
+// The virtual display of the tests has only Mesa's software OpenGL, and no desktop names a hinting
+// for it (GTK's own default is medium). Each case opens its own connection to it, as the choice
+// belongs to a display.
 TEST(KavoRendererChoice, DrawsItsOwnWindowsWithCairoOnASoftwareRasterizerWithoutPassingItOn) {
     const test::ScopedEnvironment unset("GSK_RENDERER", std::nullopt);
     GdkDisplay* display = gdk_display_open(nullptr);
     ASSERT_NE(display, nullptr);
     KavoRendererChoice::applyBeforeFirstWindow(display);
     EXPECT_EQ(rendererOfAWindowOn(display), "GskCairoRenderer");
+    EXPECT_EQ(hintStyleOn(display), "hintslight");
     EXPECT_EQ(childsRenderer(), "unset");
     gdk_display_close(display);
 }
@@ -70,6 +80,7 @@ TEST(KavoRendererChoice, LeavesTheUsersChoiceToTheWindowsAndTheirChildren) {
     ASSERT_NE(display, nullptr);
     KavoRendererChoice::applyBeforeFirstWindow(display);
     EXPECT_EQ(rendererOfAWindowOn(display), "GskGLRenderer");
+    EXPECT_EQ(hintStyleOn(display), "hintmedium");
     EXPECT_EQ(childsRenderer(), "gl");
     gdk_display_close(display);
 }

@@ -35,12 +35,37 @@ inline bool screenShowsColourAt(Gtk::Widget& widget, std::uint32_t rgb) {
     return true;
 }
 
-// Writes the window's pixels on the screen as a PNG; false while it has none there.
-inline bool tryWriteScreenCapture(Gtk::Window& window, const std::filesystem::path& file) {
-    auto surface = window.get_surface();
-    if (!window.get_mapped() || !surface || !GDK_IS_X11_SURFACE(surface->gobj())) return false;
-    Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface->gobj()));
-    const ::Window xWindow = gdk_x11_surface_get_xid(surface->gobj());
+// What the screen shows of a widget, as 0xRRGGBB words row by row.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+// The pixels of `widget` on the screen; nothing while it is not drawn there.
+inline std::optional<ScreenPixels> screenPixelsOf(Gtk::Widget& widget) {
+    const auto origin = TestPointer::pointOf(widget, 0, 0);
+    if (!origin) return std::nullopt;
+    Display* display = gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget.gobj()));
+    ScreenPixels pixels{widget.get_width(), widget.get_height(), {}};
+    XImage* image = XGetImage(display, DefaultRootWindow(display), origin->first, origin->second, pixels.width,
+                              pixels.height, AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    pixels.rgb.reserve(static_cast<std::size_t>(pixels.width) * pixels.height);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            pixels.rgb.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Writes the pixels on the screen of a window or a popover as a PNG; false while it has none there.
+inline bool tryWriteScreenCapture(Gtk::Widget& window, const std::filesystem::path& file) {
+    GtkNative* native = gtk_widget_get_native(window.gobj());
+    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
+    if (!window.get_mapped() || !surface || !GDK_IS_X11_SURFACE(surface)) return false;
+    Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    const ::Window xWindow = gdk_x11_surface_get_xid(surface);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xWindow, &attributes)) return false;
     XImage* image = XGetImage(display, xWindow, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);

@@ -14,12 +14,14 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
@@ -38,6 +40,21 @@ std::uint32_t mostDrawnColour(Gtk::Widget& widget) {
     for (int y = 0; y < pixels.height(); ++y)
         for (int x = 0; x < pixels.width(); ++x) ++counts[pixels.at(x, y)];
     return std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
+}
+
+// The shown labels of `root` that are no button's.
+void textLabels(Gtk::Widget& root, std::vector<Gtk::Label*>& out) {
+    if (GTK_IS_BUTTON(root.gobj())) return;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped() && !label->get_text().empty())
+        out.push_back(label);
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling()) textLabels(*child, out);
+}
+
+// Whether the lightest pixel of `area` in `pixels` is nearly white in every channel.
+bool drawsLightInk(const WidgetPixels& pixels, const graphene_rect_t& area) {
+    for (const std::uint32_t pixel : pixels.of(area))
+        if (((pixel >> 16) & 0xFF) >= 0xD0 && ((pixel >> 8) & 0xFF) >= 0xD0 && (pixel & 0xFF) >= 0xD0) return true;
+    return false;
 }
 
 std::uint32_t argb(const VornColor& opaque) {
@@ -83,6 +100,23 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
                         return false;
                     const auto ground = groundStops(VornProductPalette::deepCyan).middle;
                     EXPECT_EQ(mostDrawnColour(*dialog), argb(ground)) << "a question lighter than its window";
+                    // Its heading and body in the window's light text, as styled and as drawn.
+                    std::vector<Gtk::Label*> texts;
+                    textLabels(*dialog, texts);
+                    EXPECT_GE(texts.size(), 2u);
+                    const WidgetPixels pixels(*dialog);
+                    for (auto* text : texts) {
+                        const auto colour = text->get_style_context()->get_color();
+                        const auto primary = VornGlassTokens::textPrimary;
+                        EXPECT_NEAR(colour.get_red(), primary.red, 0.01) << text->get_text();
+                        EXPECT_NEAR(colour.get_green(), primary.green, 0.01) << text->get_text();
+                        EXPECT_NEAR(colour.get_blue(), primary.blue, 0.01) << text->get_text();
+                        EXPECT_NEAR(colour.get_alpha(), primary.opacity, 0.01) << text->get_text();
+                        graphene_rect_t bounds;
+                        if (!gtk_widget_compute_bounds(GTK_WIDGET(text->gobj()), GTK_WIDGET(dialog->gobj()), &bounds))
+                            return false;
+                        EXPECT_TRUE(drawsLightInk(pixels, bounds)) << "dark text on the question: " << text->get_text();
+                    }
                     return true;
                 });
                 steps.emplace_back("the question is answered with keep in background", [] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
@@ -89,6 +90,37 @@ Script::Step painted(std::function<Shown*()> window) {
     };
 }
 
+// A step that holds the header's own controls to the order a reader of `language` meets them (from the
+// right in Arabic, Hebrew and Persian, so that the Feed button sits on its drawer's side) and the
+// window's close button to the right, where the desktop puts it.
+std::pair<std::string, Script::Step> headerInReadingOrder(KavoMainView& root, Gtk::Window& window,
+                                                          VornLanguage language) {
+    return {"the header reads in the language's direction", [&root, &window, language] {
+                auto& header = root.header();
+                auto* brand = findWidget<Gtk::Label>(header, "kavo-header-brand");
+                auto* close = findWidget<Gtk::Button>(window, "close");
+                if (!brand || !close) return false;
+                const auto middleOf = [&window](Gtk::Widget& widget) {
+                    graphene_rect_t bounds;
+                    EXPECT_TRUE(gtk_widget_compute_bounds(widget.gobj(), GTK_WIDGET(window.gobj()), &bounds));
+                    return bounds.origin.x + bounds.size.width / 2;
+                };
+                const std::vector<std::pair<std::string, Gtk::Widget*>> reading{
+                    {"brand", brand},
+                    {"quick switcher", &header.quickSwitcherButton()},
+                    {"feed", &header.feedButton()},
+                    {"settings", &header.settingsButton()},
+                    {"main menu", &header.mainMenuButton()}};
+                const float towardsTheEnd = language.isRTL() ? -1 : 1;
+                for (std::size_t i = 1; i < reading.size(); ++i)
+                    EXPECT_GT(towardsTheEnd * (middleOf(*reading[i].second) - middleOf(*reading[i - 1].second)), 0)
+                        << reading[i].first << " after " << reading[i - 1].first;
+                for (const auto& [name, control] : reading)
+                    EXPECT_GT(middleOf(*close), middleOf(*control)) << "the close button beyond the " << name;
+                return true;
+            }};
+}
+
 class VornKavoApplicationLanguages : public ::testing::TestWithParam<const char*> {};
 
 // The feed's cards, with emoji as chat pages send them.
@@ -147,6 +179,7 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
                  return vm.language().get() == language && window->get_width() > 0 && root.rail().rows().size() == 2;
              }},
             {"the window has painted", painted(mainWindow)},
+            headerInReadingOrder(root, *window, language),
             everyLabelInside("window", mainWindow),
             picture(mainWindow, "language-" + code + "-window.png"),
             {"the main menu's View menu opens",

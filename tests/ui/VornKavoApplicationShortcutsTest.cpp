@@ -1,16 +1,21 @@
-// Every key combination the menus show, typed on the test display's keyboard into the running
-// application, and the change each one makes.
+// Every key combination the menus show, read from the menus and the application's actions, typed on
+// the test display's keyboard into the running application, and the change each one makes. A shortcut
+// that no step types fails the test.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
+#include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -54,6 +59,56 @@ private:
     std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
 };
 
+// The shortcuts the main menu shows, by the item's title: the keys the application binds to the
+// item's action, else the keys the item shows (the Edit menu's, which the focused field takes).
+void collectShortcuts(Gtk::Application& application, const Glib::RefPtr<Gio::MenuModel>& menu,
+                      std::map<std::string, std::vector<std::string>>& out) {
+    for (int i = 0; i < menu->get_n_items(); ++i) {
+        for (const auto link : {Gio::MenuModel::Link::SECTION, Gio::MenuModel::Link::SUBMENU})
+            if (auto inner = menu->get_item_link(i, link)) collectShortcuts(application, inner, out);
+        const auto text = [&](const char* name) {
+            gchar* value = nullptr;
+            g_menu_model_get_item_attribute(menu->gobj(), i, name, "s", &value);
+            std::string out = value ? value : "";
+            g_free(value);
+            return out;
+        };
+        const auto title = text("label"), action = text("action"), shown = text("accel");
+        if (title.empty() || action.empty()) continue;
+        std::vector<std::string> keys;
+        for (const auto& bound : application.get_accels_for_action(action)) keys.push_back(bound);
+        if (keys.empty() && !shown.empty()) keys.push_back(shown);
+        if (!keys.empty()) out[title] = keys;
+    }
+}
+
+// Every shortcut the application has: those the main menu shows and those bound to any of its actions.
+std::map<std::string, std::vector<std::string>> shortcutsOf(Gtk::Application& application,
+                                                            const Glib::RefPtr<Gio::MenuModel>& menu) {
+    std::map<std::string, std::vector<std::string>> shortcuts;
+    collectShortcuts(application, menu, shortcuts);
+    for (const auto& action : application.list_action_descriptions())
+        for (const auto& keys : application.get_accels_for_action(action)) {
+            const bool inMenu = std::ranges::any_of(
+                shortcuts, [&](const auto& item) { return std::ranges::count(item.second, keys.raw()) > 0; });
+            if (!inMenu) shortcuts[action].push_back(keys);
+        }
+    return shortcuts;
+}
+
+// The keys a person presses for GTK's accelerator `keys` ("<Control><Shift>backslash").
+std::vector<KeySym> chordOf(const XTestKeyboard& keyboard, const std::string& keys) {
+    guint key = 0;
+    GdkModifierType modifiers{};
+    EXPECT_TRUE(gtk_accelerator_parse(keys.c_str(), &key, &modifiers)) << keys;
+    std::vector<KeySym> chord;
+    if (modifiers & GDK_CONTROL_MASK) chord.push_back(XK_Control_L);
+    if ((modifiers & GDK_SHIFT_MASK) || keyboard.needsShift(key)) chord.push_back(XK_Shift_L);
+    if (modifiers & GDK_ALT_MASK) chord.push_back(XK_Alt_L);
+    chord.push_back(key);
+    return chord;
+}
+
 // A page that counts its loads in the tab's session storage and shows the count in its title.
 std::string countingPage(const std::string& name) {
     return "<html><head><script>const n = Number(sessionStorage.getItem('" + name +
@@ -77,6 +132,8 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
     const auto two = fixtureService("Fixture Two", server.url("/two"), 1);
     writeStore(storeDirectory, {one, two});
     WindowManagerRequests windowManager;
+    // The keys of every shortcut the menus and the actions had along the way, and those typed.
+    std::set<std::string> every, typed;
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -96,24 +153,46 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
         // Types `chord` once a window of the application has the keyboard, then waits for `done`. The
         // display runs no window manager: when a sheet closes, nobody gives the main window the
         // keyboard back, so the test does.
-        const auto keys = [&keyboard, window](std::string name, std::vector<KeySym> chord,
-                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
-            return {std::move(name),
-                    [&keyboard, window, chord = std::move(chord), done = std::move(done), typed = false]() mutable {
-                        const auto toplevels = Gtk::Window::list_toplevels();
-                        const bool anyActive =
-                            std::ranges::any_of(toplevels, [](Gtk::Window* w) { return w->is_active(); });
-                        const bool onlyMainShown = std::ranges::all_of(
-                            toplevels, [window](Gtk::Window* w) { return w == window || !w->get_visible(); });
-                        if (!typed && !anyActive && onlyMainShown) window->present();
-                        if (!typed && anyActive) {
-                            keyboard.press(chord);
-                            typed = true;
+        const auto type = [&keyboard, window](std::vector<KeySym> chord, std::function<bool()> done) {
+            return [&keyboard, window, chord = std::move(chord), done = std::move(done), typed = false]() mutable {
+                const auto toplevels = Gtk::Window::list_toplevels();
+                const bool anyActive = std::ranges::any_of(toplevels, [](Gtk::Window* w) { return w->is_active(); });
+                const bool onlyMainShown = std::ranges::all_of(
+                    toplevels, [window](Gtk::Window* w) { return w == window || !w->get_visible(); });
+                if (!typed && !anyActive && onlyMainShown) window->present();
+                if (!typed && anyActive) {
+                    keyboard.press(chord);
+                    typed = true;
+                }
+                return typed && done();
+            };
+        };
+        const auto keys = [type](std::string name, std::vector<KeySym> chord,
+                                 std::function<bool()> done) -> std::pair<std::string, Script::Step> {
+            return {std::move(name), type(std::move(chord), std::move(done))};
+        };
+        // Types the shortcut the menus show for the item titled `title` (its `index`th keys, where it
+        // has more than one), as the menus have it when the step comes.
+        Gtk::Application* app = window->get_application().get();
+        const auto mainMenu = dynamic_cast<KavoMainView&>(*window->get_child()).header().mainMenu();
+        const auto shortcut = [&keyboard, &every, &typed, app, mainMenu, type](
+                                  const std::string& title, std::function<bool()> done,
+                                  std::size_t index = 0) -> std::pair<std::string, Script::Step> {
+            return {title + " " + std::to_string(index),
+                    [&keyboard, &every, &typed, app, mainMenu, type, title, index, done = std::move(done),
+                     step = std::function<bool()>()]() mutable {
+                        if (!step) {
+                            const auto shortcuts = shortcutsOf(*app, mainMenu);
+                            for (const auto& [item, bound] : shortcuts) every.insert(bound.begin(), bound.end());
+                            const auto found = shortcuts.find(title);
+                            // The menus follow the state once per burst of changes: the title may still come.
+                            if (found == shortcuts.end() || found->second.size() <= index) return false;
+                            typed.insert(found->second[index]);
+                            step = type(chordOf(keyboard, found->second[index]), done);
                         }
-                        return typed && done();
+                        return step();
                     }};
         };
-        const KeySym ctrl = XK_Control_L, shift = XK_Shift_L, alt = XK_Alt_L;
         return Script::Steps{
             {"the window is shown with the first page live",
              [&pointer, window, title, one] {
@@ -123,89 +202,92 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                  if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
                  return title(one) == "One 1";
              }},
+
             // Services menu.
-            keys("Ctrl+2 selects the second service", {ctrl, XK_2}, [=] { return selected(two); }),
-            keys("Ctrl+1 selects the first service", {ctrl, XK_1}, [=] { return selected(one); }),
-            keys("Ctrl+Alt+Down selects the next service", {ctrl, alt, XK_Down}, [=] { return selected(two); }),
-            keys("Ctrl+Alt+Up selects the previous service", {ctrl, alt, XK_Up}, [=] { return selected(one); }),
-            keys("Ctrl+R reloads the page", {ctrl, XK_r}, [=] { return title(one) == "One 2"; }),
-            keys("Ctrl+Shift+R reloads it from the origin", {ctrl, shift, XK_r}, [=] { return title(one) == "One 3"; }),
+            shortcut("Fixture Two", [=] { return selected(two); }),
+            shortcut("Fixture One", [=] { return selected(one); }),
+            shortcut("Next Service", [=] { return selected(two); }),
+            shortcut("Previous Service", [=] { return selected(one); }),
+            shortcut("Reload Active Service", [=] { return title(one) == "One 2"; }),
+            shortcut("Hard Reload (Ignore Cache)", [=] { return title(one) == "One 3"; }),
             {"another page is opened in the view",
              [&pool, &server, title, one, started = false]() mutable {
                  if (!started) pool.loadURL(server.url("/three"), one.id);
                  started = true;
                  return title(one) == "Three 1";
              }},
-            keys("Ctrl+[ goes back", {ctrl, XK_bracketleft},
-                 [&vm, title, one] {
-                     return title(one).rfind("One ", 0) == 0 && vm.selectedRuntimeState().canGoForward;
-                 }),
-            keys("Ctrl+] goes forward", {ctrl, XK_bracketright}, [=] { return title(one).rfind("Three ", 0) == 0; }),
-            keys("Ctrl+Shift+C copies the page's link", {ctrl, shift, XK_c},
-                 [&vm] { return vm.toast().get() && vm.toast().get()->symbolName == "link"; }),
-            keys("Ctrl+Shift+D turns do-not-disturb on", {ctrl, shift, XK_d}, [=] { return settings().doNotDisturb; }),
-            keys("Ctrl+Shift+D turns it off", {ctrl, shift, XK_d}, [=] { return !settings().doNotDisturb; }),
-            keys("Ctrl+Shift+U shows the feed drawer", {ctrl, shift, XK_u},
-                 [=] { return settings().showUnifiedFeedDrawer; }),
-            keys("Ctrl+Shift+U hides it", {ctrl, shift, XK_u}, [=] { return !settings().showUnifiedFeedDrawer; }),
-            keys("Ctrl+Shift+A shows the assistant", {ctrl, shift, XK_a},
-                 [=] {
-                     return settings().showUnifiedFeedDrawer && settings().rightPanelMode == KavoRightPanelMode::aiChat;
-                 }),
-            keys("Ctrl+Shift+A hides it", {ctrl, shift, XK_a}, [=] { return !settings().showUnifiedFeedDrawer; }),
-            keys("Ctrl+K opens the quick switcher", {ctrl, XK_k}, [&vm] { return vm.showQuickSwitcher().get(); }),
+            shortcut("Back",
+                     [&vm, title, one] {
+                         return title(one).rfind("One ", 0) == 0 && vm.selectedRuntimeState().canGoForward;
+                     }),
+            shortcut("Forward", [=] { return title(one).rfind("Three ", 0) == 0; }),
+            shortcut("Copy Active Service Link",
+                     [&vm] { return vm.toast().get() && vm.toast().get()->symbolName == "link"; }),
+            shortcut("Turn On Do Not Disturb", [=] { return settings().doNotDisturb; }),
+            shortcut("Turn Off Do Not Disturb", [=] { return !settings().doNotDisturb; }),
+            shortcut("Toggle Unified Notification Feed", [=] { return settings().showUnifiedFeedDrawer; }),
+            shortcut("Toggle Unified Notification Feed", [=] { return !settings().showUnifiedFeedDrawer; }),
+            shortcut("Toggle AI Assistant Chat",
+                     [=] {
+                         return settings().showUnifiedFeedDrawer &&
+                                settings().rightPanelMode == KavoRightPanelMode::aiChat;
+                     }),
+            shortcut("Toggle AI Assistant Chat", [=] { return !settings().showUnifiedFeedDrawer; }),
+            shortcut("Quick Switcher…", [&vm] { return vm.showQuickSwitcher().get(); }),
             keys("Escape closes the quick switcher", {XK_Escape}, [&vm] { return !vm.showQuickSwitcher().get(); }),
-            keys("Ctrl+N opens the catalog", {ctrl, XK_n}, [&vm] { return vm.showCatalogSheet().get(); }),
+            shortcut("Add Service…", [&vm] { return vm.showCatalogSheet().get(); }),
             keys("Escape closes the catalog", {XK_Escape}, [&vm] { return !vm.showCatalogSheet().get(); }),
-            keys("Ctrl+, opens the settings", {ctrl, XK_comma}, [&vm] { return vm.showSettingsSheet().get(); }),
+            shortcut("Settings…", [&vm] { return vm.showSettingsSheet().get(); }),
             keys("Escape closes the settings", {XK_Escape}, [&vm] { return !vm.showSettingsSheet().get(); }),
             // The Edit menu's commands are the focused field's own keys: no item of the menus takes them.
-            keys("Ctrl+F opens the find bar", {ctrl, XK_f}, [=] { return findQuery().empty(); }),
+            shortcut("Find in Page…", [=] { return findQuery().empty(); }),
             keys("typing searches", {XK_a, XK_b}, [=] { return findQuery() == "ab"; }),
-            keys("Ctrl+A selects all", {ctrl, XK_a}, [=] { return findQuery() == "ab"; }),
-            keys("Ctrl+X cuts it", {ctrl, XK_x}, [=] { return findQuery().empty(); }),
-            keys("Ctrl+V pastes", {ctrl, XK_v}, [=] { return findQuery() == "ab"; }),
-            keys("Ctrl+Z undoes", {ctrl, XK_z}, [=] { return findQuery().empty(); }),
-            keys("Ctrl+Shift+Z redoes", {ctrl, shift, XK_z}, [=] { return findQuery() == "ab"; }),
-            keys("Ctrl+A selects all again", {ctrl, XK_a}, [] { return true; }),
-            keys("Ctrl+C copies", {ctrl, XK_c}, [] { return true; }),
+            shortcut("Select All", [=] { return findQuery() == "ab"; }),
+            shortcut("Cut", [=] { return findQuery().empty(); }),
+            shortcut("Paste", [=] { return findQuery() == "ab"; }),
+            shortcut("Undo", [=] { return findQuery().empty(); }),
+            shortcut("Redo", [=] { return findQuery() == "ab"; }),
+            shortcut("Select All", [] { return true; }),
+            shortcut("Copy", [] { return true; }),
             keys("Right leaves the selection", {XK_Right}, [] { return true; }),
-            keys("and Ctrl+V pastes the copy", {ctrl, XK_v}, [=] { return findQuery() == "abab"; }),
+            shortcut("Paste", [=] { return findQuery() == "abab"; }),
             keys("Escape closes the find bar", {XK_Escape}, [=] { return findQuery() == "<closed>"; }),
             // View menu.
-            keys("Ctrl++ zooms in", {ctrl, shift, XK_equal}, [=] { return zoom() > 1.05 && zoom() < 1.15; }),
-            keys("Ctrl+= zooms in too", {ctrl, XK_equal}, [=] { return zoom() > 1.15 && zoom() < 1.25; }),
-            keys("Ctrl+- zooms out", {ctrl, XK_minus}, [=] { return zoom() > 1.05 && zoom() < 1.15; }),
-            keys("Ctrl+0 shows the actual size", {ctrl, XK_0}, [=] { return zoom() == 1.0; }),
-            keys("Ctrl+Shift+\\ opens split view", {ctrl, shift, XK_backslash},
-                 [&vm, two] { return vm.secondaryServiceID().get() == two.id; }),
-            keys("Ctrl+Shift+\\ closes it", {ctrl, shift, XK_backslash},
-                 [&vm] { return !vm.secondaryServiceID().get(); }),
-            keys("Ctrl+\\ makes the sidebar compact", {ctrl, XK_backslash}, [=] { return settings().compactSidebar; }),
-            keys("Ctrl+\\ makes it wide again", {ctrl, XK_backslash}, [=] { return !settings().compactSidebar; }),
-            keys("Ctrl+Shift+S puts the other service to sleep", {ctrl, shift, XK_s},
-                 [&vm, two] {
-                     const auto& states = vm.runtimeStates().get();
-                     const auto state = states.find(two.id);
-                     return state != states.end() && state->second.lifecycle != KavoServiceLifecycle::awake;
-                 }),
+            shortcut("Zoom In", [=] { return zoom() > 1.05 && zoom() < 1.15; }),
+            shortcut(
+                "Zoom In", [=] { return zoom() > 1.15 && zoom() < 1.25; }, 1),
+            shortcut("Zoom Out", [=] { return zoom() > 1.05 && zoom() < 1.15; }),
+            shortcut("Actual Size", [=] { return zoom() == 1.0; }),
+            shortcut("Open Side-by-Side Split View", [&vm, two] { return vm.secondaryServiceID().get() == two.id; }),
+            shortcut(
+                "Open Side-by-Side Split View", [&vm] { return !vm.secondaryServiceID().get(); }, 1),
+            shortcut("Toggle Compact Sidebar", [=] { return settings().compactSidebar; }),
+            shortcut("Toggle Compact Sidebar", [=] { return !settings().compactSidebar; }),
+            shortcut("Sleep Inactive Services",
+                     [&vm, two] {
+                         const auto& states = vm.runtimeStates().get();
+                         const auto state = states.find(two.id);
+                         return state != states.end() && state->second.lifecycle != KavoServiceLifecycle::awake;
+                     }),
             // Window and application menus.
-            keys("Ctrl+M asks to minimise the window", {ctrl, XK_m},
-                 [&windowManager, window] {
-                     return windowManager.minimiseAsked(gdk_x11_surface_get_xid(window->get_surface()->gobj()));
-                 }),
-            keys("Ctrl+W asks whether to keep running", {ctrl, XK_w}, [] { return shownDialog() != nullptr; }),
+            shortcut("Minimize",
+                     [&windowManager, window] {
+                         return windowManager.minimiseAsked(gdk_x11_surface_get_xid(window->get_surface()->gobj()));
+                     }),
+            shortcut("Close Window", [] { return shownDialog() != nullptr; }),
             keys("Escape cancels it", {XK_Escape}, [] { return !shownDialog(); }),
-            keys("Ctrl+H hides the window", {ctrl, XK_h}, [window] { return !window->get_visible(); }),
+            shortcut("Hide VornKavo", [window] { return !window->get_visible(); }),
             {"the window comes back",
              [&delegate, window] {
                  if (!window->get_visible()) delegate.applicationShouldHandleReopen();
                  return window->get_mapped();
              }},
-            keys("Ctrl+Shift+L locks", {ctrl, shift, XK_l}, [&vm] { return vm.isPrivacyLocked().get(); }),
-            keys("Ctrl+Q quits", {ctrl, XK_q}, [] { return false; }),
+            shortcut("Privacy Lock", [&vm] { return vm.isPrivacyLocked().get(); }),
+            shortcut("Quit VornKavo", [] { return false; }),
         };
     });
     EXPECT_EQ(run.failedStep, "");
     EXPECT_FALSE(run.endedByScript) << "Ctrl+Q did not quit";
+    EXPECT_FALSE(every.empty());
+    for (const auto& keys : every) EXPECT_TRUE(typed.contains(keys)) << "no step types " << keys;
 }

@@ -3,6 +3,7 @@
 // The keyboard of the test display: a second X client that types through the XTEST extension, as a
 // person at the keyboard would. Keys reach the window that has the keyboard focus.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -25,6 +26,12 @@ public:
         for (KeySym key : chord) send(key, True);
         for (auto it = chord.rbegin(); it != chord.rend(); ++it) send(*it, False);
         XSync(display_.get(), False);
+    }
+    // Whether typing `key` takes Shift on this keyboard: "plus" is the shifted "=" key.
+    bool needsShift(KeySym key) const {
+        const KeyCode code = XKeysymToKeycode(display_.get(), key);
+        return code != 0 && XkbKeycodeToKeysym(display_.get(), code, 0, 0) != key &&
+               XkbKeycodeToKeysym(display_.get(), code, 0, 1) == key;
     }
     // Holds `key` with `modifiers` on the root window, so nobody else may grab it.
     void grab(KeySym key, unsigned int modifiers) {
