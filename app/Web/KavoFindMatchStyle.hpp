@@ -19,7 +19,7 @@ public:
     void hide(WebKitUserContentManager* page);
 
 private:
-    WebKitUserStyleSheet* sheet_;
+    WebKitUserStyleSheet* sheet_ = nullptr;
 };
 
 }  // namespace vorn
