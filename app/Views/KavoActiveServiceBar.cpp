@@ -5,8 +5,6 @@
 #include "app/Views/KavoServiceLogoView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
-#include "kit/Design/VornGlassTokens.hpp"
-#include "kit/Design/VornProductPalette.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Design/VornTooltip.hpp"
@@ -14,8 +12,6 @@
 
 namespace vorn {
 namespace {
-
-using T = VornGlassTokens;
 
 // A square icon button on a rounded surface; the symbol's colour tells whether it can be used.
 void setUpIconButton(Gtk::Button& button) {
@@ -25,10 +21,10 @@ void setUpIconButton(Gtk::Button& button) {
     button.add_css_class("kavo-service-bar-button");
 }
 
-void showIcon(Gtk::Button& button, const std::string& symbolName, bool enabled, std::optional<VornColor> tint,
+// The style sheet greys the symbol of a button that cannot be used.
+void showIcon(Gtk::Button& button, const std::string& symbolName, bool enabled, bool accented,
               const std::string& help) {
-    const VornColor colour = enabled ? tint.value_or(T::textPrimary) : T::textMuted.multipliedOpacity(0.45);
-    button.set_child(*KavoViewKit::symbol(symbolName, 12, colour));
+    button.set_child(*KavoViewKit::symbol(symbolName, 12, accented ? "vorn-accent" : "vorn-text-primary"));
     button.set_sensitive(enabled);
     VornTooltip::set(button, help);
 }
@@ -131,18 +127,16 @@ void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoSe
     const auto backKey = shortcut("<Control>bracketleft");
     const auto forwardKey = shortcut("<Control>bracketright");
     const auto reloadKey = shortcut("<Control>r");
-    showIcon(back_, "chevron.left", state.canGoBack, std::nullopt,
-             text("Back (" + backKey + ")", "Geri (" + backKey + ")"));
-    showIcon(forward_, "chevron.right", state.canGoForward, std::nullopt,
+    showIcon(back_, "chevron.left", state.canGoBack, false, text("Back (" + backKey + ")", "Geri (" + backKey + ")"));
+    showIcon(forward_, "chevron.right", state.canGoForward, false,
              text("Forward (" + forwardKey + ")", "İleri (" + forwardKey + ")"));
-    showIcon(reload_, state.isLoading ? "arrow.triangle.2.circlepath.circle.fill" : "arrow.clockwise", true,
-             std::nullopt, text("Reload (" + reloadKey + ")", "Yenile (" + reloadKey + ")"));
+    showIcon(reload_, state.isLoading ? "arrow.triangle.2.circlepath.circle.fill" : "arrow.clockwise", true, false,
+             text("Reload (" + reloadKey + ")", "Yenile (" + reloadKey + ")"));
 
     split_.set_visible(shown_->splitVisible);
     const bool splitOpen = shown_->splitOpen;
     const auto splitKey = shortcut("<Control><Shift>backslash");
-    showIcon(split_, "rectangle.split.2x1", true,
-             splitOpen ? std::optional(accentColor(VornProductPalette::deepCyan)) : std::nullopt,
+    showIcon(split_, "rectangle.split.2x1", true, splitOpen,
              splitOpen ? text("Close Split View (" + splitKey + ")", "Yan Yana Görünümü Kapat (" + splitKey + ")")
                        : text("Open Side-by-Side Split View (" + splitKey + ")",
                               "Yan Yana İkili Görünüm (" + splitKey + ")"));

@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
@@ -21,13 +22,14 @@
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
+#include "KavoPoolScripts.hpp"
+
 namespace vorn {
 
 namespace {
 
-constexpr const char* customCSSRemovalScript =
-    "var el = document.getElementById('__vornKavoCustomCSS'); if (el) { el.remove(); }";
-constexpr const char* clearSelectionScript = "window.getSelection && window.getSelection().removeAllRanges();";
+// A script file's function, called without arguments.
+std::string called(std::string_view function) { return std::string(function) + "();\n"; }
 
 // The engine's signals reach the pool through C frames.
 template <auto callback>
@@ -464,7 +466,7 @@ void KavoWebViewPool::applyUpdatedConfiguration(const KavoServiceInstance& servi
     setMuted(service.isMuted, service.id);
     std::optional<std::string> css;
     if (service.customCSS) css = KavoWebBridgeScript::customCSSInjectionScript(*service.customCSS);
-    runScriptIgnoringResult(entry->view, css ? *css : customCSSRemovalScript);
+    runScriptIgnoringResult(entry->view, css ? *css : called(pool_scripts::custom_css_removal_js()));
 
     auto* settings = webkit_web_view_get_settings(entry->view);
     const char* current = webkit_settings_get_user_agent(settings);
@@ -499,7 +501,7 @@ void KavoWebViewPool::clearFind(const VornUUID& serviceID) {
     auto* entry = resident(serviceID);
     if (!entry) return;
     webkit_find_controller_search_finish(webkit_web_view_get_find_controller(entry->view));
-    runScriptIgnoringResult(entry->view, clearSelectionScript);
+    runScriptIgnoringResult(entry->view, called(pool_scripts::clear_selection_js()));
     if (std::exchange(entry->findMatchStyled, false)) findMatchStyle_.hide(entry->contentManager);
 }
 

@@ -35,7 +35,7 @@ RULES = {
     "core": (CORE, HEADLESS),
     "app/Interfaces": (INTERFACES, HEADLESS),
     **{folder: (APP_CORE, HEADLESS) for folder in APP_CORE if folder.startswith("app/")},
-    "platform": (PLATFORM, DISPLAY),
+    "platform": (PLATFORM, HEADLESS),
     **{folder: (APP_GTK, DISPLAY) for folder in ("app/App", "app/Views", "app/Web")},
     "cli": (CLI, HEADLESS),
     # Tests see what the library under test sees, the shared helpers, and their own folder.
@@ -52,7 +52,7 @@ RULES = {
     "tests/core": (CORE + UNIT_SUPPORT + ("tests/core",), HEADLESS),
     "tests/app_core": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
     "tests/cli": (CLI + UNIT_SUPPORT + ("tests/cli",), HEADLESS),
-    "tests/platform": (PLATFORM + APP_CORE + TRAY_SUPPORT + ("tests/app_core", "tests/platform"), DISPLAY),
+    "tests/platform": (PLATFORM + APP_CORE + TRAY_SUPPORT + ("tests/app_core", "tests/platform"), HEADLESS),
     "tests/webkit": (APP_GTK + WEB_SUPPORT + ("tests/webkit",), DISPLAY),
     "tests/ui": (APP_GTK + WEB_SUPPORT + TRAY_SUPPORT + ("tests/app_core", "tests/ui"), DISPLAY),
     "tests/fuzz": (APP_CORE, HEADLESS),

@@ -30,7 +30,8 @@ class LayerCheckTest(unittest.TestCase):
         "core/Models/Item.cpp": '#include "core/Models/Item.hpp"\n#include "app/Views/Pane.hpp"\n'
                                 '#include <VornPageScripts.hpp>\n#include "Generated.hpp"\n',
         "kit/Utilities/Text.hpp": "#include <glib.h>\n",
-        "platform/Adapter.cpp": '#include "app/Interfaces/Port.hpp"\n#include "app/ViewModels/Model.hpp"\n',
+        "platform/Adapter.cpp": '#include "app/Interfaces/Port.hpp"\n#include "app/ViewModels/Model.hpp"\n'
+                                "#include <gtk/gtk.h>\n",
         "app/Interfaces/Port.hpp": "",
         "tests/app_core/WorkspaceFixture.hpp": '#include "app/ViewModels/Model.hpp"\n',
         "tests/app_core/ModelTest.cpp": '#include "WorkspaceFixture.hpp"\n#include "support/unit/Wait.hpp"\n',
@@ -60,6 +61,8 @@ class LayerCheckTest(unittest.TestCase):
             f'core/Models/Item.cpp:2: #include "app/Views/Pane.hpp" crosses a layer: core {only(layer_check.CORE)}',
             'platform/Adapter.cpp:2: #include "app/ViewModels/Model.hpp" crosses a layer: platform '
             f"{only(layer_check.PLATFORM)}",
+            "platform/Adapter.cpp:3: #include <gtk/gtk.h>: platform builds without a display, so no GTK, GDK, "
+            "libadwaita or WebKit header",
             'tests/core/ItemTest.cpp:2: #include "ui/Actions.hpp" (tests/ui/Actions.hpp) crosses a layer: tests/core '
             f'{only(layer_check.CORE + layer_check.UNIT_SUPPORT + ("tests/core",))}',
         ]))

@@ -317,6 +317,35 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Servis Sesini Kapat");
 }
 
+// The colour the style sheet gives the symbol of a service bar's button.
+GdkRGBA symbolColour(Gtk::Button& button) {
+    GdkRGBA colour;
+    gtk_style_context_get_color(gtk_widget_get_style_context(button.get_child()->gobj()), &colour);
+    return colour;
+}
+
+// The design's colours of the bar's symbols come from the style sheet: the text's, greyed where a button
+// cannot be used, and the accent while the split view is open.
+TEST_F(KavoHeaderBarViewTest, TheServiceBarsSymbolsTakeTheDesignsColoursFromTheStyleSheet) {
+    makeWithABC();
+    show();
+    vm->selectService(a.id, true);
+    ASSERT_FALSE(bar().backButton().get_sensitive());
+    const auto usable = symbolColour(bar().reloadButton());
+    EXPECT_NEAR(usable.alpha, 0.96, 0.01);
+    EXPECT_NEAR(usable.red, 1.0, 0.01);
+    const auto greyed = symbolColour(bar().backButton());
+    EXPECT_NEAR(greyed.alpha, 0.50 * 0.45, 0.01);
+    EXPECT_NEAR(greyed.red, 1.0, 0.01);
+    click(bar().splitToggle());
+    const auto accent = symbolColour(bar().splitToggle());
+    EXPECT_NEAR(accent.red, 56 / 255.0, 0.01);
+    EXPECT_NEAR(accent.green, 232 / 255.0, 0.01);
+    EXPECT_NEAR(accent.blue, 1.0, 0.01);
+    click(bar().splitToggle());
+    EXPECT_NEAR(symbolColour(bar().splitToggle()).red, 1.0, 0.01);
+}
+
 // The main menu and the bell's snooze menu have no popover until they first open; then a click on
 // the button opens it and a click on an item runs the item's action.
 TEST_F(KavoHeaderBarViewTest, TheMenusAreMadeWhenTheyFirstOpenAndTheirItemsAct) {
