@@ -7,6 +7,12 @@ argument registers, asks vorn_lazy_bind (kit/System/VornLazyLibraries.cpp) for t
 jumps to it with the registers as the caller left them. The trampolines are hidden, so the
 executable never exports them: the loaded library would otherwise bind to them and call itself.
 Data symbols get no trampoline, so code that uses one fails to link.
+
+Each entry is a landing pad for an indirect call (endbr64, bti c) and the resolver signs the return
+address it keeps on the stack, and the object says so in its .note.gnu.property: the linker keeps a
+protection (IBT and shadow stacks, BTI and return address signing) for the program only where every
+object it links carries the property, so unmarked trampolines would turn it off for the whole program.
+The marks are no-ops on a processor or a program without the protection.
 """
 import argparse
 import re
@@ -42,6 +48,7 @@ def x86_64(symbol, slot):
     .type {symbol}, @function
     .p2align 4
 {symbol}:
+    endbr64
     movq .Lslots+{slot * 8}(%rip), %r11
     testq %r11, %r11
     jz 1f
@@ -81,6 +88,7 @@ def aarch64(symbol, slot):
     .type {symbol}, %function
     .p2align 3
 {symbol}:
+    bti c
     adrp x16, .Lslots+{slot * 8}
     add x16, x16, :lo12:.Lslots+{slot * 8}
     ldar x17, [x16]
@@ -95,15 +103,38 @@ def aarch64(symbol, slot):
 AARCH64_SAVED = [("stp", "ldp", "x0, x1", 16), ("stp", "ldp", "x2, x3", 32), ("stp", "ldp", "x4, x5", 48),
                  ("stp", "ldp", "x6, x7", 64), ("str", "ldr", "x8", 80), ("stp", "ldp", "q0, q1", 96),
                  ("stp", "ldp", "q2, q3", 128), ("stp", "ldp", "q4, q5", 160), ("stp", "ldp", "q6, q7", 192)]
+# The return address is signed while it is on the stack (paciasp, autiasp: hints, so no-ops without
+# pointer authentication).
 AARCH64_RESOLVER = (
     ".text\n.p2align 3\n.Lresolve:\n"
-    + lines(["stp x29, x30, [sp, #-224]!", "mov x29, sp"])
+    + lines(["paciasp", "stp x29, x30, [sp, #-224]!", "mov x29, sp"])
     + lines(f"{store} {registers}, [sp, #{offset}]" for store, _, registers, offset in AARCH64_SAVED)
     + lines(["adrp x0, .Ldescriptor", "add x0, x0, :lo12:.Ldescriptor", "mov x1, x16", "bl vorn_lazy_bind",
              "mov x16, x0"])
     + lines(f"{load} {registers}, [sp, #{offset}]" for _, load, registers, offset in reversed(AARCH64_SAVED))
-    + lines(["ldp x29, x30, [sp], #224", "br x16"])
+    + lines(["ldp x29, x30, [sp], #224", "autiasp", "br x16"])
 )
+
+
+# GNU_PROPERTY_X86_FEATURE_1_AND: IBT | SHSTK; GNU_PROPERTY_AARCH64_FEATURE_1_AND: BTI | PAC.
+FEATURES = {"x86_64": (0xC0000002, 0x3), "aarch64": (0xC0000000, 0x3)}
+
+
+def property_note(arch, section_type):
+    kind, features = FEATURES[arch]
+    # An NT_GNU_PROPERTY_TYPE_0 note of the owner "GNU" with one property, padded to 8 bytes.
+    return f"""\
+    .section .note.gnu.property, "a", {section_type}note
+    .p2align 3
+    .long 4
+    .long 16
+    .long 5
+    .asciz "GNU"
+    .long {kind:#x}
+    .long 4
+    .long {features:#x}
+    .long 0
+"""
 
 
 def data_sections(soname, names, section_type):
@@ -166,6 +197,7 @@ def main():
     text = [f"// Trampolines of {soname}, written by cmake/lazy/lazy-trampolines.py.\n", resolver]
     text += [trampoline(name, slot) for slot, name in enumerate(names)]
     text.append(data_sections(soname, names, section_type))
+    text.append(property_note(args.arch, section_type))
     with open(args.output, "w", encoding="utf-8") as output:
         output.write("\n".join(text))
 
