@@ -21,9 +21,18 @@ bool hasResource(const char* path) {
 
 }  // namespace
 
+bool KavoDarkStyleStart::installsSheets(const Conditions& conditions) {
+    return conditions.major == writtenForMajor && conditions.minor == writtenForMinor && !conditions.userNamedTheme &&
+           conditions.sheetsFound;
+}
+
 KavoDarkStyleStart::KavoDarkStyleStart()
-    : namesEmptyTheme_(!VornProcessEnvironment::desktopValue(themeVariable) && hasResource(baseSheet) &&
-                       hasResource(highContrastBaseSheet) && hasResource(darkColoursSheet)) {
+    : namesEmptyTheme_(
+          installsSheets({.major = static_cast<int>(adw_get_major_version()),
+                          .minor = static_cast<int>(adw_get_minor_version()),
+                          .userNamedTheme = VornProcessEnvironment::desktopValue(themeVariable).has_value(),
+                          .sheetsFound = hasResource(baseSheet) && hasResource(highContrastBaseSheet) &&
+                                         hasResource(darkColoursSheet)})) {
     if (namesEmptyTheme_) VornProcessEnvironment::set(themeVariable, emptyTheme);
 }
 

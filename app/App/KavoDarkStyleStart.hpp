@@ -13,12 +13,29 @@ namespace vorn {
 // and the same two sheets libadwaita would install (its base sheet, or the high-contrast one while
 // the system asks for it, and its dark colours) are installed once at the same priority.
 //
-// A theme the user named (GTK_THEME) is left to the toolkit, as libadwaita leaves it; where
-// libadwaita's sheets are not found, it installs its own as usual. The empty theme's name stays in
+// The theme's name and the sheets' paths are libadwaita 1.2's own, not its interface, and a later
+// version may keep the paths and change what they hold: on any other version, as with a theme the user
+// named (GTK_THEME, which libadwaita leaves to the toolkit) or sheets that are not found, libadwaita
+// starts its own way and is then made dark. The empty theme's name stays in
 // this process's environment, which no thread may see an entry leave; the programs it starts get the
 // desktop's value (VornProcessEnvironment).
 class KavoDarkStyleStart {
 public:
+    // The libadwaita whose internals this start copies.
+    static constexpr int writtenForMajor = 1;
+    static constexpr int writtenForMinor = 2;
+
+    // What the process starts with: libadwaita `major`.`minor`, a theme the user named or not, and
+    // libadwaita's sheets found or not.
+    struct Conditions {
+        int major = 0;
+        int minor = 0;
+        bool userNamedTheme = false;
+        bool sheetsFound = false;
+    };
+    // Whether the sheets are installed here rather than by libadwaita.
+    static bool installsSheets(const Conditions& conditions);
+
     // Before any other thread runs, and before the toolkit starts.
     KavoDarkStyleStart();
     ~KavoDarkStyleStart();

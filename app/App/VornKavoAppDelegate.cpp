@@ -93,9 +93,12 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
       keychain_(std::make_unique<VornSecretServiceKeychain>()),
       clipboard_(std::make_shared<KavoDisplayClipboard>()),
-      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })),
-      frameBufferHeap_(std::make_unique<KavoFrameBufferHeap>()),
-      heapTrim_(std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_)) {
+      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
+    // Only glibc's allocator is tuned (app/CMakeLists.txt).
+#ifdef VORN_GLIBC_ALLOCATOR
+    frameBufferHeap_ = std::make_unique<KavoFrameBufferHeap>();
+    heapTrim_ = std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_);
+#endif
     // Until the web engine starts after the first frame, a worker's first call into a lazily bound
     // library (a favicon's or the account's HTTP request, the keyring) waits for it rather than
     // load the library beside the window being built.
@@ -361,8 +364,10 @@ void VornKavoAppDelegate::openMainWindow() {
     KavoStartupTimeline::mark("window built");
     activation_->attach(window);
     if (created) {
+#ifdef VORN_GLIBC_ALLOCATOR
         frameBufferHeap_->follow(window);
         heapTrim_->follow(window);
+#endif
         followTrayReachability();
     }
     // Presenting also restores a minimised window.

@@ -32,7 +32,9 @@ constexpr const char* programDisplayName = "VornKavo";
 int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
+#ifdef VORN_GLIBC_ALLOCATOR
     KavoMallocArenas::shareAmongThreads();
+#endif
     // What the whole process shares is set first, while this is its only thread: glibc's setenv and
     // setlocale are not safe beside a thread that reads the environment or the locale. The locale comes
     // from the environment (glibmm's start takes it; GTK, which would take it again once the font, bus and

@@ -62,6 +62,29 @@ GdkRGBA textColour(Gtk::Label& label) {
     return colour;
 }
 
+// The sheets are libadwaita 1.2's internals: on any other version, with a theme the user named or without
+// the sheets, libadwaita starts its own way.
+TEST(KavoDarkStyleStart, InstallsTheSheetsItselfOnlyOnTheLibadwaitaItWasWrittenFor) {
+    struct Case {
+        KavoDarkStyleStart::Conditions conditions;
+        bool installs;
+    };
+    const Case cases[] = {
+        {{.major = 1, .minor = 2, .userNamedTheme = false, .sheetsFound = true}, true},
+        {{.major = 1, .minor = 3, .userNamedTheme = false, .sheetsFound = true}, false},
+        {{.major = 1, .minor = 1, .userNamedTheme = false, .sheetsFound = true}, false},
+        {{.major = 2, .minor = 2, .userNamedTheme = false, .sheetsFound = true}, false},
+        {{.major = 0, .minor = 2, .userNamedTheme = false, .sheetsFound = true}, false},
+        {{.major = 1, .minor = 2, .userNamedTheme = true, .sheetsFound = true}, false},
+        {{.major = 1, .minor = 2, .userNamedTheme = false, .sheetsFound = false}, false},
+    };
+    for (const auto& c : cases) {
+        const auto& [major, minor, userNamedTheme, sheetsFound] = c.conditions;
+        EXPECT_EQ(KavoDarkStyleStart::installsSheets(c.conditions), c.installs)
+            << major << "." << minor << " theme named " << userNamedTheme << " sheets found " << sheetsFound;
+    }
+}
+
 TEST(KavoDarkStyleStart, StartsDarkWithLibadwaitasSheetsAndNamesNoThemeForTheProgramsItStarts) {
     g_unsetenv("GTK_THEME");
     auto style = std::make_unique<KavoDarkStyleStart>();
