@@ -12,6 +12,7 @@
 
 #include "app/App/KavoDarkStyleStart.hpp"
 #include "app/App/KavoMallocArenas.hpp"
+#include "app/App/KavoMissingLibraryDialog.hpp"
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
 #include "app/App/KavoStartupTimeline.hpp"
@@ -20,6 +21,7 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/VornLazyLibraries.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -62,6 +64,14 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     auto application = Glib::wrap(gtk_application_new(options.applicationID.c_str(), G_APPLICATION_HANDLES_OPEN));
     gtk_init();
     KavoStartupTimeline::mark("toolkit");
+    // A library bound at first use that cannot be found would end the program after its window showed:
+    // the user is told now, before the application claims its name or builds anything.
+    if (const auto missing = VornLazyLibraries::unfindable(); !missing.empty()) {
+        darkStyle.start(gdk_display_get_default());
+        KavoMissingLibraryDialog::show(missing, VornLanguage::current());
+        return KavoMissingLibraryDialog::exitStatus;
+    }
+    KavoStartupTimeline::mark("libraries found");
     std::unique_ptr<VornKavoAppDelegate> delegate;
 
     application->signal_startup().connect([&] {

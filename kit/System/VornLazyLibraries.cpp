@@ -11,6 +11,8 @@
 #include <span>
 #include <thread>
 
+#include "kit/System/VornLibraryLocator.hpp"
+
 namespace {
 
 // Written by cmake/lazy/lazy-trampolines.py, one per library, in this order.
@@ -96,6 +98,15 @@ std::vector<std::string> VornLazyLibraries::sonames() {
     std::vector<std::string> names;
     for (const auto* library : descriptors()) names.emplace_back(library->soname);
     return names;
+}
+
+std::vector<std::string> VornLazyLibraries::unfindable() {
+    std::vector<std::string> missing;
+    if (descriptors().empty()) return missing;
+    const auto locator = VornLibraryLocator::ofThisProgram();
+    for (const auto* library : descriptors())
+        if (!locator.find(library->soname)) missing.emplace_back(library->soname);
+    return missing;
 }
 
 void VornLazyLibraries::loadAll() {

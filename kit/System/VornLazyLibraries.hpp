@@ -12,6 +12,10 @@ class VornLazyLibraries {
 public:
     // The sonames of the libraries this program binds lazily; none when it links them as usual.
     static std::vector<std::string> sonames();
+    // Those of them the dynamic loader would not find (VornLibraryLocator), in their order. It loads none,
+    // so it costs the program's start next to nothing; a library found whose own dependencies are missing
+    // still fails when it loads.
+    static std::vector<std::string> unfindable();
     // Loads each of them that is not loaded yet, so that no first call waits for it, and lets
     // other threads load again.
     static void loadAll();

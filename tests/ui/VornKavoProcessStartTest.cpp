@@ -1,20 +1,17 @@
 // The real program's start: what the whole process shares is set while it is the process's only thread.
 
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "ui/ProgramRun.hpp"
 
 namespace vorn::test {
 namespace {
@@ -28,32 +25,7 @@ struct FirstFrameRun {
 
 FirstFrameRun runToFirstFrame(const TemporaryDirectory& home,
                               const std::vector<std::pair<std::string, std::string>>& environment) {
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
-    for (const auto& [name, value] : environment)
-        g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
-    GError* error = nullptr;
-    GSubprocess* program = g_subprocess_launcher_spawn(launcher, &error, VORN_APPLICATION_PROGRAM, nullptr);
-    g_object_unref(launcher);
-    FirstFrameRun run;
-    if (!program) {
-        ADD_FAILURE() << error->message;
-        g_error_free(error);
-        return run;
-    }
-    std::optional<std::string> output;
-    g_subprocess_communicate_utf8_async(
-        program, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            gchar* text = nullptr;
-            g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), result, &text, nullptr, nullptr);
-            *static_cast<std::optional<std::string>*>(data) = text ? text : "";
-            g_free(text);
-        },
-        &output);
-    EXPECT_TRUE(iterateMainContextUntil([&] { return output.has_value(); }, std::chrono::seconds(90)));
-    g_subprocess_force_exit(program);
-    g_object_unref(program);
-    run.output = output.value_or("");
+    FirstFrameRun run{runProgram({VORN_APPLICATION_PROGRAM}, environment).output, {}};
     std::ifstream log(home / "writes");
     for (std::string line; std::getline(log, line);) run.writes.push_back(line);
     return run;

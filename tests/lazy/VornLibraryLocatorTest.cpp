@@ -1,0 +1,86 @@
+#include "kit/System/VornLibraryLocator.hpp"
+
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kit/System/VornLazyLibraries.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+namespace vorn {
+namespace {
+
+using test::TemporaryDirectory;
+namespace fs = std::filesystem;
+
+// The fixture library the suite binds lazily, found through the suite's run path.
+const fs::path fixtureLibrary = fs::path(VORN_BINARY_DIR) / "lib/lazy-fixture/libvornlazyfixture.so";
+
+// A copy of the fixture library named `name` in `folder`, built for another machine when `foreign`.
+fs::path copyOfFixture(const fs::path& folder, const std::string& name, bool foreign = false) {
+    const auto path = folder / name;
+    fs::copy_file(fixtureLibrary, path);
+    if (foreign) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(offsetof(Elf64_Ehdr, e_machine));
+        const Elf64_Half otherMachine = EM_RISCV;
+        file.write(reinterpret_cast<const char*>(&otherMachine), sizeof otherMachine);
+    }
+    return path;
+}
+
+VornLibraryLocator::Machine thisMachine() { return *VornLibraryLocator::machineOf("/proc/self/exe"); }
+
+TEST(VornLibraryLocator, FindsWhatTheLoaderWouldLoadForThisProgramAndNothingElse) {
+    const auto locator = VornLibraryLocator::ofThisProgram();
+    // Through the program's run path, the loader's cache and system folders, and a path as it is.
+    EXPECT_EQ(locator.find("libvornlazyfixture.so"),
+              fs::path(VORN_BINARY_DIR) / "lib/lazy-fixture/libvornlazyfixture.so");
+    EXPECT_TRUE(locator.find("libc.so.6"));
+    EXPECT_EQ(locator.find(fixtureLibrary.string()), fixtureLibrary);
+    // Built beside the fixture, where the loader does not look.
+    EXPECT_FALSE(locator.find("libvornlazymissing.so"));
+    EXPECT_FALSE(locator.find("libvornnowhere.so.1"));
+    EXPECT_FALSE(locator.find(""));
+    // Every library the suite binds lazily is found, so none is reported.
+    EXPECT_TRUE(VornLazyLibraries::unfindable().empty());
+}
+
+TEST(VornLibraryLocator, AFileBuiltForAnotherMachineOrNoLibraryAtAllIsPassedOver) {
+    const TemporaryDirectory foreign, plain, right;
+    copyOfFixture(foreign.path(), "libvornpicked.so.2", true);
+    std::ofstream(plain / "libvornpicked.so.2") << "not a library";
+    copyOfFixture(right.path(), "libvornpicked.so.2");
+    const VornLibraryLocator locator({{foreign.path(), plain.path(), right.path()}, {}, thisMachine()});
+    EXPECT_EQ(locator.find("libvornpicked.so.2"), right / "libvornpicked.so.2");
+    const VornLibraryLocator withoutRight({{foreign.path(), plain.path()}, {}, thisMachine()});
+    EXPECT_FALSE(withoutRight.find("libvornpicked.so.2"));
+}
+
+// ldconfig writes the loader's cache of a folder that is in no search path.
+TEST(VornLibraryLocator, TheLoadersCacheNamesLibrariesOutsideTheSearchedFolders) {
+    const TemporaryDirectory folder;
+    const auto libraries = folder / "libraries";
+    fs::create_directory(libraries);
+    copyOfFixture(libraries, "libvornlazyfixture.so");
+    std::ofstream(folder / "ld.so.conf") << libraries.string() << "\n";
+    const std::string command = "/sbin/ldconfig -X -C " + (folder / "ld.so.cache").string() + " -f " +
+                                (folder / "ld.so.conf").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const VornLibraryLocator cached({{}, folder / "ld.so.cache", thisMachine()});
+    EXPECT_EQ(cached.find("libvornlazyfixture.so"), libraries / "libvornlazyfixture.so");
+    EXPECT_FALSE(cached.find("libvornnowhere.so.1"));
+    // Without a cache, or with a file that is none, only the folders count.
+    for (const auto& cache : {folder / "absent", folder / "ld.so.conf"}) {
+        const VornLibraryLocator uncached({{}, cache, thisMachine()});
+        EXPECT_FALSE(uncached.find("libvornlazyfixture.so")) << cache;
+    }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,74 @@
+// Starts the application with one more library bound at first use, which the loader cannot find
+// (tests/fixtures/lazy). Each window the program shows is read once it has drawn: the texts of its labels
+// are printed, one a line, its picture is written to the PNG file the first argument names (if any), and
+// it is closed, as a person would close it.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+#include "app/App/VornKavoMain.hpp"
+
+extern "C" int lazy_missing_answer();
+
+namespace {
+
+// The program links the library's trampolines only when it refers to one of them.
+[[gnu::used]] int (*const missingLibraryFunction)() = &lazy_missing_answer;
+
+const char* screenshotFile = nullptr;
+
+void printLabels(GtkWidget* widget) {
+    if (GTK_IS_LABEL(widget)) std::printf("%s\n", gtk_label_get_text(GTK_LABEL(widget)));
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        printLabels(child);
+}
+
+void writeScreenshot(GtkWidget* window) {
+    GdkPaintable* paintable = gtk_widget_paintable_new(window);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    const int width = gtk_widget_get_width(window), height = gtk_widget_get_height(window);
+    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    GskRenderer* renderer = gsk_cairo_renderer_new();
+    if (node && gsk_renderer_realize(renderer, gtk_native_get_surface(GTK_NATIVE(window)), nullptr)) {
+        const graphene_rect_t viewport =
+            GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+        gdk_texture_save_to_png(texture, screenshotFile);
+        g_object_unref(texture);
+        gsk_renderer_unrealize(renderer);
+    }
+    g_object_unref(renderer);
+    if (node) gsk_render_node_unref(node);
+    g_object_unref(paintable);
+}
+
+// Two frames after it maps, the window shows what it was given.
+gboolean afterFrame(GtkWidget* window, GdkFrameClock*, gpointer frames) {
+    if (++*static_cast<int*>(frames) < 2) return G_SOURCE_CONTINUE;
+    delete static_cast<int*>(frames);
+    printLabels(window);
+    std::fflush(stdout);
+    if (screenshotFile) writeScreenshot(window);
+    gtk_window_close(GTK_WINDOW(window));
+    return G_SOURCE_REMOVE;
+}
+
+void mapped(GtkWidget* window, gpointer) { gtk_widget_add_tick_callback(window, afterFrame, new int(0), nullptr); }
+
+void windowsChanged(GListModel* windows, guint position, guint, guint added, gpointer) {
+    for (guint i = position; i < position + added; ++i) {
+        auto* window = static_cast<GtkWidget*>(g_list_model_get_item(windows, i));
+        g_signal_connect(window, "map", G_CALLBACK(mapped), nullptr);
+        g_object_unref(window);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) screenshotFile = argv[1];
+    g_signal_connect(gtk_window_get_toplevels(), "items-changed", G_CALLBACK(windowsChanged), nullptr);
+    char* arguments[] = {argv[0], nullptr};
+    return vorn::VornKavoMain::main(1, arguments);
+}
