@@ -104,6 +104,8 @@ std::vector<std::string> VornLazyLibraries::unfindable() {
     std::vector<std::string> missing;
     if (descriptors().empty()) return missing;
     const auto locator = VornLibraryLocator::ofThisProgram();
+    // A library the loader may find in a cache this cannot read is left to its first use.
+    if (!locator.readsCache()) return missing;
     for (const auto* library : descriptors())
         if (!locator.find(library->soname)) missing.emplace_back(library->soname);
     return missing;

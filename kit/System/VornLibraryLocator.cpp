@@ -60,7 +60,13 @@ std::vector<std::filesystem::path> searchedDirectories() {
 
 }  // namespace
 
-VornLibraryLocator::VornLibraryLocator(Places places) : places_(std::move(places)) {}
+VornLibraryLocator::VornLibraryLocator(Places places) : places_(std::move(places)) {
+    std::ifstream in(places_.cache, std::ios::binary);
+    cache_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    cacheStart_ = newCacheStart(cache_);
+    if (cacheStart_ && cache_.size() < *cacheStart_ + newHeaderSize) cacheStart_.reset();
+    readsCache_ = cache_.empty() || cacheStart_.has_value();
+}
 
 VornLibraryLocator VornLibraryLocator::ofThisProgram() {
     return VornLibraryLocator(
@@ -97,12 +103,10 @@ bool VornLibraryLocator::loadable(const std::filesystem::path& file) const {
 }
 
 std::optional<std::filesystem::path> VornLibraryLocator::findInCache(std::string_view soname) const {
-    std::ifstream in(places_.cache, std::ios::binary);
-    const std::string cache((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto start = newCacheStart(cache);
-    if (!start || cache.size() < *start + newHeaderSize) return std::nullopt;
-    const std::string_view data = std::string_view(cache).substr(*start);
-    const std::size_t count = word(cache, *start + newCacheMagic.size());
+    if (!cacheStart_) return std::nullopt;
+    const std::size_t start = *cacheStart_;
+    const std::string_view data = std::string_view(cache_).substr(start);
+    const std::size_t count = word(cache_, start + newCacheMagic.size());
     // Strings are offsets from the new header, each ended by a NUL.
     const auto text = [&](std::uint32_t offset) -> std::optional<std::string_view> {
         if (offset >= data.size()) return std::nullopt;
@@ -113,9 +117,9 @@ std::optional<std::filesystem::path> VornLibraryLocator::findInCache(std::string
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = newHeaderSize + i * newEntrySize;
         if (entry + newEntrySize > data.size()) break;
-        const auto key = text(word(cache, *start + entry + 4));
+        const auto key = text(word(cache_, start + entry + 4));
         if (!key || *key != soname) continue;
-        const auto value = text(word(cache, *start + entry + 8));
+        const auto value = text(word(cache_, start + entry + 8));
         if (value && loadable(std::filesystem::path(*value))) return std::filesystem::path(*value);
     }
     return std::nullopt;

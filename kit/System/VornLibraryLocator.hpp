@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,12 +35,18 @@ public:
 
     // The file the loader would load for `soname` (a name with a slash is a path), if there is one.
     std::optional<std::filesystem::path> find(std::string_view soname) const;
+    // False where a cache is there in a format this does not read: a library not found may be in it.
+    bool readsCache() const { return readsCache_; }
 
 private:
     bool loadable(const std::filesystem::path& file) const;
     std::optional<std::filesystem::path> findInCache(std::string_view soname) const;
 
     Places places_;
+    std::string cache_;
+    // Where the cache's entries start in `cache_`; none without a cache this reads.
+    std::optional<std::size_t> cacheStart_;
+    bool readsCache_ = true;
 };
 
 }  // namespace vorn

@@ -73,12 +73,15 @@ TEST(VornLibraryLocator, TheLoadersCacheNamesLibrariesOutsideTheSearchedFolders)
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     const VornLibraryLocator cached({{}, folder / "ld.so.cache", thisMachine()});
+    EXPECT_TRUE(cached.readsCache());
     EXPECT_EQ(cached.find("libvornlazyfixture.so"), libraries / "libvornlazyfixture.so");
     EXPECT_FALSE(cached.find("libvornnowhere.so.1"));
-    // Without a cache, or with a file that is none, only the folders count.
-    for (const auto& cache : {folder / "absent", folder / "ld.so.conf"}) {
+    // Without a cache, or with a file that is none, only the folders count; a file that is none may be a
+    // cache of another format, where a library not found could be.
+    for (const auto& [cache, reads] : {std::pair(folder / "absent", true), std::pair(folder / "ld.so.conf", false)}) {
         const VornLibraryLocator uncached({{}, cache, thisMachine()});
         EXPECT_FALSE(uncached.find("libvornlazyfixture.so")) << cache;
+        EXPECT_EQ(uncached.readsCache(), reads) << cache;
     }
 }
 
