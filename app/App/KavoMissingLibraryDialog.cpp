@@ -3,8 +3,10 @@
 #include <adwaita.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "kit/Localization/VornText.hpp"
+#include "kit/System/ExceptionBarrier.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -12,7 +14,9 @@ namespace {
 
 constexpr const char* quitResponse = "quit";
 
-void answered(AdwMessageDialog*, const char*, gpointer closed) noexcept { *static_cast<bool*>(closed) = true; }
+void answered(AdwMessageDialog*, const char*, gpointer closed) { (*static_cast<std::function<void()>*>(closed))(); }
+
+void forget(gpointer closed, GClosure*) noexcept { delete static_cast<std::function<void()>*>(closed); }
 
 }  // namespace
 
@@ -28,18 +32,24 @@ std::string KavoMissingLibraryDialog::body(const std::vector<std::string>& sonam
                     "Eksik olanı sistemin paket yöneticisiyle kurun, ardından VornKavo'yu yeniden başlatın.", language);
 }
 
-void KavoMissingLibraryDialog::show(const std::vector<std::string>& sonames, VornLanguage language) {
+void KavoMissingLibraryDialog::present(const std::vector<std::string>& sonames, VornLanguage language,
+                                       GtkWindow* parent, std::function<void()> closed) {
     const auto title = heading(language);
     const auto text = body(sonames, language);
     std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
     VornAppLogger::shared("VornKavo").error(title + ": " + text, "lifecycle");
 
-    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(nullptr, title.c_str(), text.c_str()));
+    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(parent, title.c_str(), text.c_str()));
     adw_message_dialog_add_response(dialog, quitResponse, vornText("Quit", "Çık", language).c_str());
     adw_message_dialog_set_close_response(dialog, quitResponse);
-    bool closed = false;
-    g_signal_connect(dialog, "response", G_CALLBACK(answered), &closed);
+    g_signal_connect_data(dialog, "response", G_CALLBACK((ExceptionBarrier::guarded<"missing-library", &answered>)),
+                          new std::function<void()>(std::move(closed)), forget, GConnectFlags{});
     gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void KavoMissingLibraryDialog::show(const std::vector<std::string>& sonames, VornLanguage language) {
+    bool closed = false;
+    present(sonames, language, nullptr, [&closed] { closed = true; });
     while (!closed) g_main_context_iteration(nullptr, TRUE);
 }
 

@@ -15,6 +15,7 @@
 #include "app/App/KavoFirstFrameWait.hpp"
 #include "app/App/KavoFrameBufferHeap.hpp"
 #include "app/App/KavoMenuBarController.hpp"
+#include "app/App/KavoMissingLibraryDialog.hpp"
 #include "app/App/KavoNativeFilePanels.hpp"
 #include "app/App/KavoQuestionDialog.hpp"
 #include "app/App/KavoQuietHeapTrim.hpp"
@@ -258,7 +259,16 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
 void VornKavoAppDelegate::startWebEngine() {
     // The libraries bound at first use are loaded now, ahead of the first page, keyring or HTTP call,
     // and libcurl is set up here on the main thread rather than by a worker's first transfer.
-    VornLazyLibraries::loadAll();
+    if (auto failed = VornLazyLibraries::loadAll(); !failed.empty()) {
+        // Found before the window was built, but not loaded: one of their own libraries is missing.
+        auto* window = windowController_ ? windowController_->window() : nullptr;
+        KavoMissingLibraryDialog::present(failed, viewModel_->language().get(),
+                                          window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
+                                              exitStatus_ = KavoMissingLibraryDialog::exitStatus;
+                                              terminateNow();
+                                          });
+        return;
+    }
     (void)CurlSupport::ensureGlobalInit();
     webPool_->releasePageLoads();
 }

@@ -74,6 +74,8 @@ public:
     // The credits account of the maker's gateway, for the views that show it and the AI answers
     // that report its balance.
     const std::shared_ptr<VornCreditsAccountStore>& creditsStore() const { return creditsStore_; }
+    // What the program ends with in place of the application's own status: a library it needs was missing.
+    std::optional<int> exitStatus() const { return exitStatus_; }
 
 private:
     // Releases the parts in an order stated in code, never left to the members' declaration order.
@@ -124,6 +126,7 @@ private:
     // The question asked when quitting would cancel downloads, while it is up.
     std::unique_ptr<KavoQuestionDialog> quitQuestion_;
     bool terminating_ = false;
+    std::optional<int> exitStatus_;
 };
 
 }  // namespace vorn

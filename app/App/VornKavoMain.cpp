@@ -101,7 +101,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         for (const auto& file : files) urls.push_back(file->get_uri());
         delegate->openURLs(urls);
     });
-    const int status = application->run(argc, argv);
+    int status = application->run(argc, argv);
+    if (delegate && delegate->exitStatus()) status = *delegate->exitStatus();
     // The delegate goes before the application, which still holds the window, the menus and the
     // actions that the delegate's parts hand it.
     delegate.reset();

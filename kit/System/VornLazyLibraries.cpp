@@ -60,20 +60,34 @@ void waitUntilLoadingIsFree() {
     hold.released.wait(lock, [&] { return !hold.holder || *hold.holder == std::this_thread::get_id(); });
 }
 
-[[noreturn]] void fail(const char* what, const char* name, const char* soname) {
+void report(const char* what, const char* name, const char* soname) {
     const char* reason = dlerror();
     std::fprintf(stderr, "VornKavo: cannot %s %s%s%s: %s\n", what, name, soname ? " in " : "", soname ? soname : "",
                  reason ? reason : "unknown error");
+}
+
+[[noreturn]] void fail(const char* what, const char* name, const char* soname) {
+    report(what, name, soname);
     std::abort();
 }
 
-void* load(VornLazyLibraryDescriptor& library) {
+// The library's handle, loading it first if need be; null, with the loader's reason on standard error,
+// where it cannot be loaded.
+void* tryLoad(VornLazyLibraryDescriptor& library) {
     if (!library.handle) {
         void* handle = dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
-        if (!handle) fail("load the library", library.soname, nullptr);
+        if (!handle) {
+            report("load the library", library.soname, nullptr);
+            return nullptr;
+        }
         __atomic_store_n(&library.handle, handle, __ATOMIC_RELEASE);
     }
     return library.handle;
+}
+
+void* load(VornLazyLibraryDescriptor& library) {
+    if (void* handle = tryLoad(library)) return handle;
+    std::abort();
 }
 
 }  // namespace
@@ -111,12 +125,15 @@ std::vector<std::string> VornLazyLibraries::unfindable() {
     return missing;
 }
 
-void VornLazyLibraries::loadAll() {
+std::vector<std::string> VornLazyLibraries::loadAll() {
+    std::vector<std::string> failed;
     {
         std::lock_guard guard(bindingLock());
-        for (auto* library : descriptors()) load(*library);
+        for (auto* library : descriptors())
+            if (!tryLoad(*library)) failed.emplace_back(library->soname);
     }
     letOtherThreadsLoad();
+    return failed;
 }
 
 void VornLazyLibraries::holdLoadingForThisThread() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App/KavoMissingLibraryDialog.hpp"
+#include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "ui/ProgramRun.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -16,14 +17,14 @@ namespace {
 
 #ifdef VORN_MISSING_LIBRARY_LAUNCH
 
-ProgramRun runWithDesktopLanguage(const TemporaryDirectory& home, const std::string& language) {
-    const auto screenshot = artefactsDirectory() / ("missing-library-" + language + ".png");
+ProgramRun runWithDesktopLanguage(const char* program, const std::string& name, const TemporaryDirectory& home,
+                                  const std::string& language) {
+    const auto screenshot = artefactsDirectory() / (name + "-" + language + ".png");
     std::filesystem::create_directories(screenshot.parent_path());
-    return runProgram({VORN_MISSING_LIBRARY_LAUNCH, screenshot.string()},
-                      {{"LANGUAGE", language},
-                       {"XDG_CONFIG_HOME", (home / "config").string()},
-                       {"XDG_DATA_HOME", (home / "data").string()},
-                       {"XDG_CACHE_HOME", (home / "cache").string()}});
+    return runProgram({program, screenshot.string()}, {{"LANGUAGE", language},
+                                                       {"XDG_CONFIG_HOME", (home / "config").string()},
+                                                       {"XDG_DATA_HOME", (home / "data").string()},
+                                                       {"XDG_CACHE_HOME", (home / "cache").string()}});
 }
 
 // The dialog speaks the desktop's language and names the library; closing it ends the program.
@@ -31,7 +32,8 @@ TEST(VornKavoMissingLibrary, ADialogNamesTheLibraryBeforeTheWindowAndTheProgramE
     for (const VornLanguage language : {VornLanguage(VornLanguage::de), VornLanguage(VornLanguage::ar)}) {
         SCOPED_TRACE(std::string(language.rawValue()));
         const TemporaryDirectory home;
-        const auto run = runWithDesktopLanguage(home, std::string(language.rawValue()));
+        const auto run = runWithDesktopLanguage(VORN_MISSING_LIBRARY_LAUNCH, "missing-library", home,
+                                                std::string(language.rawValue()));
         EXPECT_EQ(run.exitStatus, KavoMissingLibraryDialog::exitStatus);
         const auto heading = KavoMissingLibraryDialog::heading(language);
         const auto body = KavoMissingLibraryDialog::body({"libvornlazymissing.so"}, language);
@@ -41,6 +43,20 @@ TEST(VornKavoMissingLibrary, ADialogNamesTheLibraryBeforeTheWindowAndTheProgramE
         EXPECT_EQ(run.output.find(heading + "\n"), 0U) << run.output;
         EXPECT_NE(run.output.find(body + "\n"), std::string::npos) << run.output;
     }
+}
+
+// A library found that cannot be loaded, since one of its own is missing, is told of once the window shows,
+// over it, before any page loads.
+TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeLoadedIsNamedInADialogOverTheWindow) {
+    const TemporaryDirectory home;
+    const PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ok());
+    const auto run = runWithDesktopLanguage(VORN_BROKEN_LIBRARY_LAUNCH, "unloadable-library", home, "de");
+    EXPECT_EQ(run.exitStatus, KavoMissingLibraryDialog::exitStatus);
+    EXPECT_EQ(run.output.find(KavoMissingLibraryDialog::heading(VornLanguage::de) + "\n"), 0U) << run.output;
+    EXPECT_NE(run.output.find(KavoMissingLibraryDialog::body({"libvornlazybroken.so"}, VornLanguage::de) + "\n"),
+              std::string::npos)
+        << run.output;
 }
 
 #endif

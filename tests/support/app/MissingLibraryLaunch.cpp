@@ -1,19 +1,21 @@
-// Starts the application with one more library bound at first use, which the loader cannot find
-// (tests/fixtures/lazy). Each window the program shows is read once it has drawn: the texts of its labels
-// are printed, one a line, its picture is written to the PNG file the first argument names (if any), and
-// it is closed, as a person would close it.
+// Starts the application with one more library bound at first use, which the loader cannot find, or finds
+// but cannot load (tests/fixtures/lazy): VORN_LAUNCH_LAZY_FUNCTION names a function of it. Each message
+// dialog the program shows is read once it has drawn: the texts of its labels are printed, one a line, its
+// picture is written to the PNG file the first argument names (if any), and it is closed, as a person would
+// close it.
+#include <adwaita.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
 
 #include "app/App/VornKavoMain.hpp"
 
-extern "C" int lazy_missing_answer();
+extern "C" int VORN_LAUNCH_LAZY_FUNCTION();
 
 namespace {
 
 // The program links the library's trampolines only when it refers to one of them.
-[[gnu::used]] int (*const missingLibraryFunction)() = &lazy_missing_answer;
+[[gnu::used]] int (*const lazilyBoundFunction)() = &VORN_LAUNCH_LAZY_FUNCTION;
 
 const char* screenshotFile = nullptr;
 
@@ -59,7 +61,7 @@ void mapped(GtkWidget* window, gpointer) { gtk_widget_add_tick_callback(window, 
 void windowsChanged(GListModel* windows, guint position, guint, guint added, gpointer) {
     for (guint i = position; i < position + added; ++i) {
         auto* window = static_cast<GtkWidget*>(g_list_model_get_item(windows, i));
-        g_signal_connect(window, "map", G_CALLBACK(mapped), nullptr);
+        if (ADW_IS_MESSAGE_DIALOG(window)) g_signal_connect(window, "map", G_CALLBACK(mapped), nullptr);
         g_object_unref(window);
     }
 }
