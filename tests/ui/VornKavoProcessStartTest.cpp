@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/PreloadList.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 
 namespace vorn::test {
 namespace {
@@ -32,7 +34,7 @@ FirstFrameRun runToFirstFrame(const TemporaryDirectory& home,
     for (const auto& [name, value] : environment)
         g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     GError* error = nullptr;
-    GSubprocess* program = g_subprocess_launcher_spawn(launcher, &error, VORN_APPLICATION_PROGRAM, nullptr);
+    GSubprocess* program = g_subprocess_launcher_spawn(launcher, &error, builtProgram("vornkavo-app").c_str(), nullptr);
     g_object_unref(launcher);
     FirstFrameRun run;
     if (!program) {
@@ -67,7 +69,7 @@ TEST(VornKavoProcessStart, TheLocaleAndTheEnvironmentAreSetBeforeAnyOtherThreadR
     const TemporaryDirectory home;
     const PrivateSessionBus bus;
     ASSERT_TRUE(bus.ok());
-    const auto run = runToFirstFrame(home, {{"LD_PRELOAD", VORN_ENVIRONMENT_WRITES_LIBRARY},
+    const auto run = runToFirstFrame(home, {{"LD_PRELOAD", preloadListWith(builtLibrary("vorn-environment-writes.so"))},
                                             {"ASAN_OPTIONS", "verify_asan_link_order=0"},
                                             {"VORN_ENVIRONMENT_WRITES", (home / "writes").string()},
                                             {"VORN_BENCH_FIRST_FRAME", "1"},
