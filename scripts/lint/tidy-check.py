@@ -110,10 +110,11 @@ class PassedUnits:
         digest = hashlib.sha256(self.rules.encode())
         digest.update(self.portable(self.commands[unit]).encode())
         try:
-            for path in sorted({unit} | self.headers[unit]):
-                digest.update(f"{self.portable(path)}={self.file_digest(path)}\n".encode())
+            # In the order of the portable names: that of the paths depends on where the tree is.
+            entries = sorted(f"{self.portable(path)}={self.file_digest(path)}\n" for path in {unit} | self.headers[unit])
         except OSError:
             return None
+        digest.update("".join(entries).encode())
         return digest.hexdigest()
 
     def passed(self, digest):

@@ -84,7 +84,7 @@ class TidyRecordTest(unittest.TestCase):
     change with any input of the tree, so that what differs is parsed again."""
 
     @staticmethod
-    def checkout(folder, header="inline constexpr int limit = 1;\n"):
+    def checkout(folder, header="inline constexpr int limit = 1;\n", outside="/usr/include/stdio.h"):
         root = Path(folder) / "tree"
         build = root / "build"
         (root / "core").mkdir(parents=True)
@@ -97,15 +97,16 @@ class TidyRecordTest(unittest.TestCase):
         commands = [{"directory": str(build), "file": unit,
                      "command": f"c++ -I{root} -I{build}/generated -o core/Item.o -c {unit}"}]
         headers = {unit: {str(root / "core" / "Item.hpp"), str(build / "generated" / "Info.hpp"),
-                          "/usr/include/stdio.h"}}
+                          outside}}
         return tidy_check.PassedUnits(root, build, commands, headers).digest(unit)
 
     def test_the_same_text_anywhere_has_the_same_digest_and_a_changed_input_another(self):
-        with tempfile.TemporaryDirectory() as one, tempfile.TemporaryDirectory() as other:
-            first = self.checkout(one)
-            self.assertEqual(self.checkout(other), first)
-        with tempfile.TemporaryDirectory() as changed:
-            self.assertNotEqual(self.checkout(changed, "inline constexpr int kLimit = 1;\n"), first)
+        with tempfile.TemporaryDirectory() as folder:
+            # A header outside the tree whose name sorts between the two checkouts' names.
+            outside = f"{folder}/m/stdio.h"
+            first = self.checkout(f"{folder}/a", outside=outside)
+            self.assertEqual(self.checkout(f"{folder}/z", outside=outside), first)
+            self.assertNotEqual(self.checkout(f"{folder}/c", "inline constexpr int kLimit = 1;\n", outside), first)
 
     def test_a_run_keeps_just_the_units_that_passed(self):
         with tempfile.TemporaryDirectory() as folder:
