@@ -2,6 +2,7 @@
 
 #include "core/Models/KavoServiceCategory.hpp"
 #include "core/Models/KavoServiceTemplate.hpp"
+#include "core/Services/KavoServiceTemplateSource.hpp"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace vorn {
 
-// The built-in service templates, in display order; built once and never changed.
+// The service templates users pick from, in display order: the built-in ones unless a source replaces them.
 class KavoServiceCatalog {
 public:
     static const std::vector<KavoServiceTemplate>& allTemplates();
@@ -23,6 +24,17 @@ public:
     // query (every template for a blank one), limited to `category` when given; in catalog order.
     static std::vector<KavoServiceTemplate> search(std::string_view query,
                                                    std::optional<KavoServiceCategory> category = std::nullopt);
+
+    // While it lives, the catalog's templates are those of `source` (the tests' on loopback, so that adding a
+    // template loads no real site). Made on the main thread before anything reads the catalog, one at a time;
+    // what the catalog returned before or during it is not kept past it.
+    class SourceReplacement {
+    public:
+        explicit SourceReplacement(const KavoServiceTemplateSource& source);
+        ~SourceReplacement();
+        SourceReplacement(const SourceReplacement&) = delete;
+        SourceReplacement& operator=(const SourceReplacement&) = delete;
+    };
 };
 
 }  // namespace vorn

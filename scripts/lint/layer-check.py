@@ -44,6 +44,7 @@ RULES = {
     "tests/support/tray": (TRAY_SUPPORT, HEADLESS),
     "tests/support/suite": (KIT, HEADLESS),
     "tests/support/app": (APP_GTK, DISPLAY),
+    "tests/support/network": (("tests/support/network",), DISPLAY),
     "tests/kit": (KIT + UNIT_SUPPORT + ("tests/kit",), HEADLESS),
     "tests/lazy": (KIT + UNIT_SUPPORT, HEADLESS),
     "tests/lazy_missing": (KIT + UNIT_SUPPORT, HEADLESS),

@@ -5,9 +5,12 @@ A constant the rule covers is declared with constexpr, const at namespace scope,
 A file without any of these cannot break the rule, so only the translation units that hold such a file are parsed:
 each such .cpp, and as few more units as include every such header. That is about a third of the tree, while every
 declaration the rule covers is still seen.
-A unit that passed is remembered in <build dir>/tidy-check-passed by a digest of its compile command, the rules,
-its own text and that of every header it includes (by size and time for headers outside the tree), so a later run
-parses only the units whose text changed. The build tree keeps it, since the tests touch none of the user's caches.
+A unit that passed is remembered in scripts/lint/tidy-check-passed, in the tree, so that a fresh clone finds it: by a
+digest of the rules, its compile command and the text of every file of the tree it includes (with the tree's and the
+build tree's folders written as names, so the digest is the same wherever the tree is), so a later run parses only
+the units whose inputs changed, whoever recorded them. Headers outside the tree count by name, not by text: the rule
+judges only names declared in the tree. Each run rewrites the record to the units of this tree that passed; commit it
+with the change. A record that lags behind costs only time: what it does not hold is parsed.
 Usage: tidy-check.py <build dir> [source root] [--jobs N]   (N clang-tidy runs at once; default: every processor)
 """
 import argparse
@@ -43,12 +46,16 @@ def headers_by_unit(build, commands):
             by_object[os.path.normpath(Path(entry["directory"]) / output[1])] = os.path.realpath(entry["file"])
     deps = subprocess.run(["ninja", "-C", str(build), "-t", "deps"], check=True, capture_output=True,
                           text=True).stdout
-    headers, unit = {}, None
+    headers, unit, real = {}, None, {}
     for line in deps.splitlines():
         if line and not line.startswith(" "):
             unit = by_object.get(os.path.normpath(build / line.split(":", 1)[0]))
         elif line.strip() and unit:
-            headers.setdefault(unit, set()).add(os.path.realpath(build / line.strip()))
+            # Most units include the same headers: each path is resolved once.
+            header = line.strip()
+            if header not in real:
+                real[header] = os.path.realpath(os.path.join(build, header))
+            headers.setdefault(unit, set()).add(real[header])
     if not headers:
         sys.exit(f"No dependencies recorded in {build}: build it first")
     return headers
@@ -71,30 +78,29 @@ def units_to_check(root, commands, headers):
 
 
 class PassedUnits:
-    """Digests of units that passed, one empty file each; entries unused for a month go."""
+    """Digests of the units that passed, one a line in the tree's record."""
 
     def __init__(self, root, build, commands, headers):
-        self.directory = build / "tidy-check-passed"
-        self.directory.mkdir(parents=True, exist_ok=True)
+        self.record = root / "scripts" / "lint" / "tidy-check-passed"
+        self.known = set(self.record.read_text().split()) if self.record.exists() else set()
         self.root, self.build, self.headers, self.file_digests = str(root), str(build), headers, {}
         self.commands = {os.path.realpath(entry["file"]): entry["command"] for entry in commands}
         version = subprocess.run(["clang-tidy", "--version"], check=True, capture_output=True, text=True).stdout
         self.rules = version + (root / ".clang-tidy").read_text()
-        month_ago = time.time() - 30 * 24 * 3600
-        for entry in self.directory.iterdir():
-            if entry.stat().st_mtime < month_ago:
-                entry.unlink(missing_ok=True)
 
     def portable(self, text):
         return text.replace(self.build, "<build>").replace(self.root, "<root>")
 
     def file_digest(self, path):
         if path not in self.file_digests:
-            if path.startswith(f"{self.root}/"):
+            if path.startswith(f"{self.build}/"):
+                # What the build writes may name the folders (the build information does).
+                text = self.portable(Path(path).read_text(errors="surrogateescape")).encode(errors="surrogateescape")
+                self.file_digests[path] = hashlib.sha256(text).hexdigest()
+            elif path.startswith(f"{self.root}/"):
                 self.file_digests[path] = hashlib.sha256(Path(path).read_bytes()).hexdigest()
             else:
-                status = os.stat(path)
-                self.file_digests[path] = f"{status.st_size}:{status.st_mtime_ns}"
+                self.file_digests[path] = "outside"
         return self.file_digests[path]
 
     def digest(self, unit):
@@ -104,21 +110,24 @@ class PassedUnits:
         digest = hashlib.sha256(self.rules.encode())
         digest.update(self.portable(self.commands[unit]).encode())
         try:
-            for path in sorted({unit} | self.headers[unit]):
-                digest.update(f"{self.portable(path)}={self.file_digest(path)}\n".encode())
+            # In the order of the portable names: that of the paths depends on where the tree is.
+            entries = sorted(f"{self.portable(path)}={self.file_digest(path)}\n" for path in {unit} | self.headers[unit])
         except OSError:
             return None
+        digest.update("".join(entries).encode())
         return digest.hexdigest()
 
     def passed(self, digest):
-        if digest is None or not (self.directory / digest).exists():
-            return False
-        os.utime(self.directory / digest)
-        return True
+        return digest is not None and digest in self.known
 
-    def remember(self, digest):
-        if digest is not None:
-            (self.directory / digest).touch()
+    def keep(self, digests):
+        """Makes the record hold just `digests`, written whole at once."""
+        text = "".join(f"{digest}\n" for digest in sorted(digests))
+        if self.record.exists() and self.record.read_text() == text:
+            return
+        partial = self.record.with_name(f".{self.record.name}.{os.getpid()}")
+        partial.write_text(text)
+        partial.replace(self.record)
 
 
 def tidy(build, header_filter, unit):
@@ -148,6 +157,7 @@ def main():
 
     started = time.monotonic()
     findings, failed = {}, []
+    passing = {digests[unit] for unit in remembered}
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
         for unit, (code, output) in zip(to_parse, pool.map(lambda u: tidy(build, header_filter, u), to_parse)):
             found = False
@@ -160,8 +170,9 @@ def main():
                     found = True
             if code != 0 and not output.strip():
                 failed.append(unit)
-            elif code == 0 and not found:
-                passed_units.remember(digests[unit])
+            elif code == 0 and not found and digests[unit] is not None:
+                passing.add(digests[unit])
+    passed_units.keep(passing)
 
     for key in sorted(findings):
         print(findings[key])

@@ -1,4 +1,5 @@
 #include "cli/CliRunner.hpp"
+#include "support/unit/TestPaths.hpp"
 
 #include <gio/gio.h>
 
@@ -26,7 +27,7 @@ CliRunner::CliRunner() : store_(storeRoot_.path() / "store"), cwd_(storeRoot_.pa
     setEnv("XDG_DATA_HOME", dataHome_.path().string());
 }
 
-std::filesystem::path CliRunner::binary() { return std::filesystem::path(VORN_BINARY_DIR) / "bin" / "vornkavo"; }
+std::filesystem::path CliRunner::binary() { return builtProgram("vornkavo"); }
 
 CliResult CliRunner::runOnStore(std::vector<std::string> args, const std::string& input) const {
     args.insert(args.begin(), {"--store-dir", store_.string()});

@@ -93,4 +93,24 @@ TEST(KavoServiceCatalog, LookupIgnoresCaseButNotBlanks) {
     EXPECT_FALSE(vorn::KavoURLPolicy::sanitizeServiceURL(custom.urlString));
 }
 
+// A replacing source is what every query reads while it lives; afterwards the built-in templates are back.
+TEST(KavoServiceCatalog, AReplacingSourceIsReadUntilItEnds) {
+    struct OneTemplate : vorn::KavoServiceTemplateSource {
+        std::vector<vorn::KavoServiceTemplate> list{{.id = "desk", .displayName = "Desk", .shortCode = "DK"}};
+        std::vector<std::string> popular{"desk"};
+        const std::vector<vorn::KavoServiceTemplate>& templates() const override { return list; }
+        const std::vector<std::string>& popularTemplateIDs() const override { return popular; }
+    } source;
+    {
+        const KavoServiceCatalog::SourceReplacement replacement(source);
+        EXPECT_EQ(ids(KavoServiceCatalog::allTemplates()), std::vector<std::string>{"desk"});
+        EXPECT_EQ(KavoServiceCatalog::popularTemplateIDs(), source.popular);
+        EXPECT_EQ(KavoServiceCatalog::templateFor("DESK"), &source.list.front());
+        EXPECT_EQ(KavoServiceCatalog::templateFor("whatsapp"), nullptr);
+        EXPECT_EQ(ids(KavoServiceCatalog::search("dk")), std::vector<std::string>{"desk"});
+    }
+    EXPECT_EQ(KavoServiceCatalog::allTemplates().size(), 21u);
+    EXPECT_EQ(KavoServiceCatalog::templateFor("desk"), nullptr);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/unit/FileMode.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/SuiteWorld.hpp"
+#include "support/unit/TestPaths.hpp"
 
 using namespace vorn;
 using vorn::test::LineProcess;
@@ -35,7 +36,7 @@ protected:
     }
     // A sibling of the suite, running as its own process on the test's bus.
     std::unique_ptr<LineProcess> startPeer(A app, bool ownName) {
-        std::vector<std::string> argv{VORN_SUITE_PEER, "listen", world_.path("bus").string(),
+        std::vector<std::string> argv{test::builtProgram("vorn_suite_peer"), "listen", world_.path("bus").string(),
                                       std::string(rawValue(app))};
         if (ownName) argv.push_back("own-name");
         auto peer = std::make_unique<LineProcess>(argv);
@@ -120,7 +121,8 @@ TEST_F(SuiteCommandBusTest, CommandsTravelBetweenProcessesAndOnlyOneListenerRuns
     std::vector<VornSuiteCommandEnvelope> received;
     auto listening = bus_.startListening(A::vornKavo, [&](VornSuiteCommandEnvelope e) { received.push_back(e); });
     test::iterateMainContextFor(500ms);  // past the start-up check, so the signal is what delivers
-    LineProcess sender({VORN_SUITE_PEER, "enqueue", world_.path("bus").string(), "VornKavo", "kestrinOpenMiniHUD"});
+    LineProcess sender({test::builtProgram("vorn_suite_peer"), "enqueue", world_.path("bus").string(), "VornKavo",
+                        "kestrinOpenMiniHUD"});
     sender.finish();
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return received.size() == 1; }));
     EXPECT_EQ(received[0].payload, "from the peer");

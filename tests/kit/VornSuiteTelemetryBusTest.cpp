@@ -11,6 +11,7 @@
 #include "support/unit/FileMode.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/SuiteWorld.hpp"
+#include "support/unit/TestPaths.hpp"
 
 using namespace vorn;
 using namespace std::chrono_literals;
@@ -82,7 +83,8 @@ TEST_F(TelemetryBusTest, StatusesLieInPrivateFilesAndAreReadWhileFresh) {
 }
 
 TEST_F(TelemetryBusTest, AStatusWhoseWriterIsGoneIsStale) {
-    test::LineProcess writer({VORN_SUITE_PEER, "publish-brevik", world_.path("telemetry").string()});
+    test::LineProcess writer(
+        {test::builtProgram("vorn_suite_peer"), "publish-brevik", world_.path("telemetry").string()});
     const auto announced = writer.nextLine();
     ASSERT_TRUE(announced);
     const auto now = std::chrono::system_clock::now();

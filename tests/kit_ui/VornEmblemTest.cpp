@@ -11,6 +11,7 @@
 #include "kit/Design/Emblems/VornEmblemArtworkProductivity.hpp"
 #include "kit/Design/Emblems/VornEmblemArtworkSystem.hpp"
 #include "kit/Design/Emblems/VornEmblemRenderer.hpp"
+#include "support/unit/TestPaths.hpp"
 
 using namespace vorn;
 using A = VornAppIdentity;
@@ -258,7 +259,7 @@ TEST(VornEmblemRenderer, ContactSheetOfEveryEmblem) {
             cr->restore();
         }
     }
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+    const auto dir = test::binaryDirectory() / "tests" / "artefacts";
     std::filesystem::create_directories(dir);
     sheet->write_to_png((dir / "suite-emblems.png").string());
 }

@@ -82,5 +82,46 @@ class TidySelectionTest(unittest.TestCase):
         self.assertFalse(tidy_check.DECLARES_CONSTANT.search(text))
 
 
+class TidyRecordTest(unittest.TestCase):
+    """The record of passed units is committed: a digest must be the same in any checkout of the same text, and
+    change with any input of the tree, so that what differs is parsed again."""
+
+    @staticmethod
+    def checkout(folder, header="inline constexpr int limit = 1;\n", outside="/usr/include/stdio.h"):
+        root = Path(folder) / "tree"
+        build = root / "build"
+        (root / "core").mkdir(parents=True)
+        (build / "generated").mkdir(parents=True)
+        (root / ".clang-tidy").write_text("Checks: '-*,readability-identifier-naming'\n")
+        (root / "core" / "Item.cpp").write_text('#include "core/Item.hpp"\n')
+        (root / "core" / "Item.hpp").write_text(header)
+        (build / "generated" / "Info.hpp").write_text(f'inline const char* sourceDir = "{root}";\n')
+        unit = str(root / "core" / "Item.cpp")
+        commands = [{"directory": str(build), "file": unit,
+                     "command": f"c++ -I{root} -I{build}/generated -o core/Item.o -c {unit}"}]
+        headers = {unit: {str(root / "core" / "Item.hpp"), str(build / "generated" / "Info.hpp"),
+                          outside}}
+        return tidy_check.PassedUnits(root, build, commands, headers).digest(unit)
+
+    def test_the_same_text_anywhere_has_the_same_digest_and_a_changed_input_another(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # A header outside the tree whose name sorts between the two checkouts' names.
+            outside = f"{folder}/m/stdio.h"
+            first = self.checkout(f"{folder}/a", outside=outside)
+            self.assertEqual(self.checkout(f"{folder}/z", outside=outside), first)
+            self.assertNotEqual(self.checkout(f"{folder}/c", "inline constexpr int kLimit = 1;\n", outside), first)
+
+    def test_a_run_keeps_just_the_units_that_passed(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.checkout(folder)
+            root = Path(folder) / "tree"
+            (root / "scripts" / "lint").mkdir(parents=True)
+            record = tidy_check.PassedUnits(root, root / "build", [], {})
+            record.keep({"b", "a"})
+            self.assertEqual((root / "scripts" / "lint" / "tidy-check-passed").read_text(), "a\nb\n")
+            self.assertTrue(tidy_check.PassedUnits(root, root / "build", [], {}).passed("a"))
+            self.assertFalse(tidy_check.PassedUnits(root, root / "build", [], {}).passed("c"))
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())

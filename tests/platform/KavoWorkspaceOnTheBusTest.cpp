@@ -7,6 +7,7 @@
 #include "platform/KavoSuiteDataChangedSource.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
+#include "support/unit/TestPaths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceR
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
     g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", directory.path().c_str(), TRUE);
     GSubprocess* program =
-        g_subprocess_launcher_spawn(launcher, nullptr, VORN_BINARY_DIR "/bin/vornkavo", "dnd", "on", nullptr);
+        g_subprocess_launcher_spawn(launcher, nullptr, builtProgram("vornkavo").c_str(), "dnd", "on", nullptr);
     g_object_unref(launcher);
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(g_subprocess_wait_check(program, nullptr, nullptr));

@@ -7,6 +7,7 @@
 #include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/App/KavoDockTileCanvas.hpp"
 #include "app/Interfaces/KavoLauncherBadge.hpp"
+#include "support/unit/TestPaths.hpp"
 
 using namespace vorn;
 
@@ -48,7 +49,7 @@ void runPending() {
 }
 
 void keep(const Cairo::RefPtr<Cairo::ImageSurface>& image, const std::string& name) {
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+    const auto dir = test::binaryDirectory() / "tests" / "artefacts";
     std::filesystem::create_directories(dir);
     image->write_to_png((dir / name).string());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Views/KavoServiceArtwork.hpp"
+#include "support/unit/TestPaths.hpp"
 
 using namespace vorn;
 
@@ -308,7 +309,7 @@ TEST(KavoServiceArtwork, ContactSheetOfEveryLogoForAPersonToLookAt) {
         cr->restore();
         ++i;
     }
-    const auto dir = std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
+    const auto dir = test::binaryDirectory() / "tests" / "artefacts";
     std::filesystem::create_directories(dir);
     sheet->write_to_png((dir / "service-artwork.png").string());
 }

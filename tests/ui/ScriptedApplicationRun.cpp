@@ -14,6 +14,7 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test {
@@ -92,8 +93,8 @@ bool chooseFromMainMenu(Gtk::Window& window, const std::string& title) {
 
 void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited, const char* link) {
     GError* error = nullptr;
-    GSubprocess* process =
-        g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, VORN_SECOND_LAUNCH, applicationID.c_str(), link, nullptr);
+    GSubprocess* process = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, builtProgram("vorn_second_launch").c_str(),
+                                            applicationID.c_str(), link, nullptr);
     ASSERT_NE(process, nullptr) << error->message;
     auto* holder = new std::shared_ptr<std::optional<int>>(std::move(exited));
     g_subprocess_wait_async(

@@ -28,6 +28,7 @@
 #include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WidgetActions.hpp"
@@ -41,7 +42,7 @@ using namespace vorn::test;
 TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToThePerson) {
     TemporaryDirectory temp;
     FixtureServer server;
-    std::ifstream page(std::filesystem::path(VORN_FIXTURE_PAGES_DIR) / "agent-chat.html");
+    std::ifstream page(fixturePagesDirectory() / "agent-chat.html");
     server.addPage("/chat", std::string(std::istreambuf_iterator<char>(page), {}));
     FakeChatBackend model(FakeChatBackend::Dialect::ollama);
     using Reply = FakeChatBackend::Reply;

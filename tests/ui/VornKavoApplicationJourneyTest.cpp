@@ -24,6 +24,7 @@
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "support/webkit/LoopbackServiceTemplates.hpp"
 #include "ui/ScreenCapture.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/SheetTesting.hpp"
@@ -122,7 +123,7 @@ std::pair<std::string, Script::Step> screenCapture(std::function<Gtk::Window*()>
             }};
 }
 
-// Each journey starts the application on a store of its own, with pages served on loopback.
+// Each journey starts the application on a store of its own, with pages served on loopback, the templates' too.
 class VornKavoApplicationJourney : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,6 +133,7 @@ protected:
     TestPointer pointer;
     TemporaryDirectory temp;
     FixtureServer server;
+    LoopbackServiceTemplates templates{server};
     const std::filesystem::path storeDirectory = temp.path() / "store";
 };
 
@@ -179,7 +181,8 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
                                    const auto& services = vm.services().get();
                                    return services.size() == 2 && vm.selectedServiceID().get() == services[0].id &&
                                           root.stage().mode() == KavoWebStageView::Mode::single &&
-                                          railNames(root) == std::vector<std::string>{"Messenger", "Gmail"};
+                                          railNames(root) == std::vector<std::string>{"Messenger", "Gmail"} &&
+                                          pageSettled(vm, services[0].id, "Messenger");
                                })},
             {"the rail's Add Service opens the catalog",
              pointer.clickThen([&root] { return buttonNamed(root.rail(), "Add Service"); },
@@ -232,6 +235,7 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
     EXPECT_EQ(stored, leftBehind);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].templateID, "messenger");
+    EXPECT_EQ(stored[0].urlString, server.url(LoopbackServiceTemplates::pagePath("messenger")));
     EXPECT_EQ(stored[1].templateID, "gmail");
     EXPECT_EQ(stored[2].templateID, "custom");
     EXPECT_EQ(stored[2].name, "Team Desk");

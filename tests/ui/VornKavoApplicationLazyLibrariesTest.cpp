@@ -11,6 +11,7 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 
@@ -46,7 +47,7 @@ TEST(VornKavoApplication, NoProgramListsTheLazilyBoundLibrariesAsNeeded) {
     GTEST_SKIP() << "built with the libraries linked as usual";
 #endif
     for (const std::string program :
-         {VORN_BINARY_DIR "/bin/vornkavo-app", VORN_BINARY_DIR "/bin/vornkavo", "/proc/self/exe"}) {
+         {builtProgram("vornkavo-app"), builtProgram("vornkavo"), std::filesystem::path("/proc/self/exe")}) {
         const auto section = dynamicSection(program);
         ASSERT_NE(section.find("(NEEDED)"), std::string::npos) << program;
         for (const std::string library : lazilyBound)

@@ -16,6 +16,7 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "support/webkit/LoopbackServiceTemplates.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -78,6 +79,8 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
 
 TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesInPopularOrder) {
     TemporaryDirectory temp;
+    FixtureServer server;
+    const LoopbackServiceTemplates templates(server);
     const auto storeDirectory = temp.path() / "store";
     writeStore(storeDirectory, {});
 
@@ -121,8 +124,10 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
         };
     });
     EXPECT_EQ(run.failedStep, "");
-    // The services were saved at once.
-    EXPECT_EQ(KavoPersistenceStore(storeDirectory).loadServices().size(), 3u);
+    // The services were saved at once, each with its template's page.
+    const auto stored = KavoPersistenceStore(storeDirectory).loadServices();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].urlString, server.url(LoopbackServiceTemplates::pagePath("whatsapp")));
 }
 
 TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsIt) {

@@ -9,19 +9,20 @@
 #include "app/App/KavoMissingLibraryDialog.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "ui/ProgramRun.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test {
 namespace {
 
-#ifdef VORN_MISSING_LIBRARY_LAUNCH
+#ifdef VORN_LAZY_BINDING
 
-ProgramRun runWithDesktopLanguage(const char* program, const std::string& name, const TemporaryDirectory& home,
+ProgramRun runWithDesktopLanguage(const std::filesystem::path& program, const std::string& name, const TemporaryDirectory& home,
                                   const std::string& language) {
     const auto screenshot = artefactsDirectory() / (name + "-" + language + ".png");
     std::filesystem::create_directories(screenshot.parent_path());
-    return runProgram({program, screenshot.string()}, {{"LANGUAGE", language},
+    return runProgram({program.string(), screenshot.string()}, {{"LANGUAGE", language},
                                                        {"XDG_CONFIG_HOME", (home / "config").string()},
                                                        {"XDG_DATA_HOME", (home / "data").string()},
                                                        {"XDG_CACHE_HOME", (home / "cache").string()}});
@@ -32,7 +33,7 @@ TEST(VornKavoMissingLibrary, ADialogNamesTheLibraryBeforeTheWindowAndTheProgramE
     for (const VornLanguage language : {VornLanguage(VornLanguage::de), VornLanguage(VornLanguage::ar)}) {
         SCOPED_TRACE(std::string(language.rawValue()));
         const TemporaryDirectory home;
-        const auto run = runWithDesktopLanguage(VORN_MISSING_LIBRARY_LAUNCH, "missing-library", home,
+        const auto run = runWithDesktopLanguage(builtProgram("vorn_missing_library_launch"), "missing-library", home,
                                                 std::string(language.rawValue()));
         EXPECT_EQ(run.exitStatus, KavoMissingLibraryDialog::exitStatus);
         const auto heading = KavoMissingLibraryDialog::heading(language);
@@ -51,7 +52,7 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeLoadedIsNamedInADialogOver
     const TemporaryDirectory home;
     const PrivateSessionBus bus;
     ASSERT_TRUE(bus.ok());
-    const auto run = runWithDesktopLanguage(VORN_BROKEN_LIBRARY_LAUNCH, "unloadable-library", home, "de");
+    const auto run = runWithDesktopLanguage(builtProgram("vorn_broken_library_launch"), "unloadable-library", home, "de");
     EXPECT_EQ(run.exitStatus, KavoMissingLibraryDialog::exitStatus);
     EXPECT_EQ(run.output.find(KavoMissingLibraryDialog::heading(VornLanguage::de) + "\n"), 0U) << run.output;
     EXPECT_NE(run.output.find(KavoMissingLibraryDialog::body({"libvornlazybroken.so"}, VornLanguage::de) + "\n"),

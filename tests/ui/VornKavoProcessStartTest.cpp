@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/unit/PreloadList.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "ui/ProgramRun.hpp"
 
 namespace vorn::test {
@@ -25,7 +27,7 @@ struct FirstFrameRun {
 
 FirstFrameRun runToFirstFrame(const TemporaryDirectory& home,
                               const std::vector<std::pair<std::string, std::string>>& environment) {
-    FirstFrameRun run{runProgram({VORN_APPLICATION_PROGRAM}, environment).output, {}};
+    FirstFrameRun run{runProgram({builtProgram("vornkavo-app").string()}, environment).output, {}};
     std::ifstream log(home / "writes");
     for (std::string line; std::getline(log, line);) run.writes.push_back(line);
     return run;
@@ -39,7 +41,7 @@ TEST(VornKavoProcessStart, TheLocaleAndTheEnvironmentAreSetBeforeAnyOtherThreadR
     const TemporaryDirectory home;
     const PrivateSessionBus bus;
     ASSERT_TRUE(bus.ok());
-    const auto run = runToFirstFrame(home, {{"LD_PRELOAD", VORN_ENVIRONMENT_WRITES_LIBRARY},
+    const auto run = runToFirstFrame(home, {{"LD_PRELOAD", preloadListWith(builtLibrary("vorn-environment-writes.so"))},
                                             {"ASAN_OPTIONS", "verify_asan_link_order=0"},
                                             {"VORN_ENVIRONMENT_WRITES", (home / "writes").string()},
                                             {"VORN_BENCH_FIRST_FRAME", "1"},

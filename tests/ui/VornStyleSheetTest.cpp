@@ -18,6 +18,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "support/unit/TestPaths.hpp"
 
 using namespace vorn;
 
@@ -57,8 +58,7 @@ std::set<std::string> classesTheCodeAdds() {
     const std::regex otherName("quark|_data|action_group|setname|Key = ");
     std::set<std::string> classes;
     for (const char* folder : {"app", "kit"})
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::filesystem::path(VORN_SOURCE_DIR) / folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(test::sourceDirectory() / folder)) {
             const auto extension = entry.path().extension();
             if (extension != ".cpp" && extension != ".hpp") continue;
             std::ifstream file(entry.path());

@@ -24,6 +24,7 @@
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/SuiteWorld.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -33,7 +34,7 @@ using vorn::test::SuiteWorld;
 
 namespace {
 
-const auto fixtures = std::filesystem::path(VORN_SOURCE_DIR) / "tests/fixtures/suite";
+const auto fixtures = test::sourceDirectory() / "tests/fixtures/suite";
 
 // A world with the three siblings installed and the fixture statuses published as fresh by this
 // process; the kernel's figures come from a fixture /proc.

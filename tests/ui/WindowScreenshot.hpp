@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/unit/TestPaths.hpp"
+
 namespace vorn::test {
 
 // The widget's pixels, drawn by a cairo renderer of the test's own; the caller unrefs the texture. The
@@ -90,9 +92,7 @@ inline void writeScreenshot(Gtk::Widget& widget, const std::filesystem::path& fi
 }
 
 // The folder of the test pictures.
-inline std::filesystem::path artefactsDirectory() {
-    return std::filesystem::path(VORN_BINARY_DIR) / "tests" / "artefacts";
-}
+inline std::filesystem::path artefactsDirectory() { return binaryDirectory() / "tests" / "artefacts"; }
 
 // True once the widget has drawn `frames` more frames since the first call: pages and views paint
 // a few frames after they appear.

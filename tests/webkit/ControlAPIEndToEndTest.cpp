@@ -9,6 +9,7 @@
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "webkit/PoolFixture.hpp"
 
 #include <gio/gio.h>
@@ -99,7 +100,7 @@ protected:
 
     // Runs the vornkavo program with the store directory, serving its requests meanwhile.
     CLIRun runCLI(std::vector<std::string> args, const std::string& input = "") {
-        std::vector<std::string> argv = {VORN_BINARY_DIR "/bin/vornkavo", "--store-dir", store().string()};
+        std::vector<std::string> argv = {builtProgram("vornkavo"), "--store-dir", store().string()};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<const char*> cargv;
         for (const auto& a : argv) cargv.push_back(a.c_str());

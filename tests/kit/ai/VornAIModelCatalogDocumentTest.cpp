@@ -2,6 +2,7 @@
 
 #include "CatalogFixtures.hpp"
 #include "kit/Cloud/VornAIModelRegistry.hpp"
+#include "support/unit/TestPaths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ VornAIModelSpec model(json entry) {
 
 TEST(VornAIModelCatalogDocument, TheShippedCatalogDecodesAndSurvivesARoundTrip) {
     const auto shipped = VornAIModelRegistry::loadBundledFallback(
-        std::filesystem::path(VORN_SOURCE_DIR) / "resources" / std::string(VornAIModelRegistry::fallbackResourceName));
+        sourceDirectory() / "resources" / std::string(VornAIModelRegistry::fallbackResourceName));
     EXPECT_NE(shipped.catalogVersion, "fallback");
     EXPECT_FALSE(shipped.models.empty());
     EXPECT_FALSE(shipped.providers.empty());

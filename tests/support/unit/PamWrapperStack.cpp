@@ -1,5 +1,7 @@
 #include "support/unit/PamWrapperStack.hpp"
 
+#include "support/unit/PreloadList.hpp"
+
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,7 +17,7 @@ std::string currentUser() { return getpwuid(getuid())->pw_name; }
 }  // namespace
 
 PamWrapperStack::Use::Use(const std::filesystem::path& services)
-    : preload_("LD_PRELOAD", VORN_PAM_WRAPPER_LIBRARY),
+    : preload_("LD_PRELOAD", preloadListWith(VORN_PAM_WRAPPER_LIBRARY)),
       wrapper_("PAM_WRAPPER", "1"),
       serviceFolder_("PAM_WRAPPER_SERVICE_DIR", services.string()) {}
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/unit/TestPaths.hpp"
+
 typedef struct _GSocket GSocket;
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
@@ -19,7 +21,7 @@ public:
     // other server can take the port, until open() lets it answer.
     enum class Start { answering, refusing };
 
-    explicit FixtureServer(Start start = Start::answering, std::filesystem::path root = VORN_FIXTURE_PAGES_DIR);
+    explicit FixtureServer(Start start = Start::answering, std::filesystem::path root = fixturePagesDirectory());
     ~FixtureServer();
     FixtureServer(const FixtureServer&) = delete;
     FixtureServer& operator=(const FixtureServer&) = delete;
