@@ -85,9 +85,10 @@ class NotificationServer:
 
 
 class PrivateHome:
-    """The application's folders in a temporary place, with one kept-awake service per address."""
+    """The application's folders in a temporary place, with one service per address: the first `awake`
+    (all, without it) kept awake, the others put to sleep when unused."""
 
-    def __init__(self, build, urls):
+    def __init__(self, build, urls, awake=None):
         self.folder = tempfile.mkdtemp(prefix="vorn-bench-home-")
         self.environment = dict(os.environ)
         for name in ("DATA", "CONFIG", "CACHE"):
@@ -100,9 +101,9 @@ class PrivateHome:
             self.environment["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
         self.store = os.path.join(self.environment["XDG_DATA_HOME"], "Quillmere", "VornKavo")
         for i, url in enumerate(urls):
+            sleep = "--keep-awake" if awake is None or i < awake else "--auto-sleep"
             subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", self.store, "add", url, "--name",
-                            f"Chat {i + 1}", "--keep-awake"], check=True, stdout=subprocess.DEVNULL,
-                           env=self.environment)
+                            f"Chat {i + 1}", sleep], check=True, stdout=subprocess.DEVNULL, env=self.environment)
 
     def with_renderer(self, renderer):
         """The environment, with GTK's renderer chosen when `renderer` is not empty."""

@@ -2,29 +2,17 @@
 
 #include <adwaita.h>
 #include <gdk/x11/gdkx.h>
-#include <gdkmm/monitor.h>
 #include <gtkmm/checkbutton.h>
 
 #include "app/App/KavoQuestionDialog.hpp"
+#include "app/App/KavoWindowSizeMemory.hpp"
 #include "app/Layout/KavoWindowSizing.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"
-#include "kit/System/VornUserDefaults.hpp"
 
 namespace vorn {
 namespace {
-
-std::optional<KavoWindowSize> monitorSize(Gtk::Window& window) {
-    auto display = window.get_display();
-    auto monitors = display->get_monitors();
-    if (monitors->get_n_items() == 0) return std::nullopt;
-    auto monitor = std::dynamic_pointer_cast<Gdk::Monitor>(monitors->get_object(0));
-    if (!monitor) return std::nullopt;
-    Gdk::Rectangle area;
-    monitor->get_geometry(area);
-    return KavoWindowSize{area.get_width(), area.get_height()};
-}
 
 // gtkmm takes every window out of its application when it is hidden, and GTK then never gives a
 // window that comes back its close button and menu actions again. This window is hidden only to
@@ -64,33 +52,8 @@ Gtk::ApplicationWindow& KavoWindowController::ensureWindow() {
     window.set_child(*makeContent_());
     window.signal_close_request().connect([this] { return !windowShouldClose(); }, false);
     window.signal_realize().connect([this] { applyTaskbarEntry(); });
-    restoreSize();
-    window.property_default_width().signal_changed().connect([this] { rememberSize(); });
-    window.property_default_height().signal_changed().connect([this] { rememberSize(); });
+    sizeMemory_ = std::make_unique<KavoWindowSizeMemory>(window);
     return window;
-}
-
-void KavoWindowController::restoreSize() {
-    // The desktop places windows itself, so only the size is remembered.
-    const auto saved = VornUserDefaults::standard().value(frameDefaultsKey);
-    std::optional<KavoWindowSize> size;
-    if (saved && saved->is_object() && saved->contains("width") && saved->contains("height") &&
-        (*saved)["width"].is_number_integer() && (*saved)["height"].is_number_integer())
-        size = KavoWindowSize{(*saved)["width"].get<int>(), (*saved)["height"].get<int>()};
-    if (!size || KavoWindowSizing::isStaleSavedSize(*size)) {
-        size = KavoWindowSizing::preferredInitialWindowSize(monitorSize(*window_));
-        window_->set_default_size(size->width, size->height);
-        rememberSize();
-        return;
-    }
-    window_->set_default_size(size->width, size->height);
-}
-
-void KavoWindowController::rememberSize() {
-    int width = 0, height = 0;
-    window_->get_default_size(width, height);
-    if (width <= 0 || height <= 0) return;
-    (void)VornUserDefaults::standard().set(frameDefaultsKey, {{"width", width}, {"height", height}});
 }
 
 void KavoWindowController::keepInBackground() {

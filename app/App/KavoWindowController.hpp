@@ -10,6 +10,7 @@ namespace vorn {
 class KavoWorkspaceViewModel;
 class KavoMainView;
 class KavoQuestionDialog;
+class KavoWindowSizeMemory;
 
 // Owns the single main window: creates it on first use around the main view, gives it its size
 // and dark look, and decides what closing it means. The window is never destroyed; closing hides
@@ -17,7 +18,6 @@ class KavoQuestionDialog;
 class KavoWindowController {
 public:
     static constexpr const char* windowTitle = "VornKavo — by Quillmere";
-    static constexpr const char* frameDefaultsKey = "com.quillmere.vornkavo.mainWindow";
 
     // `makeContent` builds the window's root view; `terminate` runs the application's quit path;
     // `canHideToTray` says whether a tray is there to bring a hidden window back.
@@ -42,8 +42,6 @@ public:
 private:
     bool windowShouldClose();
     void promptCloseChoice(std::int64_t residentCount);
-    void restoreSize();
-    void rememberSize();
     void applyTaskbarEntry();
 
     KavoWorkspaceViewModel& viewModel_;
@@ -53,6 +51,8 @@ private:
     std::function<bool()> canHideToTray_;
     bool taskbarEntryHidden_ = false;
     std::unique_ptr<Gtk::ApplicationWindow> window_;
+    // After the window, so that it goes first and writes the window's last size.
+    std::unique_ptr<KavoWindowSizeMemory> sizeMemory_;
     // After the window, so that it goes first: it stands over the window.
     std::unique_ptr<KavoQuestionDialog> closeQuestion_;
 };

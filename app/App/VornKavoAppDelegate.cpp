@@ -442,6 +442,12 @@ void VornKavoAppDelegate::requestTermination() {
     quitQuestion_->present();
 }
 
+void VornKavoAppDelegate::terminateWithoutAsking() {
+    if (terminating_) return;
+    quitQuestion_.reset();
+    terminateNow();
+}
+
 void VornKavoAppDelegate::terminateNow() {
     terminating_ = true;
     if (hotkeyManager_) hotkeyManager_->unregisterAll();

@@ -58,6 +58,9 @@ public:
     void applicationShouldHandleReopen();
     // The quit path: a warning while downloads run, then the orderly shut-down.
     void requestTermination();
+    // The orderly shut-down without a question, for the session's end: nobody is there to answer,
+    // and running downloads are cancelled.
+    void terminateWithoutAsking();
 
     void openMainWindow();
     // The feedback composer over the main window; a closed one makes way for a fresh note.

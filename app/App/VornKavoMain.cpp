@@ -8,6 +8,8 @@
 #include <gtkmm/init.h>
 #include <pango/pangocairo.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/App/KavoDarkStyleStart.hpp"
@@ -16,6 +18,7 @@
 #include "app/App/KavoRendererChoice.hpp"
 #include "app/App/KavoSlotExceptionLogging.hpp"
 #include "app/App/KavoStartupTimeline.hpp"
+#include "app/App/KavoTerminationSignals.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -31,7 +34,14 @@ constexpr const char* programDisplayName = "VornKavo";
 
 }  // namespace
 
-int VornKavoMain::main(int argc, char** argv) { return run(argc, argv, Options{}); }
+int VornKavoMain::main(int argc, char** argv) {
+    const int status = run(argc, argv, Options{});
+    // By now the quit has written, removed, closed and joined everything it owns: the exit handlers
+    // of the hundred libraries the engine brought would only give back memory, which the system
+    // takes back at once without them.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 int VornKavoMain::run(int argc, char** argv, Options options) {
 #ifdef VORN_GLIBC_ALLOCATOR
@@ -73,6 +83,7 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     }
     KavoStartupTimeline::mark("libraries found");
     std::unique_ptr<VornKavoAppDelegate> delegate;
+    std::unique_ptr<KavoTerminationSignals> terminationSignals;
 
     application->signal_startup().connect([&] {
         KavoStartupTimeline::mark("bus name");
@@ -90,6 +101,9 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         auto summon = Gio::SimpleAction::create("summon");
         summon->signal_activate().connect([&](const Glib::VariantBase&) { delegate->toggleMainWindowVisibility(); });
         application->add_action(summon);
+        terminationSignals = std::make_unique<KavoTerminationSignals>([&] {
+            if (delegate) delegate->terminateWithoutAsking();
+        });
         delegate->applicationDidFinishLaunching();
         if (auto* window = delegate->windowController() ? delegate->windowController()->window() : nullptr)
             KavoStartupTimeline::reportAtFirstFrame(*window);
@@ -106,6 +120,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     // The delegate goes before the application, which still holds the window, the menus and the
     // actions that the delegate's parts hand it.
     delegate.reset();
+    // Held until here: a signal while the delegate writes its last files must not end the process.
+    terminationSignals.reset();
     return status;
 }
 

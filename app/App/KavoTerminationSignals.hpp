@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace vorn {
+
+// The signals that ask a desktop program to end (SIGTERM at log-out or from a service manager,
+// SIGINT from a terminal, SIGHUP when the terminal goes) take the application's own quit path on
+// the main loop, so what a quit saves and removes is saved and removed, instead of the process
+// dying where it stands. Handled while this lives; afterwards the signals do what they did before.
+class KavoTerminationSignals {
+public:
+    explicit KavoTerminationSignals(std::function<void()> quit);
+    ~KavoTerminationSignals();
+    KavoTerminationSignals(const KavoTerminationSignals&) = delete;
+    KavoTerminationSignals& operator=(const KavoTerminationSignals&) = delete;
+
+private:
+    std::function<void()> quit_;
+    std::vector<unsigned> sources_;
+};
+
+}  // namespace vorn
