@@ -10,6 +10,7 @@
 
 #include "kit/System/VornLazyLibraries.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 
 namespace vorn {
 namespace {
@@ -18,7 +19,7 @@ using test::TemporaryDirectory;
 namespace fs = std::filesystem;
 
 // The fixture library the suite binds lazily, found through the suite's run path.
-const fs::path fixtureLibrary = fs::path(VORN_BINARY_DIR) / "lib/lazy-fixture/libvornlazyfixture.so";
+const fs::path fixtureLibrary = test::builtLibrary("lazy-fixture") / "libvornlazyfixture.so";
 
 // A copy of the fixture library named `name` in `folder`, built for another machine when `foreign`.
 fs::path copyOfFixture(const fs::path& folder, const std::string& name, bool foreign = false) {
@@ -39,7 +40,7 @@ TEST(VornLibraryLocator, FindsWhatTheLoaderWouldLoadForThisProgramAndNothingElse
     const auto locator = VornLibraryLocator::ofThisProgram();
     // Through the program's run path, the loader's cache and system folders, and a path as it is.
     EXPECT_EQ(locator.find("libvornlazyfixture.so"),
-              fs::path(VORN_BINARY_DIR) / "lib/lazy-fixture/libvornlazyfixture.so");
+              test::builtLibrary("lazy-fixture") / "libvornlazyfixture.so");
     EXPECT_TRUE(locator.find("libc.so.6"));
     EXPECT_EQ(locator.find(fixtureLibrary.string()), fixtureLibrary);
     // Built beside the fixture, where the loader does not look.
