@@ -23,6 +23,7 @@
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/RawLoopbackClient.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 #include "support/webkit/AttachmentServer.hpp"
 #include "support/webkit/FixtureServer.hpp"
 
@@ -91,7 +92,7 @@ public:
                                            {"XDG_CACHE_HOME", home.path() / "cache"}})
             g_subprocess_launcher_setenv(launcher, name, folder.c_str(), TRUE);
         GError* error = nullptr;
-        program = g_subprocess_launcher_spawn(launcher, &error, VORN_APPLICATION_PROGRAM, nullptr);
+        program = g_subprocess_launcher_spawn(launcher, &error, builtProgram("vornkavo-app").c_str(), nullptr);
         g_object_unref(launcher);
         if (!program) {
             ADD_FAILURE() << error->message;
