@@ -39,8 +39,7 @@ VornLibraryLocator::Machine thisMachine() { return *VornLibraryLocator::machineO
 TEST(VornLibraryLocator, FindsWhatTheLoaderWouldLoadForThisProgramAndNothingElse) {
     const auto locator = VornLibraryLocator::ofThisProgram();
     // Through the program's run path, the loader's cache and system folders, and a path as it is.
-    EXPECT_EQ(locator.find("libvornlazyfixture.so"),
-              test::builtLibrary("lazy-fixture") / "libvornlazyfixture.so");
+    EXPECT_EQ(locator.find("libvornlazyfixture.so"), test::builtLibrary("lazy-fixture") / "libvornlazyfixture.so");
     EXPECT_TRUE(locator.find("libc.so.6"));
     EXPECT_EQ(locator.find(fixtureLibrary.string()), fixtureLibrary);
     // Built beside the fixture, where the loader does not look.

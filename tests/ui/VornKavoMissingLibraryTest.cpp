@@ -18,14 +18,14 @@ namespace {
 
 #ifdef VORN_LAZY_BINDING
 
-ProgramRun runWithDesktopLanguage(const std::filesystem::path& program, const std::string& name, const TemporaryDirectory& home,
-                                  const std::string& language) {
+ProgramRun runWithDesktopLanguage(const std::filesystem::path& program, const std::string& name,
+                                  const TemporaryDirectory& home, const std::string& language) {
     const auto screenshot = artefactsDirectory() / (name + "-" + language + ".png");
     std::filesystem::create_directories(screenshot.parent_path());
     return runProgram({program.string(), screenshot.string()}, {{"LANGUAGE", language},
-                                                       {"XDG_CONFIG_HOME", (home / "config").string()},
-                                                       {"XDG_DATA_HOME", (home / "data").string()},
-                                                       {"XDG_CACHE_HOME", (home / "cache").string()}});
+                                                                {"XDG_CONFIG_HOME", (home / "config").string()},
+                                                                {"XDG_DATA_HOME", (home / "data").string()},
+                                                                {"XDG_CACHE_HOME", (home / "cache").string()}});
 }
 
 // The dialog speaks the desktop's language and names the library; closing it ends the program.
@@ -52,7 +52,8 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeLoadedIsNamedInADialogOver
     const TemporaryDirectory home;
     const PrivateSessionBus bus;
     ASSERT_TRUE(bus.ok());
-    const auto run = runWithDesktopLanguage(builtProgram("vorn_broken_library_launch"), "unloadable-library", home, "de");
+    const auto run =
+        runWithDesktopLanguage(builtProgram("vorn_broken_library_launch"), "unloadable-library", home, "de");
     EXPECT_EQ(run.exitStatus, KavoMissingLibraryDialog::exitStatus);
     EXPECT_EQ(run.output.find(KavoMissingLibraryDialog::heading(VornLanguage::de) + "\n"), 0U) << run.output;
     EXPECT_NE(run.output.find(KavoMissingLibraryDialog::body({"libvornlazybroken.so"}, VornLanguage::de) + "\n"),
