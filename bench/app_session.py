@@ -85,9 +85,10 @@ class NotificationServer:
 
 
 class PrivateHome:
-    """The application's folders in a temporary place, with one kept-awake service per address."""
+    """The application's folders in a temporary place, with one service per address: the first `awake` of them
+    kept awake (all when None), the others left to sleep until opened."""
 
-    def __init__(self, build, urls):
+    def __init__(self, build, urls, awake=None):
         self.folder = tempfile.mkdtemp(prefix="vorn-bench-home-")
         self.environment = dict(os.environ)
         for name in ("DATA", "CONFIG", "CACHE"):
@@ -101,7 +102,8 @@ class PrivateHome:
         self.store = os.path.join(self.environment["XDG_DATA_HOME"], "Quillmere", "VornKavo")
         for i, url in enumerate(urls):
             subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", self.store, "add", url, "--name",
-                            f"Chat {i + 1}", "--keep-awake"], check=True, stdout=subprocess.DEVNULL,
+                            f"Chat {i + 1}", "--keep-awake" if awake is None or i < awake else "--auto-sleep"],
+                           check=True, stdout=subprocess.DEVNULL,
                            env=self.environment)
 
     def with_renderer(self, renderer):
