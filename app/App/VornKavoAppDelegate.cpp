@@ -253,11 +253,12 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
 }
 
 void VornKavoAppDelegate::startWebEngine() {
-    // The libraries bound at first use are loaded now, ahead of the first page, keyring or HTTP call,
-    // and libcurl is set up here on the main thread rather than by a worker's first transfer.
+    // The selected page's load starts first: its first call into the engine loads the engine's
+    // libraries. The others bound at first use are loaded next, ahead of the first keyring or HTTP
+    // call, and libcurl is set up here on the main thread rather than by a worker's first transfer.
+    webPool_->releasePageLoads();
     VornLazyLibraries::loadAll();
     (void)CurlSupport::ensureGlobalInit();
-    webPool_->releasePageLoads();
 }
 
 void VornKavoAppDelegate::installMenus() {
