@@ -349,19 +349,45 @@ void KavoWebViewPool::releasePageLoads(std::chrono::milliseconds leaderPatience)
     loadHeldPage(std::move(leader));
 }
 
+// The followers' views and the dictionaries hold the main thread for a while: a leading page on screen
+// first gets the frames that bring its painted content to the window.
 void KavoWebViewPool::leaderSettled(const Resident& resident) {
-    if (pageLoads_ != PageLoads::leading || resident.serviceID != leader_) return;
-    // Not from inside the engine's signal: the views made next report back to the delegate.
-    std::weak_ptr<bool> alive = alive_;
-    MainThread::post([this, alive] {
-        if (alive.lock()) releaseFollowers();
-    });
+    if (pageLoads_ != PageLoads::leading || resident.serviceID != leader_ || std::exchange(followersQueued_, true))
+        return;
+    struct FramesLeft {
+        std::weak_ptr<bool> alive;
+        KavoWebViewPool* pool;
+        int count;
+        // Not from inside the engine's signal or a frame: the views made next report back to the delegate.
+        void release() const {
+            MainThread::post([alive = alive, pool = pool] {
+                if (alive.lock()) pool->releaseFollowers();
+            });
+        }
+    };
+    auto* view = GTK_WIDGET(resident.view);
+    if (!gtk_widget_get_mapped(view)) {
+        FramesLeft{alive_, this, 0}.release();
+        return;
+    }
+    gtk_widget_add_tick_callback(
+        view,
+        [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+            return --static_cast<FramesLeft*>(data)->count > 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        },
+        new FramesLeft{alive_, this, leaderFrames},
+        // Also when the view goes first; its hibernation released the followers already.
+        [](gpointer data) {
+            std::unique_ptr<FramesLeft> frames(static_cast<FramesLeft*>(data));
+            frames->release();
+        });
 }
 
 void KavoWebViewPool::releaseFollowers() {
     if (pageLoads_ != PageLoads::leading) return;
     pageLoads_ = PageLoads::loading;
     leader_.reset();
+    followersQueued_ = false;
     leaderPatience_.cancel();
     if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context());
     // A load may report back at once, and the delegate may then wake or put pages to sleep: each

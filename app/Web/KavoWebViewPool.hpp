@@ -168,6 +168,9 @@ private:
     std::vector<HeldPage> heldPages_;
     PageLoads pageLoads_ = PageLoads::loading;
     std::optional<VornUUID> leader_;
+    bool followersQueued_ = false;
+    // Frames the window draws of a leading page on screen after its first paint, before the followers load.
+    static constexpr int leaderFrames = 6;
     TimerHandle leaderPatience_;
     bool spellCheckingEnabled_ = false;
     KavoNetworkSessionRegistry sessions_;
