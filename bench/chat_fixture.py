@@ -148,10 +148,12 @@ body { margin: 0; display: flex; font: 14px sans-serif; height: 100vh; }
 """
 
 
-def page_bytes():
+def page_bytes(background=None):
+    """The page; `background`, a CSS colour, paints its body, for benchmarks that look for the page by its pixels."""
     rng = random.Random(15)
+    style = _STYLE + (f"body {{ background: {background}; }}" if background else "")
     return (f"""<!doctype html><html><head><meta charset="utf-8"><title>Chat</title>
-<style>{_STYLE}</style></head><body><ul id="sidebar"></ul><ul id="messages"></ul>
+<style>{style}</style></head><body><ul id="sidebar"></ul><ul id="messages"></ul>
 <script type="application/json" id="archive">{_archive(rng)}</script>
 <script>{_bundle(rng)}</script><script>{_APP}</script></body></html>""").encode()
 
@@ -177,8 +179,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
 class LoopbackSites:
     """Serves the page on `count` loopback addresses, one site per service; a context manager."""
 
-    def __init__(self, count):
-        _Handler.page = page_bytes()
+    def __init__(self, count, background=None):
+        _Handler.page = page_bytes(background)
         self.page = _Handler.page
         self.servers = []
         for i in range(count):

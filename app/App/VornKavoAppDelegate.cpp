@@ -269,8 +269,9 @@ void VornKavoAppDelegate::startWebEngine() {
                                           });
         return;
     }
-    (void)CurlSupport::ensureGlobalInit();
+    // The selected page's load starts first; the others wait until it has painted.
     webPool_->releasePageLoads();
+    (void)CurlSupport::ensureGlobalInit();
 }
 
 void VornKavoAppDelegate::installMenus() {

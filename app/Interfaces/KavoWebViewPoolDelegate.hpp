@@ -42,6 +42,9 @@ public:
     // A download failed because the downloads folder was missing and could not be created.
     virtual void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
                                                       const std::filesystem::path& folder) = 0;
+    // The page of a view made since it was last asked for painted for the first time (or finished
+    // loading with nothing to paint).
+    virtual void webPoolDidShowPage(KavoWebViewPoolInterface& pool, const VornUUID& serviceID) = 0;
     virtual void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
                                                  const VornUUID& serviceID) = 0;
 };

@@ -83,7 +83,10 @@ void KavoRuntimeStatesModel::markWaking(const VornUUID& serviceID, bool hadWebVi
     state.lifecycle = hadWebView ? KavoServiceLifecycle::awake : KavoServiceLifecycle::loading;
     state.lastActiveAt = now;
     // A new view loads the page anew; a view that stays keeps its failed page until the next load starts.
-    if (!hadWebView) state.lastErrorMessage.reset();
+    if (!hadWebView) {
+        state.lastErrorMessage.reset();
+        state.pageShown = false;
+    }
     store(serviceID, state);
 }
 
@@ -151,6 +154,13 @@ void KavoRuntimeStatesModel::navigationReported(const VornUUID& serviceID, const
     state.isLoading = navigation.isLoading;
     if (!navigation.currentURL.empty()) state.currentURL = navigation.currentURL;
     state.lifecycle = navigation.isLoading ? KavoServiceLifecycle::loading : KavoServiceLifecycle::awake;
+    store(serviceID, state);
+}
+
+void KavoRuntimeStatesModel::pageShown(const VornUUID& serviceID) {
+    auto state = stateOf(serviceID);
+    if (state.pageShown) return;
+    state.pageShown = true;
     store(serviceID, state);
 }
 

@@ -52,6 +52,7 @@ public:
     void audioReported(const VornUUID& serviceID, bool playing);
     void errorReported(const VornUUID& serviceID, const std::optional<std::string>& message);
     void navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation);
+    void pageShown(const VornUUID& serviceID);
     // A page notification: stamped, and counted unless already read or the title carries a count.
     bool notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead);
     // On selection the count made up from notifications goes, unless the title carries one.

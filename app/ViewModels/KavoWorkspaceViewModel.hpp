@@ -393,6 +393,7 @@ private:
                                 const std::string& errorMessage) override;
     void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
                                               const std::filesystem::path& folder) override;
+    void webPoolDidShowPage(KavoWebViewPoolInterface& pool, const VornUUID& serviceID) override;
     void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
                                          const VornUUID& serviceID) override;
 

@@ -52,6 +52,10 @@ void KavoWorkspaceViewModel::webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoo
               "exclamationmark.triangle.fill", true);
 }
 
+void KavoWorkspaceViewModel::webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID& serviceID) {
+    runtime_.pageShown(serviceID);
+}
+
 void KavoWorkspaceViewModel::webPoolDidUpdateNavigationState(KavoWebViewPoolInterface&,
                                                              const KavoNavigationState& navigation,
                                                              const VornUUID& serviceID) {

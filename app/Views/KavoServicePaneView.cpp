@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 
+#include "app/Views/KavoPageLoadingSign.hpp"
 #include "app/Views/KavoStageOverlays.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornProductPalette.hpp"
@@ -40,6 +41,18 @@ void KavoServicePaneView::setLoading(bool loading) {
     }
 }
 
+// Kept while the same service waits, so that its spinner's delay runs from the start of the wait.
+void KavoServicePaneView::showLoadingSign(const KavoServiceInstance* service) {
+    if (service && loadingSignKey_ == *service) return;
+    if (loadingSign_) remove_overlay(*loadingSign_);
+    loadingSign_ = nullptr;
+    loadingSignKey_.reset();
+    if (!service) return;
+    loadingSign_ = Gtk::make_managed<KavoPageLoadingSign>(*service);
+    add_overlay(*loadingSign_);
+    loadingSignKey_ = *service;
+}
+
 void KavoServicePaneView::show(const KavoServiceInstance& service) {
     const auto& states = paneActions_.runtimeStates().get();
     const auto found = states.find(service.id);
@@ -71,6 +84,7 @@ void KavoServicePaneView::show(const KavoServiceInstance& service) {
     setLoading(live_ && state.isLoading);
 
     const bool showError = live_ && state.lastErrorMessage.has_value();
+    showLoadingSign(live_ && !state.pageShown && !showError ? &service : nullptr);
     if (!showError) {
         if (errorCard_) remove_overlay(*errorCard_);
         errorCard_ = nullptr;

@@ -16,8 +16,8 @@
 
 namespace vorn {
 
-// One pane of the stage: the service's live page with its loading bar and error card, or the
-// placeholder card while the service has no live page.
+// One pane of the stage: the service's live page with its loading bar and error card (and the
+// loading sign until the page first paints), or the placeholder card while the service has no live page.
 class KavoServicePaneView : public Gtk::Overlay {
 public:
     KavoServicePaneView(KavoServicePaneActions& paneActions, KavoWebViewLookup webViews);
@@ -28,6 +28,7 @@ public:
 
 private:
     void setLoading(bool loading);
+    void showLoadingSign(const KavoServiceInstance* service);
 
     KavoServicePaneActions& paneActions_;
     KavoWebViewLookup webViews_;
@@ -36,11 +37,13 @@ private:
     Gtk::Widget* placeholder_ = nullptr;
     Gtk::ProgressBar loadingBar_;
     Gtk::Widget* errorCard_ = nullptr;
+    Gtk::Widget* loadingSign_ = nullptr;
     ScopedConnection pulse_;
     bool live_ = false;
     // What the placeholder and error card were built from, so equal states rebuild nothing.
     std::optional<std::tuple<KavoServiceInstance, KavoServiceLifecycle, VornLanguage>> placeholderKey_;
     std::optional<std::tuple<KavoServiceInstance, std::string, VornLanguage>> errorKey_;
+    std::optional<KavoServiceInstance> loadingSignKey_;
 };
 
 }  // namespace vorn

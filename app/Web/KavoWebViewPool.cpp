@@ -169,6 +169,9 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
 KavoWebViewPool::~KavoWebViewPool() {
     *alive_ = false;
     delegate_ = nullptr;
+    // The pages still held go with the others, never loaded.
+    leader_.reset();
+    leaderPatience_.cancel();
     for (const auto& id : residentServiceIDs()) hibernate(id);
     popupControllers_.clear();
     if (context_) g_object_unref(context_);
@@ -216,18 +219,26 @@ WebKitWebView* KavoWebViewPool::existingWebView(const VornUUID& serviceID) const
 
 GtkWidget* KavoWebViewPool::pageWidget(const VornUUID& serviceID) const {
     if (auto* view = existingWebView(serviceID)) return GTK_WIDGET(view);
-    auto held = heldPages_.find(serviceID);
-    return held == heldPages_.end() ? nullptr : held->second.standIn;
+    auto held = heldPage(serviceID);
+    return held == heldPages_.end() ? nullptr : held->standIn;
 }
 
 bool KavoWebViewPool::hasWebView(const VornUUID& serviceID) const {
-    return resident(serviceID) != nullptr || heldPages_.contains(serviceID);
+    return resident(serviceID) != nullptr || heldPage(serviceID) != heldPages_.end();
+}
+
+std::vector<KavoWebViewPool::HeldPage>::iterator KavoWebViewPool::heldPage(const VornUUID& serviceID) {
+    return std::ranges::find_if(heldPages_, [&](const HeldPage& held) { return held.service.id == serviceID; });
+}
+
+std::vector<KavoWebViewPool::HeldPage>::const_iterator KavoWebViewPool::heldPage(const VornUUID& serviceID) const {
+    return std::ranges::find_if(heldPages_, [&](const HeldPage& held) { return held.service.id == serviceID; });
 }
 
 std::vector<VornUUID> KavoWebViewPool::residentServiceIDs() const {
     std::vector<VornUUID> ids;
     for (const auto& [id, entry] : webViews_) ids.push_back(id);
-    for (const auto& [id, held] : heldPages_) ids.push_back(id);
+    for (const auto& held : heldPages_) ids.push_back(held.service.id);
     return ids;
 }
 
@@ -243,7 +254,7 @@ std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& s
 
 void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
     if (hasWebView(service.id)) return;
-    if (pageLoadsHeld_) {
+    if (pageLoads_ != PageLoads::loading) {
         hold(service);
         return;
     }
@@ -261,7 +272,7 @@ void KavoWebViewPool::hold(const KavoServiceInstance& service) {
     HeldPage held{service, std::nullopt, g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))};
     gtk_widget_set_hexpand(held.standIn, TRUE);
     gtk_widget_set_vexpand(held.standIn, TRUE);
-    heldPages_.emplace(service.id, std::move(held));
+    heldPages_.push_back(std::move(held));
 }
 
 KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstance& service) {
@@ -317,39 +328,102 @@ KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstanc
 }
 
 void KavoWebViewPool::loadFirstPage(Resident& resident, const std::string& address) {
-    if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context());
+    // The dictionaries load after the leading page has its web process and its first load.
+    if (pageLoads_ == PageLoads::loading && !std::exchange(spellCheckingEnabled_, true))
+        KavoWebViewSettings::enableSpellChecking(context());
     webkit_web_view_load_uri(resident.view, address.c_str());
 }
 
-void KavoWebViewPool::releasePageLoads() {
-    if (!std::exchange(pageLoadsHeld_, false)) return;
+void KavoWebViewPool::releasePageLoads(std::chrono::milliseconds leaderPatience) {
+    if (pageLoads_ != PageLoads::held) return;
+    if (heldPages_.empty()) {
+        pageLoads_ = PageLoads::loading;
+        return;
+    }
+    pageLoads_ = PageLoads::leading;
+    leader_ = heldPages_.front().service.id;
+    std::weak_ptr<bool> alive = alive_;
+    leaderPatience_ = scheduler_.after(leaderPatience, [this, alive] {
+        if (alive.lock()) releaseFollowers();
+    });
+    auto leader = std::move(heldPages_.front());
+    heldPages_.erase(heldPages_.begin());
+    loadHeldPage(std::move(leader));
+}
+
+// The followers' views and the dictionaries hold the main thread for a while: a leading page on screen
+// first gets the frames that bring its painted content to the window.
+void KavoWebViewPool::leaderSettled(const Resident& resident) {
+    if (pageLoads_ != PageLoads::leading || resident.serviceID != leader_ || std::exchange(followersQueued_, true))
+        return;
+    struct FramesLeft {
+        std::weak_ptr<bool> alive;
+        KavoWebViewPool* pool;
+        int count;
+        // Not from inside the engine's signal or a frame: the views made next report back to the delegate.
+        void release() const {
+            MainThread::post([alive = alive, pool = pool] {
+                if (alive.lock()) pool->releaseFollowers();
+            });
+        }
+    };
+    auto* view = GTK_WIDGET(resident.view);
+    if (!gtk_widget_get_mapped(view)) {
+        FramesLeft{alive_, this, 0}.release();
+        return;
+    }
+    gtk_widget_add_tick_callback(
+        view,
+        [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+            return --static_cast<FramesLeft*>(data)->count > 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        },
+        new FramesLeft{alive_, this, leaderFrames},
+        // Also when the view goes first; its hibernation released the followers already.
+        [](gpointer data) {
+            std::unique_ptr<FramesLeft> frames(static_cast<FramesLeft*>(data));
+            frames->release();
+        });
+}
+
+void KavoWebViewPool::releaseFollowers() {
+    if (pageLoads_ != PageLoads::leading) return;
+    pageLoads_ = PageLoads::loading;
+    leader_.reset();
+    followersQueued_ = false;
+    leaderPatience_.cancel();
+    if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context());
     // A load may report back at once, and the delegate may then wake or put pages to sleep: each
     // held page is taken out before its view is made.
     while (!heldPages_.empty()) {
-        auto node = heldPages_.extract(heldPages_.begin());
-        auto& held = node.mapped();
-        // Settings changed while the page was held (zoom, style sheet) are in the delegate's copy.
-        const auto service = serviceFor(held.service.id).value_or(held.service);
-        auto& entry = makeWebView(service);
-        const auto url = held.address ? KavoURL::parse(*held.address) : KavoURL::parse(service.urlString);
-        if (url) {
-            entry.address.navigationPending();
-            loadFirstPage(entry, url->absoluteString());
-        }
-        g_object_unref(held.standIn);
-        logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+        auto held = std::move(heldPages_.front());
+        heldPages_.erase(heldPages_.begin());
+        loadHeldPage(std::move(held));
     }
 }
 
+void KavoWebViewPool::loadHeldPage(HeldPage held) {
+    // Settings changed while the page was held (zoom, style sheet) are in the delegate's copy.
+    const auto service = serviceFor(held.service.id).value_or(held.service);
+    auto& entry = makeWebView(service);
+    const auto url = held.address ? KavoURL::parse(*held.address) : KavoURL::parse(service.urlString);
+    if (url) {
+        entry.address.navigationPending();
+        loadFirstPage(entry, url->absoluteString());
+    }
+    g_object_unref(held.standIn);
+    logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
+}
+
 void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
-    if (auto held = heldPages_.find(serviceID); held != heldPages_.end()) {
-        detachFromParent(held->second.standIn);
-        g_object_unref(held->second.standIn);
+    if (auto held = heldPage(serviceID); held != heldPages_.end()) {
+        detachFromParent(held->standIn);
+        g_object_unref(held->standIn);
         heldPages_.erase(held);
         return;
     }
     auto it = webViews_.find(serviceID);
     if (it == webViews_.end()) return;
+    if (serviceID == leader_) releaseFollowers();
     std::unique_ptr<Resident> entry = std::move(it->second);
     webViews_.erase(it);
     serviceByWebViewID_.erase(entry->view);
@@ -437,8 +511,8 @@ void KavoWebViewPool::goForward(const VornUUID& serviceID) {
 void KavoWebViewPool::loadURL(const std::string& url, const VornUUID& serviceID) {
     auto parsed = KavoURL::parse(url);
     if (!parsed) return;
-    if (auto held = heldPages_.find(serviceID); held != heldPages_.end()) {
-        held->second.address = parsed->absoluteString();
+    if (auto held = heldPage(serviceID); held != heldPages_.end()) {
+        held->address = parsed->absoluteString();
         return;
     }
     auto* entry = resident(serviceID);

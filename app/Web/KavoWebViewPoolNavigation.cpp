@@ -174,9 +174,18 @@ void KavoWebViewPool::loadFinished(Resident& entry) {
     }
     emitNavigationState(entry);
     if (auto service = serviceFor(entry.serviceID)) setMuted(service->isMuted, entry.serviceID);
+    // A page with nothing to paint (or without the bridge) counts as shown once it has loaded.
+    pageShown(entry);
+}
+
+void KavoWebViewPool::pageShown(Resident& entry) {
+    if (std::exchange(entry.pageShown, true)) return;
+    leaderSettled(entry);
+    if (delegate_) delegate_->webPoolDidShowPage(*this, entry.serviceID);
 }
 
 bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddress, const GError* error) {
+    leaderSettled(entry);
     entry.loadFailed = true;
     if (KavoLoadFailureText::isQuietFailure(error)) {
         entry.address.navigationSettled();
@@ -195,6 +204,7 @@ bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddr
 }
 
 void KavoWebViewPool::webProcessTerminated(Resident& entry) {
+    leaderSettled(entry);
     if (entry.crashBudget.takeReload(clock_.monotonicNow())) {
         logger_.warn("WebContent process terminated for " + entry.serviceID.toString() + ", reloading cleanly",
                      "webview");

@@ -25,6 +25,8 @@ struct KavoWebViewPool::Resident {
     WebKitUserContentManager* contentManager = nullptr;  // the pool's reference
     std::string secret;
     bool loadFailed = false;
+    // Whether the page has painted (or finished loading without painting) since the view was made.
+    bool pageShown = false;
     KavoPageAddress address;
     KavoRefusedLoadWatch refusal;
     KavoCrashReloadBudget crashBudget;

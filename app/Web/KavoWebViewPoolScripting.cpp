@@ -118,6 +118,8 @@ void KavoWebViewPool::handleScriptMessage(Resident& entry, const std::string& js
                 delegate_->webPoolDidReceiveAppBadge(*this, std::max(0, m.count), m.hasFlag, id);
             } else if constexpr (std::is_same_v<M, KavoBridgeAudioStateMessage>) {
                 delegate_->webPoolDidUpdateAudioPlaying(*this, m.playing, id);
+            } else if constexpr (std::is_same_v<M, KavoBridgeFirstPaintMessage>) {
+                pageShown(entry);
             }
         },
         *message);

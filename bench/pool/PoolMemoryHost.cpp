@@ -43,6 +43,7 @@ public:
                                           const std::optional<std::string>&, bool, const VornUUID&) override {}
     void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int, bool, const VornUUID&) override {}
     void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool, const VornUUID&) override {}
+    void webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID&) override {}
     void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>&,
                                   const VornUUID&) override {}
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,

@@ -21,6 +21,8 @@ struct KavoServiceRuntimeState {
     bool canGoBack = false;
     bool canGoForward = false;
     bool isLoading = false;
+    // Whether the page of the live view has painted yet (or loaded with nothing to paint).
+    bool pageShown = false;
     bool isPlayingAudio = false;
     std::optional<TimePoint> lastActiveAt;
     std::optional<TimePoint> lastNotificationAt;

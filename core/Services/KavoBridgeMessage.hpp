@@ -33,7 +33,12 @@ struct KavoBridgeNotificationMessage {
     bool operator==(const KavoBridgeNotificationMessage&) const = default;
 };
 
+// The page's first paint with content in it.
+struct KavoBridgeFirstPaintMessage {
+    bool operator==(const KavoBridgeFirstPaintMessage&) const = default;
+};
+
 using KavoBridgeMessage = std::variant<KavoBridgeTitleMessage, KavoBridgeAppBadgeMessage, KavoBridgeAudioStateMessage,
-                                       KavoBridgeNotificationMessage>;
+                                       KavoBridgeNotificationMessage, KavoBridgeFirstPaintMessage>;
 
 }  // namespace vorn

@@ -96,6 +96,7 @@ std::optional<KavoBridgeMessage> KavoBridgeMessageReader::readValue(const json& 
     if (*type == "appBadge") return KavoBridgeAppBadgeMessage{badgeCount(body), flag(body, "hasFlag")};
     if (*type == "audioState") return KavoBridgeAudioStateMessage{flag(body, "playing")};
     if (*type == "notification") return readNotification(body);
+    if (*type == "firstPaint") return KavoBridgeFirstPaintMessage{};
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
-// Document-start script of every service page: reports title, app badge, audio and web
-// notifications to the host, and applies the service's mute flag. The host calls this function
+// Document-start script of every service page: reports title, app badge, audio, web
+// notifications and the first paint to the host, and applies the service's mute flag. The host calls this function
 // once with JSON literals; the secret stays in this closure so other frames cannot forge messages.
 (function (initiallyMuted, preferDarkColorScheme, handlerName, secret) {
   if (window.__vornKavoInstalled) {
@@ -179,4 +179,19 @@
     attachTitleObserver();
   }
   window.addEventListener("load", scheduleTitleEmit, { once: true });
+
+  // The host shows its loading sign until the page first paints something.
+  try {
+    if (typeof PerformanceObserver !== "undefined" && PerformanceObserver.supportedEntryTypes &&
+        PerformanceObserver.supportedEntryTypes.indexOf("paint") !== -1) {
+      var paintObserver = new PerformanceObserver(function (entries) {
+        if (entries.getEntriesByName("first-contentful-paint").length === 0) {
+          return;
+        }
+        paintObserver.disconnect();
+        postToNative({ type: "firstPaint" });
+      });
+      paintObserver.observe({ type: "paint", buffered: true });
+    }
+  } catch (e) {}
 })

@@ -68,10 +68,11 @@ TEST(KavoBridgeMessageReader, ReadsBadgeCountsAsBoundedWholeNumbers) {
               KavoBridgeMessage(KavoBridgeAppBadgeMessage{0, false}));
 }
 
-TEST(KavoBridgeMessageReader, ReadsAudioState) {
+TEST(KavoBridgeMessageReader, ReadsAudioStateAndFirstPaint) {
     EXPECT_EQ(readWithSecret({{"type", "audioState"}, {"playing", true}}),
               KavoBridgeMessage(KavoBridgeAudioStateMessage{true}));
     EXPECT_EQ(readWithSecret({{"type", "audioState"}}), KavoBridgeMessage(KavoBridgeAudioStateMessage{false}));
+    EXPECT_EQ(readWithSecret({{"type", "firstPaint"}, {"extra", 1}}), KavoBridgeMessage(KavoBridgeFirstPaintMessage{}));
 }
 
 TEST(KavoBridgeMessageReader, CleansNotificationsAndDropsEmptyOnes) {

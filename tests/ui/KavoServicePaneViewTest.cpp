@@ -30,7 +30,10 @@ TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClo
     // The loading bar animates while the page loads.
     ASSERT_TRUE(iterateMainContextUntil([&] { return frames > 3; }));
 
+    // The pool reports the page shown at the end of its first load at the latest; the loading sign's
+    // spinner goes with it.
     pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, false, false, "https://a.example/"}, a.id);
+    pool->delegate->webPoolDidShowPage(*pool, a.id);
     pane.show(a);
     ASSERT_TRUE(pane.showsLivePage());
     iterateMainContextFor(std::chrono::milliseconds(200));

@@ -1,8 +1,11 @@
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -213,6 +216,47 @@ TEST_F(KavoWebViewPoolSessionTest, HeldPageLoadsWaitForTheReleaseAndANewerAddres
     EXPECT_EQ(pool->currentURL(moved.id), server.url("/other.html")) << "the held address replaced a newer one";
     EXPECT_FALSE(pool->hasWebView(slept.id));
     EXPECT_EQ(pool->pageWidget(held.id), GTK_WIDGET(pool->existingWebView(held.id)));
+}
+
+// The page asked for first (the selected one) loads alone at the release; the others, whose web processes would
+// compete with it, wait until it has painted, which its bridge reports before an image still on its way lets the
+// load finish. Each view reports its first paint once.
+TEST_F(KavoWebViewPoolSessionTest, TheFirstHeldPageLoadsAloneUntilItHasPainted) {
+    server.addPage("/first.html", "<!doctype html><title>First</title><p>first page</p><img src='/held.png'>");
+    server.holdBack("/first.html");
+    auto first = service("/first.html");
+    auto second = service("/plain.html");
+    auto third = service("/plain.html");
+    pool->holdPageLoads();
+    for (const auto& s : {first, second, third}) pool->ensureWebView(s);
+
+    pool->releasePageLoads(std::chrono::minutes(5));
+    ASSERT_TRUE(eventually([&] { return server.heldBackCount() > 0; }));
+    ASSERT_NE(pool->existingWebView(first.id), nullptr);
+    // On screen, as the selected page is: the engine paints no page that is not.
+    std::unique_ptr<GtkWindow, decltype(&gtk_window_destroy)> window(GTK_WINDOW(gtk_window_new()), &gtk_window_destroy);
+    gtk_window_set_default_size(window.get(), 800, 600);
+    gtk_window_set_child(window.get(), GTK_WIDGET(pool->existingWebView(first.id)));
+    gtk_window_present(window.get());
+    for (const auto& s : {second, third}) {
+        EXPECT_EQ(pool->existingWebView(s.id), nullptr) << "a page loaded beside the first one";
+        EXPECT_TRUE(pool->hasWebView(s.id));
+    }
+
+    server.releaseHeldBack();
+    server.holdBack("/held.png");
+    EXPECT_TRUE(eventually([&] { return !delegate.shownPages.empty(); }));
+    EXPECT_EQ(delegate.shownPages.front(), first.id);
+    EXPECT_TRUE(webkit_web_view_is_loading(pool->existingWebView(first.id))) << "the image came";
+    EXPECT_TRUE(waitForLoaded(second.id, "/plain.html"));
+    EXPECT_TRUE(waitForLoaded(third.id, "/plain.html"));
+
+    server.releaseHeldBack();
+    EXPECT_TRUE(waitForLoaded(first.id, "/first.html"));
+    delegate.navigations.clear();
+    pool->reload(first.id, false);
+    EXPECT_TRUE(waitForLoaded(first.id, "/first.html"));
+    EXPECT_EQ(std::ranges::count(delegate.shownPages, first.id), 1) << "a reload is not a new view's first paint";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ public:
     std::vector<FailedDownload> failedDownloads;
     std::vector<std::filesystem::path> uncreatedFolders;
     std::vector<Navigation> navigations;
+    std::vector<VornUUID> shownPages;
 
     std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface&, const VornUUID& id) override {
         auto it = services.find(id);
@@ -115,6 +116,7 @@ public:
                                          const VornUUID& id) override {
         navigations.push_back({state, id});
     }
+    void webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID& id) override { shownPages.push_back(id); }
 };
 
 // A pool on private folders in a temporary directory, with a fixture server and a recording delegate.

@@ -44,8 +44,15 @@ GSocket* heldLoopbackPort() {
 }  // namespace
 
 struct FixtureServer::Callbacks {
-    static void onRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self) {
-        static_cast<FixtureServer*>(self)->respond(message, path ? path : "/");
+    static void onRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+        auto* self = static_cast<FixtureServer*>(data);
+        const std::string requested = path ? path : "/";
+        if (self->heldBackPaths_.contains(requested)) {
+            soup_server_message_pause(message);
+            self->heldBack_.emplace_back(SOUP_SERVER_MESSAGE(g_object_ref(message)), requested);
+            return;
+        }
+        self->respond(message, requested);
     }
 };
 
@@ -71,6 +78,7 @@ FixtureServer::FixtureServer(Start start, std::filesystem::path root) : root_(st
 
 FixtureServer::~FixtureServer() {
     soup_server_disconnect(server_);
+    for (auto& [message, path] : heldBack_) g_object_unref(message);
     g_object_unref(server_);
     g_clear_object(&heldSocket_);
 }
@@ -82,6 +90,17 @@ void FixtureServer::open() {
         !soup_server_listen_socket(server_, heldSocket_, SoupServerListenOptions(0), &error))
         fail("could not open its port", error);
     g_clear_object(&heldSocket_);
+}
+
+void FixtureServer::holdBack(std::string path) { heldBackPaths_.insert(std::move(path)); }
+
+void FixtureServer::releaseHeldBack() {
+    heldBackPaths_.clear();
+    for (auto& [message, path] : std::exchange(heldBack_, {})) {
+        respond(message, path);
+        soup_server_message_unpause(message);
+        g_object_unref(message);
+    }
 }
 
 void FixtureServer::addPage(std::string path, std::string body, std::string contentType) {

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/unit/TestPaths.hpp"
 
@@ -35,6 +38,11 @@ public:
     int port() const { return port_; }
     // Starts answering on the port a refusing server held; an answering one stays as it is.
     void open();
+    // Requests for `path` wait unanswered from now on, until releaseHeldBack() answers them as usual.
+    void holdBack(std::string path);
+    void releaseHeldBack();
+    // How many requests wait unanswered.
+    std::size_t heldBackCount() const { return heldBack_.size(); }
 
 private:
     struct Page {
@@ -47,6 +55,8 @@ private:
     std::filesystem::path root_;
     std::map<std::string, Page> pages_;
     std::map<std::string, std::string> redirects_;
+    std::set<std::string> heldBackPaths_;
+    std::vector<std::pair<SoupServerMessage*, std::string>> heldBack_;  // the server's references
     SoupServer* server_ = nullptr;
     GSocket* heldSocket_ = nullptr;  // the refusing server's port, until it opens
     int port_ = 0;

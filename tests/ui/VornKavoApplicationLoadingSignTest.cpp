@@ -1,0 +1,132 @@
+// The stage while the selected page has not painted, in the running application: the service's
+// emblem and name, a spinner once the wait lasts, and the page in their place once it paints; a
+// page that fails while the application starts shows its error card instead.
+
+#include <gtest/gtest.h>
+
+#include "app/App/KavoWindowController.hpp"
+#include "app/App/VornKavoAppDelegate.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoPageLoadingSign.hpp"
+#include "app/Views/KavoServiceLogoView.hpp"
+#include "app/Views/KavoServicePaneView.hpp"
+#include "app/Views/KavoWebStageView.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+#include "support/webkit/FixtureServer.hpp"
+#include "ui/ScriptedApplicationRun.hpp"
+#include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+const std::string inboxPage =
+    "<html><head><title>Inbox</title></head><body style='font:24px sans-serif'><h1>Inbox</h1></body></html>";
+
+KavoPageLoadingSign* shownSign(KavoServicePaneView& pane) {
+    auto* sign = findWidget<KavoPageLoadingSign>(pane);
+    return sign && sign->get_mapped() ? sign : nullptr;
+}
+
+Gtk::Widget* shownErrorCard(KavoServicePaneView& pane) {
+    auto* card = findWidget<Gtk::Widget>(pane, "vorn-load-error");
+    return card && card->get_mapped() ? card : nullptr;
+}
+
+const KavoServiceRuntimeState& stateOf(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service) {
+    return vm.runtimeStates().get().at(service.id);
+}
+
+KavoServicePaneView& primaryPane(VornKavoAppDelegate& delegate) {
+    return dynamic_cast<KavoMainView*>(delegate.windowController()->window()->get_child())->stage().primaryPane();
+}
+
+}  // namespace
+
+TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/inbox", inboxPage);
+    server.holdBack("/inbox");
+    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    const auto storeDirectory = temp.path() / "store";
+    writeStore(storeDirectory, {mail});
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& pane = primaryPane(delegate);
+        return Script::Steps{
+            {"the page's request waits at the server while the stage shows the service's emblem and name",
+             [&] {
+                 auto* sign = shownSign(pane);
+                 return server.heldBackCount() > 0 && sign && containsLabel(*sign, mail.name) &&
+                        findWidget<KavoServiceLogoView>(*sign);
+             }},
+            {"a spinner joins them once the wait lasts",
+             [&] {
+                 auto* sign = shownSign(pane);
+                 return sign && sign->showsSpinner();
+             }},
+            {"the sign has painted", afterFrames(*window, 20)},
+            screenshotStep(*window, "vornkavo-loading-sign.png"),
+            {"the server answers",
+             [&] {
+                 server.releaseHeldBack();
+                 return true;
+             }},
+            {"the page paints and the sign goes",
+             [&] {
+                 const auto& state = stateOf(vm, mail);
+                 return state.pageShown && state.pageTitle == "Inbox" && !shownSign(pane);
+             }},
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+TEST(VornKavoApplication, ASelectedPageThatFailsWhileStartingShowsItsErrorCardInPlaceOfTheSign) {
+    TemporaryDirectory temp;
+    FixtureServer server(FixtureServer::Start::refusing);
+    server.addPage("/inbox", inboxPage);
+    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    const auto storeDirectory = temp.path() / "store";
+    writeStore(storeDirectory, {mail});
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pane = primaryPane(delegate);
+        return Script::Steps{
+            {"the refused page shows its error card and no sign",
+             [&] {
+                 auto* card = shownErrorCard(pane);
+                 return card && containsLabel(*card, mail.name) && !shownSign(pane);
+             }},
+            {"Retry waits for the page with the sign again, since it has not painted yet",
+             [&, clicked = false]() mutable {
+                 if (!clicked) {
+                     server.holdBack("/inbox");
+                     server.open();
+                     auto* card = shownErrorCard(pane);
+                     auto* retry = card ? buttonNamed(*card, "Retry") : nullptr;
+                     if (!retry) return false;
+                     click(*retry);
+                     clicked = true;
+                 }
+                 return server.heldBackCount() > 0 && shownSign(pane) && !shownErrorCard(pane);
+             }},
+            {"the page paints in its place",
+             [&] {
+                 server.releaseHeldBack();
+                 const auto& state = stateOf(vm, mail);
+                 return state.pageShown && state.pageTitle == "Inbox" && !shownSign(pane);
+             }},
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
