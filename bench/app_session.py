@@ -1,5 +1,6 @@
 """What the benchmarks that run the whole application share: a private home with services added by
 the command-line program, a session bus with a notification server, and a display."""
+import json
 import os
 import shutil
 import subprocess
@@ -10,13 +11,14 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def rerun_inside_session_and_display():
-    """Without a session bus or a display, runs this script again inside dbus-run-session and xvfb-run."""
+def rerun_inside_session_and_display(screen="1600x1000"):
+    """Without a session bus or a display, runs this script again inside dbus-run-session and xvfb-run, on a
+    screen of the given size."""
     wrap = []
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         wrap += ["dbus-run-session", "--"]
     if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
-        wrap += ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"]
+        wrap += ["xvfb-run", "-a", "-s", f"-screen 0 {screen}x24"]
     if wrap:
         os.execvp(wrap[0], wrap + [sys.executable] + sys.argv)
 
@@ -104,6 +106,13 @@ class PrivateHome:
             sleep = "--keep-awake" if awake is None or i < awake else "--auto-sleep"
             subprocess.run([os.path.join(build, "bin", "vornkavo"), "--store-dir", self.store, "add", url, "--name",
                             f"Chat {i + 1}", sleep], check=True, stdout=subprocess.DEVNULL, env=self.environment)
+
+    def set_window_size(self, width, height):
+        """The main window's size the application starts with, as if the user had left it so."""
+        folder = os.path.join(self.environment["XDG_CONFIG_HOME"], "Quillmere")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "VornKavo.json"), "w") as defaults:
+            json.dump({"com.quillmere.vornkavo.mainWindow": {"width": width, "height": height}}, defaults)
 
     def with_renderer(self, renderer):
         """The environment, with GTK's renderer chosen when `renderer` is not empty."""

@@ -4,7 +4,9 @@ The page is one HTML document of about 650 KB: a generated script bundle (a comp
 a few hundred functions) and an embedded conversation archive, which it renders into a sidebar of
 conversations and a message list of some thousands of nodes. Its timers behave like a busy chat:
 every 2 s the unread count changes, in the title and the app badge, and a message is appended;
-every 5 s a notification arrives. `?quiet=1` turns every timer off, for idle measurements.
+every 5 s a notification arrives. `?quiet=1` turns every timer off, for idle measurements;
+`?animate=1` adds a typing indicator that animates without end, so the page draws a frame at every
+refresh of the display, as a page with an animation in sight does.
 
 Each service gets its own address (127.0.0.2, 127.0.0.3, ...), so each is its own site for the
 engines' process models, the way real services on different domains are.
@@ -68,7 +70,8 @@ registry.set("component{i}", {{ render: component{i}, format: format{i}, weight:
 
 _APP = r"""
 const archive = JSON.parse(document.getElementById("archive").textContent);
-const quiet = new URLSearchParams(location.search).has("quiet");
+const query = new URLSearchParams(location.search);
+const quiet = query.has("quiet");
 const sidebar = document.getElementById("sidebar");
 const list = document.getElementById("messages");
 let unread = 0;
@@ -124,6 +127,12 @@ function notify() {
   const m = archive[(unread * 7) % archive.length].messages[unread];
   new Notification(m.from, { body: m.text });
 }
+if (query.has("animate")) {
+  const typing = document.createElement("div");
+  typing.className = "typing";
+  for (let i = 0; i < 3; i++) typing.appendChild(document.createElement("i"));
+  document.body.appendChild(typing);
+}
 if (!quiet) {
   // Services start at different moments, so their events do not arrive in lock step.
   setTimeout(() => { setInterval(tick, 2000); }, Math.random() * 2000);
@@ -143,6 +152,12 @@ body { margin: 0; display: flex; font: 14px sans-serif; height: 100vh; }
   text-align: center; line-height: 32px; }
 .head time { color: #888; margin-left: 6px; }
 .message p { margin: 0; }
+.typing { position: fixed; right: 24px; bottom: 16px; padding: 8px 12px; background: #eee; border-radius: 14px; }
+.typing i { display: inline-block; width: 8px; height: 8px; margin: 0 2px; background: #888; border-radius: 4px;
+  animation: typing 0.9s infinite ease-in-out; }
+.typing i:nth-child(2) { animation-delay: 0.15s; }
+.typing i:nth-child(3) { animation-delay: 0.3s; }
+@keyframes typing { 50% { transform: translateY(-6px); opacity: 0.4; } }
 .reactions i { display: inline-block; width: 12px; height: 12px; background: #fd0; border-radius: 6px;
   margin-right: 2px; }
 """

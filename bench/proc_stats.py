@@ -15,6 +15,16 @@ def _cpu_seconds(stat_path):
     return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
 
 
+def minor_faults(pid):
+    """Minor page faults of the process so far, all its threads."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            line = stat.read()
+    except OSError:
+        return 0
+    return int(line[line.rfind(")") + 2:].split()[7])
+
+
 def _parents():
     parents = {}
     for name in os.listdir("/proc"):
@@ -89,12 +99,30 @@ class Sample:
                 f"{self.writes * 60 / seconds:7.0f} writes/min")
 
 
+def main_heap(pid):
+    """Resident size of the main thread's malloc heap (the program break's mapping), in KiB."""
+    resident, inside = 0, False
+    try:
+        with open(f"/proc/{pid}/smaps") as smaps:
+            for line in smaps:
+                name, *rest = line.split()
+                if "-" in name and not name.endswith(":"):
+                    inside = rest[-1:] == ["[heap]"]
+                elif inside and name == "Rss:":
+                    resident += int(rest[0])
+    except OSError:
+        pass
+    return resident
+
+
 class Memory:
     """Total PSS, and the anonymous part of it (heaps, JavaScript, drawing buffers). Other programs
-    that map the same libraries move the total; the anonymous part is what the pages themselves cost."""
+    that map the same libraries move the total; the anonymous part is what the pages themselves cost.
+    Of that, `shared` is memory shared with other processes (the pages' frames with the web processes,
+    images on their way to the X server), counted by its share."""
 
-    def __init__(self, pss=0.0, anonymous=0.0):
-        self.pss, self.anonymous = pss, anonymous
+    def __init__(self, pss=0.0, anonymous=0.0, shared=0.0):
+        self.pss, self.anonymous, self.shared = pss, anonymous, shared
 
     @staticmethod
     def of(pids):
@@ -108,17 +136,18 @@ class Memory:
                             fields[name] += int(value[0])
             except OSError:
                 continue
-        return Memory(fields["Pss:"], fields["Pss_Anon:"] + fields["Pss_Shmem:"])
+        return Memory(fields["Pss:"], fields["Pss_Anon:"] + fields["Pss_Shmem:"], fields["Pss_Shmem:"])
 
     def __sub__(self, other):
-        return Memory(self.pss - other.pss, self.anonymous - other.anonymous)
+        return Memory(self.pss - other.pss, self.anonymous - other.anonymous, self.shared - other.shared)
 
     def __truediv__(self, count):
-        return Memory(self.pss / count, self.anonymous / count)
+        return Memory(self.pss / count, self.anonymous / count, self.shared / count)
 
     def __str__(self):
         return f"{self.pss / 1024:6.1f} MiB ({self.anonymous / 1024:5.1f})"
 
     @staticmethod
     def median(figures):
-        return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures))
+        return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures),
+                      statistics.median(f.shared for f in figures))

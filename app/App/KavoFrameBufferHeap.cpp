@@ -18,11 +18,11 @@ std::size_t KavoFrameBufferHeap::largestFrameBuffer(int width, int height, int s
     // heap grows by a buffer and the library's padding (as large as its default threshold), all of
     // which lies free at the top once the frame is drawn; so no window goes below the default.
     const std::size_t margin = frame / 16 + 2 * libraryDefault;
-    return std::min(frame + margin, libraryCeiling);
+    return frame + margin;
 }
 
 void KavoFrameBufferHeap::fit(std::size_t bytes) {
-    bytes = std::clamp(bytes, libraryDefault, libraryCeiling);
+    bytes = std::clamp(bytes, libraryDefault, reusedCeiling);
     if (bytes == applied_) return;
     applied_ = bytes;
     // A buffer up to that size comes from the heap, and the heap's top goes back to the system only

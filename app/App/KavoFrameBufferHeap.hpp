@@ -19,6 +19,12 @@ namespace vorn {
 // it goes back to the system, so the next frame reuses the pages of the last one while a small
 // window keeps no big screen's worth.
 //
+// What the heap keeps so has a ceiling, whatever the screen: a frame of a 4K or scale-2 window holds
+// four buffers of some 30 MB, more than any trim threshold lets lie free, so the heap gave them back
+// at every frame all the same, while the big ones that small blocks pinned stayed. Beyond the
+// ceiling a buffer is a mapping of its own, gone when the frame frees it, so a busy window on a
+// large screen keeps no more free heap than one of a laptop's size.
+//
 // The C library's setting holds for the whole process, and this is its one owner. That is fine: the
 // main window is what draws the process's largest buffers (its dialogs and popovers are smaller, and
 // their frames fit as well), and what else allocates that much (a page's image on its way in, a
@@ -27,15 +33,15 @@ class KavoFrameBufferHeap {
 public:
     // The C library's own thresholds: no window lowers them.
     static constexpr std::size_t libraryDefault = 128 * 1024;
-    // The C library refuses a larger mapping threshold (half its largest heap), keeping the old one.
-    static constexpr std::size_t libraryCeiling = 4 * 1024 * 1024 * sizeof(long);
+    // The largest buffer kept in the heap: a full HD window's frame (with its margin) still fits.
+    static constexpr std::size_t reusedCeiling = 10 * 1024 * 1024;
     // A frame that draws the page holds about this many of the largest buffers at once: the page's
     // image, its copy for drawing and the window's own (at 1360 by 860, some 6 MB at the peak). With
     // less kept free at the top, each such frame gives its pages back and faults them in again.
     static constexpr std::size_t buffersOfAFrame = 2;
 
     // The largest buffer a frame of a surface of that size (in application pixels) at that scale asks
-    // for: its device pixels, 4 bytes each, with a margin; within the library's bounds.
+    // for: its device pixels, 4 bytes each, with a margin.
     static std::size_t largestFrameBuffer(int width, int height, int scale);
 
     KavoFrameBufferHeap() = default;
@@ -45,7 +51,8 @@ public:
     // Fits the heap to each size and scale `window` takes from now on (resized, maximised, full
     // screen, moved to a monitor of another scale), while both live.
     void follow(Gtk::Window& window);
-    // Keeps buffers up to `bytes` in the heap, and a frame's worth of them free at its top.
+    // Keeps buffers up to `bytes` (at most `reusedCeiling`) in the heap, and a frame's worth of them
+    // free at its top.
     void fit(std::size_t bytes);
     // What the heap keeps now; the library's default until a window is followed.
     std::size_t largestReusedBuffer() const { return applied_.value_or(libraryDefault); }

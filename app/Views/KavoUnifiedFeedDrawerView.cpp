@@ -321,6 +321,19 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     buildMoreCards(wanted);
     for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
     previousCards_.clear();
+    refreshTimesOnceLaidOut();
+}
+
+void KavoUnifiedFeedDrawerView::refreshTimesOnceLaidOut() {
+    auto clock = get_frame_clock();
+    if (!clock || timesAfterLayout_.connected()) return;
+    // After the list's own layout (and the held card's scroll), in the same frame.
+    timesAfterLayout_ = clock->signal_layout().connect(
+        [this] {
+            timesAfterLayout_.disconnect();
+            timeTicker_.refreshNow();
+        },
+        true);
 }
 
 std::size_t KavoUnifiedFeedDrawerView::cardsToKeep(ListPlace place, const std::optional<VornUUID>& lastBuilt) const {
@@ -411,13 +424,12 @@ Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item
         const bool readChanged = placed->item.isRead != item.isRead;
         placed->item = item;
         if (readChanged) showReadState(*placed);
-        // A kept card may come into view with a time it showed long ago.
-        const auto now = feed_.clock().now();
-        if (timeIsStale(*placed, now)) showTime(*placed, now);
-    } else {
-        if (kept) cards_.remove(*kept.mapped().widget);
-        placed = &cardsByID_.emplace(item.id, card(item)).first->second;
+        // Its time is rewritten once it is in view: most kept cards lie below the view, pushed down
+        // by the new ones, and under traffic every one of them would read a new second each time.
+        return placed->widget;
     }
+    if (kept) cards_.remove(*kept.mapped().widget);
+    placed = &cardsByID_.emplace(item.id, card(item)).first->second;
     timeTicker_.expectChangeAt(placed->timeChanges);
     return placed->widget;
 }

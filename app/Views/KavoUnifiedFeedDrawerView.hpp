@@ -77,6 +77,8 @@ private:
     // privacy setting starts the list at its top.
     enum class ListPlace { top, kept };
     void refreshList(ListPlace place);
+    // Once the list is laid out with a change, the cards then in view show their times as of now.
+    void refreshTimesOnceLaidOut();
     // How many cards a feed change keeps built: those built before, wherever they moved to.
     std::size_t cardsToKeep(ListPlace place, const std::optional<VornUUID>& lastBuilt) const;
     // Builds cards up to `count` of the shown items (a page more when not given).
@@ -146,6 +148,7 @@ private:
     std::optional<CardInView> cardInView_;
     KavoRelativeTimeTicker timeTicker_;
     ScopedConnection afterLayout_;
+    ScopedConnection timesAfterLayout_;
     ScopedConnection pendingBuild_;
     std::vector<ScopedConnection> connections_;
 };

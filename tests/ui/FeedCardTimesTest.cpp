@@ -89,5 +89,29 @@ TEST_F(FeedCardTimesTest, ACardScrolledIntoViewShowsItsTimeNow) {
     EXPECT_EQ(lastTime(), "2 hr. ago");
 }
 
+TEST_F(FeedCardTimesTest, UnderTrafficTheCardsInViewShowTheirTimeAndThoseBelowOnceScrolledTo) {
+    // A burst: cards four seconds apart, more than a view holds.
+    std::vector<std::chrono::seconds> ages;
+    for (int i = 0; i < KavoUnifiedFeedDrawerView::cardsPerPage; ++i) ages.push_back(std::chrono::seconds(4 * i));
+    openAged(ages);
+    auto* last = drawer().cardList().rowsFromTop().back();
+    const auto lastTime = [&] { return findWidget<KavoFeedCardSummary>(*last)->time(); };
+    ASSERT_EQ(lastTime(), "44 sec. ago");
+
+    // Three seconds on, before the timer's next pass, a notification comes on top: the frame that
+    // shows it shows the cards in view as they are now.
+    clock.setWall(clock.now() + 3s);
+    notify(a.id, "Lunch at noon?");
+    settle();
+    EXPECT_EQ(times(4), (Times{"0 sec. ago", "3 sec. ago", "7 sec. ago", "11 sec. ago"}));
+
+    auto* list = last->get_parent();
+    while (!dynamic_cast<Gtk::ScrolledWindow*>(list)) list = list->get_parent();
+    const auto adjustment = dynamic_cast<Gtk::ScrolledWindow*>(list)->get_vadjustment();
+    ASSERT_GT(adjustment->get_upper() - adjustment->get_page_size(), last->get_height()) << "the last card is hidden";
+    adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+    EXPECT_EQ(lastTime(), "47 sec. ago");
+}
+
 }  // namespace
 }  // namespace vorn::test::workspace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/App/KavoFrameBufferHeap.hpp"
@@ -106,7 +107,7 @@ TEST(KavoFrameBufferHeap, ASmallWindowKeepsNoLargerBufferNorFreeHeapBeyondItsFra
     EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * threshold);
 }
 
-TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixelsWithinTheLibrarysBounds) {
+TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixels) {
     struct Case {
         int width, height, scale;
         std::size_t atLeast, atMost;
@@ -116,11 +117,40 @@ TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixelsWithinTheLibrarysB
              Case{1920, 1080, 1, fullHD, fullHD + fullHD / 8},
              Case{960, 540, 2, fullHD, fullHD + fullHD / 8},  // a HiDPI monitor's device pixels
              Case{40, 30, 1, KavoFrameBufferHeap::libraryDefault, 3 * KavoFrameBufferHeap::libraryDefault},
-             Case{3840, 2160, 2, KavoFrameBufferHeap::libraryCeiling, KavoFrameBufferHeap::libraryCeiling},
+             Case{3840, 2160, 2, 16 * fullHD, 16 * fullHD + 2 * fullHD},
          }) {
         const auto bytes = KavoFrameBufferHeap::largestFrameBuffer(width, height, scale);
         EXPECT_GE(bytes, atLeast) << width << "x" << height << "@" << scale;
         EXPECT_LE(bytes, atMost) << width << "x" << height << "@" << scale;
+    }
+}
+
+TEST(KavoFrameBufferHeap, ABusyLargeScreenKeepsNoMoreFreeHeapThanAFullHDWindow) {
+    // A full HD window's frames still reuse the heap's pages.
+    KavoFrameBufferHeap heap;
+    heap.fit(KavoFrameBufferHeap::largestFrameBuffer(1920, 1080, 1));
+    EXPECT_EQ(heap.largestReusedBuffer(), KavoFrameBufferHeap::largestFrameBuffer(1920, 1080, 1));
+
+    // The buffers of a 4K or scale-2 window's frame, freed at the end of each frame, are mappings of
+    // their own, and only the ceiling's frame's worth of smaller ones lies free at the heap's top.
+    for (const auto& [width, height, scale] : {std::tuple{3840, 2160, 1}, std::tuple{1920, 1080, 2}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << "@" << scale);
+        heap.fit(KavoFrameBufferHeap::largestFrameBuffer(width, height, scale));
+        EXPECT_EQ(heap.largestReusedBuffer(), KavoFrameBufferHeap::reusedCeiling);
+        const std::size_t frameBuffer = static_cast<std::size_t>(width * scale) * (height * scale) * 4;
+        std::thread([&] {
+            const std::size_t mappedBefore = separatelyMapped();
+            std::vector<void*> frame;
+            for (int i = 0; i < 3; ++i) frame.push_back(std::malloc(frameBuffer));
+            EXPECT_GE(separatelyMapped(), mappedBefore + 3 * frameBuffer);
+            for (void* buffer : frame) std::free(buffer);
+            EXPECT_LT(separatelyMapped(), mappedBefore + frameBuffer) << "the frame's buffers are gone";
+
+            std::vector<void*> blocks;
+            for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(KavoFrameBufferHeap::reusedCeiling / 2));
+            for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+            EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * KavoFrameBufferHeap::reusedCeiling);
+        }).join();
     }
 }
 
