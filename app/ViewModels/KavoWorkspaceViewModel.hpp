@@ -17,13 +17,11 @@
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
-#include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
-#include "app/ViewModels/KavoFindInPage.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
@@ -86,7 +84,6 @@ namespace vorn {
 class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoAgentWorkspace,
                                      public KavoAIChatHost,
-                                     public KavoFindInPage,
                                      public KavoPrivacyUnlocking,
                                      public KavoServiceReordering,
                                      public KavoServiceAdding,
@@ -96,7 +93,6 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoSettingsEditing,
                                      public KavoServiceListing,
                                      public KavoWorkspaceGroups,
-                                     public KavoActivePageCommands,
                                      public KavoServiceSleep,
                                      public KavoServiceActions,
                                      public KavoSplitViewControl,
@@ -176,10 +172,6 @@ public:
     const Published<bool>& showSettingsSheet() const override { return presentation_.showSettingsSheet; }
     const Published<std::string>& settingsInitialTab() const override { return presentation_.settingsInitialTab; }
     const Published<bool>& showQuickSwitcher() const override { return presentation_.showQuickSwitcher; }
-    const Published<bool>& showFindBar() const override { return pageCommands_.showFindBar; }
-    const Published<std::string>& findQuery() const override { return pageCommands_.findQuery; }
-    const Published<bool>& findCaseSensitive() const override { return pageCommands_.findCaseSensitive; }
-    const Published<std::optional<bool>>& findMatchFound() const override { return pageCommands_.findMatchFound; }
     const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
     const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {
@@ -327,31 +319,15 @@ public:
     // Why the owner is asked, in the current language.
     std::string privacyUnlockReason() const override;
 
-    // Commands on the selected service's page. Without a selected service each does nothing,
-    // except that closing the find bar still hides it.
-    void openFindBar() override;
-    void setFindQuery(std::string query) override;
-    void toggleFindCaseSensitive() override;
-    // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
-    // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
-    void performFind(bool backwards) override;
-    void closeFindBar() override;
-    // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
-    void reloadActive(bool hard) override;
-    // The same for the given service, selected or not (the second pane's).
-    void reloadService(const VornUUID& serviceID, bool hard) override;
-    // One step through the selected page's history.
-    void goBackActive() override;
-    void goForwardActive() override;
-    void copyActiveURL() override;
-    // Zoom stays within 0.5...2.0 and is saved at once.
-    void adjustZoomActive(double delta) override;
-    void resetZoomActive() override;
-    void openActiveInExternalBrowser() override;
-    void openServiceInExternalBrowser(const VornUUID& serviceID) override;
-    // Also receives the links that leave a service. Web links go to the agent browser when the
-    // settings say so, falling back to the default handler when it does not take them.
-    void openExternalURL(const KavoURL& url) override;
+    // Commands on the selected service's page and the find bar.
+    KavoPageCommandsModel& pageCommands() { return pageCommands_; }
+    // A service's pane reloads it and opens it in the browser through its page commands.
+    void reloadService(const VornUUID& serviceID, bool hard) override { pageCommands_.reloadService(serviceID, hard); }
+    void openServiceInExternalBrowser(const VornUUID& serviceID) override {
+        pageCommands_.openServiceInExternalBrowser(serviceID);
+    }
+    // Also receives the links that leave a service.
+    void openExternalURL(const KavoURL& url) override { pageCommands_.openExternalURL(url); }
 
     // What the agent driver and the Control API read.
     const std::vector<KavoServiceInstance>& currentServices() const override { return serviceList_.services.get(); }

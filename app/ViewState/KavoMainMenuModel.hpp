@@ -26,7 +26,7 @@ struct KavoMainMenuModel {
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace),
-              page(workspace),
+              page(workspace.pageCommands()),
               sleep(workspace),
               split(workspace),
               doNotDisturb(workspace),

@@ -13,7 +13,7 @@ namespace vorn {
 struct KavoServiceMenuNeeds {
     template <typename Workspace>
     KavoServiceMenuNeeds(Workspace& workspace)
-        : listing(workspace), page(workspace), sleep(workspace), actions(workspace), split(workspace) {}
+        : listing(workspace), page(workspace.pageCommands()), sleep(workspace), actions(workspace), split(workspace) {}
 
     KavoServiceListing& listing;
     KavoActivePageCommands& page;

@@ -20,7 +20,7 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     EXPECT_TRUE(vm->notificationFeed().get().empty());
     EXPECT_EQ(vm->settings().get(), KavoSettings{});
     EXPECT_EQ(vm->settingsInitialTab().get(), "general");
-    EXPECT_EQ(vm->findMatchFound().get(), std::nullopt);
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
     EXPECT_EQ(pool->delegate, vm.get());
     EXPECT_EQ(vm->residentServiceCount(), 0);
     EXPECT_EQ(vm->sleepingServiceCount(), 0);

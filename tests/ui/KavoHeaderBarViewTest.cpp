@@ -271,9 +271,9 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
                                         "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
                                         "Open in Browser", "Service Settings…"}));
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_TRUE(vm->showFindBar().get());
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_FALSE(vm->showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
     EXPECT_TRUE(vm->selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");

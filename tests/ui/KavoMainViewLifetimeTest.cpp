@@ -24,7 +24,8 @@ protected:
                vm->notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
                vm->showCatalogSheet().signalChanged().size() + vm->editingService().signalChanged().size() +
                vm->showSettingsSheet().signalChanged().size() + vm->showQuickSwitcher().signalChanged().size() +
-               vm->showFindBar().signalChanged().size() + vm->findMatchFound().signalChanged().size() +
+               vm->pageCommands().showFindBar().signalChanged().size() +
+               vm->pageCommands().findMatchFound().signalChanged().size() +
                vm->isPrivacyLocked().signalChanged().size() + vm->isAppInactive().signalChanged().size() +
                vm->privacyUnlockProblem().signalChanged().size() + vm->toast().signalChanged().size() +
                vm->humanAttentionBanner().signalChanged().size() + vm->dndSnoozeUntil().signalChanged().size() +

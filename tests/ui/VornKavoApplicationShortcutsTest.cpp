@@ -149,7 +149,9 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
         };
         const auto zoom = [&vm] { return vm.selectedService() ? vm.selectedService()->zoomLevel : 0.0; };
-        const auto findQuery = [&vm] { return vm.showFindBar().get() ? vm.findQuery().get() : "<closed>"; };
+        const auto findQuery = [&vm] {
+            return vm.pageCommands().showFindBar().get() ? vm.pageCommands().findQuery().get() : "<closed>";
+        };
         // Types `chord` once a window of the application has the keyboard, then waits for `done`. The
         // display runs no window manager: when a sheet closes, nobody gives the main window the
         // keyboard back, so the test does.
