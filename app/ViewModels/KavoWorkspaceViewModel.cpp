@@ -25,7 +25,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       serviceList_(*store_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
-      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_),
+      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_),
       doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),

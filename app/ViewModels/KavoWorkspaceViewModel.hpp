@@ -19,7 +19,6 @@
 #include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
@@ -27,7 +26,6 @@
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
-#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceActions.hpp"
@@ -84,7 +82,6 @@ namespace vorn {
 class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoAgentWorkspace,
                                      public KavoAIChatHost,
-                                     public KavoPrivacyUnlocking,
                                      public KavoServiceReordering,
                                      public KavoServiceAdding,
                                      public KavoServiceEditing,
@@ -96,7 +93,6 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoServiceSleep,
                                      public KavoServiceActions,
                                      public KavoSplitViewControl,
-                                     public KavoDoNotDisturbControl,
                                      public KavoWindowPanels,
                                      public KavoNotificationFeed,
                                      public KavoWindowPresentation,
@@ -174,14 +170,10 @@ public:
     const Published<bool>& showQuickSwitcher() const override { return presentation_.showQuickSwitcher; }
     const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
-    const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {
-        return privacyLock_.unlockProblem;
-    }
     const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
     const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const override {
         return banners_.humanAttentionBanner;
     }
-    const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return doNotDisturb_.dndSnoozeUntil; }
     const Published<std::optional<VornUUID>>& feedFilterServiceID() const override { return feed_.feedFilterServiceID; }
     const Published<bool>& feedUnreadOnly() const override { return feed_.feedUnreadOnly; }
     const Published<std::string>& feedSearchQuery() const override { return feed_.feedSearchQuery; }
@@ -307,17 +299,15 @@ public:
     void toggleFeedPanel() override;
     // A drawer tab: shows the drawer on that panel.
     void showRightPanel(KavoRightPanelMode mode) override;
-    void toggleDoNotDisturb(std::optional<bool> enabled) override;
-    void snoozeDoNotDisturb(int minutes) override;
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
+
+    // Do-not-disturb and its snooze.
+    KavoDoNotDisturbControl& doNotDisturb() { return doNotDisturb_; }
 
     // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
-    // check lifts it; a refused or uncheckable password leaves it on and is told and logged.
+    // check lifts it, through the lock screen's unlocking; a refused or uncheckable password leaves
+    // it on and is told and logged.
     void lockPrivacy() override;
-    void unlockPrivacyWithBiometrics(KavoOwnerPassword password) override;
-    void privacyPasswordEdited() override;
-    // Why the owner is asked, in the current language.
-    std::string privacyUnlockReason() const override;
+    KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
 
     // Commands on the selected service's page and the find bar.
     KavoPageCommandsModel& pageCommands() { return pageCommands_; }
@@ -340,6 +330,11 @@ public:
         return feed_.notificationFeed.get();
     }
     std::string localizedText(std::string_view english, std::string_view turkish) const override;
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const override {
+        return doNotDisturb_.dndSnoozeEndTimeFormatted();
+    }
+    void toggleDoNotDisturb(std::optional<bool> enabled) override { doNotDisturb_.toggleDoNotDisturb(enabled); }
+    void snoozeDoNotDisturb(int minutes) override { doNotDisturb_.snoozeDoNotDisturb(minutes); }
     KavoWebViewPoolInterface& agentWebPool() override { return *webPool_; }
 
     // What the assistant's view model reads and shows.

@@ -29,7 +29,7 @@ struct KavoMainMenuModel {
               page(workspace.pageCommands()),
               sleep(workspace),
               split(workspace),
-              doNotDisturb(workspace),
+              doNotDisturb(workspace.doNotDisturb()),
               panels(workspace),
               settings(workspace) {}
 

@@ -277,7 +277,7 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate", "hibernate"}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     EXPECT_EQ(aiChat->stops, 1);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());

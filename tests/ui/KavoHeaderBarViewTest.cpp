@@ -163,7 +163,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               "Do Not Disturb until " + until + " — click to resume, right-click for timer");
     click(header().bellButton());
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     choose(header(), header().bellMenu(), "Silence Until Turned Off");
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
 
@@ -352,7 +352,7 @@ TEST_F(KavoHeaderBarViewTest, TheMenusAreMadeWhenTheyFirstOpenAndTheirItemsAct) 
     EXPECT_TRUE(iterateMainContextUntil([&] { return reloads == 1; }));
     openAndChoose(
         bell, 3, [&] { return popoverOf(bell); }, "Snooze 1 Hour");
-    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->dndSnoozeUntil().get().has_value(); }));
+    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }));
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
 
     // Opened again, each shows the popover it made the first time.

@@ -27,8 +27,9 @@ protected:
                vm->pageCommands().showFindBar().signalChanged().size() +
                vm->pageCommands().findMatchFound().signalChanged().size() +
                vm->isPrivacyLocked().signalChanged().size() + vm->isAppInactive().signalChanged().size() +
-               vm->privacyUnlockProblem().signalChanged().size() + vm->toast().signalChanged().size() +
-               vm->humanAttentionBanner().signalChanged().size() + vm->dndSnoozeUntil().signalChanged().size() +
+               vm->privacyUnlocking().privacyUnlockProblem().signalChanged().size() +
+               vm->toast().signalChanged().size() + vm->humanAttentionBanner().signalChanged().size() +
+               vm->doNotDisturb().dndSnoozeUntil().signalChanged().size() +
                vm->feedFilterServiceID().signalChanged().size() + vm->feedUnreadOnly().signalChanged().size() +
                vm->feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
     }
