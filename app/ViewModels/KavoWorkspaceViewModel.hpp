@@ -39,7 +39,7 @@
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/KavoSplitViewCommands.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewModels/KavoWindowPresentation.hpp"
@@ -92,7 +92,6 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoWorkspaceGroups,
                                      public KavoServiceSleep,
                                      public KavoServiceActions,
-                                     public KavoSplitViewControl,
                                      public KavoWindowPanels,
                                      public KavoNotificationFeed,
                                      public KavoWindowPresentation,
@@ -147,10 +146,6 @@ public:
     const Published<std::optional<VornUUID>>& selectedServiceID() const override {
         return selection_.selectedServiceID;
     }
-    const Published<std::optional<VornUUID>>& secondaryServiceID() const override {
-        return splitView_.secondaryServiceID;
-    }
-    const Published<double>& splitRatio() const override { return splitView_.splitRatio; }
     const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
         return selection_.selectedWorkspaceGroup;
     }
@@ -270,15 +265,7 @@ public:
     void presentImportServicesPanel() override;
 
     // Split view: a second service beside the selected one.
-    // The second pane's service; nothing while split view is closed or collapsed onto the selection.
-    std::optional<KavoServiceInstance> secondaryService() const override;
-    void toggleSplitView() override;
-    void openInSplitView(const VornUUID& serviceID) override;
-    void closeSplitView() override;
-    void swapSplitPanes() override;
-    // Reloads the second pane's page only while it is resident; never wakes its service.
-    void reloadSecondaryPane() override;
-    void setSplitRatio(double ratio) override;
+    KavoSplitViewControl& splitView() { return splitViewCommands_; }
 
     // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
     // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
@@ -380,7 +367,6 @@ private:
     void adoptNewServices(std::vector<KavoServiceInstance> added);
     void exportServices(const std::filesystem::path& file);
     void importServices(const std::filesystem::path& file);
-    void warnSplitViewNeedsTwoServices();
     // Hides the drawer while it shows `mode`, else shows it on `mode`.
     void toggleRightPanel(KavoRightPanelMode mode);
     // Fires the side effects of a settings change that updateSettings promises.
@@ -424,6 +410,7 @@ private:
     KavoPresentationModel presentation_;
     KavoDoNotDisturbModel doNotDisturb_;
     KavoPageCommandsModel pageCommands_;
+    KavoSplitViewCommands splitViewCommands_;
 
     TimerHandle hibernationTimer_;
     TimerHandle dockPreviewTask_;

@@ -28,7 +28,7 @@ struct KavoMainMenuModel {
             : listing(workspace),
               page(workspace.pageCommands()),
               sleep(workspace),
-              split(workspace),
+              split(workspace.splitView()),
               doNotDisturb(workspace.doNotDisturb()),
               panels(workspace),
               settings(workspace) {}

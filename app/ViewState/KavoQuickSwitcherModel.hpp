@@ -36,7 +36,7 @@ public:
               panels(workspace),
               sleep(workspace),
               doNotDisturb(workspace.doNotDisturb()),
-              split(workspace) {}
+              split(workspace.splitView()) {}
 
         KavoServiceListing& listing;
         KavoWindowPanels& panels;

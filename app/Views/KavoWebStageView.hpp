@@ -38,7 +38,7 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace),
-              split(workspace),
+              split(workspace.splitView()),
               panes(workspace),
               findInPage(workspace.pageCommands()),
               adding(workspace) {}

@@ -156,13 +156,13 @@ TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoService
     vm->reloadFromDiskSilently();
     EXPECT_TRUE(enabled(*split));
     split->action();
-    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
     EXPECT_EQ(split->title(), "Close Side-by-Side Split View");
     vm->selectService(b.id, false);  // collapsed: nothing in the second pane
     vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(split->title(), "Yan Yana İkili Görünümü Aç");
     split->action();
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
     EXPECT_EQ(windowOpened, 0);
 }
 

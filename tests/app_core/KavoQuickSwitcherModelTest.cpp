@@ -151,7 +151,7 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     watch(vm->settings(), "settings");
     watch(vm->showCatalogSheet(), "catalog");
     watch(vm->isPrivacyLocked(), "lock");
-    watch(vm->secondaryServiceID(), "split");
+    watch(vm->splitView().secondaryServiceID(), "split");
     watch(vm->runtimeStates(), "states");
     watch(vm->doNotDisturb().dndSnoozeUntil(), "snooze");
     watch(vm->toast(), "toast");
@@ -164,7 +164,7 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
         {"ai-chat", [&] { return vm->settings().get().rightPanelMode == KavoRightPanelMode::aiChat; }},
         {"add-service", [&] { return vm->showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
-        {"split-view", [&] { return vm->secondaryServiceID().get() == whatsApp.id; }},
+        {"split-view", [&] { return vm->splitView().secondaryServiceID().get() == whatsApp.id; }},
         {"snooze-30", [&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }},
         {"toggle-dnd", [&] { return !vm->settings().get().doNotDisturb; }},  // the snooze had turned it on
         {"privacy-lock", [&] { return vm->isPrivacyLocked().get(); }},       // though the lock setting is off

@@ -109,7 +109,7 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
         activation->active = c.active;
         if (c.locked) vm->lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
-        if (c.toSecondPane) vm->openInSplitView(mail.id);
+        if (c.toSecondPane) vm->splitView().openInSplitView(mail.id);
         notify(target.id, "hello");
         EXPECT_EQ(vm->notificationFeed().get().front().isRead, c.read) << c.name;
         EXPECT_EQ(state(target.id).unreadCount, c.read ? 0 : 1) << c.name;

@@ -144,15 +144,15 @@ TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOn
     vm->pageCommands().goForwardActive();
     EXPECT_EQ(pool->historySteps, (std::vector<std::pair<VornUUID, int>>{{a.id, -1}, {a.id, +1}}));
 
-    vm->reloadSecondaryPane();  // no second pane yet
-    vm->openInSplitView(b.id);
-    vm->reloadSecondaryPane();
+    vm->splitView().reloadSecondaryPane();  // no second pane yet
+    vm->splitView().openInSplitView(b.id);
+    vm->splitView().reloadSecondaryPane();
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
 
     // A sleeping second pane stays asleep.
     vm->sleepService(b.id);
     pool->created.clear();
-    vm->reloadSecondaryPane();
+    vm->splitView().reloadSecondaryPane();
     EXPECT_EQ(pool->reloads.size(), 1u);
     EXPECT_TRUE(pool->created.empty());
 

@@ -116,7 +116,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     saveServices({selected, second, pinned, audio, idle});
     make();
     for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
-    vm->openInSplitView(second.id);
+    vm->splitView().openInSplitView(second.id);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
 
     vm->sleepInactiveServices(false);

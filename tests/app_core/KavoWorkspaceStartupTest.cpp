@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRemovedServices) {
-    vm->openInSplitView(c.id);
+    vm->splitView().openInSplitView(c.id);
     auto d = service("D", 1);  // same index as B: stays after it, as in the file
     saveServices({c, b, d});
     dataChanged->fire();
@@ -129,7 +129,7 @@ TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRem
     EXPECT_EQ(state(d.id), KavoServiceRuntimeState{});
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);  // kept as it was
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
-    EXPECT_EQ(vm->secondaryServiceID().get(), c.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), c.id);
 }
 
 TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {

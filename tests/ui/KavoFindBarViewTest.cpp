@@ -148,7 +148,7 @@ TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensIts
     EXPECT_FALSE(stage->showsFindBar());
 
     // Shown in the second pane for B, the card acts on B, not on the selected service.
-    vm->openInSplitView(b.id);
+    vm->splitView().openInSplitView(b.id);
     pool->pageAddresses[a.id] = "https://a.example/now";
     pool->pageAddresses[b.id] = "https://b.example/now";
     auto* card = KavoStageOverlays::errorOverlay(*vm, b, "The server stopped answering.");

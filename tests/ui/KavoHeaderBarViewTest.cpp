@@ -253,10 +253,10 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     ASSERT_TRUE(bar().splitToggle().get_visible());
     EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Open Side-by-Side Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
-    EXPECT_TRUE(vm->secondaryService());
+    EXPECT_TRUE(vm->splitView().secondaryService());
     EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Close Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
-    EXPECT_FALSE(vm->secondaryService());
+    EXPECT_FALSE(vm->splitView().secondaryService());
 
     // The tools' popover is made on the first opening, with the model of the moment, and follows it after.
     auto& tools = bar().toolsMenuButton();

@@ -19,8 +19,9 @@ protected:
     // The slots on every signal of the workspace the window's views show, and on the credits account's.
     std::size_t slotsListening(const VornCreditsAccountStore& credits) const {
         return vm->services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
-               vm->selectedServiceID().signalChanged().size() + vm->secondaryServiceID().signalChanged().size() +
-               vm->splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
+               vm->selectedServiceID().signalChanged().size() +
+               vm->splitView().secondaryServiceID().signalChanged().size() +
+               vm->splitView().splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
                vm->notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
                vm->showCatalogSheet().signalChanged().size() + vm->editingService().signalChanged().size() +
                vm->showSettingsSheet().signalChanged().size() + vm->showQuickSwitcher().signalChanged().size() +
@@ -46,7 +47,7 @@ TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTh
         ASSERT_TRUE(shown.show(*vm, scheduler));
         // The split stage, the feed drawer, the quick switcher and the settings sheet, each built on first need.
         vm->selectService(a.id, true);
-        vm->toggleSplitView();
+        vm->splitView().toggleSplitView();
         vm->toggleFeedPanel();
         vm->toggleQuickSwitcher();
         vm->showSettings();

@@ -260,9 +260,10 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                 "Zoom In", [=] { return zoom() > 1.15 && zoom() < 1.25; }, 1),
             shortcut("Zoom Out", [=] { return zoom() > 1.05 && zoom() < 1.15; }),
             shortcut("Actual Size", [=] { return zoom() == 1.0; }),
-            shortcut("Open Side-by-Side Split View", [&vm, two] { return vm.secondaryServiceID().get() == two.id; }),
+            shortcut("Open Side-by-Side Split View",
+                     [&vm, two] { return vm.splitView().secondaryServiceID().get() == two.id; }),
             shortcut(
-                "Open Side-by-Side Split View", [&vm] { return !vm.secondaryServiceID().get(); }, 1),
+                "Open Side-by-Side Split View", [&vm] { return !vm.splitView().secondaryServiceID().get(); }, 1),
             shortcut("Toggle Compact Sidebar", [=] { return settings().compactSidebar; }),
             shortcut("Toggle Compact Sidebar", [=] { return !settings().compactSidebar; }),
             shortcut("Sleep Inactive Services",
