@@ -23,6 +23,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
       settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
       serviceList_(*store_),
+      selection_(serviceList_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),

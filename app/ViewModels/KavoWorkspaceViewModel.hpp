@@ -44,7 +44,6 @@
 #include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewModels/KavoWindowPresentation.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
-#include "app/ViewModels/KavoWorkspaceGroups.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -89,7 +88,6 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoAssistantPanelHost,
                                      public KavoSettingsEditing,
                                      public KavoServiceListing,
-                                     public KavoWorkspaceGroups,
                                      public KavoServiceSleep,
                                      public KavoServiceActions,
                                      public KavoWindowPanels,
@@ -146,9 +144,6 @@ public:
     const Published<std::optional<VornUUID>>& selectedServiceID() const override {
         return selection_.selectedServiceID;
     }
-    const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
-        return selection_.selectedWorkspaceGroup;
-    }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
     const Published<std::vector<KavoNotificationItem>>& notificationFeed() const override {
         return feed_.notificationFeed;
@@ -196,11 +191,10 @@ public:
     int residentServiceCount() const override;
     int sleepingServiceCount() const override;
 
-    // The feed, its views and the sidebar's groups.
-    std::vector<std::string> availableWorkspaceGroups() const override;
-    std::vector<KavoServiceInstance> visibleSidebarServices() const override;
-    // None or an empty group shows every service in the rail.
-    void selectWorkspaceGroup(std::optional<std::string> group) override;
+    // The sidebar's groups.
+    KavoWorkspaceGroups& workspaceGroups() { return selection_; }
+
+    // The feed and its views.
     std::int64_t unreadFeedCount() const override;
     std::vector<KavoNotificationItem> filteredFeedItems() const override;
     void filterFeedByService(std::optional<VornUUID> serviceID) override;

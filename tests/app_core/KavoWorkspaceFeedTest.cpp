@@ -248,12 +248,12 @@ TEST_F(KavoWorkspaceFeedTest, WorkspaceGroupsAreFirstSpellingsAndFilterIgnoringC
     home.workspaceGroup = "Home";
     saveServices({work, lower, blank, home});
     make();
-    EXPECT_EQ(vm->availableWorkspaceGroups(), (std::vector<std::string>{"Work", "Home"}));
-    vm->selectWorkspaceGroup("WORK");
-    ASSERT_EQ(vm->visibleSidebarServices().size(), 1u);  // "work " as stored does not equal "WORK"
-    EXPECT_EQ(vm->visibleSidebarServices()[0].name, "A");
-    vm->selectWorkspaceGroup("");
-    EXPECT_EQ(vm->visibleSidebarServices().size(), 4u);
+    EXPECT_EQ(vm->workspaceGroups().availableWorkspaceGroups(), (std::vector<std::string>{"Work", "Home"}));
+    vm->workspaceGroups().selectWorkspaceGroup("WORK");
+    ASSERT_EQ(vm->workspaceGroups().visibleSidebarServices().size(), 1u);  // "work " as stored does not equal "WORK"
+    EXPECT_EQ(vm->workspaceGroups().visibleSidebarServices()[0].name, "A");
+    vm->workspaceGroups().selectWorkspaceGroup("");
+    EXPECT_EQ(vm->workspaceGroups().visibleSidebarServices().size(), 4u);
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
