@@ -72,8 +72,10 @@
 namespace vorn {
 
 // The application's single hub of live state and user actions. Views never take it: each takes the
-// small interfaces it implements for the needs that view has (listing the services, a page's
-// commands, sleeping, split view, the feed, the panels, the settings...); only the composition
+// small interfaces of the needs it has, served by the part that owns them (a page's commands, the
+// find bar, do-not-disturb, the lock screen, the rail's groups), handed out below, by a class of the
+// rules that span parts (split view), or by the workspace itself where a need still spans several
+// parts (listing the services, sleeping, the feed, the panels, the settings...); only the composition
 // roots hold it whole. Its parts each own a piece of the state and change it only through their
 // operations; the workspace wires them to each other, to the web view pool and to
 // the rest of the application. Main thread only; every published property has its own change
