@@ -6,8 +6,8 @@ namespace vorn {
 
 // The commands on the selected service's page that the menus and the header's service bar offer:
 // reloading, its history, its link, zoom, the browser and the find bar. Without a selected service
-// each does nothing, except that closing the find bar still hides it. The workspace view model
-// implements it.
+// each does nothing, except that closing the find bar still hides it. The workspace's page commands
+// (`KavoPageCommandsModel`) implement it.
 class KavoActivePageCommands {
 public:
     virtual ~KavoActivePageCommands() = default;

@@ -9,8 +9,8 @@
 namespace vorn {
 
 // Do-not-disturb and its focus snooze, as the header's bell, the tray, the menus and the privacy
-// settings switch them; whether it is on is the settings' `doNotDisturb`. The workspace view model
-// implements it.
+// settings switch them; whether it is on is the settings' `doNotDisturb`. The workspace's
+// `KavoDoNotDisturbModel` implements it.
 class KavoDoNotDisturbControl {
 public:
     virtual ~KavoDoNotDisturbControl() = default;

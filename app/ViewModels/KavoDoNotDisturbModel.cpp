@@ -27,7 +27,7 @@ void KavoDoNotDisturbModel::setSwitch(bool on) {
     badgesChanged_();
 }
 
-void KavoDoNotDisturbModel::toggle(std::optional<bool> enabled) {
+void KavoDoNotDisturbModel::toggleDoNotDisturb(std::optional<bool> enabled) {
     dropSnooze();
     const bool on = enabled.value_or(!settings_.settings.get().doNotDisturb);
     setSwitch(on);
@@ -38,13 +38,13 @@ void KavoDoNotDisturbModel::toggle(std::optional<bool> enabled) {
         banners_.showToast(toastWords("Do Not Disturb OFF", "Rahatsız Etme KAPALI"), "bell.fill");
 }
 
-void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
+void KavoDoNotDisturbModel::snoozeDoNotDisturb(int requestedMinutes) {
     const int minutes = std::clamp(requestedMinutes, minimumSnoozeMinutes, maximumSnoozeMinutes);
     snoozeTask_.cancel();
     const std::chrono::minutes span(minutes);
-    dndSnoozeUntil.set(clock_.now() + span);
+    dndSnoozeUntil_.set(clock_.now() + span);
     setSwitch(true);
-    const auto until = *dndSnoozeUntil.get();
+    const auto until = *dndSnoozeUntil_.get();
     // Drawn again in each language the toast is shown in, its time and count in that language's digits.
     banners_.showToast(
         [until, minutes](VornLanguage language) {
@@ -55,7 +55,7 @@ void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
         },
         "moon.stars.fill");
     snoozeTask_ = scheduler_.after(span, [this] {
-        dndSnoozeUntil.set(std::nullopt);
+        dndSnoozeUntil_.set(std::nullopt);
         snoozeTask_ = TimerHandle();
         if (!settings_.settings.get().doNotDisturb) return;
         setSwitch(false);
@@ -67,11 +67,11 @@ void KavoDoNotDisturbModel::snooze(int requestedMinutes) {
 
 void KavoDoNotDisturbModel::dropSnooze() {
     snoozeTask_.cancel();
-    dndSnoozeUntil.set(std::nullopt);
+    dndSnoozeUntil_.set(std::nullopt);
 }
 
-std::optional<std::string> KavoDoNotDisturbModel::snoozeEndTimeFormatted() const {
-    const auto& until = dndSnoozeUntil.get();
+std::optional<std::string> KavoDoNotDisturbModel::dndSnoozeEndTimeFormatted() const {
+    const auto& until = dndSnoozeUntil_.get();
     if (!until || *until <= clock_.now()) return std::nullopt;
     return KavoSnoozeEndFormatter::format(*until, settings_.language.get());
 }

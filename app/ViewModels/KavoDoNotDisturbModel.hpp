@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
@@ -15,7 +16,7 @@ namespace vorn {
 
 // Do-not-disturb and its timed snooze. The switch itself lives in the settings; the snooze's end is
 // published here, and its timer runs on the monotonic clock so a changed wall clock does not move it.
-class KavoDoNotDisturbModel {
+class KavoDoNotDisturbModel final : public KavoDoNotDisturbControl {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
@@ -23,16 +24,16 @@ public:
     KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
                           Scheduler& scheduler, std::function<void()> badgesChanged);
 
-    OwnedPublished<std::optional<TimePoint>, KavoDoNotDisturbModel> dndSnoozeUntil;
+    const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return dndSnoozeUntil_; }
 
     // Without a value, flips the switch. Ends a running snooze either way.
-    void toggle(std::optional<bool> enabled);
+    void toggleDoNotDisturb(std::optional<bool> enabled) override;
     // 5 to 720 minutes; switches do-not-disturb on until then.
-    void snooze(int minutes);
+    void snoozeDoNotDisturb(int minutes) override;
     // At shut-down: the snooze ends without touching the switch.
     void dropSnooze();
     // "HH:mm" while a snooze runs.
-    std::optional<std::string> snoozeEndTimeFormatted() const;
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
 
 private:
     void setSwitch(bool on);
@@ -42,6 +43,7 @@ private:
     const Clock& clock_;
     Scheduler& scheduler_;
     std::function<void()> badgesChanged_;
+    OwnedPublished<std::optional<TimePoint>, KavoDoNotDisturbModel> dndSnoozeUntil_;
     TimerHandle snoozeTask_;
 };
 

@@ -9,7 +9,7 @@
 namespace vorn {
 
 // What the find bar reads and does: the search on the selected page, with its query, case option
-// and last answer. The workspace view model implements it.
+// and last answer. The workspace's page commands (`KavoPageCommandsModel`) implement it.
 class KavoFindInPage {
 public:
     virtual ~KavoFindInPage() = default;

@@ -23,32 +23,32 @@ std::optional<KavoServiceInstance> KavoPageCommandsModel::service(const VornUUID
 }
 
 void KavoPageCommandsModel::openFindBar() {
-    if (selectedService()) showFindBar.set(true);
+    if (selectedService()) showFindBar_.set(true);
 }
 
-void KavoPageCommandsModel::setFindQuery(std::string query) { findQuery.set(std::move(query)); }
+void KavoPageCommandsModel::setFindQuery(std::string query) { findQuery_.set(std::move(query)); }
 
-void KavoPageCommandsModel::toggleFindCaseSensitive() { findCaseSensitive.set(!findCaseSensitive.get()); }
+void KavoPageCommandsModel::toggleFindCaseSensitive() { findCaseSensitive_.set(!findCaseSensitive_.get()); }
 
 void KavoPageCommandsModel::performFind(bool backwards) {
     const auto serviceID = parts_.selection.selectedServiceID.get();
     if (!serviceID) return;
-    const std::string query(UnicodeText::trimmedLineBreaks(findQuery.get()));
+    const std::string query(UnicodeText::trimmedLineBreaks(findQuery_.get()));
     if (query.empty()) {
-        findMatchFound.set(std::nullopt);
+        findMatchFound_.set(std::nullopt);
         parts_.pool.clearFind(*serviceID);
         return;
     }
     // A later answer, even to an older search, simply overwrites the shown result.
-    parts_.pool.find(query, findCaseSensitive.get(), backwards, *serviceID,
+    parts_.pool.find(query, findCaseSensitive_.get(), backwards, *serviceID,
                      [this, weak = std::weak_ptr(lifetime_)](bool found) {
-                         if (weak.lock()) findMatchFound.set(found);
+                         if (weak.lock()) findMatchFound_.set(found);
                      });
 }
 
 void KavoPageCommandsModel::closeFindBar() {
-    showFindBar.set(false);
-    findMatchFound.set(std::nullopt);
+    showFindBar_.set(false);
+    findMatchFound_.set(std::nullopt);
     if (const auto serviceID = parts_.selection.selectedServiceID.get()) parts_.pool.clearFind(*serviceID);
 }
 

@@ -9,7 +9,9 @@
 #include "app/Interfaces/KavoClipboardWriter.hpp"
 #include "app/Interfaces/KavoDefaultURLOpener.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoFindInPage.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -21,7 +23,7 @@ namespace vorn {
 // Commands on the selected service's page: the find bar with its query and result, reloading,
 // copying the address, zoom, and opening the page or any outside link beyond the application.
 // Without a selected service each does nothing, except that closing the find bar still hides it.
-class KavoPageCommandsModel {
+class KavoPageCommandsModel final : public KavoActivePageCommands, public KavoFindInPage {
 public:
     struct Parts {
         KavoWebViewPoolInterface& pool;
@@ -40,30 +42,31 @@ public:
 
     explicit KavoPageCommandsModel(Parts parts);
 
-    OwnedPublished<bool, KavoPageCommandsModel> showFindBar{false};
-    OwnedPublished<std::string, KavoPageCommandsModel> findQuery;
-    OwnedPublished<bool, KavoPageCommandsModel> findCaseSensitive{false};
-    OwnedPublished<std::optional<bool>, KavoPageCommandsModel> findMatchFound;
+    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
+    const Published<bool>& showFindBar() const override { return showFindBar_; }
+    const Published<std::string>& findQuery() const override { return findQuery_; }
+    const Published<bool>& findCaseSensitive() const override { return findCaseSensitive_; }
+    const Published<std::optional<bool>>& findMatchFound() const override { return findMatchFound_; }
 
-    void openFindBar();
-    void setFindQuery(std::string query);
-    void toggleFindCaseSensitive();
+    void openFindBar() override;
+    void setFindQuery(std::string query) override;
+    void toggleFindCaseSensitive() override;
     // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
     // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
-    void performFind(bool backwards);
-    void closeFindBar();
+    void performFind(bool backwards) override;
+    void closeFindBar() override;
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
-    void reloadActive(bool hard);
+    void reloadActive(bool hard) override;
     // The same for the given service, selected or not.
     void reloadService(const VornUUID& serviceID, bool hard);
     // One step through the selected page's history; a page with no step that way stays.
-    void goBackActive();
-    void goForwardActive();
-    void copyActiveURL();
+    void goBackActive() override;
+    void goForwardActive() override;
+    void copyActiveURL() override;
     // Zoom stays within 0.5...2.0 and is saved at once.
-    void adjustZoomActive(double delta);
-    void resetZoomActive();
-    void openActiveInExternalBrowser();
+    void adjustZoomActive(double delta) override;
+    void resetZoomActive() override;
+    void openActiveInExternalBrowser() override;
     // Opens the given service's page address, else its configured one.
     void openServiceInExternalBrowser(const VornUUID& serviceID);
     // Web links go to the agent browser when the settings say so, falling back to the default
@@ -77,6 +80,10 @@ private:
     void changeActiveZoom(const std::function<double(double current)>& next);
 
     Parts parts_;
+    OwnedPublished<bool, KavoPageCommandsModel> showFindBar_{false};
+    OwnedPublished<std::string, KavoPageCommandsModel> findQuery_;
+    OwnedPublished<bool, KavoPageCommandsModel> findCaseSensitive_{false};
+    OwnedPublished<std::optional<bool>, KavoPageCommandsModel> findMatchFound_;
     // The find answer holds this weakly, so it does nothing once the model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 
+#include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -10,22 +11,27 @@ constexpr const char* logCategory = "privacy-lock";
 }  // namespace
 
 KavoPrivacyLockModel::KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator,
-                                           VornAppLogger& logger)
-    : ownerAuthenticator_(std::move(ownerAuthenticator)), logger_(logger) {}
+                                           VornAppLogger& logger, const Published<VornLanguage>& language)
+    : ownerAuthenticator_(std::move(ownerAuthenticator)), logger_(logger), language_(language) {}
+
+std::string KavoPrivacyLockModel::privacyUnlockReason() const {
+    return vornText("Unlock VornKavo to view your conversations",
+                    "Sohbetlerinizi görüntülemek için VornKavo kilidini açın", language_.get());
+}
 
 void KavoPrivacyLockModel::lock() {
     if (!isPrivacyLocked.get()) attemptsBeforeThisLock_ = newestAttempt_;
     isPrivacyLocked.set(true);
-    unlockProblem.set(std::nullopt);
+    unlockProblem_.set(std::nullopt);
 }
 
-void KavoPrivacyLockModel::unlockWithOwnerCheck(KavoOwnerPassword password) {
+void KavoPrivacyLockModel::unlockPrivacyWithBiometrics(KavoOwnerPassword password) {
     if (!ownerAuthenticator_) return;
     const auto attempt = ++newestAttempt_;
     const bool passwordWasEmpty = password.view().empty();
     // An empty field is told at once rather than after the delay PAM adds to a refusal, which left the
     // screen blank for seconds; it is checked all the same, since an account may have no password.
-    unlockProblem.set(passwordWasEmpty ? std::optional(KavoPrivacyUnlockProblem::noPasswordTyped) : std::nullopt);
+    unlockProblem_.set(passwordWasEmpty ? std::optional(KavoPrivacyUnlockProblem::noPasswordTyped) : std::nullopt);
     ownerAuthenticator_->evaluate(std::move(password),
                                   [this, weak = std::weak_ptr(lifetime_), attempt,
                                    passwordWasEmpty](const KavoDeviceOwnerAuthenticator::Answer& answer) {
@@ -33,9 +39,9 @@ void KavoPrivacyLockModel::unlockWithOwnerCheck(KavoOwnerPassword password) {
                                   });
 }
 
-void KavoPrivacyLockModel::passwordEdited() {
+void KavoPrivacyLockModel::privacyPasswordEdited() {
     attemptsBeforeTyping_ = newestAttempt_;
-    unlockProblem.set(std::nullopt);
+    unlockProblem_.set(std::nullopt);
 }
 
 void KavoPrivacyLockModel::attemptAnswered(std::uint64_t attempt, bool passwordWasEmpty,
@@ -45,7 +51,7 @@ void KavoPrivacyLockModel::attemptAnswered(std::uint64_t attempt, bool passwordW
         // A password typed before this lock was engaged does not lift it.
         if (attempt <= attemptsBeforeThisLock_) return;
         isPrivacyLocked.set(false);
-        unlockProblem.set(std::nullopt);
+        unlockProblem_.set(std::nullopt);
         return;
     }
     KavoPrivacyUnlockProblem problem = KavoPrivacyUnlockProblem::passwordCannotBeChecked;
@@ -62,7 +68,7 @@ void KavoPrivacyLockModel::attemptAnswered(std::uint64_t attempt, bool passwordW
     // A late answer to an older attempt, one the owner has typed over, or one that comes after the lock was
     // lifted says nothing.
     if (attempt == newestAttempt_ && attempt > attemptsBeforeTyping_ && isPrivacyLocked.get())
-        unlockProblem.set(problem);
+        unlockProblem_.set(problem);
 }
 
 void KavoPrivacyLockModel::applicationActivityChanged(bool active) { isAppInactive.set(!active); }

@@ -6,6 +6,7 @@
 
 #include "app/Interfaces/KavoDeviceOwnerAuthenticator.hpp"
 #include "app/ViewModels/KavoPrivacyUnlockProblem.hpp"
+#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "kit/Utilities/Published.hpp"
 
 namespace vorn {
@@ -13,24 +14,29 @@ namespace vorn {
 class VornAppLogger;
 
 // The privacy lock over the window, and whether the application is in the background (for the
-// privacy blur). Only a confirmed owner check lifts the lock.
-class KavoPrivacyLockModel {
+// privacy blur). Only a confirmed owner check lifts the lock. The lock screen asks in `language`.
+class KavoPrivacyLockModel final : public KavoPrivacyUnlocking {
 public:
     // Without an authenticator the lock cannot be lifted: nothing unlocks unchecked.
-    KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator, VornAppLogger& logger);
+    KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator, VornAppLogger& logger,
+                         const Published<VornLanguage>& language);
 
     OwnedPublished<bool, KavoPrivacyLockModel> isPrivacyLocked{false};
     OwnedPublished<bool, KavoPrivacyLockModel> isAppInactive{false};
+    const Published<VornLanguage>& language() const override { return language_; }
     // Why the newest attempt failed; none while a typed password is checked, after a success, once the
     // owner types again and once locked anew.
-    OwnedPublished<std::optional<KavoPrivacyUnlockProblem>, KavoPrivacyLockModel> unlockProblem;
+    const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {
+        return unlockProblem_;
+    }
+    std::string privacyUnlockReason() const override;
 
     void lock();
     // A refused or uncheckable password leaves the lock on, says why and logs it.
-    void unlockWithOwnerCheck(KavoOwnerPassword password);
+    void unlockPrivacyWithBiometrics(KavoOwnerPassword password) override;
     // The owner types anew: the last attempt's problem goes, and the failures of attempts still being
     // checked will not be told; their success still lifts the lock.
-    void passwordEdited();
+    void privacyPasswordEdited() override;
     void applicationActivityChanged(bool active);
 
 private:
@@ -39,6 +45,8 @@ private:
 
     std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator_;
     VornAppLogger& logger_;
+    const Published<VornLanguage>& language_;
+    OwnedPublished<std::optional<KavoPrivacyUnlockProblem>, KavoPrivacyLockModel> unlockProblem_;
     // Attempts run side by side; only the newest one's failure is shown.
     std::uint64_t newestAttempt_ = 0;
     std::uint64_t attemptsBeforeThisLock_ = 0;

@@ -11,7 +11,7 @@
 namespace vorn {
 
 // What the privacy lock's screen reads and does: why the owner is asked, why the last attempt
-// failed, and the owner check that lifts the lock. The workspace view model implements it.
+// failed, and the owner check that lifts the lock. The workspace's `KavoPrivacyLockModel` implements it.
 class KavoPrivacyUnlocking {
 public:
     virtual ~KavoPrivacyUnlocking() = default;

@@ -4,6 +4,8 @@
 
 namespace vorn {
 
+KavoSelectionModel::KavoSelectionModel(const KavoServiceListModel& serviceList) : serviceList_(serviceList) {}
+
 void KavoSelectionModel::select(const VornUUID& serviceID) { selectedServiceID.set(serviceID); }
 
 void KavoSelectionModel::selectFirstOf(const std::vector<KavoServiceInstance>& services) {
@@ -11,12 +13,16 @@ void KavoSelectionModel::selectFirstOf(const std::vector<KavoServiceInstance>& s
 }
 
 void KavoSelectionModel::selectWorkspaceGroup(std::optional<std::string> group) {
-    selectedWorkspaceGroup.set(std::move(group));
+    selectedWorkspaceGroup_.set(std::move(group));
 }
 
-std::vector<KavoServiceInstance> KavoSelectionModel::visibleServices(
-    const std::vector<KavoServiceInstance>& services) const {
-    const auto& group = selectedWorkspaceGroup.get();
+std::vector<std::string> KavoSelectionModel::availableWorkspaceGroups() const {
+    return serviceList_.availableWorkspaceGroups();
+}
+
+std::vector<KavoServiceInstance> KavoSelectionModel::visibleSidebarServices() const {
+    const auto& services = serviceList_.services.get();
+    const auto& group = selectedWorkspaceGroup_.get();
     if (!group || group->empty()) return services;
     std::vector<KavoServiceInstance> visible;
     for (const auto& service : services)

@@ -4,24 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoWorkspaceGroups.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 
-// Which service the main pane shows, and the rail's filter by workspace group.
-class KavoSelectionModel {
+// Which service the main pane shows, and the rail's filter by workspace group over `serviceList`.
+class KavoSelectionModel final : public KavoWorkspaceGroups {
 public:
+    explicit KavoSelectionModel(const KavoServiceListModel& serviceList);
+
     OwnedPublished<std::optional<VornUUID>, KavoSelectionModel> selectedServiceID;
-    OwnedPublished<std::optional<std::string>, KavoSelectionModel> selectedWorkspaceGroup;
+    const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
+        return selectedWorkspaceGroup_;
+    }
 
     void select(const VornUUID& serviceID);
     // The first listed service, or none for an empty list.
     void selectFirstOf(const std::vector<KavoServiceInstance>& services);
     // None or an empty group shows every service.
-    void selectWorkspaceGroup(std::optional<std::string> group);
+    void selectWorkspaceGroup(std::optional<std::string> group) override;
+    std::vector<std::string> availableWorkspaceGroups() const override;
     // The services of the chosen group (compared ignoring case), in list order.
-    std::vector<KavoServiceInstance> visibleServices(const std::vector<KavoServiceInstance>& services) const;
+    std::vector<KavoServiceInstance> visibleSidebarServices() const override;
+
+private:
+    const KavoServiceListModel& serviceList_;
+    OwnedPublished<std::optional<std::string>, KavoSelectionModel> selectedWorkspaceGroup_;
 };
 
 }  // namespace vorn

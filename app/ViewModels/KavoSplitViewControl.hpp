@@ -9,7 +9,7 @@
 namespace vorn {
 
 // Split view, a second service beside the selected one, as the stage shows it and the menus and
-// the header's service bar open and close it. The workspace view model implements it.
+// the header's service bar open and close it. The workspace's `KavoSplitViewCommands` implement it.
 class KavoSplitViewControl {
 public:
     virtual ~KavoSplitViewControl() = default;

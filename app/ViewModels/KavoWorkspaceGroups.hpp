@@ -10,7 +10,7 @@
 namespace vorn {
 
 // The rail's workspace groups: the groups its chips offer, the chosen one, and the services that
-// group shows. The workspace view model implements it.
+// group shows. The workspace's `KavoSelectionModel` implements it.
 class KavoWorkspaceGroups {
 public:
     virtual ~KavoWorkspaceGroups() = default;

@@ -23,14 +23,17 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
       settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
       serviceList_(*store_),
+      selection_(serviceList_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
-      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_),
+      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_),
       doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
-                     [this](const KavoServiceInstance& service) { wakeService(service); }}) {
+                     [this](const KavoServiceInstance& service) { wakeService(service); }}),
+      splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
+                          [this](const KavoServiceInstance& service) { wakeService(service); }}) {
     webPool_->setDelegate(this);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {

@@ -17,19 +17,15 @@
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
-#include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
-#include "app/ViewModels/KavoFindInPage.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
-#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceActions.hpp"
@@ -43,12 +39,11 @@
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/KavoSplitViewCommands.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewModels/KavoWindowPresentation.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
-#include "app/ViewModels/KavoWorkspaceGroups.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -77,8 +72,10 @@
 namespace vorn {
 
 // The application's single hub of live state and user actions. Views never take it: each takes the
-// small interfaces it implements for the needs that view has (listing the services, a page's
-// commands, sleeping, split view, the feed, the panels, the settings...); only the composition
+// small interfaces of the needs it has, served by the part that owns them (a page's commands, the
+// find bar, do-not-disturb, the lock screen, the rail's groups), handed out below, by a class of the
+// rules that span parts (split view), or by the workspace itself where a need still spans several
+// parts (listing the services, sleeping, the feed, the panels, the settings...); only the composition
 // roots hold it whole. Its parts each own a piece of the state and change it only through their
 // operations; the workspace wires them to each other, to the web view pool and to
 // the rest of the application. Main thread only; every published property has its own change
@@ -86,8 +83,6 @@ namespace vorn {
 class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoAgentWorkspace,
                                      public KavoAIChatHost,
-                                     public KavoFindInPage,
-                                     public KavoPrivacyUnlocking,
                                      public KavoServiceReordering,
                                      public KavoServiceAdding,
                                      public KavoServiceEditing,
@@ -95,12 +90,8 @@ class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
                                      public KavoAssistantPanelHost,
                                      public KavoSettingsEditing,
                                      public KavoServiceListing,
-                                     public KavoWorkspaceGroups,
-                                     public KavoActivePageCommands,
                                      public KavoServiceSleep,
                                      public KavoServiceActions,
-                                     public KavoSplitViewControl,
-                                     public KavoDoNotDisturbControl,
                                      public KavoWindowPanels,
                                      public KavoNotificationFeed,
                                      public KavoWindowPresentation,
@@ -155,13 +146,6 @@ public:
     const Published<std::optional<VornUUID>>& selectedServiceID() const override {
         return selection_.selectedServiceID;
     }
-    const Published<std::optional<VornUUID>>& secondaryServiceID() const override {
-        return splitView_.secondaryServiceID;
-    }
-    const Published<double>& splitRatio() const override { return splitView_.splitRatio; }
-    const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
-        return selection_.selectedWorkspaceGroup;
-    }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
     const Published<std::vector<KavoNotificationItem>>& notificationFeed() const override {
         return feed_.notificationFeed;
@@ -176,20 +160,12 @@ public:
     const Published<bool>& showSettingsSheet() const override { return presentation_.showSettingsSheet; }
     const Published<std::string>& settingsInitialTab() const override { return presentation_.settingsInitialTab; }
     const Published<bool>& showQuickSwitcher() const override { return presentation_.showQuickSwitcher; }
-    const Published<bool>& showFindBar() const override { return pageCommands_.showFindBar; }
-    const Published<std::string>& findQuery() const override { return pageCommands_.findQuery; }
-    const Published<bool>& findCaseSensitive() const override { return pageCommands_.findCaseSensitive; }
-    const Published<std::optional<bool>>& findMatchFound() const override { return pageCommands_.findMatchFound; }
     const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
-    const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {
-        return privacyLock_.unlockProblem;
-    }
     const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
     const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const override {
         return banners_.humanAttentionBanner;
     }
-    const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return doNotDisturb_.dndSnoozeUntil; }
     const Published<std::optional<VornUUID>>& feedFilterServiceID() const override { return feed_.feedFilterServiceID; }
     const Published<bool>& feedUnreadOnly() const override { return feed_.feedUnreadOnly; }
     const Published<std::string>& feedSearchQuery() const override { return feed_.feedSearchQuery; }
@@ -217,11 +193,10 @@ public:
     int residentServiceCount() const override;
     int sleepingServiceCount() const override;
 
-    // The feed, its views and the sidebar's groups.
-    std::vector<std::string> availableWorkspaceGroups() const override;
-    std::vector<KavoServiceInstance> visibleSidebarServices() const override;
-    // None or an empty group shows every service in the rail.
-    void selectWorkspaceGroup(std::optional<std::string> group) override;
+    // The sidebar's groups.
+    KavoWorkspaceGroups& workspaceGroups() { return selection_; }
+
+    // The feed and its views.
     std::int64_t unreadFeedCount() const override;
     std::vector<KavoNotificationItem> filteredFeedItems() const override;
     void filterFeedByService(std::optional<VornUUID> serviceID) override;
@@ -286,15 +261,7 @@ public:
     void presentImportServicesPanel() override;
 
     // Split view: a second service beside the selected one.
-    // The second pane's service; nothing while split view is closed or collapsed onto the selection.
-    std::optional<KavoServiceInstance> secondaryService() const override;
-    void toggleSplitView() override;
-    void openInSplitView(const VornUUID& serviceID) override;
-    void closeSplitView() override;
-    void swapSplitPanes() override;
-    // Reloads the second pane's page only while it is resident; never wakes its service.
-    void reloadSecondaryPane() override;
-    void setSplitRatio(double ratio) override;
+    KavoSplitViewControl& splitView() { return splitViewCommands_; }
 
     // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
     // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
@@ -315,43 +282,25 @@ public:
     void toggleFeedPanel() override;
     // A drawer tab: shows the drawer on that panel.
     void showRightPanel(KavoRightPanelMode mode) override;
-    void toggleDoNotDisturb(std::optional<bool> enabled) override;
-    void snoozeDoNotDisturb(int minutes) override;
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
+
+    // Do-not-disturb and its snooze.
+    KavoDoNotDisturbControl& doNotDisturb() { return doNotDisturb_; }
 
     // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
-    // check lifts it; a refused or uncheckable password leaves it on and is told and logged.
+    // check lifts it, through the lock screen's unlocking; a refused or uncheckable password leaves
+    // it on and is told and logged.
     void lockPrivacy() override;
-    void unlockPrivacyWithBiometrics(KavoOwnerPassword password) override;
-    void privacyPasswordEdited() override;
-    // Why the owner is asked, in the current language.
-    std::string privacyUnlockReason() const override;
+    KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
 
-    // Commands on the selected service's page. Without a selected service each does nothing,
-    // except that closing the find bar still hides it.
-    void openFindBar() override;
-    void setFindQuery(std::string query) override;
-    void toggleFindCaseSensitive() override;
-    // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
-    // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
-    void performFind(bool backwards) override;
-    void closeFindBar() override;
-    // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
-    void reloadActive(bool hard) override;
-    // The same for the given service, selected or not (the second pane's).
-    void reloadService(const VornUUID& serviceID, bool hard) override;
-    // One step through the selected page's history.
-    void goBackActive() override;
-    void goForwardActive() override;
-    void copyActiveURL() override;
-    // Zoom stays within 0.5...2.0 and is saved at once.
-    void adjustZoomActive(double delta) override;
-    void resetZoomActive() override;
-    void openActiveInExternalBrowser() override;
-    void openServiceInExternalBrowser(const VornUUID& serviceID) override;
-    // Also receives the links that leave a service. Web links go to the agent browser when the
-    // settings say so, falling back to the default handler when it does not take them.
-    void openExternalURL(const KavoURL& url) override;
+    // Commands on the selected service's page and the find bar.
+    KavoPageCommandsModel& pageCommands() { return pageCommands_; }
+    // A service's pane reloads it and opens it in the browser through its page commands.
+    void reloadService(const VornUUID& serviceID, bool hard) override { pageCommands_.reloadService(serviceID, hard); }
+    void openServiceInExternalBrowser(const VornUUID& serviceID) override {
+        pageCommands_.openServiceInExternalBrowser(serviceID);
+    }
+    // Also receives the links that leave a service.
+    void openExternalURL(const KavoURL& url) override { pageCommands_.openExternalURL(url); }
 
     // What the agent driver and the Control API read.
     const std::vector<KavoServiceInstance>& currentServices() const override { return serviceList_.services.get(); }
@@ -364,6 +313,11 @@ public:
         return feed_.notificationFeed.get();
     }
     std::string localizedText(std::string_view english, std::string_view turkish) const override;
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const override {
+        return doNotDisturb_.dndSnoozeEndTimeFormatted();
+    }
+    void toggleDoNotDisturb(std::optional<bool> enabled) override { doNotDisturb_.toggleDoNotDisturb(enabled); }
+    void snoozeDoNotDisturb(int minutes) override { doNotDisturb_.snoozeDoNotDisturb(minutes); }
     KavoWebViewPoolInterface& agentWebPool() override { return *webPool_; }
 
     // What the assistant's view model reads and shows.
@@ -410,7 +364,6 @@ private:
     void adoptNewServices(std::vector<KavoServiceInstance> added);
     void exportServices(const std::filesystem::path& file);
     void importServices(const std::filesystem::path& file);
-    void warnSplitViewNeedsTwoServices();
     // Hides the drawer while it shows `mode`, else shows it on `mode`.
     void toggleRightPanel(KavoRightPanelMode mode);
     // Fires the side effects of a settings change that updateSettings promises.
@@ -454,6 +407,7 @@ private:
     KavoPresentationModel presentation_;
     KavoDoNotDisturbModel doNotDisturb_;
     KavoPageCommandsModel pageCommands_;
+    KavoSplitViewCommands splitViewCommands_;
 
     TimerHandle hibernationTimer_;
     TimerHandle dockPreviewTask_;

@@ -1,5 +1,5 @@
 // Page notifications: the unified feed, the made-up unread counts, native notifications, the
-// feed's views and actions, and the sidebar's workspace groups.
+// feed's views and actions.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
 #include "app/ViewModels/KavoNativeNotificationGate.hpp"
@@ -54,18 +54,6 @@ void KavoWorkspaceViewModel::deliverNativeNotificationIfAllowed(const KavoServic
     if (delivery->bounceDock) dockBadgeRenderer_->requestAttention();
     delivery->notification.replacementKey = item.id.toString();
     notifier_->post(delivery->notification);
-}
-
-std::vector<std::string> KavoWorkspaceViewModel::availableWorkspaceGroups() const {
-    return serviceList_.availableWorkspaceGroups();
-}
-
-std::vector<KavoServiceInstance> KavoWorkspaceViewModel::visibleSidebarServices() const {
-    return selection_.visibleServices(serviceList_.services.get());
-}
-
-void KavoWorkspaceViewModel::selectWorkspaceGroup(std::optional<std::string> group) {
-    selection_.selectWorkspaceGroup(std::move(group));
 }
 
 std::int64_t KavoWorkspaceViewModel::unreadFeedCount() const { return feed_.unreadCount(); }

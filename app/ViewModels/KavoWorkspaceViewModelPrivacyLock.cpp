@@ -8,17 +8,6 @@ void KavoWorkspaceViewModel::lockPrivacy() {
     presentation_.closeForPrivacyLock();
 }
 
-void KavoWorkspaceViewModel::unlockPrivacyWithBiometrics(KavoOwnerPassword password) {
-    privacyLock_.unlockWithOwnerCheck(std::move(password));
-}
-
-void KavoWorkspaceViewModel::privacyPasswordEdited() { privacyLock_.passwordEdited(); }
-
-std::string KavoWorkspaceViewModel::privacyUnlockReason() const {
-    return localizedText("Unlock VornKavo to view your conversations",
-                         "Sohbetlerinizi görüntülemek için VornKavo kilidini açın");
-}
-
 void KavoWorkspaceViewModel::showCatalog() { presentation_.showCatalog(); }
 
 void KavoWorkspaceViewModel::dismissCatalog() { presentation_.dismissCatalog(); }

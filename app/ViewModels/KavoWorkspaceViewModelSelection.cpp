@@ -39,7 +39,7 @@ KavoServiceRuntimeState KavoWorkspaceViewModel::selectedRuntimeState() const {
 }
 
 void KavoWorkspaceViewModel::selectAdjacentService(int offset) {
-    const auto visible = visibleSidebarServices();
+    const auto visible = selection_.visibleSidebarServices();
     if (visible.empty()) return;
     const auto n = static_cast<std::ptrdiff_t>(visible.size());
     auto current = std::find_if(visible.begin(), visible.end(), [&](const KavoServiceInstance& service) {

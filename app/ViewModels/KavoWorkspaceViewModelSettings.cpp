@@ -1,5 +1,4 @@
-// Toasts and the human-attention banner, settings changes, the language, and do-not-disturb with
-// its snooze.
+// Toasts and the human-attention banner, settings changes and the language.
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
 namespace vorn {
@@ -103,14 +102,6 @@ void KavoWorkspaceViewModel::showRightPanel(KavoRightPanelMode mode) {
         s.rightPanelMode = mode;
         s.showUnifiedFeedDrawer = true;
     });
-}
-
-void KavoWorkspaceViewModel::toggleDoNotDisturb(std::optional<bool> enabled) { doNotDisturb_.toggle(enabled); }
-
-void KavoWorkspaceViewModel::snoozeDoNotDisturb(int minutes) { doNotDisturb_.snooze(minutes); }
-
-std::optional<std::string> KavoWorkspaceViewModel::dndSnoozeEndTimeFormatted() const {
-    return doNotDisturb_.snoozeEndTimeFormatted();
 }
 
 }  // namespace vorn

@@ -26,10 +26,10 @@ struct KavoMainMenuModel {
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace),
-              page(workspace),
+              page(workspace.pageCommands()),
               sleep(workspace),
-              split(workspace),
-              doNotDisturb(workspace),
+              split(workspace.splitView()),
+              doNotDisturb(workspace.doNotDisturb()),
               panels(workspace),
               settings(workspace) {}
 

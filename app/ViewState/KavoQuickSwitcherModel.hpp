@@ -32,7 +32,11 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace), panels(workspace), sleep(workspace), doNotDisturb(workspace), split(workspace) {}
+            : listing(workspace),
+              panels(workspace),
+              sleep(workspace),
+              doNotDisturb(workspace.doNotDisturb()),
+              split(workspace.splitView()) {}
 
         KavoServiceListing& listing;
         KavoWindowPanels& panels;

@@ -13,7 +13,11 @@ namespace vorn {
 struct KavoServiceMenuNeeds {
     template <typename Workspace>
     KavoServiceMenuNeeds(Workspace& workspace)
-        : listing(workspace), page(workspace), sleep(workspace), actions(workspace), split(workspace) {}
+        : listing(workspace),
+          page(workspace.pageCommands()),
+          sleep(workspace),
+          actions(workspace),
+          split(workspace.splitView()) {}
 
     KavoServiceListing& listing;
     KavoActivePageCommands& page;

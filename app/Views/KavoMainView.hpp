@@ -45,7 +45,7 @@ public:
               stage(workspace),
               drawer(workspace),
               quickSwitcher(workspace),
-              unlocking(workspace),
+              unlocking(workspace.privacyUnlocking()),
               catalog(workspace),
               serviceEditor(workspace),
               settingsSheet(workspace) {}

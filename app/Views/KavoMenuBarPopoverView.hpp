@@ -49,7 +49,11 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace), sleep(workspace), doNotDisturb(workspace), feed(workspace), panels(workspace) {}
+            : listing(workspace),
+              sleep(workspace),
+              doNotDisturb(workspace.doNotDisturb()),
+              feed(workspace),
+              panels(workspace) {}
 
         KavoServiceListing& listing;
         KavoServiceSleep& sleep;

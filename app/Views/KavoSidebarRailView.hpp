@@ -41,7 +41,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : contextMenu(workspace), groups(workspace), panels(workspace), reordering(workspace) {}
+            : contextMenu(workspace), groups(workspace.workspaceGroups()), panels(workspace), reordering(workspace) {}
 
         // Also the services, their states and the selection the rows show.
         KavoServiceMenuNeeds contextMenu;

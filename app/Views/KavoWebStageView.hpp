@@ -37,7 +37,11 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace), split(workspace), panes(workspace), findInPage(workspace), adding(workspace) {}
+            : listing(workspace),
+              split(workspace.splitView()),
+              panes(workspace),
+              findInPage(workspace.pageCommands()),
+              adding(workspace) {}
 
         KavoServiceListing& listing;
         KavoSplitViewControl& split;

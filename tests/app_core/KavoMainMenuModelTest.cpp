@@ -156,13 +156,13 @@ TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoService
     vm->reloadFromDiskSilently();
     EXPECT_TRUE(enabled(*split));
     split->action();
-    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
     EXPECT_EQ(split->title(), "Close Side-by-Side Split View");
     vm->selectService(b.id, false);  // collapsed: nothing in the second pane
     vm->setLanguage(VornLanguage::tr);
     EXPECT_EQ(split->title(), "Yan Yana İkili Görünümü Aç");
     split->action();
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
     EXPECT_EQ(windowOpened, 0);
 }
 
@@ -229,7 +229,7 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
 
     pageItems[0]->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_TRUE(vm->showFindBar().get());
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
     pageItems[1]->action();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{a.urlString});
     pageItems[2]->action();

@@ -108,8 +108,8 @@ TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActio
 
     vm->toggleQuickSwitcher();
     switcher->submit("dnd");
-    ASSERT_TRUE(vm->dndSnoozeUntil().get());
-    EXPECT_EQ(*vm->dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
+    ASSERT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_EQ(*vm->doNotDisturb().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
     EXPECT_FALSE(vm->showQuickSwitcher().get());
 
     vm->toggleQuickSwitcher();
@@ -151,9 +151,9 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     watch(vm->settings(), "settings");
     watch(vm->showCatalogSheet(), "catalog");
     watch(vm->isPrivacyLocked(), "lock");
-    watch(vm->secondaryServiceID(), "split");
+    watch(vm->splitView().secondaryServiceID(), "split");
     watch(vm->runtimeStates(), "states");
-    watch(vm->dndSnoozeUntil(), "snooze");
+    watch(vm->doNotDisturb().dndSnoozeUntil(), "snooze");
     watch(vm->toast(), "toast");
 
     struct Case {
@@ -164,8 +164,8 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
         {"ai-chat", [&] { return vm->settings().get().rightPanelMode == KavoRightPanelMode::aiChat; }},
         {"add-service", [&] { return vm->showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
-        {"split-view", [&] { return vm->secondaryServiceID().get() == whatsApp.id; }},
-        {"snooze-30", [&] { return vm->dndSnoozeUntil().get().has_value(); }},
+        {"split-view", [&] { return vm->splitView().secondaryServiceID().get() == whatsApp.id; }},
+        {"snooze-30", [&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }},
         {"toggle-dnd", [&] { return !vm->settings().get().doNotDisturb; }},  // the snooze had turned it on
         {"privacy-lock", [&] { return vm->isPrivacyLocked().get(); }},       // though the lock setting is off
     };

@@ -31,7 +31,7 @@ TEST_F(KavoServiceContextMenuTest, EntriesAndTitlesFollowTheServiceItsStateAndTh
               "move-up=Move Up; move-down=Move Down;  | "
               "edit=Edit Service…; reset-session=Reset Session & Cookies; remove=Remove Service; ");
 
-    vm->openInSplitView(b.id);
+    vm->splitView().openInSplitView(b.id);
     auto flipped = b;
     flipped.keepAwake = true;
     flipped.isMuted = true;
@@ -50,18 +50,18 @@ TEST_F(KavoServiceContextMenuTest, EntriesAndTitlesFollowTheServiceItsStateAndTh
 
 TEST_F(KavoServiceContextMenuTest, TheSplitEntryLooksAtTheSecondPaneAgainWhenChosen) {
     makeWithABC();
-    vm->openInSplitView(b.id);
+    vm->splitView().openInSplitView(b.id);
     const auto menuOfB = KavoServiceContextMenu::build(*vm, b, false);
     const auto& split = menuOfB.front().back();
     ASSERT_EQ(split.title, "Close Split View");
-    vm->openInSplitView(c.id);
+    vm->splitView().openInSplitView(c.id);
     split.run();  // B is no longer in the second pane: the entry opens it
-    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
     choose(b, "split");
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
 
     choose(a, "split");  // the selected service itself: the first other one joins it
-    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
 }
 
 TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {

@@ -53,7 +53,7 @@ TEST_F(KavoServiceDropDelegateTest, EnteringRowsMovesTheDraggedServiceLiveAndSav
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         makeFive();
-        vm->selectWorkspaceGroup(c.group);
+        vm->workspaceGroups().selectWorkspaceGroup(c.group);
         if (c.dragged == '-')
             dragState.endDrag();
         else

@@ -109,7 +109,7 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
         activation->active = c.active;
         if (c.locked) vm->lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
-        if (c.toSecondPane) vm->openInSplitView(mail.id);
+        if (c.toSecondPane) vm->splitView().openInSplitView(mail.id);
         notify(target.id, "hello");
         EXPECT_EQ(vm->notificationFeed().get().front().isRead, c.read) << c.name;
         EXPECT_EQ(state(target.id).unreadCount, c.read ? 0 : 1) << c.name;
@@ -248,12 +248,12 @@ TEST_F(KavoWorkspaceFeedTest, WorkspaceGroupsAreFirstSpellingsAndFilterIgnoringC
     home.workspaceGroup = "Home";
     saveServices({work, lower, blank, home});
     make();
-    EXPECT_EQ(vm->availableWorkspaceGroups(), (std::vector<std::string>{"Work", "Home"}));
-    vm->selectWorkspaceGroup("WORK");
-    ASSERT_EQ(vm->visibleSidebarServices().size(), 1u);  // "work " as stored does not equal "WORK"
-    EXPECT_EQ(vm->visibleSidebarServices()[0].name, "A");
-    vm->selectWorkspaceGroup("");
-    EXPECT_EQ(vm->visibleSidebarServices().size(), 4u);
+    EXPECT_EQ(vm->workspaceGroups().availableWorkspaceGroups(), (std::vector<std::string>{"Work", "Home"}));
+    vm->workspaceGroups().selectWorkspaceGroup("WORK");
+    ASSERT_EQ(vm->workspaceGroups().visibleSidebarServices().size(), 1u);  // "work " as stored does not equal "WORK"
+    EXPECT_EQ(vm->workspaceGroups().visibleSidebarServices()[0].name, "A");
+    vm->workspaceGroups().selectWorkspaceGroup("");
+    EXPECT_EQ(vm->workspaceGroups().visibleSidebarServices().size(), 4u);
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {

@@ -39,34 +39,34 @@ protected:
 
 TEST_F(KavoWorkspacePageCommandsTest, FindBarOpensOnlyWithASelectionAndClosingForgetsTheResultButNotTheQuery) {
     makeLiveA();
-    vm->setFindQuery("invoice");
-    vm->performFind(false);
+    vm->pageCommands().setFindQuery("invoice");
+    vm->pageCommands().performFind(false);
     answerFinds({false});
-    ASSERT_EQ(vm->findMatchFound().get(), std::optional(false));
+    ASSERT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));
 
-    vm->openFindBar();
-    EXPECT_TRUE(vm->showFindBar().get());
-    EXPECT_EQ(vm->findMatchFound().get(), std::optional(false));  // opening keeps the last result
+    vm->pageCommands().openFindBar();
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));  // opening keeps the last result
 
-    vm->closeFindBar();
-    EXPECT_FALSE(vm->showFindBar().get());
-    EXPECT_FALSE(vm->findMatchFound().get().has_value());
+    vm->pageCommands().closeFindBar();
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
     EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});  // the page's highlight goes too
-    vm->openFindBar();
-    EXPECT_EQ(vm->findQuery().get(), "invoice");
-    EXPECT_FALSE(vm->findMatchFound().get().has_value());
+    vm->pageCommands().openFindBar();
+    EXPECT_EQ(vm->pageCommands().findQuery().get(), "invoice");
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
 
     noSelection();
-    vm->closeFindBar();  // still hides, with no page to clear
-    EXPECT_FALSE(vm->showFindBar().get());
+    vm->pageCommands().closeFindBar();  // still hides, with no page to clear
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
     EXPECT_EQ(pool->clearedFinds.size(), 1u);
-    vm->openFindBar();
-    EXPECT_FALSE(vm->showFindBar().get());
+    vm->pageCommands().openFindBar();
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
     makeLiveA();
-    vm->toggleFindCaseSensitive();
+    vm->pageCommands().toggleFindCaseSensitive();
     struct Case {
         std::string typed;
         std::string searched;
@@ -77,8 +77,8 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
         {"a\nb", "a\nb"},
     };
     for (const auto& c : cases) {
-        vm->setFindQuery(c.typed);
-        vm->performFind(true);
+        vm->pageCommands().setFindQuery(c.typed);
+        vm->pageCommands().performFind(true);
         ASSERT_FALSE(pool->finds.empty());
         EXPECT_EQ(pool->finds.back().query, c.searched) << c.typed;
         EXPECT_TRUE(pool->finds.back().caseSensitive);
@@ -90,81 +90,81 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
 
 TEST_F(KavoWorkspacePageCommandsTest, AnEmptyQueryClearsTheResultAndThePageSelectionWithoutSearching) {
     makeLiveA();
-    vm->setFindQuery("x");
-    vm->performFind(false);
+    vm->pageCommands().setFindQuery("x");
+    vm->pageCommands().performFind(false);
     answerFinds({true});
-    EXPECT_EQ(vm->findMatchFound().get(), std::optional(true));
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(true));
 
     for (const std::string query : {"\n\r\n", ""}) {
-        vm->setFindQuery(query);
-        vm->performFind(false);
+        vm->pageCommands().setFindQuery(query);
+        vm->pageCommands().performFind(false);
     }
-    EXPECT_FALSE(vm->findMatchFound().get().has_value());
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
     EXPECT_EQ(pool->finds.size(), 1u);
     EXPECT_EQ(pool->clearedFinds, (std::vector<VornUUID>{a.id, a.id}));
 
     noSelection();
-    vm->setFindQuery("x");
-    vm->performFind(false);
+    vm->pageCommands().setFindQuery("x");
+    vm->pageCommands().performFind(false);
     EXPECT_EQ(pool->finds.size(), 1u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, SearchingASleepingServiceNeverWakesItAndTheLatestAnswerIsShown) {
     makeWithABC();  // A is selected but was never loaded
-    vm->setFindQuery("x");
-    vm->performFind(false);
-    vm->performFind(false);
+    vm->pageCommands().setFindQuery("x");
+    vm->pageCommands().performFind(false);
+    vm->pageCommands().performFind(false);
     EXPECT_TRUE(pool->created.empty());
-    EXPECT_FALSE(vm->findMatchFound().get().has_value());  // nothing until the pool answers
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());  // nothing until the pool answers
     answerFinds({true, false});
-    EXPECT_EQ(vm->findMatchFound().get(), std::optional(false));
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWithout) {
     makeLiveA();
-    vm->reloadActive(true);
-    vm->reloadActive(false);
+    vm->pageCommands().reloadActive(true);
+    vm->pageCommands().reloadActive(false);
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{a.id, true}, {a.id, false}}));
 
     vm->sleepService(a.id);
     pool->created.clear();
-    vm->reloadActive(true);
+    vm->pageCommands().reloadActive(true);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{a.id});
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(pool->reloads.size(), 2u);
 
     noSelection();
-    vm->reloadActive(false);
+    vm->pageCommands().reloadActive(false);
     EXPECT_EQ(pool->reloads.size(), 2u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOnlyTheirOwnPages) {
     makeLiveA();
-    vm->goBackActive();
-    vm->goForwardActive();
+    vm->pageCommands().goBackActive();
+    vm->pageCommands().goForwardActive();
     EXPECT_EQ(pool->historySteps, (std::vector<std::pair<VornUUID, int>>{{a.id, -1}, {a.id, +1}}));
 
-    vm->reloadSecondaryPane();  // no second pane yet
-    vm->openInSplitView(b.id);
-    vm->reloadSecondaryPane();
+    vm->splitView().reloadSecondaryPane();  // no second pane yet
+    vm->splitView().openInSplitView(b.id);
+    vm->splitView().reloadSecondaryPane();
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
 
     // A sleeping second pane stays asleep.
     vm->sleepService(b.id);
     pool->created.clear();
-    vm->reloadSecondaryPane();
+    vm->splitView().reloadSecondaryPane();
     EXPECT_EQ(pool->reloads.size(), 1u);
     EXPECT_TRUE(pool->created.empty());
 
     noSelection();
-    vm->goBackActive();
+    vm->pageCommands().goBackActive();
     EXPECT_EQ(pool->historySteps.size(), 2u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfiguredOneAndSaysSo) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/42";
-    vm->copyActiveURL();
+    vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
     ASSERT_TRUE(vm->toast().get());
     EXPECT_EQ(vm->toast().get()->text, "Copied A link");
@@ -173,13 +173,13 @@ TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfigur
 
     vm->sleepService(a.id);  // no web view: the configured address
     vm->setLanguage(VornLanguage::tr);
-    vm->copyActiveURL();
+    vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
 
     noSelection();
     vm->dismissToast();
-    vm->copyActiveURL();
+    vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.size(), 2u);
     EXPECT_FALSE(vm->toast().get());
 }
@@ -192,9 +192,11 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         double expected;
     };
     const std::vector<Case> cases{
-        {1.9, [this] { vm->adjustZoomActive(0.1); }, 2.0},   {2.0, [this] { vm->adjustZoomActive(0.1); }, 2.0},
-        {0.55, [this] { vm->adjustZoomActive(-0.1); }, 0.5}, {1.0, [this] { vm->adjustZoomActive(0.1); }, 1.1},
-        {1.7, [this] { vm->resetZoomActive(); }, 1.0},
+        {1.9, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 2.0},
+        {2.0, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 2.0},
+        {0.55, [this] { vm->pageCommands().adjustZoomActive(-0.1); }, 0.5},
+        {1.0, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 1.1},
+        {1.7, [this] { vm->pageCommands().resetZoomActive(); }, 1.0},
     };
     for (const auto& c : cases) {
         editSelected([&](KavoServiceInstance& s) { s.zoomLevel = c.start; });
@@ -212,8 +214,8 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
 TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
     makeLiveA();
     noSelection();
-    vm->adjustZoomActive(0.1);
-    vm->resetZoomActive();
+    vm->pageCommands().adjustZoomActive(0.1);
+    vm->pageCommands().resetZoomActive();
     EXPECT_TRUE(pool->zooms.empty());
     EXPECT_TRUE(store->loadServices().empty());
 }
@@ -221,15 +223,15 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing)
 TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfiguredOneElseNothing) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/7";
-    vm->openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     vm->sleepService(a.id);
-    vm->openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
 
     editSelected([](KavoServiceInstance& s) { s.urlString = "not an address"; });
-    vm->openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     noSelection();
-    vm->openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened.size(), 2u);
 }
 

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(KavoWorkspacePrivacyLockTest, OnlyAnAcceptedPasswordLiftsTheLock) {
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("hunter2"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("hunter2"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
     EXPECT_EQ(ownerAuthenticator->checks[0].password, "hunter2");
     EXPECT_TRUE(vm->isPrivacyLocked().get());  // nothing changes before the answer
@@ -25,15 +25,15 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyAnAcceptedPasswordLiftsTheLock) {
     EXPECT_TRUE(vm->isPrivacyLocked().get());
     EXPECT_FALSE(vm->toast().get().has_value());
 
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("correct"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("correct"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     ownerAuthenticator->checks[1].accept();
     EXPECT_FALSE(vm->isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AttemptsAreIndependentAndAnySuccessUnlocks) {
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("first"));
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("first"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     ownerAuthenticator->checks[1].accept();
     EXPECT_FALSE(vm->isPrivacyLocked().get());
@@ -68,13 +68,13 @@ TEST_F(KavoWorkspacePrivacyLockTest, AFailedAttemptSaysWhyAndLogsItWithoutThePas
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);
-        vm->unlockPrivacyWithBiometrics(KavoOwnerPassword(c.typed));
+        vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword(c.typed));
         // A typed password is checked before anything is said; an empty field is told at once.
-        EXPECT_EQ(vm->privacyUnlockProblem().get(),
+        EXPECT_EQ(vm->privacyUnlocking().privacyUnlockProblem().get(),
                   c.typed.empty() ? std::optional(Problem::noPasswordTyped) : std::nullopt);
         c.answer(ownerAuthenticator->checks.back());
         EXPECT_TRUE(vm->isPrivacyLocked().get());
-        EXPECT_EQ(vm->privacyUnlockProblem().get(), c.problem);
+        EXPECT_EQ(vm->privacyUnlocking().privacyUnlockProblem().get(), c.problem);
         const auto entries = logger.recentEntries(1);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].level, c.level);
@@ -84,57 +84,57 @@ TEST_F(KavoWorkspacePrivacyLockTest, AFailedAttemptSaysWhyAndLogsItWithoutThePas
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, OnlyTheNewestAttemptOfThisLockSpeaks) {
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("first"));
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("first"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
     ownerAuthenticator->checks[1].refuse();
-    EXPECT_EQ(vm->privacyUnlockProblem().get(), KavoPrivacyUnlockProblem::wrongPassword);
+    EXPECT_EQ(vm->privacyUnlocking().privacyUnlockProblem().get(), KavoPrivacyUnlockProblem::wrongPassword);
     // A late answer to the first attempt does not speak over the second.
     ownerAuthenticator->checks[0].cannotCheck("late");
-    EXPECT_EQ(vm->privacyUnlockProblem().get(), KavoPrivacyUnlockProblem::wrongPassword);
+    EXPECT_EQ(vm->privacyUnlocking().privacyUnlockProblem().get(), KavoPrivacyUnlockProblem::wrongPassword);
     EXPECT_EQ(logger.recentEntries(5).size(), 2u);  // both are logged
 
     // Typing again clears the old answer; success clears everything.
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("third"));
-    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("third"));
+    EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
     ownerAuthenticator->checks[2].refuse();
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("fourth"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("fourth"));
     vm->lockPrivacy();  // locking again while locked keeps the attempt in flight
     ownerAuthenticator->checks[3].accept();
     EXPECT_FALSE(vm->isPrivacyLocked().get());
-    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
 
     // A password typed before the window was locked again does not lift the new lock, nor speak.
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("before"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("before"));
     vm->lockPrivacy();
     ownerAuthenticator->checks[4].accept();
     EXPECT_TRUE(vm->isPrivacyLocked().get());
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("typo"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("typo"));
     ownerAuthenticator->checks[5].refuse();
     vm->lockPrivacy();  // locking again starts without the old answer
-    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, TypingAgainSilencesTheFailuresStillToComeButNotASuccess) {
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("wrong"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("wrong"));
     ownerAuthenticator->checks[0].refuse();
-    vm->privacyPasswordEdited();
-    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    vm->privacyUnlocking().privacyPasswordEdited();
+    EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
 
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword(""));
-    vm->privacyPasswordEdited();
-    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword(""));
+    vm->privacyUnlocking().privacyPasswordEdited();
+    EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
     ownerAuthenticator->checks[1].refuse();  // answered while the owner types the password
-    EXPECT_FALSE(vm->privacyUnlockProblem().get().has_value());
+    EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
     EXPECT_EQ(logger.recentEntries(1).at(0).message, "Unlock refused: no password was typed");
 
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
-    vm->privacyPasswordEdited();
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
+    vm->privacyUnlocking().privacyPasswordEdited();
     ownerAuthenticator->checks[2].accept();
     EXPECT_FALSE(vm->isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("late"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("late"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
     vm.reset();
     ownerAuthenticator->checks[0].accept();  // must not touch the destroyed view model
@@ -144,7 +144,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, WithoutAnOwnerCheckTheLockStays) {
     ownerAuthenticator = nullptr;
     make();
     vm->lockPrivacy();
-    vm->unlockPrivacyWithBiometrics(KavoOwnerPassword("anything"));
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("anything"));
     EXPECT_TRUE(vm->isPrivacyLocked().get());
 }
 
@@ -155,7 +155,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, TheReasonFollowsTheLanguage) {
     };
     for (const auto& [language, reason] : cases) {
         vm->setLanguage(language);
-        EXPECT_EQ(vm->privacyUnlockReason(), reason);
+        EXPECT_EQ(vm->privacyUnlocking().privacyUnlockReason(), reason);
     }
 }
 

@@ -85,10 +85,10 @@ TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
     grouped.workspaceGroup = "Home";
     saveServices({a, b, c, grouped});
     make();
-    vm->selectWorkspaceGroup("home");
+    vm->workspaceGroups().selectWorkspaceGroup("home");
     vm->selectAdjacentService(-1);  // the selection A is not visible: the first visible one
     EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
-    vm->selectWorkspaceGroup("nobody");
+    vm->workspaceGroups().selectWorkspaceGroup("nobody");
     vm->selectAdjacentService(+1);
     EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
 }
@@ -116,7 +116,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     saveServices({selected, second, pinned, audio, idle});
     make();
     for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
-    vm->openInSplitView(second.id);
+    vm->splitView().openInSplitView(second.id);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
 
     vm->sleepInactiveServices(false);

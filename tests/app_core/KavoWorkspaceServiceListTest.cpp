@@ -165,7 +165,7 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
 TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythingThatBelongsToIt) {
     makeWithABC();
     vm->selectService(a.id, true);
-    vm->openInSplitView(c.id);
+    vm->splitView().openInSplitView(c.id);
     activation->active = false;
     notify(b.id, "b1");
     notify(a.id, "a1");
@@ -186,7 +186,7 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, a.id);  // not rewritten by the removal
-    EXPECT_EQ(vm->secondaryServiceID().get(), c.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), c.id);
     EXPECT_FALSE(pool->hasWebView(a.id));
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{sessionOfA});
     // The toast comes at once, before the website data is gone.
@@ -196,7 +196,7 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_FALSE(hasState(a.id));
 
     vm->removeService(c.id);
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
     vm->removeService(b.id);
     EXPECT_FALSE(vm->selectedServiceID().get());
     EXPECT_TRUE(vm->services().get().empty());

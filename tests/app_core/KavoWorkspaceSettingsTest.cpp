@@ -160,7 +160,7 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
 
 TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillOn) {
     vm->snoozeDoNotDisturb(0);
-    EXPECT_EQ(vm->dndSnoozeUntil().get(), clock.now() + 5min);
+    EXPECT_EQ(vm->doNotDisturb().dndSnoozeUntil().get(), clock.now() + 5min);
     EXPECT_TRUE(std::regex_match(toastText(), std::regex(R"(Do Not Disturb until \d\d:\d\d \(5 min\))")));
     ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
     EXPECT_TRUE(std::regex_match(*vm->dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
@@ -171,7 +171,7 @@ TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillO
     EXPECT_TRUE(vm->settings().get().doNotDisturb);  // the first snooze's end did nothing
     scheduler.advance(715min);
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_EQ(toastText(), "Focus snooze ended — notifications restored");
     EXPECT_FALSE(store->loadSettings().doNotDisturb);
 
@@ -180,14 +180,14 @@ TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillO
     vm->updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
     vm->dismissToast();
     scheduler.advance(30min);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {
     vm->snoozeDoNotDisturb(30);
     vm->toggleDoNotDisturb(true);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
     scheduler.advance(2h);
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
@@ -197,7 +197,7 @@ TEST_F(KavoWorkspaceSettingsTest, TheEndTimeDisappearsOnceItHasPassed) {
     vm->snoozeDoNotDisturb(10);
     clock.setWall(clock.now() + 11min);  // the wall clock moved; the task has not run yet
     EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(vm->dndSnoozeUntil().get());
+    EXPECT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays) {

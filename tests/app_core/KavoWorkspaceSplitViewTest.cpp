@@ -20,7 +20,7 @@ protected:
         return true;
     }
     std::optional<VornUUID> shownSecondary() const {
-        const auto s = vm->secondaryService();
+        const auto s = vm->splitView().secondaryService();
         return s ? std::optional(s->id) : std::nullopt;
     }
 };
@@ -28,13 +28,13 @@ protected:
 TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     saveServices({a});
     make();
-    vm->toggleSplitView();
+    vm->splitView().toggleSplitView();
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
     vm->dismissToast();
-    vm->openInSplitView(a.id);  // the selected one, with nobody to join it
+    vm->splitView().openInSplitView(a.id);  // the selected one, with nobody to join it
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
 
     // Services the command line adds to an empty list select the first, so Split View opens beside it.
     saveServices({});
@@ -43,7 +43,7 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     vm->reloadFromDiskSilently();
     ASSERT_EQ(vm->selectedServiceID().get(), a.id);
     vm->dismissToast();
-    vm->toggleSplitView();
+    vm->splitView().toggleSplitView();
     EXPECT_FALSE(vm->toast().get());
     EXPECT_EQ(shownSecondary(), b.id);
 }
@@ -53,22 +53,22 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleOpensTheFirstOtherServiceReadsItsFeedAn
     activation->active = false;
     notify(b.id, "b1");
     vm->selectService(b.id, true);
-    vm->toggleSplitView();
+    vm->splitView().toggleSplitView();
     EXPECT_EQ(shownSecondary(), a.id);  // the first service other than the selected one
-    vm->toggleSplitView();
+    vm->splitView().toggleSplitView();
 
     notify(c.id, "c1");
     notify(b.id, "b2");
     vm->selectService(a.id, true);
-    vm->toggleSplitView();
+    vm->splitView().toggleSplitView();
     EXPECT_EQ(shownSecondary(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::awake);
     EXPECT_TRUE(feedReadFor(b.id));
     EXPECT_FALSE(feedReadFor(c.id));
 
     clock.advance(10min);
-    vm->toggleSplitView();
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    vm->splitView().toggleSplitView();
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
     EXPECT_EQ(state(b.id).lastActiveAt, clock.now());
     EXPECT_TRUE(pool->hasWebView(b.id));  // it stays awake
 }
@@ -78,31 +78,31 @@ TEST_F(KavoWorkspaceSplitViewTest, OpeningWithTheSelectedServiceBringsInTheFirst
     activation->active = false;
     notify(b.id, "b1");
     notify(c.id, "c1");
-    vm->openInSplitView(a.id);
+    vm->splitView().openInSplitView(a.id);
     EXPECT_EQ(shownSecondary(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_FALSE(feedReadFor(b.id));
 
-    vm->openInSplitView(c.id);
+    vm->splitView().openInSplitView(c.id);
     EXPECT_EQ(shownSecondary(), c.id);
     EXPECT_TRUE(feedReadFor(c.id));
 
-    vm->openInSplitView(VornUUID::random());
+    vm->splitView().openInSplitView(VornUUID::random());
     EXPECT_EQ(shownSecondary(), c.id);
     EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSelection) {
     makeWithABC();
-    vm->swapSplitPanes();  // nothing in the second pane
+    vm->splitView().swapSplitPanes();  // nothing in the second pane
     EXPECT_EQ(vm->selectedServiceID().get(), a.id);
     EXPECT_FALSE(store->loadSettings().lastSelectedServiceID);
 
-    vm->openInSplitView(b.id);
+    vm->splitView().openInSplitView(b.id);
     const auto createdBefore = pool->created.size();
     const auto statesBefore = vm->runtimeStates().get();
     clock.advance(1min);
-    vm->swapSplitPanes();
+    vm->splitView().swapSplitPanes();
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(shownSecondary(), a.id);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
@@ -112,32 +112,32 @@ TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSe
 
 TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitViewUntilAnotherIsSelected) {
     makeWithABC();
-    vm->openInSplitView(b.id);
+    vm->splitView().openInSplitView(b.id);
     vm->selectService(b.id, true);
-    EXPECT_FALSE(vm->secondaryService());
-    EXPECT_EQ(vm->secondaryServiceID().get(), b.id);
+    EXPECT_FALSE(vm->splitView().secondaryService());
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
     vm->selectService(c.id, true);
     EXPECT_EQ(shownSecondary(), b.id);
 
     vm->selectService(b.id, true);
-    vm->toggleSplitView();  // collapsed counts as open
-    EXPECT_FALSE(vm->secondaryServiceID().get());
+    vm->splitView().toggleSplitView();  // collapsed counts as open
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
     EXPECT_FALSE(vm->toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, TheDividerSurvivesClosingButNotARestart) {
     makeWithABC();
-    vm->openInSplitView(b.id);
-    vm->setSplitRatio(0.64);
-    vm->closeSplitView();
-    vm->closeSplitView();  // closed already
-    vm->openInSplitView(c.id);
-    EXPECT_DOUBLE_EQ(vm->splitRatio().get(), 0.64);
+    vm->splitView().openInSplitView(b.id);
+    vm->splitView().setSplitRatio(0.64);
+    vm->splitView().closeSplitView();
+    vm->splitView().closeSplitView();  // closed already
+    vm->splitView().openInSplitView(c.id);
+    EXPECT_DOUBLE_EQ(vm->splitView().splitRatio().get(), 0.64);
 
     vm.reset();
     make();
-    EXPECT_FALSE(vm->secondaryServiceID().get());
-    EXPECT_DOUBLE_EQ(vm->splitRatio().get(), 0.5);
+    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
+    EXPECT_DOUBLE_EQ(vm->splitView().splitRatio().get(), 0.5);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     EXPECT_TRUE(vm->notificationFeed().get().empty());
     EXPECT_EQ(vm->settings().get(), KavoSettings{});
     EXPECT_EQ(vm->settingsInitialTab().get(), "general");
-    EXPECT_EQ(vm->findMatchFound().get(), std::nullopt);
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
     EXPECT_EQ(pool->delegate, vm.get());
     EXPECT_EQ(vm->residentServiceCount(), 0);
     EXPECT_EQ(vm->sleepingServiceCount(), 0);
@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRemovedServices) {
-    vm->openInSplitView(c.id);
+    vm->splitView().openInSplitView(c.id);
     auto d = service("D", 1);  // same index as B: stays after it, as in the file
     saveServices({c, b, d});
     dataChanged->fire();
@@ -129,7 +129,7 @@ TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRem
     EXPECT_EQ(state(d.id), KavoServiceRuntimeState{});
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);  // kept as it was
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
-    EXPECT_EQ(vm->secondaryServiceID().get(), c.id);
+    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), c.id);
 }
 
 TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {
@@ -277,7 +277,7 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate", "hibernate"}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     EXPECT_EQ(aiChat->stops, 1);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());

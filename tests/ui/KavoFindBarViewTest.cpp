@@ -30,9 +30,9 @@ protected:
 };
 
 TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchAndText) {
-    KavoFindBarView bar(*vm);
+    KavoFindBarView bar(vm->pageCommands());
     bar.field().set_text("invoice");
-    EXPECT_EQ(vm->findQuery().get(), "invoice");
+    EXPECT_EQ(vm->pageCommands().findQuery().get(), "invoice");
     EXPECT_TRUE(pool->finds.empty());  // typing alone does not search
     g_signal_emit_by_name(bar.field().gobj(), "activate");
     ASSERT_EQ(pool->finds.size(), 1u);
@@ -41,20 +41,20 @@ TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchA
 
     pool->finds[0].completion(false);
     EXPECT_TRUE(bar.showsNoMatch());
-    vm->setFindQuery("");
+    vm->pageCommands().setFindQuery("");
     EXPECT_FALSE(bar.showsNoMatch());
     EXPECT_EQ(bar.field().get_text(), "");
-    vm->setFindQuery("\n");  // not empty as typed, though it searches for nothing
+    vm->pageCommands().setFindQuery("\n");  // not empty as typed, though it searches for nothing
     EXPECT_TRUE(bar.showsNoMatch());
-    vm->performFind(false);  // searching for nothing clears the result
+    vm->pageCommands().performFind(false);  // searching for nothing clears the result
     EXPECT_FALSE(bar.showsNoMatch());
-    vm->setFindQuery("invoice");
-    vm->performFind(false);
+    vm->pageCommands().setFindQuery("invoice");
+    vm->pageCommands().performFind(false);
     pool->finds.back().completion(true);
     EXPECT_FALSE(bar.showsNoMatch());
 
     vm->setLanguage(VornLanguage::tr);
-    vm->performFind(false);
+    vm->pageCommands().performFind(false);
     pool->finds.back().completion(false);
     EXPECT_TRUE(containsLabel(bar, "Bulunamadı"));
     EXPECT_EQ(bar.field().get_placeholder_text(), "Sayfada ara…");
@@ -68,7 +68,7 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
     Gtk::Window window;
     window.set_default_size(900, 120);
     auto* stage = Gtk::make_managed<Gtk::Box>();
-    auto* bar = Gtk::make_managed<KavoFindBarView>(*vm);
+    auto* bar = Gtk::make_managed<KavoFindBarView>(vm->pageCommands());
     stage->append(*bar);
     bar->set_hexpand(true);
     window.set_child(*stage);
@@ -81,13 +81,13 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
         SCOPED_TRACE(language.rawValue());
         vm->setLanguage(language);
-        vm->setFindQuery("invoice");
-        vm->performFind(false);
+        vm->pageCommands().setFindQuery("invoice");
+        vm->pageCommands().performFind(false);
         pool->finds.back().completion(true);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
         const auto found = bounds(*bar);
 
-        vm->performFind(false);
+        vm->pageCommands().performFind(false);
         pool->finds.back().completion(false);
         ASSERT_TRUE(bar->showsNoMatch());
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
@@ -108,18 +108,18 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
 }
 
 TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEscapeClosesOnlyAShownBar) {
-    KavoFindBarView bar(*vm);
-    vm->setFindQuery("Total");
+    KavoFindBarView bar(vm->pageCommands());
+    vm->pageCommands().setFindQuery("Total");
     auto* caseToggle = buttonNamed(bar, "Match Case");
     ASSERT_NE(caseToggle, nullptr);
     click(*caseToggle);
-    EXPECT_TRUE(vm->findCaseSensitive().get());
+    EXPECT_TRUE(vm->pageCommands().findCaseSensitive().get());
     EXPECT_TRUE(containsLabel(*caseToggle, "Aa"));
     ASSERT_EQ(pool->finds.size(), 1u);
     EXPECT_TRUE(pool->finds[0].caseSensitive);
     EXPECT_FALSE(pool->finds[0].backwards);
 
-    vm->openFindBar();
+    vm->pageCommands().openFindBar();
     std::vector<bool> directions;
     for (auto* child = bar.get_first_child(); child; child = child->get_next_sibling())
         if (auto* button = dynamic_cast<Gtk::Button*>(child); button && button != caseToggle) {
@@ -128,13 +128,13 @@ TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEsc
             if (pool->finds.size() > before) directions.push_back(pool->finds.back().backwards);
         }
     EXPECT_EQ(directions, (std::vector<bool>{true, false}));  // previous, then next; close searches not
-    EXPECT_FALSE(vm->showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
 
     EXPECT_FALSE(pressEscape(bar));  // a hidden bar leaves the key to others
-    vm->openFindBar();
+    vm->pageCommands().openFindBar();
     EXPECT_TRUE(pressEscape(bar));
-    EXPECT_FALSE(vm->showFindBar().get());
-    EXPECT_EQ(vm->findQuery().get(), "Total");
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    EXPECT_EQ(vm->pageCommands().findQuery().get(), "Total");
 }
 
 TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensItsOwnServicesPage) {
@@ -142,13 +142,13 @@ TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensIts
     Gtk::Window window;
     window.set_child(*stage);
     EXPECT_FALSE(stage->showsFindBar());
-    vm->openFindBar();
+    vm->pageCommands().openFindBar();
     EXPECT_TRUE(stage->showsFindBar());
-    vm->closeFindBar();
+    vm->pageCommands().closeFindBar();
     EXPECT_FALSE(stage->showsFindBar());
 
     // Shown in the second pane for B, the card acts on B, not on the selected service.
-    vm->openInSplitView(b.id);
+    vm->splitView().openInSplitView(b.id);
     pool->pageAddresses[a.id] = "https://a.example/now";
     pool->pageAddresses[b.id] = "https://b.example/now";
     auto* card = KavoStageOverlays::errorOverlay(*vm, b, "The server stopped answering.");

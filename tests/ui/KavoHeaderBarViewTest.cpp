@@ -163,7 +163,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               "Do Not Disturb until " + until + " — click to resume, right-click for timer");
     click(header().bellButton());
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     choose(header(), header().bellMenu(), "Silence Until Turned Off");
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
 
@@ -253,10 +253,10 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     ASSERT_TRUE(bar().splitToggle().get_visible());
     EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Open Side-by-Side Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
-    EXPECT_TRUE(vm->secondaryService());
+    EXPECT_TRUE(vm->splitView().secondaryService());
     EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Close Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
-    EXPECT_FALSE(vm->secondaryService());
+    EXPECT_FALSE(vm->splitView().secondaryService());
 
     // The tools' popover is made on the first opening, with the model of the moment, and follows it after.
     auto& tools = bar().toolsMenuButton();
@@ -271,9 +271,9 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
                                         "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
                                         "Open in Browser", "Service Settings…"}));
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_TRUE(vm->showFindBar().get());
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_FALSE(vm->showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
     EXPECT_TRUE(vm->selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
@@ -381,7 +381,7 @@ TEST_F(KavoHeaderBarViewTest, TheMenusAreMadeWhenTheyFirstOpenAndTheirItemsAct) 
     EXPECT_TRUE(iterateMainContextUntil([&] { return reloads == 1; }));
     openAndChoose(
         bell, 3, [&] { return popoverOf(bell); }, "Snooze 1 Hour");
-    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->dndSnoozeUntil().get().has_value(); }));
+    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }));
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
 
     // Opened again, each shows the popover it made the first time.

@@ -19,15 +19,18 @@ protected:
     // The slots on every signal of the workspace the window's views show, and on the credits account's.
     std::size_t slotsListening(const VornCreditsAccountStore& credits) const {
         return vm->services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
-               vm->selectedServiceID().signalChanged().size() + vm->secondaryServiceID().signalChanged().size() +
-               vm->splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
+               vm->selectedServiceID().signalChanged().size() +
+               vm->splitView().secondaryServiceID().signalChanged().size() +
+               vm->splitView().splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
                vm->notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
                vm->showCatalogSheet().signalChanged().size() + vm->editingService().signalChanged().size() +
                vm->showSettingsSheet().signalChanged().size() + vm->showQuickSwitcher().signalChanged().size() +
-               vm->showFindBar().signalChanged().size() + vm->findMatchFound().signalChanged().size() +
+               vm->pageCommands().showFindBar().signalChanged().size() +
+               vm->pageCommands().findMatchFound().signalChanged().size() +
                vm->isPrivacyLocked().signalChanged().size() + vm->isAppInactive().signalChanged().size() +
-               vm->privacyUnlockProblem().signalChanged().size() + vm->toast().signalChanged().size() +
-               vm->humanAttentionBanner().signalChanged().size() + vm->dndSnoozeUntil().signalChanged().size() +
+               vm->privacyUnlocking().privacyUnlockProblem().signalChanged().size() +
+               vm->toast().signalChanged().size() + vm->humanAttentionBanner().signalChanged().size() +
+               vm->doNotDisturb().dndSnoozeUntil().signalChanged().size() +
                vm->feedFilterServiceID().signalChanged().size() + vm->feedUnreadOnly().signalChanged().size() +
                vm->feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
     }
@@ -44,7 +47,7 @@ TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTh
         ASSERT_TRUE(shown.show(*vm, scheduler));
         // The split stage, the feed drawer, the quick switcher and the settings sheet, each built on first need.
         vm->selectService(a.id, true);
-        vm->toggleSplitView();
+        vm->splitView().toggleSplitView();
         vm->toggleFeedPanel();
         vm->toggleQuickSwitcher();
         vm->showSettings();

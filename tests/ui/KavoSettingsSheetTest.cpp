@@ -164,7 +164,7 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     EXPECT_TRUE(showsLabel(*sheet, "Until " + vm->dndSnoozeEndTimeFormatted().value_or("?")));
     switchNamed("Do Not Disturb (silence all native alerts)").set_active(false);
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->dndSnoozeUntil().get().has_value());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get().has_value());
     controlNamed<Gtk::SpinButton>(*sheet, "Keep at most this many feed items:")->set_value(500);
     EXPECT_EQ(savedSettings().maxFeedItems, 500);
     click(*buttonNamed(*sheet, "Clear Feed History"));

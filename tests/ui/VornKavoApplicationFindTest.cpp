@@ -83,11 +83,11 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
             {"the word is found",
              [&vm, started = false]() mutable {
                  if (!std::exchange(started, true)) {
-                     vm.openFindBar();
-                     vm.setFindQuery("needle");
-                     vm.performFind(false);
+                     vm.pageCommands().openFindBar();
+                     vm.pageCommands().setFindQuery("needle");
+                     vm.pageCommands().performFind(false);
                  }
-                 return vm.findMatchFound().get() == std::optional(true);
+                 return vm.pageCommands().findMatchFound().get() == std::optional(true);
              }},
             {"the match is drawn",
              [window, frames = std::function<bool()>()]() mutable {

@@ -143,7 +143,7 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
                            [&, started = false]() mutable {
                                if (!started) {
                                    vm.selectService(mail.id, true);
-                                   vm.openInSplitView(chat.id);
+                                   vm.splitView().openInSplitView(chat.id);
                                }
                                started = true;
                                return stage.mode() == KavoWebStageView::Mode::split &&

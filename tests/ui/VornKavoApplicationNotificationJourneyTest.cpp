@@ -199,13 +199,13 @@ TEST(VornKavoApplication, ABackgroundMessageReachesEveryPlaceTheUserLooksAndDoNo
             {"the bell's menu snoozes for 30 minutes",
              [&vm, root] {
                  gtk_widget_activate_action(GTK_WIDGET(root()->header().bellButton().gobj()), "header.snooze", "i", 30);
-                 return vm.settings().get().doNotDisturb && vm.dndSnoozeUntil().get().has_value();
+                 return vm.settings().get().doNotDisturb && vm.doNotDisturb().dndSnoozeUntil().get().has_value();
              }},
             {"another message arrives silently", messageArrives("Carol", "Release is out")},
             {"a click on the bell ends the snooze",
              [&vm, root] {
                  click(root()->header().bellButton());
-                 return !vm.settings().get().doNotDisturb && !vm.dndSnoozeUntil().get().has_value();
+                 return !vm.settings().get().doNotDisturb && !vm.doNotDisturb().dndSnoozeUntil().get().has_value();
              }},
             {"a message after the quiet time is shown again", messageArrives("Dave", "Coffee?")},
             {"the desktop showed the first and the last message only",

@@ -111,15 +111,15 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
                  if (!std::exchange(started, true)) {
                      vm.lockPrivacy();
                      const auto used = pam.useInNewPrograms();
-                     vm.unlockPrivacyWithBiometrics(KavoOwnerPassword("the owner's password"));
+                     vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("the owner's password"));
                  }
                  return std::filesystem::exists(pam.blockedPids());
              }},
             {"all four are still under way",
              [&vm, &account] {
                  return vm.aiChatViewModel().isRunning() && account.state().get().isSigningIn &&
-                        KavoFaviconLoader::searchesInFlight() >= 1 && !vm.privacyUnlockProblem().get() &&
-                        vm.isPrivacyLocked().get();
+                        KavoFaviconLoader::searchesInFlight() >= 1 &&
+                        !vm.privacyUnlocking().privacyUnlockProblem().get() && vm.isPrivacyLocked().get();
              }},
         };
     });

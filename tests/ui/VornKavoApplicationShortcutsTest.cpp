@@ -149,7 +149,9 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
         };
         const auto zoom = [&vm] { return vm.selectedService() ? vm.selectedService()->zoomLevel : 0.0; };
-        const auto findQuery = [&vm] { return vm.showFindBar().get() ? vm.findQuery().get() : "<closed>"; };
+        const auto findQuery = [&vm] {
+            return vm.pageCommands().showFindBar().get() ? vm.pageCommands().findQuery().get() : "<closed>";
+        };
         // Types `chord` once a window of the application has the keyboard, then waits for `done`. The
         // display runs no window manager: when a sheet closes, nobody gives the main window the
         // keyboard back, so the test does.
@@ -258,9 +260,10 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                 "Zoom In", [=] { return zoom() > 1.15 && zoom() < 1.25; }, 1),
             shortcut("Zoom Out", [=] { return zoom() > 1.05 && zoom() < 1.15; }),
             shortcut("Actual Size", [=] { return zoom() == 1.0; }),
-            shortcut("Open Side-by-Side Split View", [&vm, two] { return vm.secondaryServiceID().get() == two.id; }),
+            shortcut("Open Side-by-Side Split View",
+                     [&vm, two] { return vm.splitView().secondaryServiceID().get() == two.id; }),
             shortcut(
-                "Open Side-by-Side Split View", [&vm] { return !vm.secondaryServiceID().get(); }, 1),
+                "Open Side-by-Side Split View", [&vm] { return !vm.splitView().secondaryServiceID().get(); }, 1),
             shortcut("Toggle Compact Sidebar", [=] { return settings().compactSidebar; }),
             shortcut("Toggle Compact Sidebar", [=] { return !settings().compactSidebar; }),
             shortcut("Sleep Inactive Services",

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoFeedModel.hpp"
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/KavoSplitViewModel.hpp"
+#include "kit/System/Clock.hpp"
+
+namespace vorn {
+
+// Opening, closing and swapping split view: the rules that tie the second pane to the selection,
+// the service list, the pages, the feed and the services' idle clocks.
+class KavoSplitViewCommands final : public KavoSplitViewControl {
+public:
+    struct Parts {
+        KavoSplitViewModel& splitView;
+        const KavoServiceListModel& serviceList;
+        KavoSelectionModel& selection;
+        KavoSettingsModel& settings;
+        KavoRuntimeStatesModel& runtime;
+        KavoFeedModel& feed;
+        KavoBannersModel& banners;
+        KavoWebViewPoolInterface& pool;
+        const Clock& clock;
+        // Wakes a service as the workspace does.
+        std::function<void(const KavoServiceInstance&)> wake;
+    };
+
+    explicit KavoSplitViewCommands(Parts parts);
+
+    const Published<std::optional<VornUUID>>& secondaryServiceID() const override {
+        return parts_.splitView.secondaryServiceID;
+    }
+    const Published<double>& splitRatio() const override { return parts_.splitView.splitRatio; }
+    std::optional<KavoServiceInstance> secondaryService() const override;
+    void toggleSplitView() override;
+    void openInSplitView(const VornUUID& serviceID) override;
+    void closeSplitView() override;
+    void swapSplitPanes() override;
+    void reloadSecondaryPane() override;
+    void setSplitRatio(double ratio) override;
+
+private:
+    void warnSplitViewNeedsTwoServices();
+
+    Parts parts_;
+};
+
+}  // namespace vorn
