@@ -135,7 +135,8 @@ void KavoAgentChatToolExecutor::lookUpExternally(const Arguments& arguments, Don
         bool running = false;
         std::optional<tl::expected<std::string, SprandelBridgeError>> lookup;
     };
-    BackgroundWork::run<Outcome>(
+    auto answer = std::make_shared<Done>(std::move(done));
+    const auto started = BackgroundWork::run<Outcome>(
         [bridge = agentBrowser_, url] {
             Outcome outcome;
             outcome.running = bridge.checkHealth().running;
@@ -143,7 +144,8 @@ void KavoAgentChatToolExecutor::lookUpExternally(const Arguments& arguments, Don
             if (outcome.running) outcome.lookup = bridge.ephemeralWebLookup(url, lookupAgentID);
             return outcome;
         },
-        [this, alive = std::weak_ptr<bool>(alive_), done = std::move(done)](Outcome outcome) {
+        [this, alive = std::weak_ptr<bool>(alive_), answer](Outcome outcome) {
+            const auto& done = *answer;
             if (!outcome.running) {
                 const std::string english =
                     "Sprandel is not running on 127.0.0.1:47891. Open Sprandel to delegate external web lookups.";
@@ -155,6 +157,7 @@ void KavoAgentChatToolExecutor::lookUpExternally(const Arguments& arguments, Don
             if (!*outcome.lookup) return done({false, outcome.lookup->error().localizedDescription(), false});
             done({true, std::move(**outcome.lookup), false});
         });
+    if (!started) (*answer)({false, started.error().describe(), false});
 }
 
 }  // namespace vorn

@@ -12,7 +12,7 @@ namespace vorn {
 class KavoSprandelHealthProbe final : public KavoAgentBrowserHealth {
 public:
     explicit KavoSprandelHealthProbe(SprandelBridge bridge = SprandelBridge::shared()) : bridge_(std::move(bridge)) {}
-    void checkHealth(std::function<void(bool running)> completion) override;
+    void checkHealth(std::function<void(Answer running)> completion) override;
 
 private:
     SprandelBridge bridge_;

@@ -95,10 +95,12 @@ void KavoControlAPIRouter::answerHealth(Respond respond) {
     };
     const auto now = clock_.monotonicNow();
     if (cachedBrowserCheckedAt_ && now - *cachedBrowserCheckedAt_ <= healthCacheLifetime) return answer();
-    browser_.checkHealth([this, alive = std::weak_ptr<bool>(alive_), now, answer = std::move(answer)](bool running) {
+    browser_.checkHealth([this, alive = std::weak_ptr<bool>(alive_), now,
+                          answer = std::move(answer)](const KavoAgentBrowserHealth::Answer& running) {
         if (alive.expired()) return;
-        cachedBrowserConnected_ = running;
-        cachedBrowserCheckedAt_ = now;
+        // A check that could not run is no answer to keep: the next request asks again.
+        cachedBrowserConnected_ = running.value_or(false);
+        if (running) cachedBrowserCheckedAt_ = now;
         answer();
     });
 }

@@ -6,6 +6,7 @@
 #include "core/Models/KavoSettings.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -229,14 +230,16 @@ void KavoAIChatViewModel::clearBYOAPIKey(std::function<void()> done) {
 }
 
 void KavoAIChatViewModel::refreshSprandelStatus(std::function<void()> done) {
-    BackgroundWork::run<SprandelBridge::Health>(
-        [bridge = agentBrowser_] { return bridge.checkHealth(); },
-        [this, alive = std::weak_ptr<bool>(alive_), done = std::move(done)](SprandelBridge::Health health) {
-            if (!alive.lock()) return;
-            sprandelConnected_.set(health.running);
-            sprandelVersion_.set(health.version);
-            if (done) done();
-        });
+    auto show = [this, alive = std::weak_ptr<bool>(alive_), done = std::move(done)](SprandelBridge::Health health) {
+        if (!alive.lock()) return;
+        sprandelConnected_.set(health.running);
+        sprandelVersion_.set(health.version);
+        if (done) done();
+    };
+    const auto started =
+        BackgroundWork::run<SprandelBridge::Health>([bridge = agentBrowser_] { return bridge.checkHealth(); }, show);
+    // Unchecked counts as not connected: the assistant then offers no agent browser.
+    if (!started) MainThread::post([show] { show({}); });
 }
 
 std::vector<VornAgentToolDefinition> KavoAIChatViewModel::agentTools() { return KavoAgentChatTools::definitions(); }

@@ -5,6 +5,7 @@
 
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/System/VornBinaryLocator.hpp"
 #include "kit/System/VornProcessRunner.hpp"
 
@@ -34,7 +35,8 @@ void KavoMCPAgentRegistration::registerAgents(
         completion(Outcome::commandCopied, command);
         return;
     }
-    BackgroundWork::run<Outcome>(
+    auto finish = [completion = std::move(completion), command](Outcome outcome) { completion(outcome, command); };
+    const auto started = BackgroundWork::run<Outcome>(
         [script] {
             VornProcessRun run;
             run.executable = "/usr/bin/env";
@@ -45,7 +47,9 @@ void KavoMCPAgentRegistration::registerAgents(
             // A launcher that could not start counts as a failed registration: the user is told what to add.
             return result && result->exitCode == 0 ? Outcome::registered : Outcome::scriptFailed;
         },
-        [completion = std::move(completion), command](Outcome outcome) { completion(outcome, command); });
+        finish);
+    // A script that could not start is a failed registration too: the toast tells what to add by hand.
+    if (!started) MainThread::post([finish] { finish(Outcome::scriptFailed); });
 }
 
 KavoMCPAgentRegistration::Toast KavoMCPAgentRegistration::toast(Outcome outcome, const std::string& command,

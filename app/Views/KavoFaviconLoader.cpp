@@ -16,6 +16,7 @@
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
 namespace {
@@ -43,16 +44,30 @@ public:
     CountedSearch(const CountedSearch&) = delete;
     CountedSearch& operator=(const CountedSearch&) = delete;
 };
+
+// A site's search and the loaders waiting for it: one search per site, whoever asks. A search
+// dropped with the workers leaves its entry behind, expired.
+struct SiteSearch {
+    std::weak_ptr<CountedSearch> running;
+    std::vector<std::weak_ptr<KavoFaviconLoader>> waiting;
+};
+std::unordered_map<std::string, SiteSearch>& siteSearches() {
+    static std::unordered_map<std::string, SiteSearch> searches;
+    return searches;
+}
+// A search may wait out two slow addresses: a burst of them at start leaves the other work room.
+constexpr BackgroundWork::Lane searchLane{3};
+
 std::filesystem::path& cacheFolder() {
     static std::filesystem::path folder =
         std::filesystem::path(g_get_user_data_dir()) / "Quillmere" / "VornKavo" / "favicons";
     return folder;
 }
 
-using TexturePtr = std::unique_ptr<GdkTexture, decltype(&g_object_unref)>;
-
 // The texture as large as a logo draws it at most, its shape kept: the memory cache holds it for
 // the whole run, and sites send icons of 180 or 512 pixels a side.
+using TexturePtr = std::unique_ptr<GdkTexture, decltype(&g_object_unref)>;
+
 TexturePtr fittedToTheLargestLogo(TexturePtr texture) {
     const int width = gdk_texture_get_width(texture.get());
     const int height = gdk_texture_get_height(texture.get());
@@ -138,6 +153,10 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
         return;
     }
     if (failedSites().count(*site)) return;
+    if (auto search = siteSearches().find(*site); search != siteSearches().end() && !search->second.running.expired()) {
+        search->second.waiting.push_back(weak_from_this());
+        return;
+    }
     const auto file = KavoFaviconRules::cacheFile(cacheFolder(), *site);
     if (auto stored = readWholeFile(file)) {
         if (auto decoded = decodeAcceptable(*stored)) {
@@ -147,19 +166,35 @@ void KavoFaviconLoader::loadIfNeeded(const std::string& urlString) {
             return;
         }
     }
-    // The search completes on the main loop and keeps the loader alive until then, even when its
-    // view is gone.
-    BackgroundWork::run<TexturePtr>(
+    auto counted = std::make_shared<CountedSearch>();
+    siteSearches()[*site] = SiteSearch{counted, {weak_from_this()}};
+    const auto started = BackgroundWork::run<TexturePtr>(
         [candidates = KavoFaviconRules::candidateAddresses(urlString), file] { return search(candidates, file); },
-        [self = shared_from_this(), site = *site, counted = std::make_shared<CountedSearch>()](TexturePtr texture) {
-            if (!texture) {
-                failedSites().insert(site);
-                return;
-            }
-            auto image = Glib::wrap(texture.release());
-            memoryCache()[site] = image;
-            self->publish(image);
-        });
+        [site = *site, counted = std::move(counted)](TexturePtr texture) {
+            searchEnded(site, texture ? Glib::wrap(texture.release()) : Glib::RefPtr<Gdk::Texture>());
+        },
+        nullptr, &searchLane);
+    if (started) return;
+    // The logo keeps its symbol; a later load of the site tries again.
+    siteSearches().erase(*site);
+    loadedSite_.reset();
+    VornAppLogger::shared("VornKavo")
+        .warn("No favicon search for " + *site + ": " + started.error().systemMessage, "favicon");
+}
+
+void KavoFaviconLoader::searchEnded(const std::string& site, const Glib::RefPtr<Gdk::Texture>& image) {
+    const auto ended = siteSearches().extract(site);
+    if (!image) {
+        failedSites().insert(site);
+        return;
+    }
+    memoryCache()[site] = image;
+    if (ended.empty()) return;
+    for (const auto& weak : ended.mapped().waiting) {
+        // A loader gone, or moved on to another site, takes no image.
+        const auto loader = weak.lock();
+        if (loader && loader->loadedSite_ == site) loader->publish(image);
+    }
 }
 
 }  // namespace vorn

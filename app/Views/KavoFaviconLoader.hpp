@@ -13,7 +13,8 @@ namespace vorn {
 
 // Finds a site's icon for a service logo: the process-wide memory cache, then the disk cache in
 // the store's `favicons/` folder, then two fixed addresses on the site (host and port) fetched on a
-// background worker. Main thread only; results come back through the main loop.
+// background worker. A site has one search at a time: a loader that asks while it runs waits for
+// its result. Main thread only; results come back through the main loop.
 class KavoFaviconLoader : public std::enable_shared_from_this<KavoFaviconLoader> {
 public:
     static std::shared_ptr<KavoFaviconLoader> create();
@@ -32,6 +33,8 @@ public:
 
 private:
     KavoFaviconLoader() = default;
+    // Hands the search's icon, none when it found nothing, to the loaders still showing the site.
+    static void searchEnded(const std::string& site, const Glib::RefPtr<Gdk::Texture>& image);
     void publish(const Glib::RefPtr<Gdk::Texture>& image);
 
     Glib::RefPtr<Gdk::Texture> image_;

@@ -185,13 +185,17 @@ Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {
 
 void KavoSettingsAIAgentTab::showAgentBrowser() {
     if (!browserLabel_) return;
-    showOn(*browserDot_, agentBrowserConnected_);
-    browserLabel_->set_text(agentBrowserConnected_ ? text("Sprandel Live", "Sprandel Bağlı")
-                                                   : text("Check Sprandel", "Sprandel Kontrol"));
+    const bool connected = agentBrowserConnected_.value_or(false);
+    showOn(*browserDot_, connected);
+    if (!agentBrowserConnected_)
+        browserLabel_->set_text(agentBrowserConnected_.error().describe());
+    else
+        browserLabel_->set_text(connected ? text("Sprandel Live", "Sprandel Bağlı")
+                                          : text("Check Sprandel", "Sprandel Kontrol"));
 }
 
 void KavoSettingsAIAgentTab::checkAgentBrowser() {
-    agentBrowser_.checkHealth([this, alive = std::weak_ptr<bool>(alive_)](bool running) {
+    agentBrowser_.checkHealth([this, alive = std::weak_ptr<bool>(alive_)](KavoAgentBrowserHealth::Answer running) {
         if (alive.expired()) return;
         agentBrowserConnected_ = running;
         showAgentBrowser();

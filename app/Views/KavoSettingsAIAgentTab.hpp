@@ -4,12 +4,12 @@
 
 #include <gtkmm/label.h>
 
+#include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {
 
-class KavoAgentBrowserHealth;
 class VornAIModelCatalogStore;
 class VornAIUnifiedSettingsCard;
 class VornCreditsAccountStore;
@@ -43,7 +43,7 @@ private:
     void showAgentBrowser();
 
     KavoAgentBrowserHealth& agentBrowser_;
-    bool agentBrowserConnected_ = false;
+    KavoAgentBrowserHealth::Answer agentBrowserConnected_ = false;
     Gtk::Box cardSlot_{Gtk::Orientation::VERTICAL};
     VornAIUnifiedSettingsCard* aiCard_ = nullptr;
     Gtk::Widget* listenerDot_ = nullptr;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <gio/gio.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "kit/System/Cancellation.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/System/Scheduler.hpp"
 
@@ -21,7 +20,7 @@ public:
 };
 
 // Races an engine answer against a time-out and against the page going away: whichever comes
-// first completes the caller, exactly once; the engine is then told through the cancellable to
+// first completes the caller, exactly once; the engine is then told through the cancellation to
 // drop its work and its late answer. The engine's callback keeps the race alive; the timer and
 // the pool hold it weakly.
 template <typename Result>
@@ -40,12 +39,8 @@ public:
         return race;
     }
 
-    ~KavoOneShot() override { g_object_unref(cancellable_); }
-    KavoOneShot(const KavoOneShot&) = delete;
-    KavoOneShot& operator=(const KavoOneShot&) = delete;
-
     // For the engine call; cancelled once the race is decided.
-    GCancellable* cancellable() const { return cancellable_; }
+    const Cancellation& cancellation() const { return cancellation_; }
     bool finished() const { return finished_; }
 
     void finish(Result result) {
@@ -62,19 +57,19 @@ public:
 
 private:
     KavoOneShot(Result abandoned, Completion completion)
-        : completion_(std::move(completion)), abandoned_(std::move(abandoned)), cancellable_(g_cancellable_new()) {}
+        : completion_(std::move(completion)), abandoned_(std::move(abandoned)) {}
 
     // True for the first outcome only; stops the timer and the engine.
     bool decide() {
         if (std::exchange(finished_, true)) return false;
         timer_.cancel();
-        g_cancellable_cancel(cancellable_);
+        cancellation_.cancel();
         return true;
     }
 
     Completion completion_;
     Result abandoned_;
-    GCancellable* cancellable_;
+    Cancellation cancellation_;
     TimerHandle timer_;
     bool finished_ = false;
 };

@@ -146,7 +146,7 @@ void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const 
         scheduler_, timeoutSeconds, tl::unexpected(KavoWebViewPoolError::scriptTimedOut(timeoutSeconds)),
         tl::unexpected(KavoWebViewPoolError::notResident()), std::move(completion));
     entry->trackEngineCall(race);
-    auto* cancellable = race->cancellable();
+    auto* cancellable = race->cancellation().cancellable();
     webkit_web_view_evaluate_javascript(entry->view, script.c_str(), static_cast<gssize>(script.size()),
                                         scriptWorld.empty() ? nullptr : scriptWorld.c_str(), nullptr, cancellable,
                                         ExceptionBarrier::guarded<"webview-async", &evaluationAnswered>,
@@ -167,7 +167,7 @@ void KavoWebViewPool::captureScreenshot(const VornUUID& serviceID, double maxWid
         scheduler_, timeoutSeconds, tl::unexpected(KavoWebViewPoolError::screenshotTimedOut(timeoutSeconds)),
         tl::unexpected(KavoWebViewPoolError::notResident()), std::move(completion));
     entry->trackEngineCall(race);
-    auto* cancellable = race->cancellable();
+    auto* cancellable = race->cancellation().cancellable();
     webkit_web_view_get_snapshot(entry->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable,
                                  ExceptionBarrier::guarded<"webview-async", &snapshotAnswered>,
                                  new SnapshotCall{std::move(race), maxWidth, capturesDirectory, clock_.now()});

@@ -120,11 +120,13 @@ tl::expected<std::string, SprandelBridgeError> SprandelBridge::ephemeralWebLooku
         return "Loaded " + url + " via Sprandel.";
     }();
     // The profile is released once the page has been read, whichever way that ended: a release sent
-    // earlier could delete the profile under the snapshot. Nobody waits for it.
-    BackgroundWork::start([bridge = *this, agentId] {
+    // earlier could delete the profile under the snapshot. Nobody waits for it, unless no worker can
+    // take it: then this call, which blocks anyway, releases the profile before it answers.
+    const auto release = [bridge = *this, agentId] {
         (void)bridge.call("/api/agent/release", "POST", json{{"agentId", agentId}, {"deleteProfile", true}},
                           lookupTimeout);
-    });
+    };
+    if (!BackgroundWork::start(release)) release();
     return lookup;
 }
 

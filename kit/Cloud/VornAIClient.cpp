@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAIChatExchange.hpp"
 #include "kit/Cloud/VornAIStreamLines.hpp"
 #include "kit/System/BackgroundWork.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/BoundedJson.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -238,18 +239,20 @@ std::shared_ptr<Cancellation> VornAIClient::complete(std::string systemPrompt, s
                                                      VornAIConfig config, std::optional<std::string> apiKey,
                                                      Completion completion) const {
     auto cancellation = std::make_shared<Cancellation>();
-    BackgroundWork::start(
+    auto finish = std::make_shared<Completion>(std::move(completion));
+    const auto started = BackgroundWork::start(
         [systemPrompt = std::move(systemPrompt), userPrompt = std::move(userPrompt), config = std::move(config),
-         apiKey = std::move(apiKey), cancellation, target = BillingTarget{account_, onBillingUpdate_},
-         completion = std::move(completion)]() mutable {
+         apiKey = std::move(apiKey), cancellation, target = BillingTarget{account_, onBillingUpdate_}, finish] {
             auto answer = std::make_shared<WholeAnswer>(
                 fetchWholeAnswer(systemPrompt, userPrompt, config, apiKey, target.account.get(), *cancellation));
-            BackgroundWork::deliver([answer, target = std::move(target), completion = std::move(completion)] {
+            BackgroundWork::deliver([answer, target, finish] {
                 target.deliver(answer->balance);
-                completion(std::move(answer->text));
+                (*finish)(std::move(answer->text));
             });
         },
         cancellation);
+    if (!started)
+        MainThread::post([finish, failure = VornAIFailure(started.error())] { (*finish)(tl::unexpected(failure)); });
     return cancellation;
 }
 
@@ -257,10 +260,11 @@ std::shared_ptr<Cancellation> VornAIClient::completeStreaming(std::string system
                                                               VornAIConfig config, std::optional<std::string> apiKey,
                                                               PieceHandler onPiece, StreamFinish onFinish) const {
     auto cancellation = std::make_shared<Cancellation>();
-    BackgroundWork::start(
+    auto finish = std::make_shared<StreamFinish>(std::move(onFinish));
+    const auto started = BackgroundWork::start(
         [systemPrompt = std::move(systemPrompt), userPrompt = std::move(userPrompt), config = std::move(config),
          apiKey = std::move(apiKey), cancellation, target = BillingTarget{account_, onBillingUpdate_},
-         onPiece = std::move(onPiece), onFinish = std::move(onFinish)]() mutable {
+         onPiece = std::move(onPiece), finish]() mutable {
             std::optional<VornAIFailure> failure;
             VornAIBillingBalance balance;
             auto request = VornAIChatExchange::makeRequest(config, apiKey, target.account.get(),
@@ -273,13 +277,13 @@ std::shared_ptr<Cancellation> VornAIClient::completeStreaming(std::string system
                 // No balance after a failure or a cancellation.
                 if (!failure && !cancellation->isCancelled()) balance = reader.balance();
             }
-            BackgroundWork::deliver(
-                [failure = std::move(failure), balance, target = std::move(target), onFinish = std::move(onFinish)] {
-                    target.deliver(balance);
-                    onFinish(failure);
-                });
+            BackgroundWork::deliver([failure = std::move(failure), balance, target = std::move(target), finish] {
+                target.deliver(balance);
+                (*finish)(failure);
+            });
         },
         cancellation);
+    if (!started) MainThread::post([finish, failure = VornAIFailure(started.error())] { (*finish)(failure); });
     return cancellation;
 }
 

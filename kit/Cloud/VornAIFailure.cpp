@@ -18,6 +18,7 @@ bool VornAIFailure::isCancelled() const {
 std::string VornAIFailure::localizedDescription(VornLanguage language) const {
     if (const auto* client = clientError()) return client->localizedDescription(language);
     if (const auto* transport = transportError()) return transport->localizedDescription(language);
+    if (const auto* work = std::get_if<BackgroundWorkError>(&value_)) return work->describe(language);
     return vornText("The request was cancelled.", "İstek iptal edildi.", language);
 }
 

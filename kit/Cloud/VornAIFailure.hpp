@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Cloud/VornAIClientError.hpp"
+#include "kit/System/BackgroundWorkError.hpp"
 #include "kit/System/VornTransportError.hpp"
 
 #include <variant>
@@ -8,7 +9,7 @@
 namespace vorn {
 
 // Why an AI request or an agent loop ended without an answer: the back end's or the client's
-// error, the transport's, or the caller's cancellation.
+// error, the transport's, a request that no worker could take, or the caller's cancellation.
 class VornAIFailure {
 public:
     struct Cancelled {
@@ -19,6 +20,7 @@ public:
     // A peer that answered without HTTP is the client's empty answer; every other transport error
     // stays as it is.
     VornAIFailure(VornTransportError error);
+    VornAIFailure(BackgroundWorkError error) : value_(std::move(error)) {}
     static VornAIFailure cancelled() { return VornAIFailure(Cancelled{}); }
 
     const VornAIClientError* clientError() const { return std::get_if<VornAIClientError>(&value_); }
@@ -31,7 +33,7 @@ public:
 
 private:
     explicit VornAIFailure(Cancelled marker) : value_(marker) {}
-    std::variant<VornAIClientError, VornTransportError, Cancelled> value_;
+    std::variant<VornAIClientError, VornTransportError, BackgroundWorkError, Cancelled> value_;
 };
 
 }  // namespace vorn

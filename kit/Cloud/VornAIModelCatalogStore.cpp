@@ -33,11 +33,10 @@ VornAIModelCatalogStore::VornAIModelCatalogStore(std::shared_ptr<VornAIModelRegi
       document_(VornAIModelRegistry::loadBundledFallback()),
       meta_(bundledMeta()) {}
 
-void VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
-    if (isSyncing_.get()) return;
-    setSyncing(true);
+tl::expected<void, BackgroundWorkError> VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
+    if (isSyncing_.get()) return {};
     // The registry's steps run one after another on a worker; each result is posted in order.
-    BackgroundWork::start(
+    auto started = BackgroundWork::start(
         [weak = weak_from_this(), registry = registry_, servers = localServers_, force, discoverLocal] {
             const auto hop = [weak](auto apply) {
                 BackgroundWork::deliver([weak, apply = std::move(apply)]() mutable {
@@ -60,6 +59,8 @@ void VornAIModelCatalogStore::refresh(bool force, bool discoverLocal) {
             }
             hop([](VornAIModelCatalogStore& store) { store.setSyncing(false); });
         });
+    if (started) setSyncing(true);
+    return started;
 }
 
 void VornAIModelCatalogStore::publish(VornAIModelCatalogDocument document, VornAIModelSyncMeta meta) {

@@ -4,7 +4,10 @@
 #include "kit/Cloud/VornAIModelCatalogDocument.hpp"
 #include "kit/Cloud/VornAIModelRegistry.hpp"
 #include "kit/Cloud/VornAIModelSyncMeta.hpp"
+#include "kit/System/BackgroundWorkError.hpp"
 #include "kit/Utilities/Published.hpp"
+
+#include <tl/expected.hpp>
 
 #include <memory>
 #include <string>
@@ -38,8 +41,9 @@ public:
     const Published<bool>& isSyncing() const { return isSyncing_; }
 
     // Loads the current catalog, syncs it when due (always with `force`), asks the local servers
-    // when `discoverLocal`, and publishes each result as it comes. Does nothing while a refresh runs.
-    void refresh(bool force, bool discoverLocal);
+    // when `discoverLocal`, and publishes each result as it comes. Does nothing while a refresh runs;
+    // fails, and changes nothing, when no worker can take it.
+    [[nodiscard]] tl::expected<void, BackgroundWorkError> refresh(bool force, bool discoverLocal);
 
 private:
     VornAIModelCatalogStore(std::shared_ptr<VornAIModelRegistry> registry, VornAILocalModelServers localServers);

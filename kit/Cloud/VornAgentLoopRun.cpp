@@ -2,6 +2,7 @@
 
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -37,7 +38,7 @@ VornAgentLoopRun::VornAgentLoopRun(VornAgentChatEngine::LoopRequest request,
 
 void VornAgentLoopRun::requestTurn() {
     if (cancellation_->isCancelled()) return finish(tl::unexpected(VornAIFailure::cancelled()));
-    BackgroundWork::start(
+    const auto started = BackgroundWork::start(
         [self = shared_from_this()] {
             auto outcome = std::make_shared<VornAgentChatTurn::Outcome>(
                 VornAgentChatTurn::send(self->conversation_, self->tools_, self->request_.config, self->request_.apiKey,
@@ -45,6 +46,11 @@ void VornAgentLoopRun::requestTurn() {
             BackgroundWork::deliver([self, outcome] { self->turnArrived(std::move(*outcome)); });
         },
         cancellation_);
+    // Answered on the main loop, as a turn would be: the first turn is asked for before the caller has the run.
+    if (!started)
+        MainThread::post([self = shared_from_this(), failure = VornAIFailure(started.error())] {
+            self->finish(tl::unexpected(failure));
+        });
 }
 
 void VornAgentLoopRun::turnArrived(VornAgentChatTurn::Outcome outcome) {

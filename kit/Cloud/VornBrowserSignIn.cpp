@@ -74,19 +74,21 @@ void VornBrowserSignIn::redeem(std::string code, VornLoopbackCallbackServer::Rep
         return reply(VornSignInPage::of(VornSignInPage::Kind::rejectedCode, language), [] {});
     redeeming_ = true;
     deadline_.cancel();
-    BackgroundWork::run<VornCreditsResult<std::string>>(
+    const auto answer = [this, alive = alive_, language,
+                         reply = std::move(reply)](VornCreditsResult<std::string> token) {
+        if (!*alive) return;
+        // Written before the outcome moves into the callback.
+        const auto page = redemptionPage(token, language);
+        reply(page, [this, alive, token = std::move(token)]() mutable {
+            if (*alive) finish(std::move(token));
+        });
+    };
+    const auto started = BackgroundWork::run<VornCreditsResult<std::string>>(
         [manager = manager_, code = std::move(code), verifier = verifier_, cancellation = redemption_] {
             return manager->redeemConnectCode(code, verifier, cancellation.get());
         },
-        [this, alive = alive_, language, reply = std::move(reply)](VornCreditsResult<std::string> token) {
-            if (!*alive) return;
-            // Written before the outcome moves into the callback.
-            const auto page = redemptionPage(token, language);
-            reply(page, [this, alive, token = std::move(token)]() mutable {
-                if (*alive) finish(std::move(token));
-            });
-        },
-        redemption_);
+        answer, redemption_);
+    if (!started) answer(tl::unexpected(VornCreditsFailure(started.error())));
 }
 
 void VornBrowserSignIn::finish(VornCreditsResult<std::string> outcome) {

@@ -6,6 +6,7 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <algorithm>
@@ -74,15 +75,20 @@ void VornCreditsAccountStore::update(Edit&& edit) {
     state_.modify(std::forward<Edit>(edit));
 }
 
-template <typename Result>
-void VornCreditsAccountStore::inBackground(std::function<Result(VornCreditsAccountManager&)> work,
-                                           std::function<void(VornCreditsAccountStore&, Result)> completion,
-                                           std::shared_ptr<Cancellation> cancellation) {
-    BackgroundWork::run<Result>([manager = manager_, work = std::move(work)] { return work(*manager); },
-                                [weak = weak_from_this(), completion = std::move(completion)](Result result) {
-                                    if (const auto self = weak.lock()) completion(*self, std::move(result));
-                                },
-                                std::move(cancellation));
+template <typename Value>
+void VornCreditsAccountStore::inBackground(
+    std::function<VornCreditsResult<Value>(VornCreditsAccountManager&)> work,
+    std::function<void(VornCreditsAccountStore&, VornCreditsResult<Value>)> completion,
+    std::shared_ptr<Cancellation> cancellation) {
+    using Result = VornCreditsResult<Value>;
+    auto complete = [weak = weak_from_this(), completion = std::move(completion)](Result result) {
+        if (const auto self = weak.lock()) completion(*self, std::move(result));
+    };
+    const auto started = BackgroundWork::run<Result>(
+        [manager = manager_, work = std::move(work)] { return work(*manager); }, complete, std::move(cancellation));
+    if (!started)
+        MainThread::post(
+            [complete, failure = VornCreditsFailure(started.error())] { complete(tl::unexpected(failure)); });
 }
 
 std::string VornCreditsAccountStore::portalBase() const {
@@ -155,7 +161,7 @@ void VornCreditsAccountStore::refresh(std::function<void()> done) {
     }
     update([](State& s) { s.isRefreshing = true; });
     inBackground<RefreshAnswers>(
-        [](VornCreditsAccountManager& manager) {
+        [](VornCreditsAccountManager& manager) -> VornCreditsResult<RefreshAnswers> {
             RefreshAnswers answers;
             answers.hasToken = manager.savedToken().has_value();
             if (!answers.hasToken) return answers;
@@ -163,10 +169,15 @@ void VornCreditsAccountStore::refresh(std::function<void()> done) {
             if (*answers.profile) answers.models = manager.fetchAvailableAIProviders(std::nullopt);
             return answers;
         },
-        [done = std::move(done)](VornCreditsAccountStore& self, RefreshAnswers answers) {
+        [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<RefreshAnswers> gathered) {
             const auto now = self.clock_.now();
             self.update([&](State& s) {
                 s.isRefreshing = false;
+                if (!gathered) {
+                    s.lastError = gathered.error().localizedDescription();
+                    return;
+                }
+                const auto& answers = *gathered;
                 if (!answers.hasToken) {
                     s.isSignedIn = false;
                     s.profile.reset();
@@ -205,14 +216,17 @@ void VornCreditsAccountStore::refreshIfStale(seconds maxAge, std::function<void(
         return;
     }
     // Another app or flow may have saved or removed the token since.
-    inBackground<bool>([](VornCreditsAccountManager& manager) { return manager.savedToken().has_value(); },
-                       [done = std::move(done)](VornCreditsAccountStore& self, bool hasToken) {
-                           if (hasToken != self.state_.get().isSignedIn) {
-                               self.refresh(done);
-                           } else if (done) {
-                               done();
-                           }
-                       });
+    inBackground<bool>(
+        [](VornCreditsAccountManager& manager) -> VornCreditsResult<bool> { return manager.savedToken().has_value(); },
+        [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<bool> hasToken) {
+            if (!hasToken) {
+                self.update([&](State& s) { s.lastError = hasToken.error().localizedDescription(); });
+            } else if (*hasToken != self.state_.get().isSignedIn) {
+                self.refresh(done);
+                return;
+            }
+            if (done) done();
+        });
 }
 
 void VornCreditsAccountStore::saveAppBudget(std::optional<std::string> app, std::optional<double> dailyLimitCredits,
@@ -224,7 +238,7 @@ void VornCreditsAccountStore::saveAppBudget(std::optional<std::string> app, std:
         return;
     }
     update([](State& s) { s.isSavingBudget = true; });
-    inBackground<VornCreditsResult<bool>>(
+    inBackground<bool>(
         [name = budgetAppName(app), dailyLimitCredits, monthlyLimitCredits,
          lowBalanceThresholdCredits](VornCreditsAccountManager& manager) {
             return manager
@@ -242,7 +256,7 @@ void VornCreditsAccountStore::deleteAppBudget(std::optional<std::string> app, st
         return;
     }
     update([](State& s) { s.isSavingBudget = true; });
-    inBackground<VornCreditsResult<bool>>(
+    inBackground<bool>(
         [name = budgetAppName(app)](VornCreditsAccountManager& manager) {
             return manager.deleteAppBudget(name, std::nullopt).map([] { return true; });
         },
@@ -285,11 +299,16 @@ void VornCreditsAccountStore::saveManualToken(const std::string& text, std::func
     }
     cancelPendingSignIn();
     inBackground<bool>(
-        [token](VornCreditsAccountManager& manager) {
+        [token](VornCreditsAccountManager& manager) -> VornCreditsResult<bool> {
             manager.saveToken(token);
             return true;
         },
-        [done = std::move(done)](VornCreditsAccountStore& self, bool) {
+        [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<bool> saved) {
+            if (!saved) {
+                self.update([&](State& s) { s.lastError = saved.error().localizedDescription(); });
+                if (done) done(false);
+                return;
+            }
             self.refresh([weak = self.weak_from_this(), done] {
                 const auto store = weak.lock();
                 if (done) done(store && store->state_.get().isSignedIn);
@@ -300,11 +319,16 @@ void VornCreditsAccountStore::saveManualToken(const std::string& text, std::func
 void VornCreditsAccountStore::signOut(std::function<void()> done) {
     cancelPendingSignIn();
     inBackground<bool>(
-        [](VornCreditsAccountManager& manager) {
+        [](VornCreditsAccountManager& manager) -> VornCreditsResult<bool> {
             manager.signOut();
             return true;
         },
-        [done = std::move(done)](VornCreditsAccountStore& self, bool) {
+        [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<bool> signedOut) {
+            if (!signedOut) {
+                self.update([&](State& s) { s.lastError = signedOut.error().localizedDescription(); });
+                if (done) done();
+                return;
+            }
             const auto now = self.clock_.now();
             self.update([now](State& s) {
                 s.isSignedIn = false;
@@ -377,7 +401,7 @@ void VornCreditsAccountStore::startOneClickSignIn() {
 void VornCreditsAccountStore::startDeviceSignIn() {
     const auto id = beginSignIn();
     auto transfer = activeSignIn_->transfer;
-    inBackground<VornCreditsResult<VornDeviceSignInStart>>(
+    inBackground<VornDeviceSignInStart>(
         [transfer, name = ownAppName()](VornCreditsAccountManager& manager) {
             return manager.startDeviceSignIn(name, transfer.get());
         },
@@ -413,7 +437,7 @@ void VornCreditsAccountStore::scheduleDevicePoll(std::shared_ptr<DevicePolling> 
 }
 
 void VornCreditsAccountStore::pollDevice(std::shared_ptr<DevicePolling> polling) {
-    inBackground<VornCreditsResult<VornDevicePollResult>>(
+    inBackground<VornDevicePollResult>(
         [polling](VornCreditsAccountManager& manager) {
             return manager.pollDeviceSignIn(polling->deviceCode, polling->transfer.get());
         },

@@ -107,10 +107,10 @@ private:
     // The given app trimmed, or the current app's name when it is absent or blank.
     std::string budgetAppName(const std::optional<std::string>& app) const;
     // Runs `work` on a worker (under `cancellation` when given) and `completion` on the main loop
-    // while the store still exists.
-    template <typename Result>
-    void inBackground(std::function<Result(VornCreditsAccountManager&)> work,
-                      std::function<void(VornCreditsAccountStore&, Result)> completion,
+    // while the store still exists; a call that no worker can take completes with that failure.
+    template <typename Value>
+    void inBackground(std::function<VornCreditsResult<Value>(VornCreditsAccountManager&)> work,
+                      std::function<void(VornCreditsAccountStore&, VornCreditsResult<Value>)> completion,
                       std::shared_ptr<Cancellation> cancellation = nullptr);
     void fetchProviders(std::function<void()> done);
     void finishBudgetChange(VornCreditsResult<bool> outcome, std::function<void(bool)> done);

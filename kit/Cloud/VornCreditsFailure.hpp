@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Cloud/VornCreditsError.hpp"
+#include "kit/System/BackgroundWorkError.hpp"
 #include "kit/System/VornTransportError.hpp"
 #include "kit/Utilities/JsonFields.hpp"
 
@@ -11,12 +12,14 @@
 namespace vorn {
 
 // Why a call to the credits gateway brought no result: the credits subsystem's own error, the
-// transport's (passed on unchanged), or an answer that did not decode as the record it owes.
+// transport's (passed on unchanged), an answer that did not decode as the record it owes, or a
+// call that no worker could take.
 class VornCreditsFailure {
 public:
     VornCreditsFailure(VornCreditsError error) : value_(std::move(error)) {}
     VornCreditsFailure(VornTransportError error) : value_(std::move(error)) {}
     VornCreditsFailure(JsonError decoding) : value_(std::move(decoding)) {}
+    VornCreditsFailure(BackgroundWorkError refused) : value_(std::move(refused)) {}
 
     const VornCreditsError* creditsError() const { return std::get_if<VornCreditsError>(&value_); }
     const VornTransportError* transportError() const { return std::get_if<VornTransportError>(&value_); }
@@ -29,7 +32,7 @@ public:
     std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
 
 private:
-    std::variant<VornCreditsError, VornTransportError, JsonError> value_;
+    std::variant<VornCreditsError, VornTransportError, JsonError, BackgroundWorkError> value_;
 };
 
 template <typename T>

@@ -159,18 +159,24 @@ void VornFeedbackSheetState::submit() {
     });
     VornFeedbackService::Note note{inputs_.appName, inputs_.version, state_.get().form, inputs_.language,
                                    inputs_.baseURL};
-    BackgroundWork::run<Outcome>([note = std::move(note)] { return VornFeedbackService::submit(note); },
-                                 [weak = weak_from_this()](Outcome outcome) {
-                                     const auto self = weak.lock();
-                                     if (!self) return;
-                                     self->update([&](State& s) {
-                                         s.isSubmitting = false;
-                                         if (outcome)
-                                             s.receipt = std::move(*outcome);
-                                         else
-                                             s.errorMessage = outcome.error().localizedDescription();
+    const auto started =
+        BackgroundWork::run<Outcome>([note = std::move(note)] { return VornFeedbackService::submit(note); },
+                                     [weak = weak_from_this()](Outcome outcome) {
+                                         const auto self = weak.lock();
+                                         if (!self) return;
+                                         self->update([&](State& s) {
+                                             s.isSubmitting = false;
+                                             if (outcome)
+                                                 s.receipt = std::move(*outcome);
+                                             else
+                                                 s.errorMessage = outcome.error().localizedDescription();
+                                         });
                                      });
-                                 });
+    if (started) return;
+    update([&](State& s) {
+        s.isSubmitting = false;
+        s.errorMessage = started.error().describe();
+    });
 }
 
 void VornFeedbackSheetState::startOver() {

@@ -5,38 +5,56 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace vorn {
 namespace {
 
-struct Worker {
-    std::shared_ptr<Cancellation> cancellation;
-    // Raised only by stopAll, which leaves the worker no time for grace periods.
-    std::shared_ptr<Cancellation> stop = std::make_shared<Cancellation>();
-    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread;
-};
-
 // Counts the stops; a worker or a result from an earlier count belongs to stopped work.
 std::atomic<std::uint64_t> stops{0};
 thread_local std::optional<std::uint64_t> workerStop;
 
+struct Task {
+    std::function<void()> work;
+    std::shared_ptr<Cancellation> cancellation;
+    // Raised only by stopAll, which leaves the work no time for grace periods.
+    std::shared_ptr<Cancellation> stopped;
+    std::uint64_t stop = 0;
+    const BackgroundWork::Lane* lane = nullptr;
+};
+
+struct Worker {
+    std::thread thread;
+    // The cancellation of the task it runs; none between tasks. Under the registry's lock.
+    std::shared_ptr<Cancellation> running;
+    bool finished = false;
+};
+
 struct Registry {
     std::mutex mutex;
+    // Under `mutex`: the workers not yet joined, the work not yet taken, the bound, and the
+    // cancellation that the next stop raises for all work started before it.
     std::list<Worker> workers;
+    std::size_t working = 0;
+    std::deque<Task> queue;
+    std::unordered_map<const BackgroundWork::Lane*, std::size_t> runningInLane;
+    std::size_t bound = BackgroundWork::defaultWorkerBound;
+    std::shared_ptr<Cancellation> nextStop = std::make_shared<Cancellation>();
 
     // Joins the workers that have ended; under the lock.
     void reapFinished() {
         for (auto it = workers.begin(); it != workers.end();) {
-            if (!it->finished->load()) {
+            if (!it->finished) {
                 ++it;
                 continue;
             }
@@ -45,20 +63,88 @@ struct Registry {
         }
     }
 
-    void stopAll() {
-        ++stops;
-        // A worker may start another before it sees its cancellation; that one goes in the next round.
+    tl::expected<void, BackgroundWorkError> start(Task task) {
+        std::unique_lock lock(mutex);
+        reapFinished();
+        queue.push_back(std::move(task));
+        if (working >= bound && working > 0) return {};
+        auto& worker = workers.emplace_back();
+        try {
+            if (bound == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            worker.thread = std::thread([this, &worker] { serve(worker); });
+            ++working;
+            return {};
+        } catch (const std::system_error& failure) {
+            workers.pop_back();
+            // A running worker takes the work later.
+            if (working > 0) return {};
+            auto refused = std::move(queue.back());
+            queue.pop_back();
+            lock.unlock();
+            return tl::unexpected(BackgroundWorkError{failure.what()});
+        }
+    }
+
+    // Under the lock: the first queued work whose lane has room. Work left behind in a full lane is
+    // taken by that lane's workers when they are done.
+    std::optional<Task> takeNext() {
+        const auto next = std::find_if(queue.begin(), queue.end(), [this](const Task& task) {
+            return !task.lane || runningInLane[task.lane] < task.lane->limit;
+        });
+        if (next == queue.end()) return std::nullopt;
+        auto task = std::move(*next);
+        queue.erase(next);
+        if (task.lane) ++runningInLane[task.lane];
+        return task;
+    }
+
+    // A worker's thread: takes queued work until there is none it may take.
+    void serve(Worker& self) {
+        pthread_setname_np(pthread_self(), "vorn-worker");
+        const BackgroundWork::Lane* lane = nullptr;
         for (;;) {
-            std::list<Worker> stopping;
+            std::optional<Task> task;
             {
                 const std::lock_guard lock(mutex);
+                if (lane) --runningInLane[lane];
+                self.running.reset();
+                task = takeNext();
+                if (!task) {
+                    self.finished = true;
+                    --working;
+                    return;
+                }
+                lane = task->lane;
+                self.running = task->cancellation;
+            }
+            if (task->stop == stops.load()) runAsWorker(*task);
+        }
+    }
+
+    static void runAsWorker(const Task& task) {
+        const Cancellation::WorkerScope scope(*task.cancellation, *task.stopped);
+        const auto outer = std::exchange(workerStop, task.stop);
+        ExceptionBarrier::run("background-work", task.work);
+        workerStop = outer;
+    }
+
+    void stopAll() {
+        ++stops;
+        // A worker may start another piece before it sees its cancellation; that one goes in the next round.
+        for (;;) {
+            std::list<Worker> stopping;
+            std::deque<Task> dropped;
+            {
+                const std::lock_guard lock(mutex);
+                dropped.swap(queue);
+                for (auto& worker : workers)
+                    if (worker.running) worker.running->cancel();
+                nextStop->cancel();
+                nextStop = std::make_shared<Cancellation>();
                 stopping.swap(workers);
             }
-            if (stopping.empty()) break;
-            for (auto& worker : stopping) {
-                worker.cancellation->cancel();
-                worker.stop->cancel();
-            }
+            if (stopping.empty() && dropped.empty()) break;
+            dropped.clear();
             for (auto& worker : stopping) worker.thread.join();
         }
         dropDeliveries();
@@ -103,41 +189,21 @@ Registry& registry() {
     return shared;
 }
 
-void runAsWorker(const std::function<void()>& work, const Cancellation& cancellation, const Cancellation& stopped,
-                 std::uint64_t stop) {
-    const Cancellation::WorkerScope scope(cancellation, stopped);
-    const auto outer = std::exchange(workerStop, stop);
-    ExceptionBarrier::run("background-work", work);
-    workerStop = outer;
-}
-
 }  // namespace
 
-void BackgroundWork::start(std::function<void()> work, std::shared_ptr<Cancellation> cancellation) {
+tl::expected<void, BackgroundWorkError> BackgroundWork::start(std::function<void()> work,
+                                                              std::shared_ptr<Cancellation> cancellation,
+                                                              const Lane* lane) {
     const auto stop = stops.load();
-    if (workerStop && *workerStop != stop) return;
-    if (!cancellation) cancellation = std::make_shared<Cancellation>();
-    auto shared = std::make_shared<std::function<void()>>(std::move(work));
+    if (workerStop && *workerStop != stop) return {};
+    auto& shared = registry();
+    Task task{std::move(work), cancellation ? std::move(cancellation) : std::make_shared<Cancellation>(), nullptr, stop,
+              lane};
     {
-        auto& workers = registry();
-        const std::lock_guard lock(workers.mutex);
-        workers.reapFinished();
-        Worker worker;
-        worker.cancellation = cancellation;
-        try {
-            worker.thread =
-                std::thread([shared, cancellation, stopped = worker.stop, stop, finished = worker.finished] {
-                    pthread_setname_np(pthread_self(), "vorn-worker");
-                    runAsWorker(*shared, *cancellation, *stopped, stop);
-                    finished->store(true);
-                });
-            workers.workers.push_back(std::move(worker));
-            return;
-        } catch (const std::system_error&) {
-        }
+        const std::lock_guard lock(shared.mutex);
+        task.stopped = shared.nextStop;
     }
-    const Cancellation neverStopped;
-    runAsWorker(*shared, *cancellation, neverStopped, stop);
+    return shared.start(std::move(task));
 }
 
 void BackgroundWork::deliver(std::function<void()> fn) {
@@ -150,6 +216,12 @@ void BackgroundWork::deliver(std::function<void()> fn) {
 }
 
 void BackgroundWork::stopAll() { registry().stopAll(); }
+
+void BackgroundWork::setWorkerBound(std::size_t bound) {
+    auto& shared = registry();
+    const std::lock_guard lock(shared.mutex);
+    shared.bound = bound;
+}
 
 std::size_t BackgroundWork::unjoined() {
     auto& shared = registry();

@@ -128,8 +128,9 @@ void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::ve
     run.arguments = std::move(arguments);
     run.captureFullStdout = true;
     run.cancellation = token;
-    BackgroundWork::start(
-        [run = std::move(run), binaryName, watchdog, done = std::move(done)]() mutable {
+    auto finish = std::make_shared<Completion>(std::move(done));
+    const auto started = BackgroundWork::start(
+        [run = std::move(run), binaryName, watchdog, finish]() mutable {
             const auto outcome = VornProcessRunner::run(run);
             VornSuiteCommandResult result;
             result.transport = VornSuiteCommandTransport::cli(binaryName);
@@ -143,13 +144,21 @@ void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::ve
                 result.exitCode = -1;
                 result.stderrText = result.summary = outcome.error().describe();
             }
-            BackgroundWork::deliver(
-                [watchdog = std::move(watchdog), done = std::move(done), result = std::move(result)] {
-                    watchdog->cancel();
-                    done(result);
-                });
+            BackgroundWork::deliver([watchdog = std::move(watchdog), finish, result = std::move(result)] {
+                watchdog->cancel();
+                (*finish)(result);
+            });
         },
         token);
+    if (started) return;
+    watchdog->cancel();
+    VornSuiteCommandResult refused{false,
+                                   -1,
+                                   {},
+                                   binaryName + " CLI could not start: " + started.error().systemMessage,
+                                   VornSuiteCommandTransport::cli(binaryName),
+                                   started.error().describe()};
+    MainThread::post([finish, refused = std::move(refused)] { (*finish)(refused); });
 }
 
 std::string VornSuiteCLIBridge::extractSummary(const std::string& stdoutText, const std::string& stderrText,

@@ -29,8 +29,10 @@ VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
     // Each time the card shows, a stale account is refreshed; then the catalog is brought up to
     // date and the local servers are asked.
     signal_map().connect([this] {
-        inputs_.credits->refreshIfStale(std::chrono::seconds(300),
-                                        [catalog = inputs_.catalog] { catalog->refresh(false, true); });
+        inputs_.credits->refreshIfStale(std::chrono::seconds(300), [catalog = inputs_.catalog] {
+            // Shown by the update button's own try; the next showing tries again.
+            (void)catalog->refresh(false, true);
+        });
     });
 }
 

@@ -50,7 +50,10 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     buttonLabel->append(*Gtk::make_managed<Gtk::Label>(t("Update Model List", "Model Listesini Güncelle")));
     update_.set_child(*buttonLabel);
     VornGlassButtonStyle::apply(update_, false);
-    update_.signal_clicked().connect([this] { catalog_->refresh(true, true); });
+    update_.signal_clicked().connect([this] {
+        if (const auto started = catalog_->refresh(true, true); !started)
+            status_.set_text(started.error().describe(language_));
+    });
     catalogRow->append(status_);
     catalogRow->append(update_);
     append(*catalogRow);

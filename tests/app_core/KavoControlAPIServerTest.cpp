@@ -74,7 +74,7 @@ private:
 class CountingBrowserHealth final : public vorn::KavoAgentBrowserHealth {
 public:
     int checks = 0;
-    void checkHealth(std::function<void(bool)> completion) override {
+    void checkHealth(std::function<void(Answer)> completion) override {
         ++checks;
         completion(true);
     }

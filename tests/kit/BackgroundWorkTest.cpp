@@ -6,9 +6,13 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ProcessThreads.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,16 +32,43 @@ bool noWorkerThreadLeft() {
     return iterateMainContextUntil([] { return threadsNamed(workerName) == 0; });
 }
 
+// Blocks the calling worker until `raised` is cancelled.
+void waitFor(const Cancellation& raised) {
+    pollfd cancelled{raised.pollDescriptor(), POLLIN, 0};
+    while (::poll(&cancelled, 1, -1) < 0) {
+    }
+}
+
+// In a child process that may make no more processes or threads (its own user's limit, under a user
+// of its own when it runs as root), starts a piece of work: 0 when the start failed with the
+// system's words and the work never ran.
+int exitOfAStartWithoutThreads() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(10);
+        // Root is not held to the limit.
+        if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) ::_exit(11);
+        bool ran = false;
+        const auto started = BackgroundWork::start([&ran] { ran = true; });
+        if (started) ::_exit(12);
+        ::_exit(ran || started.error().systemMessage.empty() ? 13 : 0);
+    }
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(BackgroundWork, ResultsReachTheMainLoopAndFinishedWorkersAreJoined) {
     BackgroundWork::stopAll();
     std::vector<int> results;
     bool onMainThread = true;
     for (int value = 1; value <= 3; ++value) {
-        BackgroundWork::run<int>([value] { return value * 10; },
-                                 [&](int result) {
-                                     onMainThread = onMainThread && MainThread::isCurrent();
-                                     results.push_back(result);
-                                 });
+        ASSERT_TRUE(BackgroundWork::run<int>([value] { return value * 10; },
+                                             [&](int result) {
+                                                 onMainThread = onMainThread && MainThread::isCurrent();
+                                                 results.push_back(result);
+                                             }));
         ASSERT_TRUE(iterateMainContextUntil([&] { return results.size() == static_cast<std::size_t>(value); }));
         // The worker hands its result over just before it ends.
         ASSERT_TRUE(noWorkerThreadLeft());
@@ -55,7 +86,7 @@ TEST(BackgroundWork, StoppingEndsBlockedWorkersAtOnceJoinsThemAndDropsTheirResul
     });
     std::atomic<bool> transferCancelled = false, childStarted = false, childCancelled = false;
     int delivered = 0;
-    BackgroundWork::run<bool>(
+    ASSERT_TRUE(BackgroundWork::run<bool>(
         [&] {
             // No cancellation of its own: the worker's applies.
             HttpRequest request;
@@ -65,8 +96,8 @@ TEST(BackgroundWork, StoppingEndsBlockedWorkersAtOnceJoinsThemAndDropsTheirResul
             transferCancelled = !answer && answer.error().kind == VornTransportError::Kind::cancelled;
             return true;
         },
-        [&](bool) { ++delivered; });
-    BackgroundWork::run<bool>(
+        [&](bool) { ++delivered; }));
+    ASSERT_TRUE(BackgroundWork::run<bool>(
         [&] {
             VornProcessRun run;
             run.executable = "/bin/sh";
@@ -76,7 +107,7 @@ TEST(BackgroundWork, StoppingEndsBlockedWorkersAtOnceJoinsThemAndDropsTheirResul
             childCancelled = !result && result.error() == VornProcessError::cancelled();
             return true;
         },
-        [&](bool) { ++delivered; });
+        [&](bool) { ++delivered; }));
     ASSERT_TRUE(iterateMainContextUntil([&] { return server.requests().size() == 1 && childStarted; }));
     EXPECT_EQ(threadsNamed(workerName), 2);
 
@@ -96,10 +127,10 @@ TEST(BackgroundWork, StoppingDestroysTheResultsHandedOverAndNotYetRun) {
     std::weak_ptr<int> watch = kept;
     std::atomic<bool> handedOver = false;
     bool ran = false;
-    BackgroundWork::start([kept = std::move(kept), &handedOver, &ran]() mutable {
+    ASSERT_TRUE(BackgroundWork::start([kept = std::move(kept), &handedOver, &ran]() mutable {
         BackgroundWork::deliver([kept = std::move(kept), &ran] { ran = true; });
         handedOver = true;
-    });
+    }));
     // Waited for without running the main loop, so the result stays queued.
     while (!handedOver) std::this_thread::yield();
     EXPECT_FALSE(watch.expired());
@@ -127,12 +158,12 @@ TEST(BackgroundWork, StoppingKillsChildrenWithoutWaitingOutTheirGrace) {
             if (chunk.find("ready") != std::string_view::npos) child->ready = true;
             if (chunk.find("term") != std::string_view::npos) child->askedToEnd = true;
         };
-        BackgroundWork::start(
+        ASSERT_TRUE(BackgroundWork::start(
             [run = std::move(run), child] {
                 const auto result = VornProcessRunner::run(run);
                 child->cancelled = !result && result.error() == VornProcessError::cancelled();
             },
-            child->cancellation);
+            child->cancellation));
     }
     ASSERT_TRUE(iterateMainContextUntil([&] { return calledOff.ready && running.ready; }));
     calledOff.cancellation->cancel();
@@ -146,13 +177,13 @@ TEST(BackgroundWork, StoppingKillsChildrenWithoutWaitingOutTheirGrace) {
 
 TEST(BackgroundWork, WorkThatAStoppedWorkerStartsIsDropped) {
     std::atomic<bool> waiting = false, laterWorkRan = false;
-    BackgroundWork::start([&] {
+    ASSERT_TRUE(BackgroundWork::start([&] {
         pollfd cancelled{Cancellation::ofCurrentWorker()->pollDescriptor(), POLLIN, 0};
         waiting = true;
         while (::poll(&cancelled, 1, -1) < 0) {
         }
-        BackgroundWork::start([&] { laterWorkRan = true; });
-    });
+        EXPECT_TRUE(BackgroundWork::start([&] { laterWorkRan = true; }));
+    }));
     ASSERT_TRUE(iterateMainContextUntil([&] { return waiting.load(); }));
     BackgroundWork::stopAll();
     EXPECT_FALSE(laterWorkRan);
@@ -160,8 +191,125 @@ TEST(BackgroundWork, WorkThatAStoppedWorkerStartsIsDropped) {
 
     // Stopping is no end: new work runs as before.
     bool ran = false;
-    BackgroundWork::run<bool>([] { return true; }, [&](bool) { ran = true; });
+    ASSERT_TRUE(BackgroundWork::run<bool>([] { return true; }, [&](bool) { ran = true; }));
     EXPECT_TRUE(iterateMainContextUntil([&] { return ran; }));
+}
+
+TEST(BackgroundWork, ManyPiecesNeverRunMoreThanTheBoundAtOnce) {
+    constexpr int bound = 3, pieces = 12;
+    const ScopedWorkerBound limit(bound);
+    Cancellation gate;
+    std::atomic<int> started = 0, running = 0, mostAtOnce = 0;
+    int finished = 0;
+    for (int piece = 0; piece < pieces; ++piece) {
+        ASSERT_TRUE(BackgroundWork::run<bool>(
+            [&] {
+                ++started;
+                const int now = ++running;
+                for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+                }
+                waitFor(gate);
+                --running;
+                return true;
+            },
+            [&](bool) { ++finished; }));
+    }
+    ASSERT_TRUE(iterateMainContextUntil([&] { return started == bound; }));
+    // The others wait in the queue, not on threads of their own.
+    iterateMainContextFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(started, bound);
+    EXPECT_EQ(threadsNamed(workerName), bound);
+
+    gate.cancel();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return finished == pieces; }));
+    EXPECT_EQ(mostAtOnce, bound);
+    EXPECT_TRUE(noWorkerThreadLeft());
+}
+
+TEST(BackgroundWork, ALaneTakesNoMoreThanItsLimitAndLeavesTheOtherWorkRoom) {
+    const ScopedWorkerBound limit(3);
+    static constexpr BackgroundWork::Lane lane{1};
+    Cancellation gate;
+    std::atomic<int> laneRunning = 0, laneMost = 0, laneDone = 0;
+    for (int piece = 0; piece < 4; ++piece) {
+        ASSERT_TRUE(BackgroundWork::start(
+            [&] {
+                laneMost = std::max(laneMost.load(), ++laneRunning);
+                waitFor(gate);
+                --laneRunning;
+                ++laneDone;
+            },
+            nullptr, &lane));
+    }
+    // Queued behind the lane's pieces, and still run at once.
+    std::atomic<bool> otherRan = false;
+    ASSERT_TRUE(BackgroundWork::start([&] { otherRan = true; }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return otherRan && laneRunning == 1; }));
+
+    gate.cancel();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return laneDone == 4; }));
+    EXPECT_EQ(laneMost, 1);
+    EXPECT_TRUE(noWorkerThreadLeft());
+}
+
+TEST(BackgroundWork, StoppingCancelsTheRunningWorkAndDropsTheQueuedWithWhatItHolds) {
+    const ScopedWorkerBound limit(1);
+    std::atomic<bool> waiting = false, cancelled = false, queuedRan = false;
+    ASSERT_TRUE(BackgroundWork::start([&] {
+        waiting = true;
+        waitFor(*Cancellation::ofCurrentWorker());
+        cancelled = true;
+    }));
+    auto kept = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = kept;
+    ASSERT_TRUE(BackgroundWork::start([kept = std::move(kept), &queuedRan] { queuedRan = true; }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return waiting.load(); }));
+    EXPECT_FALSE(watch.expired());
+
+    BackgroundWork::stopAll();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(queuedRan);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(BackgroundWork::unjoined(), 0u);
+    EXPECT_TRUE(noWorkerThreadLeft());
+}
+
+TEST(BackgroundWork, WorkNoThreadCanTakeFailsAtOnceAndNeverRunsUnlessAWorkerIsLeft) {
+    BackgroundWork::stopAll();
+    EXPECT_EQ(exitOfAStartWithoutThreads(), 0) << "the system's own refusal";
+
+    // The same refusal through the bound: nothing runs and nothing comes back.
+    Cancellation gate;
+    std::atomic<bool> ran = false;
+    bool completed = false;
+    {
+        const ScopedWorkerBound none(0);
+        const auto refused = BackgroundWork::run<bool>(
+            [&] {
+                ran = true;
+                return true;
+            },
+            [&](bool) { completed = true; });
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().describe(VornLanguage::en),
+                  "The system could not start this task. Close some programs and try again.");
+    }
+    // A worker still running takes the work later, whatever the system gives meanwhile.
+    std::atomic<bool> firstRunning = false;
+    ASSERT_TRUE(BackgroundWork::start([&] {
+        firstRunning = true;
+        waitFor(gate);
+    }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return firstRunning.load(); }));
+    bool later = false;
+    {
+        const ScopedWorkerBound none(0);
+        ASSERT_TRUE(BackgroundWork::run<bool>([] { return true; }, [&](bool) { later = true; }));
+    }
+    gate.cancel();
+    EXPECT_TRUE(iterateMainContextUntil([&] { return later; }));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(completed);
 }
 
 }  // namespace

@@ -11,9 +11,18 @@
 #include "app/ViewState/KavoFaviconRules.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoServiceLogoView.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/unit/UnresolvableHost.hpp"
+
+#include <algorithm>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace vorn;
 using vorn::test::TemporaryDirectory;
@@ -59,6 +68,53 @@ Pixel logoPixel(const Cairo::RefPtr<Cairo::ImageSurface>& image, int logoSize, i
     auto channel = [a](int premultiplied) { return a == 0 ? 0 : premultiplied * 255 / a; };
     return {channel((p >> 16) & 0xFF), channel((p >> 8) & 0xFF), channel(p & 0xFF), a};
 }
+
+// A site on loopback whose touch icon is a 48-pixel PNG; every request is recorded.
+struct IconSite {
+    explicit IconSite(const std::filesystem::path& scratch) {
+        writePng(scratch / "icon.png", 48, 48);
+        icon = readWholeFile(scratch / "icon.png").value_or("");
+    }
+    std::string address(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server.port()) + path;
+    }
+    std::string site() const { return "127.0.0.1:" + std::to_string(server.port()); }
+
+    std::string icon;
+    test::RecordingHttpServer server{[this](const test::RecordingHttpServer::Request& request) {
+        if (request.target != "/apple-touch-icon.png") return test::RecordingHttpServer::Response{404, ""};
+        return test::RecordingHttpServer::Response{200, icon, false, {{"Content-Type", "image/png"}}};
+    }};
+};
+
+// Counts the openings of one file in a folder, as the kernel reports them.
+class FileOpenings {
+public:
+    FileOpenings(const std::filesystem::path& folder, std::string name)
+        : descriptor_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+        inotify_add_watch(descriptor_, folder.c_str(), IN_OPEN);
+    }
+    ~FileOpenings() { ::close(descriptor_); }
+    FileOpenings(const FileOpenings&) = delete;
+    FileOpenings& operator=(const FileOpenings&) = delete;
+
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(descriptor_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name_ == event->name) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    int descriptor_;
+    std::string name_;
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -130,6 +186,55 @@ TEST(KavoFaviconLoader, TooNarrowCachedIconIsIgnoredAndAddressesWithoutHostDoNot
     loader->loadIfNeeded("https://");
     loader->loadIfNeeded("globe");
     EXPECT_FALSE(loader->image());
+}
+
+// Ten services on one site at start: one cache read, one search, and every logo gets its icon.
+TEST(KavoFaviconLoader, LoadersOfOneSiteShareOneCacheReadAndOneSearch) {
+    TemporaryDirectory temp;
+    const auto cache = temp.path() / "favicons";
+    KavoFaviconLoader::setCacheDirectory(cache);
+    IconSite site(temp.path());
+    // An unreadable cached file: opened once, then searched past.
+    const auto file = KavoFaviconRules::cacheFile(cache, site.site());
+    std::filesystem::create_directories(cache);
+    ASSERT_TRUE(writeFileAtomically(file, "not an image", 0644));
+    FileOpenings openings(cache, file.filename().string());
+
+    std::vector<std::shared_ptr<KavoFaviconLoader>> loaders;
+    for (int service = 0; service < 10; ++service) {
+        loaders.push_back(KavoFaviconLoader::create());
+        loaders.back()->loadIfNeeded(site.address("/inbox/" + std::to_string(service)));
+    }
+    EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 1);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] {
+        return std::all_of(loaders.begin(), loaders.end(), [](const auto& loader) { return bool(loader->image()); });
+    }));
+    EXPECT_EQ(site.server.requests().size(), 1u);
+    EXPECT_EQ(openings.count(), 1);
+    for (const auto& loader : loaders) EXPECT_EQ(loader->image().get(), loaders.front()->image().get());
+    EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 0);
+}
+
+// Without a thread to give, the logo keeps its symbol, the log says why, and the next load searches.
+TEST(KavoFaviconLoader, ASearchNoWorkerCanTakeIsLoggedAndTriedAgain) {
+    TemporaryDirectory temp;
+    KavoFaviconLoader::setCacheDirectory(temp.path() / "favicons");
+    IconSite site(temp.path());
+    auto loader = KavoFaviconLoader::create();
+    {
+        const test::ScopedWorkerBound noThread(0);
+        loader->loadIfNeeded(site.address("/"));
+    }
+    EXPECT_FALSE(loader->image());
+    EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 0);
+    const auto logged = VornAppLogger::shared("VornKavo").recentEntries(1, VornLogLevel::warn);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.front().category, "favicon");
+    EXPECT_NE(logged.front().message.find("No favicon search for " + site.site()), std::string::npos);
+
+    loader->loadIfNeeded(site.address("/"));
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return bool(loader->image()); }));
+    EXPECT_EQ(site.server.requests().size(), 1u);
 }
 
 TEST(KavoServiceLogoView, BuiltInTemplatesShowTheirDrawingAndNeverLoadAFavicon) {

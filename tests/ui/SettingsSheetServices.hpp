@@ -18,7 +18,7 @@ class AnsweringAgentBrowser final : public KavoAgentBrowserHealth {
 public:
     bool running = false;
     int checks = 0;
-    void checkHealth(std::function<void(bool)> completion) override {
+    void checkHealth(std::function<void(Answer)> completion) override {
         ++checks;
         completion(running);
     }

@@ -35,11 +35,11 @@ TEST(KavoOneShot, TheFirstOutcomeCompletesOnceAndCancelsTheEnginesWork) {
         ManualScheduler scheduler(clock);
         std::vector<std::string> answers;
         auto race = Race::start(scheduler, 1.5, "timed out", "gone", [&](std::string a) { answers.push_back(a); });
-        EXPECT_FALSE(g_cancellable_is_cancelled(race->cancellable()));
+        EXPECT_FALSE(race->cancellation().isCancelled());
 
         c.decide(*race, scheduler);
         EXPECT_TRUE(race->finished());
-        EXPECT_TRUE(g_cancellable_is_cancelled(race->cancellable())) << "the engine drops its work";
+        EXPECT_TRUE(race->cancellation().isCancelled()) << "the engine drops its work";
         // Abandoning happens inside the pool's own work: the caller hears of it on a later turn.
         EXPECT_EQ(answers.size(), c.answersAtOnce ? 1u : 0u);
         ASSERT_TRUE(iterateMainContextUntil([&] { return !answers.empty(); }));

@@ -5,6 +5,7 @@
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RawReplyServer.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,26 @@ TEST_F(VornAIClientTest, AnUnreachableServerAndACancelledRequestAreTransportErro
     ASSERT_TRUE(iterateMainContextUntil([&] { return result.has_value(); }));
     ASSERT_FALSE(*result);
     EXPECT_TRUE(result->error().isCancelled());
+}
+
+// The assistant shows the reason as it shows any failed answer, and nothing reaches the back end.
+TEST_F(VornAIClientTest, ARequestNoWorkerCanTakeEndsWithTheReasonOnTheMainLoop) {
+    FakeChatBackend backend(Dialect::openAI);
+    const ScopedWorkerBound noThread(0);
+    const std::string why = "The system could not start this task. Close some programs and try again.";
+    const auto whole = complete(configFor(backend, Dialect::openAI), "key");
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error().localizedDescription(VornLanguage::en), why);
+
+    std::optional<std::optional<VornAIFailure>> streamed;
+    client.completeStreaming(
+        "s", "u", configFor(backend, Dialect::openAI), "key", [](const std::string&) {},
+        [&](std::optional<VornAIFailure> failure) { streamed = std::move(failure); });
+    EXPECT_FALSE(streamed) << "answered on the main loop, not inside the call";
+    ASSERT_TRUE(iterateMainContextUntil([&] { return streamed.has_value(); }));
+    ASSERT_TRUE(*streamed);
+    EXPECT_EQ((*streamed)->localizedDescription(VornLanguage::en), why);
+    EXPECT_TRUE(backend.requests().empty());
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(VornAIModelCatalogStoreTest, StartsFromTheShippedCatalogWithoutAskingAnyo
 }
 
 TEST_F(VornAIModelCatalogStoreTest, ARefreshPublishesEachStepInOrderAndASecondOneMeanwhileIsDropped) {
-    store->refresh(true, true);
-    store->refresh(true, true);
+    EXPECT_TRUE(store->refresh(true, true));
+    EXPECT_TRUE(store->refresh(true, true));
     ASSERT_TRUE(iterateMainContextUntil([&] { return !published.empty() && published.back() == "idle"; }));
     EXPECT_EQ(published,
               (std::vector<std::string>{"syncing", "document", "meta", "document", "meta", "local", "idle"}));
@@ -109,7 +109,7 @@ TEST_F(VornAIModelCatalogStoreTest, AFailedSyncLeavesTheLoadedCatalogPublished) 
     auto lonely = VornAIModelCatalogStore::create(offline, {base(ollama), base(ollama)});
     bool done = false;
     lonely->isSyncing().signalChanged().connect([&](const auto&) { done = !lonely->isSyncing().get(); });
-    lonely->refresh(false, false);
+    EXPECT_TRUE(lonely->refresh(false, false));
     ASSERT_TRUE(iterateMainContextUntil([&] { return done; }));
     EXPECT_EQ(lonely->document().get(), VornAIModelRegistry::loadBundledFallback());
     EXPECT_EQ(lonely->meta().get().origin, VornAICatalogOrigin::bundled);

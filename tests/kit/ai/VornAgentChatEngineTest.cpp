@@ -6,6 +6,7 @@
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -304,6 +305,16 @@ TEST_F(VornAgentChatEngineTest, FailuresBeforeAndAfterTheRequest) {
         result.reset();
         EXPECT_EQ(run(request(backend, VornAIProvider::openAI)), tl::unexpected(c.failure));
     }
+
+    // No worker for the turn: the loop ends with the reason, and nothing is sent.
+    FakeChatBackend unasked(Dialect::openAI);
+    result.reset();
+    const ScopedWorkerBound noThread(0);
+    const auto refused = run(request(unasked, VornAIProvider::openAI));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(VornAgentChatEngine::friendlyErrorMessage(refused.error(), VornLanguage::en),
+              "The system could not start this task. Close some programs and try again.");
+    EXPECT_TRUE(unasked.requests().empty());
 }
 
 TEST_F(VornAgentChatEngineTest, TheGatewayTakesTheSavedTokenAndItsBalanceIsAppliedBeforeTheAnswer) {

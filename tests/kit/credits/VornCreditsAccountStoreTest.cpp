@@ -13,6 +13,7 @@
 #include "support/unit/ManualScheduler.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 using nlohmann::json;
@@ -140,6 +141,30 @@ TEST_F(VornCreditsAccountStoreTest, ARefreshAskedForWhileOneRunsIsDropped) {
     EXPECT_TRUE(second);  // at once, without waiting for the first
     ASSERT_TRUE(waitFor([&first] { return first; }));
     EXPECT_EQ(requestsTo("GET /v1/me"), before + 1);
+}
+
+// Without a thread to give, every call ends at once with the reason on the account's error line,
+// and the account stays as it was.
+TEST_F(VornCreditsAccountStoreTest, CallsNoWorkerCanTakeShowWhyAndChangeNothing) {
+    signIn();
+    const auto before = gateway_.requests().size();
+    const auto signedIn = store_->state().get();
+    const std::string why = "The system could not start this task. Close some programs and try again.";
+    {
+        const test::ScopedWorkerBound noThread(0);
+        refresh();
+        EXPECT_EQ(store_->state().get().lastError, why);
+        EXPECT_FALSE(store_->state().get().isRefreshing);
+        await([this](auto done) { store_->signOut(done); });
+        EXPECT_TRUE(store_->state().get().isSignedIn);
+        EXPECT_EQ(store_->state().get().profile, signedIn.profile);
+        store_->startDeviceSignIn();
+        ASSERT_TRUE(waitFor([this] { return !store_->state().get().isSigningIn; }));
+        EXPECT_EQ(store_->state().get().lastError, why);
+    }
+    EXPECT_EQ(gateway_.requests().size(), before);
+    refresh();
+    EXPECT_FALSE(store_->state().get().lastError);
 }
 
 TEST_F(VornCreditsAccountStoreTest, AStaleOrChangedAccountIsRefreshed) {

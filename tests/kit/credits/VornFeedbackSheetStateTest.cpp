@@ -11,6 +11,7 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 using namespace vorn;
@@ -160,4 +161,17 @@ TEST_F(VornFeedbackSheetStateTest, ARefusedNoteKeepsEveryFieldAndShowsWhy) {
     ASSERT_TRUE(test::iterateMainContextUntil([this] { return !state().isSubmitting; }));
     EXPECT_EQ(state().errorMessage, "Slow down");
     EXPECT_FALSE(state().receipt);
+}
+
+TEST_F(VornFeedbackSheetStateTest, ANoteNoWorkerCanSendKeepsEveryFieldAndShowsWhy) {
+    sheet_->setEmail("ada@example.com");
+    sheet_->setMessage("It crashes when I open it.");
+    {
+        const test::ScopedWorkerBound noThread(0);
+        sheet_->submit();
+    }
+    EXPECT_FALSE(state().isSubmitting);
+    EXPECT_EQ(state().errorMessage, "The system could not start this task. Close some programs and try again.");
+    EXPECT_EQ(state().form.message, "It crashes when I open it.");
+    EXPECT_TRUE(site_.requests().empty());
 }
