@@ -3,7 +3,6 @@ in one browser with a tab per page, or in one browser profile per page."""
 import ctypes
 import os
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
@@ -71,16 +70,7 @@ class Browsers:
         return self
 
     def __exit__(self, *exc):
-        # A killed process's children come to this one, its subreaper, and are reaped here in a later pass.
-        deadline = time.monotonic() + 10
-        while (left := self.processes()) and time.monotonic() < deadline:
-            for pid in left:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                    os.waitpid(pid, os.WNOHANG)
-                except OSError:
-                    pass
-            time.sleep(0.05)
+        proc_stats.kill_left(self.processes)
         for profile in self.profiles:
             shutil.rmtree(profile, ignore_errors=True)
 

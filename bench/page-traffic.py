@@ -19,7 +19,6 @@ usage: bench/page-traffic.py [--build DIR] [--services N] [--window S] [--settle
 """
 import argparse
 import os
-import signal
 import subprocess
 import sys
 import time
@@ -54,12 +53,7 @@ def measure(build, urls, renderer, window, settle):
             time.sleep(window)
             return proc_stats.Sample(app.pid).minus(before)
         finally:
-            app.send_signal(signal.SIGTERM)
-            try:
-                app.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                app.kill()
-                app.wait()
+            proc_stats.end(app, 20)
 
 
 def measure_chromium(urls, window, settle):

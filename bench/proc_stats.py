@@ -1,6 +1,9 @@
 """CPU time and write calls of a process, its main thread and its child processes, from /proc."""
 import os
+import signal
 import statistics
+import subprocess
+import time
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -151,3 +154,27 @@ class Memory:
     def median(figures):
         return Memory(statistics.median(f.pss for f in figures), statistics.median(f.anonymous for f in figures),
                       statistics.median(f.shared for f in figures))
+
+
+def end(process, timeout):
+    """Asks `process` to end, and kills it once `timeout` seconds have passed."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def kill_left(left, seconds=10):
+    """Kills the processes `left()` names until none is left or `seconds` have passed. A killed process's
+    children come to this one, their subreaper, and are reaped in a later pass."""
+    deadline = time.monotonic() + seconds
+    while (pids := left()) and time.monotonic() < deadline:
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, os.WNOHANG)
+            except OSError:
+                pass
+        time.sleep(0.05)

@@ -23,7 +23,6 @@ import array
 import ctypes
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -136,21 +135,8 @@ def watch(screen, command, environment):
 
 def stop(process, before):
     """Ends the program and every process it started (web processes, Chromium's zygote and renderers)."""
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-    deadline = time.monotonic() + 10
-    while (left := proc_stats.descendants(os.getpid()) - before) and time.monotonic() < deadline:
-        for pid in left:
-            try:
-                os.kill(pid, signal.SIGKILL)
-                os.waitpid(pid, os.WNOHANG)
-            except OSError:
-                pass
-        time.sleep(0.05)
+    proc_stats.end(process, 10)
+    proc_stats.kill_left(lambda: proc_stats.descendants(os.getpid()) - before)
 
 
 class Programs:
