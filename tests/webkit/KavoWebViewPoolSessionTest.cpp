@@ -222,7 +222,10 @@ TEST_F(KavoWebViewPoolSessionTest, HeldPageLoadsWaitForTheReleaseAndANewerAddres
 // compete with it, wait until it has painted, which its bridge reports before an image still on its way lets the
 // load finish. Each view reports its first paint once.
 TEST_F(KavoWebViewPoolSessionTest, TheFirstHeldPageLoadsAloneUntilItHasPainted) {
-    server.addPage("/first.html", "<!doctype html><title>First</title><p>first page</p><img src='/held.png'>");
+    // Enough text for the engine to count the page as showing something before its image comes.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "<p>A line of the first page's conversation, as a chat shows many.</p>";
+    server.addPage("/first.html", "<!doctype html><title>First</title>" + text + "<img src='/held.png'>");
     server.holdBack("/first.html");
     auto first = service("/first.html");
     auto second = service("/plain.html");
@@ -238,6 +241,8 @@ TEST_F(KavoWebViewPoolSessionTest, TheFirstHeldPageLoadsAloneUntilItHasPainted) 
     gtk_window_set_default_size(window.get(), 800, 600);
     gtk_window_set_child(window.get(), GTK_WIDGET(pool->existingWebView(first.id)));
     gtk_window_present(window.get());
+    // A page that first paints while its view is still off screen never reports that paint.
+    ASSERT_TRUE(eventually([&] { return gtk_widget_get_mapped(GTK_WIDGET(pool->existingWebView(first.id))); }));
     for (const auto& s : {second, third}) {
         EXPECT_EQ(pool->existingWebView(s.id), nullptr) << "a page loaded beside the first one";
         EXPECT_TRUE(pool->hasWebView(s.id));
