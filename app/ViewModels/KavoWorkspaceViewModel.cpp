@@ -16,7 +16,6 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       notifier_(std::move(dependencies.notifier)),
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(std::move(dependencies.appActivation)),
-      filePanels_(std::move(dependencies.filePanels)),
       reports_(std::move(dependencies.reports)),
       mcpRegistration_(KavoProgramPlaces::current(), dependencies.clipboard),
       makeAIChat_(std::move(dependencies.makeAIChat)),
@@ -33,7 +32,10 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
                      [this](const KavoServiceInstance& service) { wakeService(service); }}),
       splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
-                          [this](const KavoServiceInstance& service) { wakeService(service); }}) {
+                          [this](const KavoServiceInstance& service) { wakeService(service); }}),
+      servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
+                       [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
+                       [this](const VornUUID& serviceID) { selectService(serviceID, true); }}) {
     webPool_->setDelegate(this);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
