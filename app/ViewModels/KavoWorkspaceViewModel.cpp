@@ -84,6 +84,28 @@ std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(K
     return service ? std::optional(*service) : std::nullopt;
 }
 
+// Locking also closes what takes input above the lock: the quick switcher and the catalog.
+void KavoWorkspaceViewModel::lockPrivacy() {
+    privacyLock_.lock();
+    presentation_.closeForPrivacyLock();
+}
+
+void KavoWorkspaceViewModel::showCatalog() { presentation_.showCatalog(); }
+
+void KavoWorkspaceViewModel::dismissCatalog() { presentation_.dismissCatalog(); }
+
+void KavoWorkspaceViewModel::toggleQuickSwitcher() { presentation_.toggleQuickSwitcher(); }
+
+void KavoWorkspaceViewModel::dismissQuickSwitcher() { presentation_.dismissQuickSwitcher(); }
+
+void KavoWorkspaceViewModel::showSettings() { presentation_.showSettings(); }
+
+void KavoWorkspaceViewModel::dismissSettings() { presentation_.dismissSettings(); }
+
+void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
+
+void KavoWorkspaceViewModel::dismissServiceEditor() { presentation_.dismissServiceEditor(); }
+
 std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
     return settings_.text(english, turkish);
 }
