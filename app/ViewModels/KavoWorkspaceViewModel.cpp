@@ -16,7 +16,6 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       notifier_(std::move(dependencies.notifier)),
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(std::move(dependencies.appActivation)),
-      filePanels_(std::move(dependencies.filePanels)),
       reports_(std::move(dependencies.reports)),
       mcpRegistration_(KavoProgramPlaces::current(), dependencies.clipboard),
       makeAIChat_(std::move(dependencies.makeAIChat)),
@@ -33,7 +32,10 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
                      [this](const KavoServiceInstance& service) { wakeService(service); }}),
       splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
-                          [this](const KavoServiceInstance& service) { wakeService(service); }}) {
+                          [this](const KavoServiceInstance& service) { wakeService(service); }}),
+      servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
+                       [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
+                       [this](const VornUUID& serviceID) { selectService(serviceID, true); }}) {
     webPool_->setDelegate(this);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
@@ -81,6 +83,28 @@ std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(K
     const auto* service = serviceList_.find(serviceID);
     return service ? std::optional(*service) : std::nullopt;
 }
+
+// Locking also closes what takes input above the lock: the quick switcher and the catalog.
+void KavoWorkspaceViewModel::lockPrivacy() {
+    privacyLock_.lock();
+    presentation_.closeForPrivacyLock();
+}
+
+void KavoWorkspaceViewModel::showCatalog() { presentation_.showCatalog(); }
+
+void KavoWorkspaceViewModel::dismissCatalog() { presentation_.dismissCatalog(); }
+
+void KavoWorkspaceViewModel::toggleQuickSwitcher() { presentation_.toggleQuickSwitcher(); }
+
+void KavoWorkspaceViewModel::dismissQuickSwitcher() { presentation_.dismissQuickSwitcher(); }
+
+void KavoWorkspaceViewModel::showSettings() { presentation_.showSettings(); }
+
+void KavoWorkspaceViewModel::dismissSettings() { presentation_.dismissSettings(); }
+
+void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
+
+void KavoWorkspaceViewModel::dismissServiceEditor() { presentation_.dismissServiceEditor(); }
 
 std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
     return settings_.text(english, turkish);

@@ -36,6 +36,7 @@
 #include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoServicesBackup.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
@@ -257,8 +258,8 @@ public:
     void toggleNotifications(const VornUUID& serviceID) override;
 
     // The service list as a JSON backup file: export all, or append a file's services as new ones.
-    void presentExportServicesPanel() override;
-    void presentImportServicesPanel() override;
+    void presentExportServicesPanel() override { servicesBackup_.presentExportPanel(); }
+    void presentImportServicesPanel() override { servicesBackup_.presentImportPanel(); }
 
     // Split view: a second service beside the selected one.
     KavoSplitViewControl& splitView() { return splitViewCommands_; }
@@ -362,8 +363,6 @@ private:
     void appendNewServices(std::vector<KavoServiceInstance> added);
     // As appending, then selects and wakes the first new service.
     void adoptNewServices(std::vector<KavoServiceInstance> added);
-    void exportServices(const std::filesystem::path& file);
-    void importServices(const std::filesystem::path& file);
     // Hides the drawer while it shows `mode`, else shows it on `mode`.
     void toggleRightPanel(KavoRightPanelMode mode);
     // Fires the side effects of a settings change that updateSettings promises.
@@ -387,7 +386,6 @@ private:
     std::shared_ptr<KavoNativeNotifier> notifier_;
     std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
     std::shared_ptr<KavoAppActivation> appActivation_;
-    std::shared_ptr<KavoFilePanelPresenter> filePanels_;
     KavoWorkspaceApplicationReports reports_;
     KavoMCPAgentRegistration mcpRegistration_;
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat_;
@@ -408,6 +406,7 @@ private:
     KavoDoNotDisturbModel doNotDisturb_;
     KavoPageCommandsModel pageCommands_;
     KavoSplitViewCommands splitViewCommands_;
+    KavoServicesBackup servicesBackup_;
 
     TimerHandle hibernationTimer_;
     TimerHandle dockPreviewTask_;

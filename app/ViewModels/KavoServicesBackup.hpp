@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Interfaces/KavoFilePanelPresenter.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+// The service list as a JSON backup file: exporting every service, and importing a file's
+// services as new ones beside those already there.
+class KavoServicesBackup final {
+public:
+    struct Parts {
+        KavoPersistenceStore& store;
+        const KavoServiceListModel& serviceList;
+        const KavoSelectionModel& selection;
+        const KavoSettingsModel& settings;
+        KavoBannersModel& banners;
+        // Missing, neither panel opens.
+        std::shared_ptr<KavoFilePanelPresenter> filePanels;
+        // Appends new services as the workspace does, with fresh runtime states.
+        std::function<void(std::vector<KavoServiceInstance>)> append;
+        // Selects and wakes a service as the workspace does.
+        std::function<void(const VornUUID&)> selectAndWake;
+    };
+
+    explicit KavoServicesBackup(Parts parts);
+
+    void presentExportPanel();
+    void presentImportPanel();
+
+private:
+    void exportServices(const std::filesystem::path& file);
+    void importServices(const std::filesystem::path& file);
+
+    Parts parts_;
+    // The panels' answers hold this weakly, so they do nothing once the backup is gone.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace vorn
