@@ -16,6 +16,7 @@
 #include "core/Models/KavoURL.hpp"
 #include "core/Services/KavoBridgeSecret.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
+#include "kit/Design/VornAfterFrames.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
@@ -356,33 +357,11 @@ void KavoWebViewPool::releasePageLoads(std::chrono::milliseconds leaderPatience)
 void KavoWebViewPool::leaderSettled(const Resident& resident) {
     if (pageLoads_ != PageLoads::leading || resident.serviceID != leader_ || std::exchange(followersQueued_, true))
         return;
-    struct FramesLeft {
-        std::weak_ptr<bool> alive;
-        KavoWebViewPool* pool;
-        int count;
-        // Not from inside the engine's signal or a frame: the views made next report back to the delegate.
-        void release() const {
-            MainThread::post([alive = alive, pool = pool] {
-                if (alive.lock()) pool->releaseFollowers();
-            });
-        }
-    };
-    auto* view = GTK_WIDGET(resident.view);
-    if (!gtk_widget_get_mapped(view)) {
-        FramesLeft{alive_, this, 0}.release();
-        return;
-    }
-    gtk_widget_add_tick_callback(
-        view,
-        [](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
-            return --static_cast<FramesLeft*>(data)->count > 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
-        },
-        new FramesLeft{alive_, this, leaderFrames},
-        // Also when the view goes first; its hibernation released the followers already.
-        [](gpointer data) {
-            std::unique_ptr<FramesLeft> frames(static_cast<FramesLeft*>(data));
-            frames->release();
-        });
+    // Also when the view goes first; its hibernation released the followers already. Not from inside the engine's
+    // signal or a frame: the views made next report back to the delegate.
+    VornAfterFrames::call(GTK_WIDGET(resident.view), leaderFrames, [alive = std::weak_ptr<bool>(alive_), this] {
+        if (alive.lock()) releaseFollowers();
+    });
 }
 
 void KavoWebViewPool::releaseFollowers() {
