@@ -44,7 +44,7 @@ TEST(KavoSprandelAdapters, TheHandoffAndTheHealthProbeAnswerOnTheMainLoop) {
     // Without a thread to give, the link is not taken (it opens in the default browser) and the check
     // answers why it could not run, both on the main loop.
     const auto before = browser.requests().size();
-    const ScopedWorkerBound noThread(0);
+    const NoThreadToGive noThread;
     taken.reset();
     running.reset();
     KavoSprandelLinkHandoff(SprandelBridge(browser.port(), dir.path()))

@@ -222,7 +222,7 @@ TEST(KavoFaviconLoader, ASearchNoWorkerCanTakeIsLoggedAndTriedAgain) {
     IconSite site(temp.path());
     auto loader = KavoFaviconLoader::create();
     {
-        const test::ScopedWorkerBound noThread(0);
+        const test::NoThreadToGive noThread;
         loader->loadIfNeeded(site.address("/"));
     }
     EXPECT_FALSE(loader->image());

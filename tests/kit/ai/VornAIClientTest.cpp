@@ -230,7 +230,7 @@ TEST_F(VornAIClientTest, AnUnreachableServerAndACancelledRequestAreTransportErro
 // The assistant shows the reason as it shows any failed answer, and nothing reaches the back end.
 TEST_F(VornAIClientTest, ARequestNoWorkerCanTakeEndsWithTheReasonOnTheMainLoop) {
     FakeChatBackend backend(Dialect::openAI);
-    const ScopedWorkerBound noThread(0);
+    const NoThreadToGive noThread;
     const std::string why = "The system could not start this task. Close some programs and try again.";
     const auto whole = complete(configFor(backend, Dialect::openAI), "key");
     ASSERT_FALSE(whole);

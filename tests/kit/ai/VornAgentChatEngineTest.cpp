@@ -309,7 +309,7 @@ TEST_F(VornAgentChatEngineTest, FailuresBeforeAndAfterTheRequest) {
     // No worker for the turn: the loop ends with the reason, and nothing is sent.
     FakeChatBackend unasked(Dialect::openAI);
     result.reset();
-    const ScopedWorkerBound noThread(0);
+    const NoThreadToGive noThread;
     const auto refused = run(request(unasked, VornAIProvider::openAI));
     ASSERT_FALSE(refused);
     EXPECT_EQ(VornAgentChatEngine::friendlyErrorMessage(refused.error(), VornLanguage::en),

@@ -151,7 +151,7 @@ TEST_F(VornCreditsAccountStoreTest, CallsNoWorkerCanTakeShowWhyAndChangeNothing)
     const auto signedIn = store_->state().get();
     const std::string why = "The system could not start this task. Close some programs and try again.";
     {
-        const test::ScopedWorkerBound noThread(0);
+        const test::NoThreadToGive noThread;
         refresh();
         EXPECT_EQ(store_->state().get().lastError, why);
         EXPECT_FALSE(store_->state().get().isRefreshing);

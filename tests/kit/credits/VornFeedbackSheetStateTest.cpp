@@ -167,7 +167,7 @@ TEST_F(VornFeedbackSheetStateTest, ANoteNoWorkerCanSendKeepsEveryFieldAndShowsWh
     sheet_->setEmail("ada@example.com");
     sheet_->setMessage("It crashes when I open it.");
     {
-        const test::ScopedWorkerBound noThread(0);
+        const test::NoThreadToGive noThread;
         sheet_->submit();
     }
     EXPECT_FALSE(state().isSubmitting);

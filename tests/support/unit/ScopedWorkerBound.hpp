@@ -16,4 +16,14 @@ public:
     ScopedWorkerBound& operator=(const ScopedWorkerBound&) = delete;
 };
 
+// A system with no thread to give while it lives. A worker of earlier work may outlive that work for a moment and
+// would take the next; it is ended first.
+class NoThreadToGive {
+public:
+    NoThreadToGive() { BackgroundWork::stopAll(); }
+
+private:
+    ScopedWorkerBound bound_{0};
+};
+
 }  // namespace vorn::test
