@@ -171,6 +171,9 @@ private:
     bool followersQueued_ = false;
     // Frames the window draws of a leading page on screen after its first paint, before the followers load.
     static constexpr int leaderFrames = 6;
+    // How long a page with the bridge may take from the end of its load to its first paint; a heavy
+    // page lays out and paints a few hundred milliseconds after it has loaded.
+    static constexpr std::chrono::seconds paintPatience{2};
     TimerHandle leaderPatience_;
     bool spellCheckingEnabled_ = false;
     KavoNetworkSessionRegistry sessions_;

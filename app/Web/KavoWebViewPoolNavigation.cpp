@@ -174,12 +174,19 @@ void KavoWebViewPool::loadFinished(Resident& entry) {
     }
     emitNavigationState(entry);
     if (auto service = serviceFor(entry.serviceID)) setMuted(service->isMuted, entry.serviceID);
-    // A page with nothing to paint (or without the bridge) counts as shown once it has loaded.
-    pageShown(entry);
+    // Until its first paint the view is blank: the loading sign stays, and the pages held behind the
+    // leading one wait. A page without the bridge cannot report its paint and counts as shown once it has
+    // loaded, one with nothing to paint after a while.
+    if (entry.secret.empty()) {
+        pageShown(entry);
+    } else if (!entry.pageShown && !entry.paintWait.active()) {
+        entry.paintWait = scheduler_.after(paintPatience, [this, &entry] { pageShown(entry); });
+    }
 }
 
 void KavoWebViewPool::pageShown(Resident& entry) {
     if (std::exchange(entry.pageShown, true)) return;
+    entry.paintWait.cancel();
     leaderSettled(entry);
     if (delegate_) delegate_->webPoolDidShowPage(*this, entry.serviceID);
 }

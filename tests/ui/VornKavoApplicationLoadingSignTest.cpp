@@ -89,6 +89,43 @@ TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
     EXPECT_EQ(run.failedStep, "");
 }
 
+TEST(VornKavoApplication, APageThatPaintsAfterItHasLoadedKeepsTheSignUntilItPaints) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    // Loaded with nothing to paint; its content comes from a request made once it has loaded.
+    server.addPage("/inbox",
+                   "<html><head><title>Waiting</title></head><body style='font:24px sans-serif'><script>"
+                   "addEventListener('load', () => fetch('/content').then(r => r.text()).then(text => {"
+                   "document.title = 'Inbox'; document.body.insertAdjacentHTML('beforeend', '<h1>' + text + '</h1>');"
+                   "}));</script></body></html>");
+    server.addPage("/content", "Inbox");
+    server.holdBack("/content");
+    const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
+    const auto storeDirectory = temp.path() / "store";
+    writeStore(storeDirectory, {mail});
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pane = primaryPane(delegate);
+        return Script::Steps{
+            {"the page has loaded, blank, and the sign stays over it",
+             [&] {
+                 const auto& state = stateOf(vm, mail);
+                 return server.heldBackCount() > 0 && !state.isLoading && state.pageTitle == "Waiting" &&
+                        !state.pageShown && shownSign(pane);
+             }},
+            {"its content arrives, paints, and the sign goes",
+             [&] {
+                 server.releaseHeldBack();
+                 const auto& state = stateOf(vm, mail);
+                 return state.pageShown && state.pageTitle == "Inbox" && !shownSign(pane);
+             }},
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
 TEST(VornKavoApplication, ASelectedPageThatFailsWhileStartingShowsItsErrorCardInPlaceOfTheSign) {
     TemporaryDirectory temp;
     FixtureServer server(FixtureServer::Start::refusing);
