@@ -13,15 +13,18 @@ our web processes.
 
 Then the application with 10 configured, 3 awake, and the selected page animating (a typing
 indicator, so the window draws a frame at every refresh), in a window of 1360 by 860, of 3840 by 2160,
-and of 1920 by 1080 at scale 2 (the same device pixels), with the main heap's resident size and the
-shared part of the anonymous memory beside it: what the drawing of a larger window keeps in the heap
-while it is busy shows as the difference of the heaps. The rest of the difference is pixels: the
-page's frames, shared with its web process, the images on their way to the X server, and the copy of
-the page's last frame the window draws from, each the size of the page or the window. Each figure is
-the median of samples a second apart; the CPU and page faults are over the same seconds.
+and of 1920 by 1080 at scale 2 (the same device pixels), with its anonymous memory by what holds it
+(proc_stats.AnonymousParts): the main heap, blocks mapped on their own, the rest of the private part,
+and what is shared with the web processes and with the X server. On a display without OpenGL, where
+GTK draws with cairo and the web process with the processor, a larger window costs pixels: the page's
+two frames, shared with its web process; the frame's image on its way to the X server, in a pool of
+shared memory that cairo keeps while the window draws; and the images each frame draws with (its own,
+the page's frame as the window draws it, a copy cairo makes of that), which live from their
+allocation to the frame's end, so a sample meets some or none of them. Each figure is the median of
+samples a second apart; the CPU and page faults are over the same seconds.
 
 Targets: the application's process below 60 MiB anonymous with 10 configured and 3 awake; with the
-animating page, the 3840 by 2160 window's heap within 10 MiB of the 1360 by 860 one's.
+animating page, the 3840 by 2160 window's anonymous memory within 10 MiB of the 1360 by 860 one's.
 
 usage: bench/app-memory.py [--build DIR] [--settle SECONDS] [--renderer NAME] [--part services|screens|all]
 (without a display or session bus it runs itself again inside dbus-run-session and xvfb-run, on a
@@ -29,7 +32,6 @@ usage: bench/app-memory.py [--build DIR] [--settle SECONDS] [--renderer NAME] [-
 """
 import argparse
 import os
-import statistics
 import subprocess
 import sys
 import time
@@ -64,17 +66,17 @@ def measure(build, urls, renderer, settle, window=None):
         with subprocess.Popen([os.path.join(build, "bin", "vornkavo-app")], env=environment,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as app:
             time.sleep(settle)
-            samples, heaps = [], []
+            samples, parts = [], []
             cpu, faults = proc_stats.cpu_of([app.pid])[app.pid], proc_stats.minor_faults(app.pid)
             for _ in range(SAMPLES):
                 samples.append(proc_stats.Memory.of([app.pid]))
-                heaps.append(proc_stats.main_heap(app.pid))
+                parts.append(proc_stats.AnonymousParts.of(app.pid))
                 time.sleep(1)
-            median, heap = proc_stats.Memory.median(samples), statistics.median(heaps)
-            busy = (f"heap {heap / 1024:5.1f} MiB, shared {median.shared / 1024:5.1f} MiB, "
-                    f"{100 * (proc_stats.cpu_of([app.pid])[app.pid] - cpu) / SAMPLES:4.1f}% of a core, "
+            median = proc_stats.Memory.median(samples)
+            busy = (f"{100 * (proc_stats.cpu_of([app.pid])[app.pid] - cpu) / SAMPLES:4.1f}% of a core, "
                     f"{(proc_stats.minor_faults(app.pid) - faults) / SAMPLES:6.0f} page faults/s")
-            memory = median, proc_stats.Memory.of(proc_stats.descendants(app.pid)), busy, heap
+            memory = median, proc_stats.Memory.of(proc_stats.descendants(app.pid)), busy, \
+                proc_stats.AnonymousParts.median(parts)
             app.terminate()
             try:
                 app.wait(timeout=20)
@@ -111,17 +113,17 @@ def main():
 
 
 def measure_screens(options, urls):
-    own, heap = {}, {}
+    own, parts = {}, {}
     for window in WINDOWS:
         width, height, scale = window
-        own[window], _, busy, heap[window] = measure(options.build, urls, options.renderer, options.settle, window)
-        print(f"  animating page, window {width}x{height} at scale {scale}: application {own[window]}, "
-              f"{busy}   (load {proc_stats.load()})", flush=True)
+        own[window], _, busy, parts[window] = measure(options.build, urls, options.renderer, options.settle, window)
+        print(f"  animating page, window {width}x{height} at scale {scale}: application {own[window]}, {busy}   "
+              f"(load {proc_stats.load()})\n      anonymous: {parts[window].describe()}", flush=True)
     small, *large = WINDOWS
     for window in large:
         print(f"  {window[0]}x{window[1]} at scale {window[2]} beyond {small[0]}x{small[1]}: "
-              f"{own[window] - own[small]}, heap {(heap[window] - heap[small]) / 1024:+5.1f} MiB   "
-              f"(target: the heap within 10 MiB)")
+              f"{own[window] - own[small]}   (target: the anonymous part within 10 MiB)\n"
+              f"      anonymous: {(parts[window] - parts[small]).describe(signed=True)}")
 
 
 def measure_services(options, sites):

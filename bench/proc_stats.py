@@ -102,20 +102,73 @@ class Sample:
                 f"{self.writes * 60 / seconds:7.0f} writes/min")
 
 
-def main_heap(pid):
-    """Resident size of the main thread's malloc heap (the program break's mapping), in KiB."""
-    resident, inside = 0, False
-    try:
-        with open(f"/proc/{pid}/smaps") as smaps:
-            for line in smaps:
-                name, *rest = line.split()
-                if "-" in name and not name.endswith(":"):
-                    inside = rest[-1:] == ["[heap]"]
-                elif inside and name == "Rss:":
-                    resident += int(rest[0])
-    except OSError:
-        pass
-    return resident
+class AnonymousParts:
+    """The application's anonymous memory by what holds it, in KiB, from /proc/PID/smaps: the main
+    thread's malloc heap; blocks of some megabytes mapped on their own (the images a frame draws with
+    that are larger than the heap keeps, each a mapping from its allocation to its free); the rest of
+    the private part (other threads' heaps, stacks, relocated library data); the pixels shared with the
+    web processes (their frames, by their share); and the images shared with the X server on their
+    way to the window (by their share)."""
+
+    NAMES = ("heap", "large blocks", "other private", "with web processes", "with the X server", "other shared")
+    # A private anonymous mapping with this much resident holds one or a few such images.
+    LARGE_BLOCK = 4 * 1024
+
+    def __init__(self, parts=None):
+        self.parts = dict(parts or dict.fromkeys(self.NAMES, 0))
+
+    @staticmethod
+    def _kind(name, shared, anonymous):
+        if shared:
+            if name.startswith("/memfd:WebKit"):
+                return "with web processes"
+            return "with the X server" if name.startswith("/SYSV") else "other shared"
+        if name == "[heap]":
+            return "heap"
+        return "large blocks" if not name and anonymous >= AnonymousParts.LARGE_BLOCK else "other private"
+
+    @staticmethod
+    def of(pid):
+        parts, mapping = AnonymousParts(), None
+        try:
+            with open(f"/proc/{pid}/smaps") as smaps:
+                for line in smaps:
+                    field, *rest = line.split()
+                    if not field.endswith(":"):
+                        if mapping:
+                            parts._add(*mapping)
+                        # address, permissions, offset, device, inode, then the name, if any
+                        mapping = [" ".join(rest[4:]), rest[0].endswith("s"), 0, 0]
+                    elif field == "Pss:":
+                        mapping[2] = int(rest[0])
+                    elif field == "Anonymous:":
+                        mapping[3] = int(rest[0])
+        except OSError:
+            return parts
+        if mapping:
+            parts._add(*mapping)
+        return parts
+
+    def _add(self, name, shared, pss, anonymous):
+        # Shared mappings of memory (not of files) count by their share; private ones by their pages
+        # of their own, copies of a file's pages included.
+        if shared and not name.startswith(("/memfd:", "/SYSV", "/dev/shm/")):
+            return
+        self.parts[self._kind(name, shared, anonymous)] += pss if shared else anonymous
+
+    def __getitem__(self, name):
+        return self.parts[name]
+
+    def __sub__(self, other):
+        return AnonymousParts({name: self[name] - other[name] for name in self.NAMES})
+
+    @staticmethod
+    def median(figures):
+        return AnonymousParts({name: statistics.median(f[name] for f in figures) for name in AnonymousParts.NAMES})
+
+    def describe(self, signed=False):
+        sign = "+" if signed else ""
+        return ", ".join(f"{name} {self[name] / 1024:{sign}5.1f}" for name in self.NAMES) + " MiB"
 
 
 class Memory:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cairomm/context.h>
+#include <gdk/gdk.h>
 #include <gtkmm/snapshot.h>
 
 namespace vorn {
@@ -45,18 +46,23 @@ VornGroundBackground::VornGroundBackground(VornProductPalette palette) : palette
     set_vexpand(true);
 }
 
-const Cairo::RefPtr<Cairo::ImageSurface>& VornGroundBackground::ground(int width, int height, int scale) {
+const Glib::RefPtr<Gdk::Texture>& VornGroundBackground::ground(int width, int height, int scale) {
     if (ground_ && groundWidth_ == width && groundHeight_ == height && groundScale_ == scale) return ground_;
     const auto cells = [scale](int points) { return (points * scale + groundCell - 1) / groundCell; };
-    // Opaque stops, so an image without alpha: each frame's copy from it is a plain copy.
-    ground_ = Cairo::ImageSurface::create(Cairo::Surface::Format::RGB24, cells(width), cells(height));
+    auto image = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, cells(width), cells(height));
+    const double cellsPerPoint = static_cast<double>(scale) / groundCell;
+    cairo_surface_set_device_scale(image->cobj(), cellsPerPoint, cellsPerPoint);
+    paintGround(Cairo::Context::create(image), palette_, width, height);
+    image->flush();
+    const auto stride = static_cast<gsize>(image->get_stride());
+    GBytes* pixels = g_bytes_new(image->get_data(), stride * static_cast<gsize>(image->get_height()));
+    // GDK's default format lays pixels out as cairo does on this machine, so they go over as they are.
+    ground_ =
+        Glib::wrap(gdk_memory_texture_new(image->get_width(), image->get_height(), GDK_MEMORY_DEFAULT, pixels, stride));
+    g_bytes_unref(pixels);
     groundWidth_ = width;
     groundHeight_ = height;
     groundScale_ = scale;
-    const double cellsPerPoint = static_cast<double>(scale) / groundCell;
-    cairo_surface_set_device_scale(ground_->cobj(), cellsPerPoint, cellsPerPoint);
-    paintGround(Cairo::Context::create(ground_), palette_, width, height);
-    ground_->flush();
     return ground_;
 }
 
@@ -64,13 +70,8 @@ void VornGroundBackground::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& sna
     const int width = get_width();
     const int height = get_height();
     if (width <= 0 || height <= 0) return;
-    const Gdk::Rectangle bounds(0, 0, width, height);
-    auto cr = snapshot->append_cairo(bounds);
-    auto pattern = Cairo::SurfacePattern::create(ground(width, height, std::max(1, get_scale_factor())));
-    // Smoothing would cost as much as the gradient itself, and neighbouring cells differ too little to show.
-    pattern->set_filter(Cairo::SurfacePattern::Filter::NEAREST);
-    cr->set_source(pattern);
-    cr->paint();
+    snapshot->append_texture(ground(width, height, std::max(1, get_scale_factor())),
+                             Gdk::Rectangle(0, 0, width, height));
 }
 
 }  // namespace vorn
