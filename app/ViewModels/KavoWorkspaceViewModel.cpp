@@ -25,9 +25,15 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       selection_(serviceList_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
+      badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_,
+               reports_.onUnreadSummaryChanged}),
+      pageReports_(
+          {serviceList_, runtime_, banners_, badges_,
+           [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
+                  const VornUUID& serviceID) { receiveWebNotification(title, body, tag, silent, serviceID); }}),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_),
-      doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),
+      doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { badges_.sync(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
                      [this](const KavoServiceInstance& service) { wakeService(service); }}),
@@ -36,7 +42,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
                        [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
                        [this](const VornUUID& serviceID) { selectService(serviceID, true); }}) {
-    webPool_->setDelegate(this);
+    webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
@@ -58,8 +64,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     observeExternalCLIChanges();
     observeAppFocusForPrivacyBlur();
     // The dock tile's counts are drawn in the language's digits.
-    languageForBadges_ =
-        settings_.language.signalChanged().connect([this](const VornLanguage&) { syncBadgeSummaries(); });
+    languageForBadges_ = settings_.language.signalChanged().connect([this](const VornLanguage&) { badges_.sync(); });
 }
 
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
@@ -76,12 +81,6 @@ KavoAIChatControl& KavoWorkspaceViewModel::aiChatViewModel() {
 KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     if (!controlAPIServer_) controlAPIServer_ = makeControlAPIServer_();
     return *controlAPIServer_;
-}
-
-std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(KavoWebViewPoolInterface&,
-                                                                               const VornUUID& serviceID) {
-    const auto* service = serviceList_.find(serviceID);
-    return service ? std::optional(*service) : std::nullopt;
 }
 
 // Locking also closes what takes input above the lock: the quick switcher and the catalog.
@@ -127,7 +126,7 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (hibernationTimer_.active()) return;
     bootInitialServices();
     startHibernationScheduler();
-    syncBadgeSummaries();
+    badges_.sync();
     if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
 }
 
@@ -171,7 +170,7 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // the first service.
     const auto& selected = selection_.selectedServiceID.get();
     if (!selected || !serviceList_.find(*selected)) selection_.selectFirstOf(loaded);
-    syncBadgeSummaries();
+    badges_.sync();
 }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
@@ -213,7 +212,7 @@ void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& ser
 }
 
 void KavoWorkspaceViewModel::prepareForTermination() {
-    dockPreviewTask_.cancel();
+    badges_.cancelPreview();
     doNotDisturb_.dropSnooze();
     // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
     if (aiChat_) aiChat_->stopRunning();

@@ -14,16 +14,17 @@
 #include "app/Interfaces/KavoLanguagePreference.hpp"
 #include "app/Interfaces/KavoLoginItemControl.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
+#include "app/ViewModels/KavoPageReports.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
@@ -81,8 +82,7 @@ namespace vorn {
 // operations; the workspace wires them to each other, to the web view pool and to
 // the rest of the application. Main thread only; every published property has its own change
 // signal.
-class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
-                                     public KavoAgentWorkspace,
+class KavoWorkspaceViewModel final : public KavoAgentWorkspace,
                                      public KavoAIChatHost,
                                      public KavoServiceReordering,
                                      public KavoServiceAdding,
@@ -189,8 +189,8 @@ public:
     void prepareForTermination();
 
     // Unread counts and badges.
-    long long totalUnreadCount() const override;
-    bool totalHasActivityDot() const;
+    long long totalUnreadCount() const override { return badges_.totalUnreadCount(); }
+    bool totalHasActivityDot() const { return badges_.totalHasActivityDot(); }
     int residentServiceCount() const override;
     int sleepingServiceCount() const override;
 
@@ -209,7 +209,7 @@ public:
     void clearFeed() override;
     void jumpToNotification(KavoNotificationItem item) override;
     void draftReplyWithAI(KavoNotificationItem item) override;
-    void previewColoredDockBadgesTemporarily() override;
+    void previewColoredDockBadgesTemporarily() override { badges_.previewColoredDockBadgesTemporarily(); }
 
     // Toasts and the human-attention banner.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
@@ -329,33 +329,12 @@ public:
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
 private:
-    // The pool reaches these through its delegate interface; nobody else calls them.
-    std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface& pool,
-                                                           const VornUUID& serviceID) override;
-    void webPoolDidUpdateTitle(KavoWebViewPoolInterface& pool, const std::string& title, const std::string& url,
-                               const VornUUID& serviceID) override;
-    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface& pool, const std::string& title,
-                                          const std::string& body, const std::optional<std::string>& tag, bool silent,
-                                          const VornUUID& serviceID) override;
-    void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface& pool, int count, bool hasFlag,
-                                   const VornUUID& serviceID) override;
-    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing, const VornUUID& serviceID) override;
-    void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
-                                  const VornUUID& serviceID) override;
-    void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
-                                    const std::string& fileName) override;
-    void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
-                                const std::string& errorMessage) override;
-    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
-                                              const std::filesystem::path& folder) override;
-    void webPoolDidShowPage(KavoWebViewPoolInterface& pool, const VornUUID& serviceID) override;
-    void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
-                                         const VornUUID& serviceID) override;
-
+    // A page's web notification, as the pool reports it.
+    void receiveWebNotification(const std::string& title, const std::string& body,
+                                const std::optional<std::string>& tag, bool silent, const VornUUID& serviceID);
     void bootInitialServices();
     // A click on a native notification: selects and wakes its service, then asks for the window.
     void handleNotificationActivation(const std::string& serviceIDText);
-    void syncBadgeSummaries();
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
     void putToSleep(const VornUUID& serviceID);
@@ -401,6 +380,8 @@ private:
     KavoSplitViewModel splitView_;
     KavoFeedModel feed_;
     KavoBannersModel banners_;
+    KavoBadgeSummaries badges_;
+    KavoPageReports pageReports_;
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
     KavoDoNotDisturbModel doNotDisturb_;
@@ -409,7 +390,6 @@ private:
     KavoServicesBackup servicesBackup_;
 
     TimerHandle hibernationTimer_;
-    TimerHandle dockPreviewTask_;
     ScopedConnection languageForBadges_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;

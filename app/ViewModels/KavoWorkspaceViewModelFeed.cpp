@@ -3,16 +3,12 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 
 #include "app/ViewModels/KavoNativeNotificationGate.hpp"
-#include "core/Services/KavoDockBadgePlanner.hpp"
-
-#include <chrono>
 
 namespace vorn {
 
-void KavoWorkspaceViewModel::webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string& title,
-                                                              const std::string& body,
-                                                              const std::optional<std::string>& tag, bool silent,
-                                                              const VornUUID& serviceID) {
+void KavoWorkspaceViewModel::receiveWebNotification(const std::string& title, const std::string& body,
+                                                    const std::optional<std::string>& tag, bool silent,
+                                                    const VornUUID& serviceID) {
     const auto* found = serviceList_.find(serviceID);
     if (!found) return;
     const KavoServiceInstance service = *found;
@@ -36,7 +32,7 @@ void KavoWorkspaceViewModel::webPoolDidReceiveWebNotification(KavoWebViewPoolInt
         applicationIsActive() && selection_.selectedServiceID.get() == serviceID && !privacyLock_.isPrivacyLocked.get();
     feed_.insert(item, settings_.settings.get().maxFeedItems);
 
-    if (runtime_.notificationArrived(serviceID, item.timestamp, item.isRead)) syncBadgeSummaries();
+    if (runtime_.notificationArrived(serviceID, item.timestamp, item.isRead)) badges_.sync();
     deliverNativeNotificationIfAllowed(service, item, silent);
 }
 
@@ -98,30 +94,6 @@ void KavoWorkspaceViewModel::draftReplyWithAI(KavoNotificationItem item) {
     auto& chat = aiChatViewModel();
     if (chat.isRunning()) return;
     chat.runPrompt(prompt);
-}
-
-void KavoWorkspaceViewModel::previewColoredDockBadgesTemporarily() {
-    dockPreviewTask_.cancel();
-    std::vector<KavoDockBadgeItem> badges;
-    const auto& list = serviceList_.services.get();
-    if (list.size() < 2) {
-        badges = {{std::nullopt, "WhatsApp", "2", 0x25D366, 2, false, false},
-                  {std::nullopt, "Telegram", "1", 0x2AABEE, 1, false, false},
-                  {std::nullopt, "Messenger", "3", 0x8B5CF6, 3, false, false}};
-    } else {
-        for (size_t i = 0; i < list.size() && i < 3; ++i) {
-            const auto count = static_cast<std::int64_t>(i + 1);
-            badges.push_back({list[i].id, list[i].name, std::to_string(count), list[i].accentHex, count, false, false});
-        }
-    }
-    std::int64_t total = 0;
-    for (const auto& badge : badges) total += badge.count;
-    dockBadgeRenderer_->apply(
-        KavoDockBadgePlan{badges, total, false, false, settings_.settings.get().coloredDockBadges});
-    showToast(toastWords("Showing live dock badge preview for 4 seconds…",
-                         "Dock üzerinde 4 saniyelik renkli rozet önizlemesi gösteriliyor…"),
-              "app.badge.fill");
-    dockPreviewTask_ = scheduler_.after(std::chrono::seconds(4), [this] { syncBadgeSummaries(); });
 }
 
 }  // namespace vorn

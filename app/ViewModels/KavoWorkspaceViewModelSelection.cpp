@@ -23,7 +23,7 @@ void KavoWorkspaceViewModel::selectService(const VornUUID& serviceID, bool wakeI
     selection_.select(serviceID);
     settings_.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
     if (wakeIfNeeded) wakeService(service);
-    if (runtime_.notificationCountDropped(serviceID)) syncBadgeSummaries();
+    if (runtime_.notificationCountDropped(serviceID)) badges_.sync();
     markFeedRead(serviceID);
 }
 
@@ -85,6 +85,12 @@ void KavoWorkspaceViewModel::sleepInactiveServices(bool includePinned) {
     showToast(toastCount("Hibernated {0} inactive service(s) to save RAM",
                          "{0} pasif servis bellek tasarrufu için uyutuldu", ids.size()),
               "moon.stars.fill");
+}
+
+int KavoWorkspaceViewModel::residentServiceCount() const { return runtime_.residentCount(serviceList_.services.get()); }
+
+int KavoWorkspaceViewModel::sleepingServiceCount() const {
+    return static_cast<int>(serviceList_.services.get().size()) - residentServiceCount();
 }
 
 void KavoWorkspaceViewModel::startHibernationScheduler() {

@@ -38,7 +38,7 @@ void KavoWorkspaceViewModel::updateService(const KavoServiceInstance& service) {
     const std::string oldURL = found->urlString;
     serviceList_.change(service.id, [&](KavoServiceInstance& existing) { existing = service; });
     webPool_->applyUpdatedConfiguration(service);
-    syncBadgeSummaries();
+    badges_.sync();
     // A sleeping service picks the new address up when it is next woken.
     if (service.urlString != oldURL && KavoURL::parse(service.urlString) && webPool_->hasWebView(service.id))
         webPool_->loadURL(service.urlString, service.id);
@@ -55,7 +55,7 @@ void KavoWorkspaceViewModel::removeService(const VornUUID& serviceID) {
         if (auto selected = selectedService()) wakeService(*selected);
     }
     if (splitView_.secondaryServiceID.get() == serviceID) splitView_.close();
-    syncBadgeSummaries();
+    badges_.sync();
     // The pool tears the web view down and deletes the website data later; the removal stands
     // whatever becomes of that.
     webPool_->clearSession(*removed, [] {});
@@ -65,7 +65,7 @@ void KavoWorkspaceViewModel::removeService(const VornUUID& serviceID) {
 }
 
 void KavoWorkspaceViewModel::reorderService(const VornUUID& draggedID, const VornUUID& targetID) {
-    if (serviceList_.reorder(draggedID, targetID)) syncBadgeSummaries();
+    if (serviceList_.reorder(draggedID, targetID)) badges_.sync();
 }
 
 void KavoWorkspaceViewModel::moveService(const VornUUID& serviceID, int direction) {

@@ -37,7 +37,7 @@ void KavoWorkspaceViewModel::applySettingsSideEffects(const KavoSettings& before
         else
             controlAPIServer().stop();
     }
-    syncBadgeSummaries();
+    badges_.sync();
 }
 
 void KavoWorkspaceViewModel::setLaunchAtLogin(bool enabled) {

@@ -99,8 +99,8 @@ private:
     };
 
     KavoWorkspaceViewModel& workspace() { return app_.viewModel(); }
-    // The workspace as the pool reaches it.
-    KavoWebViewPoolDelegate& pageReports() { return app_.viewModel(); }
+    // The page reports as the pool reaches them.
+    KavoWebViewPoolDelegate& pageReports() { return *app_.webPool().delegate(); }
 
     gboolean waitForPages() {
         if (!everyPageLoaded(workspace())) return G_SOURCE_CONTINUE;
