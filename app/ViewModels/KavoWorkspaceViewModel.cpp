@@ -31,14 +31,16 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
           {serviceList_, runtime_, banners_, badges_,
            [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
                   const VornUUID& serviceID) { receiveWebNotification(title, body, tag, silent, serviceID); }}),
+      hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
+                    logger_}),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_),
       doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { badges_.sync(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
-                     [this](const KavoServiceInstance& service) { wakeService(service); }}),
+                     [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
-                          [this](const KavoServiceInstance& service) { wakeService(service); }}),
+                          [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
                        [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
                        [this](const VornUUID& serviceID) { selectService(serviceID, true); }}) {
@@ -123,20 +125,20 @@ int KavoWorkspaceViewModel::controlAPIPort() const {
 bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
 
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
-    if (hibernationTimer_.active()) return;
+    if (hibernation_.idleTimerRunning()) return;
     bootInitialServices();
-    startHibernationScheduler();
+    hibernation_.startIdleTimer();
     badges_.sync();
     if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = selectedService()) wakeService(*selected);
+    if (auto selected = selectedService()) hibernation_.wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
     const auto list = serviceList_.services.get();
     for (const auto& service : list) {
         if (service.id == selection_.selectedServiceID.get()) continue;
-        if (!settings_.settings.get().lazyLoadOnLaunch || service.keepAwake) wakeService(service);
+        if (!settings_.settings.get().lazyLoadOnLaunch || service.keepAwake) hibernation_.wakeService(service);
     }
 }
 
@@ -219,7 +221,7 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     if (controlAPIServer_) controlAPIServer_->stop();
     webPool_->cancelAndCleanupActiveDownloads();
     dockBadgeRenderer_->reset();
-    hibernationTimer_.cancel();
+    hibernation_.stopIdleTimer();
     cliDataObserver_.reset();
     appActiveObserver_.reset();
     serviceList_.persistIfChanged();

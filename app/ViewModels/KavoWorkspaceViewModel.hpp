@@ -32,11 +32,11 @@
 #include "app/ViewModels/KavoServiceActions.hpp"
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewModels/KavoServiceEditing.hpp"
+#include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -91,7 +91,6 @@ class KavoWorkspaceViewModel final : public KavoAgentWorkspace,
                                      public KavoAssistantPanelHost,
                                      public KavoSettingsEditing,
                                      public KavoServiceListing,
-                                     public KavoServiceSleep,
                                      public KavoServiceActions,
                                      public KavoWindowPanels,
                                      public KavoNotificationFeed,
@@ -191,8 +190,8 @@ public:
     // Unread counts and badges.
     long long totalUnreadCount() const override { return badges_.totalUnreadCount(); }
     bool totalHasActivityDot() const { return badges_.totalHasActivityDot(); }
-    int residentServiceCount() const override;
-    int sleepingServiceCount() const override;
+    int residentServiceCount() const override { return hibernation_.residentServiceCount(); }
+    int sleepingServiceCount() const override { return hibernation_.sleepingServiceCount(); }
 
     // The sidebar's groups.
     KavoWorkspaceGroups& workspaceGroups() { return selection_; }
@@ -231,14 +230,16 @@ public:
     void editService(const KavoServiceInstance& service) override;
     void dismissServiceEditor() override;
 
-    // Selection, waking and sleeping.
+    // The selection.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
     std::optional<KavoServiceInstance> selectedService() const override;
     KavoServiceRuntimeState selectedRuntimeState() const override;
     void selectAdjacentService(int offset) override;
-    void wakeService(const KavoServiceInstance& service) override;
-    void sleepService(const VornUUID& serviceID) override;
-    void sleepInactiveServices(bool includePinned) override;
+
+    // Waking services and putting them to sleep, by hand and by the idle timer.
+    KavoServiceSleep& serviceSleep() { return hibernation_; }
+    void wakeService(const KavoServiceInstance& service) override { hibernation_.wakeService(service); }
+    void sleepInactiveServices(bool includePinned) override { hibernation_.sleepInactiveServices(includePinned); }
 
     // Changing the service list; every change is saved at once. An unknown id does nothing.
     void addServices(const std::vector<KavoServiceTemplate>& templates) override;
@@ -337,7 +338,6 @@ private:
     void handleNotificationActivation(const std::string& serviceIDText);
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
-    void putToSleep(const VornUUID& serviceID);
     // Appends new services with fresh runtime states and saves the list.
     void appendNewServices(std::vector<KavoServiceInstance> added);
     // As appending, then selects and wakes the first new service.
@@ -346,8 +346,6 @@ private:
     void toggleRightPanel(KavoRightPanelMode mode);
     // Fires the side effects of a settings change that updateSettings promises.
     void applySettingsSideEffects(const KavoSettings& before);
-    void startHibernationScheduler();
-    void evaluateAutoHibernation();
     // The desktop notification of a feed item, replacing the one of that item still shown.
     void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const KavoNotificationItem& item,
                                             bool silent);
@@ -382,6 +380,7 @@ private:
     KavoBannersModel banners_;
     KavoBadgeSummaries badges_;
     KavoPageReports pageReports_;
+    KavoServiceHibernation hibernation_;
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
     KavoDoNotDisturbModel doNotDisturb_;
@@ -389,7 +388,6 @@ private:
     KavoSplitViewCommands splitViewCommands_;
     KavoServicesBackup servicesBackup_;
 
-    TimerHandle hibernationTimer_;
     ScopedConnection languageForBadges_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;

@@ -52,7 +52,7 @@ void KavoWorkspaceViewModel::removeService(const VornUUID& serviceID) {
     if (selection_.selectedServiceID.get() == serviceID) {
         // The remembered last selection stays as it is; the next start falls back on its own.
         selection_.selectFirstOf(serviceList_.services.get());
-        if (auto selected = selectedService()) wakeService(*selected);
+        if (auto selected = selectedService()) hibernation_.wakeService(*selected);
     }
     if (splitView_.secondaryServiceID.get() == serviceID) splitView_.close();
     badges_.sync();
@@ -83,7 +83,7 @@ void KavoWorkspaceViewModel::clearSession(const VornUUID& serviceID) {
         if (!service) return;
         const KavoServiceInstance current = *service;
         runtime_.markSessionReset(serviceID);
-        if (selection_.selectedServiceID.get() == serviceID) wakeService(current);
+        if (selection_.selectedServiceID.get() == serviceID) hibernation_.wakeService(current);
         showToast(toastWords("Session reset for " + name, name + " oturumu sıfırlandı"),
                   "arrow.counterclockwise.circle.fill");
     });

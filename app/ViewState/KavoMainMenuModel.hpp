@@ -27,7 +27,7 @@ struct KavoMainMenuModel {
         Needs(Workspace& workspace)
             : listing(workspace),
               page(workspace.pageCommands()),
-              sleep(workspace),
+              sleep(workspace.serviceSleep()),
               split(workspace.splitView()),
               doNotDisturb(workspace.doNotDisturb()),
               panels(workspace),

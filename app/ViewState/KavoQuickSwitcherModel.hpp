@@ -34,7 +34,7 @@ public:
         Needs(Workspace& workspace)
             : listing(workspace),
               panels(workspace),
-              sleep(workspace),
+              sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
               split(workspace.splitView()) {}
 

@@ -15,7 +15,7 @@ struct KavoServiceMenuNeeds {
     KavoServiceMenuNeeds(Workspace& workspace)
         : listing(workspace),
           page(workspace.pageCommands()),
-          sleep(workspace),
+          sleep(workspace.serviceSleep()),
           actions(workspace),
           split(workspace.splitView()) {}
 

@@ -50,7 +50,7 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace),
-              sleep(workspace),
+              sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
               feed(workspace),
               panels(workspace) {}

@@ -126,7 +126,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWith
     vm->pageCommands().reloadActive(false);
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{a.id, true}, {a.id, false}}));
 
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     pool->created.clear();
     vm->pageCommands().reloadActive(true);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{a.id});
@@ -150,7 +150,7 @@ TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOn
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
 
     // A sleeping second pane stays asleep.
-    vm->sleepService(b.id);
+    vm->serviceSleep().sleepService(b.id);
     pool->created.clear();
     vm->splitView().reloadSecondaryPane();
     EXPECT_EQ(pool->reloads.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfigur
     EXPECT_EQ(vm->toast().get()->symbolName, "link");
     EXPECT_FALSE(vm->toast().get()->isWarning);
 
-    vm->sleepService(a.id);  // no web view: the configured address
+    vm->serviceSleep().sleepService(a.id);  // no web view: the configured address
     vm->setLanguage(VornLanguage::tr);
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
@@ -224,7 +224,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfig
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/7";
     vm->pageCommands().openActiveInExternalBrowser();
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     vm->pageCommands().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
 

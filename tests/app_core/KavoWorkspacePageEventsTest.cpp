@@ -123,7 +123,7 @@ TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhe
     EXPECT_EQ(state(chat.id).pageTitle, "");
     EXPECT_EQ(state(chat.id).currentURL, "https://chat.example/a");
 
-    vm->sleepService(chat.id);
+    vm->serviceSleep().sleepService(chat.id);
     title(chat.id, "Chat");
     EXPECT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::sleeping);
 }

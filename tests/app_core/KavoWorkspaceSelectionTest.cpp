@@ -31,7 +31,7 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
     EXPECT_NE(wokeA, clock.now());
 
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     const auto sleptStamp = state(a.id).lastActiveAt;
     vm->selectService(a.id, false);
     clock.advance(1min);
@@ -53,7 +53,7 @@ TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesError
     EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
 
     // Asleep, the page is gone: waking loads it anew, without the old error.
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     vm->selectService(a.id, true);
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_FALSE(state(a.id).lastErrorMessage);
@@ -94,14 +94,14 @@ TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
-    vm->sleepService(b.id);
+    vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_FALSE(vm->toast().get());
 
     vm->wakeService(b);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
     title(b.id, "(2) B");
-    vm->sleepService(b.id);
+    vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
     EXPECT_FALSE(state(b.id).isPlayingAudio);
     EXPECT_EQ(state(b.id).unreadCount, 2);
