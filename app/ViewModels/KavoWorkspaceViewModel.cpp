@@ -25,16 +25,20 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       selection_(serviceList_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
+      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
+      presentation_(privacyLock_),
       badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_,
                reports_.onUnreadSummaryChanged}),
+      hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
+                    logger_}),
+      feedCommands_(
+          {feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, badges_, *dockBadgeRenderer_,
+           clock_, scheduler_, notifier_, appActivation_, [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
+           [this](const VornUUID& serviceID) { selectService(serviceID, true); }, reports_.onOpenMainWindowRequested}),
       pageReports_(
           {serviceList_, runtime_, banners_, badges_,
            [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
-                  const VornUUID& serviceID) { receiveWebNotification(title, body, tag, silent, serviceID); }}),
-      hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
-                    logger_}),
-      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
-      presentation_(privacyLock_),
+                  const VornUUID& serviceID) { feedCommands_.receive(title, body, tag, silent, serviceID); }}),
       doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { badges_.sync(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
@@ -121,8 +125,6 @@ int KavoWorkspaceViewModel::controlAPIPort() const {
     // Settings written through updateSettings are not clamped; a port never wraps into another one.
     return static_cast<int>(std::clamp<std::int64_t>(settings_.settings.get().aiAgentControlAPIPort, 0, 65535));
 }
-
-bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
 
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (hibernation_.idleTimerRunning()) return;

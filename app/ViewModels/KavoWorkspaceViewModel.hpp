@@ -20,9 +20,9 @@
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
+#include "app/ViewModels/KavoFeedCommands.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
-#include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPageReports.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
@@ -93,7 +93,6 @@ class KavoWorkspaceViewModel final : public KavoAgentWorkspace,
                                      public KavoServiceListing,
                                      public KavoServiceActions,
                                      public KavoWindowPanels,
-                                     public KavoNotificationFeed,
                                      public KavoWindowPresentation,
                                      public KavoSettingsSheetHost {
 public:
@@ -147,9 +146,6 @@ public:
         return selection_.selectedServiceID;
     }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
-    const Published<std::vector<KavoNotificationItem>>& notificationFeed() const override {
-        return feed_.notificationFeed;
-    }
     const Published<VornLanguage>& language() const override { return settings_.language; }
     const Published<bool>& launchAtLogin() const override { return settings_.launchAtLogin; }
     const Published<bool>& trayHostAvailable() const override { return settings_.trayHostAvailable; }
@@ -166,16 +162,10 @@ public:
     const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const override {
         return banners_.humanAttentionBanner;
     }
-    const Published<std::optional<VornUUID>>& feedFilterServiceID() const override { return feed_.feedFilterServiceID; }
-    const Published<bool>& feedUnreadOnly() const override { return feed_.feedUnreadOnly; }
-    const Published<std::string>& feedSearchQuery() const override { return feed_.feedSearchQuery; }
 
     KavoAIChatControl& aiChatViewModel() override;
     KavoControlAPIServerControl& controlAPIServer() override;
     VornAppLogger& logger() override { return logger_; }
-    // The workspace's time and timers, for views whose texts age (the feed's relative times).
-    const Clock& clock() const override { return clock_; }
-    Scheduler& scheduler() override { return scheduler_; }
 
     // Registers the command-line program's MCP server with the AI agents here, or copies the
     // command for the user; returns at once and tells the outcome in a toast.
@@ -197,18 +187,7 @@ public:
     KavoWorkspaceGroups& workspaceGroups() { return selection_; }
 
     // The feed and its views.
-    std::int64_t unreadFeedCount() const override;
-    std::vector<KavoNotificationItem> filteredFeedItems() const override;
-    void filterFeedByService(std::optional<VornUUID> serviceID) override;
-    void setFeedUnreadOnly(bool unreadOnly) override;
-    void setFeedSearchQuery(std::string query) override;
-    void markFeedRead(const VornUUID& serviceID);
-    void markAllFeedRead() override;
-    // Empties the whole feed, whatever the filters, and saves it; the services' own unread counts stay.
-    void clearFeed() override;
-    void jumpToNotification(KavoNotificationItem item) override;
-    void draftReplyWithAI(KavoNotificationItem item) override;
-    void previewColoredDockBadgesTemporarily() override { badges_.previewColoredDockBadgesTemporarily(); }
+    KavoNotificationFeed& feed() { return feedCommands_; }
 
     // Toasts and the human-attention banner.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
@@ -261,6 +240,8 @@ public:
     // The service list as a JSON backup file: export all, or append a file's services as new ones.
     void presentExportServicesPanel() override { servicesBackup_.presentExportPanel(); }
     void presentImportServicesPanel() override { servicesBackup_.presentImportPanel(); }
+    // Sample badges on the dock for four seconds, for the privacy settings' preview.
+    void previewColoredDockBadgesTemporarily() override { badges_.previewColoredDockBadgesTemporarily(); }
 
     // Split view: a second service beside the selected one.
     KavoSplitViewControl& splitView() { return splitViewCommands_; }
@@ -330,9 +311,6 @@ public:
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
 private:
-    // A page's web notification, as the pool reports it.
-    void receiveWebNotification(const std::string& title, const std::string& body,
-                                const std::optional<std::string>& tag, bool silent, const VornUUID& serviceID);
     void bootInitialServices();
     // A click on a native notification: selects and wakes its service, then asks for the window.
     void handleNotificationActivation(const std::string& serviceIDText);
@@ -346,10 +324,6 @@ private:
     void toggleRightPanel(KavoRightPanelMode mode);
     // Fires the side effects of a settings change that updateSettings promises.
     void applySettingsSideEffects(const KavoSettings& before);
-    // The desktop notification of a feed item, replacing the one of that item still shown.
-    void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const KavoNotificationItem& item,
-                                            bool silent);
-    bool applicationIsActive() const;
     int controlAPIPort() const;
     void observeExternalCLIChanges();
     void observeAppFocusForPrivacyBlur();
@@ -378,11 +352,12 @@ private:
     KavoSplitViewModel splitView_;
     KavoFeedModel feed_;
     KavoBannersModel banners_;
-    KavoBadgeSummaries badges_;
-    KavoPageReports pageReports_;
-    KavoServiceHibernation hibernation_;
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
+    KavoBadgeSummaries badges_;
+    KavoServiceHibernation hibernation_;
+    KavoFeedCommands feedCommands_;
+    KavoPageReports pageReports_;
     KavoDoNotDisturbModel doNotDisturb_;
     KavoPageCommandsModel pageCommands_;
     KavoSplitViewCommands splitViewCommands_;

@@ -15,7 +15,7 @@ void KavoWorkspaceViewModel::selectService(const VornUUID& serviceID, bool wakeI
     settings_.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
     if (wakeIfNeeded) hibernation_.wakeService(service);
     if (runtime_.notificationCountDropped(serviceID)) badges_.sync();
-    markFeedRead(serviceID);
+    feed_.markRead(serviceID);
 }
 
 std::optional<KavoServiceInstance> KavoWorkspaceViewModel::selectedService() const {

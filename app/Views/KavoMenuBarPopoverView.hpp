@@ -52,7 +52,7 @@ public:
             : listing(workspace),
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
-              feed(workspace),
+              feed(workspace.feed()),
               panels(workspace) {}
 
         KavoServiceListing& listing;

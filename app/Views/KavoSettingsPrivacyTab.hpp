@@ -19,7 +19,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : settings(workspace), doNotDisturb(workspace.doNotDisturb()), panels(workspace), feed(workspace) {}
+            : settings(workspace), doNotDisturb(workspace.doNotDisturb()), panels(workspace), feed(workspace.feed()) {}
 
         KavoSettingsEditing& settings;
         KavoDoNotDisturbControl& doNotDisturb;

@@ -50,7 +50,7 @@ TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesError
     EXPECT_EQ(pool->created.size(), 1u);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
     EXPECT_EQ(state(a.id).lastErrorMessage, "offline") << "nothing loaded the page again";
-    EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
+    EXPECT_TRUE(vm->feed().notificationFeed().get().front().isRead);
 
     // Asleep, the page is gone: waking loads it anew, without the old error.
     vm->serviceSleep().sleepService(a.id);

@@ -171,7 +171,7 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     notify(a.id, "a1");
     notify(c.id, "c1");
     notify(b.id, "b2");
-    vm->filterFeedByService(a.id);
+    vm->feed().filterFeedByService(a.id);
     const auto sessionOfA = a.sessionID;
 
     vm->removeService(a.id);
@@ -179,10 +179,10 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_FALSE(hasState(a.id));
     std::vector<std::string> feed;
-    for (const auto& item : vm->notificationFeed().get()) feed.push_back(item.title);
+    for (const auto& item : vm->feed().notificationFeed().get()) feed.push_back(item.title);
     EXPECT_EQ(feed, (std::vector<std::string>{"b2", "c1", "b1"}));
     EXPECT_EQ(store->loadNotificationFeed().size(), 3u);
-    EXPECT_FALSE(vm->feedFilterServiceID().get());
+    EXPECT_FALSE(vm->feed().feedFilterServiceID().get());
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, a.id);  // not rewritten by the removal
@@ -200,7 +200,7 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     vm->removeService(b.id);
     EXPECT_FALSE(vm->selectedServiceID().get());
     EXPECT_TRUE(vm->services().get().empty());
-    EXPECT_TRUE(vm->notificationFeed().get().empty());
+    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
 
     vm->removeService(b.id);  // gone already
     EXPECT_EQ(pool->clearedSessions.size(), 3u);

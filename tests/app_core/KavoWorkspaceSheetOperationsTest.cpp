@@ -14,11 +14,11 @@ protected:
 TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndKeepsUnreadCounts) {
     makeWithABC();
     notify(a.id, "Hello");
-    ASSERT_EQ(vm->notificationFeed().get().size(), 1u);
+    ASSERT_EQ(vm->feed().notificationFeed().get().size(), 1u);
     const auto unread = vm->totalUnreadCount();
     for (int round = 0; round < 2; ++round) {
-        vm->clearFeed();
-        EXPECT_TRUE(vm->notificationFeed().get().empty());
+        vm->feed().clearFeed();
+        EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
         ASSERT_TRUE(store->flush());
         EXPECT_TRUE(store->loadNotificationFeed().empty());
     }

@@ -15,7 +15,7 @@ protected:
                t->symbolName == "rectangle.split.2x1";
     }
     bool feedReadFor(const VornUUID& id) const {
-        for (const auto& item : vm->notificationFeed().get())
+        for (const auto& item : vm->feed().notificationFeed().get())
             if (item.serviceID == id && !item.isRead) return false;
         return true;
     }

@@ -17,7 +17,7 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     make();
     EXPECT_TRUE(vm->services().get().empty());
     EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->notificationFeed().get().empty());
+    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
     EXPECT_EQ(vm->settings().get(), KavoSettings{});
     EXPECT_EQ(vm->settingsInitialTab().get(), "general");
     EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);

@@ -212,10 +212,10 @@ TEST_F(KavoHeaderBarViewTest, TheFeedBadgeCountsUnreadItemsUpTo99) {
     EXPECT_TRUE(containsLabel(header().feedButton(), "Feed"));
     EXPECT_FALSE(containsLabel(header().feedButton(), "0"));
     for (int i = 0; i < 150; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
-    ASSERT_EQ(vm->unreadFeedCount(), 150);
+    ASSERT_EQ(vm->feed().unreadFeedCount(), 150);
     EXPECT_TRUE(containsLabel(header().feedButton(), "99"));
     EXPECT_TRUE(containsLabel(root->rightDrawer().feedTab(), "99"));
-    vm->markAllFeedRead();
+    vm->feed().markAllFeedRead();
     EXPECT_FALSE(containsLabel(header().feedButton(), "99"));
 }
 

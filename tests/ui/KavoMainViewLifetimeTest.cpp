@@ -22,7 +22,7 @@ protected:
                vm->selectedServiceID().signalChanged().size() +
                vm->splitView().secondaryServiceID().signalChanged().size() +
                vm->splitView().splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
-               vm->notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
+               vm->feed().notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
                vm->showCatalogSheet().signalChanged().size() + vm->editingService().signalChanged().size() +
                vm->showSettingsSheet().signalChanged().size() + vm->showQuickSwitcher().signalChanged().size() +
                vm->pageCommands().showFindBar().signalChanged().size() +
@@ -31,8 +31,9 @@ protected:
                vm->privacyUnlocking().privacyUnlockProblem().signalChanged().size() +
                vm->toast().signalChanged().size() + vm->humanAttentionBanner().signalChanged().size() +
                vm->doNotDisturb().dndSnoozeUntil().signalChanged().size() +
-               vm->feedFilterServiceID().signalChanged().size() + vm->feedUnreadOnly().signalChanged().size() +
-               vm->feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
+               vm->feed().feedFilterServiceID().signalChanged().size() +
+               vm->feed().feedUnreadOnly().signalChanged().size() +
+               vm->feed().feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
     }
 };
 

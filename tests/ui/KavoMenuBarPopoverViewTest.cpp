@@ -97,7 +97,7 @@ TEST_F(KavoMenuBarPopoverViewTest, RowsOpenTheirServiceOrAlertAndTheFooterActs) 
     ASSERT_TRUE(shows("C \u00B7 Alice"));
     click(button("C \u00B7 Alice"));
     EXPECT_EQ(vm->selectedServiceID().get(), c.id);
-    EXPECT_EQ(vm->unreadFeedCount(), 0);
+    EXPECT_EQ(vm->feed().unreadFeedCount(), 0);
 
     click(button("Open"));
     click(button("Open AI Chat Assistant"));
