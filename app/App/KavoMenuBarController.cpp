@@ -150,7 +150,7 @@ void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
             viewModel_.toggleDoNotDisturb(std::nullopt);
             break;
         case C::privacyLock:
-            viewModel_.lockPrivacy();
+            viewModel_.windowPanels().lockPrivacy();
             actions_.openMainWindow();
             break;
         case C::quit:

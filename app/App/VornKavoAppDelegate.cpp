@@ -282,7 +282,7 @@ void VornKavoAppDelegate::installMenus() {
     configuration.settingsTitle = [this] { return vornText("Settings…", "Ayarlar…", viewModel_->language().get()); };
     configuration.onOpenSettings = [this] {
         openMainWindow();
-        viewModel_->showSettings();
+        viewModel_->windowPanels().showSettings();
     };
     configuration.fileMenuItems = std::move(model.fileItems);
     configuration.customMenus = std::move(model.customMenus);

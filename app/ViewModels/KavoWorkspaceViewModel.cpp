@@ -26,7 +26,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
-      presentation_(privacyLock_),
+      presentation_(privacyLock_, settings_, banners_, logger_),
       badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_,
                reports_.onUnreadSummaryChanged}),
       hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
@@ -47,7 +47,11 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                           [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
                        [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
-                       [this](const VornUUID& serviceID) { selectService(serviceID, true); }}) {
+                       [this](const VornUUID& serviceID) { selectService(serviceID, true); }}),
+      settingsCommands_({settings_, banners_, badges_, servicesBackup_, mcpRegistration_,
+                         [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
+                         [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); }, reports_}),
+      windowPanels_({presentation_, privacyLock_, settings_, settingsCommands_}) {
     webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
@@ -89,28 +93,6 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     return *controlAPIServer_;
 }
 
-// Locking also closes what takes input above the lock: the quick switcher and the catalog.
-void KavoWorkspaceViewModel::lockPrivacy() {
-    privacyLock_.lock();
-    presentation_.closeForPrivacyLock();
-}
-
-void KavoWorkspaceViewModel::showCatalog() { presentation_.showCatalog(); }
-
-void KavoWorkspaceViewModel::dismissCatalog() { presentation_.dismissCatalog(); }
-
-void KavoWorkspaceViewModel::toggleQuickSwitcher() { presentation_.toggleQuickSwitcher(); }
-
-void KavoWorkspaceViewModel::dismissQuickSwitcher() { presentation_.dismissQuickSwitcher(); }
-
-void KavoWorkspaceViewModel::showSettings() { presentation_.showSettings(); }
-
-void KavoWorkspaceViewModel::dismissSettings() { presentation_.dismissSettings(); }
-
-void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
-
-void KavoWorkspaceViewModel::dismissServiceEditor() { presentation_.dismissServiceEditor(); }
-
 std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
     return settings_.text(english, turkish);
 }
@@ -121,17 +103,12 @@ void KavoWorkspaceViewModel::later(std::function<void()> action) {
     });
 }
 
-int KavoWorkspaceViewModel::controlAPIPort() const {
-    // Settings written through updateSettings are not clamped; a port never wraps into another one.
-    return static_cast<int>(std::clamp<std::int64_t>(settings_.settings.get().aiAgentControlAPIPort, 0, 65535));
-}
-
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (hibernation_.idleTimerRunning()) return;
     bootInitialServices();
     hibernation_.startIdleTimer();
     badges_.sync();
-    if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
+    if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(settingsCommands_.controlAPIPort());
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
@@ -201,11 +178,11 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
-            toggleFeedDrawer();
+            windowPanels_.toggleFeedDrawer();
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
-            lockPrivacy();
+            windowPanels_.lockPrivacy();
             break;
     }
 }

@@ -38,13 +38,11 @@
 #include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
-#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
-#include "app/ViewModels/KavoSettingsSheetHost.hpp"
 #include "app/ViewModels/KavoSplitViewCommands.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
-#include "app/ViewModels/KavoWindowPresentation.hpp"
+#include "app/ViewModels/KavoWindowPanelCommands.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -89,12 +87,8 @@ class KavoWorkspaceViewModel final : public KavoAgentWorkspace,
                                      public KavoServiceEditing,
                                      public KavoServicePaneActions,
                                      public KavoAssistantPanelHost,
-                                     public KavoSettingsEditing,
                                      public KavoServiceListing,
-                                     public KavoServiceActions,
-                                     public KavoWindowPanels,
-                                     public KavoWindowPresentation,
-                                     public KavoSettingsSheetHost {
+                                     public KavoServiceActions {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -147,29 +141,11 @@ public:
     }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
     const Published<VornLanguage>& language() const override { return settings_.language; }
-    const Published<bool>& launchAtLogin() const override { return settings_.launchAtLogin; }
-    const Published<bool>& trayHostAvailable() const override { return settings_.trayHostAvailable; }
-    const Published<bool>& showCatalogSheet() const override { return presentation_.showCatalogSheet; }
-    const Published<std::optional<KavoServiceInstance>>& editingService() const override {
-        return presentation_.editingService;
-    }
-    const Published<bool>& showSettingsSheet() const override { return presentation_.showSettingsSheet; }
-    const Published<std::string>& settingsInitialTab() const override { return presentation_.settingsInitialTab; }
-    const Published<bool>& showQuickSwitcher() const override { return presentation_.showQuickSwitcher; }
-    const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
-    const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
-    const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
     const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const override {
         return banners_.humanAttentionBanner;
     }
 
     KavoAIChatControl& aiChatViewModel() override;
-    KavoControlAPIServerControl& controlAPIServer() override;
-    VornAppLogger& logger() override { return logger_; }
-
-    // Registers the command-line program's MCP server with the AI agents here, or copies the
-    // command for the user; returns at once and tells the outcome in a toast.
-    void registerMCPAgents() override;
 
     // Start-up, the command-line program's changes, URL commands and shut-down.
     void startRuntimeIfNeeded();
@@ -192,22 +168,24 @@ public:
     // Toasts and the human-attention banner.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                    KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
-    void dismissToast() override;
+                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
+        banners_.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
+    }
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
-                               const std::string& sourceAgent) override;
-    void dismissHumanAttentionBanner() override;
+                               const std::string& sourceAgent) override {
+        banners_.requestHumanAttention(serviceName, reason, sourceAgent);
+    }
+    void dismissHumanAttentionBanner() override { banners_.dismissHumanAttentionBanner(); }
 
-    // Sheets and overlays. Nothing that takes input opens while the privacy lock is on.
-    void showCatalog() override;
-    void dismissCatalog() override;
-    void toggleQuickSwitcher() override;
-    void dismissQuickSwitcher() override;
-    // Opens the settings sheet on its general tab.
-    void showSettings() override;
-    void dismissSettings() override;
-    void editService(const KavoServiceInstance& service) override;
-    void dismissServiceEditor() override;
+    // What the window shows over the workspace: the sheets and overlays, the lock, the toast.
+    KavoPresentationModel& presentation() { return presentation_; }
+    // Opening and closing the sheets, the panels, the drawer and the privacy lock.
+    KavoWindowPanels& windowPanels() { return windowPanels_; }
+    // The catalog and the service editor, opened and closed as the catalog and the menus ask.
+    void showCatalog() override { presentation_.showCatalog(); }
+    void dismissCatalog() override { presentation_.dismissCatalog(); }
+    void editService(const KavoServiceInstance& service) override { presentation_.editService(service); }
+    void dismissServiceEditor() override { presentation_.dismissServiceEditor(); }
 
     // The selection.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
@@ -237,42 +215,23 @@ public:
     void toggleMute(const VornUUID& serviceID) override;
     void toggleNotifications(const VornUUID& serviceID) override;
 
-    // The service list as a JSON backup file: export all, or append a file's services as new ones.
-    void presentExportServicesPanel() override { servicesBackup_.presentExportPanel(); }
-    void presentImportServicesPanel() override { servicesBackup_.presentImportPanel(); }
-    // Sample badges on the dock for four seconds, for the privacy settings' preview.
-    void previewColoredDockBadgesTemporarily() override { badges_.previewColoredDockBadgesTemporarily(); }
-
     // Split view: a second service beside the selected one.
     KavoSplitViewControl& splitView() { return splitViewCommands_; }
 
-    // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
-    // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
-    void updateSettings(const std::function<void(KavoSettings&)>& change) override;
-    void setLaunchAtLogin(bool enabled) override;
-    void setLanguage(const VornLanguageSelection& language) override;
-    void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
+    // Changing the settings for the user, the language and the login item. Every settings change made
+    // for the user goes through it, which also switches the hot key, the tray item, the Control API and
+    // the badges.
+    KavoSettingsCommands& settingsEditing() { return settingsCommands_; }
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
-    void trayHostAvailabilityChanged(bool available);
-    void toggleCompactSidebar() override;
-    void toggleFeedDrawer() override;
-    // Opens the right-hand panel on the AI assistant.
-    void showAIChatPanel() override;
+    void trayHostAvailabilityChanged(bool available) { settings_.trayHostAvailabilityChanged(available); }
     // The settings sheet on its AI tab, as the assistant panel's model and settings buttons open it.
-    void showAISettings() override;
-    void toggleAIChatPanel() override;
-    // The header's feed button: hides the drawer while it shows the feed, else shows it on the feed.
-    void toggleFeedPanel() override;
-    // A drawer tab: shows the drawer on that panel.
-    void showRightPanel(KavoRightPanelMode mode) override;
+    void showAISettings() override { presentation_.showAISettings(); }
 
     // Do-not-disturb and its snooze.
     KavoDoNotDisturbControl& doNotDisturb() { return doNotDisturb_; }
 
-    // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
-    // check lifts it, through the lock screen's unlocking; a refused or uncheckable password leaves
-    // it on and is told and logged.
-    void lockPrivacy() override;
+    // The lock screen: only a confirmed owner check lifts the lock; a refused or uncheckable password
+    // leaves it on and is told and logged.
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
 
     // Commands on the selected service's page and the find bar.
@@ -306,11 +265,12 @@ public:
     // What the assistant's view model reads and shows.
     VornLanguage currentLanguage() const override { return settings_.language.get(); }
     void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override {
-        showToast(std::move(text), symbol, isWarning);
+        banners_.showToast(std::move(text), symbol, isWarning);
     }
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
 private:
+    KavoControlAPIServerControl& controlAPIServer();
     void bootInitialServices();
     // A click on a native notification: selects and wakes its service, then asks for the window.
     void handleNotificationActivation(const std::string& serviceIDText);
@@ -320,11 +280,6 @@ private:
     void appendNewServices(std::vector<KavoServiceInstance> added);
     // As appending, then selects and wakes the first new service.
     void adoptNewServices(std::vector<KavoServiceInstance> added);
-    // Hides the drawer while it shows `mode`, else shows it on `mode`.
-    void toggleRightPanel(KavoRightPanelMode mode);
-    // Fires the side effects of a settings change that updateSettings promises.
-    void applySettingsSideEffects(const KavoSettings& before);
-    int controlAPIPort() const;
     void observeExternalCLIChanges();
     void observeAppFocusForPrivacyBlur();
 
@@ -362,6 +317,8 @@ private:
     KavoPageCommandsModel pageCommands_;
     KavoSplitViewCommands splitViewCommands_;
     KavoServicesBackup servicesBackup_;
+    KavoSettingsCommands settingsCommands_;
+    KavoWindowPanelCommands windowPanels_;
 
     ScopedConnection languageForBadges_;
     std::unique_ptr<KavoObservation> cliDataObserver_;

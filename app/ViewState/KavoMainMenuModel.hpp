@@ -30,8 +30,8 @@ struct KavoMainMenuModel {
               sleep(workspace.serviceSleep()),
               split(workspace.splitView()),
               doNotDisturb(workspace.doNotDisturb()),
-              panels(workspace),
-              settings(workspace) {}
+              panels(workspace.windowPanels()),
+              settings(workspace.settingsEditing()) {}
 
         KavoServiceListing& listing;
         KavoActivePageCommands& page;

@@ -33,7 +33,7 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace),
-              panels(workspace),
+              panels(workspace.windowPanels()),
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
               split(workspace.splitView()) {}

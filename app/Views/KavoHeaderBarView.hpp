@@ -37,7 +37,7 @@ public:
         Needs(Workspace& workspace)
             : serviceBar(workspace),
               doNotDisturb(workspace.doNotDisturb()),
-              panels(workspace),
+              panels(workspace.windowPanels()),
               feed(workspace.feed()) {}
 
         // Also the services, their sleep and split view the header's own controls read.

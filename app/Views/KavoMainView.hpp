@@ -39,7 +39,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : presentation(workspace),
+            : presentation(workspace.presentation()),
               header(workspace),
               rail(workspace),
               stage(workspace),

@@ -53,7 +53,7 @@ public:
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
               feed(workspace.feed()),
-              panels(workspace) {}
+              panels(workspace.windowPanels()) {}
 
         KavoServiceListing& listing;
         KavoServiceSleep& sleep;

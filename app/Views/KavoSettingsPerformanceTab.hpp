@@ -22,7 +22,8 @@ public:
     // converts to it.
     struct Needs {
         template <typename Workspace>
-        Needs(Workspace& workspace) : settings(workspace), listing(workspace), sleep(workspace.serviceSleep()) {}
+        Needs(Workspace& workspace)
+            : settings(workspace.settingsEditing()), listing(workspace), sleep(workspace.serviceSleep()) {}
 
         KavoSettingsEditing& settings;
         KavoServiceListing& listing;

@@ -19,12 +19,12 @@ protected:
     }
 
     fs::path exportTo(const fs::path& file) {
-        vm->presentExportServicesPanel();
+        vm->settingsEditing().presentExportServicesPanel();
         filePanels->answer(file);
         return file;
     }
     void importFrom(const fs::path& file) {
-        vm->presentImportServicesPanel();
+        vm->settingsEditing().presentImportServicesPanel();
         filePanels->answer(file);
     }
     fs::path writeFile(const std::string& name, const std::string& bytes) {
@@ -38,14 +38,14 @@ protected:
         return list;
     }
     const KavoToastMessage& shownToast() const {
-        EXPECT_TRUE(vm->toast().get());
-        return *vm->toast().get();
+        EXPECT_TRUE(vm->presentation().toast().get());
+        return *vm->presentation().toast().get();
     }
 };
 
 TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffersToRevealIt) {
     makeWithABC();
-    vm->presentExportServicesPanel();
+    vm->settingsEditing().presentExportServicesPanel();
     ASSERT_EQ(filePanels->requests.size(), 1u);
     EXPECT_TRUE(filePanels->requests[0].save);
     EXPECT_EQ(filePanels->requests[0].title, "Export VornKavo Services");
@@ -73,7 +73,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
 
 TEST_F(KavoWorkspaceBackupTest, ExportingNothingWarnsWithoutAPanel) {
     make();
-    vm->presentExportServicesPanel();
+    vm->settingsEditing().presentExportServicesPanel();
     EXPECT_TRUE(filePanels->requests.empty());
     const auto& toast = shownToast();
     EXPECT_EQ(toast.text, "Add at least one service before exporting.");
@@ -102,12 +102,12 @@ TEST_F(KavoWorkspaceBackupTest, ExportFailureNamesTheErrorAndKeepsTheOldFile) {
 TEST_F(KavoWorkspaceBackupTest, CancelledPanelsChangeNothingAndSayNothing) {
     makeWithABC();
     const auto before = vm->services().get();
-    vm->presentExportServicesPanel();
+    vm->settingsEditing().presentExportServicesPanel();
     filePanels->answer(std::nullopt);
-    vm->presentImportServicesPanel();
+    vm->settingsEditing().presentImportServicesPanel();
     filePanels->answer(std::nullopt);
     EXPECT_EQ(filePanels->requests.size(), 2u);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
     EXPECT_EQ(vm->services().get(), before);
     EXPECT_EQ(store->loadServices(), before);
     EXPECT_FALSE(fs::exists(directory / "VornKavo-Services-Backup.json"));
@@ -209,8 +209,8 @@ TEST_F(KavoWorkspaceBackupTest, FilesThatAreNoUsableBackupWarnAndChangeNothing) 
 
 TEST_F(KavoWorkspaceBackupTest, PanelsAndToastsSpeakTurkish) {
     make();
-    vm->setLanguage(VornLanguage::tr);
-    vm->presentExportServicesPanel();
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsEditing().presentExportServicesPanel();
     EXPECT_EQ(toastText(), "Dışa aktarmadan önce en az bir servis ekleyin.");
 
     auto refused = service("Refused", 0);

@@ -107,7 +107,7 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
     for (const auto& c : cases) {
         make();
         activation->active = c.active;
-        if (c.locked) vm->lockPrivacy();
+        if (c.locked) vm->windowPanels().lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
         if (c.toSecondPane) vm->splitView().openInSplitView(mail.id);
         notify(target.id, "hello");
@@ -129,7 +129,7 @@ TEST_F(KavoWorkspaceFeedTest, TitleCountsStandAndMadeUpCountsStopAtNinetyNine) {
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheFeedIsTrimmedToItsLimitAndFailedSavesAreLogged) {
-    vm->updateSettings([](KavoSettings& s) { s.maxFeedItems = 20; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.maxFeedItems = 20; });
     for (int i = 0; i < 21; ++i) notify(mail.id, std::to_string(i));
     EXPECT_EQ(vm->feed().notificationFeed().get().size(), 20u);
     EXPECT_EQ(vm->feed().notificationFeed().get().back().title, "1");
@@ -155,7 +155,7 @@ TEST_F(KavoWorkspaceFeedTest, DoNotDisturbMutesAndHiddenPreviewsKeepTheText) {
     EXPECT_EQ(dock->attentionRequests, 0);
 
     vm->toggleDoNotDisturb(false);
-    vm->updateSettings([](KavoSettings& s) {
+    vm->settingsEditing().updateSettings([](KavoSettings& s) {
         s.hideNotificationPreviews = true;
         s.bounceDockOnMessage = true;
     });
@@ -229,8 +229,8 @@ TEST_F(KavoWorkspaceFeedTest, DraftingAReplyOpensTheAssistantAndQuotesTheMessage
               "In Mail, Alice sent: \"Lunch at 1?\". Inspect the active conversation if needed and draft a concise, "
               "polite reply into the composer without sending it.");
 
-    vm->updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->feed().draftReplyWithAI(item);
     EXPECT_EQ(aiChat->prompts[1],
               "Mail üzerinde Alice şu mesajı gönderdi: \"(preview hidden)\". Gerekirse aktif sohbeti okuyup kibar ve "
@@ -271,7 +271,7 @@ TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessRealCountsChange) {
-    vm->previewColoredDockBadgesTemporarily();
+    vm->settingsEditing().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(dock->applied.size(), 1u);
     const auto& preview = dock->applied.back();
     ASSERT_EQ(preview.badges.size(), 2u);  // two services: one badge each
@@ -288,11 +288,11 @@ TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessReal
     auto only = service("Only", 0);
     saveServices({only});
     make();
-    vm->previewColoredDockBadgesTemporarily();
+    vm->settingsEditing().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(dock->applied.back().badges.size(), 3u);
     EXPECT_EQ(dock->applied.back().badges[0].serviceName, "WhatsApp");
     EXPECT_EQ(dock->applied.back().badges[2].accentHex, 0x8B5CF6u);
-    vm->previewColoredDockBadgesTemporarily();  // a later preview replaces the first
+    vm->settingsEditing().previewColoredDockBadgesTemporarily();  // a later preview replaces the first
     scheduler.advance(4s);
     EXPECT_EQ(dock->applied.size(), 3u);
 }

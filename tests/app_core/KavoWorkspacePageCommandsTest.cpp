@@ -166,22 +166,22 @@ TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfigur
     pool->pageAddresses[a.id] = "https://a.example/chat/42";
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
-    ASSERT_TRUE(vm->toast().get());
-    EXPECT_EQ(vm->toast().get()->text, "Copied A link");
-    EXPECT_EQ(vm->toast().get()->symbolName, "link");
-    EXPECT_FALSE(vm->toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Copied A link");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "link");
+    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
     vm->serviceSleep().sleepService(a.id);  // no web view: the configured address
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
 
     noSelection();
-    vm->dismissToast();
+    vm->presentation().dismissToast();
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.size(), 2u);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSavedAtOnce) {
@@ -208,7 +208,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         EXPECT_EQ(pool->zooms.front().first, a.id);
         EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);
     }
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
@@ -265,7 +265,7 @@ TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroug
     pool->onOpenExternalURL("https://elsewhere.example/x");
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://elsewhere.example/x"});
 
-    vm->updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
     pool->onOpenExternalURL("https://elsewhere.example/y");
     EXPECT_EQ(agentBrowserLinks->offers.size(), 1u);
 }

@@ -96,7 +96,7 @@ TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
 TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->wakeService(b);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
@@ -126,7 +126,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     EXPECT_EQ(pool->hibernated.back(), pinned.id);
     vm->sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "All inactive services are already asleep");
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "Pasif servislerin tamamı zaten uykuda");
 }
@@ -165,7 +165,7 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     EXPECT_TRUE(pool->hasWebView(selected.id));
     EXPECT_EQ(logger.recentEntries(10).size(), 2u);  // firings that slept nothing log nothing
 
-    vm->updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
+    vm->settingsEditing().updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
     scheduler.advance(2h);
     EXPECT_TRUE(pool->hasWebView(music.id));

@@ -35,7 +35,7 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     const auto& slack = catalogTemplate("slack");
     vm->addServices({});
     EXPECT_TRUE(vm->services().get().empty());
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->addServices({whatsapp});
     vm->addServices({slack, whatsapp, slack});
@@ -54,7 +54,7 @@ TEST_F(KavoWorkspaceServiceListTest, AddingCountsServicesOfTheTemplateNotNamesAn
     renamed.templateID = "whatsapp";
     saveServices({renamed, service("B", 7)});
     make();
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->addServices({catalogTemplate("whatsapp")});
     const auto& added = vm->services().get().back();
     EXPECT_EQ(added.name, "WhatsApp 2");  // the renamed one still counts
@@ -111,7 +111,7 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
 
 TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     makeWithABC();
-    const auto toastBefore = vm->toast().get();
+    const auto toastBefore = vm->presentation().toast().get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
         KavoServiceListAdditions::CustomRequest request;
@@ -121,7 +121,7 @@ TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    EXPECT_EQ(vm->toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
     vm->selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
     vm->clearSession(a.id);
-    EXPECT_FALSE(vm->toast().get());  // nothing before the data is gone
+    EXPECT_FALSE(vm->presentation().toast().get());  // nothing before the data is gone
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     pool->finishClears();
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
@@ -314,14 +314,14 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->toggleKeepAwake(b.id);
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
-    EXPECT_EQ(vm->toast().get()->symbolName, "bolt.fill");
-    vm->setLanguage(VornLanguage::tr);
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bolt.fill");
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
-    EXPECT_EQ(vm->toast().get()->symbolName, "moon.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "moon.fill");
 
-    const auto toastBefore = vm->toast().get();
+    const auto toastBefore = vm->presentation().toast().get();
     vm->toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
     vm->toggleMute(c.id);
@@ -329,7 +329,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
     vm->toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);
-    EXPECT_EQ(vm->toast().get(), toastBefore);  // mute and notifications raise no toast
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);  // mute and notifications raise no toast
 
     const auto unknown = VornUUID::random();
     vm->toggleKeepAwake(unknown);
@@ -337,7 +337,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->toggleNotifications(unknown);
     vm->moveService(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
-    EXPECT_EQ(vm->toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
 }
 
 }  // namespace

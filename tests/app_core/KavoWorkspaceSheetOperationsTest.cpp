@@ -28,25 +28,25 @@ TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndK
 TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopiesTheCommandAndToastsIt) {
     makeWithABC();
     languagePreference->language = VornLanguage::tr;
-    vm->setLanguage(VornLanguage::tr);
-    vm->registerMCPAgents();
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsEditing().registerMCPAgents();
     ASSERT_EQ(clipboard->copied.size(), 1u);
     const auto& command = clipboard->copied.front();
     EXPECT_TRUE(command.ends_with("/vornkavo mcp")) << command;
     EXPECT_EQ(toastText(), "MCP komutu kopyalandı: " + command);
-    EXPECT_EQ(vm->toast().get()->symbolName, "doc.on.doc.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "doc.on.doc.fill");
 }
 
 TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
     makeWithABC();
-    vm->showSettings();
+    vm->windowPanels().showSettings();
     vm->editService(b);
-    EXPECT_TRUE(vm->showSettingsSheet().get());
-    EXPECT_EQ(vm->editingService().get(), b);
-    vm->dismissSettings();
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().editingService().get(), b);
+    vm->presentation().dismissSettings();
     vm->dismissServiceEditor();
-    EXPECT_FALSE(vm->showSettingsSheet().get());
-    EXPECT_FALSE(vm->editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
 }
 
 }  // namespace

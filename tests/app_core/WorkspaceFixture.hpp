@@ -384,7 +384,9 @@ protected:
         for (const auto& s : vm->services().get()) names.push_back(s.name);
         return names;
     }
-    std::string toastText() const { return vm->toast().get() ? vm->toast().get()->text : std::string(); }
+    std::string toastText() const {
+        return vm->presentation().toast().get() ? vm->presentation().toast().get()->text : std::string();
+    }
 
     // Pool reports, as the real pool makes them.
     void title(const VornUUID& id, const std::string& text, const std::string& url = {}) {

@@ -110,7 +110,7 @@ TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDraw
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
 
     // In a right-to-left language the cards are drawn too, mirrored: a picture for a person to look at.
-    vm->setLanguage(VornLanguage::ar);
+    vm->settingsEditing().setLanguage(VornLanguage::ar);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     EXPECT_TRUE(drawnInView(card(0)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-ar.png");

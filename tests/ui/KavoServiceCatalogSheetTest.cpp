@@ -139,7 +139,7 @@ protected:
     }
     // The sheet has gone once the flag is down and its window is no longer shown.
     bool closes() {
-        return iterateUntil([this] { return !vm->showCatalogSheet().get() && openSheet() == nullptr; });
+        return iterateUntil([this] { return !vm->presentation().showCatalogSheet().get() && openSheet() == nullptr; });
     }
 
     Gtk::Window window;
@@ -176,7 +176,7 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_EQ(entryWithPlaceholder(again, "e.g. Work WhatsApp")->get_text().raw(), "");
     click(*buttonNamed(again, "Add to VornKavo"));
     EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
-    EXPECT_TRUE(vm->showCatalogSheet().get());
+    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
     EXPECT_EQ(vm->services().get().size(), 1u);
 
     // The new service's logo searches the favicon of the address, which asks no resolver.
@@ -205,7 +205,7 @@ TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesW
     EXPECT_EQ(cardCount(sheet), 1);
 
     // Switching the language redraws the sheet's texts at once.
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(sheet, "Yeni Servis Ekle"));
     EXPECT_TRUE(buttonNamed(sheet, "Tümü"));
 
@@ -228,7 +228,7 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
     click(*buttonNamed(sheet, "WhatsApp"));
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
         SCOPED_TRACE(language.rawValue());
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-{}.png", language.rawValue()));
@@ -251,7 +251,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
     for (const VornLanguage language :
          {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi, VornLanguage::ar}) {
         SCOPED_TRACE(language.rawValue());
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         auto* custom = buttonNamed(sheet, vornText("Custom", "\u00D6zel", language));
         ASSERT_NE(custom, nullptr);
         click(*custom);
@@ -283,7 +283,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
         ASSERT_NE(warning, nullptr);
         EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*warning) && wholeInView(*add); }));
         EXPECT_TRUE(justUnder(*warning, *entryWithPlaceholder(sheet, "https://web.whatsapp.com"), 24));
-        EXPECT_TRUE(vm->showCatalogSheet().get());
+        EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-custom-refused-{}.png", language.rawValue()));

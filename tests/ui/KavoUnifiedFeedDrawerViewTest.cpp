@@ -184,15 +184,15 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyC
 }
 
 TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
-    vm->updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(drawer().searchField().get_placeholder_text().raw(), "Bildirimlerde ara…");
     EXPECT_TRUE(containsLabel(firstCard(), "Önizleme gizli (Gizlilik Modu)"));
     EXPECT_FALSE(containsLabel(firstCard(), "Build ready on Slack"));
     EXPECT_TRUE(containsLabel(firstCard(), "AI ile Yanıtla"));
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-tr.png");
-    vm->setLanguage(VornLanguage::en);
+    vm->settingsEditing().setLanguage(VornLanguage::en);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-en.png");
 }

@@ -212,7 +212,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the catalog closes", [&vm, catalog] { return vm.dismissCatalog(), !catalog(); }},
             {"the language list opens in the settings",
              [&vm, settings, picker, languageList] {
-                 if (!settings()) return vm.showSettings(), false;
+                 if (!settings()) return vm.windowPanels().showSettings(), false;
                  dynamic_cast<KavoSettingsSheet&>(*settings()).select(KavoSettingsTab::languageCLI);
                  if (picker() && picker()->get_mapped() && !languageList()) picker()->button().popup();
                  return languageList() != nullptr;
@@ -224,7 +224,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the settings close",
              [&vm, settings, picker] {
                  if (picker()) picker()->button().popdown();
-                 return vm.dismissSettings(), !settings();
+                 return vm.presentation().dismissSettings(), !settings();
              }},
             {"the main menu opens on the Services menu",
              [&root, mainMenu] {

@@ -98,7 +98,8 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
             {"adding with nothing ticked only warns",
              [&vm, &welcome] {
                  welcome.addSelected();
-                 return vm.services().get().empty() && vm.toast().get() && vm.toast().get()->isWarning;
+                 return vm.services().get().empty() && vm.presentation().toast().get() &&
+                        vm.presentation().toast().get()->isWarning;
              }},
             {"tiles ticked in another order",
              [&welcome] {
