@@ -299,7 +299,7 @@ void VornKavoAppDelegate::installMenus() {
     };
     auto queueRefresh = [refreshSoon](const auto&) { refreshSoon(); };
     viewModel_->language().signalChanged().connect(queueRefresh);
-    viewModel_->services().signalChanged().connect(queueRefresh);
+    viewModel_->serviceListing().services().signalChanged().connect(queueRefresh);
     viewModel_->settings().signalChanged().connect(queueRefresh);
     viewModel_->selectedServiceID().signalChanged().connect(queueRefresh);
     // Of the pages' states, the menus show only the selected page's back and forward.

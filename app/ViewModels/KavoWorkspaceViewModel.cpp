@@ -31,10 +31,12 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                reports_.onUnreadSummaryChanged}),
       hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
                     logger_}),
-      feedCommands_(
-          {feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, badges_, *dockBadgeRenderer_,
-           clock_, scheduler_, notifier_, appActivation_, [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
-           [this](const VornUUID& serviceID) { selectService(serviceID, true); }, reports_.onOpenMainWindowRequested}),
+      selectionCommands_({serviceList_, runtime_, selection_, settings_, feed_, badges_, hibernation_, clock_}),
+      feedCommands_({feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, badges_,
+                     *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
+                     [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
+                     [this](const VornUUID& serviceID) { selectionCommands_.selectService(serviceID, true); },
+                     reports_.onOpenMainWindowRequested}),
       pageReports_(
           {serviceList_, runtime_, banners_, badges_,
            [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
@@ -45,9 +47,12 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                      [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
                           [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
-                       [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
-                       [this](const VornUUID& serviceID) { selectService(serviceID, true); }}),
+      serviceListCommands_({serviceList_, runtime_, selection_, splitView_, feed_, settings_, banners_, badges_,
+                            presentation_, hibernation_, selectionCommands_, *webPool_, clock_}),
+      servicesBackup_(
+          {*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
+           [this](std::vector<KavoServiceInstance> added) { serviceListCommands_.appendNewServices(std::move(added)); },
+           [this](const VornUUID& serviceID) { selectionCommands_.selectService(serviceID, true); }}),
       settingsCommands_({settings_, banners_, badges_, servicesBackup_, mcpRegistration_,
                          [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
                          [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); }, reports_}),
@@ -112,7 +117,7 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = selectedService()) hibernation_.wakeService(*selected);
+    if (auto selected = selectionCommands_.selectedService()) hibernation_.wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
     const auto list = serviceList_.services.get();
     for (const auto& service : list) {
@@ -166,7 +171,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             break;
         case KavoURLCommand::Kind::openAddCatalog:
             openWindow();
-            showCatalog();
+            presentation_.showCatalog();
             break;
         case KavoURLCommand::Kind::toggleDoNotDisturb:
             toggleDoNotDisturb(command.enabled);

@@ -28,15 +28,12 @@
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
-#include "app/ViewModels/KavoServiceActions.hpp"
-#include "app/ViewModels/KavoServiceAdding.hpp"
-#include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewModels/KavoServiceHibernation.hpp"
+#include "app/ViewModels/KavoServiceListCommands.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServicePaneActions.hpp"
-#include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
 #include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -71,24 +68,19 @@
 
 namespace vorn {
 
-// The application's single hub of live state and user actions. Views never take it: each takes the
-// small interfaces of the needs it has, served by the part that owns them (a page's commands, the
-// find bar, do-not-disturb, the lock screen, the rail's groups), handed out below, by a class of the
-// rules that span parts (split view), or by the workspace itself where a need still spans several
-// parts (listing the services, sleeping, the feed, the panels, the settings...); only the composition
-// roots hold it whole. Its parts each own a piece of the state and change it only through their
-// operations; the workspace wires them to each other, to the web view pool and to
-// the rest of the application. Main thread only; every published property has its own change
-// signal.
+// The application's live state and the parts that own it, wired to each other, to the web view pool and
+// to the rest of the application. Views never take it: each takes the small interfaces of the needs it
+// has, handed out below by the part that serves them (the page commands, do-not-disturb, the lock screen,
+// the rail's groups, the presentation) or by a class of the rules that span parts (the selection, the
+// service list's changes, sleeping, the feed, split view, the settings, the window's panels); only the
+// composition roots hold it whole. Itself it keeps start-up, the command-line program's changes, URL
+// commands and shut-down, and serves the needs that take from every part: the agent's, the assistant's
+// and a service pane's. Each part owns a piece of the state and changes it only through its operations.
+// Main thread only; every published property has its own change signal.
 class KavoWorkspaceViewModel final : public KavoAgentWorkspace,
                                      public KavoAIChatHost,
-                                     public KavoServiceReordering,
-                                     public KavoServiceAdding,
-                                     public KavoServiceEditing,
                                      public KavoServicePaneActions,
-                                     public KavoAssistantPanelHost,
-                                     public KavoServiceListing,
-                                     public KavoServiceActions {
+                                     public KavoAssistantPanelHost {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -131,7 +123,6 @@ public:
 
     // Published state: views read it and connect to its signals; every change goes through an
     // operation below.
-    const Published<std::vector<KavoServiceInstance>>& services() const override { return serviceList_.services; }
     // Announces the services whose state changed, so a view can redo just their rows.
     const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const override {
         return runtime_.runtimeStates;
@@ -165,12 +156,7 @@ public:
     // The feed and its views.
     KavoNotificationFeed& feed() { return feedCommands_; }
 
-    // Toasts and the human-attention banner.
-    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
-                   KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
-        banners_.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
-    }
+    // The human-attention banner an outside agent raises.
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent) override {
         banners_.requestHumanAttention(serviceName, reason, sourceAgent);
@@ -181,39 +167,24 @@ public:
     KavoPresentationModel& presentation() { return presentation_; }
     // Opening and closing the sheets, the panels, the drawer and the privacy lock.
     KavoWindowPanels& windowPanels() { return windowPanels_; }
-    // The catalog and the service editor, opened and closed as the catalog and the menus ask.
-    void showCatalog() override { presentation_.showCatalog(); }
-    void dismissCatalog() override { presentation_.dismissCatalog(); }
+    // The service editor, as a service's pane opens it.
     void editService(const KavoServiceInstance& service) override { presentation_.editService(service); }
-    void dismissServiceEditor() override { presentation_.dismissServiceEditor(); }
 
-    // The selection.
-    void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
-    std::optional<KavoServiceInstance> selectedService() const override;
-    KavoServiceRuntimeState selectedRuntimeState() const override;
-    void selectAdjacentService(int offset) override;
+    // The services, their states and the selection, as the views that list them read them, and choosing one.
+    KavoServiceListing& serviceListing() { return selectionCommands_; }
+    void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override {
+        selectionCommands_.selectService(serviceID, wakeIfNeeded);
+    }
+    std::optional<KavoServiceInstance> selectedService() const override { return selectionCommands_.selectedService(); }
 
     // Waking services and putting them to sleep, by hand and by the idle timer.
     KavoServiceSleep& serviceSleep() { return hibernation_; }
     void wakeService(const KavoServiceInstance& service) override { hibernation_.wakeService(service); }
     void sleepInactiveServices(bool includePinned) override { hibernation_.sleepInactiveServices(includePinned); }
 
-    // Changing the service list; every change is saved at once. An unknown id does nothing.
-    void addServices(const std::vector<KavoServiceTemplate>& templates) override;
-    // False, changing nothing, when the address is not an http or https address with a host.
-    bool addCustomService(const KavoServiceTemplate& serviceTemplate,
-                          const KavoServiceListAdditions::CustomRequest& request) override;
-    void updateService(const KavoServiceInstance& service) override;
-    // Drops everything that belongs to the service and deletes its website data.
-    void removeService(const VornUUID& serviceID) override;
-    void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
-    // `direction` is -1 (up) or +1 (down).
-    void moveService(const VornUUID& serviceID, int direction) override;
-    // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
-    void clearSession(const VornUUID& serviceID) override;
-    void toggleKeepAwake(const VornUUID& serviceID) override;
-    void toggleMute(const VornUUID& serviceID) override;
-    void toggleNotifications(const VornUUID& serviceID) override;
+    // Changing the service list: the catalog and the welcome screen's adding, the service editor, the
+    // menus' actions on a service and the rail's drops.
+    KavoServiceListCommands& serviceList() { return serviceListCommands_; }
 
     // Split view: a second service beside the selected one.
     KavoSplitViewControl& splitView() { return splitViewCommands_; }
@@ -276,10 +247,6 @@ private:
     void handleNotificationActivation(const std::string& serviceIDText);
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
-    // Appends new services with fresh runtime states and saves the list.
-    void appendNewServices(std::vector<KavoServiceInstance> added);
-    // As appending, then selects and wakes the first new service.
-    void adoptNewServices(std::vector<KavoServiceInstance> added);
     void observeExternalCLIChanges();
     void observeAppFocusForPrivacyBlur();
 
@@ -311,11 +278,13 @@ private:
     KavoPresentationModel presentation_;
     KavoBadgeSummaries badges_;
     KavoServiceHibernation hibernation_;
+    KavoSelectionCommands selectionCommands_;
     KavoFeedCommands feedCommands_;
     KavoPageReports pageReports_;
     KavoDoNotDisturbModel doNotDisturb_;
     KavoPageCommandsModel pageCommands_;
     KavoSplitViewCommands splitViewCommands_;
+    KavoServiceListCommands serviceListCommands_;
     KavoServicesBackup servicesBackup_;
     KavoSettingsCommands settingsCommands_;
     KavoWindowPanelCommands windowPanels_;

@@ -25,7 +25,7 @@ struct KavoMainMenuModel {
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
+            : listing(workspace.serviceListing()),
               page(workspace.pageCommands()),
               sleep(workspace.serviceSleep()),
               split(workspace.splitView()),

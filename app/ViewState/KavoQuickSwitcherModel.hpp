@@ -32,7 +32,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
+            : listing(workspace.serviceListing()),
               panels(workspace.windowPanels()),
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),

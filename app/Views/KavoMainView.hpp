@@ -46,8 +46,8 @@ public:
               drawer(workspace),
               quickSwitcher(workspace),
               unlocking(workspace.privacyUnlocking()),
-              catalog(workspace),
-              serviceEditor(workspace),
+              catalog(workspace.serviceList()),
+              serviceEditor(workspace.serviceList()),
               settingsSheet(workspace) {}
 
         KavoWindowPresentation& presentation;

@@ -49,7 +49,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
+            : listing(workspace.serviceListing()),
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
               feed(workspace.feed()),

@@ -23,7 +23,9 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : settings(workspace.settingsEditing()), listing(workspace), sleep(workspace.serviceSleep()) {}
+            : settings(workspace.settingsEditing()),
+              listing(workspace.serviceListing()),
+              sleep(workspace.serviceSleep()) {}
 
         KavoSettingsEditing& settings;
         KavoServiceListing& listing;

@@ -83,7 +83,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 
-    vm->removeService(a.id);
+    vm->serviceList().removeService(a.id);
     EXPECT_FALSE(enabled(*reload));
 }
 
@@ -241,7 +241,7 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
     EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.0);
     EXPECT_EQ(windowOpened, 1);  // only the find item brings the window forward
 
-    for (const auto& removed : {a, b, c}) vm->removeService(removed.id);
+    for (const auto& removed : {a, b, c}) vm->serviceList().removeService(removed.id);
     for (const auto* item : pageItems) EXPECT_FALSE(enabled(*item)) << item->title();
     vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(view(), 3), (std::vector<std::string>{"Yakınlaştır <Control>plus", "Uzaklaştır <Control>minus",

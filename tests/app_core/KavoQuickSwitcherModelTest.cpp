@@ -247,7 +247,7 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     EXPECT_EQ(row.badgeStyle, (KavoSidebarRailPresentation::PillStyle{true, true}));
 
     // No runtime state at all, as for a service removed meanwhile: asleep, no badge.
-    vm->removeService(family.id);
+    vm->serviceList().removeService(family.id);
     vm->settingsEditing().setLanguage(VornLanguage::tr);
     row = switcher->serviceRowValues(family);
     EXPECT_EQ(row.subtitle, "Uykuda · uyandırmak için tıkla");

@@ -81,7 +81,7 @@ TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     choose(c, "keep-awake");
     choose(c, "mute");
     choose(c, "notifications");
-    const auto changed = vm->services().get()[1];
+    const auto changed = vm->serviceListing().services().get()[1];
     EXPECT_TRUE(changed.keepAwake && changed.isMuted && !changed.notificationsEnabled);
 
     choose(a, "edit");

@@ -34,7 +34,7 @@ protected:
     }
     std::vector<VornUUID> ids() const {
         std::vector<VornUUID> list;
-        for (const auto& s : vm->services().get()) list.push_back(s.id);
+        for (const auto& s : vm->serviceListing().services().get()) list.push_back(s.id);
         return list;
     }
     const KavoToastMessage& shownToast() const {
@@ -58,7 +58,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
     const auto envelope = KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(nlohmann::json::parse(*bytes));
     ASSERT_TRUE(envelope) << envelope.error().message;
     EXPECT_EQ(envelope->schemaVersion, 1);
-    EXPECT_EQ(envelope->services, vm->services().get());
+    EXPECT_EQ(envelope->services, vm->serviceListing().services().get());
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -101,14 +101,14 @@ TEST_F(KavoWorkspaceBackupTest, ExportFailureNamesTheErrorAndKeepsTheOldFile) {
 
 TEST_F(KavoWorkspaceBackupTest, CancelledPanelsChangeNothingAndSayNothing) {
     makeWithABC();
-    const auto before = vm->services().get();
+    const auto before = vm->serviceListing().services().get();
     vm->settingsEditing().presentExportServicesPanel();
     filePanels->answer(std::nullopt);
     vm->settingsEditing().presentImportServicesPanel();
     filePanels->answer(std::nullopt);
     EXPECT_EQ(filePanels->requests.size(), 2u);
     EXPECT_FALSE(vm->presentation().toast().get());
-    EXPECT_EQ(vm->services().get(), before);
+    EXPECT_EQ(vm->serviceListing().services().get(), before);
     EXPECT_EQ(store->loadServices(), before);
     EXPECT_FALSE(fs::exists(directory / "VornKavo-Services-Backup.json"));
 }
@@ -117,14 +117,14 @@ TEST_F(KavoWorkspaceBackupTest, ImportingAnExportDuplicatesEveryServiceWithNewId
     c.orderIndex = 7;
     makeWithABC();
     vm->selectService(b.id, true);
-    const auto before = vm->services().get();
+    const auto before = vm->serviceListing().services().get();
     const auto file = exportTo(directory / "backup.json");
     pool->created.clear();
 
     importFrom(file);
     ASSERT_FALSE(filePanels->requests.back().save);
     EXPECT_EQ(filePanels->requests.back().title, "Import VornKavo Services");
-    const auto& list = vm->services().get();
+    const auto& list = vm->serviceListing().services().get();
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(std::vector(list.begin(), list.begin() + 3), before);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -151,8 +151,8 @@ TEST_F(KavoWorkspaceBackupTest, ImportingAnExportDuplicatesEveryServiceWithNewId
     EXPECT_FALSE(toast.actionTitle);
 
     importFrom(file);  // never merged: a second import adds them again
-    EXPECT_EQ(vm->services().get().size(), 9u);
-    EXPECT_EQ(vm->services().get().back().orderIndex, 13);
+    EXPECT_EQ(vm->serviceListing().services().get().size(), 9u);
+    EXPECT_EQ(vm->serviceListing().services().get().back().orderIndex, 13);
 }
 
 TEST_F(KavoWorkspaceBackupTest, ABareListImportsIntoAnEmptyWorkspaceAndTheFirstIsSelectedAndWoken) {
@@ -163,7 +163,7 @@ TEST_F(KavoWorkspaceBackupTest, ABareListImportsIntoAnEmptyWorkspaceAndTheFirstI
     importFrom(writeFile("list.json", list.dump()));
 
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "C"}));
-    const auto& services = vm->services().get();
+    const auto& services = vm->serviceListing().services().get();
     EXPECT_EQ(services[0].orderIndex, 0);
     EXPECT_EQ(services[1].orderIndex, 1);
     EXPECT_NE(services[0].id, a.id);
@@ -193,14 +193,14 @@ TEST_F(KavoWorkspaceBackupTest, FilesThatAreNoUsableBackupWarnAndChangeNothing) 
         {writeFile("no-services.json", "[]"), noneValid},
     };
     makeWithABC();
-    const auto before = vm->services().get();
+    const auto before = vm->serviceListing().services().get();
     const auto selected = vm->selectedServiceID().get();
     for (const auto& c : cases) {
         importFrom(c.file);
         EXPECT_EQ(toastText(), c.toast) << c.file;
         EXPECT_TRUE(shownToast().isWarning);
         EXPECT_EQ(shownToast().symbolName, "exclamationmark.triangle.fill");
-        EXPECT_EQ(vm->services().get(), before) << c.file;
+        EXPECT_EQ(vm->serviceListing().services().get(), before) << c.file;
         EXPECT_EQ(vm->runtimeStates().get().size(), before.size());
         EXPECT_EQ(vm->selectedServiceID().get(), selected);
     }

@@ -15,14 +15,14 @@ protected:
     }
     // Only an empty list leaves nothing selected.
     void noSelection() {
-        for (const auto& service : {a, b, c}) vm->removeService(service.id);
+        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
         ASSERT_FALSE(vm->selectedServiceID().get());
     }
     // Edits the selected service as its edit sheet would.
     void editSelected(const std::function<void(KavoServiceInstance&)>& edit) {
         auto service = *vm->selectedService();
         edit(service);
-        vm->updateService(service);
+        vm->serviceList().updateService(service);
     }
     // Answers every search the pool still holds, oldest first.
     void answerFinds(const std::vector<bool>& answers) {

@@ -76,9 +76,9 @@ TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitle
 
 TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
     vm->selectService(c.id, false);
-    vm->selectAdjacentService(+1);
+    vm->serviceListing().selectAdjacentService(+1);
     EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    vm->selectAdjacentService(-1);
+    vm->serviceListing().selectAdjacentService(-1);
     EXPECT_EQ(vm->selectedServiceID().get(), c.id);
 
     auto grouped = service("G", 3);
@@ -86,10 +86,10 @@ TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
     saveServices({a, b, c, grouped});
     make();
     vm->workspaceGroups().selectWorkspaceGroup("home");
-    vm->selectAdjacentService(-1);  // the selection A is not visible: the first visible one
+    vm->serviceListing().selectAdjacentService(-1);  // the selection A is not visible: the first visible one
     EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
     vm->workspaceGroups().selectWorkspaceGroup("nobody");
-    vm->selectAdjacentService(+1);
+    vm->serviceListing().selectAdjacentService(+1);
     EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
 }
 

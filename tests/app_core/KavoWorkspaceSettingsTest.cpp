@@ -27,20 +27,21 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
-    vm->showToast(toastWords("first", "birinci"), "a");
+    vm->serviceList().showToast(toastWords("first", "birinci"), "a");
     const auto firstID = vm->presentation().toast().get()->id;
     scheduler.advance(3s);
-    vm->showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
+    vm->serviceList().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
     EXPECT_NE(vm->presentation().toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
     EXPECT_FALSE(vm->presentation().toast().get());
 
-    vm->showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"), std::nullopt);
+    vm->serviceList().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
+                                std::nullopt);
     vm->presentation().dismissToast();  // the banner's button
     scheduler.advance(2s);
-    vm->showToast(toastWords("next", "sonraki"), "c");
+    vm->serviceList().showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "next");
 }

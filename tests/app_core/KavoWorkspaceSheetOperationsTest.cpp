@@ -44,7 +44,7 @@ TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations
     EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
     EXPECT_EQ(vm->presentation().editingService().get(), b);
     vm->presentation().dismissSettings();
-    vm->dismissServiceEditor();
+    vm->serviceList().dismissServiceEditor();
     EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
     EXPECT_FALSE(vm->presentation().editingService().get().has_value());
 }

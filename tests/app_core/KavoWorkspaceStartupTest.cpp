@@ -15,7 +15,7 @@ class KavoWorkspaceStartupTest : public WorkspaceFixture {};
 
 TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     make();
-    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
     EXPECT_FALSE(vm->selectedServiceID().get());
     EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
     EXPECT_EQ(vm->settings().get(), KavoSettings{});
@@ -180,7 +180,7 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 // our unwritten changes never overwrite them.
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     vm->selectService(c.id, false);
-    vm->moveService(c.id, -1);
+    vm->serviceList().moveService(c.id, -1);
     auto theirs = vm->settings().get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
@@ -200,7 +200,7 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
 TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
     ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
     vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
     vm->prepareForTermination();
     // The damaged file was kept aside by the store; the workspace wrote no empty list in its place.
     EXPECT_FALSE(fs::exists(store->servicesFile()));

@@ -381,7 +381,7 @@ protected:
     bool hasState(const VornUUID& id) const { return vm->runtimeStates().get().count(id) > 0; }
     std::vector<std::string> serviceNames() const {
         std::vector<std::string> names;
-        for (const auto& s : vm->services().get()) names.push_back(s.name);
+        for (const auto& s : vm->serviceListing().services().get()) names.push_back(s.name);
         return names;
     }
     std::string toastText() const {

@@ -375,7 +375,7 @@ TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyF
     keepsPlace("a new language", [&] { vm->settingsEditing().setLanguage(VornLanguage::de); });
     keepsPlace("right to left", [&] { vm->settingsEditing().setLanguage(VornLanguage::ar); });
     keepsPlace("no service to insert into", [&] {
-        for (const auto& service : {a, b, c}) vm->removeService(service.id);
+        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
     });
     ASSERT_FALSE(vm->selectedService());
     keepsPlace("another language", [&] { vm->settingsEditing().setLanguage(VornLanguage::en); });

@@ -303,7 +303,7 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     EXPECT_FALSE(vm->presentation().editingService().get());
 
     // The chip's marks and the texts follow the service and the language.
-    vm->toggleKeepAwake(a.id);
+    vm->serviceList().toggleKeepAwake(a.id);
     // Shortcuts are named as each language's keyboard names them, and kept whole in a right-to-left text.
     vm->settingsEditing().setLanguage(VornLanguage::de);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Zurück (Strg+[)");

@@ -18,7 +18,7 @@ class KavoMainViewLifetimeTest : public WorkspaceFixture {
 protected:
     // The slots on every signal of the workspace the window's views show, and on the credits account's.
     std::size_t slotsListening(const VornCreditsAccountStore& credits) const {
-        return vm->services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
+        return vm->serviceListing().services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
                vm->selectedServiceID().signalChanged().size() +
                vm->splitView().secondaryServiceID().signalChanged().size() +
                vm->splitView().splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +

@@ -133,7 +133,7 @@ protected:
     }
 
     KavoServiceCatalogSheet& present() {
-        vm->showCatalog();
+        vm->serviceList().showCatalog();
         EXPECT_TRUE(iterateUntil([] { return openSheet() != nullptr; }));
         return *openSheet();
     }
@@ -159,10 +159,10 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     entryWithPlaceholder(sheet, "Personal / Work")->set_text("Home");
     click(*buttonNamed(sheet, "Add to VornKavo"));
     ASSERT_TRUE(closes());
-    ASSERT_EQ(vm->services().get().size(), 1u);
-    EXPECT_EQ(vm->services().get()[0].name, "Family");
-    EXPECT_EQ(vm->services().get()[0].workspaceGroup, "Home");
-    EXPECT_EQ(vm->services().get()[0].templateID, "whatsapp");
+    ASSERT_EQ(vm->serviceListing().services().get().size(), 1u);
+    EXPECT_EQ(vm->serviceListing().services().get()[0].name, "Family");
+    EXPECT_EQ(vm->serviceListing().services().get()[0].workspaceGroup, "Home");
+    EXPECT_EQ(vm->serviceListing().services().get()[0].templateID, "whatsapp");
 
     // A new presentation starts blank, counts the existing account and numbers the next one.
     auto& again = present();
@@ -177,7 +177,7 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     click(*buttonNamed(again, "Add to VornKavo"));
     EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
     EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
-    EXPECT_EQ(vm->services().get().size(), 1u);
+    EXPECT_EQ(vm->serviceListing().services().get().size(), 1u);
 
     // The new service's logo searches the favicon of the address, which asks no resolver.
     const std::string desk = "https://" + unresolvableHost() + "/inbox";
@@ -185,10 +185,10 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text(desk);
     click(*buttonNamed(again, "Add to VornKavo"));
     ASSERT_TRUE(closes());
-    ASSERT_EQ(vm->services().get().size(), 2u);
-    EXPECT_EQ(vm->services().get()[1].name, "Helpdesk");
-    EXPECT_EQ(vm->services().get()[1].urlString, desk);
-    EXPECT_EQ(vm->selectedServiceID().get(), vm->services().get()[1].id);
+    ASSERT_EQ(vm->serviceListing().services().get().size(), 2u);
+    EXPECT_EQ(vm->serviceListing().services().get()[1].name, "Helpdesk");
+    EXPECT_EQ(vm->serviceListing().services().get()[1].urlString, desk);
+    EXPECT_EQ(vm->selectedServiceID().get(), vm->serviceListing().services().get()[1].id);
 }
 
 TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesWithoutAdding) {
@@ -212,12 +212,12 @@ TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesW
     click(*buttonNamed(sheet, "WhatsApp"));
     ASSERT_TRUE(pressEscape(sheet));
     ASSERT_TRUE(closes());
-    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
 
     // The window manager's close adds nothing either.
     gtk_window_close(present().gobj());
     ASSERT_TRUE(closes());
-    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
 }
 
 // With a template's form open the category chips are wider than the catalog's pane: a plain wheel over their

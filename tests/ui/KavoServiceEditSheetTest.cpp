@@ -45,7 +45,7 @@ protected:
     // As the window presents it: the view model names the service, the sheet edits it.
     KavoServiceEditSheet& open(const KavoServiceInstance& service) {
         vm->editService(service);
-        sheet = std::make_unique<KavoServiceEditSheet>(*vm, service, parent);
+        sheet = std::make_unique<KavoServiceEditSheet>(vm->serviceList(), service, parent);
         sheet->present();
         EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));
         return *sheet;
@@ -56,7 +56,7 @@ protected:
         entry->set_text(value);
     }
     void flip(const std::string& name) { controlNamed<Gtk::Switch>(*sheet, name)->set_active(true); }
-    const KavoServiceInstance& storedB() const { return vm->services().get()[1]; }
+    const KavoServiceInstance& storedB() const { return vm->serviceListing().services().get()[1]; }
 
     Gtk::Window parent;
     std::unique_ptr<KavoServiceEditSheet> sheet;

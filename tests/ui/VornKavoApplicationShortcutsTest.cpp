@@ -220,7 +220,8 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
              }},
             shortcut("Back",
                      [&vm, title, one] {
-                         return title(one).rfind("One ", 0) == 0 && vm.selectedRuntimeState().canGoForward;
+                         return title(one).rfind("One ", 0) == 0 &&
+                                vm.serviceListing().selectedRuntimeState().canGoForward;
                      }),
             shortcut("Forward", [=] { return title(one).rfind("Three ", 0) == 0; }),
             shortcut("Copy Active Service Link",
