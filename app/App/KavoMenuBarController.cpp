@@ -61,8 +61,8 @@ void KavoMenuBarController::renderBadge() {
     const auto badge =
         KavoTrayPresentation::badge(pendingUnread_, pendingDND_, viewModel_.totalHasActivityDot(), language);
     // Counts can move between services under the same total, which only the tooltip shows.
-    auto tooltip =
-        KavoTrayPresentation::tooltip(viewModel_.services().get(), viewModel_.runtimeStates().get(), language);
+    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.serviceListing().services().get(),
+                                                 viewModel_.runtimeStates().get(), language);
     if (badge == lastRenderedBadge_ && tooltip == lastRenderedTooltip_) return;
     lastRenderedBadge_ = badge;
     lastRenderedTooltip_ = tooltip;
@@ -150,7 +150,7 @@ void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
             viewModel_.toggleDoNotDisturb(std::nullopt);
             break;
         case C::privacyLock:
-            viewModel_.lockPrivacy();
+            viewModel_.windowPanels().lockPrivacy();
             actions_.openMainWindow();
             break;
         case C::quit:

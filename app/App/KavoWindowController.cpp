@@ -125,12 +125,13 @@ void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
         const bool rememberChoice = remember->get_active();
         if (choice == "keep") {
             if (rememberChoice)
-                viewModel_.updateSettings(
+                viewModel_.settingsEditing().updateSettings(
                     [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
             keepInBackground();
         } else if (choice == "quit") {
             if (rememberChoice)
-                viewModel_.updateSettings([](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
+                viewModel_.settingsEditing().updateSettings(
+                    [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
             terminate_();
         }
     });

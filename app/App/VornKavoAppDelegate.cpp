@@ -282,7 +282,7 @@ void VornKavoAppDelegate::installMenus() {
     configuration.settingsTitle = [this] { return vornText("Settings…", "Ayarlar…", viewModel_->language().get()); };
     configuration.onOpenSettings = [this] {
         openMainWindow();
-        viewModel_->showSettings();
+        viewModel_->windowPanels().showSettings();
     };
     configuration.fileMenuItems = std::move(model.fileItems);
     configuration.customMenus = std::move(model.customMenus);
@@ -299,7 +299,7 @@ void VornKavoAppDelegate::installMenus() {
     };
     auto queueRefresh = [refreshSoon](const auto&) { refreshSoon(); };
     viewModel_->language().signalChanged().connect(queueRefresh);
-    viewModel_->services().signalChanged().connect(queueRefresh);
+    viewModel_->serviceListing().services().signalChanged().connect(queueRefresh);
     viewModel_->settings().signalChanged().connect(queueRefresh);
     viewModel_->selectedServiceID().signalChanged().connect(queueRefresh);
     // Of the pages' states, the menus show only the selected page's back and forward.

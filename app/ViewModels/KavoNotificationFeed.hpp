@@ -15,7 +15,7 @@ namespace vorn {
 
 // The unified notification feed as the feed drawer shows it, with its filters and search, and as
 // the header, the drawer's tab, the tray and the privacy settings count, open or clear it. The
-// workspace view model implements it.
+// workspace's `KavoFeedCommands` implements it.
 class KavoNotificationFeed {
 public:
     virtual ~KavoNotificationFeed() = default;

@@ -2,30 +2,32 @@
 
 namespace vorn {
 
-KavoPresentationModel::KavoPresentationModel(const KavoPrivacyLockModel& privacyLock) : privacyLock_(privacyLock) {}
+KavoPresentationModel::KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
+                                             KavoBannersModel& banners, VornAppLogger& logger)
+    : privacyLock_(privacyLock), settings_(settings), banners_(banners), logger_(logger) {}
 
 void KavoPresentationModel::showCatalog() {
-    if (!privacyLock_.isPrivacyLocked.get()) showCatalogSheet.set(true);
+    if (!privacyLock_.isPrivacyLocked.get()) showCatalogSheet_.set(true);
 }
 
-void KavoPresentationModel::dismissCatalog() { showCatalogSheet.set(false); }
+void KavoPresentationModel::dismissCatalog() { showCatalogSheet_.set(false); }
 
 void KavoPresentationModel::toggleQuickSwitcher() {
-    showQuickSwitcher.set(!showQuickSwitcher.get() && !privacyLock_.isPrivacyLocked.get());
+    showQuickSwitcher_.set(!showQuickSwitcher_.get() && !privacyLock_.isPrivacyLocked.get());
 }
 
-void KavoPresentationModel::dismissQuickSwitcher() { showQuickSwitcher.set(false); }
+void KavoPresentationModel::dismissQuickSwitcher() { showQuickSwitcher_.set(false); }
 
 void KavoPresentationModel::showSettings() {
-    settingsInitialTab.set("general");
-    showSettingsSheet.set(true);
+    settingsInitialTab_.set("general");
+    showSettingsSheet_.set(true);
 }
 
-void KavoPresentationModel::dismissSettings() { showSettingsSheet.set(false); }
+void KavoPresentationModel::dismissSettings() { showSettingsSheet_.set(false); }
 
-void KavoPresentationModel::editService(const KavoServiceInstance& service) { editingService.set(service); }
+void KavoPresentationModel::editService(const KavoServiceInstance& service) { editingService_.set(service); }
 
-void KavoPresentationModel::dismissServiceEditor() { editingService.set(std::nullopt); }
+void KavoPresentationModel::dismissServiceEditor() { editingService_.set(std::nullopt); }
 
 void KavoPresentationModel::closeForPrivacyLock() {
     dismissQuickSwitcher();
@@ -33,8 +35,8 @@ void KavoPresentationModel::closeForPrivacyLock() {
 }
 
 void KavoPresentationModel::showAISettings() {
-    settingsInitialTab.set("ai");
-    showSettingsSheet.set(true);
+    settingsInitialTab_.set("ai");
+    showSettingsSheet_.set(true);
 }
 
 }  // namespace vorn

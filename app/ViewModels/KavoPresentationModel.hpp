@@ -3,31 +3,46 @@
 #include <optional>
 #include <string>
 
+#include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSettingsSheetHost.hpp"
+#include "app/ViewModels/KavoWindowPresentation.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Utilities/Published.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
 
-// Which sheets and overlays the window shows. Nothing that takes input opens above the privacy
-// lock, and locking closes what is open.
-class KavoPresentationModel {
+// Which sheets and overlays the window shows, and what the window's content shows with them: the
+// privacy lock and the blur, the toast, and the settings it is drawn in. Nothing that takes input
+// opens above the privacy lock, and locking closes what is open.
+class KavoPresentationModel final : public KavoWindowPresentation, public KavoSettingsSheetHost {
 public:
-    explicit KavoPresentationModel(const KavoPrivacyLockModel& privacyLock);
+    // The settings sheet's version tab shows `logger`'s entries.
+    KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
+                          KavoBannersModel& banners, VornAppLogger& logger);
 
-    OwnedPublished<bool, KavoPresentationModel> showCatalogSheet{false};
-    OwnedPublished<std::optional<KavoServiceInstance>, KavoPresentationModel> editingService;
-    OwnedPublished<bool, KavoPresentationModel> showSettingsSheet{false};
-    OwnedPublished<std::string, KavoPresentationModel> settingsInitialTab{"general"};
-    OwnedPublished<bool, KavoPresentationModel> showQuickSwitcher{false};
+    const Published<VornLanguage>& language() const override { return settings_.language; }
+    const Published<KavoSettings>& settings() const override { return settings_.settings; }
+    const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
+    const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
+    const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
+    const Published<bool>& showQuickSwitcher() const override { return showQuickSwitcher_; }
+    const Published<bool>& showCatalogSheet() const override { return showCatalogSheet_; }
+    const Published<std::optional<KavoServiceInstance>>& editingService() const override { return editingService_; }
+    const Published<bool>& showSettingsSheet() const override { return showSettingsSheet_; }
+    const Published<std::string>& settingsInitialTab() const override { return settingsInitialTab_; }
+    VornAppLogger& logger() override { return logger_; }
 
+    void dismissToast() override { banners_.dismissToast(); }
     void showCatalog();
     void dismissCatalog();
     void toggleQuickSwitcher();
     void dismissQuickSwitcher();
     // Opens the settings sheet on its general tab.
     void showSettings();
-    void dismissSettings();
+    void dismissSettings() override;
     void editService(const KavoServiceInstance& service);
     void dismissServiceEditor();
     // The quick switcher would take the keys and the catalog would add services behind the lock.
@@ -37,6 +52,14 @@ public:
 
 private:
     const KavoPrivacyLockModel& privacyLock_;
+    const KavoSettingsModel& settings_;
+    KavoBannersModel& banners_;
+    VornAppLogger& logger_;
+    OwnedPublished<bool, KavoPresentationModel> showCatalogSheet_{false};
+    OwnedPublished<std::optional<KavoServiceInstance>, KavoPresentationModel> editingService_;
+    OwnedPublished<bool, KavoPresentationModel> showSettingsSheet_{false};
+    OwnedPublished<std::string, KavoPresentationModel> settingsInitialTab_{"general"};
+    OwnedPublished<bool, KavoPresentationModel> showQuickSwitcher_{false};
 };
 
 }  // namespace vorn

@@ -7,7 +7,7 @@ namespace vorn {
 
 // What the menus do to one service besides sleeping it: its switches, its place in the list,
 // editing, signing out and removing it. Each change is saved at once; an unknown id changes
-// nothing. The workspace view model implements it.
+// nothing. The workspace's `KavoServiceListCommands` implements it.
 class KavoServiceActions {
 public:
     virtual ~KavoServiceActions() = default;

@@ -15,8 +15,8 @@
 namespace vorn {
 
 // What the catalog sheet and the welcome screen's quick add read and do: the services already
-// there, adding new ones from templates, and opening or closing the catalog. The workspace view
-// model implements it.
+// there, adding new ones from templates, and opening or closing the catalog. The workspace's
+// `KavoServiceListCommands` implements it.
 class KavoServiceAdding {
 public:
     virtual ~KavoServiceAdding() = default;

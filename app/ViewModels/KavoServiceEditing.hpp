@@ -8,7 +8,8 @@
 namespace vorn {
 
 // What the service editor does with the service it shows: saving the edited record, signing the
-// service out, removing it, and closing the editor. The workspace view model implements it.
+// service out, removing it, and closing the editor. The workspace's `KavoServiceListCommands`
+// implements it.
 class KavoServiceEditing {
 public:
     virtual ~KavoServiceEditing() = default;

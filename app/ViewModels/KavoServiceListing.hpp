@@ -14,8 +14,8 @@
 namespace vorn {
 
 // What a view that lists the services reads, and choosing one of them: the services with their
-// runtime states, the selection, and the settings and language they are drawn in. The workspace
-// view model implements it.
+// runtime states, the selection, and the settings and language they are drawn in. The workspace's
+// `KavoSelectionCommands` implements it.
 class KavoServiceListing {
 public:
     virtual ~KavoServiceListing() = default;

@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-// Moving a service to another's place in the list, as a drag over the rail does. The workspace
-// view model implements it.
+// Moving a service to another's place in the list, as a drag over the rail does. The workspace's
+// `KavoServiceListCommands` implements it.
 class KavoServiceReordering {
 public:
     virtual ~KavoServiceReordering() = default;

@@ -5,9 +5,9 @@
 
 namespace vorn {
 
-// How many services occupy memory, and putting them to sleep or waking them, as the header's
-// memory pill, the tray, the menus and the performance settings do. The workspace view model
-// implements it.
+// How many services occupy memory, and putting them to sleep or waking them, as the header's memory
+// pill, the tray, the menus and the performance settings do. The workspace's
+// `KavoServiceHibernation` implements it.
 class KavoServiceSleep {
 public:
     virtual ~KavoServiceSleep() = default;

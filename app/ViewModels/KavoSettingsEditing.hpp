@@ -16,7 +16,7 @@ namespace vorn {
 
 // What the settings tabs read and change: the settings themselves, the language, the login item,
 // the tray host's presence, the service list's backup, the dock badges' preview, and the assistant
-// and Control API the AI tab shows. The workspace view model implements it.
+// and Control API the AI tab shows. The workspace's `KavoSettingsCommands` implements it.
 class KavoSettingsEditing {
 public:
     virtual ~KavoSettingsEditing() = default;

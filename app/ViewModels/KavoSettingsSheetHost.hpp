@@ -9,7 +9,7 @@
 namespace vorn {
 
 // What the settings sheet around its tabs reads and does: the tab it opens on, closing it, and the
-// log its version tab shows. The workspace view model implements it.
+// log its version tab shows. The workspace's `KavoPresentationModel` implements it.
 class KavoSettingsSheetHost {
 public:
     virtual ~KavoSettingsSheetHost() = default;

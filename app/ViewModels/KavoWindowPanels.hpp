@@ -6,8 +6,8 @@ namespace vorn {
 
 // Opening and closing what the window shows beside or over the services: the catalog, the quick
 // switcher, the settings, the right drawer on its feed or assistant, the compact rail and the
-// privacy lock. Nothing that takes input opens while the lock is on. The workspace view model
-// implements it.
+// privacy lock. Nothing that takes input opens while the lock is on. The workspace's
+// `KavoWindowPanelCommands` implements it.
 class KavoWindowPanels {
 public:
     virtual ~KavoWindowPanels() = default;

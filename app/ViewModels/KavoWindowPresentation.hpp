@@ -10,8 +10,8 @@
 
 namespace vorn {
 
-// What the window's content shows over the workspace: the privacy lock and the blur, the toast,
-// and which sheet or overlay is open. The workspace view model implements it.
+// What the window's content shows over the workspace: the privacy lock and the blur, the toast, and
+// which sheet or overlay is open. The workspace's `KavoPresentationModel` implements it.
 class KavoWindowPresentation {
 public:
     virtual ~KavoWindowPresentation() = default;

@@ -26,17 +26,38 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
-      presentation_(privacyLock_),
-      doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { syncBadgeSummaries(); }),
+      presentation_(privacyLock_, settings_, banners_, logger_),
+      badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_,
+               reports_.onUnreadSummaryChanged}),
+      hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
+                    logger_}),
+      selectionCommands_({serviceList_, runtime_, selection_, settings_, feed_, badges_, hibernation_, clock_}),
+      feedCommands_({feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, badges_,
+                     *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
+                     [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
+                     [this](const VornUUID& serviceID) { selectionCommands_.selectService(serviceID, true); },
+                     reports_.onOpenMainWindowRequested}),
+      pageReports_(
+          {serviceList_, runtime_, banners_, badges_,
+           [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
+                  const VornUUID& serviceID) { feedCommands_.receive(title, body, tag, silent, serviceID); }}),
+      doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { badges_.sync(); }),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
-                     [this](const KavoServiceInstance& service) { wakeService(service); }}),
+                     [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
-                          [this](const KavoServiceInstance& service) { wakeService(service); }}),
-      servicesBackup_({*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
-                       [this](std::vector<KavoServiceInstance> added) { appendNewServices(std::move(added)); },
-                       [this](const VornUUID& serviceID) { selectService(serviceID, true); }}) {
-    webPool_->setDelegate(this);
+                          [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
+      serviceListCommands_({serviceList_, runtime_, selection_, splitView_, feed_, settings_, banners_, badges_,
+                            presentation_, hibernation_, selectionCommands_, *webPool_, clock_}),
+      servicesBackup_(
+          {*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
+           [this](std::vector<KavoServiceInstance> added) { serviceListCommands_.appendNewServices(std::move(added)); },
+           [this](const VornUUID& serviceID) { selectionCommands_.selectService(serviceID, true); }}),
+      settingsCommands_({settings_, banners_, badges_, servicesBackup_, mcpRegistration_,
+                         [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
+                         [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); }, reports_}),
+      windowPanels_({presentation_, privacyLock_, settings_, settingsCommands_}) {
+    webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
@@ -58,8 +79,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     observeExternalCLIChanges();
     observeAppFocusForPrivacyBlur();
     // The dock tile's counts are drawn in the language's digits.
-    languageForBadges_ =
-        settings_.language.signalChanged().connect([this](const VornLanguage&) { syncBadgeSummaries(); });
+    languageForBadges_ = settings_.language.signalChanged().connect([this](const VornLanguage&) { badges_.sync(); });
 }
 
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
@@ -78,34 +98,6 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     return *controlAPIServer_;
 }
 
-std::optional<KavoServiceInstance> KavoWorkspaceViewModel::webPoolServiceForID(KavoWebViewPoolInterface&,
-                                                                               const VornUUID& serviceID) {
-    const auto* service = serviceList_.find(serviceID);
-    return service ? std::optional(*service) : std::nullopt;
-}
-
-// Locking also closes what takes input above the lock: the quick switcher and the catalog.
-void KavoWorkspaceViewModel::lockPrivacy() {
-    privacyLock_.lock();
-    presentation_.closeForPrivacyLock();
-}
-
-void KavoWorkspaceViewModel::showCatalog() { presentation_.showCatalog(); }
-
-void KavoWorkspaceViewModel::dismissCatalog() { presentation_.dismissCatalog(); }
-
-void KavoWorkspaceViewModel::toggleQuickSwitcher() { presentation_.toggleQuickSwitcher(); }
-
-void KavoWorkspaceViewModel::dismissQuickSwitcher() { presentation_.dismissQuickSwitcher(); }
-
-void KavoWorkspaceViewModel::showSettings() { presentation_.showSettings(); }
-
-void KavoWorkspaceViewModel::dismissSettings() { presentation_.dismissSettings(); }
-
-void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
-
-void KavoWorkspaceViewModel::dismissServiceEditor() { presentation_.dismissServiceEditor(); }
-
 std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
     return settings_.text(english, turkish);
 }
@@ -116,28 +108,21 @@ void KavoWorkspaceViewModel::later(std::function<void()> action) {
     });
 }
 
-int KavoWorkspaceViewModel::controlAPIPort() const {
-    // Settings written through updateSettings are not clamped; a port never wraps into another one.
-    return static_cast<int>(std::clamp<std::int64_t>(settings_.settings.get().aiAgentControlAPIPort, 0, 65535));
-}
-
-bool KavoWorkspaceViewModel::applicationIsActive() const { return appActivation_ && appActivation_->isActive(); }
-
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
-    if (hibernationTimer_.active()) return;
+    if (hibernation_.idleTimerRunning()) return;
     bootInitialServices();
-    startHibernationScheduler();
-    syncBadgeSummaries();
-    if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(controlAPIPort());
+    hibernation_.startIdleTimer();
+    badges_.sync();
+    if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(settingsCommands_.controlAPIPort());
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = selectedService()) wakeService(*selected);
+    if (auto selected = selectionCommands_.selectedService()) hibernation_.wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
     const auto list = serviceList_.services.get();
     for (const auto& service : list) {
         if (service.id == selection_.selectedServiceID.get()) continue;
-        if (!settings_.settings.get().lazyLoadOnLaunch || service.keepAwake) wakeService(service);
+        if (!settings_.settings.get().lazyLoadOnLaunch || service.keepAwake) hibernation_.wakeService(service);
     }
 }
 
@@ -171,7 +156,7 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // the first service.
     const auto& selected = selection_.selectedServiceID.get();
     if (!selected || !serviceList_.find(*selected)) selection_.selectFirstOf(loaded);
-    syncBadgeSummaries();
+    badges_.sync();
 }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
@@ -186,7 +171,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             break;
         case KavoURLCommand::Kind::openAddCatalog:
             openWindow();
-            showCatalog();
+            presentation_.showCatalog();
             break;
         case KavoURLCommand::Kind::toggleDoNotDisturb:
             toggleDoNotDisturb(command.enabled);
@@ -198,11 +183,11 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
-            toggleFeedDrawer();
+            windowPanels_.toggleFeedDrawer();
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
-            lockPrivacy();
+            windowPanels_.lockPrivacy();
             break;
     }
 }
@@ -213,14 +198,14 @@ void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& ser
 }
 
 void KavoWorkspaceViewModel::prepareForTermination() {
-    dockPreviewTask_.cancel();
+    badges_.cancelPreview();
     doNotDisturb_.dropSnooze();
     // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
     if (aiChat_) aiChat_->stopRunning();
     if (controlAPIServer_) controlAPIServer_->stop();
     webPool_->cancelAndCleanupActiveDownloads();
     dockBadgeRenderer_->reset();
-    hibernationTimer_.cancel();
+    hibernation_.stopIdleTimer();
     cliDataObserver_.reset();
     appActiveObserver_.reset();
     serviceList_.persistIfChanged();

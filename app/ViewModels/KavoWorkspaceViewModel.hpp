@@ -14,36 +14,32 @@
 #include "app/Interfaces/KavoLanguagePreference.hpp"
 #include "app/Interfaces/KavoLoginItemControl.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
+#include "app/ViewModels/KavoFeedCommands.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
-#include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
+#include "app/ViewModels/KavoPageReports.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
-#include "app/ViewModels/KavoServiceActions.hpp"
-#include "app/ViewModels/KavoServiceAdding.hpp"
-#include "app/ViewModels/KavoServiceEditing.hpp"
+#include "app/ViewModels/KavoServiceHibernation.hpp"
+#include "app/ViewModels/KavoServiceListCommands.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServicePaneActions.hpp"
-#include "app/ViewModels/KavoServiceReordering.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
-#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
-#include "app/ViewModels/KavoSettingsSheetHost.hpp"
 #include "app/ViewModels/KavoSplitViewCommands.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
-#include "app/ViewModels/KavoWindowPresentation.hpp"
+#include "app/ViewModels/KavoWindowPanelCommands.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -72,31 +68,19 @@
 
 namespace vorn {
 
-// The application's single hub of live state and user actions. Views never take it: each takes the
-// small interfaces of the needs it has, served by the part that owns them (a page's commands, the
-// find bar, do-not-disturb, the lock screen, the rail's groups), handed out below, by a class of the
-// rules that span parts (split view), or by the workspace itself where a need still spans several
-// parts (listing the services, sleeping, the feed, the panels, the settings...); only the composition
-// roots hold it whole. Its parts each own a piece of the state and change it only through their
-// operations; the workspace wires them to each other, to the web view pool and to
-// the rest of the application. Main thread only; every published property has its own change
-// signal.
-class KavoWorkspaceViewModel final : public KavoWebViewPoolDelegate,
-                                     public KavoAgentWorkspace,
+// The application's live state and the parts that own it, wired to each other, to the web view pool and
+// to the rest of the application. Views never take it: each takes the small interfaces of the needs it
+// has, handed out below by the part that serves them (the page commands, do-not-disturb, the lock screen,
+// the rail's groups, the presentation) or by a class of the rules that span parts (the selection, the
+// service list's changes, sleeping, the feed, split view, the settings, the window's panels); only the
+// composition roots hold it whole. Itself it keeps start-up, the command-line program's changes, URL
+// commands and shut-down, and serves the needs that take from every part: the agent's, the assistant's
+// and a service pane's. Each part owns a piece of the state and changes it only through its operations.
+// Main thread only; every published property has its own change signal.
+class KavoWorkspaceViewModel final : public KavoAgentWorkspace,
                                      public KavoAIChatHost,
-                                     public KavoServiceReordering,
-                                     public KavoServiceAdding,
-                                     public KavoServiceEditing,
                                      public KavoServicePaneActions,
-                                     public KavoAssistantPanelHost,
-                                     public KavoSettingsEditing,
-                                     public KavoServiceListing,
-                                     public KavoServiceSleep,
-                                     public KavoServiceActions,
-                                     public KavoWindowPanels,
-                                     public KavoNotificationFeed,
-                                     public KavoWindowPresentation,
-                                     public KavoSettingsSheetHost {
+                                     public KavoAssistantPanelHost {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     using RuntimeStates = KavoRuntimeStatesModel::RuntimeStates;
@@ -139,7 +123,6 @@ public:
 
     // Published state: views read it and connect to its signals; every change goes through an
     // operation below.
-    const Published<std::vector<KavoServiceInstance>>& services() const override { return serviceList_.services; }
     // Announces the services whose state changed, so a view can redo just their rows.
     const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const override {
         return runtime_.runtimeStates;
@@ -148,39 +131,12 @@ public:
         return selection_.selectedServiceID;
     }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
-    const Published<std::vector<KavoNotificationItem>>& notificationFeed() const override {
-        return feed_.notificationFeed;
-    }
     const Published<VornLanguage>& language() const override { return settings_.language; }
-    const Published<bool>& launchAtLogin() const override { return settings_.launchAtLogin; }
-    const Published<bool>& trayHostAvailable() const override { return settings_.trayHostAvailable; }
-    const Published<bool>& showCatalogSheet() const override { return presentation_.showCatalogSheet; }
-    const Published<std::optional<KavoServiceInstance>>& editingService() const override {
-        return presentation_.editingService;
-    }
-    const Published<bool>& showSettingsSheet() const override { return presentation_.showSettingsSheet; }
-    const Published<std::string>& settingsInitialTab() const override { return presentation_.settingsInitialTab; }
-    const Published<bool>& showQuickSwitcher() const override { return presentation_.showQuickSwitcher; }
-    const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
-    const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
-    const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
     const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const override {
         return banners_.humanAttentionBanner;
     }
-    const Published<std::optional<VornUUID>>& feedFilterServiceID() const override { return feed_.feedFilterServiceID; }
-    const Published<bool>& feedUnreadOnly() const override { return feed_.feedUnreadOnly; }
-    const Published<std::string>& feedSearchQuery() const override { return feed_.feedSearchQuery; }
 
     KavoAIChatControl& aiChatViewModel() override;
-    KavoControlAPIServerControl& controlAPIServer() override;
-    VornAppLogger& logger() override { return logger_; }
-    // The workspace's time and timers, for views whose texts age (the feed's relative times).
-    const Clock& clock() const override { return clock_; }
-    Scheduler& scheduler() override { return scheduler_; }
-
-    // Registers the command-line program's MCP server with the AI agents here, or copies the
-    // command for the user; returns at once and tells the outcome in a toast.
-    void registerMCPAgents() override;
 
     // Start-up, the command-line program's changes, URL commands and shut-down.
     void startRuntimeIfNeeded();
@@ -189,108 +145,64 @@ public:
     void prepareForTermination();
 
     // Unread counts and badges.
-    long long totalUnreadCount() const override;
-    bool totalHasActivityDot() const;
-    int residentServiceCount() const override;
-    int sleepingServiceCount() const override;
+    long long totalUnreadCount() const override { return badges_.totalUnreadCount(); }
+    bool totalHasActivityDot() const { return badges_.totalHasActivityDot(); }
+    int residentServiceCount() const override { return hibernation_.residentServiceCount(); }
+    int sleepingServiceCount() const override { return hibernation_.sleepingServiceCount(); }
 
     // The sidebar's groups.
     KavoWorkspaceGroups& workspaceGroups() { return selection_; }
 
     // The feed and its views.
-    std::int64_t unreadFeedCount() const override;
-    std::vector<KavoNotificationItem> filteredFeedItems() const override;
-    void filterFeedByService(std::optional<VornUUID> serviceID) override;
-    void setFeedUnreadOnly(bool unreadOnly) override;
-    void setFeedSearchQuery(std::string query) override;
-    void markFeedRead(const VornUUID& serviceID);
-    void markAllFeedRead() override;
-    // Empties the whole feed, whatever the filters, and saves it; the services' own unread counts stay.
-    void clearFeed() override;
-    void jumpToNotification(KavoNotificationItem item) override;
-    void draftReplyWithAI(KavoNotificationItem item) override;
-    void previewColoredDockBadgesTemporarily() override;
+    KavoNotificationFeed& feed() { return feedCommands_; }
 
-    // Toasts and the human-attention banner.
-    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
-                   KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
-    void dismissToast() override;
+    // The human-attention banner an outside agent raises.
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
-                               const std::string& sourceAgent) override;
-    void dismissHumanAttentionBanner() override;
+                               const std::string& sourceAgent) override {
+        banners_.requestHumanAttention(serviceName, reason, sourceAgent);
+    }
+    void dismissHumanAttentionBanner() override { banners_.dismissHumanAttentionBanner(); }
 
-    // Sheets and overlays. Nothing that takes input opens while the privacy lock is on.
-    void showCatalog() override;
-    void dismissCatalog() override;
-    void toggleQuickSwitcher() override;
-    void dismissQuickSwitcher() override;
-    // Opens the settings sheet on its general tab.
-    void showSettings() override;
-    void dismissSettings() override;
-    void editService(const KavoServiceInstance& service) override;
-    void dismissServiceEditor() override;
+    // What the window shows over the workspace: the sheets and overlays, the lock, the toast.
+    KavoPresentationModel& presentation() { return presentation_; }
+    // Opening and closing the sheets, the panels, the drawer and the privacy lock.
+    KavoWindowPanels& windowPanels() { return windowPanels_; }
+    // The service editor, as a service's pane opens it.
+    void editService(const KavoServiceInstance& service) override { presentation_.editService(service); }
 
-    // Selection, waking and sleeping.
-    void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
-    std::optional<KavoServiceInstance> selectedService() const override;
-    KavoServiceRuntimeState selectedRuntimeState() const override;
-    void selectAdjacentService(int offset) override;
-    void wakeService(const KavoServiceInstance& service) override;
-    void sleepService(const VornUUID& serviceID) override;
-    void sleepInactiveServices(bool includePinned) override;
+    // The services, their states and the selection, as the views that list them read them, and choosing one.
+    KavoServiceListing& serviceListing() { return selectionCommands_; }
+    void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override {
+        selectionCommands_.selectService(serviceID, wakeIfNeeded);
+    }
+    std::optional<KavoServiceInstance> selectedService() const override { return selectionCommands_.selectedService(); }
 
-    // Changing the service list; every change is saved at once. An unknown id does nothing.
-    void addServices(const std::vector<KavoServiceTemplate>& templates) override;
-    // False, changing nothing, when the address is not an http or https address with a host.
-    bool addCustomService(const KavoServiceTemplate& serviceTemplate,
-                          const KavoServiceListAdditions::CustomRequest& request) override;
-    void updateService(const KavoServiceInstance& service) override;
-    // Drops everything that belongs to the service and deletes its website data.
-    void removeService(const VornUUID& serviceID) override;
-    void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
-    // `direction` is -1 (up) or +1 (down).
-    void moveService(const VornUUID& serviceID, int direction) override;
-    // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
-    void clearSession(const VornUUID& serviceID) override;
-    void toggleKeepAwake(const VornUUID& serviceID) override;
-    void toggleMute(const VornUUID& serviceID) override;
-    void toggleNotifications(const VornUUID& serviceID) override;
+    // Waking services and putting them to sleep, by hand and by the idle timer.
+    KavoServiceSleep& serviceSleep() { return hibernation_; }
+    void wakeService(const KavoServiceInstance& service) override { hibernation_.wakeService(service); }
+    void sleepInactiveServices(bool includePinned) override { hibernation_.sleepInactiveServices(includePinned); }
 
-    // The service list as a JSON backup file: export all, or append a file's services as new ones.
-    void presentExportServicesPanel() override { servicesBackup_.presentExportPanel(); }
-    void presentImportServicesPanel() override { servicesBackup_.presentImportPanel(); }
+    // Changing the service list: the catalog and the welcome screen's adding, the service editor, the
+    // menus' actions on a service and the rail's drops.
+    KavoServiceListCommands& serviceList() { return serviceListCommands_; }
 
     // Split view: a second service beside the selected one.
     KavoSplitViewControl& splitView() { return splitViewCommands_; }
 
-    // Settings, do-not-disturb and snooze. Every settings change made for the user goes through
-    // updateSettings, which also switches the hot key, the tray item, the Control API and the badges.
-    void updateSettings(const std::function<void(KavoSettings&)>& change) override;
-    void setLaunchAtLogin(bool enabled) override;
-    void setLanguage(const VornLanguageSelection& language) override;
-    void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
+    // Changing the settings for the user, the language and the login item. Every settings change made
+    // for the user goes through it, which also switches the hot key, the tray item, the Control API and
+    // the badges.
+    KavoSettingsCommands& settingsEditing() { return settingsCommands_; }
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
-    void trayHostAvailabilityChanged(bool available);
-    void toggleCompactSidebar() override;
-    void toggleFeedDrawer() override;
-    // Opens the right-hand panel on the AI assistant.
-    void showAIChatPanel() override;
+    void trayHostAvailabilityChanged(bool available) { settings_.trayHostAvailabilityChanged(available); }
     // The settings sheet on its AI tab, as the assistant panel's model and settings buttons open it.
-    void showAISettings() override;
-    void toggleAIChatPanel() override;
-    // The header's feed button: hides the drawer while it shows the feed, else shows it on the feed.
-    void toggleFeedPanel() override;
-    // A drawer tab: shows the drawer on that panel.
-    void showRightPanel(KavoRightPanelMode mode) override;
+    void showAISettings() override { presentation_.showAISettings(); }
 
     // Do-not-disturb and its snooze.
     KavoDoNotDisturbControl& doNotDisturb() { return doNotDisturb_; }
 
-    // The privacy lock: locking closes the quick switcher and the catalog. Only a confirmed owner
-    // check lifts it, through the lock screen's unlocking; a refused or uncheckable password leaves
-    // it on and is told and logged.
-    void lockPrivacy() override;
+    // The lock screen: only a confirmed owner check lifts the lock; a refused or uncheckable password
+    // leaves it on and is told and logged.
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
 
     // Commands on the selected service's page and the find bar.
@@ -324,56 +236,17 @@ public:
     // What the assistant's view model reads and shows.
     VornLanguage currentLanguage() const override { return settings_.language.get(); }
     void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override {
-        showToast(std::move(text), symbol, isWarning);
+        banners_.showToast(std::move(text), symbol, isWarning);
     }
     std::filesystem::path storeDirectory() const override { return store_->baseDirectory(); }
 
 private:
-    // The pool reaches these through its delegate interface; nobody else calls them.
-    std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface& pool,
-                                                           const VornUUID& serviceID) override;
-    void webPoolDidUpdateTitle(KavoWebViewPoolInterface& pool, const std::string& title, const std::string& url,
-                               const VornUUID& serviceID) override;
-    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface& pool, const std::string& title,
-                                          const std::string& body, const std::optional<std::string>& tag, bool silent,
-                                          const VornUUID& serviceID) override;
-    void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface& pool, int count, bool hasFlag,
-                                   const VornUUID& serviceID) override;
-    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing, const VornUUID& serviceID) override;
-    void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
-                                  const VornUUID& serviceID) override;
-    void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
-                                    const std::string& fileName) override;
-    void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
-                                const std::string& errorMessage) override;
-    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
-                                              const std::filesystem::path& folder) override;
-    void webPoolDidShowPage(KavoWebViewPoolInterface& pool, const VornUUID& serviceID) override;
-    void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface& pool, const KavoNavigationState& state,
-                                         const VornUUID& serviceID) override;
-
+    KavoControlAPIServerControl& controlAPIServer();
     void bootInitialServices();
     // A click on a native notification: selects and wakes its service, then asks for the window.
     void handleNotificationActivation(const std::string& serviceIDText);
-    void syncBadgeSummaries();
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
-    void putToSleep(const VornUUID& serviceID);
-    // Appends new services with fresh runtime states and saves the list.
-    void appendNewServices(std::vector<KavoServiceInstance> added);
-    // As appending, then selects and wakes the first new service.
-    void adoptNewServices(std::vector<KavoServiceInstance> added);
-    // Hides the drawer while it shows `mode`, else shows it on `mode`.
-    void toggleRightPanel(KavoRightPanelMode mode);
-    // Fires the side effects of a settings change that updateSettings promises.
-    void applySettingsSideEffects(const KavoSettings& before);
-    void startHibernationScheduler();
-    void evaluateAutoHibernation();
-    // The desktop notification of a feed item, replacing the one of that item still shown.
-    void deliverNativeNotificationIfAllowed(const KavoServiceInstance& service, const KavoNotificationItem& item,
-                                            bool silent);
-    bool applicationIsActive() const;
-    int controlAPIPort() const;
     void observeExternalCLIChanges();
     void observeAppFocusForPrivacyBlur();
 
@@ -403,13 +276,19 @@ private:
     KavoBannersModel banners_;
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
+    KavoBadgeSummaries badges_;
+    KavoServiceHibernation hibernation_;
+    KavoSelectionCommands selectionCommands_;
+    KavoFeedCommands feedCommands_;
+    KavoPageReports pageReports_;
     KavoDoNotDisturbModel doNotDisturb_;
     KavoPageCommandsModel pageCommands_;
     KavoSplitViewCommands splitViewCommands_;
+    KavoServiceListCommands serviceListCommands_;
     KavoServicesBackup servicesBackup_;
+    KavoSettingsCommands settingsCommands_;
+    KavoWindowPanelCommands windowPanels_;
 
-    TimerHandle hibernationTimer_;
-    TimerHandle dockPreviewTask_;
     ScopedConnection languageForBadges_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;

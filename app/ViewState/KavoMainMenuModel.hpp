@@ -25,13 +25,13 @@ struct KavoMainMenuModel {
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
+            : listing(workspace.serviceListing()),
               page(workspace.pageCommands()),
-              sleep(workspace),
+              sleep(workspace.serviceSleep()),
               split(workspace.splitView()),
               doNotDisturb(workspace.doNotDisturb()),
-              panels(workspace),
-              settings(workspace) {}
+              panels(workspace.windowPanels()),
+              settings(workspace.settingsEditing()) {}
 
         KavoServiceListing& listing;
         KavoActivePageCommands& page;

@@ -32,9 +32,9 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
-              panels(workspace),
-              sleep(workspace),
+            : listing(workspace.serviceListing()),
+              panels(workspace.windowPanels()),
+              sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
               split(workspace.splitView()) {}
 

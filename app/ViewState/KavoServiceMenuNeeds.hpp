@@ -13,10 +13,10 @@ namespace vorn {
 struct KavoServiceMenuNeeds {
     template <typename Workspace>
     KavoServiceMenuNeeds(Workspace& workspace)
-        : listing(workspace),
+        : listing(workspace.serviceListing()),
           page(workspace.pageCommands()),
-          sleep(workspace),
-          actions(workspace),
+          sleep(workspace.serviceSleep()),
+          actions(workspace.serviceList()),
           split(workspace.splitView()) {}
 
     KavoServiceListing& listing;

@@ -35,7 +35,10 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : serviceBar(workspace), doNotDisturb(workspace.doNotDisturb()), panels(workspace), feed(workspace) {}
+            : serviceBar(workspace),
+              doNotDisturb(workspace.doNotDisturb()),
+              panels(workspace.windowPanels()),
+              feed(workspace.feed()) {}
 
         // Also the services, their sleep and split view the header's own controls read.
         KavoServiceMenuNeeds serviceBar;

@@ -39,15 +39,15 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : presentation(workspace),
+            : presentation(workspace.presentation()),
               header(workspace),
               rail(workspace),
               stage(workspace),
               drawer(workspace),
               quickSwitcher(workspace),
               unlocking(workspace.privacyUnlocking()),
-              catalog(workspace),
-              serviceEditor(workspace),
+              catalog(workspace.serviceList()),
+              serviceEditor(workspace.serviceList()),
               settingsSheet(workspace) {}
 
         KavoWindowPresentation& presentation;

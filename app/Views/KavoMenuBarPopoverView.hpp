@@ -49,11 +49,11 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
-              sleep(workspace),
+            : listing(workspace.serviceListing()),
+              sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
-              feed(workspace),
-              panels(workspace) {}
+              feed(workspace.feed()),
+              panels(workspace.windowPanels()) {}
 
         KavoServiceListing& listing;
         KavoServiceSleep& sleep;

@@ -27,7 +27,7 @@ public:
     // converts to it.
     struct Needs {
         template <typename Workspace>
-        Needs(Workspace& workspace) : feedDrawer(workspace), panels(workspace), assistant(workspace) {}
+        Needs(Workspace& workspace) : feedDrawer(workspace), panels(workspace.windowPanels()), assistant(workspace) {}
 
         // Also what the tabs read: the language, the panel mode and the feed's count.
         KavoUnifiedFeedDrawerView::Needs feedDrawer;

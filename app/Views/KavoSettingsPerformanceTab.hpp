@@ -22,7 +22,10 @@ public:
     // converts to it.
     struct Needs {
         template <typename Workspace>
-        Needs(Workspace& workspace) : settings(workspace), listing(workspace), sleep(workspace) {}
+        Needs(Workspace& workspace)
+            : settings(workspace.settingsEditing()),
+              listing(workspace.serviceListing()),
+              sleep(workspace.serviceSleep()) {}
 
         KavoSettingsEditing& settings;
         KavoServiceListing& listing;

@@ -19,7 +19,10 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : settings(workspace), doNotDisturb(workspace.doNotDisturb()), panels(workspace), feed(workspace) {}
+            : settings(workspace.settingsEditing()),
+              doNotDisturb(workspace.doNotDisturb()),
+              panels(workspace.windowPanels()),
+              feed(workspace.feed()) {}
 
         KavoSettingsEditing& settings;
         KavoDoNotDisturbControl& doNotDisturb;

@@ -44,7 +44,10 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : host(workspace), settings(workspace), privacyTab(workspace), performanceTab(workspace) {}
+            : host(workspace.presentation()),
+              settings(workspace.settingsEditing()),
+              privacyTab(workspace),
+              performanceTab(workspace) {}
 
         KavoSettingsSheetHost& host;
         // What the general, AI and language tabs edit.

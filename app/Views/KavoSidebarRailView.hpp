@@ -41,7 +41,10 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : contextMenu(workspace), groups(workspace.workspaceGroups()), panels(workspace), reordering(workspace) {}
+            : contextMenu(workspace),
+              groups(workspace.workspaceGroups()),
+              panels(workspace.windowPanels()),
+              reordering(workspace.serviceList()) {}
 
         // Also the services, their states and the selection the rows show.
         KavoServiceMenuNeeds contextMenu;

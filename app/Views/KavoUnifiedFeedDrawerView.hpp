@@ -41,7 +41,7 @@ public:
     // converts to it.
     struct Needs {
         template <typename Workspace>
-        Needs(Workspace& workspace) : listing(workspace), feed(workspace) {}
+        Needs(Workspace& workspace) : listing(workspace.serviceListing()), feed(workspace.feed()) {}
 
         KavoServiceListing& listing;
         KavoNotificationFeed& feed;

@@ -37,11 +37,11 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : listing(workspace),
+            : listing(workspace.serviceListing()),
               split(workspace.splitView()),
               panes(workspace),
               findInPage(workspace.pageCommands()),
-              adding(workspace) {}
+              adding(workspace.serviceList()) {}
 
         KavoServiceListing& listing;
         KavoSplitViewControl& split;

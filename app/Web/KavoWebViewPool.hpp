@@ -74,6 +74,8 @@ public:
     void releasePageLoads(std::chrono::milliseconds leaderPatience = std::chrono::seconds(4));
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
+    // Where the pages' reports go, for the benchmarks that send reports of their own; none when unset.
+    KavoWebViewPoolDelegate* delegate() const { return delegate_; }
 
     // KavoWebViewPoolInterface
     void setDelegate(KavoWebViewPoolDelegate* delegate) override { delegate_ = delegate; }

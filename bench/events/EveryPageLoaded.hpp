@@ -8,7 +8,7 @@ namespace vorn {
 // which the benchmark hosts measure the application at rest.
 inline bool everyPageLoaded(KavoWorkspaceViewModel& workspace) {
     const auto& states = workspace.runtimeStates().get();
-    for (const auto& service : workspace.services().get()) {
+    for (const auto& service : workspace.serviceListing().services().get()) {
         auto found = states.find(service.id);
         if (found == states.end() || found->second.isLoading || found->second.pageTitle.empty()) return false;
     }

@@ -99,14 +99,14 @@ private:
     };
 
     KavoWorkspaceViewModel& workspace() { return app_.viewModel(); }
-    // The workspace as the pool reaches it.
-    KavoWebViewPoolDelegate& pageReports() { return app_.viewModel(); }
+    // The page reports as the pool reaches them.
+    KavoWebViewPoolDelegate& pageReports() { return *app_.webPool().delegate(); }
 
     gboolean waitForPages() {
         if (!everyPageLoaded(workspace())) return G_SOURCE_CONTINUE;
-        for (const auto& service : workspace().services().get())
+        for (const auto& service : workspace().serviceListing().services().get())
             if (service.id != workspace().selectedServiceID().get()) background_.push_back(service.id);
-        std::fprintf(stderr, "%zu pages loaded\n", workspace().services().get().size());
+        std::fprintf(stderr, "%zu pages loaded\n", workspace().serviceListing().services().get().size());
         g_timeout_add(
             static_cast<guint>(std::chrono::milliseconds(settleAfterLoad).count()),
             [](gpointer self) -> gboolean {

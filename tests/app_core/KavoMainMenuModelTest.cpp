@@ -83,7 +83,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 
-    vm->removeService(a.id);
+    vm->serviceList().removeService(a.id);
     EXPECT_FALSE(enabled(*reload));
 }
 
@@ -97,7 +97,7 @@ TEST_F(KavoMainMenuModelTest, TitlesFollowStateAndLanguage) {
     EXPECT_EQ(dnd->title(), "Turn Off Do Not Disturb");
     EXPECT_EQ(windowOpened, 0);  // do-not-disturb does not bring the window forward
 
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(services().title(), "Servisler");
     EXPECT_EQ(view().title(), "Görünüm");
     EXPECT_EQ(dnd->title(), "Rahatsız Etmeyi Kapat");
@@ -159,7 +159,7 @@ TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoService
     EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
     EXPECT_EQ(split->title(), "Close Side-by-Side Split View");
     vm->selectService(b.id, false);  // collapsed: nothing in the second pane
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(split->title(), "Yan Yana İkili Görünümü Aç");
     split->action();
     EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
@@ -192,7 +192,7 @@ TEST_F(KavoMainMenuModelTest, FileItemsExportOnlyWithServicesAndOpenTheWindowBef
     ASSERT_EQ(filePanels->requests.size(), 2u);
     EXPECT_TRUE(filePanels->requests[1].save);
 
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(exportItem.title(), "Servis Listesini Dışa Aktar (JSON)…");
     EXPECT_EQ(importItem.title(), "Servis Listesini İçe Aktar (JSON)…");
 }
@@ -241,9 +241,9 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
     EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.0);
     EXPECT_EQ(windowOpened, 1);  // only the find item brings the window forward
 
-    for (const auto& removed : {a, b, c}) vm->removeService(removed.id);
+    for (const auto& removed : {a, b, c}) vm->serviceList().removeService(removed.id);
     for (const auto* item : pageItems) EXPECT_FALSE(enabled(*item)) << item->title();
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(view(), 3), (std::vector<std::string>{"Yakınlaştır <Control>plus", "Uzaklaştır <Control>minus",
                                                            "Gerçek Boyut <Control>0"}));
     EXPECT_EQ(pageItems[0]->title(), "Sayfada Ara…");

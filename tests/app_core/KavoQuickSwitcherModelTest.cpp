@@ -22,7 +22,7 @@ protected:
         saveSettings(s);
         make();
         switcher = std::make_unique<KavoQuickSwitcherModel>(*vm);
-        vm->toggleQuickSwitcher();
+        vm->windowPanels().toggleQuickSwitcher();
     }
     void makeWithMessengers(const KavoSettings& s = {}) { makeWith({whatsApp, telegram, family, team}, s); }
 
@@ -86,7 +86,7 @@ TEST_F(KavoQuickSwitcherModelTest, QueriesFilterServicesByNameTemplateOrGroupAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("query \"" + c.query + "\" in " + c.language.locale());
-        vm->setLanguage(c.language);
+        vm->settingsEditing().setLanguage(c.language);
         EXPECT_EQ(serviceNamesFor(c.query), c.services);
         EXPECT_EQ(actionIDsFor(c.query), c.actions);
     }
@@ -97,25 +97,25 @@ TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActio
     switcher->submit("  ");
     EXPECT_EQ(vm->selectedServiceID().get(), whatsApp.id);
     EXPECT_TRUE(state(whatsApp.id).isResidentInMemory());
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
-    vm->toggleQuickSwitcher();
+    vm->windowPanels().toggleQuickSwitcher();
     switcher->submit("telegram");  // the add-service action matches too, but a service wins
     EXPECT_EQ(vm->selectedServiceID().get(), telegram.id);
     EXPECT_TRUE(state(telegram.id).isResidentInMemory());
-    EXPECT_FALSE(vm->showCatalogSheet().get());
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
-    vm->toggleQuickSwitcher();
+    vm->windowPanels().toggleQuickSwitcher();
     switcher->submit("dnd");
     ASSERT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_EQ(*vm->doNotDisturb().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
-    vm->toggleQuickSwitcher();
+    vm->windowPanels().toggleQuickSwitcher();
     const auto settingsBefore = vm->settings().get();
     switcher->submit("nothing like it");
-    EXPECT_TRUE(vm->showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
     EXPECT_EQ(vm->selectedServiceID().get(), telegram.id);
     EXPECT_EQ(vm->settings().get(), settingsBefore);
 }
@@ -124,13 +124,13 @@ TEST_F(KavoQuickSwitcherModelTest, WithoutServicesReturnOpensTheAssistantAndAVan
     makeWith({});
     EXPECT_TRUE(serviceNamesFor("").empty());
     switcher->submit("");
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
     EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
 
-    vm->toggleQuickSwitcher();
+    vm->windowPanels().toggleQuickSwitcher();
     switcher->chooseService(VornUUID::random());
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
     EXPECT_FALSE(vm->selectedServiceID().get());
 }
 
@@ -145,16 +145,16 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     std::vector<sigc::connection> watches;
     const auto watch = [&](auto& published, std::string name) {
         watches.emplace_back(published.signalChanged().connect([&, name](const auto&) {
-            if (vm->showQuickSwitcher().get()) openDuringEffect.push_back(name);
+            if (vm->presentation().showQuickSwitcher().get()) openDuringEffect.push_back(name);
         }));
     };
     watch(vm->settings(), "settings");
-    watch(vm->showCatalogSheet(), "catalog");
-    watch(vm->isPrivacyLocked(), "lock");
+    watch(vm->presentation().showCatalogSheet(), "catalog");
+    watch(vm->presentation().isPrivacyLocked(), "lock");
     watch(vm->splitView().secondaryServiceID(), "split");
     watch(vm->runtimeStates(), "states");
     watch(vm->doNotDisturb().dndSnoozeUntil(), "snooze");
-    watch(vm->toast(), "toast");
+    watch(vm->presentation().toast(), "toast");
 
     struct Case {
         std::string id;
@@ -162,19 +162,19 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     };
     const std::vector<Case> cases = {
         {"ai-chat", [&] { return vm->settings().get().rightPanelMode == KavoRightPanelMode::aiChat; }},
-        {"add-service", [&] { return vm->showCatalogSheet().get(); }},
+        {"add-service", [&] { return vm->presentation().showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
         {"split-view", [&] { return vm->splitView().secondaryServiceID().get() == whatsApp.id; }},
         {"snooze-30", [&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }},
-        {"toggle-dnd", [&] { return !vm->settings().get().doNotDisturb; }},  // the snooze had turned it on
-        {"privacy-lock", [&] { return vm->isPrivacyLocked().get(); }},       // though the lock setting is off
+        {"toggle-dnd", [&] { return !vm->settings().get().doNotDisturb; }},            // the snooze had turned it on
+        {"privacy-lock", [&] { return vm->presentation().isPrivacyLocked().get(); }},  // though the lock setting is off
     };
     ASSERT_FALSE(vm->settings().get().privacyLockEnabled);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        vm->toggleQuickSwitcher();
+        vm->windowPanels().toggleQuickSwitcher();
         action(c.id).action();
-        EXPECT_FALSE(vm->showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
         EXPECT_TRUE(c.effect());
     }
     for (auto& connection : watches) connection.disconnect();
@@ -217,7 +217,7 @@ TEST_F(KavoQuickSwitcherModelTest, TheDoNotDisturbItemFollowsTheStateInBothLangu
     };
     for (const auto& c : cases) {
         vm->toggleDoNotDisturb(c.dnd);
-        vm->setLanguage(c.language);
+        vm->settingsEditing().setLanguage(c.language);
         const auto item = action("toggle-dnd");
         EXPECT_EQ(item.symbol, c.symbol);
         EXPECT_EQ(item.title, c.title);
@@ -247,15 +247,15 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     EXPECT_EQ(row.badgeStyle, (KavoSidebarRailPresentation::PillStyle{true, true}));
 
     // No runtime state at all, as for a service removed meanwhile: asleep, no badge.
-    vm->removeService(family.id);
-    vm->setLanguage(VornLanguage::tr);
+    vm->serviceList().removeService(family.id);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     row = switcher->serviceRowValues(family);
     EXPECT_EQ(row.subtitle, "Uykuda · uyandırmak için tıkla");
     EXPECT_EQ(row.badge, std::nullopt);
-    vm->setLanguage(VornLanguage::en);
+    vm->settingsEditing().setLanguage(VornLanguage::en);
     EXPECT_EQ(switcher->serviceRowValues(family).subtitle, "Sleeping · click to wake");
 
-    vm->updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
     EXPECT_EQ(switcher->serviceRowValues(whatsApp).badgeStyle, (KavoSidebarRailPresentation::PillStyle{false, false}));
 }
 

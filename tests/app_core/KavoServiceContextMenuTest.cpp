@@ -36,7 +36,7 @@ TEST_F(KavoServiceContextMenuTest, EntriesAndTitlesFollowTheServiceItsStateAndTh
     flipped.keepAwake = true;
     flipped.isMuted = true;
     flipped.notificationsEnabled = false;
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(flipped, false),
               "wake=Uyandır; split=Yan Ekrandan Kapat;  | "
               "keep-awake=Otomatik Uyutmaya İzin Ver; mute=Sesi Aç; notifications=Bildirimleri Aç;  | "
@@ -81,12 +81,12 @@ TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     choose(c, "keep-awake");
     choose(c, "mute");
     choose(c, "notifications");
-    const auto changed = vm->services().get()[1];
+    const auto changed = vm->serviceListing().services().get()[1];
     EXPECT_TRUE(changed.keepAwake && changed.isMuted && !changed.notificationsEnabled);
 
     choose(a, "edit");
-    ASSERT_TRUE(vm->editingService().get());
-    EXPECT_EQ(vm->editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentation().editingService().get());
+    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
     choose(a, "reset-session");
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     choose(a, "remove");  // at once, without asking

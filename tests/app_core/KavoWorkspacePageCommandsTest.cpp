@@ -15,14 +15,14 @@ protected:
     }
     // Only an empty list leaves nothing selected.
     void noSelection() {
-        for (const auto& service : {a, b, c}) vm->removeService(service.id);
+        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
         ASSERT_FALSE(vm->selectedServiceID().get());
     }
     // Edits the selected service as its edit sheet would.
     void editSelected(const std::function<void(KavoServiceInstance&)>& edit) {
         auto service = *vm->selectedService();
         edit(service);
-        vm->updateService(service);
+        vm->serviceList().updateService(service);
     }
     // Answers every search the pool still holds, oldest first.
     void answerFinds(const std::vector<bool>& answers) {
@@ -126,7 +126,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWith
     vm->pageCommands().reloadActive(false);
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{a.id, true}, {a.id, false}}));
 
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     pool->created.clear();
     vm->pageCommands().reloadActive(true);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{a.id});
@@ -150,7 +150,7 @@ TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOn
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
 
     // A sleeping second pane stays asleep.
-    vm->sleepService(b.id);
+    vm->serviceSleep().sleepService(b.id);
     pool->created.clear();
     vm->splitView().reloadSecondaryPane();
     EXPECT_EQ(pool->reloads.size(), 1u);
@@ -166,22 +166,22 @@ TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfigur
     pool->pageAddresses[a.id] = "https://a.example/chat/42";
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
-    ASSERT_TRUE(vm->toast().get());
-    EXPECT_EQ(vm->toast().get()->text, "Copied A link");
-    EXPECT_EQ(vm->toast().get()->symbolName, "link");
-    EXPECT_FALSE(vm->toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Copied A link");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "link");
+    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
-    vm->sleepService(a.id);  // no web view: the configured address
-    vm->setLanguage(VornLanguage::tr);
+    vm->serviceSleep().sleepService(a.id);  // no web view: the configured address
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
 
     noSelection();
-    vm->dismissToast();
+    vm->presentation().dismissToast();
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.size(), 2u);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSavedAtOnce) {
@@ -208,7 +208,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         EXPECT_EQ(pool->zooms.front().first, a.id);
         EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);
     }
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
@@ -224,7 +224,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfig
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/7";
     vm->pageCommands().openActiveInExternalBrowser();
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     vm->pageCommands().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
 
@@ -265,7 +265,7 @@ TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroug
     pool->onOpenExternalURL("https://elsewhere.example/x");
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://elsewhere.example/x"});
 
-    vm->updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
     pool->onOpenExternalURL("https://elsewhere.example/y");
     EXPECT_EQ(agentBrowserLinks->offers.size(), 1u);
 }

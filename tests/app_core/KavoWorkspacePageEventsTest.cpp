@@ -123,7 +123,7 @@ TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhe
     EXPECT_EQ(state(chat.id).pageTitle, "");
     EXPECT_EQ(state(chat.id).currentURL, "https://chat.example/a");
 
-    vm->sleepService(chat.id);
+    vm->serviceSleep().sleepService(chat.id);
     title(chat.id, "Chat");
     EXPECT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::sleeping);
 }
@@ -166,17 +166,17 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
 
 TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
-    ASSERT_TRUE(vm->toast().get());
-    EXPECT_EQ(vm->toast().get()->text, "Saved report.pdf to Downloads");
-    EXPECT_EQ(vm->toast().get()->actionTitle, "Reveal");
-    EXPECT_EQ(vm->toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
-    EXPECT_FALSE(vm->toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Saved report.pdf to Downloads");
+    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Reveal");
+    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
+    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
     pool->delegate->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
-    EXPECT_EQ(vm->toast().get()->text, "Download failed: No space left on device");
-    EXPECT_TRUE(vm->toast().get()->isWarning);
-    EXPECT_EQ(vm->toast().get()->symbolName, "exclamationmark.triangle.fill");
-    EXPECT_FALSE(vm->toast().get()->actionTitle);
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Download failed: No space left on device");
+    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, TotalsWalkTheConfiguredServicesOnly) {

@@ -31,7 +31,7 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
     EXPECT_NE(wokeA, clock.now());
 
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     const auto sleptStamp = state(a.id).lastActiveAt;
     vm->selectService(a.id, false);
     clock.advance(1min);
@@ -50,10 +50,10 @@ TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesError
     EXPECT_EQ(pool->created.size(), 1u);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
     EXPECT_EQ(state(a.id).lastErrorMessage, "offline") << "nothing loaded the page again";
-    EXPECT_TRUE(vm->notificationFeed().get().front().isRead);
+    EXPECT_TRUE(vm->feed().notificationFeed().get().front().isRead);
 
     // Asleep, the page is gone: waking loads it anew, without the old error.
-    vm->sleepService(a.id);
+    vm->serviceSleep().sleepService(a.id);
     vm->selectService(a.id, true);
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_FALSE(state(a.id).lastErrorMessage);
@@ -76,9 +76,9 @@ TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitle
 
 TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
     vm->selectService(c.id, false);
-    vm->selectAdjacentService(+1);
+    vm->serviceListing().selectAdjacentService(+1);
     EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    vm->selectAdjacentService(-1);
+    vm->serviceListing().selectAdjacentService(-1);
     EXPECT_EQ(vm->selectedServiceID().get(), c.id);
 
     auto grouped = service("G", 3);
@@ -86,22 +86,22 @@ TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
     saveServices({a, b, c, grouped});
     make();
     vm->workspaceGroups().selectWorkspaceGroup("home");
-    vm->selectAdjacentService(-1);  // the selection A is not visible: the first visible one
+    vm->serviceListing().selectAdjacentService(-1);  // the selection A is not visible: the first visible one
     EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
     vm->workspaceGroups().selectWorkspaceGroup("nobody");
-    vm->selectAdjacentService(+1);
+    vm->serviceListing().selectAdjacentService(+1);
     EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
-    vm->sleepService(b.id);
+    vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->wakeService(b);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
     title(b.id, "(2) B");
-    vm->sleepService(b.id);
+    vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
     EXPECT_FALSE(state(b.id).isPlayingAudio);
     EXPECT_EQ(state(b.id).unreadCount, 2);
@@ -126,7 +126,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     EXPECT_EQ(pool->hibernated.back(), pinned.id);
     vm->sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "All inactive services are already asleep");
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "Pasif servislerin tamamı zaten uykuda");
 }
@@ -165,7 +165,7 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     EXPECT_TRUE(pool->hasWebView(selected.id));
     EXPECT_EQ(logger.recentEntries(10).size(), 2u);  // firings that slept nothing log nothing
 
-    vm->updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
+    vm->settingsEditing().updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
     scheduler.advance(2h);
     EXPECT_TRUE(pool->hasWebView(music.id));

@@ -33,14 +33,14 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     make();
     const auto& whatsapp = catalogTemplate("whatsapp");
     const auto& slack = catalogTemplate("slack");
-    vm->addServices({});
-    EXPECT_TRUE(vm->services().get().empty());
-    EXPECT_FALSE(vm->toast().get());
+    vm->serviceList().addServices({});
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
-    vm->addServices({whatsapp});
-    vm->addServices({slack, whatsapp, slack});
+    vm->serviceList().addServices({whatsapp});
+    vm->serviceList().addServices({slack, whatsapp, slack});
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"WhatsApp", "Slack", "WhatsApp 2", "Slack 2"}));
-    const auto& list = vm->services().get();
+    const auto& list = vm->serviceListing().services().get();
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
     EXPECT_EQ(vm->selectedServiceID().get(), list[1].id);
     EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
@@ -54,17 +54,17 @@ TEST_F(KavoWorkspaceServiceListTest, AddingCountsServicesOfTheTemplateNotNamesAn
     renamed.templateID = "whatsapp";
     saveServices({renamed, service("B", 7)});
     make();
-    vm->setLanguage(VornLanguage::tr);
-    vm->addServices({catalogTemplate("whatsapp")});
-    const auto& added = vm->services().get().back();
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->serviceList().addServices({catalogTemplate("whatsapp")});
+    const auto& added = vm->serviceListing().services().get().back();
     EXPECT_EQ(added.name, "WhatsApp 2");  // the renamed one still counts
     EXPECT_EQ(added.orderIndex, 8);
     EXPECT_EQ(vm->selectedServiceID().get(), added.id);
     EXPECT_EQ(toastText(), "1 servis eklendi");
 
-    vm->removeService(renamed.id);
-    vm->addServices({catalogTemplate("whatsapp")});
-    EXPECT_EQ(vm->services().get().back().name, "WhatsApp 2");  // a removed one no longer does
+    vm->serviceList().removeService(renamed.id);
+    vm->serviceList().addServices({catalogTemplate("whatsapp")});
+    EXPECT_EQ(vm->serviceListing().services().get().back().name, "WhatsApp 2");  // a removed one no longer does
 }
 
 TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShortCode) {
@@ -88,8 +88,8 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         SCOPED_TRACE(c.address);
         KavoServiceListAdditions::CustomRequest request{c.name, c.address, true, KavoUserAgentMode::chromeDesktop,
                                                         "  Work  "};
-        ASSERT_TRUE(vm->addCustomService(c.serviceTemplate, request));
-        const auto added = vm->services().get().back();
+        ASSERT_TRUE(vm->serviceList().addCustomService(c.serviceTemplate, request));
+        const auto added = vm->serviceListing().services().get().back();
         EXPECT_EQ(added.name, c.expectedName);
         EXPECT_EQ(KavoURL::parse(added.urlString), KavoURL::parse(c.expectedURL));
         EXPECT_EQ(added.shortCode, c.expectedShortCode);
@@ -105,23 +105,23 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         EXPECT_EQ(stored(added.id), added);
     }
     std::vector<std::int64_t> indexes;
-    for (const auto& s : vm->services().get()) indexes.push_back(s.orderIndex);
+    for (const auto& s : vm->serviceListing().services().get()) indexes.push_back(s.orderIndex);
     EXPECT_EQ(indexes, (std::vector<std::int64_t>{0, 1, 2, 3}));
 }
 
 TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     makeWithABC();
-    const auto toastBefore = vm->toast().get();
+    const auto toastBefore = vm->presentation().toast().get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
         KavoServiceListAdditions::CustomRequest request;
         request.name = "Name";
         request.urlString = address;
-        EXPECT_FALSE(vm->addCustomService(catalogTemplate("custom"), request));
+        EXPECT_FALSE(vm->serviceList().addCustomService(catalogTemplate("custom"), request));
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    EXPECT_EQ(vm->toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
     auto renamed = b;
     renamed.name = "B renamed";
     renamed.zoomLevel = 1.5;
-    vm->updateService(renamed);
+    vm->serviceList().updateService(renamed);
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B renamed", "C"}));
     EXPECT_EQ(stored(b.id).zoomLevel, 1.5);
     ASSERT_EQ(pool->configured.size(), 1u);
@@ -142,23 +142,23 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
 
     auto moved = renamed;
     moved.urlString = "https://new.example.org/app";
-    vm->updateService(moved);
+    vm->serviceList().updateService(moved);
     EXPECT_EQ(pool->loads, (std::vector<std::pair<VornUUID, std::string>>{{b.id, "https://new.example.org/app"}}));
 
     auto broken = moved;
     broken.urlString = "not an address";
-    vm->updateService(broken);
+    vm->serviceList().updateService(broken);
     EXPECT_EQ(pool->loads.size(), 1u);  // the old page stays, the text is stored all the same
     EXPECT_EQ(stored(b.id).urlString, "not an address");
 
     auto sleeping = c;
     sleeping.urlString = "https://c.example.org";
-    vm->updateService(sleeping);  // not resident: picked up at the next wake
+    vm->serviceList().updateService(sleeping);  // not resident: picked up at the next wake
     EXPECT_EQ(pool->loads.size(), 1u);
 
     auto unknown = service("X", 9);
-    vm->updateService(unknown);
-    EXPECT_EQ(vm->services().get().size(), 3u);
+    vm->serviceList().updateService(unknown);
+    EXPECT_EQ(vm->serviceListing().services().get().size(), 3u);
     EXPECT_EQ(pool->configured.size(), 4u);  // not for the unknown one
 }
 
@@ -171,18 +171,18 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     notify(a.id, "a1");
     notify(c.id, "c1");
     notify(b.id, "b2");
-    vm->filterFeedByService(a.id);
+    vm->feed().filterFeedByService(a.id);
     const auto sessionOfA = a.sessionID;
 
-    vm->removeService(a.id);
+    vm->serviceList().removeService(a.id);
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_FALSE(hasState(a.id));
     std::vector<std::string> feed;
-    for (const auto& item : vm->notificationFeed().get()) feed.push_back(item.title);
+    for (const auto& item : vm->feed().notificationFeed().get()) feed.push_back(item.title);
     EXPECT_EQ(feed, (std::vector<std::string>{"b2", "c1", "b1"}));
     EXPECT_EQ(store->loadNotificationFeed().size(), 3u);
-    EXPECT_FALSE(vm->feedFilterServiceID().get());
+    EXPECT_FALSE(vm->feed().feedFilterServiceID().get());
     EXPECT_EQ(vm->selectedServiceID().get(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, a.id);  // not rewritten by the removal
@@ -195,14 +195,14 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     pool->finishClears();
     EXPECT_FALSE(hasState(a.id));
 
-    vm->removeService(c.id);
+    vm->serviceList().removeService(c.id);
     EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    vm->removeService(b.id);
+    vm->serviceList().removeService(b.id);
     EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->services().get().empty());
-    EXPECT_TRUE(vm->notificationFeed().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
+    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
 
-    vm->removeService(b.id);  // gone already
+    vm->serviceList().removeService(b.id);  // gone already
     EXPECT_EQ(pool->clearedSessions.size(), 3u);
 }
 
@@ -212,8 +212,8 @@ TEST_F(KavoWorkspaceServiceListTest, ARemovedServiceLeavesNoBadgeBehindWhenItCom
     activation->active = false;
     notify(c.id, "c1");
     ASSERT_EQ(state(c.id).unreadCount, 1);
-    vm->removeService(b.id);
-    vm->removeService(c.id);
+    vm->serviceList().removeService(b.id);
+    vm->serviceList().removeService(c.id);
 
     // The command-line program writes the same records back.
     saveServices({a, b, c});
@@ -228,10 +228,10 @@ TEST_F(KavoWorkspaceServiceListTest, ReorderingAndMovingRenumberAndSave) {
     const auto d = service("D", 3);
     saveServices({a, b, c, d});
     make();
-    vm->reorderService(a.id, c.id);
+    vm->serviceList().reorderService(a.id, c.id);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "A", "D"}));
     const auto plansBefore = dock->applied.size();
-    vm->moveService(d.id, -1);
+    vm->serviceList().moveService(d.id, -1);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "D", "A"}));
     EXPECT_EQ(dock->applied.size(), plansBefore);  // moving does not touch the badges
     for (std::int64_t i = 0; i < 4; ++i) EXPECT_EQ(store->loadServices()[static_cast<std::size_t>(i)].orderIndex, i);
@@ -280,8 +280,8 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
     makeWithABC();
     vm->selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
-    vm->clearSession(a.id);
-    EXPECT_FALSE(vm->toast().get());  // nothing before the data is gone
+    vm->serviceList().clearSession(a.id);
+    EXPECT_FALSE(vm->presentation().toast().get());  // nothing before the data is gone
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     pool->finishClears();
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
@@ -295,10 +295,10 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
     makeWithABC();
     vm->wakeService(b);
     title(b.id, "(7) B");
-    vm->clearSession(b.id);
-    vm->clearSession(c.id);
-    vm->removeService(c.id);
-    vm->clearSession(VornUUID::random());
+    vm->serviceList().clearSession(b.id);
+    vm->serviceList().clearSession(c.id);
+    vm->serviceList().removeService(c.id);
+    vm->serviceList().clearSession(VornUUID::random());
     EXPECT_EQ(pool->pendingClears.size(), 3u);  // B, C, and C's removal
     pool->finishClears();
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
@@ -311,33 +311,33 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
 
 TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     makeWithABC();
-    vm->toggleKeepAwake(b.id);
+    vm->serviceList().toggleKeepAwake(b.id);
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
-    EXPECT_EQ(vm->toast().get()->symbolName, "bolt.fill");
-    vm->setLanguage(VornLanguage::tr);
-    vm->toggleKeepAwake(b.id);
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bolt.fill");
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->serviceList().toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
-    EXPECT_EQ(vm->toast().get()->symbolName, "moon.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "moon.fill");
 
-    const auto toastBefore = vm->toast().get();
-    vm->toggleMute(c.id);
+    const auto toastBefore = vm->presentation().toast().get();
+    vm->serviceList().toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
-    vm->toggleMute(c.id);
-    EXPECT_FALSE(vm->services().get()[2].isMuted);
+    vm->serviceList().toggleMute(c.id);
+    EXPECT_FALSE(vm->serviceListing().services().get()[2].isMuted);
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
-    vm->toggleNotifications(a.id);
+    vm->serviceList().toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);
-    EXPECT_EQ(vm->toast().get(), toastBefore);  // mute and notifications raise no toast
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);  // mute and notifications raise no toast
 
     const auto unknown = VornUUID::random();
-    vm->toggleKeepAwake(unknown);
-    vm->toggleMute(unknown);
-    vm->toggleNotifications(unknown);
-    vm->moveService(unknown, 1);
+    vm->serviceList().toggleKeepAwake(unknown);
+    vm->serviceList().toggleMute(unknown);
+    vm->serviceList().toggleNotifications(unknown);
+    vm->serviceList().moveService(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
-    EXPECT_EQ(vm->toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
 }
 
 }  // namespace

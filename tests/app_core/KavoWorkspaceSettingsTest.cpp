@@ -27,46 +27,48 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
-    vm->showToast(toastWords("first", "birinci"), "a");
-    const auto firstID = vm->toast().get()->id;
+    vm->serviceList().showToast(toastWords("first", "birinci"), "a");
+    const auto firstID = vm->presentation().toast().get()->id;
     scheduler.advance(3s);
-    vm->showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
-    EXPECT_NE(vm->toast().get()->id, firstID);
+    vm->serviceList().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
+    EXPECT_NE(vm->presentation().toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
-    vm->showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"), std::nullopt);
-    vm->dismissToast();  // the banner's button
+    vm->serviceList().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
+                                std::nullopt);
+    vm->presentation().dismissToast();  // the banner's button
     scheduler.advance(2s);
-    vm->showToast(toastWords("next", "sonraki"), "c");
+    vm->serviceList().showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "next");
 }
 
 TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
-    const auto shown = *vm->toast().get();
+    const auto shown = *vm->presentation().toast().get();
     scheduler.advance(3s);
-    vm->setLanguage(VornLanguage::tr);
-    ASSERT_TRUE(vm->toast().get());
-    EXPECT_EQ(vm->toast().get()->id, shown.id);  // the same toast, not a new one with a fresh four seconds
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->id,
+              shown.id);  // the same toast, not a new one with a fresh four seconds
     EXPECT_EQ(toastText(), "report.pdf İndirilenler'e kaydedildi");
-    EXPECT_EQ(vm->toast().get()->actionTitle, "Göster");
-    EXPECT_EQ(vm->toast().get()->revealFileURL, shown.revealFileURL);
+    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Göster");
+    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, shown.revealFileURL);
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
-    vm->setLanguage(VornLanguage::en);  // brings back no toast that has gone
-    EXPECT_FALSE(vm->toast().get());
+    vm->settingsEditing().setLanguage(VornLanguage::en);  // brings back no toast that has gone
+    EXPECT_FALSE(vm->presentation().toast().get());
     loginItem->writable = false;
-    vm->setLaunchAtLogin(true);
-    vm->setLanguage(VornLanguage::de);  // a catalog language
+    vm->settingsEditing().setLaunchAtLogin(true);
+    vm->settingsEditing().setLanguage(VornLanguage::de);  // a catalog language
     EXPECT_EQ(toastText(),
               vornText("Could not update autostart login item.", "Açılış öğesi güncellenemedi.", VornLanguage::de));
     EXPECT_NE(toastText(), "Could not update autostart login item.");
-    EXPECT_FALSE(vm->toast().get()->actionTitle);
+    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
@@ -86,14 +88,14 @@ TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
 }
 
 TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndAlwaysSyncBadges) {
-    vm->updateSettings([](KavoSettings&) {});
+    vm->settingsEditing().updateSettings([](KavoSettings&) {});
     EXPECT_TRUE(callbacks.empty());
     EXPECT_EQ(summaries.size(), 1u);
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(std::filesystem::exists(store->settingsFile()));
     EXPECT_EQ(serversMade, 0);
 
-    vm->updateSettings([](KavoSettings& s) {
+    vm->settingsEditing().updateSettings([](KavoSettings& s) {
         s.globalHotkeyEnabled = false;
         s.showMenuBarIcon = false;
         s.hideDockIcon = true;
@@ -105,40 +107,41 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndAlway
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
-    vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
     EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});  // made just to be stopped
-    vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
-    vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
-    vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
-    vm->updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 4'294'967'296 + 80; });  // never port 80
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
+    vm->settingsEditing().updateSettings(
+        [](KavoSettings& s) { s.aiAgentControlAPIPort = 4'294'967'296 + 80; });  // never port 80
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"stop", "stop", "start 50000", "start 50001", "start 65535"}));
     EXPECT_EQ(serversMade, 1);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
     loginItem->writable = false;
-    vm->setLaunchAtLogin(true);
-    EXPECT_FALSE(vm->launchAtLogin().get());
-    EXPECT_TRUE(vm->toast().get()->isWarning);
+    vm->settingsEditing().setLaunchAtLogin(true);
+    EXPECT_FALSE(vm->settingsEditing().launchAtLogin().get());
+    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
     EXPECT_EQ(toastText(), "Could not update autostart login item.");
 
     loginItem->writable = true;
-    vm->dismissToast();
-    vm->setLaunchAtLogin(true);
-    EXPECT_TRUE(vm->launchAtLogin().get());
-    vm->setLaunchAtLogin(false);
-    vm->setLaunchAtLogin(false);  // already gone: quietly fine
-    EXPECT_FALSE(vm->launchAtLogin().get());
-    EXPECT_FALSE(vm->toast().get());
+    vm->presentation().dismissToast();
+    vm->settingsEditing().setLaunchAtLogin(true);
+    EXPECT_TRUE(vm->settingsEditing().launchAtLogin().get());
+    vm->settingsEditing().setLaunchAtLogin(false);
+    vm->settingsEditing().setLaunchAtLogin(false);  // already gone: quietly fine
+    EXPECT_FALSE(vm->settingsEditing().launchAtLogin().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
     ASSERT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
     ASSERT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
-    vm->toggleAIChatPanel();
+    vm->windowPanels().toggleAIChatPanel();
     EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
     EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
-    vm->toggleAIChatPanel();
+    vm->windowPanels().toggleAIChatPanel();
     EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(callbacks.empty());
@@ -149,7 +152,7 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
     vm->toggleDoNotDisturb(std::nullopt);
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
-    EXPECT_EQ(vm->toast().get()->symbolName, "bell.slash.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bell.slash.fill");
     vm->toggleDoNotDisturb(std::nullopt);
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
@@ -177,11 +180,11 @@ TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillO
 
     // Switched off elsewhere meanwhile: the end clears the time and says nothing.
     vm->snoozeDoNotDisturb(30);
-    vm->updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
-    vm->dismissToast();
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
+    vm->presentation().dismissToast();
     scheduler.advance(30min);
     EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {
@@ -203,7 +206,7 @@ TEST_F(KavoWorkspaceSettingsTest, TheEndTimeDisappearsOnceItHasPassed) {
 TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays) {
     std::filesystem::remove_all(store->baseDirectory());
     { std::ofstream blocker(store->baseDirectory()); }
-    vm->updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
     EXPECT_TRUE(vm->settings().get().hideDockIcon);
     EXPECT_EQ(callbacks, std::vector<std::string>{"dock 1"});
     EXPECT_FALSE(store->flush());

@@ -14,11 +14,11 @@ protected:
 TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndKeepsUnreadCounts) {
     makeWithABC();
     notify(a.id, "Hello");
-    ASSERT_EQ(vm->notificationFeed().get().size(), 1u);
+    ASSERT_EQ(vm->feed().notificationFeed().get().size(), 1u);
     const auto unread = vm->totalUnreadCount();
     for (int round = 0; round < 2; ++round) {
-        vm->clearFeed();
-        EXPECT_TRUE(vm->notificationFeed().get().empty());
+        vm->feed().clearFeed();
+        EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
         ASSERT_TRUE(store->flush());
         EXPECT_TRUE(store->loadNotificationFeed().empty());
     }
@@ -28,25 +28,25 @@ TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndK
 TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopiesTheCommandAndToastsIt) {
     makeWithABC();
     languagePreference->language = VornLanguage::tr;
-    vm->setLanguage(VornLanguage::tr);
-    vm->registerMCPAgents();
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsEditing().registerMCPAgents();
     ASSERT_EQ(clipboard->copied.size(), 1u);
     const auto& command = clipboard->copied.front();
     EXPECT_TRUE(command.ends_with("/vornkavo mcp")) << command;
     EXPECT_EQ(toastText(), "MCP komutu kopyalandı: " + command);
-    EXPECT_EQ(vm->toast().get()->symbolName, "doc.on.doc.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "doc.on.doc.fill");
 }
 
 TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
     makeWithABC();
-    vm->showSettings();
+    vm->windowPanels().showSettings();
     vm->editService(b);
-    EXPECT_TRUE(vm->showSettingsSheet().get());
-    EXPECT_EQ(vm->editingService().get(), b);
-    vm->dismissSettings();
-    vm->dismissServiceEditor();
-    EXPECT_FALSE(vm->showSettingsSheet().get());
-    EXPECT_FALSE(vm->editingService().get().has_value());
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().editingService().get(), b);
+    vm->presentation().dismissSettings();
+    vm->serviceList().dismissServiceEditor();
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ using namespace std::chrono_literals;
 class KavoWorkspaceSplitViewTest : public WorkspaceFixture {
 protected:
     bool warnedAboutTwoServices() const {
-        const auto& t = vm->toast().get();
+        const auto& t = vm->presentation().toast().get();
         return t && t->isWarning && t->text == "Add at least two services to use Split View." &&
                t->symbolName == "rectangle.split.2x1";
     }
     bool feedReadFor(const VornUUID& id) const {
-        for (const auto& item : vm->notificationFeed().get())
+        for (const auto& item : vm->feed().notificationFeed().get())
             if (item.serviceID == id && !item.isRead) return false;
         return true;
     }
@@ -31,7 +31,7 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     vm->splitView().toggleSplitView();
     EXPECT_TRUE(warnedAboutTwoServices());
     EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    vm->dismissToast();
+    vm->presentation().dismissToast();
     vm->splitView().openInSplitView(a.id);  // the selected one, with nobody to join it
     EXPECT_TRUE(warnedAboutTwoServices());
     EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
@@ -42,9 +42,9 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     saveServices({a, b});
     vm->reloadFromDiskSilently();
     ASSERT_EQ(vm->selectedServiceID().get(), a.id);
-    vm->dismissToast();
+    vm->presentation().dismissToast();
     vm->splitView().toggleSplitView();
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
     EXPECT_EQ(shownSecondary(), b.id);
 }
 
@@ -89,7 +89,7 @@ TEST_F(KavoWorkspaceSplitViewTest, OpeningWithTheSelectedServiceBringsInTheFirst
 
     vm->splitView().openInSplitView(VornUUID::random());
     EXPECT_EQ(shownSecondary(), c.id);
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSelection) {
@@ -122,7 +122,7 @@ TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitVi
     vm->selectService(b.id, true);
     vm->splitView().toggleSplitView();  // collapsed counts as open
     EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    EXPECT_FALSE(vm->toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, TheDividerSurvivesClosingButNotARestart) {

@@ -15,13 +15,13 @@ class KavoWorkspaceStartupTest : public WorkspaceFixture {};
 
 TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     make();
-    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
     EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->notificationFeed().get().empty());
+    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
     EXPECT_EQ(vm->settings().get(), KavoSettings{});
-    EXPECT_EQ(vm->settingsInitialTab().get(), "general");
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
     EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
-    EXPECT_EQ(pool->delegate, vm.get());
+    ASSERT_NE(pool->delegate, nullptr);
     EXPECT_EQ(vm->residentServiceCount(), 0);
     EXPECT_EQ(vm->sleepingServiceCount(), 0);
 }
@@ -33,7 +33,7 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
     make();
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B1", "B2", "C"}));
     EXPECT_EQ(vm->selectedServiceID().get(), first.id);  // no remembered selection: the first
-    EXPECT_TRUE(vm->launchAtLogin().get());
+    EXPECT_TRUE(vm->settingsEditing().launchAtLogin().get());
     EXPECT_TRUE(pool->created.empty());
     for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
     EXPECT_EQ(vm->sleepingServiceCount(), 4);  // notLoaded counts as sleeping
@@ -180,7 +180,7 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 // our unwritten changes never overwrite them.
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     vm->selectService(c.id, false);
-    vm->moveService(c.id, -1);
+    vm->serviceList().moveService(c.id, -1);
     auto theirs = vm->settings().get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
@@ -200,7 +200,7 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
 TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
     ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
     vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().services().get().empty());
     vm->prepareForTermination();
     // The damaged file was kept aside by the store; the workspace wrote no empty list in its place.
     EXPECT_FALSE(fs::exists(store->servicesFile()));
@@ -219,7 +219,7 @@ protected:
         saveServices({mail, team});
         make();
         reports.onOpenMainWindowRequested = [this] {
-            windowAfter.push_back(vm->showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
+            windowAfter.push_back(vm->presentation().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
         };
     }
     KavoServiceInstance mail, team;
@@ -248,13 +248,13 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
 
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::string("slack")));
     EXPECT_EQ(windowAfter, std::vector<std::string>{"sheet hidden"});  // the window comes first
-    EXPECT_TRUE(vm->showCatalogSheet().get());
+    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
     vm->handleURLCommand(KavoURLCommand::lockPrivacy());
     EXPECT_EQ(windowAfter.size(), 1u);
-    EXPECT_TRUE(vm->isPrivacyLocked().get());
-    EXPECT_FALSE(vm->showCatalogSheet().get());  // nothing stays open above the lock
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());  // nothing stays open above the lock
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
-    EXPECT_FALSE(vm->showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
 
     const bool drawer = vm->settings().get().showUnifiedFeedDrawer;
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
@@ -311,12 +311,12 @@ TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheW
 TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
     make();
     activation->change(false);
-    EXPECT_FALSE(vm->isAppInactive().get());
+    EXPECT_FALSE(vm->presentation().isAppInactive().get());
     scheduler.runPending();
-    EXPECT_TRUE(vm->isAppInactive().get());
+    EXPECT_TRUE(vm->presentation().isAppInactive().get());
     activation->change(true);
     scheduler.runPending();
-    EXPECT_FALSE(vm->isAppInactive().get());
+    EXPECT_FALSE(vm->presentation().isAppInactive().get());
     EXPECT_EQ(dock->attentionEnds, 1);
 }
 

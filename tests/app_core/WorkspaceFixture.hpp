@@ -381,10 +381,12 @@ protected:
     bool hasState(const VornUUID& id) const { return vm->runtimeStates().get().count(id) > 0; }
     std::vector<std::string> serviceNames() const {
         std::vector<std::string> names;
-        for (const auto& s : vm->services().get()) names.push_back(s.name);
+        for (const auto& s : vm->serviceListing().services().get()) names.push_back(s.name);
         return names;
     }
-    std::string toastText() const { return vm->toast().get() ? vm->toast().get()->text : std::string(); }
+    std::string toastText() const {
+        return vm->presentation().toast().get() ? vm->presentation().toast().get()->text : std::string();
+    }
 
     // Pool reports, as the real pool makes them.
     void title(const VornUUID& id, const std::string& text, const std::string& url = {}) {

@@ -117,7 +117,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceR
     g_object_unref(program);
 
     ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settings().get().doNotDisturb; }));
-    EXPECT_EQ(vm->services().get().size(), 1u);
+    EXPECT_EQ(vm->serviceListing().services().get().size(), 1u);
 }
 
 }  // namespace

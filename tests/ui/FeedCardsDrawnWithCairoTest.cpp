@@ -103,14 +103,14 @@ TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDraw
 
     // A filter starts the list at its top again.
     adjustment->set_value(card(10).get_allocation().get_y());
-    vm->setFeedUnreadOnly(true);
+    vm->feed().setFeedUnreadOnly(true);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
     EXPECT_EQ(adjustment->get_value(), 0);
-    vm->setFeedUnreadOnly(false);
+    vm->feed().setFeedUnreadOnly(false);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
 
     // In a right-to-left language the cards are drawn too, mirrored: a picture for a person to look at.
-    vm->setLanguage(VornLanguage::ar);
+    vm->settingsEditing().setLanguage(VornLanguage::ar);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     EXPECT_TRUE(drawnInView(card(0)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-ar.png");
@@ -167,7 +167,7 @@ TEST_F(FeedCardsDrawnWithCairoTest, TheKeyboardMovesThroughCardsWhoseFocusShowsA
     ASSERT_FALSE(second.isRead);
     ASSERT_TRUE(secondOpen->activate());
     EXPECT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID().get() == second.serviceID; }));
-    EXPECT_TRUE(vm->notificationFeed().get()[1].isRead);
+    EXPECT_TRUE(vm->feed().notificationFeed().get()[1].isRead);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ protected:
     void SetUp() override {
         VornGlassStyle::install();
         makeWithABC();
-        vm->updateSettings([this](KavoSettings& s) {
+        vm->settingsEditing().updateSettings([this](KavoSettings& s) {
             s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, backend.endpoint(), "llama3.2");
         });
         driver = std::make_unique<KavoAgentActionDriver>(*vm, scripts, scheduler);
@@ -203,7 +203,7 @@ graphene_rect_t boundsIn(Gtk::Widget& widget, Gtk::Widget& ancestor) {
 TEST_F(KavoAIChatPanelViewTest, EveryTextShowsWholeInEveryLanguage) {
     for (const auto language : VornLanguage::allCases()) {
         SCOPED_TRACE(language.rawValue());
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         // As the main view turns its widgets for the language.
         VornLayoutDirection::apply(*panel, language);
         ASSERT_TRUE(laidOut());
@@ -292,7 +292,7 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
     ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning() && chat->messages().get().size() == 6; }));
     EXPECT_TRUE(chat->messages().get().back().isError);
 
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(shows("AI Asistan"));
     EXPECT_TRUE(containsLabel(*panel, "Okunmamışları Özetle"));
     EXPECT_TRUE(containsLabel(*panel, "Taslak Güvenli"));
@@ -304,8 +304,8 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
 
 TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirPrompt) {
     click(*buttonNamed(*panel, "AI & Model Settings"));
-    EXPECT_TRUE(vm->showSettingsSheet().get());
-    EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
 
     backend.answer(Reply::text("Formal draft ready."));
     click(*buttonNamed(*panel, "Formal"));
@@ -315,7 +315,7 @@ TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirP
               "sending it.");
     ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
 
-    vm->updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
     ASSERT_TRUE(shows("Read-Only"));
 }
 
@@ -325,15 +325,15 @@ TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirP
 TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSignInInsteadOfAKeyError) {
     FakeChatBackend gateway(FakeChatBackend::Dialect::gateway);
     const std::string offer = "Anmelden oder Anbieter wählen";
-    vm->setLanguage(VornLanguage::de);
-    vm->updateSettings([&](KavoSettings& s) {
+    vm->settingsEditing().setLanguage(VornLanguage::de);
+    vm->settingsEditing().updateSettings([&](KavoSettings& s) {
         s.aiConfig = VornAIConfig::make(VornAIProvider::openAI, gateway.endpoint(), "gpt-4o-mini");
     });
     type("Was ist ungelesen?");
     ASSERT_TRUE(shows("Für diesen Anbieter ist ein API-Schlüssel oder ein Quillmere-Guthaben-Token erforderlich."));
     EXPECT_EQ(buttonNamed(*panel, offer), nullptr);
 
-    vm->updateSettings([&](KavoSettings& s) {
+    vm->settingsEditing().updateSettings([&](KavoSettings& s) {
         s.aiConfig = VornAIConfig::make(VornAIProvider::quillmereCredits, gateway.endpoint(), "quillmere-auto");
     });
     type("Was ist ungelesen?");
@@ -346,8 +346,8 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     auto* button = buttonNamed(*panel, offer);
     ASSERT_NE(button, nullptr);
     click(*button);
-    EXPECT_TRUE(vm->showSettingsSheet().get());
-    EXPECT_EQ(vm->settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
 }
 
 // The panel opens at the newest message. A reader in the middle of the conversation keeps their place
@@ -372,13 +372,13 @@ TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyF
         EXPECT_NEAR(inView(read).origin.y, top, 1);
         EXPECT_FALSE(atEnd());
     };
-    keepsPlace("a new language", [&] { vm->setLanguage(VornLanguage::de); });
-    keepsPlace("right to left", [&] { vm->setLanguage(VornLanguage::ar); });
+    keepsPlace("a new language", [&] { vm->settingsEditing().setLanguage(VornLanguage::de); });
+    keepsPlace("right to left", [&] { vm->settingsEditing().setLanguage(VornLanguage::ar); });
     keepsPlace("no service to insert into", [&] {
-        for (const auto& service : {a, b, c}) vm->removeService(service.id);
+        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
     });
     ASSERT_FALSE(vm->selectedService());
-    keepsPlace("another language", [&] { vm->setLanguage(VornLanguage::en); });
+    keepsPlace("another language", [&] { vm->settingsEditing().setLanguage(VornLanguage::en); });
 
     // The user's own message brings the list to the end; a reply that comes once they have scrolled away
     // leaves them where they are.
@@ -412,7 +412,7 @@ TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyF
     EXPECT_TRUE(atEnd());
     const auto answer = inView(chat->messages().get().back().id);
     EXPECT_LE(answer.origin.y + answer.size.height, scroll()->get_page_size()) << "the whole answer is in view";
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(laidOut());
     EXPECT_TRUE(atEnd()) << "a new language keeps a reader at the end there";
     screenshot("ai-chat-panel-after-tool-turn.png");
@@ -560,7 +560,7 @@ TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAnd
     EXPECT_EQ(start, end);
     EXPECT_TRUE(start > plain && start < plain + 5) << "a click beside the links places the cursor there";
 
-    vm->updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
     clickOn("guide");
     ASSERT_EQ(agentBrowserLinks->offers.size(), 1u) << "a link follows the agent browser setting";
     EXPECT_EQ(agentBrowserLinks->offers[0].url, "https://help.example/a");

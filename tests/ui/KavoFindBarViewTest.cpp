@@ -53,7 +53,7 @@ TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchA
     pool->finds.back().completion(true);
     EXPECT_FALSE(bar.showsNoMatch());
 
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->pageCommands().performFind(false);
     pool->finds.back().completion(false);
     EXPECT_TRUE(containsLabel(bar, "Bulunamadı"));
@@ -80,7 +80,7 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
     };
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
         SCOPED_TRACE(language.rawValue());
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         vm->pageCommands().setFindQuery("invoice");
         vm->pageCommands().performFind(false);
         pool->finds.back().completion(true);
@@ -104,7 +104,7 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
         writeScreenshot(*bar,
                         artefactsDirectory() / ("find-bar-no-match-" + std::string(language.rawValue()) + ".png"));
     }
-    vm->setLanguage(VornLanguage::en);
+    vm->settingsEditing().setLanguage(VornLanguage::en);
 }
 
 TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEscapeClosesOnlyAShownBar) {

@@ -131,9 +131,9 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               "0 active in memory, 3 sleeping (0% CPU). Click to sleep inactive services.");
 
     click(header().quickSwitcherButton());
-    EXPECT_TRUE(vm->showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
     click(header().quickSwitcherButton());
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
     vm->selectService(a.id, true);
     vm->wakeService(b);
@@ -168,7 +168,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
 
     // AI and feed share the drawer: each shows its panel, and hides the drawer when it already does.
-    vm->showRightPanel(KavoRightPanelMode::feed);
+    vm->windowPanels().showRightPanel(KavoRightPanelMode::feed);
     click(header().aiButton());
     EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
@@ -193,8 +193,8 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
 
     // Settings opens on the general tab, also when already shown; the sheet comes up over the window.
     click(header().settingsButton());
-    EXPECT_TRUE(vm->showSettingsSheet().get());
-    EXPECT_EQ(vm->settingsInitialTab().get(), "general");
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() != nullptr; }));
     EXPECT_EQ(root->settingsSheet()->get_transient_for(), &window);
     EXPECT_TRUE(root->settingsSheet()->get_modal());
@@ -202,7 +202,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_NE(settingsSheet, nullptr);
     EXPECT_EQ(settingsSheet->selectedTab(), KavoSettingsTab::general);
     root->settingsSheet()->close();
-    EXPECT_FALSE(vm->showSettingsSheet().get()) << "closing the sheet writes the flag back";
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get()) << "closing the sheet writes the flag back";
     EXPECT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() == nullptr; }));
 }
 
@@ -212,10 +212,10 @@ TEST_F(KavoHeaderBarViewTest, TheFeedBadgeCountsUnreadItemsUpTo99) {
     EXPECT_TRUE(containsLabel(header().feedButton(), "Feed"));
     EXPECT_FALSE(containsLabel(header().feedButton(), "0"));
     for (int i = 0; i < 150; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
-    ASSERT_EQ(vm->unreadFeedCount(), 150);
+    ASSERT_EQ(vm->feed().unreadFeedCount(), 150);
     EXPECT_TRUE(containsLabel(header().feedButton(), "99"));
     EXPECT_TRUE(containsLabel(root->rightDrawer().feedTab(), "99"));
-    vm->markAllFeedRead();
+    vm->feed().markAllFeedRead();
     EXPECT_FALSE(containsLabel(header().feedButton(), "99"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(KavoHeaderBarViewTest, InPersianEveryNumberOfTheHeaderAndTheRailIsWritten
     show();
     for (int i = 0; i < 3; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
     badge(c.id, 120, false);
-    vm->setLanguage(VornLanguage::fa);
+    vm->settingsEditing().setLanguage(VornLanguage::fa);
     const auto& persian = VornNumberFormat::of(VornLanguage::fa);
     const auto counter = persian.fraction(vm->residentServiceCount(), 3);
     ASSERT_TRUE(iterateMainContextUntil([&] { return containsLabel(header().memoryPill(), counter); })) << counter;
@@ -293,23 +293,23 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
 
     // Service Settings opens the edit sheet for this service; closing it clears the edited service.
     choose(bar(), bar().toolsMenu(), "Service Settings…");
-    ASSERT_TRUE(vm->editingService().get());
-    EXPECT_EQ(vm->editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentation().editingService().get());
+    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->serviceEditSheet() != nullptr; }));
     auto* editSheet = dynamic_cast<KavoServiceEditSheet*>(root->serviceEditSheet());
     ASSERT_NE(editSheet, nullptr);
     EXPECT_EQ(editSheet->state().name, "A");
     root->serviceEditSheet()->close();
-    EXPECT_FALSE(vm->editingService().get());
+    EXPECT_FALSE(vm->presentation().editingService().get());
 
     // The chip's marks and the texts follow the service and the language.
-    vm->toggleKeepAwake(a.id);
+    vm->serviceList().toggleKeepAwake(a.id);
     // Shortcuts are named as each language's keyboard names them, and kept whole in a right-to-left text.
-    vm->setLanguage(VornLanguage::de);
+    vm->settingsEditing().setLanguage(VornLanguage::de);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Zurück (Strg+[)");
-    vm->setLanguage(VornLanguage::ar);
+    vm->settingsEditing().setLanguage(VornLanguage::ar);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "رجوع (\u2068Ctrl+[\u2069)");
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Geri (Ctrl+[)");
     EXPECT_EQ(labelsOf(bar().toolsMenu())[2], "A Servisini Uyut (%0 CPU)");
     vm->selectService(b.id, true);
@@ -413,7 +413,7 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInEnglishAndTurkish
                "tag" + std::to_string(i));
     vm->toggleDoNotDisturb(true);
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
         const auto name = "vornkavo-header-" + std::string(language.rawValue()) + ".png";
         writeScreenshot(*root, artefactsDirectory() / name);

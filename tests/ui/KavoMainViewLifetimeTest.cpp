@@ -18,21 +18,25 @@ class KavoMainViewLifetimeTest : public WorkspaceFixture {
 protected:
     // The slots on every signal of the workspace the window's views show, and on the credits account's.
     std::size_t slotsListening(const VornCreditsAccountStore& credits) const {
-        return vm->services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
+        return vm->serviceListing().services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
                vm->selectedServiceID().signalChanged().size() +
                vm->splitView().secondaryServiceID().signalChanged().size() +
                vm->splitView().splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
-               vm->notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
-               vm->showCatalogSheet().signalChanged().size() + vm->editingService().signalChanged().size() +
-               vm->showSettingsSheet().signalChanged().size() + vm->showQuickSwitcher().signalChanged().size() +
+               vm->feed().notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
+               vm->presentation().showCatalogSheet().signalChanged().size() +
+               vm->presentation().editingService().signalChanged().size() +
+               vm->presentation().showSettingsSheet().signalChanged().size() +
+               vm->presentation().showQuickSwitcher().signalChanged().size() +
                vm->pageCommands().showFindBar().signalChanged().size() +
                vm->pageCommands().findMatchFound().signalChanged().size() +
-               vm->isPrivacyLocked().signalChanged().size() + vm->isAppInactive().signalChanged().size() +
+               vm->presentation().isPrivacyLocked().signalChanged().size() +
+               vm->presentation().isAppInactive().signalChanged().size() +
                vm->privacyUnlocking().privacyUnlockProblem().signalChanged().size() +
-               vm->toast().signalChanged().size() + vm->humanAttentionBanner().signalChanged().size() +
+               vm->presentation().toast().signalChanged().size() + vm->humanAttentionBanner().signalChanged().size() +
                vm->doNotDisturb().dndSnoozeUntil().signalChanged().size() +
-               vm->feedFilterServiceID().signalChanged().size() + vm->feedUnreadOnly().signalChanged().size() +
-               vm->feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
+               vm->feed().feedFilterServiceID().signalChanged().size() +
+               vm->feed().feedUnreadOnly().signalChanged().size() +
+               vm->feed().feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
     }
 };
 
@@ -48,16 +52,16 @@ TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTh
         // The split stage, the feed drawer, the quick switcher and the settings sheet, each built on first need.
         vm->selectService(a.id, true);
         vm->splitView().toggleSplitView();
-        vm->toggleFeedPanel();
-        vm->toggleQuickSwitcher();
-        vm->showSettings();
+        vm->windowPanels().toggleFeedPanel();
+        vm->windowPanels().toggleQuickSwitcher();
+        vm->windowPanels().showSettings();
         ASSERT_TRUE(iterateMainContextUntil([&] { return shown.root->settingsSheet() != nullptr; }));
         ASSERT_GT(slotsListening(*credits), *before);
     }
     EXPECT_TRUE(iterateMainContextUntil([&] { return slotsListening(*credits) == *before; }))
         << slotsListening(*credits) - *before << " slots left behind";
     // And a change after they went reaches none of them.
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     vm->selectService(b.id, true);
 }
 

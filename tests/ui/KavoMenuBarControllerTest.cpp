@@ -212,14 +212,14 @@ TEST_F(KavoMenuBarControllerTest, TheMenuHoldsTheQuickActionsWhichActWhenClicked
     vm->selectService(a.id, true);
     host.clickMenuEntry(item->busName(), entryID(layout, "Sleep Inactive Services"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Privacy Lock"));
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->isPrivacyLocked().get(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentation().isPrivacyLocked().get(); }));
     EXPECT_EQ(windowRequests, 1);
     host.clickMenuEntry(item->busName(), entryID(layout, "Open VornKavo"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Quit VornKavo"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return quitRequests == 1; }));
     EXPECT_EQ(windowRequests, 2);
 
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     menuWhen([](const auto& labels) { return labels.size() == 7 && labels[0] == "VornKavo'yi A\u00E7"; });
 }
 

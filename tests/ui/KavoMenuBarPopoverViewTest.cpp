@@ -64,9 +64,9 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 6)));
     writeScreenshot(*view, artefactsDirectory() / "tray-popover.png");
 
-    vm->updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
     ASSERT_TRUE(shows("Preview hidden"));
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(shows("SERV\u0130SLER"));
     EXPECT_TRUE(containsLabel(*view, "SON B\u0130LD\u0130R\u0130MLER"));
     EXPECT_TRUE(containsLabel(*view, "1/3 aktif"));
@@ -97,7 +97,7 @@ TEST_F(KavoMenuBarPopoverViewTest, RowsOpenTheirServiceOrAlertAndTheFooterActs) 
     ASSERT_TRUE(shows("C \u00B7 Alice"));
     click(button("C \u00B7 Alice"));
     EXPECT_EQ(vm->selectedServiceID().get(), c.id);
-    EXPECT_EQ(vm->unreadFeedCount(), 0);
+    EXPECT_EQ(vm->feed().unreadFeedCount(), 0);
 
     click(button("Open"));
     click(button("Open AI Chat Assistant"));

@@ -74,22 +74,22 @@ protected:
 TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcceptedPasswordRemovesIt) {
     EXPECT_EQ(view->privacyLockScreen(), nullptr);
 
-    vm->lockPrivacy();
+    vm->windowPanels().lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped() && lockScreen().get_width() > 0; }));
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));  // clicks land on the screen, not the content
     EXPECT_EQ(lockScreen().get_width(), view->get_width());
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
     EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
-    vm->toggleQuickSwitcher();
-    vm->showCatalog();
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
-    EXPECT_FALSE(vm->showCatalogSheet().get());
+    vm->windowPanels().toggleQuickSwitcher();
+    vm->serviceList().showCatalog();
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
     // A toast shown while locked is drawn in front of the screen.
-    vm->showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 
     type("wrong horse");
@@ -111,14 +111,14 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 }
 
 TEST_F(KavoPrivacyLockViewTest, AToastShownBeforeTheFirstLockStaysInFrontOfTheScreen) {
-    vm->showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
-    vm->lockPrivacy();
+    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->windowPanels().lockPrivacy();
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 }
 
 TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLanguage) {
     useDarkAppearance();
-    vm->lockPrivacy();
+    vm->windowPanels().lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     auto& problem = lockScreen().problemLabel();
     EXPECT_FALSE(problem.get_visible());
@@ -148,9 +148,9 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
     EXPECT_FALSE(problem.get_visible());
     attempt("wrong again").refuse();
     EXPECT_TRUE(problem.get_visible());
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(problem.get_text(), "Yanlış parola");
-    vm->setLanguage(VornLanguage::en);
+    vm->settingsEditing().setLanguage(VornLanguage::en);
 
     attempt("right horse")
         .cannotCheck("PAM service \"vornkavo\": Authentication service cannot retrieve authentication info");
@@ -161,27 +161,27 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
 
     attempt("right horse").accept();
     EXPECT_FALSE(lockScreen().get_visible());
-    vm->lockPrivacy();
+    vm->windowPanels().lockPrivacy();
     EXPECT_FALSE(problem.get_visible());  // a new lock starts clean
 }
 
 TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
-    vm->toggleQuickSwitcher();
+    vm->windowPanels().toggleQuickSwitcher();
     ASSERT_TRUE(iterateMainContextUntil([] { return true; }));
-    vm->lockPrivacy();
-    EXPECT_FALSE(vm->showQuickSwitcher().get());
+    vm->windowPanels().lockPrivacy();
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 }
 
 TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
-    vm->lockPrivacy();
+    vm->windowPanels().lockPrivacy();
     EXPECT_NE(labelReading(lockScreen(), "VornKavo is Locked"), nullptr);
     EXPECT_NE(labelReading(lockScreen(), "Unlock with Password"), nullptr);
     EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
               "Unlock VornKavo to view your conversations");
 
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_NE(labelReading(lockScreen(), "VornKavo Kilitli"), nullptr);
     EXPECT_NE(
         labelReading(lockScreen(),

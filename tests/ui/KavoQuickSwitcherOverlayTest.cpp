@@ -33,12 +33,12 @@ protected:
     }
 
     KavoQuickSwitcherOverlay* open() {
-        vm->toggleQuickSwitcher();
+        vm->windowPanels().toggleQuickSwitcher();
         return palette();
     }
     // Closed and taken off the window; the main loop then frees it.
     void expectClosed() {
-        EXPECT_FALSE(vm->showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
         EXPECT_EQ(palette(), nullptr);
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchAndEscapeOrARowCloses) {
     EXPECT_EQ(palette(), nullptr);
-    vm->showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     auto* shown = open();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->get_next_sibling(), nullptr);  // the toast stays in front
@@ -72,19 +72,19 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     shown->searchField().set_text("nothing like it");
     EXPECT_EQ(shown->resultList().get_first_child(), nullptr);
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_TRUE(vm->showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
     EXPECT_TRUE(pressEscape(shown->escapeKeyCap()));
     expectClosed();
 
     // A row's click runs it; the texts follow the language while open.
     shown = open();
     ASSERT_NE(shown, nullptr);
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_EQ(shown->searchField().get_placeholder_text(), "Servis veya eyleme geç…");
     auto* lock = buttonNamed(shown->resultList(), "Gizlilik Kilidi");
     ASSERT_NE(lock, nullptr);
     click(*lock);
-    EXPECT_TRUE(vm->isPrivacyLocked().get());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
     expectClosed();
 }
 
@@ -95,7 +95,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows
     window.present();
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de}) {
         SCOPED_TRACE(language.rawValue());
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         auto* shown = open();
         ASSERT_NE(shown, nullptr);
         auto& field = shown->searchField();
@@ -134,7 +134,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows
         ASSERT_TRUE(pressEscape(shown->escapeKeyCap()));
         expectClosed();
     }
-    vm->setLanguage(VornLanguage::en);
+    vm->settingsEditing().setLanguage(VornLanguage::en);
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ protected:
 TEST_F(KavoRightDrawerInLongLanguagesTest, BothPanelsKeepTheDrawersWidth) {
     auto& drawer = shown.root->rightDrawer();
     for (const auto mode : {KavoRightPanelMode::feed, KavoRightPanelMode::aiChat}) {
-        vm->showRightPanel(mode);
+        vm->windowPanels().showRightPanel(mode);
         for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
             const auto panel = mode == KavoRightPanelMode::feed ? "feed" : "ai-chat";
             SCOPED_TRACE(fmt::format("{} {}", panel, language.rawValue()));
-            vm->setLanguage(language);
+            vm->settingsEditing().setLanguage(language);
             ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
             EXPECT_EQ(drawer.get_width(), KavoRightDrawerView::width);
             ASSERT_NE(drawer.body(), nullptr);

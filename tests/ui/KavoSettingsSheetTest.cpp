@@ -42,7 +42,7 @@ protected:
     }
 
     KavoSettingsSheet& open() {
-        vm->showSettings();
+        vm->windowPanels().showSettings();
         sheet = std::make_unique<KavoSettingsSheet>(*vm, parent, services.with(scheduler));
         sheet->present();
         EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));
@@ -81,7 +81,7 @@ TEST_F(KavoSettingsSheetTest, IsAModalSheetOnTheGeneralTabThatEscapeCloses) {
     EXPECT_EQ(settingsSheet.selectedTab(), KavoSettingsTab::general);
     EXPECT_TRUE(showsLabel(settingsSheet, "VornKavo Settings"));
     ASSERT_TRUE(pressEscape(settingsSheet));
-    EXPECT_FALSE(vm->showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
 }
 
 TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) {
@@ -170,8 +170,8 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     click(*buttonNamed(*sheet, "Clear Feed History"));
     EXPECT_EQ(toastText(), "Unified feed cleared");
     click(*buttonNamed(*sheet, "Lock Now (Shift+Ctrl+L)"));
-    EXPECT_FALSE(vm->showSettingsSheet().get());
-    EXPECT_TRUE(vm->isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
 }
 
 TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRuns) {
@@ -222,7 +222,7 @@ TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
     open();
     show(KavoSettingsTab::languageCLI);
     EXPECT_TRUE(showsLabel(*sheet, KavoSettingsLanguageCLITab::commandExamples));
-    vm->setLanguage(VornLanguage::tr);
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(*sheet, "VornKavo Ayarları"));
     EXPECT_TRUE(controlNamed<Gtk::Button>(*sheet, "Genel & Uyutma"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "Arayüz Dili"); }));
@@ -231,7 +231,7 @@ TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
 
 TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInEnglishTurkishAndArabic) {
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar}) {
-        vm->setLanguage(language);
+        vm->settingsEditing().setLanguage(language);
         auto& settingsSheet = open();
         VornLayoutDirection::apply(settingsSheet, language);
         for (const auto tab : allSettingsTabs) {

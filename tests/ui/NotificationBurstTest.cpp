@@ -78,7 +78,7 @@ TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere
     constexpr int burst = KavoUnifiedFeedDrawerView::cardsKeptAtTheTop + 5;
     for (int i = 0; i < burst; ++i) notify(i % 2 ? b.id : c.id, "Message " + std::to_string(i));
     settle();
-    EXPECT_EQ(vm->unreadFeedCount(), burst);
+    EXPECT_EQ(vm->feed().unreadFeedCount(), burst);
     const auto titles = cardTitles();
     ASSERT_EQ(titles.size(), drawer().cardList().rowsFromTop().size());
     ASSERT_GE(titles.size(), std::size_t{KavoUnifiedFeedDrawerView::cardsPerPage});
@@ -91,7 +91,7 @@ TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere
         << trayTitle();
 
     // Reading them all takes every count back to nothing at once.
-    vm->markAllFeedRead();
+    vm->feed().markAllFeedRead();
     settle();
     EXPECT_FALSE(drawer().unreadPill().get_visible());
     EXPECT_FALSE(containsLabel(root().header().feedButton(), std::to_string(burst)));

@@ -103,7 +103,7 @@ TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWitho
                           {"Inbox", false, false},
                           {"(6) Inbox", true, false}};
     for (const bool compact : {false, true}) {
-        if (compact) vm->toggleCompactSidebar();
+        if (compact) vm->windowPanels().toggleCompactSidebar();
         title(b.id, "Inbox");
         // Counted from when the window lays nothing out: a new window settles over a few frames.
         for (int spans = 0; spans < 20; ++spans) {
@@ -129,9 +129,9 @@ TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWitho
 TEST_F(SidebarRailRowsDrawnTest, RowsAreMirroredInARightToLeftLanguageWideAndCompact) {
     title(b.id, "(7) Inbox");
     for (const bool compact : {false, true}) {
-        if (compact) vm->toggleCompactSidebar();
+        if (compact) vm->windowPanels().toggleCompactSidebar();
         for (const VornLanguage language : {VornLanguage::en, VornLanguage::ar}) {
-            vm->setLanguage(language);
+            vm->settingsEditing().setLanguage(language);
             settle();
             const auto name = fmt::format("rail-{}-{}", compact ? "compact" : "wide", language.rawValue());
             writeScreenshot(shown.root->rail(), artefactsDirectory() / (name + ".png"));

@@ -119,7 +119,7 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
         return Script::Steps{
             {"the settings open on the AI tab with the fetched catalog",
              [&vm, card] {
-                 if (!vm.showSettingsSheet().get()) vm.showAISettings();
+                 if (!vm.presentation().showSettingsSheet().get()) vm.showAISettings();
                  return card() != nullptr;
              }},
             {"the own key provider is chosen",

@@ -86,8 +86,9 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
                 {"the window is shown", [window] { return window->get_visible(); }},
             };
             if (tray) steps.push_back(trayShown(delegate));
-            steps.emplace_back("the settings know whether a tray host runs",
-                               [&delegate, tray] { return delegate.viewModel().trayHostAvailable().get() == tray; });
+            steps.emplace_back("the settings know whether a tray host runs", [&delegate, tray] {
+                return delegate.viewModel().settingsEditing().trayHostAvailable().get() == tray;
+            });
             steps.emplace_back("the window is closed", [window] {
                 window->close();
                 return true;

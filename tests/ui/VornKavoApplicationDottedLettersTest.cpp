@@ -178,7 +178,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the window is shown", [window] { return window->get_mapped() && window->get_width() > 0; }},
             {"the catalog opens on the custom address",
              [&vm, catalog] {
-                 if (!catalog()) return vm.showCatalog(), false;
+                 if (!catalog()) return vm.serviceList().showCatalog(), false;
                  auto* custom = buttonNamed(*catalog(), "Custom Web Service");
                  return custom && (click(*custom), true);
              }},
@@ -209,10 +209,10 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             dotsOn("the catalog's warning", warning),
             dotsOn("the plain label beside it", [&plain] { return plain && plain->get_mapped() ? plain : nullptr; }),
             picture(catalog, "dotted-letters-catalog.png"),
-            {"the catalog closes", [&vm, catalog] { return vm.dismissCatalog(), !catalog(); }},
+            {"the catalog closes", [&vm, catalog] { return vm.serviceList().dismissCatalog(), !catalog(); }},
             {"the language list opens in the settings",
              [&vm, settings, picker, languageList] {
-                 if (!settings()) return vm.showSettings(), false;
+                 if (!settings()) return vm.windowPanels().showSettings(), false;
                  dynamic_cast<KavoSettingsSheet&>(*settings()).select(KavoSettingsTab::languageCLI);
                  if (picker() && picker()->get_mapped() && !languageList()) picker()->button().popup();
                  return languageList() != nullptr;
@@ -224,7 +224,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the settings close",
              [&vm, settings, picker] {
                  if (picker()) picker()->button().popdown();
-                 return vm.dismissSettings(), !settings();
+                 return vm.presentation().dismissSettings(), !settings();
              }},
             {"the main menu opens on the Services menu",
              [&root, mainMenu] {

@@ -178,7 +178,7 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             {"Add Selected Services adds both and shows the first",
              pointer.clickThen([&welcome] { return buttonNamed(welcome, "Add Selected Services"); },
                                [&] {
-                                   const auto& services = vm.services().get();
+                                   const auto& services = vm.serviceListing().services().get();
                                    return services.size() == 2 && vm.selectedServiceID().get() == services[0].id &&
                                           root.stage().mode() == KavoWebStageView::Mode::single &&
                                           railNames(root) == std::vector<std::string>{"Messenger", "Gmail"} &&
@@ -206,7 +206,7 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             {"Add to VornKavo closes the catalog and shows the page",
              pointer.clickThen(inCatalog([](Gtk::Window& sheet) { return buttonNamed(sheet, "Add to VornKavo"); }),
                                [&vm, catalog] {
-                                   const auto& services = vm.services().get();
+                                   const auto& services = vm.serviceListing().services().get();
                                    return !catalog() && services.size() == 3 &&
                                           vm.selectedServiceID().get() == services[2].id &&
                                           pageSettled(vm, services[2].id, "Team Desk");
@@ -221,7 +221,7 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             screenCapture([window] { return window; }, "journey-first-start-added.png"),
             {"the services are noted",
              [&vm, &leftBehind] {
-                 leftBehind = asStored(vm.services().get());
+                 leftBehind = asStored(vm.serviceListing().services().get());
                  return true;
              }},
             faviconSearchesEnded(),
@@ -251,7 +251,7 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             {"the same services come back in the same order with the custom one's page shown",
              [&, window, desk] {
                  auto* row = railRow(root, "Team Desk");
-                 return window->get_mapped() && vm.services().get() == leftBehind &&
+                 return window->get_mapped() && vm.serviceListing().services().get() == leftBehind &&
                         railNames(root) == std::vector<std::string>{"Messenger", "Gmail", "Team Desk"} && row &&
                         row->look()->isSelected && vm.selectedServiceID().get() == desk &&
                         root.stage().mode() == KavoWebStageView::Mode::single && pageSettled(vm, desk, "Team Desk");

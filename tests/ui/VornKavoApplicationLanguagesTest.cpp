@@ -198,33 +198,34 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the View menu closes", [viewMenu] { return (*viewMenu)->unparent(), *viewMenu = nullptr, true; }},
             {"a toast tells a count",
              [&vm] {
-                 vm.showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
-                                         "3 pasif servis bellek tasarrufu için uyutuldu"),
-                              "moon.stars.fill");
+                 vm.serviceList().showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
+                                                       "3 pasif servis bellek tasarrufu için uyutuldu"),
+                                            "moon.stars.fill");
                  return true;
              }},
             {"the toast has painted", painted(mainWindow)},
             picture(mainWindow, "language-" + code + "-toast.png"),
             {"the settings open on the CLI tab",
              [&vm, settingsSheet] {
-                 if (!settingsSheet()) return vm.showSettings(), false;
+                 if (!settingsSheet()) return vm.windowPanels().showSettings(), false;
                  dynamic_cast<KavoSettingsSheet&>(*settingsSheet()).select(KavoSettingsTab::languageCLI);
                  return true;
              }},
             {"the settings have painted", painted(settingsSheet)},
             everyLabelInside("settings sheet", settingsSheet),
             picture(settingsSheet, "language-" + code + "-settings-cli.png"),
-            {"the settings close", [&vm, settingsSheet] { return vm.dismissSettings(), !settingsSheet(); }},
-            {"the catalog sheet opens", [&vm] { return vm.showCatalog(), true; }},
+            {"the settings close",
+             [&vm, settingsSheet] { return vm.presentation().dismissSettings(), !settingsSheet(); }},
+            {"the catalog sheet opens", [&vm] { return vm.serviceList().showCatalog(), true; }},
             {"the catalog sheet has painted", painted(catalog)},
             everyLabelInside("catalog sheet", catalog),
             picture(catalog, "language-" + code + "-catalog.png"),
-            {"the catalog sheet closes", [&vm] { return vm.dismissCatalog(), true; }},
+            {"the catalog sheet closes", [&vm] { return vm.serviceList().dismissCatalog(), true; }},
             {"the quick switcher opens once the sheet has gone",
              [&vm, catalog] {
                  if (catalog()) return false;
-                 if (!vm.showQuickSwitcher().get()) vm.toggleQuickSwitcher();
-                 return vm.showQuickSwitcher().get();
+                 if (!vm.presentation().showQuickSwitcher().get()) vm.windowPanels().toggleQuickSwitcher();
+                 return vm.presentation().showQuickSwitcher().get();
              }},
             {"the quick switcher has painted", painted(mainWindow)},
             everyLabelInside("quick switcher", mainWindow),
@@ -276,14 +277,14 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
              }},
             {"registering with the AI agents starts a program in the desktop's languages",
              [&vm, seen, asked = false]() mutable {
-                 if (!std::exchange(asked, true)) vm.registerMCPAgents();
+                 if (!std::exchange(asked, true)) vm.settingsEditing().registerMCPAgents();
                  std::string languages;
                  std::ifstream(seen) >> languages;
                  return languages == "de:en";
              }},
             {"English is chosen in the settings' language picker",
              [&vm, &root] {
-                 if (!root.settingsSheet()) return vm.showSettings(), false;
+                 if (!root.settingsSheet()) return vm.windowPanels().showSettings(), false;
                  auto& sheet = dynamic_cast<KavoSettingsSheet&>(*root.settingsSheet());
                  sheet.select(KavoSettingsTab::languageCLI);
                  auto* picker = findWidget<VornLanguagePicker>(sheet);
@@ -294,7 +295,7 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
              [&vm, backTooltip, stored] {
                  return vm.language().get() == VornLanguage::en && backTooltip() == "Back (Ctrl+[)" && stored() == "en";
              }},
-            {"the settings close", [&vm, &root] { return vm.dismissSettings(), !root.settingsSheet(); }},
+            {"the settings close", [&vm, &root] { return vm.presentation().dismissSettings(), !root.settingsSheet(); }},
             {"the system's language is chosen in the View menu",
              [window] { return chooseFromMainMenu(*window, "System Language (Deutsch)"); }},
             {"the interface follows the desktop again, and the kept choice says so",

@@ -177,8 +177,9 @@ TEST(VornKavoApplication, ABackgroundMessageReachesEveryPlaceTheUserLooksAndDoNo
                      click(*KavoUnifiedFeedDrawerView::openButtonOf(*cards.front()));
                      clicked = true;
                  }
-                 return vm.selectedServiceID().get() == chat.id && vm.unreadFeedCount() == 0 &&
-                        vm.notificationFeed().get().front().isRead && railCount().empty() && launcher.last() == 0;
+                 return vm.selectedServiceID().get() == chat.id && vm.feed().unreadFeedCount() == 0 &&
+                        vm.feed().notificationFeed().get().front().isRead && railCount().empty() &&
+                        launcher.last() == 0;
              }},
             {"the user goes back to the mail",
              [&vm, &home] {

@@ -43,7 +43,8 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         // Locked, with the keyboard in the password field.
         const auto locked = [&vm, screen, window] {
             auto* focus = window->get_focus();
-            return vm.isPrivacyLocked().get() && screen() && focus && focus->is_ancestor(screen()->passwordField());
+            return vm.presentation().isPrivacyLocked().get() && screen() && focus &&
+                   focus->is_ancestor(screen()->passwordField());
         };
         // What the screen says under the field, as drawn.
         const auto told = [screen]() -> std::string {
@@ -81,7 +82,8 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
             screenshotStep(*window, "vornkavo-privacy-lock-nothing-typed.png"),
             keys("typing takes the old answer away", {{XK_x}}, [told] { return told().empty(); }),
             keys("a wrong password is told", {{XK_Return}}, [told] { return told() == "Wrong password"; }),
-            keys("the right one lifts the lock", rightHorse, [&vm] { return !vm.isPrivacyLocked().get(); }),
+            keys("the right one lifts the lock", rightHorse,
+                 [&vm] { return !vm.presentation().isPrivacyLocked().get(); }),
             keys("Ctrl+Shift+L locks again", {{ctrl, shift, XK_l}},
                  [locked, told] { return locked() && told().empty(); }),
             keys("Enter at once is answered again", {{XK_Return}},

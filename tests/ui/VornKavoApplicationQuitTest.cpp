@@ -84,7 +84,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
             {"the assistant's turn waits for the model",
              [&vm, &silent, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
-                     vm.showAIChatPanel();
+                     vm.windowPanels().showAIChatPanel();
                      vm.aiChatViewModel().runPrompt("what is new?");
                  }
                  return anyRequestTo(silent, "/api/chat");
@@ -109,7 +109,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
             {"an owner check waits in its PAM module",
              [&vm, &pam, started = false]() mutable {
                  if (!std::exchange(started, true)) {
-                     vm.lockPrivacy();
+                     vm.windowPanels().lockPrivacy();
                      const auto used = pam.useInNewPrograms();
                      vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("the owner's password"));
                  }
@@ -119,7 +119,8 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
              [&vm, &account] {
                  return vm.aiChatViewModel().isRunning() && account.state().get().isSigningIn &&
                         KavoFaviconLoader::searchesInFlight() >= 1 &&
-                        !vm.privacyUnlocking().privacyUnlockProblem().get() && vm.isPrivacyLocked().get();
+                        !vm.privacyUnlocking().privacyUnlockProblem().get() &&
+                        vm.presentation().isPrivacyLocked().get();
              }},
         };
     });

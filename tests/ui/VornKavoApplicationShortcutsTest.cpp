@@ -220,11 +220,15 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
              }},
             shortcut("Back",
                      [&vm, title, one] {
-                         return title(one).rfind("One ", 0) == 0 && vm.selectedRuntimeState().canGoForward;
+                         return title(one).rfind("One ", 0) == 0 &&
+                                vm.serviceListing().selectedRuntimeState().canGoForward;
                      }),
             shortcut("Forward", [=] { return title(one).rfind("Three ", 0) == 0; }),
             shortcut("Copy Active Service Link",
-                     [&vm] { return vm.toast().get() && vm.toast().get()->symbolName == "link"; }),
+                     [&vm] {
+                         return vm.presentation().toast().get() &&
+                                vm.presentation().toast().get()->symbolName == "link";
+                     }),
             shortcut("Turn On Do Not Disturb", [=] { return settings().doNotDisturb; }),
             shortcut("Turn Off Do Not Disturb", [=] { return !settings().doNotDisturb; }),
             shortcut("Toggle Unified Notification Feed", [=] { return settings().showUnifiedFeedDrawer; }),
@@ -235,12 +239,15 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                                 settings().rightPanelMode == KavoRightPanelMode::aiChat;
                      }),
             shortcut("Toggle AI Assistant Chat", [=] { return !settings().showUnifiedFeedDrawer; }),
-            shortcut("Quick Switcher…", [&vm] { return vm.showQuickSwitcher().get(); }),
-            keys("Escape closes the quick switcher", {XK_Escape}, [&vm] { return !vm.showQuickSwitcher().get(); }),
-            shortcut("Add Service…", [&vm] { return vm.showCatalogSheet().get(); }),
-            keys("Escape closes the catalog", {XK_Escape}, [&vm] { return !vm.showCatalogSheet().get(); }),
-            shortcut("Settings…", [&vm] { return vm.showSettingsSheet().get(); }),
-            keys("Escape closes the settings", {XK_Escape}, [&vm] { return !vm.showSettingsSheet().get(); }),
+            shortcut("Quick Switcher…", [&vm] { return vm.presentation().showQuickSwitcher().get(); }),
+            keys("Escape closes the quick switcher", {XK_Escape},
+                 [&vm] { return !vm.presentation().showQuickSwitcher().get(); }),
+            shortcut("Add Service…", [&vm] { return vm.presentation().showCatalogSheet().get(); }),
+            keys("Escape closes the catalog", {XK_Escape},
+                 [&vm] { return !vm.presentation().showCatalogSheet().get(); }),
+            shortcut("Settings…", [&vm] { return vm.presentation().showSettingsSheet().get(); }),
+            keys("Escape closes the settings", {XK_Escape},
+                 [&vm] { return !vm.presentation().showSettingsSheet().get(); }),
             // The Edit menu's commands are the focused field's own keys: no item of the menus takes them.
             shortcut("Find in Page…", [=] { return findQuery().empty(); }),
             keys("typing searches", {XK_a, XK_b}, [=] { return findQuery() == "ab"; }),
@@ -285,7 +292,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                  if (!window->get_visible()) delegate.applicationShouldHandleReopen();
                  return window->get_mapped();
              }},
-            shortcut("Privacy Lock", [&vm] { return vm.isPrivacyLocked().get(); }),
+            shortcut("Privacy Lock", [&vm] { return vm.presentation().isPrivacyLocked().get(); }),
             shortcut("Quit VornKavo", [] { return false; }),
         };
     });

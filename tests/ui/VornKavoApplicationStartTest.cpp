@@ -98,7 +98,8 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
             {"adding with nothing ticked only warns",
              [&vm, &welcome] {
                  welcome.addSelected();
-                 return vm.services().get().empty() && vm.toast().get() && vm.toast().get()->isWarning;
+                 return vm.serviceListing().services().get().empty() && vm.presentation().toast().get() &&
+                        vm.presentation().toast().get()->isWarning;
              }},
             {"tiles ticked in another order",
              [&welcome] {
@@ -112,7 +113,7 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
              [&vm, &welcome, root, started = false]() mutable {
                  if (!started) welcome.addSelected();
                  started = true;
-                 const auto& services = vm.services().get();
+                 const auto& services = vm.serviceListing().services().get();
                  if (services.size() != 3 || root->rail().rows().size() != 3) return false;
                  EXPECT_EQ(services[0].name, "WhatsApp");
                  EXPECT_EQ(services[1].name, "Slack");

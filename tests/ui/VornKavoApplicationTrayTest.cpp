@@ -81,7 +81,7 @@ namespace {
 std::pair<std::string, Script::Step> launchAtLoginSwitch(VornKavoAppDelegate& delegate, Gtk::Switch*& found) {
     return {"the settings sheet shows the launch-at-login switch", [&delegate, &found, asked = false]() mutable {
                 auto& vm = delegate.viewModel();
-                if (!asked) vm.showSettings();
+                if (!asked) vm.windowPanels().showSettings();
                 asked = true;
                 auto* root = dynamic_cast<KavoMainView*>(delegate.windowController()->window()->get_child());
                 auto* sheet = root ? root->settingsSheet() : nullptr;
@@ -110,8 +110,8 @@ TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryA
              [&vm, &launchSwitch, entry] {
                  EXPECT_FALSE(launchSwitch->get_active());
                  launchSwitch->set_active(true);
-                 EXPECT_FALSE(vm.toast().get().has_value());
-                 return vm.launchAtLogin().get() && std::filesystem::exists(entry);
+                 EXPECT_FALSE(vm.presentation().toast().get().has_value());
+                 return vm.settingsEditing().launchAtLogin().get() && std::filesystem::exists(entry);
              }},
         };
     });
@@ -125,7 +125,7 @@ TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryA
             {"switching it off removes the entry",
              [&vm, &launchSwitch, entry] {
                  launchSwitch->set_active(false);
-                 return !vm.launchAtLogin().get() && !std::filesystem::exists(entry);
+                 return !vm.settingsEditing().launchAtLogin().get() && !std::filesystem::exists(entry);
              }},
         };
     });

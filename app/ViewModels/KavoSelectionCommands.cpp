@@ -1,0 +1,48 @@
+#include "app/ViewModels/KavoSelectionCommands.hpp"
+
+#include <algorithm>
+
+namespace vorn {
+
+KavoSelectionCommands::KavoSelectionCommands(Parts parts) : parts_(std::move(parts)) {}
+
+void KavoSelectionCommands::selectService(const VornUUID& serviceID, bool wakeIfNeeded) {
+    const auto* found = parts_.serviceList.find(serviceID);
+    if (!found) return;
+    const KavoServiceInstance service = *found;
+    if (const auto& previous = parts_.selection.selectedServiceID.get(); previous && *previous != serviceID)
+        parts_.runtime.stampLastActiveIfResident(*previous, parts_.clock.now());
+    parts_.selection.select(serviceID);
+    parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
+    if (wakeIfNeeded) parts_.hibernation.wakeService(service);
+    if (parts_.runtime.notificationCountDropped(serviceID)) parts_.badges.sync();
+    parts_.feed.markRead(serviceID);
+}
+
+std::optional<KavoServiceInstance> KavoSelectionCommands::selectedService() const {
+    const auto& id = parts_.selection.selectedServiceID.get();
+    const auto* service = id ? parts_.serviceList.find(*id) : nullptr;
+    return service ? std::optional(*service) : std::nullopt;
+}
+
+KavoServiceRuntimeState KavoSelectionCommands::selectedRuntimeState() const {
+    const auto& id = parts_.selection.selectedServiceID.get();
+    return id ? parts_.runtime.stateOf(*id) : KavoServiceRuntimeState{};
+}
+
+void KavoSelectionCommands::selectAdjacentService(int offset) {
+    const auto visible = parts_.selection.visibleSidebarServices();
+    if (visible.empty()) return;
+    const auto n = static_cast<std::ptrdiff_t>(visible.size());
+    auto current = std::find_if(visible.begin(), visible.end(), [&](const KavoServiceInstance& service) {
+        return service.id == parts_.selection.selectedServiceID.get();
+    });
+    if (current == visible.end()) {
+        selectService(visible.front().id, true);
+        return;
+    }
+    const auto position = current - visible.begin();
+    selectService(visible[static_cast<size_t>(((position + offset) % n + n) % n)].id, true);
+}
+
+}  // namespace vorn

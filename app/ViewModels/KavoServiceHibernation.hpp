@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSplitViewModel.hpp"
+#include "kit/System/Clock.hpp"
+#include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
+
+#include <memory>
+
+namespace vorn {
+
+// Waking services and putting them to sleep, by hand and, once started, by the idle timer: the
+// selected service and the split view's second one stay awake, and pinned ones unless asked.
+class KavoServiceHibernation final : public KavoServiceSleep {
+public:
+    struct Parts {
+        KavoWebViewPoolInterface& pool;
+        const KavoServiceListModel& serviceList;
+        KavoRuntimeStatesModel& runtime;
+        const KavoSelectionModel& selection;
+        const KavoSplitViewModel& splitView;
+        const KavoSettingsModel& settings;
+        KavoBannersModel& banners;
+        const Clock& clock;
+        Scheduler& scheduler;
+        VornAppLogger& logger;
+    };
+
+    explicit KavoServiceHibernation(Parts parts);
+
+    int residentServiceCount() const override;
+    int sleepingServiceCount() const override;
+    void sleepService(const VornUUID& serviceID) override;
+    void wakeService(const KavoServiceInstance& service) override;
+    void sleepInactiveServices(bool includePinned) override;
+
+    // Every minute, idle services beyond the settings' limit go to sleep.
+    void startIdleTimer();
+    bool idleTimerRunning() const { return idleTimer_.active(); }
+    void stopIdleTimer() { idleTimer_.cancel(); }
+
+private:
+    void putToSleep(const VornUUID& serviceID);
+    void sleepIdleServices();
+
+    Parts parts_;
+    TimerHandle idleTimer_;
+    // The timer's deferred calls hold this weakly, so they do nothing once the rules are gone.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace vorn

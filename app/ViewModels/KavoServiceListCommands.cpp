@@ -1,0 +1,115 @@
+#include "app/ViewModels/KavoServiceListCommands.hpp"
+
+namespace vorn {
+
+KavoServiceListCommands::KavoServiceListCommands(Parts parts) : parts_(std::move(parts)) {}
+
+void KavoServiceListCommands::appendNewServices(std::vector<KavoServiceInstance> added) {
+    parts_.runtime.addFresh(added);
+    parts_.serviceList.append(std::move(added));
+}
+
+void KavoServiceListCommands::adoptNewServices(std::vector<KavoServiceInstance> added) {
+    const VornUUID first = added.front().id;
+    appendNewServices(std::move(added));
+    parts_.selectionCommands.selectService(first, true);
+}
+
+void KavoServiceListCommands::addServices(const std::vector<KavoServiceTemplate>& templates) {
+    if (templates.empty()) return;
+    adoptNewServices(
+        KavoServiceListAdditions::fromTemplates(parts_.serviceList.services.get(), templates, parts_.clock.now()));
+    showToast(toastCount("Added {0} service(s)", "{0} servis eklendi", templates.size()), "plus.circle.fill");
+}
+
+bool KavoServiceListCommands::addCustomService(const KavoServiceTemplate& serviceTemplate,
+                                               const KavoServiceListAdditions::CustomRequest& request) {
+    auto service = KavoServiceListAdditions::customService(parts_.serviceList.services.get(), serviceTemplate, request,
+                                                           parts_.clock.now());
+    if (!service) return false;
+    const std::string name = service->name;
+    adoptNewServices({std::move(*service)});
+    showToast(toastWords(name + " added", name + " eklendi"), "checkmark.circle.fill");
+    return true;
+}
+
+void KavoServiceListCommands::updateService(const KavoServiceInstance& service) {
+    const auto* found = parts_.serviceList.find(service.id);
+    if (!found) return;
+    const std::string oldURL = found->urlString;
+    parts_.serviceList.change(service.id, [&](KavoServiceInstance& existing) { existing = service; });
+    parts_.pool.applyUpdatedConfiguration(service);
+    parts_.badges.sync();
+    // A sleeping service picks the new address up when it is next woken.
+    if (service.urlString != oldURL && KavoURL::parse(service.urlString) && parts_.pool.hasWebView(service.id))
+        parts_.pool.loadURL(service.urlString, service.id);
+}
+
+void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
+    const auto removed = parts_.serviceList.remove(serviceID);
+    if (!removed) return;
+    parts_.runtime.forget(serviceID);
+    parts_.feed.dropService(serviceID);
+    if (parts_.selection.selectedServiceID.get() == serviceID) {
+        // The remembered last selection stays as it is; the next start falls back on its own.
+        parts_.selection.selectFirstOf(parts_.serviceList.services.get());
+        if (auto selected = parts_.selectionCommands.selectedService()) parts_.hibernation.wakeService(*selected);
+    }
+    if (parts_.splitView.secondaryServiceID.get() == serviceID) parts_.splitView.close();
+    parts_.badges.sync();
+    // The pool tears the web view down and deletes the website data later; the removal stands
+    // whatever becomes of that.
+    parts_.pool.clearSession(*removed, [] {});
+    showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
+                         removed->name + " kaldırıldı ve izole oturum temizlendi"),
+              "trash.fill");
+}
+
+void KavoServiceListCommands::reorderService(const VornUUID& draggedID, const VornUUID& targetID) {
+    if (parts_.serviceList.reorder(draggedID, targetID)) parts_.badges.sync();
+}
+
+void KavoServiceListCommands::moveService(const VornUUID& serviceID, int direction) {
+    parts_.serviceList.move(serviceID, direction);
+}
+
+void KavoServiceListCommands::clearSession(const VornUUID& serviceID) {
+    const auto* found = parts_.serviceList.find(serviceID);
+    if (!found) return;
+    const std::string name = found->name;
+    parts_.pool.clearSession(*found, [this, weak = std::weak_ptr(lifetime_), serviceID, name] {
+        if (!weak.lock()) return;
+        // Removed while its data was being deleted: a removed service keeps no runtime state.
+        const auto* service = parts_.serviceList.find(serviceID);
+        if (!service) return;
+        const KavoServiceInstance current = *service;
+        parts_.runtime.markSessionReset(serviceID);
+        if (parts_.selection.selectedServiceID.get() == serviceID) parts_.hibernation.wakeService(current);
+        showToast(toastWords("Session reset for " + name, name + " oturumu sıfırlandı"),
+                  "arrow.counterclockwise.circle.fill");
+    });
+}
+
+void KavoServiceListCommands::toggleKeepAwake(const VornUUID& serviceID) {
+    const auto service =
+        parts_.serviceList.change(serviceID, [](KavoServiceInstance& s) { s.keepAwake = !s.keepAwake; });
+    if (!service) return;
+    const std::string& name = service->name;
+    if (service->keepAwake)
+        showToast(toastWords(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");
+    else
+        showToast(toastWords(name + ": Auto-Sleep enabled", name + ": Otomatik Uyutma açıldı"), "moon.fill");
+}
+
+void KavoServiceListCommands::toggleMute(const VornUUID& serviceID) {
+    if (const auto service =
+            parts_.serviceList.change(serviceID, [](KavoServiceInstance& s) { s.isMuted = !s.isMuted; }))
+        parts_.pool.setMuted(service->isMuted, serviceID);
+}
+
+void KavoServiceListCommands::toggleNotifications(const VornUUID& serviceID) {
+    parts_.serviceList.change(serviceID,
+                              [](KavoServiceInstance& s) { s.notificationsEnabled = !s.notificationsEnabled; });
+}
+
+}  // namespace vorn

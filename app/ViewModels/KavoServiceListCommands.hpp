@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/KavoBadgeSummaries.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoFeedModel.hpp"
+#include "app/ViewModels/KavoPresentationModel.hpp"
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionCommands.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceActions.hpp"
+#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/KavoServiceEditing.hpp"
+#include "app/ViewModels/KavoServiceHibernation.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServiceReordering.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSplitViewModel.hpp"
+#include "kit/System/Clock.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+// Changing the service list for the user: adding, editing, removing and ordering services, deleting a
+// service's website data and its switches, each saved at once, with what a change means for the
+// pages, the runtime states, the selection, split view, the feed and the badges; and opening and
+// closing the catalog and the editor they are changed in. An unknown id changes nothing.
+class KavoServiceListCommands final : public KavoServiceAdding,
+                                      public KavoServiceEditing,
+                                      public KavoServiceActions,
+                                      public KavoServiceReordering {
+public:
+    struct Parts {
+        KavoServiceListModel& serviceList;
+        KavoRuntimeStatesModel& runtime;
+        KavoSelectionModel& selection;
+        KavoSplitViewModel& splitView;
+        KavoFeedModel& feed;
+        const KavoSettingsModel& settings;
+        KavoBannersModel& banners;
+        KavoBadgeSummaries& badges;
+        KavoPresentationModel& presentation;
+        KavoServiceHibernation& hibernation;
+        KavoSelectionCommands& selectionCommands;
+        KavoWebViewPoolInterface& pool;
+        const Clock& clock;
+    };
+
+    explicit KavoServiceListCommands(Parts parts);
+
+    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
+    const Published<std::vector<KavoServiceInstance>>& services() const override { return parts_.serviceList.services; }
+
+    void addServices(const std::vector<KavoServiceTemplate>& templates) override;
+    bool addCustomService(const KavoServiceTemplate& serviceTemplate,
+                          const KavoServiceListAdditions::CustomRequest& request) override;
+    // Appends new services with fresh runtime states and saves the list.
+    void appendNewServices(std::vector<KavoServiceInstance> added);
+    void updateService(const KavoServiceInstance& service) override;
+    void removeService(const VornUUID& serviceID) override;
+    void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
+    void moveService(const VornUUID& serviceID, int direction) override;
+    void clearSession(const VornUUID& serviceID) override;
+    void toggleKeepAwake(const VornUUID& serviceID) override;
+    void toggleMute(const VornUUID& serviceID) override;
+    void toggleNotifications(const VornUUID& serviceID) override;
+
+    void showCatalog() override { parts_.presentation.showCatalog(); }
+    void dismissCatalog() override { parts_.presentation.dismissCatalog(); }
+    void editService(const KavoServiceInstance& service) override { parts_.presentation.editService(service); }
+    void dismissServiceEditor() override { parts_.presentation.dismissServiceEditor(); }
+    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
+                   KavoToastText actionTitle = nullptr,
+                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
+        parts_.banners.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
+    }
+
+private:
+    // As appending, then selects and wakes the first new service.
+    void adoptNewServices(std::vector<KavoServiceInstance> added);
+
+    Parts parts_;
+    // The pool's answers hold this weakly, so they do nothing once the commands are gone.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace vorn

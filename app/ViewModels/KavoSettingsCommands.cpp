@@ -1,0 +1,57 @@
+#include "app/ViewModels/KavoSettingsCommands.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vorn {
+
+KavoSettingsCommands::KavoSettingsCommands(Parts parts) : parts_(std::move(parts)) {}
+
+void KavoSettingsCommands::updateSettings(const std::function<void(KavoSettings&)>& change) {
+    applySideEffects(parts_.settings.change(change));
+}
+
+void KavoSettingsCommands::applySideEffects(const KavoSettings& before) {
+    const KavoSettings& after = parts_.settings.settings.get();
+    const auto& reports = parts_.reports;
+    if (after.hideDockIcon != before.hideDockIcon && reports.onActivationPolicyChanged)
+        reports.onActivationPolicyChanged(after.hideDockIcon);
+    if (after.showMenuBarIcon != before.showMenuBarIcon && reports.onMenuBarVisibilityChanged)
+        reports.onMenuBarVisibilityChanged(after.showMenuBarIcon);
+    if (after.globalHotkeyEnabled != before.globalHotkeyEnabled && reports.onGlobalHotkeyPreferenceChanged)
+        reports.onGlobalHotkeyPreferenceChanged(after.globalHotkeyEnabled);
+    if (after.aiAgentControlAPIEnabled != before.aiAgentControlAPIEnabled ||
+        after.aiAgentControlAPIPort != before.aiAgentControlAPIPort) {
+        if (after.aiAgentControlAPIEnabled)
+            controlAPIServer().start(controlAPIPort());
+        else
+            controlAPIServer().stop();
+    }
+    parts_.badges.sync();
+}
+
+int KavoSettingsCommands::controlAPIPort() const {
+    // Settings written through updateSettings are not clamped; a port never wraps into another one.
+    return static_cast<int>(std::clamp<std::int64_t>(parts_.settings.settings.get().aiAgentControlAPIPort, 0, 65535));
+}
+
+void KavoSettingsCommands::setLaunchAtLogin(bool enabled) {
+    if (!parts_.settings.setLaunchAtLogin(enabled))
+        showToast(toastWords("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
+                  "exclamationmark.triangle.fill", true);
+}
+
+void KavoSettingsCommands::registerMCPAgents() {
+    parts_.mcpRegistration.registerAgents(
+        [this, alive = std::weak_ptr<const bool>(lifetime_)](auto outcome, const std::string& command) {
+            if (alive.expired()) return;
+            const auto toast = KavoMCPAgentRegistration::toast(outcome, command, parts_.settings.language.get());
+            showToast(
+                [outcome, command](VornLanguage language) {
+                    return KavoMCPAgentRegistration::toast(outcome, command, language).text;
+                },
+                toast.symbol, toast.isWarning);
+        });
+}
+
+}  // namespace vorn

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/Interfaces/KavoAIChatControl.hpp"
+#include "app/Interfaces/KavoControlAPIServerControl.hpp"
+#include "app/ViewModels/KavoBadgeSummaries.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoMCPAgentRegistration.hpp"
+#include "app/ViewModels/KavoServicesBackup.hpp"
+#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace vorn {
+
+// Changing the settings for the user, with what a change switches beyond the record (the dock icon,
+// the tray item, the hot key, the Control API and the badges), the language and the login item, and
+// what the settings tabs start from there: the service list's backup, the dock badges' preview, and
+// the agents' registration.
+class KavoSettingsCommands final : public KavoSettingsEditing {
+public:
+    struct Parts {
+        KavoSettingsModel& settings;
+        KavoBannersModel& banners;
+        KavoBadgeSummaries& badges;
+        KavoServicesBackup& servicesBackup;
+        const KavoMCPAgentRegistration& mcpRegistration;
+        // Made at their first use.
+        std::function<KavoAIChatControl&()> assistant;
+        std::function<KavoControlAPIServerControl&()> controlAPIServer;
+        const KavoWorkspaceApplicationReports& reports;
+    };
+
+    explicit KavoSettingsCommands(Parts parts);
+
+    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
+    const Published<KavoSettings>& settings() const override { return parts_.settings.settings; }
+    const Published<bool>& launchAtLogin() const override { return parts_.settings.launchAtLogin; }
+    const Published<bool>& trayHostAvailable() const override { return parts_.settings.trayHostAvailable; }
+
+    void updateSettings(const std::function<void(KavoSettings&)>& change) override;
+    void setLanguage(const VornLanguageSelection& language) override { parts_.settings.setLanguage(language); }
+    void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
+    void setLaunchAtLogin(bool enabled) override;
+    void presentExportServicesPanel() override { parts_.servicesBackup.presentExportPanel(); }
+    void presentImportServicesPanel() override { parts_.servicesBackup.presentImportPanel(); }
+    void previewColoredDockBadgesTemporarily() override { parts_.badges.previewColoredDockBadgesTemporarily(); }
+    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
+                   KavoToastText actionTitle = nullptr,
+                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
+        parts_.banners.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
+    }
+    KavoAIChatControl& aiChatViewModel() override { return parts_.assistant(); }
+    KavoControlAPIServerControl& controlAPIServer() override { return parts_.controlAPIServer(); }
+    void registerMCPAgents() override;
+
+    // The port the settings name for the Control API.
+    int controlAPIPort() const;
+
+private:
+    // Fires the side effects of a settings change that updateSettings promises.
+    void applySideEffects(const KavoSettings& before);
+
+    Parts parts_;
+    // The registration's answer holds this weakly, so it does nothing once the commands are gone.
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace vorn

@@ -1,0 +1,46 @@
+#include "app/ViewModels/KavoWindowPanelCommands.hpp"
+
+namespace vorn {
+
+KavoWindowPanelCommands::KavoWindowPanelCommands(Parts parts) : parts_(parts) {}
+
+void KavoWindowPanelCommands::toggleCompactSidebar() {
+    parts_.settingsCommands.updateSettings([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
+}
+
+void KavoWindowPanelCommands::toggleFeedDrawer() {
+    parts_.settingsCommands.updateSettings([](KavoSettings& s) { s.showUnifiedFeedDrawer = !s.showUnifiedFeedDrawer; });
+}
+
+void KavoWindowPanelCommands::showAIChatPanel() {
+    parts_.settingsCommands.updateSettings([](KavoSettings& s) {
+        s.rightPanelMode = KavoRightPanelMode::aiChat;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
+void KavoWindowPanelCommands::toggleRightPanel(KavoRightPanelMode mode) {
+    parts_.settings.change([mode](KavoSettings& s) {
+        if (s.showUnifiedFeedDrawer && s.rightPanelMode == mode) {
+            s.showUnifiedFeedDrawer = false;
+            return;
+        }
+        s.rightPanelMode = mode;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
+void KavoWindowPanelCommands::showRightPanel(KavoRightPanelMode mode) {
+    parts_.settings.change([mode](KavoSettings& s) {
+        s.rightPanelMode = mode;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
+// Locking also closes what takes input above the lock: the quick switcher and the catalog.
+void KavoWindowPanelCommands::lockPrivacy() {
+    parts_.privacyLock.lock();
+    parts_.presentation.closeForPrivacyLock();
+}
+
+}  // namespace vorn
