@@ -9,9 +9,14 @@ bool iterateMainContextUntil(const std::function<bool()>& done, std::chrono::mil
     // A periodic wake-up lets the loop notice the deadline while no event arrives.
     guint tick = g_timeout_add(
         50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
+    // The answer is the last look's: a condition that held may change again once it was seen.
+    bool finished = done();
+    while (!finished && std::chrono::steady_clock::now() < deadline) {
+        g_main_context_iteration(nullptr, TRUE);
+        finished = done();
+    }
     g_source_remove(tick);
-    return done();
+    return finished;
 }
 
 void iterateMainContextFor(std::chrono::milliseconds span) {

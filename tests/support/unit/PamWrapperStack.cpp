@@ -52,8 +52,9 @@ bool processEnded(int pid) {
     if (::kill(pid, 0) != 0) return errno == ESRCH;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string field;
-    // pid, (name), state: a name holds no space here (sh, sleep, the owner check program).
-    stat >> field >> field >> field;
+    // pid, (name), state: a name holds no space here (sh, sleep, the owner check program). A process
+    // reaped since the signal found it has no status left to read.
+    if (!(stat >> field >> field >> field)) return true;
     return field == "Z";
 }
 
