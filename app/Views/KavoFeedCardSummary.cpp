@@ -104,6 +104,13 @@ void KavoFeedCardSummary::makeLayouts() const {
     }
 }
 
+void KavoFeedCardSummary::ensureLayouts() const {
+    const guint serial = pango_context_get_serial(pangoContext_->gobj());
+    if (name_.layout && serial == layoutsContextSerial_) return;
+    makeLayouts();
+    layoutsContextSerial_ = serial;
+}
+
 void KavoFeedCardSummary::takeSize(Text& text) {
     Pango::Rectangle ink, logical;
     text.layout->get_extents(ink, logical);
@@ -153,19 +160,16 @@ int KavoFeedCardSummary::heightFor(int width) const {
 void KavoFeedCardSummary::measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
                                         int& minimumBaseline, int& naturalBaseline) const {
     minimumBaseline = naturalBaseline = -1;
-    if (orientation == Gtk::Orientation::HORIZONTAL) {
-        // Measured anew after a change of style, which may bring another font. The name, title and
-        // body shorten to fit, so the card asks only for the logo, the time and the dot.
-        makeLayouts();
+    ensureLayouts();
+    // The name, title and body shorten to fit, so the card asks only for the logo, the time and the dot.
+    if (orientation == Gtk::Orientation::HORIZONTAL)
         minimum = natural = fixedWidth();
-        return;
-    }
-    if (!name_.layout) makeLayouts();
-    minimum = natural = heightFor(forSize);
+    else
+        minimum = natural = heightFor(forSize);
 }
 
 void KavoFeedCardSummary::size_allocate_vfunc(int width, int, int) {
-    if (!name_.layout) makeLayouts();
+    ensureLayouts();
     fitTo(width);
     const int side = logoSide();
     const int x = get_direction() == Gtk::TextDirection::RTL ? width - side : 0;

@@ -63,6 +63,10 @@ private:
     };
     // Lays the texts out again with the font the style gives now.
     void makeLayouts() const;
+    // Lays the texts out when none are, or when the widget's Pango context changed (font,
+    // direction, resolution) since they were: a time that changes its width must not shape the
+    // title and body again.
+    void ensureLayouts() const;
     static void takeSize(Text& text);
     // Lays a cut text out to `width`, or whole while it fits.
     static void fit(Text& text, int width);
@@ -86,6 +90,7 @@ private:
     mutable Text time_;
     mutable Text title_;
     mutable Text body_;
+    mutable guint layoutsContextSerial_ = 0;
 };
 
 }  // namespace vorn

@@ -61,7 +61,7 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
     trailing_.set_halign(Gtk::Align::END);
     trailing_.set_margin_start(8);
     trailing_.set_valign(Gtk::Align::CENTER);
-    content.append(*Gtk::make_managed<VornSingleNodeBin>(trailing_));
+    content.append(trailing_);
 
     for (auto* button : {&quickSwitcher_, &memoryPill_, &bell_, &ai_, &feed_, &settings_}) setUpGlassButton(*button);
     quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, "vorn-text-primary"));
@@ -94,7 +94,8 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
 
     for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{&quickSwitcher_, &memoryPill_, &bell_, creditsPill_,
                                                                     &ai_, &feed_, &settings_, &mainMenu_})
-        trailing_.append(*control);
+        // Each its own node: a new count in the feed button draws that button again, not the row.
+        trailing_.append(*Gtk::make_managed<VornSingleNodeBin>(*control));
 
     auto& listing = workspace_.serviceBar.listing;
     const auto update = [this](const auto&) { refresh(); };

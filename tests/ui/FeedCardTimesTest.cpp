@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <gdkmm/display.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stylecontext.h>
 
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -111,6 +114,33 @@ TEST_F(FeedCardTimesTest, UnderTrafficTheCardsInViewShowTheirTimeAndThoseBelowOn
     ASSERT_GT(adjustment->get_upper() - adjustment->get_page_size(), last->get_height()) << "the last card is hidden";
     adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
     EXPECT_EQ(lastTime(), "47 sec. ago");
+}
+
+// A card lays its texts out once, and keeps them while only its time changes; a new font from the
+// style lays them all out again.
+TEST_F(FeedCardTimesTest, ACardLaysItsTextsOutAgainInTheStylesNewFont) {
+    openAged({9s});
+    auto& summary = *findWidget<KavoFeedCardSummary>(*cards.front());
+    const auto width = [&summary] {
+        int minimum = 0, natural = 0, baseline = -1;
+        summary.measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, baseline, baseline);
+        return natural;
+    };
+    const int before = width();
+    scheduler.advance(1s);
+    settle();
+    ASSERT_EQ(summary.time(), "10 sec. ago");
+    const int tenSeconds = width();
+    EXPECT_GT(tenSeconds, before) << "a wider time asks for more room";
+
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(".kavo-feed-drawer * { font-family: Monospace; }");
+    Gtk::StyleContext::add_provider_for_display(Gdk::Display::get_default(), provider,
+                                                GTK_STYLE_PROVIDER_PRIORITY_USER);
+    settle();
+    const int monospace = width();
+    Gtk::StyleContext::remove_provider_for_display(Gdk::Display::get_default(), provider);
+    EXPECT_NE(monospace, tenSeconds);
 }
 
 }  // namespace
