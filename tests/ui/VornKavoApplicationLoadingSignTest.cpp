@@ -40,6 +40,23 @@ const KavoServiceRuntimeState& stateOf(KavoWorkspaceViewModel& vm, const KavoSer
     return vm.runtimeStates().get().at(service.id);
 }
 
+// Answers the requests held at `server`, then waits for `service`'s page, "Inbox", to paint in place of the sign.
+Script::Step inboxPaintsOnceAnswered(FixtureServer& server, KavoWorkspaceViewModel& vm,
+                                     const KavoServiceInstance& service, KavoServicePaneView& pane) {
+    return [&server, &vm, service, &pane] {
+        server.releaseHeldBack();
+        const auto& state = stateOf(vm, service);
+        return state.pageShown && state.pageTitle == "Inbox" && !shownSign(pane);
+    };
+}
+
+// A store of `service` alone, in `temp`.
+std::filesystem::path storeHolding(const TemporaryDirectory& temp, const KavoServiceInstance& service) {
+    auto directory = temp.path() / "store";
+    writeStore(directory, {service});
+    return directory;
+}
+
 KavoServicePaneView& primaryPane(VornKavoAppDelegate& delegate) {
     return dynamic_cast<KavoMainView*>(delegate.windowController()->window()->get_child())->stage().primaryPane();
 }
@@ -52,8 +69,7 @@ TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
     server.addPage("/inbox", inboxPage);
     server.holdBack("/inbox");
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
-    const auto storeDirectory = temp.path() / "store";
-    writeStore(storeDirectory, {mail});
+    const auto storeDirectory = storeHolding(temp, mail);
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -101,8 +117,7 @@ TEST(VornKavoApplication, APageThatPaintsAfterItHasLoadedKeepsTheSignUntilItPain
     server.addPage("/content", "Inbox");
     server.holdBack("/content");
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
-    const auto storeDirectory = temp.path() / "store";
-    writeStore(storeDirectory, {mail});
+    const auto storeDirectory = storeHolding(temp, mail);
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -114,12 +129,7 @@ TEST(VornKavoApplication, APageThatPaintsAfterItHasLoadedKeepsTheSignUntilItPain
                  return server.heldBackCount() > 0 && !state.isLoading && state.pageTitle == "Waiting" &&
                         !state.pageShown && shownSign(pane);
              }},
-            {"its content arrives, paints, and the sign goes",
-             [&] {
-                 server.releaseHeldBack();
-                 const auto& state = stateOf(vm, mail);
-                 return state.pageShown && state.pageTitle == "Inbox" && !shownSign(pane);
-             }},
+            {"its content arrives, paints, and the sign goes", inboxPaintsOnceAnswered(server, vm, mail, pane)},
             faviconSearchesEnded(),
         };
     });
@@ -131,8 +141,7 @@ TEST(VornKavoApplication, ASelectedPageThatFailsWhileStartingShowsItsErrorCardIn
     FixtureServer server(FixtureServer::Start::refusing);
     server.addPage("/inbox", inboxPage);
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
-    const auto storeDirectory = temp.path() / "store";
-    writeStore(storeDirectory, {mail});
+    const auto storeDirectory = storeHolding(temp, mail);
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -156,12 +165,7 @@ TEST(VornKavoApplication, ASelectedPageThatFailsWhileStartingShowsItsErrorCardIn
                  }
                  return server.heldBackCount() > 0 && shownSign(pane) && !shownErrorCard(pane);
              }},
-            {"the page paints in its place",
-             [&] {
-                 server.releaseHeldBack();
-                 const auto& state = stateOf(vm, mail);
-                 return state.pageShown && state.pageTitle == "Inbox" && !shownSign(pane);
-             }},
+            {"the page paints in its place", inboxPaintsOnceAnswered(server, vm, mail, pane)},
             faviconSearchesEnded(),
         };
     });
