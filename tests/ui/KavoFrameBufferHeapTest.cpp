@@ -138,19 +138,19 @@ TEST(KavoFrameBufferHeap, ABusyLargeScreenKeepsNoMoreFreeHeapThanAFullHDWindow) 
         heap.fit(KavoFrameBufferHeap::largestFrameBuffer(width, height, scale));
         EXPECT_EQ(heap.largestReusedBuffer(), KavoFrameBufferHeap::reusedCeiling);
         const std::size_t frameBuffer = static_cast<std::size_t>(width * scale) * (height * scale) * 4;
-        std::thread([&] {
-            const std::size_t mappedBefore = separatelyMapped();
-            std::vector<void*> frame;
-            for (int i = 0; i < 3; ++i) frame.push_back(std::malloc(frameBuffer));
-            EXPECT_GE(separatelyMapped(), mappedBefore + 3 * frameBuffer);
-            for (void* buffer : frame) std::free(buffer);
-            EXPECT_LT(separatelyMapped(), mappedBefore + frameBuffer) << "the frame's buffers are gone";
+        // On the main thread, as GTK draws its frames: the C library keeps what a thread frees in a heap of
+        // that thread's own, whose top the main heap's figures do not show.
+        const std::size_t mappedBefore = separatelyMapped();
+        std::vector<void*> frame;
+        for (int i = 0; i < 3; ++i) frame.push_back(std::malloc(frameBuffer));
+        EXPECT_GE(separatelyMapped(), mappedBefore + 3 * frameBuffer);
+        for (void* buffer : frame) std::free(buffer);
+        EXPECT_LT(separatelyMapped(), mappedBefore + frameBuffer) << "the frame's buffers are gone";
 
-            std::vector<void*> blocks;
-            for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(KavoFrameBufferHeap::reusedCeiling / 2));
-            for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-            EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * KavoFrameBufferHeap::reusedCeiling);
-        }).join();
+        std::vector<void*> blocks;
+        for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(KavoFrameBufferHeap::reusedCeiling / 2));
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+        EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * KavoFrameBufferHeap::reusedCeiling);
     }
 }
 

@@ -26,6 +26,8 @@ namespace {
 // shows through it, as under many services' dark pages. The search finds the first "needle", then marks the
 // other one as a further match.
 constexpr int wordLeft = 40, matchTop = 40, otherTop = 120, wordWidth = 100, wordHeight = 30;
+// How far apart the mean colours of the matched and the unmatched word's boxes lie at least.
+constexpr double minimumContrast = 80;
 const char* plainPage =
     "<html><head><title>Plain</title></head><body style='margin:0;color:#d8e0e4;font:32px monospace'>"
     "<div style='position:absolute;left:40px;top:40px'>needle</div>"
@@ -89,12 +91,8 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
                  }
                  return vm.pageCommands().findMatchFound().get() == std::optional(true);
              }},
-            {"the match is drawn",
-             [window, frames = std::function<bool()>()]() mutable {
-                 if (!frames) frames = afterFrames(*window, 10);
-                 return frames();
-             }},
-            {"the match stands out from the same word unmatched",
+            // The engine paints the match in its own time after it reports it, later still on a busy machine.
+            {"the match is drawn to stand out from the same word unmatched",
              [window, view, &contrast] {
                  graphene_rect_t page;
                  if (!gtk_widget_compute_bounds(view(), GTK_WIDGET(window->gobj()), &page)) return false;
@@ -104,11 +102,11 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
                                                wordWidth, wordHeight);
                  };
                  contrast = meanOf(pixels, box(matchTop)).distanceTo(meanOf(pixels, box(otherTop)));
-                 return true;
+                 return contrast > minimumContrast;
              }},
             screenshotStep(*window, "find-on-a-page-without-background.png"),
         };
     });
     EXPECT_EQ(run.failedStep, "");
-    EXPECT_GT(contrast, 80) << "the mean colours of the matched and the unmatched word's boxes lie this far apart";
+    EXPECT_GT(contrast, minimumContrast);
 }
