@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/window.h>
 
@@ -247,13 +248,24 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
     field.setText("Two");
     EXPECT_FALSE(pressKey(field, GDK_KEY_Return, GDK_SHIFT_MASK)) << "Shift+Return is left to the text, for a new line";
     EXPECT_FALSE(chat->isRunning());
-    // The field grows with a draft to a few lines; a longer one scrolls inside it.
+    // The field grows with a draft to a few lines; a longer one scrolls inside it. The text view lays its
+    // lines out in idle time, which on a busy machine runs frames later, and each part laid out resizes the
+    // field in the next frame: the height counts once a frame has passed with nothing left to lay out (an
+    // idle of the default priority runs only then) and the height has not changed across it.
     const auto heightWith = [&](int lines) {
         std::string draft = "line";
         for (int i = 1; i < lines; ++i) draft += "\nline";
         field.setText(draft);
-        EXPECT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
-        return field.get_height();
+        int height = -1;
+        for (int pass = 0; pass < 100; ++pass) {
+            EXPECT_TRUE(iterateMainContextUntil(afterFrames(window, 1)));
+            bool idle = false;
+            Glib::signal_idle().connect_once([&idle] { idle = true; });
+            EXPECT_TRUE(iterateMainContextUntil([&idle] { return idle; }));
+            const int now = field.get_height();
+            if (std::exchange(height, now) == now) break;
+        }
+        return height;
     };
     const int one = heightWith(1);
     const int three = heightWith(3);
