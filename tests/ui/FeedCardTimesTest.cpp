@@ -107,6 +107,7 @@ TEST_F(FeedCardTimesTest, UnderTrafficTheCardsInViewShowTheirTimeAndThoseBelowOn
     notify(a.id, "Lunch at noon?");
     settle();
     EXPECT_EQ(times(4), (Times{"0 sec. ago", "3 sec. ago", "7 sec. ago", "11 sec. ago"}));
+    EXPECT_EQ(lastTime(), "44 sec. ago") << "a card below the view is not rewritten";
 
     auto* list = last->get_parent();
     while (!dynamic_cast<Gtk::ScrolledWindow*>(list)) list = list->get_parent();
@@ -116,9 +117,9 @@ TEST_F(FeedCardTimesTest, UnderTrafficTheCardsInViewShowTheirTimeAndThoseBelowOn
     EXPECT_EQ(lastTime(), "47 sec. ago");
 }
 
-// A card lays its texts out once, and keeps them while only its time changes; a new font from the
-// style lays them all out again.
-TEST_F(FeedCardTimesTest, ACardLaysItsTextsOutAgainInTheStylesNewFont) {
+// A card that keeps its laid-out texts while only its time changes still asks for the room a wider time
+// needs, and lays its texts out again in a new font from the style.
+TEST_F(FeedCardTimesTest, ACardsWidthFollowsItsTimeAndTheStylesNewFont) {
     openAged({9s});
     auto& summary = *findWidget<KavoFeedCardSummary>(*cards.front());
     const auto width = [&summary] {
