@@ -12,7 +12,7 @@ void KavoSelectionCommands::selectService(const VornUUID& serviceID, bool wakeIf
     const KavoServiceInstance service = *found;
     if (const auto& previous = parts_.selection.selectedServiceID.get(); previous && *previous != serviceID)
         parts_.runtime.stampLastActiveIfResident(*previous, parts_.clock.now());
-    parts_.selection.select(serviceID);
+    parts_.selection.selectedServiceID.set(serviceID);
     parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
     if (wakeIfNeeded) parts_.hibernation.wakeService(service);
     if (parts_.runtime.notificationCountDropped(serviceID)) parts_.badges.sync();
@@ -43,6 +43,32 @@ void KavoSelectionCommands::selectAdjacentService(int offset) {
     }
     const auto position = current - visible.begin();
     selectService(visible[static_cast<size_t>(((position + offset) % n + n) % n)].id, true);
+}
+
+void KavoSelectionCommands::restoreAtStart() {
+    const auto& last = parts_.settings.settings.get().lastSelectedServiceID;
+    if (last && parts_.serviceList.find(*last))
+        parts_.selection.selectedServiceID.set(*last);
+    else
+        selectFirstListed();
+}
+
+void KavoSelectionCommands::keepSelectionListed(bool wakeIfNeeded) {
+    const auto& selected = parts_.selection.selectedServiceID.get();
+    if (selected && parts_.serviceList.find(*selected)) return;
+    selectFirstListed();
+    if (const auto service = selectedService(); service && wakeIfNeeded) parts_.hibernation.wakeService(*service);
+}
+
+void KavoSelectionCommands::selectShownService(const VornUUID& serviceID) {
+    if (!parts_.serviceList.find(serviceID)) return;
+    parts_.selection.selectedServiceID.set(serviceID);
+    parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
+}
+
+void KavoSelectionCommands::selectFirstListed() {
+    const auto& services = parts_.serviceList.services.get();
+    parts_.selection.selectedServiceID.set(services.empty() ? std::nullopt : std::optional(services.front().id));
 }
 
 }  // namespace vorn

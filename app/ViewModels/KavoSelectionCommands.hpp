@@ -14,9 +14,11 @@
 
 namespace vorn {
 
-// Choosing the service the main pane shows: the last one stops its idle clock, the chosen one is
-// remembered for the next start, woken when asked, and its made-up unread count and feed items go
-// as read. Also what the views that list the services read.
+// Choosing the service the main pane shows, the one writer of the selection: chosen by the user, the
+// last one stops its idle clock, the chosen one is remembered for the next start, woken when asked,
+// and its made-up unread count and feed items go as read. The other ways the selection moves (at
+// start, after the list changed under it, a swap of split view's panes) are its variants below. Also
+// what the views that list the services read.
 class KavoSelectionCommands final : public KavoServiceListing {
 public:
     struct Parts {
@@ -51,7 +53,19 @@ public:
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
     void selectAdjacentService(int offset) override;
 
+    // At start: the service selected last time while it is still listed, else the first one.
+    void restoreAtStart();
+    // After the list changed under it (a removal, the other program's changes): a selection that is
+    // gone, or none while services are listed, becomes the first service, woken when asked. The
+    // remembered one stays as it is; the next start falls back on its own.
+    void keepSelectionListed(bool wakeIfNeeded);
+    // A service already on screen (split view's other pane) comes to the main pane: nothing is woken,
+    // stamped or marked read, and it is remembered for the next start.
+    void selectShownService(const VornUUID& serviceID);
+
 private:
+    void selectFirstListed();
+
     Parts parts_;
 };
 

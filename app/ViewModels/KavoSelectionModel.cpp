@@ -6,12 +6,6 @@ namespace vorn {
 
 KavoSelectionModel::KavoSelectionModel(const KavoServiceListModel& serviceList) : serviceList_(serviceList) {}
 
-void KavoSelectionModel::select(const VornUUID& serviceID) { selectedServiceID.set(serviceID); }
-
-void KavoSelectionModel::selectFirstOf(const std::vector<KavoServiceInstance>& services) {
-    selectedServiceID.set(services.empty() ? std::nullopt : std::optional(services.front().id));
-}
-
 void KavoSelectionModel::selectWorkspaceGroup(std::optional<std::string> group) {
     selectedWorkspaceGroup_.set(std::move(group));
 }

@@ -11,19 +11,19 @@
 
 namespace vorn {
 
+class KavoSelectionCommands;
+
 // Which service the main pane shows, and the rail's filter by workspace group over `serviceList`.
 class KavoSelectionModel final : public KavoWorkspaceGroups {
 public:
     explicit KavoSelectionModel(const KavoServiceListModel& serviceList);
 
-    OwnedPublished<std::optional<VornUUID>, KavoSelectionModel> selectedServiceID;
+    // Changed only by the selection's rules, which decide what a change brings with it.
+    OwnedPublished<std::optional<VornUUID>, KavoSelectionCommands> selectedServiceID;
     const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
         return selectedWorkspaceGroup_;
     }
 
-    void select(const VornUUID& serviceID);
-    // The first listed service, or none for an empty list.
-    void selectFirstOf(const std::vector<KavoServiceInstance>& services);
     // None or an empty group shows every service.
     void selectWorkspaceGroup(std::optional<std::string> group) override;
     std::vector<std::string> availableWorkspaceGroups() const override;

@@ -50,11 +50,7 @@ void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
     if (!removed) return;
     parts_.runtime.forget(serviceID);
     parts_.feed.dropService(serviceID);
-    if (parts_.selection.selectedServiceID.get() == serviceID) {
-        // The remembered last selection stays as it is; the next start falls back on its own.
-        parts_.selection.selectFirstOf(parts_.serviceList.services.get());
-        if (auto selected = parts_.selectionCommands.selectedService()) parts_.hibernation.wakeService(*selected);
-    }
+    parts_.selectionCommands.keepSelectionListed(true);
     if (parts_.splitView.secondaryServiceID.get() == serviceID) parts_.splitView.close();
     parts_.badges.sync();
     // The pool tears the web view down and deletes the website data later; the removal stands

@@ -35,7 +35,7 @@ public:
     struct Parts {
         KavoServiceListModel& serviceList;
         KavoRuntimeStatesModel& runtime;
-        KavoSelectionModel& selection;
+        const KavoSelectionModel& selection;
         KavoSplitViewModel& splitView;
         KavoFeedModel& feed;
         const KavoSettingsModel& settings;

@@ -63,9 +63,8 @@ void KavoSplitViewCommands::swapSplitPanes() {
     const auto secondary = parts_.splitView.secondaryServiceID.get();
     if (!selected || !secondary) return;
     // Both stay on screen, so nothing is woken, stamped or marked read.
-    parts_.selection.select(*secondary);
+    parts_.selectionCommands.selectShownService(*secondary);
     parts_.splitView.showBeside(*selected);
-    parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = secondary; });
 }
 
 void KavoSplitViewCommands::reloadSecondaryPane() {

@@ -7,6 +7,7 @@
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -23,7 +24,8 @@ public:
     struct Parts {
         KavoSplitViewModel& splitView;
         const KavoServiceListModel& serviceList;
-        KavoSelectionModel& selection;
+        const KavoSelectionModel& selection;
+        KavoSelectionCommands& selectionCommands;
         KavoSettingsModel& settings;
         KavoRuntimeStatesModel& runtime;
         KavoFeedModel& feed;

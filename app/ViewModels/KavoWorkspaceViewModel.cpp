@@ -45,7 +45,8 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
                      [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      splitViewCommands_({splitView_, serviceList_, selection_, settings_, runtime_, feed_, banners_, *webPool_, clock_,
+      splitViewCommands_({splitView_, serviceList_, selection_, selectionCommands_, settings_, runtime_, feed_,
+                          banners_, *webPool_, clock_,
                           [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       serviceListCommands_({serviceList_, runtime_, selection_, splitView_, feed_, settings_, banners_, badges_,
                             presentation_, hibernation_, selectionCommands_, *webPool_, clock_}),
@@ -65,11 +66,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
 
     const auto& list = serviceList_.services.get();
     runtime_.resetFor(list);
-    const auto& last = settings_.settings.get().lastSelectedServiceID;
-    if (last && serviceList_.find(*last))
-        selection_.select(*last);
-    else
-        selection_.selectFirstOf(list);
+    selectionCommands_.restoreAtStart();
 
     // Cleared by the destructor, so the handler never outlives the view model.
     if (notifier_)
@@ -154,8 +151,7 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     settings_.reloadFromStore();
     // A selection that is gone, or none while services came (the welcome screen was up), becomes
     // the first service.
-    const auto& selected = selection_.selectedServiceID.get();
-    if (!selected || !serviceList_.find(*selected)) selection_.selectFirstOf(loaded);
+    selectionCommands_.keepSelectionListed(false);
     badges_.sync();
 }
 
