@@ -169,6 +169,10 @@ Gtk::Widget* KavoSidebarRailView::chipRow() {
 void KavoSidebarRailView::attachDragAndDrop(Gtk::Widget& row, const VornUUID& serviceID) {
     auto source = Gtk::DragSource::create();
     source->set_actions(Gdk::DragAction::MOVE);
+    // Beside the button's own click gesture, which listens in the capture phase and claims the release
+    // of a click: the release then stops at the row, and a source listening after it would keep the
+    // press it was denied and never start a drag on the row again.
+    source->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     // Where the row was grabbed, so the drag icon keeps it under the pointer.
     auto grabPoint = std::make_shared<std::pair<int, int>>();
     source->signal_prepare().connect(
