@@ -8,6 +8,7 @@
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
+#include "kit/Design/VornHeightSharingColumn.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
@@ -19,14 +20,16 @@ using P = KavoMenuBarPopoverPresentation;
 
 constexpr int snoozeMinutes[] = {30, 60, 120};
 
-// Each list is as tall as its rows while both fit; else the two share the height, each scrolling in
-// its part, so that many services leave the alerts in view and four alerts leave the services.
-Gtk::ScrolledWindow* rowsScroller(Gtk::Widget& rows) {
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-    scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
-    scroller->set_propagate_natural_height(true);
-    scroller->set_child(rows);
-    return scroller;
+// Each list is as tall as its rows while both fit; else the two share the height by their lengths,
+// each scrolling in its part, so that many services leave the alerts in view and four alerts leave
+// most of the height to many services. Neither list gets less than this share of the height, or all
+// of its rows when they take less: two alerts in the popover's height.
+constexpr double floorShareOfAList = 0.4;
+
+void scrollRows(Gtk::ScrolledWindow& scroller, Gtk::Widget& rows) {
+    scroller.set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
+    scroller.set_propagate_natural_height(true);
+    scroller.set_child(rows);
 }
 
 Gtk::Label* sectionTitle() {
@@ -157,7 +160,7 @@ void KavoMenuBarPopoverView::showDoNotDisturb() {
 }
 
 Gtk::Widget* KavoMenuBarPopoverView::body() {
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
+    auto* column = Gtk::make_managed<VornHeightSharingColumn>(12, floorShareOfAList);
     column->add_css_class("kavo-tray-services");
     column->set_vexpand(true);
 
@@ -174,15 +177,15 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     noServices_->set_xalign(0);
     noServices_->add_css_class("kavo-tray-empty");
     services->append(*noServices_);
-    servicesScroller_ = rowsScroller(servicesList_);
-    services->append(*servicesScroller_);
+    scrollRows(servicesScroller_, servicesList_);
+    services->append(servicesScroller_);
     column->append(*services);
 
     alertsSection_ = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     alertsTitle_ = sectionTitle();
     alertsSection_->append(*alertsTitle_);
-    alertsScroller_ = rowsScroller(alertsList_);
-    alertsSection_->append(*alertsScroller_);
+    scrollRows(alertsScroller_, alertsList_);
+    alertsSection_->append(alertsScroller_);
     column->append(*alertsSection_);
     return column;
 }
@@ -194,7 +197,7 @@ void KavoMenuBarPopoverView::showServices() {
     const auto language = workspace_.listing.language().get();
     counter_->set_text(P::counterText(workspace_.sleep.residentServiceCount(), services.size(), language));
     noServices_->set_visible(services.empty());
-    servicesScroller_->set_visible(!services.empty());
+    servicesScroller_.set_visible(!services.empty());
 
     serviceRows_.show(
         services, [](const KavoServiceInstance& service) -> const VornUUID& { return service.id; },
@@ -214,6 +217,7 @@ void KavoMenuBarPopoverView::showAlerts() {
     const auto language = workspace_.listing.language().get();
     alertsSection_->set_visible(!alerts.empty());
 
+    alertInView_.keepThroughChange(alertRows_.ids());
     alertRows_.show(
         alerts, [](const KavoNotificationItem& item) -> const VornUUID& { return item.id; },
         [this](const VornUUID&) {

@@ -19,6 +19,7 @@
 #include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
 #include "app/Views/KavoRowsByID.hpp"
+#include "app/Views/KavoScrollAnchor.hpp"
 #include "app/Views/KavoTrayAlertRow.hpp"
 #include "app/Views/KavoTrayServiceRow.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
@@ -30,10 +31,11 @@ class CoalescedIdleAction;
 
 // The tray popover's content: a header with do-not-disturb (snoozes on a secondary click), the
 // assistant and an open button; every service with its state and unread count; the four newest
-// alerts, the two lists sharing the popover's height, each scrolling in its part; and a footer to put
-// inactive services to sleep or quit. It keeps no state: after each burst of changes it shows the
-// view model's, changing in place what differs (rows come, go and change while the others, the
-// scrolled place and a press stay), and its buttons call the view model or the host's callbacks.
+// alerts, the two lists sharing the popover's height by their lengths, each scrolling in its part; and
+// a footer to put inactive services to sleep or quit. It keeps no state: after each burst of changes
+// it shows the view model's, changing in place what differs (rows come, go and change while the
+// others, the scrolled place and a press stay; an alert being read stays where it is as new ones come
+// above it), and its buttons call the view model or the host's callbacks.
 class KavoMenuBarPopoverView : public Gtk::Overlay {
 public:
     static constexpr int width = 348;
@@ -66,8 +68,8 @@ public:
     ~KavoMenuBarPopoverView() override;
 
     // The scrolled lists of services and alerts (for the window's own tests).
-    Gtk::ScrolledWindow& servicesScroller() { return *servicesScroller_; }
-    Gtk::ScrolledWindow& alertsScroller() { return *alertsScroller_; }
+    Gtk::ScrolledWindow& servicesScroller() { return servicesScroller_; }
+    Gtk::ScrolledWindow& alertsScroller() { return alertsScroller_; }
 
 private:
     void update();
@@ -94,13 +96,15 @@ private:
     Gtk::Label* alertsTitle_ = nullptr;
     Gtk::Button* sleepInactive_ = nullptr;
     Gtk::Button* quit_ = nullptr;
-    Gtk::ScrolledWindow* servicesScroller_ = nullptr;
+    Gtk::ScrolledWindow servicesScroller_;
     Gtk::Box servicesList_{Gtk::Orientation::VERTICAL, 6};
     Gtk::Box* alertsSection_ = nullptr;
-    Gtk::ScrolledWindow* alertsScroller_ = nullptr;
+    Gtk::ScrolledWindow alertsScroller_;
     Gtk::Box alertsList_{Gtk::Orientation::VERTICAL, 6};
     KavoRowsByID<KavoTrayServiceRow> serviceRows_{servicesList_};
     KavoRowsByID<KavoTrayAlertRow> alertRows_{alertsList_};
+    KavoScrollAnchor alertInView_{alertsScroller_, alertsList_,
+                                  [this](const VornUUID& id) -> Gtk::Widget* { return alertRows_.find(id); }};
     std::optional<VornLanguage> textsLanguage_;
     std::optional<KavoMenuBarPopoverPresentation::DoNotDisturbLabel> doNotDisturbShown_;
     std::unique_ptr<CoalescedIdleAction> updateSoon_;

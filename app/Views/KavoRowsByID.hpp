@@ -25,6 +25,7 @@ public:
     void show(const std::vector<Item>& items, IdOf&& idOf, Make&& make, Update&& update) {
         std::map<VornUUID, Row*> kept;
         std::vector<Row*> ordered;
+        std::vector<VornUUID> orderedIDs;
         for (const auto& item : items) {
             const VornUUID& id = idOf(item);
             if (kept.contains(id)) continue;
@@ -33,6 +34,7 @@ public:
             update(*row, item);
             kept.emplace(id, row);
             ordered.push_back(row);
+            orderedIDs.push_back(id);
         }
         for (auto& [id, gone] : rows_) box_.remove(*gone);
         Gtk::Widget* previous = nullptr;
@@ -42,6 +44,7 @@ public:
         }
         rows_ = std::move(kept);
         ordered_ = std::move(ordered);
+        orderedIDs_ = std::move(orderedIDs);
     }
 
     // The row of `id`; null when it has none.
@@ -51,11 +54,14 @@ public:
     }
     // The rows in the order listed.
     const std::vector<Row*>& rows() const { return ordered_; }
+    // Their identifiers, in the same order.
+    const std::vector<VornUUID>& ids() const { return orderedIDs_; }
 
 private:
     Gtk::Box& box_;
     std::map<VornUUID, Row*> rows_;
     std::vector<Row*> ordered_;
+    std::vector<VornUUID> orderedIDs_;
 };
 
 }  // namespace vorn

@@ -9,7 +9,6 @@
 #include <gtk/gtk.h>
 
 #include <gtkmm/adjustment.h>
-#include <gtkmm/eventcontrollermotion.h>
 
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
@@ -70,6 +69,11 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 0),
       feed_(workspace.feed),
       listing_(workspace.listing),
+      cardInView_(listScroller_, cards_,
+                  [this](const VornUUID& id) -> Gtk::Widget* {
+                      const auto found = cardsByID_.find(id);
+                      return found == cardsByID_.end() ? nullptr : found->second.widget;
+                  }),
       timeTicker_(workspace.feed.clock(), workspace.feed.scheduler(),
                   [this](auto now) { return refreshTimesInView(now); }) {
     add_css_class("kavo-feed-drawer");
@@ -96,12 +100,6 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
                 return false;
             });
     });
-    // A card under the pointer stays there as new ones come: what the user is about to click or reads.
-    auto pointer = Gtk::EventControllerMotion::create();
-    pointer->signal_enter().connect([this](double, double y) { pointerY_ = y; });
-    pointer->signal_motion().connect([this](double, double y) { pointerY_ = y; });
-    pointer->signal_leave().connect([this] { pointerY_.reset(); });
-    listScroller_.add_controller(pointer);
     append(listScroller_);
     buildEmptyState();
     append(empty_);
@@ -295,14 +293,10 @@ void KavoUnifiedFeedDrawerView::markActiveChips() {
 
 void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     const bool hidePreviews = listing_.settings().get().hideNotificationPreviews;
-    const auto adjustment = listScroller_.get_vadjustment();
-    if (place != ListPlace::kept || (adjustment->get_value() <= 0 && !pointerY_)) {
-        afterLayout_.disconnect();
-        cardInView_.reset();
-    } else if (!cardInView_) {
-        // Several changes before the next frame keep the card found at the first.
-        keepCardInViewInPlace();
-    }
+    if (place == ListPlace::kept)
+        cardInView_.keepThroughChange(builtCards());
+    else
+        cardInView_.drop();
     // Cards of unchanged items stay, so a new notification builds one card, not a page of them.
     const auto lastBuilt = built_ > 0 ? std::optional(shown_[built_ - 1].id) : std::nullopt;
     previousCards_ = std::move(cardsByID_);
@@ -317,7 +311,7 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
     empty_.set_visible(shown_.empty());
-    if (!cardInView_) adjustment->set_value(0);
+    if (!cardInView_.holding()) listScroller_.get_vadjustment()->set_value(0);
     buildMoreCards(wanted);
     for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);
     previousCards_.clear();
@@ -347,7 +341,7 @@ std::size_t KavoUnifiedFeedDrawerView::cardsToKeep(ListPlace place, const std::o
         if (found != shown_.end()) kept = static_cast<std::size_t>(found - shown_.begin()) + 1;
     }
     if (kept > static_cast<std::size_t>(cardsKeptAtTheTop) && listScroller_.get_vadjustment()->get_value() <= 0 &&
-        !cardInView_)
+        !cardInView_.holding())
         return cardsPerPage;
     return std::max<std::size_t>(kept, cardsPerPage);
 }
@@ -362,45 +356,11 @@ void KavoUnifiedFeedDrawerView::buildMoreCardsWhenNearTheEnd() {
     if (wantsMoreCards()) buildMoreCards();
 }
 
-void KavoUnifiedFeedDrawerView::keepCardInViewInPlace() {
-    const double value = listScroller_.get_vadjustment()->get_value();
-    // The line the held card crosses, or lies first below: the pointer's, else the top of the view.
-    const graphene_point_t inScroller = GRAPHENE_POINT_INIT(0.f, static_cast<float>(pointerY_.value_or(0)));
-    graphene_point_t inList;
-    if (!gtk_widget_compute_point(GTK_WIDGET(listScroller_.gobj()), GTK_WIDGET(cards_.gobj()), &inScroller, &inList))
-        return;
-    for (const auto& item : shown_) {
-        const auto found = cardsByID_.find(item.id);
-        if (found == cardsByID_.end()) break;
-        graphene_rect_t bounds;
-        if (!gtk_widget_compute_bounds(GTK_WIDGET(found->second.widget->gobj()), GTK_WIDGET(cards_.gobj()), &bounds))
-            continue;
-        if (bounds.origin.y + bounds.size.height > inList.y) {
-            cardInView_ = CardInView{item.id, bounds.origin.y, value};
-            break;
-        }
-    }
-    auto clock = get_frame_clock();
-    if (!cardInView_ || !clock) {
-        cardInView_.reset();
-        return;
-    }
-    // Once the list is laid out with the change, and before it is drawn, the scroll value follows
-    // the card, so what the user was reading does not move.
-    afterLayout_.disconnect();
-    afterLayout_ = clock->signal_layout().connect([this] { restoreCardInView(); }, true);
-}
-
-void KavoUnifiedFeedDrawerView::restoreCardInView() {
-    afterLayout_.disconnect();
-    const auto kept = std::exchange(cardInView_, std::nullopt);
-    if (!kept) return;
-    const auto found = cardsByID_.find(kept->id);
-    graphene_rect_t bounds;
-    if (found == cardsByID_.end() ||
-        !gtk_widget_compute_bounds(GTK_WIDGET(found->second.widget->gobj()), GTK_WIDGET(cards_.gobj()), &bounds))
-        return;
-    listScroller_.get_vadjustment()->set_value(kept->value + bounds.origin.y - kept->y);
+std::vector<VornUUID> KavoUnifiedFeedDrawerView::builtCards() const {
+    std::vector<VornUUID> built;
+    built.reserve(built_);
+    for (std::size_t i = 0; i < built_; ++i) built.push_back(shown_[i].id);
+    return built;
 }
 
 void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count) {

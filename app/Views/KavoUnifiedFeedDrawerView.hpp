@@ -16,6 +16,7 @@
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"
 #include "app/Views/KavoNewestOnTopRows.hpp"
+#include "app/Views/KavoScrollAnchor.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "kit/Design/VornChipScroller.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
@@ -86,9 +87,8 @@ private:
     // Whether less than a view's height of cards lies below the view while more are to be built.
     bool wantsMoreCards() const;
     void buildMoreCardsWhenNearTheEnd();
-    // Holds the card under the pointer while it is over the list, else the first card in view.
-    void keepCardInViewInPlace();
-    void restoreCardInView();
+    // The cards built, from the top.
+    std::vector<VornUUID> builtCards() const;
     // The card of `item`: the one already shown when the item is unchanged or only read or unread
     // again, else a new one. A card that stays keeps the focus and its place under the pointer.
     Gtk::Widget* cardFor(const KavoNotificationItem& item);
@@ -137,17 +137,9 @@ private:
     // Cards in the list by item, and while the list is refreshed, the previous cards not yet placed.
     std::map<VornUUID, BuiltCard> cardsByID_;
     std::map<VornUUID, BuiltCard> previousCards_;
-    // Where the pointer is over the list, in the list's coordinates; none while it is elsewhere.
-    std::optional<double> pointerY_;
-    // The card held in view over a feed change, where it was in the list, and the scroll value then.
-    struct CardInView {
-        VornUUID id;
-        double y = 0;
-        double value = 0;
-    };
-    std::optional<CardInView> cardInView_;
+    // Holds the card the user is at over a feed change.
+    KavoScrollAnchor cardInView_;
     KavoRelativeTimeTicker timeTicker_;
-    ScopedConnection afterLayout_;
     ScopedConnection timesAfterLayout_;
     ScopedConnection pendingBuild_;
     std::vector<ScopedConnection> connections_;

@@ -2,6 +2,7 @@
 
 #include "kit/Design/VornFloatingPanelPlacement.hpp"
 #include "kit/Design/VornFlowLayout.hpp"
+#include "kit/Design/VornHeightSharing.hpp"
 #include "kit/Design/VornUnifiedTitlebarMetrics.hpp"
 
 using namespace vorn;
@@ -73,4 +74,26 @@ TEST(VornFloatingPanelPlacement, NearThePointerHangsUnderATopPanelAndStandsOnABo
               (VornScreenPoint{1600, 26}));
     EXPECT_EQ(VornFloatingPanelPlacement::nearPointer({100, 100}, Gdk::Rectangle(0, 0, 300, 400), width, height),
               (VornScreenPoint{0, 0}));
+}
+
+TEST(VornHeightSharing, PartsShareByTheirLengthsAboveTheirFloorsAndFillTheHeightInWholePixels) {
+    using Parts = std::vector<VornHeightSharing::Part>;
+    const struct {
+        const char* what;
+        double floorShare;
+        int available;
+        Parts parts;
+        std::vector<int> heights;
+    } cases[] = {
+        {"all fit: each its natural height", 0.35, 300, {{10, 100}, {10, 150}}, {100, 150}},
+        {"the same share of each", 0.25, 300, {{20, 400}, {20, 200}}, {200, 100}},
+        {"a short part keeps its floor", 0.35, 300, {{20, 1200}, {20, 190}}, {195, 105}},
+        {"a part shorter than its floor is whole", 0.35, 300, {{20, 1200}, {20, 60}}, {240, 60}},
+        {"floors that cannot all hold give way", 0.6, 300, {{0, 500}, {0, 500}}, {150, 150}},
+        {"a minimum holds above the share", 0, 300, {{250, 400}, {0, 400}}, {250, 50}},
+        {"minimums beyond the height", 0.35, 50, {{40, 100}, {30, 100}}, {40, 30}},
+        {"pixels left by rounding go to parts", 0, 100, {{0, 100}, {0, 100}, {0, 100}}, {34, 33, 33}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VornHeightSharing{c.floorShare}.heights(c.available, c.parts), c.heights) << c.what;
 }

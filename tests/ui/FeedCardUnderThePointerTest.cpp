@@ -1,9 +1,11 @@
 // The feed's cards as a person meets them through the display's own pointer: the card under the
 // pointer stays where it is while new notifications come, which take their places above it, so a
-// click lands on the card the user aimed at; with the pointer elsewhere, the list at its top shows
-// the newest card on top.
+// click lands on the card the user aimed at, in a long feed and in one shorter than its view; with
+// the pointer elsewhere, the list at its top shows the newest card on top.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
@@ -18,13 +20,8 @@
 namespace vorn::test::workspace {
 namespace {
 
-class FeedCardUnderThePointerTest : public FeedDrawerFixture {
+class FeedUnderThePointer : public FeedDrawerFixture {
 protected:
-    void SetUp() override {
-        openOn(20);
-        settle();
-    }
-
     void settle() { ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3))); }
     Gtk::Widget& card(std::size_t index) { return *drawer().cardList().rowsFromTop().at(index); }
     const std::string& titleAt(std::size_t index) { return drawer().shownItems().at(index).title; }
@@ -37,6 +34,23 @@ protected:
     bool underThePointer(Gtk::Widget& card, graphene_point_t inWindow) {
         auto* picked = gtk_widget_pick(GTK_WIDGET(shown.window.gobj()), inWindow.x, inWindow.y, GTK_PICK_DEFAULT);
         return picked && (picked == card.gobj() || gtk_widget_is_ancestor(picked, card.gobj()));
+    }
+    // Points at the middle of `card`'s upper part; where that is in the window.
+    graphene_point_t pointAt(TestPointer& pointer, Gtk::Widget& card) {
+        auto& opens = *KavoUnifiedFeedDrawerView::openButtonOf(card);
+        EXPECT_TRUE(pointer.moveToAndWait(opens, opens.get_width() / 2.0, opens.get_height() / 2.0));
+        graphene_point_t middle = GRAPHENE_POINT_INIT(opens.get_width() / 2.0f, opens.get_height() / 2.0f), inWindow;
+        EXPECT_TRUE(
+            gtk_widget_compute_point(GTK_WIDGET(opens.gobj()), GTK_WIDGET(shown.window.gobj()), &middle, &inWindow));
+        return inWindow;
+    }
+};
+
+class FeedCardUnderThePointerTest : public FeedUnderThePointer {
+protected:
+    void SetUp() override {
+        openOn(20);
+        settle();
     }
 };
 
@@ -56,12 +70,8 @@ TEST_F(FeedCardUnderThePointerTest, NewCardsComeAboveTheCardUnderThePointerAndOn
     // Over the third card, it stays under the pointer as one notification comes and then two at once.
     auto* held = &card(2);
     const auto heldItem = drawer().shownItems()[2];
-    auto& opens = *KavoUnifiedFeedDrawerView::openButtonOf(*held);
-    ASSERT_TRUE(pointer.moveToAndWait(opens, opens.get_width() / 2.0, opens.get_height() / 2.0));
+    const auto inWindow = pointAt(pointer, *held);
     const auto place = TestPointer::pointOf(*held, 0, 0);
-    graphene_point_t middle = GRAPHENE_POINT_INIT(opens.get_width() / 2.0f, opens.get_height() / 2.0f), inWindow;
-    ASSERT_TRUE(
-        gtk_widget_compute_point(GTK_WIDGET(opens.gobj()), GTK_WIDGET(shown.window.gobj()), &middle, &inWindow));
     notify(a.id, "Dinner at eight?");
     settle();
     notify(b.id, "Coffee?");
@@ -92,6 +102,58 @@ TEST_F(FeedCardUnderThePointerTest, NewCardsComeAboveTheCardUnderThePointerAndOn
     settle();
     EXPECT_TRUE(containsLabel(card(0), "Breakfast?"));
 }
+
+// A feed of a few cards, shorter than its view, so there is nothing to scroll until the list makes room.
+class ShortFeedCardUnderThePointerTest : public FeedUnderThePointer, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        openOn(GetParam());
+        settle();
+    }
+};
+
+TEST_P(ShortFeedCardUnderThePointerTest, TheCardUnderThePointerStaysAsNewOnesComeAbove) {
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    auto adjustment = listAdjustment();
+    ASSERT_TRUE(adjustment);
+    ASSERT_EQ(adjustment->get_upper(), adjustment->get_page_size());
+
+    // Over the last card, it stays under the pointer as one notification comes and then two at once.
+    const auto last = static_cast<std::size_t>(GetParam() - 1);
+    auto* held = &card(last);
+    const auto inWindow = pointAt(pointer, *held);
+    const auto place = TestPointer::pointOf(*held, 0, 0);
+    ASSERT_TRUE(place);
+    notify(a.id, "Dinner at eight?");
+    settle();
+    EXPECT_EQ(&card(last + 1), held);
+    EXPECT_EQ(TestPointer::pointOf(*held, 0, 0), place);
+    notify(b.id, "Coffee?");
+    notify(c.id, "Tea?");
+    settle();
+    ASSERT_EQ(titleAt(0), "Tea?");
+    EXPECT_EQ(&card(last + 3), held);
+    EXPECT_EQ(TestPointer::pointOf(*held, 0, 0), place);
+    EXPECT_TRUE(underThePointer(*held, inWindow));
+    writeScreenshot(*root,
+                    artefactsDirectory() / ("vornkavo-short-feed-card-held-" + std::to_string(GetParam()) + ".png"));
+
+    // The new cards are above, a turn of the wheel away; back at the top, the list scrolls no further
+    // than its last card.
+    for (int notch = 0; notch < 20 && adjustment->get_value() > 0; ++notch) {
+        pointer.turnWheel(-1);
+        settle();
+    }
+    ASSERT_EQ(adjustment->get_value(), 0);
+    EXPECT_TRUE(containsLabel(card(0), "Tea?"));
+    graphene_rect_t bottom;
+    ASSERT_TRUE(gtk_widget_compute_bounds(card(last + 3).gobj(), drawer().cardList().gobj(), &bottom));
+    EXPECT_LE(adjustment->get_upper(),
+              std::max(adjustment->get_page_size(), bottom.origin.y + bottom.size.height + 20.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToFourCards, ShortFeedCardUnderThePointerTest, ::testing::Values(1, 2, 4));
 
 }  // namespace
 }  // namespace vorn::test::workspace

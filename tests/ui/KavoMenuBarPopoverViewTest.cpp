@@ -148,6 +148,33 @@ protected:
                bounds.origin.y + bounds.size.height <= window.get_height() && bounds.size.height > 0;
     }
     Glib::RefPtr<Gtk::Adjustment> servicesScroll() { return view->servicesScroller().get_vadjustment(); }
+    // Turns the wheel over `scroller` until it shows its last row.
+    void scrollToTheEnd(TestPointer& pointer, Gtk::ScrolledWindow& scroller) {
+        auto scroll = scroller.get_vadjustment();
+        ASSERT_TRUE(pointer.moveToAndWait(scroller, scroller.get_width() / 2.0, 10));
+        for (int notch = 0; notch < 20 && scroll->get_value() + scroll->get_page_size() < scroll->get_upper();
+             ++notch) {
+            pointer.turnWheel(1);
+            iterateMainContextUntil(afterFrames(popover.window(), 1));
+        }
+        ASSERT_GT(scroll->get_value(), 0);
+    }
+    // The first alert row that reaches into the alerts' view.
+    KavoTrayAlertRow* firstAlertInView() {
+        for (auto* row : alertRows()) {
+            graphene_rect_t bounds;
+            if (gtk_widget_compute_bounds(GTK_WIDGET(row->gobj()), GTK_WIDGET(view->alertsScroller().gobj()),
+                                          &bounds) &&
+                bounds.origin.y + bounds.size.height > 0)
+                return row;
+        }
+        return nullptr;
+    }
+    // Waits until the popover shows `text` and has drawn it.
+    void showsAndDraws(const std::string& text) {
+        ASSERT_TRUE(iterateMainContextUntil([&] { return containsLabel(*view, text); }));
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
+    }
 
     std::vector<KavoServiceInstance> services;
     KavoTrayPopoverWindow popover{{KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}};
@@ -159,7 +186,7 @@ TEST_F(TrayPopoverOfTenServicesTest, ServicesAndAlertsShareTheHeightEachScrollin
     EXPECT_TRUE(wholeInWindow(*buttonNamed(*view, "Quit")));
     writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-ten-services.png");
 
-    // Each list shows its first rows, three services and two alerts at least, and scrolls to its last.
+    // Each list shows its first rows, four services and two alerts at least, and scrolls to its last.
     const auto reach = [&](Gtk::ScrolledWindow& scroller, const auto& rows, std::size_t shownAtLeast) {
         const auto inView = [&](Gtk::Widget& row) {
             graphene_rect_t bounds;
@@ -175,7 +202,7 @@ TEST_F(TrayPopoverOfTenServicesTest, ServicesAndAlertsShareTheHeightEachScrollin
     };
     const auto services = serviceRows();
     ASSERT_EQ(services.size(), 10u);
-    reach(view->servicesScroller(), services, 3);
+    reach(view->servicesScroller(), services, 4);
     EXPECT_TRUE(containsLabel(*view, "RECENT ALERTS"));
     const auto alerts = alertRows();
     ASSERT_EQ(alerts.size(), 4u);
@@ -228,6 +255,49 @@ TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhe
     EXPECT_EQ(std::vector(alerts.begin() + 1, alerts.end()), std::vector(alertsBefore.begin(), alertsBefore.end() - 1));
     EXPECT_EQ(scroll->get_value(), place);
     writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-after-news.png");
+}
+
+TEST_F(TrayPopoverOfTenServicesTest, TheAlertBeingReadStaysWhereItIsAsNewOnesComeAbove) {
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    auto& alerts = view->alertsScroller();
+    auto scroll = alerts.get_vadjustment();
+
+    // The reader scrolls to the older alerts and points at the last but one.
+    ASSERT_NO_FATAL_FAILURE(scrollToTheEnd(pointer, alerts));
+    auto* read = alertRows()[2];
+    ASSERT_TRUE(containsLabel(*read, "Service 1 \u00B7 Alert 1"));
+    ASSERT_TRUE(pointer.moveToAndWait(*read, read->get_width() / 2.0, read->get_height() / 2.0));
+    const auto place = TestPointer::pointOf(*read, 0, 0);
+    ASSERT_TRUE(place);
+
+    // A new alert comes on top and the oldest leaves: the row read, the last one now, stays put.
+    notify(services[5].id, "Bob", "Are you there?");
+    ASSERT_NO_FATAL_FAILURE(showsAndDraws("Service 5 \u00B7 Bob"));
+    ASSERT_EQ(alertRows().back(), read);
+    EXPECT_EQ(TestPointer::pointOf(*read, 0, 0), place);
+    writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-alert-held.png");
+
+    // With the pointer gone to the services and the list scrolled to its second row, that row stays
+    // as another alert comes.
+    ASSERT_TRUE(pointer.moveToAndWait(view->servicesScroller(), view->servicesScroller().get_width() / 2.0, 20));
+    auto* first = alertRows()[1];
+    scroll->set_value(first->get_allocation().get_y());
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
+    ASSERT_EQ(firstAlertInView(), first);
+    const auto firstPlace = TestPointer::pointOf(*first, 0, 0);
+    notify(services[6].id, "Carol", "Still there?");
+    ASSERT_NO_FATAL_FAILURE(showsAndDraws("Service 6 \u00B7 Carol"));
+    EXPECT_EQ(TestPointer::pointOf(*first, 0, 0), firstPlace);
+
+    // Back at the top the newest shows first, and the list scrolls no further than its last row.
+    scroll->set_value(0);
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
+    EXPECT_TRUE(containsLabel(*firstAlertInView(), "Service 6 \u00B7 Carol"));
+    ASSERT_NO_FATAL_FAILURE(scrollToTheEnd(pointer, alerts));
+    graphene_rect_t last;
+    ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(alertRows().back()->gobj()), GTK_WIDGET(alerts.gobj()), &last));
+    EXPECT_NEAR(last.origin.y + last.size.height, alerts.get_height(), 1);
 }
 
 }  // namespace
