@@ -228,7 +228,11 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     row->append(*logo);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     names->set_valign(Gtk::Align::CENTER);
+    // A name in two lines before it is cut: the custom template's runs long in some languages.
     auto* name = leadingLabel(shownName, "kavo-catalog-card-name");
+    name->set_wrap(true);
+    name->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    name->set_lines(2);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
     if (existing > 0)

@@ -76,10 +76,13 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     about->set_vexpand(true);
     about->set_valign(Gtk::Align::START);
     box->append(*about);
-    // Wrapped, not cut: the router's name runs long in some languages.
+    // On a second line rather than cut where the router's name runs long; cut only beyond two, which also bounds
+    // the height the tile asks for.
     auto* model = vornMakeTextLabel(row.displayName, "vorn-quick-pick-model");
     model->set_wrap(true);
     model->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    model->set_lines(2);
+    model->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*model);
     button->set_child(*box);
     button->signal_clicked().connect([this, row] { onPick_(row); });

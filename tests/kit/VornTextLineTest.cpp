@@ -55,8 +55,6 @@ TEST_F(VornTextLineTest, RightToLeftLinesIsolateWhatTheyInsertAndReadFromTheRigh
         std::function<std::string(L)> translated;
     };
     vorn::VornCreditsBalance balance{5'000, 0, 1000, "ada@example.com"};
-    vorn::VornReleaseLogRecord release;
-    release.bumpKind = "hotfix";  // no word of the log's own
     const Case cases[] = {
         {"the model catalog's status",
          [](L l) { return vorn::VornAISettingsTexts::catalogStatus("2025.06-bundled", 7, 0, l); }, "2025.06-bundled",
@@ -76,8 +74,6 @@ TEST_F(VornTextLineTest, RightToLeftLinesIsolateWhatTheyInsertAndReadFromTheRigh
              return VornTextLine(l).text(vorn::vornText("Reference", "", l)).colon().text(" ").name("FB-7Q2K").str();
          },
          "FB-7Q2K", [](L l) { return vorn::vornText("Reference", "", l); }},
-        {"an unknown kind of release", [&](L l) { return release.localizedBumpKind(l); }, "hotfix",
-         [](L) { return std::string(); }},
     };
     for (const L language : {L::ar, L::fa, L::he}) {
         for (const auto& c : cases) {
@@ -106,6 +102,10 @@ TEST_F(VornTextLineTest, LeftToRightLinesJoinAsWrittenAndFrenchSpacesItsColon) {
     release.section = "Added";
     EXPECT_EQ(release.localizedBumpKind(L::en), "major");
     EXPECT_EQ(release.localizedSection(L::tr), "Eklendi");
+    release.section = "Hotfixes";  // no word of the log's own, set apart from the right-to-left line it goes into
+    EXPECT_EQ(release.localizedSection(L::de), "Hotfixes");
+    EXPECT_EQ(release.localizedSection(L::ar), "\u2068Hotfixes\u2069");
+    release.section = "Added";
     for (const L language : {L::de, L::fr, L::ru, L::ar, L::fa, L::ja}) {
         SCOPED_TRACE(language.rawValue());
         EXPECT_NE(release.localizedBumpKind(language), "major");

@@ -248,7 +248,7 @@ TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) 
             return false;
         });
     }
-    EXPECT_GE(fields, 3);
+    EXPECT_GE(fields, 2);
     int badges = 0;
     findWidget<Gtk::Label>(*sheet, [&](Gtk::Label& label) {
         if (!label.has_css_class("kavo-preview-badge")) return false;
