@@ -4,6 +4,8 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/spinbutton.h>
 
+#include <string>
+
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
@@ -72,7 +74,9 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
     // In the language's digits, and read back in them or in 0 to 9.
     spin->signal_output().connect(
         [this, spin] {
-            spin->set_text(VornNumberFormat::of(settings_.language().get()).integer(spin->get_value_as_int()));
+            // Ungrouped, as a port or a count is typed.
+            spin->set_text(
+                VornNumberFormat::of(settings_.language().get()).figures(std::to_string(spin->get_value_as_int())));
             return true;
         },
         false);

@@ -330,12 +330,20 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
 }
 
-// Pictures of the card in each provider's state, in English and Turkish, for a person to look at.
-TEST_F(VornAIUnifiedSettingsCardTest, PicturesOfEveryProviderInEnglishAndTurkish) {
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+// Pictures of the card in each provider's state, in English, Turkish and Russian, for a person to look at; the
+// router's long name in the list of all models shows whole beside its badge.
+TEST_F(VornAIUnifiedSettingsCardTest, PicturesOfEveryProviderInThreeLanguages) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ru}) {
         auto& card = makeCard(language);
         waitForCatalog(card);
         open(card, Section::allModels, card.allModelsCard());
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 4)));
+        const auto* router = test::findWidget<Gtk::Label>(card, [](Gtk::Label& label) {
+            return label.has_css_class("vorn-model-name") && label.get_mapped() &&
+                   label.get_text().raw().starts_with("Quillmere Auto");
+        });
+        ASSERT_NE(router, nullptr) << language.rawValue();
+        EXPECT_FALSE(const_cast<Gtk::Label*>(router)->get_layout()->is_ellipsized()) << router->get_text().raw();
         open(card, Section::ownKey, card.ownKeyCard());
         open(card, Section::advanced, card.advancedCard());
         for (const VornAIProvider provider :
