@@ -47,6 +47,11 @@ std::string KavoCatalogSheetState::countLine(std::size_t existingCount, VornLang
     return vornCountText("{0} added · +Account", "{0} eklendi · +Hesap", {existingCount}, language);
 }
 
+std::string KavoCatalogSheetState::shownName(const KavoServiceTemplate& serviceTemplate, VornLanguage language) {
+    if (serviceTemplate.id == "custom") return vornText("Custom Web Service", "Özel Web Servisi", language);
+    return serviceTemplate.displayName;
+}
+
 std::string KavoCatalogSheetState::summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language) {
     return vornText(serviceTemplate.summaryEN, serviceTemplate.summaryTR, language);
 }

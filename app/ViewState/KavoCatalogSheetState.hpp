@@ -56,6 +56,8 @@ public:
     static std::size_t existingCount(const std::vector<KavoServiceInstance>& services, const std::string& templateID);
     // Empty while no service of the template exists.
     static std::string countLine(std::size_t existingCount, VornLanguage language);
+    // The template's name as the catalog shows it: a service's own name, or what the custom one is, in the language.
+    static std::string shownName(const KavoServiceTemplate& serviceTemplate, VornLanguage language);
     // The template's summary in the language, through the catalogs for languages other than English and Turkish.
     static std::string summary(const KavoServiceTemplate& serviceTemplate, VornLanguage language);
 };

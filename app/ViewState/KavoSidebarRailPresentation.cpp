@@ -1,9 +1,9 @@
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 
 #include "core/Services/KavoDockBadgePlanner.hpp"
-#include "kit/Localization/BidiIsolates.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 
 namespace vorn {
 
@@ -54,11 +54,10 @@ std::string KavoSidebarRailPresentation::tooltipText(const KavoServiceInstance& 
                                                      VornLanguage language) {
     // A right-to-left tooltip keeps the name and the shortcut whole and reads from the right, though
     // it opens with them.
-    const auto value = [&](const std::string& text) { return language.isRTL() ? BidiIsolates::isolated(text) : text; };
-    std::string text = value(service.name);
-    if (shortcutLabel) text += " (" + value(*shortcutLabel) + ")";
-    text += " \u2014 " + statusLabel(state, service, language);
-    return language.isRTL() ? BidiIsolates::rightToLeftParagraphs(text) : text;
+    VornTextLine line(language);
+    line.name(service.name);
+    if (shortcutLabel) line.text(" (").name(*shortcutLabel).text(")");
+    return line.text(" \u2014 ").text(statusLabel(state, service, language)).str();
 }
 
 std::optional<std::string> KavoSidebarRailPresentation::countText(std::int64_t unreadCount, VornLanguage language) {

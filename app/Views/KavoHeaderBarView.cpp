@@ -276,7 +276,7 @@ void KavoHeaderBarView::refreshPanelButtons() {
     VornGlassButtonStyle::apply(ai_, aiShown);
     auto* aiLabel = row(4);
     aiLabel->append(*KavoViewKit::symbol("sparkles", 11.5, "vorn-accent"));
-    aiLabel->append(*KavoViewKit::label("AI", "kavo-header-ai-label"));
+    aiLabel->append(*KavoViewKit::label(text("AI", "AI"), "kavo-header-ai-label"));
     ai_.set_child(*aiLabel);
     const auto aiKey = shortcut("<Control><Shift>a");
     VornTooltip::set(ai_, text("AI Chat Assistant (" + aiKey + ")", "AI Sohbet Asistanı (" + aiKey + ")"));

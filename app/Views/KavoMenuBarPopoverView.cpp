@@ -170,7 +170,8 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
     servicesTitle_->set_hexpand(true);
     titleRow->append(*servicesTitle_);
     counter_ = KavoViewKit::label("", "kavo-tray-counter");
-    counter_->add_css_class("vorn-monospace");
+    // Figures of one width, without setting the words beside them in a monospace face that lacks their script.
+    counter_->add_css_class("vorn-tabular-figures");
     titleRow->append(*counter_);
     services->append(*titleRow);
     noServices_ = KavoViewKit::label("", "kavo-tray-empty-text");

@@ -214,7 +214,8 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     auto* card = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);
-    VornTooltip::set(*card, serviceTemplate.displayName);
+    const auto shownName = KavoCatalogSheetState::shownName(serviceTemplate, adding_.language().get());
+    VornTooltip::set(*card, shownName);
     card->add_css_class("kavo-catalog-card");
     VornComputedStyle::set(*card, {{"border-color", templateAccent(serviceTemplate).css(), ".selected"}});
 
@@ -227,7 +228,11 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     row->append(*logo);
     auto* names = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     names->set_valign(Gtk::Align::CENTER);
-    auto* name = leadingLabel(serviceTemplate.displayName, "kavo-catalog-card-name");
+    // A name in two lines before it is cut: the custom template's runs long in some languages.
+    auto* name = leadingLabel(shownName, "kavo-catalog-card-name");
+    name->set_wrap(true);
+    name->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    name->set_lines(2);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
     if (existing > 0)
@@ -296,7 +301,8 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     header->append(*tile);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     titles->set_valign(Gtk::Align::CENTER);
-    auto* name = leadingLabel(serviceTemplate.displayName, "kavo-catalog-configure-name");
+    auto* name = leadingLabel(KavoCatalogSheetState::shownName(serviceTemplate, adding_.language().get()),
+                              "kavo-catalog-configure-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     titles->append(*name);
     titles->append(*leadingLabel(text("Isolated Session", "İzole Oturum"), "kavo-catalog-configure-badge"));
@@ -354,9 +360,11 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     segments->add_css_class("linked");
     segments->set_homogeneous(true);
     Gtk::ToggleButton* first = nullptr;
-    // Fixed texts in every language; the custom identity is not offered here.
-    for (const auto& [title, mode] : {std::pair{"Safari Desktop (Recommended)", KavoUserAgentMode::safariDesktop},
-                                      std::pair{"Chrome Desktop", KavoUserAgentMode::chromeDesktop}}) {
+    // The custom identity is not offered here.
+    for (const auto& [title, mode] :
+         {std::pair{text("Safari Desktop (Recommended)", "Safari Masaüstü (Önerilen)"),
+                    KavoUserAgentMode::safariDesktop},
+          std::pair{text("Chrome Desktop", "Chrome Masaüstü"), KavoUserAgentMode::chromeDesktop}}) {
         auto* segment = Gtk::make_managed<Gtk::ToggleButton>();
         // Wrapped within half the pane rather than cut: "Safari Desktop (Recommended)" is wider than that.
         auto* label = KavoViewKit::label(title, "kavo-catalog-section-title");

@@ -18,6 +18,7 @@
 #include "kit/Design/VornSegmentedControl.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -203,7 +204,7 @@ void KavoServiceEditSheet::refreshColour() {
     if (!parent) return;
     auto* fresh = Gtk::make_managed<Gtk::Box>();
     fresh->set_valign(Gtk::Align::CENTER);
-    badgeCount_ = Gtk::make_managed<Gtk::Label>("2");
+    badgeCount_ = Gtk::make_managed<Gtk::Label>(VornNumberFormat::of(editing_.language().get()).integer(2));
     badgeCount_->set_hexpand(true);
     fresh->append(*badgeCount_);
     fresh->set_hexpand(false);

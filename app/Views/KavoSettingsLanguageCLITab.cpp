@@ -4,6 +4,8 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornLanguagePicker.hpp"
+#include "kit/Localization/BidiIsolates.hpp"
+#include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
@@ -14,6 +16,18 @@ using Result = KavoCommandLineInstaller::Result;
 
 KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
     rebuild();
+}
+
+std::string KavoSettingsLanguageCLITab::commandExamples(VornLanguage language) {
+    // Without the marks of a right-to-left translation, which a copied command would carry into the name.
+    const auto name = BidiIsolates::withoutMarks(vornText("Work WhatsApp", "İş WhatsApp", language));
+    return "vornkavo status --json\n"
+           "vornkavo catalog\n"
+           "vornkavo add whatsapp --name \"" +
+           name +
+           "\" --keep-awake\n"
+           "vornkavo dnd on\n"
+           "vornkavo feed --unread";
 }
 
 void KavoSettingsLanguageCLITab::build() {
@@ -35,7 +49,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
     auto* box = card(8);
     box->append(*KavoFormKit::heading(
         "terminal.fill", text("Companion Headless CLI (vornkavo)", "Eşlikçi Komut Satırı (vornkavo)"), "vorn-accent"));
-    auto* examples = KavoViewKit::label(commandExamples, "kavo-settings-cli-examples");
+    auto* examples = KavoViewKit::label(commandExamples(settings_.language().get()), "kavo-settings-cli-examples");
     examples->set_xalign(0);
     examples->set_selectable(true);
     examples->set_hexpand(true);

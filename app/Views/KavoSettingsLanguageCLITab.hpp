@@ -2,6 +2,9 @@
 
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+
+#include <string>
 
 namespace vorn {
 
@@ -11,13 +14,8 @@ class KavoSettingsLanguageCLITab : public KavoSettingsTabView {
 public:
     explicit KavoSettingsLanguageCLITab(KavoSettingsEditing& settings);
 
-    // The same in every language.
-    static constexpr const char* commandExamples =
-        "vornkavo status --json\n"
-        "vornkavo catalog\n"
-        "vornkavo add whatsapp --name \"İş WhatsApp\" --keep-awake\n"
-        "vornkavo dnd on\n"
-        "vornkavo feed --unread";
+    // The commands as the user types them, with a service's name in the language.
+    static std::string commandExamples(VornLanguage language);
 
     // Links the program into ~/.local/bin and tells the outcome in a toast.
     void installCommandLine();

@@ -69,7 +69,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
                                        "kavo-performance-figures-title"));
     hostFigure_ = KavoViewKit::label("", "kavo-performance-host-figure");
     hostFigure_->set_xalign(0);
-    hostFigure_->add_css_class("vorn-monospace");
+    hostFigure_->add_css_class("vorn-tabular-figures");
     figures->append(*hostFigure_);
     // Pages the web processes share are counted once (their proportional share).
     webFigure_ = KavoFormKit::text("", "kavo-performance-web-figure");
@@ -137,7 +137,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
                                      "kavo-performance-service-state");
     state->add_css_class(resident ? "vorn-success" : "vorn-text-muted");
-    state->add_css_class("vorn-monospace");
+    state->add_css_class("vorn-tabular-figures");
     row->append(*state);
     auto* action = resident ? KavoFormKit::glassButton("moon.zzz.fill", text("Sleep", "Uyut"),
                                                        [this, id = service.id] { workspace_.sleep.sleepService(id); })

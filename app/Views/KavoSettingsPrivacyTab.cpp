@@ -5,6 +5,7 @@
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -18,16 +19,16 @@ struct SnoozeChoice {
 constexpr SnoozeChoice snoozeChoices[] = {{30, "30m", "30 dk"}, {60, "1h", "1 sa"}, {120, "2h", "2 sa"}};
 
 struct PreviewBadge {
-    const char* count;
+    int count;
     double size;
     const char* fillClass;  // the sample service's colour, or the plain badge's
     int dx;
     int dy;
 };
 
-// A digit on a filled circle with a white rim, placed by its offset from the tile's centre.
-Gtk::Widget* badge(const PreviewBadge& look) {
-    auto* label = Gtk::make_managed<Gtk::Label>(look.count);
+// A digit of the language on a filled circle with a white rim, placed by its offset from the tile's centre.
+Gtk::Widget* badge(const PreviewBadge& look, VornLanguage language) {
+    auto* label = Gtk::make_managed<Gtk::Label>(VornNumberFormat::of(language).integer(look.count));
     const auto size = static_cast<int>(look.size);
     label->set_size_request(size, size);
     label->set_halign(Gtk::Align::CENTER);
@@ -146,11 +147,11 @@ Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
     tile->set_child(*square);
     // The single plain badge is the sum of the three coloured ones.
     const std::vector<PreviewBadge> badges =
-        settings().coloredDockBadges ? std::vector<PreviewBadge>{{"2", 14, "kavo-preview-badge-green", 17, -17},
-                                                                 {"1", 14, "kavo-preview-badge-blue", 17, 17},
-                                                                 {"3", 14, "kavo-preview-badge-violet", -17, -17}}
-                                     : std::vector<PreviewBadge>{{"6", 15, "kavo-preview-badge-plain", 17, -17}};
-    for (const auto& look : badges) tile->add_overlay(*badge(look));
+        settings().coloredDockBadges ? std::vector<PreviewBadge>{{2, 14, "kavo-preview-badge-green", 17, -17},
+                                                                 {1, 14, "kavo-preview-badge-blue", 17, 17},
+                                                                 {3, 14, "kavo-preview-badge-violet", -17, -17}}
+                                     : std::vector<PreviewBadge>{{6, 15, "kavo-preview-badge-plain", 17, -17}};
+    for (const auto& look : badges) tile->add_overlay(*badge(look, settings_.language().get()));
     return tile;
 }
 

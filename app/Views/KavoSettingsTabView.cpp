@@ -4,10 +4,13 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/spinbutton.h>
 
+#include <string>
+
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornShortcutLabel.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -68,7 +71,23 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
     row->append(*label);
     auto* spin =
         Gtk::make_managed<Gtk::SpinButton>(Gtk::Adjustment::create(minimum, minimum, maximum, step, step * 10));
-    spin->set_numeric(true);
+    // In the language's digits, and read back in them or in 0 to 9.
+    spin->signal_output().connect(
+        [this, spin] {
+            // Ungrouped, as a port or a count is typed.
+            spin->set_text(
+                VornNumberFormat::of(settings_.language().get()).figures(std::to_string(spin->get_value_as_int())));
+            return true;
+        },
+        false);
+    spin->signal_input().connect(
+        [this, spin](double& value) {
+            const auto typed = VornNumberFormat::of(settings_.language().get()).parsedInteger(spin->get_text().raw());
+            if (!typed) return GTK_INPUT_ERROR;
+            value = static_cast<double>(*typed);
+            return 1;
+        },
+        false);
     VornTooltip::set(*spin, title);
     spin->set_valign(Gtk::Align::CENTER);
     bind([this, spin, field] { spin->set_value(static_cast<double>(settings().*field)); });

@@ -1,7 +1,7 @@
 #include "kit/Cloud/VornAISettingsTexts.hpp"
 
-#include "kit/Localization/LanguageValueFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 
 namespace vorn {
 
@@ -12,10 +12,13 @@ std::string VornAISettingsTexts::allModelsTitle(std::size_t rowCount, VornLangua
 
 std::string VornAISettingsTexts::catalogStatus(std::string_view catalogVersion, std::size_t rowCount,
                                                std::size_t localCount, VornLanguage language) {
-    // The version in the language's digits where it is figures only ("2026.05"), as a value in the text.
-    return LanguageValueFormat::forLanguage(language)->inserted(catalogVersion) + " · " +
-           vornCountText("{0} models · {1} local installed", "{0} model · {1} yerel yüklü", {rowCount, localCount},
-                         language);
+    // The version in the language's digits where it is figures only ("2026.05"), as a value in the line.
+    return VornTextLine(language)
+        .value(catalogVersion)
+        .text(" · ")
+        .text(vornCountText("{0} models · {1} local installed", "{0} model · {1} yerel yüklü", {rowCount, localCount},
+                            language))
+        .str();
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 
 #include <cmath>
 
@@ -45,10 +46,12 @@ std::string VornCreditsBalanceTexts::pillTooltip(const std::optional<VornCredits
         return vornText("Connect your " + host + " shared credits wallet", host + " ortak kredi cüzdanınızı bağlayın",
                         language);
     }
-    std::string text =
-        credits(*balance, language) + " · " + (balance->email && !balance->email->empty() ? *balance->email : host);
-    if (firstWarning) text += " — " + *firstWarning;
-    return text;
+    VornTextLine line(language);
+    line.text(credits(*balance, language))
+        .text(" · ")
+        .name(balance->email && !balance->email->empty() ? *balance->email : host);
+    if (firstWarning) line.text(" — ").text(*firstWarning);
+    return line.str();
 }
 
 }  // namespace vorn

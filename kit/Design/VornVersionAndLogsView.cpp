@@ -19,6 +19,7 @@
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
 
 namespace vorn {
@@ -184,8 +185,9 @@ Gtk::Widget* VornVersionAndLogsView::header() {
         24, identity ? VornBrandMarkStyle::app(*identity) : VornBrandMarkStyle::currentApp());
     mark->set_valign(Gtk::Align::CENTER);
     row->append(*mark);
-    auto* title =
-        textLabel(appName_ + " · " + text("Version & Logs", "Sürüm & Loglar"), "vorn-logs-window-title", false);
+    auto* title = textLabel(
+        VornTextLine(language_).name(appName_).text(" · ").text(text("Version & Logs", "Sürüm & Loglar")).str(),
+        "vorn-logs-window-title", false);
     title->set_hexpand(true);
     row->append(*title);
     auto* close = Gtk::make_managed<Gtk::Button>();
@@ -214,14 +216,15 @@ Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
                                      "Uygulama sürüm bilgileri, ilk sürümden son sürüme kadar tüm değişiklik geçmişi "
                                      "ve çalışma logları."),
                                 "vorn-logs-explanation"));
-    auto* chips = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 12);
+    // The chips wrap below each other where longer words leave the log file's name no room beside them.
+    auto* chips = Gtk::make_managed<VornFlowBox>(12, 8);
     chips->append(*infoChip(text("Version", "Sürüm"), "v" + version_.shortVersion));
-    chips->append(*infoChip("Build", "#" + version_.buildNumber));
-    chips->append(*spacer());
+    chips->append(
+        *infoChip(text("Build", "Derleme"), "#" + VornNumberFormat::of(language_).figures(version_.buildNumber)));
     chips->append(*Gtk::make_managed<VornFeedbackButton>(appName_, version_, VornFeedbackKind::feature, language_,
                                                          VornFeedbackButtonStyle::labeledPill, std::nullopt));
     auto* fileName = textLabel(logger_.currentLogFileURL().filename().string(), "vorn-logs-file-name", true);
-    fileName->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
+    fileName->set_valign(Gtk::Align::CENTER);
     chips->append(*fileName);
     card->append(*chips);
     return card;
@@ -230,7 +233,7 @@ Gtk::Widget* VornVersionAndLogsView::versionSummaryCard() {
 Gtk::Widget* VornVersionAndLogsView::infoChip(const std::string& title, const std::string& value) {
     auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
     chip->add_css_class("vorn-logs-info-chip");
-    chip->append(*textLabel(title + ":", "vorn-logs-chip-title", false));
+    chip->append(*textLabel(VornTextLine(language_).text(title).colon().str(), "vorn-logs-chip-title", false));
     chip->append(*textLabel(value, "vorn-logs-chip-value", true));
     chip->set_valign(Gtk::Align::CENTER);
     return chip;
@@ -260,9 +263,14 @@ Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& reco
     row->add_css_class("vorn-logs-release-row");
     auto* line = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     line->append(*textLabel("v" + record.toVersion, "vorn-logs-release-version", accentColor(palette_), true));
-    auto* meta = textLabel(vornCountText("Build {0}", "Derleme {0}", {record.toBuild}, language_) + " · " +
-                               record.bumpKind + "/" + record.section,
-                           "vorn-logs-release-meta", true);
+    auto* meta = textLabel(VornTextLine(language_)
+                               .text(vornCountText("Build {0}", "Derleme {0}", {record.toBuild}, language_))
+                               .text(" · ")
+                               .text(record.localizedBumpKind(language_))
+                               .text("/")
+                               .text(record.localizedSection(language_))
+                               .str(),
+                           "vorn-logs-release-meta", false);
     meta->set_ellipsize(Pango::EllipsizeMode::END);
     line->append(*meta);
     line->append(*spacer());

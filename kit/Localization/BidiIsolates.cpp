@@ -87,7 +87,8 @@ int openBrackets(const std::vector<CodePoint>& points, std::size_t first, std::s
 
 struct Run {
     std::size_t first;
-    std::size_t last;  // inclusive
+    std::size_t firstLetter;  // where the figures joined to the run's first word end
+    std::size_t last;         // inclusive
 };
 
 // What joins a number to the Latin word after it: "8+ GB", "50% CPU", "1.5 GB".
@@ -109,7 +110,7 @@ std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t be
     std::size_t first = *firstLetter;
     for (std::size_t i = first; i > begin && (isLatinOrDigit(points[i - 1]) || joinsFigures(points[i - 1].value)); --i)
         if (isLatinOrDigit(points[i - 1])) first = i - 1;
-    Run run{first, *last};
+    Run run{first, *firstLetter, *last};
     while (run.first > begin && leadsWord(points[run.first - 1].value)) --run.first;
     while (run.last + 1 < end) {
         const UChar32 next = points[run.last + 1].value;
@@ -120,6 +121,8 @@ std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t be
     }
     return run;
 }
+
+constexpr std::string_view noBreakSpace = "\u00A0";
 
 bool isRightToLeft(UCharDirection d) { return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC; }
 
@@ -141,6 +144,13 @@ std::string BidiIsolates::rightToLeftParagraphs(std::string_view text) {
         out.push_back('\n');
         start = newline + 1;
     }
+    return out;
+}
+
+std::string BidiIsolates::withoutMarks(std::string_view text) {
+    std::string out(text);
+    for (const auto mark : {firstStrongIsolate, popDirectionalIsolate, rightToLeftMark, leftToRightMark})
+        for (auto at = out.find(mark); at != std::string::npos; at = out.find(mark, at)) out.erase(at, mark.size());
     return out;
 }
 
@@ -176,6 +186,14 @@ std::string BidiIsolates::isolatingLatinRuns(std::string_view text) {
         if (const auto run = latinRun(points, begin, end)) {
             copyUpTo(run->first);
             out.append(firstStrongIsolate);
+            // A figure keeps to its unit ("0% CPU", "8+ GB"): a line broken between them splits the isolate, and
+            // the halves read apart from the right.
+            for (std::size_t i = run->first; i < run->firstLetter; ++i) {
+                if (points[i].value != ' ') continue;
+                copyUpTo(i);
+                out.append(noBreakSpace);
+                copied = i + 1;
+            }
             copyUpTo(run->last + 1);
             out.append(popDirectionalIsolate);
         }

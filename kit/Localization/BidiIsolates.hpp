@@ -23,6 +23,8 @@ public:
     // looks for it inside isolates too, and would lay an Arabic sentence that opens with a name out
     // from the left.
     static std::string rightToLeftParagraphs(std::string_view text);
+    // The text without the marks above, for a text the user copies out of the window (a command to run).
+    static std::string withoutMarks(std::string_view text);
 };
 
 }  // namespace vorn

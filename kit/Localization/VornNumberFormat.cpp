@@ -3,6 +3,8 @@
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
 #include <unicode/numsys.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <array>
 #include <mutex>
@@ -104,6 +106,28 @@ std::optional<std::string> VornNumberFormat::badge(std::int64_t count, std::int6
     if (count < 1) return std::nullopt;
     if (count > largest) return integer(largest) + "+";
     return integer(count);
+}
+
+std::optional<std::int64_t> VornNumberFormat::parsedInteger(std::string_view typed) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(typed.data());
+    const auto length = static_cast<int32_t>(typed.size());
+    std::int64_t value = 0;
+    int digits = 0;
+    bool negative = false;
+    for (int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (const int digit = c < 0 ? -1 : u_charDigitValue(c); digit >= 0) {
+            if (++digits > 15) return std::nullopt;
+            value = value * 10 + digit;
+        } else if ((c == '-' || c == 0x2212) && digits == 0 && !negative) {
+            negative = true;
+        } else if (c != ',' && c != '.' && c != 0x066C && c != '\'' && !u_isspace(c)) {
+            return std::nullopt;  // a grouping mark or space may sit between the digits, nothing else
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    return negative ? -value : value;
 }
 
 std::string VornNumberFormat::figures(std::string_view latinFigures) const {

@@ -39,6 +39,9 @@ public:
     std::string clockTime(int hour, int minute) const;
     // A badge's count: nothing below 1, and the largest shown with a "+" past it ("99+").
     std::optional<std::string> badge(std::int64_t count, std::int64_t largest) const;
+    // A whole number as the user types it: in the language's digits or in 0 to 9, grouped or not ("۱٬۲۳۴",
+    // "1.234", "1234"); nothing for any other text.
+    std::optional<std::int64_t> parsedInteger(std::string_view typed) const;
     // Each 0 to 9 of a text of figures and marks ("1.2.3", "14:30") in the language's digits.
     std::string figures(std::string_view latinFigures) const;
 

@@ -25,7 +25,6 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
     row_.append(*dot_);
     label_.set_single_line_mode(true);
     label_.add_css_class("vorn-credits-pill-label");
-    label_.add_css_class("vorn-rounded-text");
     label_.add_css_class("vorn-tabular-figures");
     row_.append(label_);
     mark_.set_from_icon_name(vornSymbolIconName("exclamationmark.triangle.fill"));
@@ -79,7 +78,7 @@ void VornCreditsHeaderPill::show() {
     const VornLanguage language = this->language();
     const std::optional<VornCreditsBalance> balance = VornCreditsLook::balance(*store_);
     dot_->setColour(VornCreditsLook::statusColour(status));
-    label_.set_text(VornCreditsBalanceTexts::pillLabel(balance, language));
+    vornSetRoundedText(label_, VornCreditsBalanceTexts::pillLabel(balance, language));
     const auto warnings = store_->budgetWarnings();
     VornTooltip::set(*this,
                      VornCreditsBalanceTexts::pillTooltip(

@@ -33,9 +33,9 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
                                          const char* styleClass) {
     auto* amounts = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     amounts->add_css_class(styleClass);
-    auto* credits = vornMakeTextLabel(VornCreditsBalanceTexts::credits(balance, language), "vorn-credits-amount");
+    auto* credits = vornMakeTextLabel("", "vorn-credits-amount");
+    vornSetRoundedText(*credits, VornCreditsBalanceTexts::credits(balance, language));
     credits->add_css_class("vorn-tabular-figures");
-    credits->add_css_class("vorn-rounded-text");
     credits->set_valign(Gtk::Align::BASELINE);
     auto* dollars = vornMakeTextLabel(VornCreditsBalanceTexts::dollars(balance, language), "vorn-credits-dollars");
     dollars->add_css_class("vorn-tabular-figures");

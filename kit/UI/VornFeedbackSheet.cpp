@@ -20,6 +20,7 @@
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 #include "kit/UI/VornFeedbackClipboard.hpp"
 
 namespace vorn {
@@ -283,8 +284,13 @@ Gtk::Widget* VornFeedbackSheet::receiptCard(const VornFeedbackReceipt& receipt) 
     card->append(*title);
     card->append(*styledLabel(receipt.message, "vorn-feedback-thanks-message"));
     auto* reference = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
-    auto* pill =
-        styledLabel(text("Reference", "Takip Kodu") + ": " + receipt.referenceCode, "vorn-feedback-reference", true);
+    auto* pill = styledLabel(VornTextLine(uiState_->inputs().language)
+                                 .text(text("Reference", "Takip Kodu"))
+                                 .colon()
+                                 .text(" ")
+                                 .name(receipt.referenceCode)
+                                 .str(),
+                             "vorn-feedback-reference", true);
     pill->set_selectable(true);
     pill->add_css_class("vorn-feedback-reference");
     reference->append(*pill);

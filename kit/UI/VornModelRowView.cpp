@@ -17,8 +17,12 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     add_css_class("vorn-model-row");
     VornComputedStyle::set(*this, {{"border-color", accent_.withOpacity(0.8).css(), ".selected-model"}});
     set_hexpand(true);
-    name_.set_single_line_mode(true);
+    // On a second line rather than cut beside a long badge ("Рекомендуется"): the router's name runs long.
+    name_.set_wrap(true);
+    name_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    name_.set_lines(2);
     name_.set_ellipsize(Pango::EllipsizeMode::END);
+    name_.set_xalign(0);
     name_.add_css_class("vorn-model-name");
     vendor_.set_hexpand(true);
     vendor_.set_halign(Gtk::Align::END);

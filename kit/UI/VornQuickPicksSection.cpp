@@ -7,6 +7,7 @@
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornLeadingTrailingRow.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 #include "kit/UI/VornTextStyle.hpp"
 #include "kit/UI/VornToneColors.hpp"
 
@@ -75,7 +76,12 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     about->set_vexpand(true);
     about->set_valign(Gtk::Align::START);
     box->append(*about);
+    // On a second line rather than cut where the router's name runs long; cut only beyond two, which also bounds
+    // the height the tile asks for.
     auto* model = vornMakeTextLabel(row.displayName, "vorn-quick-pick-model");
+    model->set_wrap(true);
+    model->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    model->set_lines(2);
     model->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*model);
     button->set_child(*box);
@@ -84,8 +90,12 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
 }
 
 void VornQuickPicksSection::update(const std::vector<VornUnifiedModelRowItem>& rows, const VornAIConfig& config) {
-    active_.set_text(vornText("Active", "Aktif", language_) + ": " +
-                     VornAIQuickPicks::activeModelName(rows, config.model));
+    active_.set_text(VornTextLine(language_)
+                         .text(vornText("Active", "Aktif", language_))
+                         .colon()
+                         .text(" ")
+                         .name(VornAIQuickPicks::activeModelName(rows, config.model))
+                         .str());
     while (Gtk::Widget* child = grid_.get_first_child()) grid_.remove(*child);
     const VornAIQuickPicks picks = VornAIQuickPicks::pick(rows);
     std::vector<Gtk::Widget*> shown;

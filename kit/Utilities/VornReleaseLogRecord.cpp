@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <utility>
+
+#include "kit/Localization/LanguageValueFormat.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/JsonFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -38,6 +43,15 @@ const Value* bestEntry(const std::map<std::string, Value>& map, VornLanguage lan
         if (it != map.end() && !it->second.empty()) return &it->second;
     }
     return nullptr;
+}
+
+// A word of the log in the language where it is one of `known` (English, Turkish), else as a value.
+template <std::size_t count>
+std::string shownWord(const std::string& word, const std::array<std::pair<const char*, const char*>, count>& known,
+                      VornLanguage language) {
+    for (const auto& pair : known)
+        if (word == pair.first) return vornText(pair.first, pair.second, language);
+    return LanguageValueFormat::forLanguage(language)->inserted(word);
 }
 
 }  // namespace
@@ -85,6 +99,24 @@ std::string VornReleaseLogRecord::shortDate() const { return std::string(Unicode
 std::string VornReleaseLogRecord::localizedSummary(VornLanguage language) const {
     const auto* best = bestEntry(summaryI18n, language);
     return best != nullptr ? *best : summary;
+}
+
+std::string VornReleaseLogRecord::localizedBumpKind(VornLanguage language) const {
+    static constexpr std::array<std::pair<const char*, const char*>, 4> kinds{
+        {{"build", "derleme"}, {"patch", "yama"}, {"minor", "ara"}, {"major", "ana"}}};
+    return shownWord(bumpKind, kinds, language);
+}
+
+std::string VornReleaseLogRecord::localizedSection(VornLanguage language) const {
+    // The sections of a conventional changelog.
+    static constexpr std::array<std::pair<const char*, const char*>, 6> sections{
+        {{"Added", "Eklendi"},
+         {"Changed", "Değişti"},
+         {"Deprecated", "Kullanımdan Kalkacak"},
+         {"Removed", "Kaldırıldı"},
+         {"Fixed", "Düzeltildi"},
+         {"Security", "Güvenlik"}}};
+    return shownWord(section, sections, language);
 }
 
 std::vector<std::string> VornReleaseLogRecord::localizedDetails(VornLanguage language) const {

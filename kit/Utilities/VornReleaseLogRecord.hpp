@@ -40,6 +40,9 @@ struct VornReleaseLogRecord {
     // The language's own text, its fallback parent's, the English one, else the plain summary.
     std::string localizedSummary(VornLanguage language) const;
     std::vector<std::string> localizedDetails(VornLanguage language) const;
+    // The kind ("major") and section ("Added") in the language where they are the known words, else as they are.
+    std::string localizedBumpKind(VornLanguage language) const;
+    std::string localizedSection(VornLanguage language) const;
 
     bool operator==(const VornReleaseLogRecord&) const = default;
 };

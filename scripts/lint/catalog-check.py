@@ -16,6 +16,9 @@ Numbers follow one rule per language: Persian writes its own digits (0 to 9 stay
 name or address: "Office 365", "x86_64", "127.0.0.1"), every other language 0 to 9. A right-to-left translation
 never joins two values with a slash: each value is isolated, and "{0}/{1}" would read backwards; it says "of".
 
+A text that half of the catalogs or more leave as the English was left untranslated, unless KEPT_AS_WRITTEN names it:
+a product's own name, or a term or unit most languages take over as it is.
+
     scripts/lint/catalog-check.py [source root]
 """
 import functools
@@ -47,6 +50,17 @@ SYNTAX_NUMBERS = re.compile(r"\{\s*\d+|=\d+\s*\{")
 # Whole numbers below a million: CLDR's rules for them look at the last two or three digits and, for
 # thousands, at the rest.
 COUNTS = [*range(1000), *range(1000, 1_000_000, 1000)]
+# Texts most languages write as the English does, by design.
+KEPT_AS_WRITTEN = {
+    "AI": "the short name of the assistant's button, a term most languages take over",
+    "OK": "a button's word most languages take over",
+    "Premium": "a price tier's name",
+    "URL": "a term",
+    "you@example.com": "an example address",
+    "{0}+ GB RAM": "units",
+    "warning": "a state word of the activity tiles (kit/System/VornLiveActivityTile.hpp) that the extraction reads as "
+    "a text; it is shown nowhere",
+}
 
 
 def load_extractor():
@@ -255,6 +269,14 @@ def check(root):
                 problems.append(f"{code}: the translation of {key!r} has the placeholders {placeholders(value)}")
             if value and key in texts and (why := number_problem(code, key, value)):
                 problems.append(why)
+    own_catalogs = [t for code, t in catalogs.items() if code not in FALLBACK_PARENT]
+    for key in sorted(texts):
+        kept = sum(1 for t in own_catalogs if t.get(key) == key)
+        if own_catalogs and 2 * kept >= len(own_catalogs) and key not in KEPT_AS_WRITTEN:
+            problems.append(
+                f"{key!r} is left in English in {kept} of {len(own_catalogs)} catalogs; translate it, or name it in "
+                "KEPT_AS_WRITTEN if every language keeps it by design"
+            )
     for code, translations in catalogs.items():
         parent = catalogs.get(FALLBACK_PARENT.get(code), {})
         for key in sorted(texts):

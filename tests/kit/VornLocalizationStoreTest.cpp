@@ -336,9 +336,12 @@ TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
         }
         return text;
     };
+    // Without what the lookup sets into a right-to-left text: its marks, and the no-break space that keeps a
+    // figure to its unit.
     const auto withoutIsolates = [](std::string text) {
         for (const std::string mark : {"\u2068", "\u2069", "\u200F"})
             for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.erase(at, mark.size());
+        for (auto at = text.find("\u00A0"); at != std::string::npos; at = text.find("\u00A0")) text.replace(at, 2, " ");
         return text;
     };
     int checked = 0;
@@ -353,7 +356,7 @@ TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
             const auto looked = withoutIsolates(vorn::vornText(english, "", *language));
             ++checked;
             if (!vorn::PluralMessage::isPluralPattern(target)) {
-                EXPECT_EQ(looked, filled(target)) << file.path().filename() << ": " << entry.key();
+                EXPECT_EQ(looked, withoutIsolates(filled(target))) << file.path().filename() << ": " << entry.key();
                 continue;
             }
             EXPECT_EQ(looked, english) << file.path().filename() << ": " << entry.key();

@@ -56,4 +56,30 @@ TEST(VornNumberFormatTest, EachLanguageWritesEveryKindOfNumberByOneRule) {
     }
 }
 
+// What the user types into a field of numbers: the language's digits or 0 to 9, grouped as the language groups
+// them or not; anything else is no number.
+TEST(VornNumberFormatTest, ReadsATypedWholeNumberInEitherDigits) {
+    const auto& persian = VornNumberFormat::of(vorn::VornLanguage::fa);
+    const auto& german = VornNumberFormat::of(vorn::VornLanguage::de);
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"۱۲", 12},
+        {"12", 12},
+        {"۱٬۲۳۴", 1234},
+        {"1.234", 1234},
+        {" ۴۵ ", 45},
+        {"-۳", -3},
+        {"١٥", 15},
+        {"", std::nullopt},
+        {"۱۲a", std::nullopt},
+        {"--3", std::nullopt},
+        {"3-", std::nullopt},
+        {"1234567890123456", std::nullopt},
+    };
+    for (const auto& [typed, expected] : cases) {
+        EXPECT_EQ(persian.parsedInteger(typed), expected) << typed;
+        EXPECT_EQ(german.parsedInteger(typed), expected) << typed;
+    }
+    EXPECT_EQ(persian.parsedInteger(persian.integer(98765)), 98765);
+}
+
 }  // namespace

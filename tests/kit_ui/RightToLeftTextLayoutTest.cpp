@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Cloud/VornAISettingsTexts.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -63,7 +64,7 @@ TEST(RightToLeftTextLayoutTest, LatinRunsKeepTheirOrderAndSentencesReadFromTheRi
         {"Linked ~/.local/bin/vornkavo to /opt/vorn/bin/vornkavo", {"~/.local/bin/vornkavo", "/opt/vorn/bin/vornkavo"}},
         {"Sprandel is not running on 127.0.0.1:47891. Open Sprandel to delegate external web lookups.",
          {"Sprandel", "127.0.0.1:47891"}},
-        {"8+ GB RAM", {"8+ GB RAM"}},
+        {"8+ GB RAM", {"8+\u00A0GB RAM"}},
         {"Back (Ctrl+[)", {"Ctrl+["}},
         {"Close Split View (Shift+Ctrl+Backslash)", {"Shift+Ctrl+Backslash"}},
         {"Settings (Ctrl+,)", {"Ctrl+,"}},
@@ -157,6 +158,60 @@ TEST(RightToLeftTextLayoutTest, LanguageNamesReadWholeInEitherListDirection) {
         const int right = std::max(layout.x(open), layout.x(close));
         EXPECT_GT(layout.x(second), left);
         EXPECT_LT(layout.x(second), right);
+    }
+}
+
+// The model catalog's status line opens with its Latin version, yet reads from the right: the version first, then
+// each count beside its own words.
+TEST(RightToLeftTextLayoutTest, ALineThatOpensWithAVersionReadsFromTheRight) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    const std::string version = "2025.06-bundled";
+    for (L language : {L::ar, L::fa, L::he}) {
+        const auto text = vorn::VornAISettingsTexts::catalogStatus(version, 7, 0, language);
+        SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+        const Layout layout(text);
+        EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+        const auto start = text.find(version);
+        ASSERT_NE(start, std::string::npos);
+        const auto counts = vorn::vornCountText("{0} models · {1} local installed", "", {7, 0}, language);
+        const auto rest = text.find(counts);
+        ASSERT_NE(rest, std::string::npos);
+        // The counts' own order is the one their translation lays out alone.
+        const Layout alone(counts);
+        const auto inside = letters(counts, 0, counts.size());
+        for (std::size_t i = 1; i < inside.size(); ++i)
+            EXPECT_EQ(layout.x(rest + inside[i - 1]) < layout.x(rest + inside[i]),
+                      alone.x(inside[i - 1]) < alone.x(inside[i]))
+                << "byte " << inside[i] << " of the counts";
+        for (const auto at : inside) EXPECT_LT(layout.x(rest + at), layout.x(start)) << "byte " << at;
+    }
+}
+
+// Where the header's tooltip wraps, "(0% CPU)" stays on one line: broken inside its isolate, its halves would be
+// drawn apart from the right.
+TEST(RightToLeftTextLayoutTest, AFigureStaysOnTheLineOfItsUnit) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    for (L language : {L::ar, L::he}) {
+        const auto text = vorn::vornCountText(
+            "{0} active in memory, {1} sleeping (0% CPU). Click to sleep inactive services.", "", {2, 7}, language);
+        SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+        const auto zero = text.find("0%");
+        const auto unit = text.find("CPU");
+        ASSERT_NE(zero, std::string::npos);
+        ASSERT_NE(unit, std::string::npos);
+        Layout layout(text);
+        pango_layout_set_wrap(layout.layout.get(), PANGO_WRAP_WORD);
+        for (int width = 100; width <= 400; width += 4) {
+            pango_layout_set_width(layout.layout.get(), width * PANGO_SCALE);
+            int zeroLine = 0, unitLine = 0, x = 0;
+            pango_layout_index_to_line_x(layout.layout.get(), static_cast<int>(zero), 0, &zeroLine, &x);
+            pango_layout_index_to_line_x(layout.layout.get(), static_cast<int>(unit), 0, &unitLine, &x);
+            EXPECT_EQ(zeroLine, unitLine) << "at " << width << " px";
+        }
     }
 }
 

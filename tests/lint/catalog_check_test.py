@@ -203,6 +203,8 @@ class CatalogCheckTest(unittest.TestCase):
             (lambda c: c["pt-BR"]["strings"].pop("Mute"), "pt-PT: no translation of 'Mute'"),
             (lambda c: c["pt-PT"]["strings"].update(Mute="pt-BR:Mute"), "pt-PT: 'Mute' repeats pt-BR"),
             (lambda c: c.pop("ar"), "ar: no catalog resources/localization/ar.json"),
+            (lambda c: (c["de"]["strings"].update(Mute="Mute"), c["ar"]["strings"].update(Mute="Mute")),
+             "'Mute' is left in English in 2 of 4 catalogs"),
         ]
         for mutate, expected in cases:
             with self.subTest(expected=expected):

@@ -10,6 +10,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
@@ -400,7 +401,7 @@ TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {
     EXPECT_FALSE(bar().splitToggle().get_visible());
 }
 
-TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInEnglishAndTurkish) {
+TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInSixLanguages) {
     a.name = "Slack Workspace With A Long Name";
     a.keepAwake = true;
     a.isMuted = true;
@@ -412,9 +413,15 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInEnglishAndTurkish
         notify(i % 2 ? a.id : b.id, "Message " + std::to_string(i), "A longer body text that wraps onto the next line",
                "tag" + std::to_string(i));
     vm->toggleDoNotDisturb(true);
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+    for (const VornLanguage language :
+         {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {
         vm->settingsEditing().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+        // The assistant's button says "AI" in the language's own word where it has one.
+        EXPECT_TRUE(containsLabel(header().aiButton(), vornText("AI", "AI", language))) << language.rawValue();
+        EXPECT_EQ(containsLabel(header().aiButton(), "AI"),
+                  language == VornLanguage::en || language == VornLanguage::tr)
+            << language.rawValue();
         const auto name = "vornkavo-header-" + std::string(language.rawValue()) + ".png";
         writeScreenshot(*root, artefactsDirectory() / name);
         // Nothing in the header is cut: every control gets at least its natural width.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
 #include <gtkmm/window.h>
+
+#include <set>
+#include <string>
 
 #include "app/App/KavoTrayPopoverWindow.hpp"
 #include "app/Views/KavoTrayAlertRow.hpp"
@@ -10,6 +14,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -71,6 +76,42 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     EXPECT_TRUE(containsLabel(*view, "SON B\u0130LD\u0130R\u0130MLER"));
     EXPECT_TRUE(containsLabel(*view, "1/3 aktif"));
     EXPECT_TRUE(containsLabel(*view, "\u00C7\u0131k"));
+}
+
+// The faces a label draws its text with.
+std::set<std::string> fontFamilies(Gtk::Label& label) {
+    std::set<std::string> out;
+    PangoLayout* layout = label.get_layout()->gobj();
+    for (GSList* run = pango_layout_get_line_readonly(layout, 0)->runs; run; run = run->next) {
+        PangoFontDescription* description =
+            pango_font_describe(static_cast<PangoGlyphItem*>(run->data)->item->analysis.font);
+        out.insert(pango_font_description_get_family(description));
+        pango_font_description_free(description);
+    }
+    return out;
+}
+
+// The services' counter in Arabic and Persian: its words in the face of the popover's other words, not in a
+// monospace face that spaces their joined letters apart.
+TEST_F(KavoMenuBarPopoverViewTest, TheCounterKeepsItsWordsInTheTextFace) {
+    Gtk::Window probe;
+    Gtk::Label monospace("CPU");
+    monospace.add_css_class("vorn-monospace");
+    probe.set_child(monospace);
+    probe.present();
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(probe, 2)));
+    const auto monospaceFaces = fontFamilies(monospace);
+    probe.close();
+    for (const VornLanguage language : {VornLanguage::ar, VornLanguage::fa}) {
+        vm->settingsEditing().setLanguage(language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 4)));
+        auto* counter =
+            findWidget<Gtk::Label>(*view, [](Gtk::Label& l) { return l.has_css_class("kavo-tray-counter"); });
+        ASSERT_NE(counter, nullptr);
+        SCOPED_TRACE(counter->get_text());
+        for (const auto& family : fontFamilies(*counter)) EXPECT_FALSE(monospaceFaces.contains(family)) << family;
+        writeScreenshot(*view, artefactsDirectory() / ("tray-popover-" + std::string(language.rawValue()) + ".png"));
+    }
 }
 
 TEST_F(KavoMenuBarPopoverViewTest, DoNotDisturbFlipsOnAClickAndASnoozeShowsItsEnd) {

@@ -248,18 +248,23 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
 // under the field while Add stays in view.
 TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWithTheFormOpen) {
     auto& sheet = present();
-    for (const VornLanguage language :
-         {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi, VornLanguage::ar}) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi,
+                                        VornLanguage::ar, VornLanguage::fa, VornLanguage::fr}) {
         SCOPED_TRACE(language.rawValue());
         vm->settingsEditing().setLanguage(language);
         auto* custom = buttonNamed(sheet, vornText("Custom", "\u00D6zel", language));
         ASSERT_NE(custom, nullptr);
         click(*custom);
         if (language == VornLanguage::en) click(*buttonNamed(sheet, "Custom Web Service"));
+        // The custom template's name and the identities in the language, their product names kept.
+        EXPECT_TRUE(iterateMainContextUntil(
+            [&] { return findLabel(sheet, vornText("Custom Web Service", "", language)) != nullptr; }));
         EXPECT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(*custom); }));
 
         // Down the form to the browser identities, as the user scrolls there.
-        for (const char* identity : {"Safari Desktop (Recommended)", "Chrome Desktop"}) {
+        for (const char* english : {"Safari Desktop (Recommended)", "Chrome Desktop"}) {
+            const auto identity = vornText(english, "", language);
+            EXPECT_TRUE(language == VornLanguage::en || identity.find("Recommended") == std::string::npos) << identity;
             auto* label = findLabel(sheet, identity);
             ASSERT_NE(label, nullptr) << identity;
             auto* segment = label->get_ancestor(GTK_TYPE_TOGGLE_BUTTON);

@@ -15,6 +15,7 @@
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "ui/SettingsSheetServices.hpp"
@@ -221,7 +222,7 @@ TEST_F(KavoSettingsSheetTest, TheMemoryFiguresAreSampledOnlyWhileTheirSectionSho
 TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
     open();
     show(KavoSettingsTab::languageCLI);
-    EXPECT_TRUE(showsLabel(*sheet, KavoSettingsLanguageCLITab::commandExamples));
+    EXPECT_TRUE(showsLabel(*sheet, KavoSettingsLanguageCLITab::commandExamples(VornLanguage::en)));
     vm->settingsEditing().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(*sheet, "VornKavo Ayarları"));
     EXPECT_TRUE(controlNamed<Gtk::Button>(*sheet, "Genel & Uyutma"));
@@ -229,8 +230,45 @@ TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
     EXPECT_EQ(languagePreference->chosen.back(), VornLanguageSelection::explicitLanguage(VornLanguage::tr));
 }
 
-TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInEnglishTurkishAndArabic) {
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar}) {
+// Every number the settings show is in the language's digits: the fields of numbers, which read back what the user
+// types in either digits, and the badges of the dock's preview.
+TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) {
+    vm->settingsEditing().setLanguage(VornLanguage::fa);
+    open();
+    const auto written = [](const std::string& text) {
+        return !text.empty() && text.find_first_of("0123456789") == std::string::npos;
+    };
+    int fields = 0;
+    for (const auto tab : {KavoSettingsTab::general, KavoSettingsTab::aiAgent, KavoSettingsTab::privacy}) {
+        sheet->select(tab);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 2)));
+        findWidget<Gtk::SpinButton>(*sheet, [&](Gtk::SpinButton& spin) {
+            ++fields;
+            EXPECT_TRUE(written(spin.get_text())) << spin.get_text();
+            return false;
+        });
+    }
+    EXPECT_GE(fields, 2);
+    int badges = 0;
+    findWidget<Gtk::Label>(*sheet, [&](Gtk::Label& label) {
+        if (!label.has_css_class("kavo-preview-badge")) return false;
+        ++badges;
+        EXPECT_TRUE(written(label.get_text())) << label.get_text();
+        return false;
+    });
+    EXPECT_GE(badges, 1);
+    auto* feedItems =
+        controlNamed<Gtk::SpinButton>(*sheet, vornText("Keep at most this many feed items:", "", VornLanguage::fa));
+    ASSERT_NE(feedItems, nullptr);
+    feedItems->set_text("۶۰۰");
+    feedItems->update();
+    EXPECT_EQ(savedSettings().maxFeedItems, 600);
+    EXPECT_EQ(feedItems->get_text(), "۶۰۰");
+}
+
+TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInSixLanguages) {
+    for (const VornLanguage language :
+         {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {
         vm->settingsEditing().setLanguage(language);
         auto& settingsSheet = open();
         VornLayoutDirection::apply(settingsSheet, language);

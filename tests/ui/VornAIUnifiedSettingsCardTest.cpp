@@ -25,6 +25,7 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/SignedOutCreditsAccount.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -292,7 +293,7 @@ TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheI
 }
 
 // In every language the card keeps to the width it is given, and the model in use shows whole under its
-// section's titles, however long the word for "Active" is there.
+// section's titles, however long the word for "Active" is there, as does each quick pick's model.
 TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage) {
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
     auto& card = makeCard(std::nullopt);
@@ -315,18 +316,34 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage
         EXPECT_GE(bounds.origin.x, 0);
         EXPECT_LE(bounds.origin.x + bounds.size.width, static_cast<float>(card.get_width()));
         EXPECT_LE(card.get_width(), 640 + 1) << "the card fits the width it is given";
-        if (language == VornLanguage::ru)
-            test::writeScreenshot(*window.get_child(), test::artefactsDirectory() / "ai-settings-card-active-ru.png");
+        // Nor is the name of a quick pick's model cut.
+        const auto* cut = test::findWidget<Gtk::Label>(card, [](Gtk::Label& label) {
+            return label.has_css_class("vorn-quick-pick-model") && label.get_layout()->is_ellipsized();
+        });
+        EXPECT_EQ(cut, nullptr) << (cut ? cut->get_text().raw() : "");
+        if (language == VornLanguage::ru || language == VornLanguage::ar || language == VornLanguage::fa ||
+            language == VornLanguage::fr)
+            test::writeScreenshot(
+                *window.get_child(),
+                test::artefactsDirectory() / fmt::format("ai-settings-card-active-{}.png", language.rawValue()));
     }
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
 }
 
-// Pictures of the card in each provider's state, in English and Turkish, for a person to look at.
-TEST_F(VornAIUnifiedSettingsCardTest, PicturesOfEveryProviderInEnglishAndTurkish) {
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+// Pictures of the card in each provider's state, in English, Turkish and Russian, for a person to look at; the
+// router's long name in the list of all models shows whole beside its badge.
+TEST_F(VornAIUnifiedSettingsCardTest, PicturesOfEveryProviderInThreeLanguages) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ru}) {
         auto& card = makeCard(language);
         waitForCatalog(card);
         open(card, Section::allModels, card.allModelsCard());
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 4)));
+        const auto* router = test::findWidget<Gtk::Label>(card, [](Gtk::Label& label) {
+            return label.has_css_class("vorn-model-name") && label.get_mapped() &&
+                   label.get_text().raw().starts_with("Quillmere Auto");
+        });
+        ASSERT_NE(router, nullptr) << language.rawValue();
+        EXPECT_FALSE(const_cast<Gtk::Label*>(router)->get_layout()->is_ellipsized()) << router->get_text().raw();
         open(card, Section::ownKey, card.ownKeyCard());
         open(card, Section::advanced, card.advancedCard());
         for (const VornAIProvider provider :

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,7 +258,47 @@ TEST_F(VornCreditsViewsTest, TheCardsAccountSectionShowsTheBalanceAndTheLimitsOn
 
 // Pictures of the pill, the wallet and the card's account section, signed out and signed in, in
 // English and Turkish, for a person to look at.
-TEST_F(VornCreditsViewsTest, PicturesInEnglishAndTurkish) {
+// The families of the faces a label draws its text with, by the byte each run starts at.
+std::vector<std::pair<int, std::string>> fontFamilies(const Gtk::Label& label) {
+    std::vector<std::pair<int, std::string>> out;
+    PangoLayout* layout = const_cast<Gtk::Label&>(label).get_layout()->gobj();
+    for (GSList* run = pango_layout_get_line_readonly(layout, 0)->runs; run; run = run->next) {
+        auto* item = static_cast<PangoGlyphItem*>(run->data)->item;
+        PangoFontDescription* description = pango_font_describe(item->analysis.font);
+        out.emplace_back(item->offset, pango_font_description_get_family(description));
+        pango_font_description_free(description);
+    }
+    return out;
+}
+
+// The pill's rounded face draws figures and Latin letters; Cyrillic letters, which it draws in their cursive forms,
+// come in the system's upright face.
+TEST_F(VornCreditsViewsTest, ThePillDrawsCyrillicLettersUpright) {
+    signIn();
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::ru, VornLanguage::uk}) {
+        auto& pill = showPill(language);
+        auto& native = dynamic_cast<Gtk::Widget&>(*pill.get_native());
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(native, 2)));
+        const std::string text = pill.label().get_text();
+        SCOPED_TRACE(text);
+        const auto families = fontFamilies(pill.label());
+        ASSERT_FALSE(families.empty());
+        EXPECT_EQ(families.front().second, "Comfortaa") << "the figures";
+        // The first letter: Latin, or the lead byte of a Cyrillic one.
+        const auto letter = static_cast<std::size_t>(
+            std::find_if(
+                text.begin(), text.end(),
+                [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '\xD0' || c == '\xD1'; }) -
+            text.begin());
+        ASSERT_LT(letter, text.size());
+        std::string familyOfTheLetters;
+        for (const auto& [offset, family] : families)
+            if (offset <= static_cast<int>(letter)) familyOfTheLetters = family;
+        EXPECT_EQ(familyOfTheLetters == "Comfortaa", language == VornLanguage::en) << familyOfTheLetters;
+    }
+}
+
+TEST_F(VornCreditsViewsTest, PicturesInFourLanguages) {
     gateway.profile["held_micros"] = 300'000;
     gateway.profile["current_app_budget"] = {
         {"app", "VornKavo"},          {"daily_limit_credits", 10}, {"monthly_limit_credits", 200},
@@ -273,7 +314,7 @@ TEST_F(VornCreditsViewsTest, PicturesInEnglishAndTurkish) {
     for (const bool signedIn : {false, true}) {
         if (signedIn) signIn();
         const char* state = signedIn ? "connected" : "signed-out";
-        for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr}) {
+        for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ru, VornLanguage::ar}) {
             const std::string suffix = fmt::format("{}-{}.png", state, language.rawValue());
             auto& pill = showPill(language);
             shot(*pill.get_parent(), "credits-pill-" + suffix);

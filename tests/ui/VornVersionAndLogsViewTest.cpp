@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <gdkmm/clipboard.h>
+#include <gtkmm/label.h>
 #include <gtkmm/togglebutton.h>
 #include <gtkmm/window.h>
 
@@ -11,8 +12,12 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornVersionAndLogsView.hpp"
+#include "kit/Localization/VornNumberFormat.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -110,20 +115,36 @@ TEST_F(VornVersionAndLogsViewTest, OnlyTheStandaloneFormHasAHeaderAndClosesOnEsc
     EXPECT_EQ(closed, 2);
 }
 
-TEST_F(VornVersionAndLogsViewTest, PicturesInEnglishTurkishAndArabic) {
-    for (const VornLanguage language : {L::en, L::tr, L::ar}) {
+// The chips, the release's tags and the title in the language, the build number in its digits, and nothing cut.
+TEST_F(VornVersionAndLogsViewTest, PicturesInSixLanguages) {
+    VornReleaseLogRecord release;
+    release.timestamp = "2026-12-13T12:00:00Z";
+    release.app = "VornKavo";
+    release.bumpKind = "major";
+    release.section = "Added";
+    release.summary = "First Linux release of VornKavo.";
+    for (const VornLanguage language : {L::en, L::tr, L::ar, L::fa, L::ru, L::fr}) {
         Gtk::Window shown;
         shown.add_css_class("vorn-window");
         shown.set_default_size(593, 640);
         auto* view = Gtk::make_managed<VornVersionAndLogsView>("VornKavo", VornAppVersion{"1.4.2", "142"}, logger,
                                                                VornProductPalette::deepCyan, language,
-                                                               std::vector<VornReleaseLogRecord>{}, [] {});
+                                                               std::vector<VornReleaseLogRecord>{release}, [] {});
         VornLayoutDirection::apply(*view, language);
         shown.set_child(*view);
         shown.present();
         ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(shown, 6)));
         // The content fits the width it is given: nothing is pushed past the edge.
         EXPECT_LE(shown.get_width(), 593 + 1) << language.rawValue();
+        const auto build = VornTextLine(language).text(vornText("Build", "Derleme", language)).colon().str();
+        EXPECT_TRUE(test::containsLabel(*view, build)) << build;
+        EXPECT_TRUE(test::containsLabel(*view, "#" + VornNumberFormat::of(language).figures("142")));
+        EXPECT_TRUE(language == L::en || !test::containsLabel(*view, "Build:")) << language.rawValue();
+        const bool ellipsized = test::findWidget<Gtk::Label>(*view, [](Gtk::Label& label) {
+                                    return label.get_mapped() && label.get_layout()->is_ellipsized() &&
+                                           label.has_css_class("vorn-logs-file-name");
+                                }) != nullptr;
+        EXPECT_FALSE(ellipsized) << "the log file's name is cut in " << language.rawValue();
         test::writeScreenshot(
             *view, test::artefactsDirectory() / ("version-and-logs-" + std::string(language.rawValue()) + ".png"));
         shown.close();
