@@ -1,6 +1,7 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <adwaita.h>
 #include <gio/gio.h>
@@ -214,16 +215,19 @@ void VornKavoAppDelegate::tearDown() {
     clock_.reset();
 }
 
-// The program ends once the dialog is closed: what the store was given is written first.
+// The program ends once the dialog is closed, or once a quit is asked for meanwhile (terminateNow): what
+// the store was given is written first.
 void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable& library,
                                               std::function<void()> closed) {
+    unusableLibraryTold_ = [this, closed = std::move(closed)] {
+        if (store_) (void)store_->flush();
+        closed();
+    };
     auto* window = windowController_ ? windowController_->window() : nullptr;
     const auto language = viewModel_ ? viewModel_->language().get() : VornLanguage::current();
     KavoMissingLibraryDialog::present(KavoMissingLibraryDialog::unusable(library, language),
-                                      window ? GTK_WINDOW(window->gobj()) : nullptr,
-                                      [this, closed = std::move(closed)] {
-                                          if (store_) (void)store_->flush();
-                                          closed();
+                                      window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
+                                          if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
                                       });
 }
 
@@ -464,6 +468,9 @@ void VornKavoAppDelegate::terminateWithoutAsking() {
 
 void VornKavoAppDelegate::terminateNow() {
     terminating_ = true;
+    // While an unusable library is told of, the program ends as soon as this returns; told first, so that a
+    // call into that library below ends it at once rather than wait for the dialog.
+    if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
     if (hotkeyManager_) hotkeyManager_->unregisterAll();
     summonHotkeyID_.reset();
     viewModel_->prepareForTermination();

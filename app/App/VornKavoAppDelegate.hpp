@@ -132,6 +132,8 @@ private:
     // The question asked when quitting would cancel downloads, while it is up.
     std::unique_ptr<KavoQuestionDialog> quitQuestion_;
     bool terminating_ = false;
+    // Set while the dialog of an unusable library is up: ends the program once the event loop gets back to it.
+    std::function<void()> unusableLibraryTold_;
 };
 
 }  // namespace vorn

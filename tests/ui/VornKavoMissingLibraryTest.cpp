@@ -22,10 +22,10 @@ namespace {
 #ifdef VORN_LAZY_BINDING
 
 // `caller` ("main", "worker" or none) is the thread that calls into the launch program's library once the
-// window has mapped.
+// window has mapped; `ending` "terminate" sends the program SIGTERM while the dialog is up, instead of closing it.
 ProgramRun runWithDesktopLanguage(const std::filesystem::path& program, const std::string& name,
                                   const TemporaryDirectory& home, const std::string& language,
-                                  const std::string& caller = {},
+                                  const std::string& caller = {}, const std::string& ending = {},
                                   std::vector<std::pair<std::string, std::string>> environment = {}) {
     const auto screenshot = artefactsDirectory() / (name + "-" + language + ".png");
     std::filesystem::create_directories(screenshot.parent_path());
@@ -33,7 +33,7 @@ ProgramRun runWithDesktopLanguage(const std::filesystem::path& program, const st
                                            {"XDG_CONFIG_HOME", (home / "config").string()},
                                            {"XDG_DATA_HOME", (home / "data").string()},
                                            {"XDG_CACHE_HOME", (home / "cache").string()}});
-    return runProgram({program.string(), screenshot.string(), caller}, environment);
+    return runProgram({program.string(), screenshot.string(), caller, ending}, environment);
 }
 
 // The dialog speaks the desktop's language and names the library; closing it ends the program.
@@ -57,7 +57,7 @@ TEST(VornKavoMissingLibrary, ADialogNamesTheLibraryBeforeTheWindowAndTheProgramE
 // and the program ends with the loader's status, not by an abort: whether one of the library's own libraries is
 // missing (found when the libraries are loaded after the first frame, before any page) or it lacks the function
 // called, and whether the main thread or a worker calls into it first. A worker that calls first waits for the
-// main thread's dialog.
+// main thread's dialog. Asked to end while the dialog is up, as at the session's end, it ends the same way.
 TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTheWindow) {
     const TemporaryDirectory copiedAsLibcurl;
     std::filesystem::copy_file(builtLibrary("lazy-hollow/libvornlazyhollow.so"),
@@ -66,21 +66,25 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
         std::string name;
         const char* program;
         std::string caller;
+        std::string ending;
         std::string soname;
         // What the loader's reason names.
         std::string wrong;
         std::vector<std::pair<std::string, std::string>> environment;
     } cases[] = {
-        {"unloadable-library", "vorn_broken_library_launch", "", "libvornlazybroken.so", "libvornlazymissing.so"},
-        {"unloadable-library-worker", "vorn_broken_library_launch", "worker", "libvornlazybroken.so",
+        {"unloadable-library", "vorn_broken_library_launch", "", "", "libvornlazybroken.so", "libvornlazymissing.so"},
+        {"unloadable-library-worker", "vorn_broken_library_launch", "worker", "", "libvornlazybroken.so",
          "libvornlazymissing.so"},
-        {"library-without-function", "vorn_hollow_library_launch", "main", "libvornlazyhollow.so",
+        {"library-without-function", "vorn_hollow_library_launch", "main", "", "libvornlazyhollow.so",
          "lazy_hollow_answer"},
-        {"library-without-function-worker", "vorn_hollow_library_launch", "worker", "libvornlazyhollow.so",
+        {"library-without-function-worker", "vorn_hollow_library_launch", "worker", "", "libvornlazyhollow.so",
          "lazy_hollow_answer"},
+        {"library-without-function-at-session-end", "vorn_hollow_library_launch", "worker", "terminate",
+         "libvornlazyhollow.so", "lazy_hollow_answer"},
         // Another library in libcurl's place, which the main thread calls first after the first frame.
         {"other-library-as-libcurl",
          "vorn_hollow_library_launch",
+         "",
          "",
          "libcurl.so.4",
          "curl_",
@@ -92,7 +96,7 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
         const PrivateSessionBus bus;
         ASSERT_TRUE(bus.ok());
         const auto run = runWithDesktopLanguage(builtProgram(tried.program), tried.name, home, "de", tried.caller,
-                                                tried.environment);
+                                                tried.ending, tried.environment);
         EXPECT_EQ(run.exitStatus, KavoMissingLibraryDialog::exitStatus) << "not ended with the loader's status";
         const auto texts = KavoMissingLibraryDialog::unusable({tried.soname, tried.wrong}, VornLanguage::de);
         // Heading, then the body: what is wrong, what to do, and the loader's reason, which names the missing

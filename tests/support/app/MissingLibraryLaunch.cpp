@@ -3,10 +3,13 @@
 // function of it. With the second argument "worker" or "main", that thread calls the function once the window
 // has mapped. Each message dialog the program shows is read once it has drawn: the texts of its labels are
 // printed, one a line, its picture is written to the PNG file the first argument names (if any), and it is
-// closed, as a person would close it.
+// closed, as a person would close it, or with the third argument "terminate", left up while the program is
+// sent SIGTERM, as at the session's end.
 #include <adwaita.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +25,7 @@ namespace {
 
 const char* screenshotFile = nullptr;
 std::string caller;
+bool terminate = false;
 
 void printLabels(GtkWidget* widget) {
     if (GTK_IS_LABEL(widget)) std::printf("%s\n", gtk_label_get_text(GTK_LABEL(widget)));
@@ -59,7 +63,10 @@ gboolean afterFrame(GtkWidget* window, GdkFrameClock*, gpointer frames) {
     delete static_cast<int*>(frames);
     printLabels(window);
     std::fflush(stdout);
-    gtk_window_close(GTK_WINDOW(window));
+    if (terminate)
+        kill(getpid(), SIGTERM);
+    else
+        gtk_window_close(GTK_WINDOW(window));
     return G_SOURCE_REMOVE;
 }
 
@@ -87,6 +94,7 @@ void windowsChanged(GListModel* windows, guint position, guint, guint added, gpo
 int main(int argc, char** argv) {
     if (argc > 1) screenshotFile = argv[1];
     if (argc > 2) caller = argv[2];
+    terminate = argc > 3 && std::string(argv[3]) == "terminate";
     g_signal_connect(gtk_window_get_toplevels(), "items-changed", G_CALLBACK(windowsChanged), nullptr);
     char* arguments[] = {argv[0], nullptr};
     return vorn::VornKavoMain::main(1, arguments);
