@@ -20,36 +20,47 @@ void forget(gpointer closed, GClosure*) noexcept { delete static_cast<std::funct
 
 }  // namespace
 
-std::string KavoMissingLibraryDialog::heading(VornLanguage language) {
-    return vornText("VornKavo cannot start", "VornKavo başlatılamıyor", language);
-}
-
-std::string KavoMissingLibraryDialog::body(const std::vector<std::string>& sonames, VornLanguage language) {
+KavoMissingLibraryDialog::Texts KavoMissingLibraryDialog::missing(const std::vector<std::string>& sonames,
+                                                                  VornLanguage language) {
     std::string names;
     for (const auto& soname : sonames) names += (names.empty() ? "" : ", ") + soname;
-    return vornText("Missing: " + names, "Eksik: " + names, language) + "\n\n" +
-           vornText("Install what is missing with the system's package manager, then start VornKavo again.",
-                    "Eksik olanı sistemin paket yöneticisiyle kurun, ardından VornKavo'yu yeniden başlatın.", language);
+    return {vornText("VornKavo cannot start", "VornKavo başlatılamıyor", language),
+            vornText("Missing: " + names, "Eksik: " + names, language) + "\n\n" +
+                vornText("Install what is missing with the system's package manager, then start VornKavo again.",
+                         "Eksik olanı sistemin paket yöneticisiyle kurun, ardından VornKavo'yu yeniden başlatın.",
+                         language),
+            vornText("Quit", "Çık", language)};
 }
 
-void KavoMissingLibraryDialog::present(const std::vector<std::string>& sonames, VornLanguage language,
-                                       GtkWindow* parent, std::function<void()> closed) {
-    const auto title = heading(language);
-    const auto text = body(sonames, language);
-    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
-    VornAppLogger::shared("VornKavo").error(title + ": " + text, "lifecycle");
+// The loader's reason, last, names what is wrong with the library: the library it needs, or the function it lacks.
+KavoMissingLibraryDialog::Texts KavoMissingLibraryDialog::unusable(const VornLazyLibraries::Unusable& library,
+                                                                   VornLanguage language) {
+    const auto& soname = library.soname;
+    return {
+        vornText("VornKavo cannot continue", "VornKavo devam edemiyor", language),
+        vornText("Found, but cannot be loaded: " + soname, "Bulundu ama yüklenemiyor: " + soname, language) + "\n\n" +
+            vornText("Reinstall the library with the system's package manager, then start VornKavo again.",
+                     "Kütüphaneyi sistemin paket yöneticisiyle yeniden kurun, ardından VornKavo'yu yeniden başlatın.",
+                     language) +
+            "\n\n" + library.reason,
+        vornText("Quit", "Çık", language)};
+}
 
-    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(parent, title.c_str(), text.c_str()));
-    adw_message_dialog_add_response(dialog, quitResponse, vornText("Quit", "Çık", language).c_str());
+void KavoMissingLibraryDialog::present(const Texts& texts, GtkWindow* parent, std::function<void()> closed) {
+    std::fprintf(stderr, "%s\n%s\n", texts.heading.c_str(), texts.body.c_str());
+    VornAppLogger::shared("VornKavo").error(texts.heading + ": " + texts.body, "lifecycle");
+
+    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(parent, texts.heading.c_str(), texts.body.c_str()));
+    adw_message_dialog_add_response(dialog, quitResponse, texts.quit.c_str());
     adw_message_dialog_set_close_response(dialog, quitResponse);
     g_signal_connect_data(dialog, "response", G_CALLBACK((ExceptionBarrier::guarded<"missing-library", &answered>)),
                           new std::function<void()>(std::move(closed)), forget, GConnectFlags{});
     gtk_window_present(GTK_WINDOW(dialog));
 }
 
-void KavoMissingLibraryDialog::show(const std::vector<std::string>& sonames, VornLanguage language) {
+void KavoMissingLibraryDialog::show(const Texts& texts) {
     bool closed = false;
-    present(sonames, language, nullptr, [&closed] { closed = true; });
+    present(texts, nullptr, [&closed] { closed = true; });
     while (!closed) g_main_context_iteration(nullptr, TRUE);
 }
 

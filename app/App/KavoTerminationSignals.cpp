@@ -14,11 +14,16 @@ gboolean quitRequested(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+bool ignoredAtStart(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 KavoTerminationSignals::KavoTerminationSignals(std::function<void()> quit) : quit_(std::move(quit)) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sources_.push_back(g_unix_signal_add(signal, quitRequested, &quit_));
+        if (!ignoredAtStart(signal)) sources_.push_back(g_unix_signal_add(signal, quitRequested, &quit_));
 }
 
 KavoTerminationSignals::~KavoTerminationSignals() {

@@ -1,6 +1,7 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <adwaita.h>
 #include <gio/gio.h>
@@ -100,6 +101,11 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     frameBufferHeap_ = std::make_unique<KavoFrameBufferHeap>();
     heapTrim_ = std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_);
 #endif
+    // A lazily bound library that cannot be used is told of over the window, whichever thread calls it.
+    VornLazyLibraries::tellWhenUnusable(
+        [this](const VornLazyLibraries::Unusable& library, std::function<void()> closed) {
+            tellUnusableLibrary(library, std::move(closed));
+        });
     // Until the web engine starts after the first frame, a worker's first call into a lazily bound
     // library (a favicon's or the account's HTTP request, the keyring) waits for it rather than
     // load the library beside the window being built.
@@ -163,7 +169,9 @@ VornKavoAppDelegate::~VornKavoAppDelegate() { tearDown(); }
 void VornKavoAppDelegate::tearDown() {
     // Work in flight on the workers is cancelled and joined first: its results would land in the
     // parts below, and a file it writes must be written before the store's last flush. A worker
-    // still waiting to load a library goes on, to see its cancellation.
+    // still waiting to load a library goes on, to see its cancellation; one that finds its library
+    // unusable ends the program at once, since there is no window left to tell of it over.
+    VornLazyLibraries::tellWhenUnusable(nullptr);
     VornLazyLibraries::letOtherThreadsLoad();
     BackgroundWork::stopAll();
     // A browser sign-in's callback port takes input from outside and answers into the account; it
@@ -205,6 +213,22 @@ void VornKavoAppDelegate::tearDown() {
     activation_.reset();
     scheduler_.reset();
     clock_.reset();
+}
+
+// The program ends once the dialog is closed, or once a quit is asked for meanwhile (terminateNow): what
+// the store was given is written first.
+void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable& library,
+                                              std::function<void()> closed) {
+    unusableLibraryTold_ = [this, closed = std::move(closed)] {
+        if (store_) (void)store_->flush();
+        closed();
+    };
+    auto* window = windowController_ ? windowController_->window() : nullptr;
+    const auto language = viewModel_ ? viewModel_->language().get() : VornLanguage::current();
+    KavoMissingLibraryDialog::present(KavoMissingLibraryDialog::unusable(library, language),
+                                      window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
+                                          if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
+                                      });
 }
 
 KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
@@ -258,17 +282,10 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
 
 void VornKavoAppDelegate::startWebEngine() {
     // The libraries bound at first use are loaded now, ahead of the first page, keyring or HTTP call,
-    // and libcurl is set up here on the main thread rather than by a worker's first transfer.
-    if (auto failed = VornLazyLibraries::loadAll(); !failed.empty()) {
-        // Found before the window was built, but not loaded: one of their own libraries is missing.
-        auto* window = windowController_ ? windowController_->window() : nullptr;
-        KavoMissingLibraryDialog::present(failed, viewModel_->language().get(),
-                                          window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
-                                              exitStatus_ = KavoMissingLibraryDialog::exitStatus;
-                                              terminateNow();
-                                          });
-        return;
-    }
+    // and libcurl is set up here on the main thread rather than by a worker's first transfer. One found
+    // before the window was built that cannot be loaded (one of its own libraries is missing) is told of
+    // here, and the program ends.
+    VornLazyLibraries::loadAll();
     // The selected page's load starts first; the others wait until it has painted.
     webPool_->releasePageLoads();
     (void)CurlSupport::ensureGlobalInit();
@@ -451,6 +468,9 @@ void VornKavoAppDelegate::terminateWithoutAsking() {
 
 void VornKavoAppDelegate::terminateNow() {
     terminating_ = true;
+    // While an unusable library is told of, the program ends as soon as this returns; told first, so that a
+    // call into that library below ends it at once rather than wait for the dialog.
+    if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
     if (hotkeyManager_) hotkeyManager_->unregisterAll();
     summonHotkeyID_.reset();
     viewModel_->prepareForTermination();

@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtkmm/application.h>
+
+#include "kit/System/VornLazyLibraries.hpp"
 
 namespace vorn {
 
@@ -77,8 +80,6 @@ public:
     // The credits account of the maker's gateway, for the views that show it and the AI answers
     // that report its balance.
     const std::shared_ptr<VornCreditsAccountStore>& creditsStore() const { return creditsStore_; }
-    // What the program ends with in place of the application's own status: a library it needs was missing.
-    std::optional<int> exitStatus() const { return exitStatus_; }
 
 private:
     // Releases the parts in an order stated in code, never left to the members' declaration order.
@@ -87,6 +88,8 @@ private:
     void installTray();
     // After the window's first frame: loads the libraries bound at first use and lets the pages load.
     void startWebEngine();
+    // Shows which lazily bound library cannot be used, over the window; the program then ends.
+    void tellUnusableLibrary(const VornLazyLibraries::Unusable& library, std::function<void()> closed);
     // Whether the tray brings the window back; without it the window is never hidden away.
     bool trayCanBringWindowBack() const;
     void followTrayReachability();
@@ -129,7 +132,8 @@ private:
     // The question asked when quitting would cancel downloads, while it is up.
     std::unique_ptr<KavoQuestionDialog> quitQuestion_;
     bool terminating_ = false;
-    std::optional<int> exitStatus_;
+    // Set while the dialog of an unusable library is up: ends the program once the event loop gets back to it.
+    std::function<void()> unusableLibraryTold_;
 };
 
 }  // namespace vorn

@@ -78,7 +78,7 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     // the user is told now, before the application claims its name or builds anything.
     if (const auto missing = VornLazyLibraries::unfindable(); !missing.empty()) {
         darkStyle.start(gdk_display_get_default());
-        KavoMissingLibraryDialog::show(missing, VornLanguage::current());
+        KavoMissingLibraryDialog::show(KavoMissingLibraryDialog::missing(missing, VornLanguage::current()));
         return KavoMissingLibraryDialog::exitStatus;
     }
     KavoStartupTimeline::mark("libraries found");
@@ -115,8 +115,7 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         for (const auto& file : files) urls.push_back(file->get_uri());
         delegate->openURLs(urls);
     });
-    int status = application->run(argc, argv);
-    if (delegate && delegate->exitStatus()) status = *delegate->exitStatus();
+    const int status = application->run(argc, argv);
     // The delegate goes before the application, which still holds the window, the menus and the
     // actions that the delegate's parts hand it.
     delegate.reset();

@@ -1,7 +1,13 @@
 #include "kit/System/VornLazyLibraries.hpp"
 
 #include <dlfcn.h>
+#include <glib.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <tl/expected.hpp>
+
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +17,8 @@
 #include <span>
 #include <thread>
 
+#include "kit/System/Cancellation.hpp"
+#include "kit/System/MainThread.hpp"
 #include "kit/System/VornLibraryLocator.hpp"
 
 namespace {
@@ -60,34 +68,75 @@ void waitUntilLoadingIsFree() {
     hold.released.wait(lock, [&] { return !hold.holder || *hold.holder == std::this_thread::get_id(); });
 }
 
-void report(const char* what, const char* name, const char* soname) {
-    const char* reason = dlerror();
+// The loader's reason for what just failed, also written to standard error.
+std::string reported(const char* what, const char* name, const char* soname) {
+    const char* error = dlerror();
+    std::string reason = error ? error : "unknown error";
     std::fprintf(stderr, "VornKavo: cannot %s %s%s%s: %s\n", what, name, soname ? " in " : "", soname ? soname : "",
-                 reason ? reason : "unknown error");
+                 reason.c_str());
+    return reason;
 }
 
-[[noreturn]] void fail(const char* what, const char* name, const char* soname) {
-    report(what, name, soname);
-    std::abort();
-}
+using vorn::VornLazyLibraries;
 
-// The library's handle, loading it first if need be; null, with the loader's reason on standard error,
-// where it cannot be loaded.
-void* tryLoad(VornLazyLibraryDescriptor& library) {
+// The library's handle, loading it first if need be. Under the binding lock.
+tl::expected<void*, VornLazyLibraries::Unusable> load(VornLazyLibraryDescriptor& library) {
     if (!library.handle) {
         void* handle = dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
-        if (!handle) {
-            report("load the library", library.soname, nullptr);
-            return nullptr;
-        }
+        if (!handle)
+            return tl::unexpected(
+                VornLazyLibraries::Unusable{library.soname, reported("load the library", library.soname, nullptr)});
         __atomic_store_n(&library.handle, handle, __ATOMIC_RELEASE);
     }
     return library.handle;
 }
 
-void* load(VornLazyLibraryDescriptor& library) {
-    if (void* handle = tryLoad(library)) return handle;
-    std::abort();
+[[noreturn]] void end() {
+    std::fflush(nullptr);
+    std::_Exit(VornLazyLibraries::exitStatus);
+}
+
+// The main thread's, but for whether there is a teller, which other threads ask.
+struct Telling {
+    VornLazyLibraries::Teller teller;
+    std::atomic<bool> canTell = false;
+    bool started = false;
+    bool closed = false;
+};
+
+Telling& telling() {
+    static Telling state;
+    return state;
+}
+
+// On the main thread. A call into an unusable library made while the user is being told waits here as
+// well, in a loop of its own, until they have been.
+[[noreturn]] void tellAndEnd(const VornLazyLibraries::Unusable& library) {
+    auto& state = telling();
+    if (!state.started && state.teller) {
+        state.started = true;
+        state.teller(library, [&state] { state.closed = true; });
+    }
+    while (state.started && !state.closed) g_main_context_iteration(nullptr, TRUE);
+    end();
+}
+
+// A thread other than the main one: the main thread tells the user and ends the program. A worker
+// stopped meanwhile is one the main thread waits for, so it ends the program itself.
+[[noreturn]] void waitForTheEnd() {
+    const auto* stop = vorn::Cancellation::stopOfCurrentWorker();
+    if (!stop)
+        for (;;) pause();
+    pollfd cancelled{.fd = stop->pollDescriptor(), .events = POLLIN, .revents = 0};
+    while (!stop->isCancelled()) poll(&cancelled, cancelled.fd < 0 ? 0 : 1, cancelled.fd < 0 ? 50 : -1);
+    end();
+}
+
+[[noreturn]] void cannotGoOn(const VornLazyLibraries::Unusable& library) {
+    if (vorn::MainThread::isCurrent()) tellAndEnd(library);
+    if (!telling().canTell) end();
+    vorn::MainThread::post([library] { tellAndEnd(library); });
+    waitForTheEnd();
 }
 
 }  // namespace
@@ -96,14 +145,22 @@ void* load(VornLazyLibraryDescriptor& library) {
 // the slot keeps for every later call.
 extern "C" void* vorn_lazy_bind(VornLazyLibraryDescriptor* library, void** slot) noexcept {
     if (!__atomic_load_n(&library->handle, __ATOMIC_ACQUIRE)) waitUntilLoadingIsFree();
-    std::lock_guard guard(bindingLock());
-    if (void* bound = __atomic_load_n(slot, __ATOMIC_ACQUIRE)) return bound;
-    void* handle = load(*library);
-    const char* name = library->names + library->nameOffsets[slot - library->slots];
-    void* function = dlsym(handle, name);
-    if (!function) fail("find the function", name, library->soname);
-    __atomic_store_n(slot, function, __ATOMIC_RELEASE);
-    return function;
+    auto bound = [&]() -> tl::expected<void*, VornLazyLibraries::Unusable> {
+        std::lock_guard guard(bindingLock());
+        if (void* function = __atomic_load_n(slot, __ATOMIC_ACQUIRE)) return function;
+        const auto handle = load(*library);
+        if (!handle) return handle;
+        const char* name = library->names + library->nameOffsets[slot - library->slots];
+        void* function = dlsym(*handle, name);
+        if (!function)
+            return tl::unexpected(
+                VornLazyLibraries::Unusable{library->soname, reported("find the function", name, library->soname)});
+        __atomic_store_n(slot, function, __ATOMIC_RELEASE);
+        return function;
+    }();
+    // Told without the binding lock, which other threads' calls, and the main thread's while it tells, need.
+    if (!bound) cannotGoOn(bound.error());
+    return *bound;
 }
 
 namespace vorn {
@@ -125,15 +182,20 @@ std::vector<std::string> VornLazyLibraries::unfindable() {
     return missing;
 }
 
-std::vector<std::string> VornLazyLibraries::loadAll() {
-    std::vector<std::string> failed;
-    {
-        std::lock_guard guard(bindingLock());
-        for (auto* library : descriptors())
-            if (!tryLoad(*library)) failed.emplace_back(library->soname);
+void VornLazyLibraries::loadAll() {
+    for (auto* library : descriptors()) {
+        const auto loaded = [&] {
+            std::lock_guard guard(bindingLock());
+            return load(*library);
+        }();
+        if (!loaded) cannotGoOn(loaded.error());
     }
     letOtherThreadsLoad();
-    return failed;
+}
+
+void VornLazyLibraries::tellWhenUnusable(Teller teller) {
+    telling().canTell = static_cast<bool>(teller);
+    telling().teller = std::move(teller);
 }
 
 void VornLazyLibraries::holdLoadingForThisThread() {

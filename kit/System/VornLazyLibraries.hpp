@@ -1,26 +1,44 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vorn {
 
 // The shared libraries the programs bind lazily (cmake/lazy): they are not loaded at start, only
-// at their first call, or ahead of it through loadAll(). A first call into a library that cannot be
-// loaded ends the program with a message naming it, as a missing library at start would.
+// at their first call, or ahead of it through loadAll(). A call into a library that cannot be used
+// ends the program, as a missing library at start would, once the user has been told (tellWhenUnusable).
 class VornLazyLibraries {
 public:
+    // What the dynamic loader ends a program with whose needed library is missing; a program ends so
+    // too where a lazily bound one cannot be used.
+    static constexpr int exitStatus = 127;
+
+    // A library found that cannot be used: it cannot be loaded (one of its own libraries is missing,
+    // say), or it lacks a function the program calls. `reason` is the dynamic loader's.
+    struct Unusable {
+        std::string soname;
+        std::string reason;
+    };
+    // Tells the user, on the main thread, and calls `closed` once they have seen it.
+    using Teller = std::function<void(const Unusable& library, std::function<void()> closed)>;
+
     // The sonames of the libraries this program binds lazily; none when it links them as usual.
     static std::vector<std::string> sonames();
     // Those of them the dynamic loader would not find (VornLibraryLocator), in their order. It loads none,
     // so it costs the program's start next to nothing; a library found whose own dependencies are missing
     // still fails when it loads.
     static std::vector<std::string> unfindable();
-    // Loads each of them that is not loaded yet, so that no first call waits for it, and lets
-    // other threads load again. Answers those that could not be loaded (found, but one of their own
-    // libraries is missing, say), whose reasons go to standard error; a first call into one of them
-    // ends the program.
-    [[nodiscard]] static std::vector<std::string> loadAll();
+    // Main thread: loads each of them that is not loaded yet, so that no first call waits for it, and
+    // lets other threads load again. One that cannot be loaded ends the program as a call into it would.
+    static void loadAll();
+    // Main thread. A call into a library that cannot be used cannot go on: the reason goes to standard
+    // error, `teller` tells the user on the main thread, whichever thread made the call, and the program
+    // then ends with exitStatus. A call on another thread waits meanwhile; a worker that is stopped while
+    // it waits (the main thread is waiting for it) ends the program itself. Without a teller (null
+    // removes it) the program ends at once.
+    static void tellWhenUnusable(Teller teller);
     // Until letOtherThreadsLoad() or loadAll(), a first call from another thread that would load a
     // library waits instead. Loading holds the dynamic loader's lock for tens of milliseconds, and
     // this thread's own use of the loader (a module, a symbol, a thread's storage) would wait for it.

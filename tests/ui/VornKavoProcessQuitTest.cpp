@@ -65,11 +65,28 @@ bool holdsFiles(const std::filesystem::path& folder) {
     return std::filesystem::exists(folder) && !std::filesystem::is_empty(folder);
 }
 
+// The signals a process ignores ("SigIgn") or catches ("SigCgt"), as /proc gives them.
+sigset_t signalsOf(int pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) != 0) continue;
+        const auto mask = std::stoull(line.substr(field.size() + 1), nullptr, 16);
+        for (int signal = 1; signal <= 64; ++signal)
+            if (mask & (1ULL << (signal - 1))) sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
+// In the child, before the program starts: as nohup does for SIGHUP.
+void ignoreHangUp(gpointer) { ::signal(SIGHUP, SIG_IGN); }
+
 // The real program on a private home, bus and store, with one service whose page raises a
-// notification and starts a download that never ends.
+// notification and starts a download that never ends; started with SIGHUP ignored where asked.
 class RunningProgram {
 public:
-    RunningProgram() {
+    explicit RunningProgram(bool hangUpIgnored = false) {
         page.addPage("/inbox",
                      "<html><head><title>Inbox</title></head><body>inbox<script>"
                      "new Notification('Quarterly report', {body: 'The figures are in'});"
@@ -91,6 +108,7 @@ public:
                                            {"XDG_CONFIG_HOME", home.path() / "config"},
                                            {"XDG_CACHE_HOME", home.path() / "cache"}})
             g_subprocess_launcher_setenv(launcher, name, folder.c_str(), TRUE);
+        if (hangUpIgnored) g_subprocess_launcher_set_child_setup(launcher, ignoreHangUp, nullptr, nullptr);
         GError* error = nullptr;
         program = g_subprocess_launcher_spawn(launcher, &error, builtProgram("vornkavo-app").c_str(), nullptr);
         g_object_unref(launcher);
@@ -165,6 +183,29 @@ TEST_P(VornKavoProcessQuit, TheSignalQuitsAsTheQuitCommandDoesAndLosesNothing) {
     EXPECT_TRUE(iterateMainContextUntil([&] {
         return std::all_of(engineProcesses.begin(), engineProcesses.end(), [](int pid) { return processEnded(pid); });
     }));
+}
+
+// Under nohup SIGHUP stays ignored, and the other signals still take the quit path.
+TEST(VornKavoProcessQuitUnderNohup, AHangUpIgnoredAtStartStaysIgnored) {
+    RunningProgram run(true);
+    ASSERT_TRUE(run.bus.ok());
+    ASSERT_TRUE(run.program);
+    // The Control API starts after the signals are taken.
+    const auto answers = [&] { return run.feed().rfind("HTTP/1.1 ", 0) == 0; };
+    ASSERT_TRUE(iterateMainContextUntil(answers, std::chrono::seconds(90))) << "the program did not start";
+    const auto caught = signalsOf(run.pid, "SigCgt");
+    EXPECT_TRUE(sigismember(&caught, SIGTERM));
+    EXPECT_TRUE(sigismember(&caught, SIGINT));
+    EXPECT_FALSE(sigismember(&caught, SIGHUP));
+    const auto ignored = signalsOf(run.pid, "SigIgn");
+    EXPECT_TRUE(sigismember(&ignored, SIGHUP));
+
+    ::kill(run.pid, SIGHUP);
+    EXPECT_TRUE(answers()) << "the hang-up ended the program";
+    ::kill(run.pid, SIGINT);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return run.ended; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(g_subprocess_get_if_exited(run.program)) << "ended by the signal, not by quitting";
+    EXPECT_EQ(g_subprocess_get_exit_status(run.program), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, VornKavoProcessQuit, testing::Values(SIGTERM, SIGINT, SIGHUP),

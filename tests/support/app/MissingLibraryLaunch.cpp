@@ -1,14 +1,20 @@
-// Starts the application with one more library bound at first use, which the loader cannot find, or finds
-// but cannot load (tests/fixtures/lazy): VORN_LAUNCH_LAZY_FUNCTION names a function of it. Each message
-// dialog the program shows is read once it has drawn: the texts of its labels are printed, one a line, its
-// picture is written to the PNG file the first argument names (if any), and it is closed, as a person would
-// close it.
+// Starts the application with one more library bound at first use, which the loader cannot find, finds but
+// cannot load, or loads but finds without the function (tests/fixtures/lazy): VORN_LAUNCH_LAZY_FUNCTION names a
+// function of it. With the second argument "worker" or "main", that thread calls the function once the window
+// has mapped. Each message dialog the program shows is read once it has drawn: the texts of its labels are
+// printed, one a line, its picture is written to the PNG file the first argument names (if any), and it is
+// closed, as a person would close it, or with the third argument "terminate", left up while the program is
+// sent SIGTERM, as at the session's end.
 #include <adwaita.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "app/App/VornKavoMain.hpp"
+#include "kit/System/BackgroundWork.hpp"
 
 extern "C" int VORN_LAUNCH_LAZY_FUNCTION();
 
@@ -18,6 +24,8 @@ namespace {
 [[gnu::used]] int (*const lazilyBoundFunction)() = &VORN_LAUNCH_LAZY_FUNCTION;
 
 const char* screenshotFile = nullptr;
+std::string caller;
+bool terminate = false;
 
 void printLabels(GtkWidget* widget) {
     if (GTK_IS_LABEL(widget)) std::printf("%s\n", gtk_label_get_text(GTK_LABEL(widget)));
@@ -25,7 +33,8 @@ void printLabels(GtkWidget* widget) {
         printLabels(child);
 }
 
-void writeScreenshot(GtkWidget* window) {
+// False while the window has drawn nothing yet.
+bool writeScreenshot(GtkWidget* window) {
     GdkPaintable* paintable = gtk_widget_paintable_new(window);
     GtkSnapshot* snapshot = gtk_snapshot_new();
     const int width = gtk_widget_get_width(window), height = gtk_widget_get_height(window);
@@ -43,25 +52,39 @@ void writeScreenshot(GtkWidget* window) {
     g_object_unref(renderer);
     if (node) gsk_render_node_unref(node);
     g_object_unref(paintable);
+    return node != nullptr;
 }
 
-// Two frames after it maps, the window shows what it was given.
+// Two frames after it maps, the window shows what it was given; over a window still being shown it may take
+// a frame or two more to draw it.
 gboolean afterFrame(GtkWidget* window, GdkFrameClock*, gpointer frames) {
     if (++*static_cast<int*>(frames) < 2) return G_SOURCE_CONTINUE;
+    if (screenshotFile && !writeScreenshot(window)) return G_SOURCE_CONTINUE;
     delete static_cast<int*>(frames);
     printLabels(window);
     std::fflush(stdout);
-    if (screenshotFile) writeScreenshot(window);
-    gtk_window_close(GTK_WINDOW(window));
+    if (terminate)
+        kill(getpid(), SIGTERM);
+    else
+        gtk_window_close(GTK_WINDOW(window));
     return G_SOURCE_REMOVE;
 }
 
 void mapped(GtkWidget* window, gpointer) { gtk_widget_add_tick_callback(window, afterFrame, new int(0), nullptr); }
 
+void callLazyFunction() { std::printf("answered %d\n", VORN_LAUNCH_LAZY_FUNCTION()); }
+
+void applicationWindowMapped(GtkWidget*, gpointer) {
+    if (caller == "main") callLazyFunction();
+    if (caller == "worker" && !vorn::BackgroundWork::start(callLazyFunction)) std::printf("no worker\n");
+}
+
 void windowsChanged(GListModel* windows, guint position, guint, guint added, gpointer) {
     for (guint i = position; i < position + added; ++i) {
         auto* window = static_cast<GtkWidget*>(g_list_model_get_item(windows, i));
         if (ADW_IS_MESSAGE_DIALOG(window)) g_signal_connect(window, "map", G_CALLBACK(mapped), nullptr);
+        if (GTK_IS_APPLICATION_WINDOW(window))
+            g_signal_connect(window, "map", G_CALLBACK(applicationWindowMapped), nullptr);
         g_object_unref(window);
     }
 }
@@ -70,6 +93,8 @@ void windowsChanged(GListModel* windows, guint position, guint, guint added, gpo
 
 int main(int argc, char** argv) {
     if (argc > 1) screenshotFile = argv[1];
+    if (argc > 2) caller = argv[2];
+    terminate = argc > 3 && std::string(argv[3]) == "terminate";
     g_signal_connect(gtk_window_get_toplevels(), "items-changed", G_CALLBACK(windowsChanged), nullptr);
     char* arguments[] = {argv[0], nullptr};
     return vorn::VornKavoMain::main(1, arguments);
