@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/Interfaces/KavoNavigationState.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -35,6 +37,11 @@ public:
     // Nothing when a page load starts (clears the error), the readable failure text when it fails.
     virtual void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
                                           const VornUUID& serviceID) = 0;
+    // The downloads in flight, in the order they started: when one gets its name, when it has come a
+    // percent further (of its size, or of what it has while the size is unknown) and when one ends,
+    // before the end's own report.
+    virtual void webPoolDidUpdateDownloads(KavoWebViewPoolInterface& pool,
+                                           const std::vector<KavoDownloadProgress>& downloads) = 0;
     virtual void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
                                             const std::string& fileName) = 0;
     virtual void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
 #include "app/ViewModels/KavoToastText.hpp"
@@ -14,9 +16,9 @@
 
 namespace vorn {
 
-// The toast at the foot of the window, which goes by itself after a few seconds, and the banner an
-// outside agent raises, which stays until it is dismissed. A toast on screen is worded again when
-// `language` changes.
+// The toast at the foot of the window, which goes by itself after a few seconds, the downloads in
+// flight shown beside it until they end, and the banner an outside agent raises, which stays until it
+// is dismissed. A toast on screen is worded again when `language` changes.
 class KavoBannersModel {
 public:
     KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language);
@@ -25,12 +27,14 @@ public:
 
     OwnedPublished<std::optional<KavoToastMessage>, KavoBannersModel> toast;
     OwnedPublished<std::optional<KavoHumanAttentionBanner>, KavoBannersModel> humanAttentionBanner;
+    OwnedPublished<std::vector<KavoDownloadProgress>, KavoBannersModel> downloads;
 
     // Replaces any toast on screen.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                    KavoToastText actionTitle = nullptr,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
     void dismissToast();
+    void showDownloads(std::vector<KavoDownloadProgress> inFlight) { downloads.set(std::move(inFlight)); }
     // A blank reason raises nothing.
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent);

@@ -35,16 +35,22 @@ void KavoPageReports::webPoolDidEncounterError(KavoWebViewPoolInterface&, const 
     parts_.runtime.errorReported(serviceID, message);
 }
 
+void KavoPageReports::webPoolDidUpdateDownloads(KavoWebViewPoolInterface&,
+                                                const std::vector<KavoDownloadProgress>& downloads) {
+    parts_.banners.showDownloads(downloads);
+}
+
 void KavoPageReports::webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path& file,
                                                  const std::string& fileName) {
     parts_.banners.showToast(toastWords("Saved " + fileName + " to Downloads", fileName + " İndirilenler'e kaydedildi"),
                              "arrow.down.circle.fill", false, toastWords("Reveal", "Göster"), file);
 }
 
-void KavoPageReports::webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&,
+void KavoPageReports::webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string& fileName,
                                              const std::string& errorMessage) {
-    parts_.banners.showToast(toastWords("Download failed: " + errorMessage, "İndirme başarısız: " + errorMessage),
-                             "exclamationmark.triangle.fill", true);
+    parts_.banners.showToast(
+        toastWords("Could not download " + fileName + ": " + errorMessage, fileName + " indirilemedi: " + errorMessage),
+        "exclamationmark.triangle.fill", true);
 }
 
 void KavoPageReports::webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&,

@@ -41,6 +41,8 @@ public:
     void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing, const VornUUID& serviceID) override;
     void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
                                   const VornUUID& serviceID) override;
+    void webPoolDidUpdateDownloads(KavoWebViewPoolInterface& pool,
+                                   const std::vector<KavoDownloadProgress>& downloads) override;
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
                                     const std::string& fileName) override;
     void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,

@@ -28,6 +28,7 @@ public:
     const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
     const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
+    const Published<std::vector<KavoDownloadProgress>>& downloads() const override { return banners_.downloads; }
     const Published<bool>& showQuickSwitcher() const override { return showQuickSwitcher_; }
     const Published<bool>& showCatalogSheet() const override { return showCatalogSheet_; }
     const Published<std::optional<KavoServiceInstance>>& editingService() const override { return editingService_; }

@@ -1,5 +1,6 @@
 #include "app/ViewState/KavoInlineMarkdown.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace vorn {
@@ -47,6 +48,38 @@ bool isAutolinkEmail(std::string_view text) {
     }
 }
 
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// The end of a bare web address that starts at `at`, or 0 (GitHub's extended autolinks): it follows the
+// start, white space or an opening mark, runs to white space or "<", and leaves the sentence's closing
+// punctuation and a closing parenthesis it did not open outside.
+std::size_t bareAddressEnd(std::string_view text, std::size_t at) {
+    constexpr std::string_view openers = "*_~(\"'";
+    if (at > 0 && !isSpace(text[at - 1]) && openers.find(text[at - 1]) == std::string_view::npos) return 0;
+    const auto rest = text.substr(at);
+    const std::size_t scheme = startsWithIgnoringCase(rest, "https://")  ? 8
+                               : startsWithIgnoringCase(rest, "http://") ? 7
+                                                                         : 0;
+    if (scheme == 0 || scheme >= rest.size() || !isAsciiAlnum(rest[scheme])) return 0;
+    std::size_t end = scheme;
+    while (end < rest.size() && !isSpace(rest[end]) && rest[end] != '<') ++end;
+    constexpr std::string_view trailing = "?!.,:;*_~\"'";
+    while (end > scheme) {
+        const char last = rest[end - 1];
+        const auto part = rest.substr(0, end);
+        const bool unopened =
+            last == ')' && std::count(part.begin(), part.end(), ')') > std::count(part.begin(), part.end(), '(');
+        if (trailing.find(last) == std::string_view::npos && !unopened) break;
+        --end;
+    }
+    return end > scheme ? at + end : 0;
+}
+
 std::size_t runLength(std::string_view text, std::size_t at, char marker) {
     std::size_t end = at;
     while (end < text.size() && text[end] == marker) ++end;
@@ -72,6 +105,11 @@ public:
                 i = autolink(text, i, style);
             } else if (c == '*' || c == '_') {
                 i = emphasis(text, i, style);
+            } else if (auto end = bareAddressEnd(text, i)) {
+                Span linked = style;
+                linked.link = std::string(text.substr(i, end - i));
+                emit(*linked.link, linked);
+                i = end;
             } else {
                 emit(std::string(1, c), style);
                 ++i;
@@ -171,8 +209,7 @@ private:
     void emit(std::string text, const Span& style) {
         if (!out_.empty()) {
             auto& last = out_.back();
-            if (last.strong == style.strong && last.emphasis == style.emphasis && last.code == style.code &&
-                last.link == style.link) {
+            if (last.sameStyle(style)) {
                 last.text += text;
                 return;
             }

@@ -7,7 +7,8 @@
 
 #include <utility>
 
-#include "app/ViewState/KavoInlineMarkdown.hpp"
+#include "app/ViewState/KavoReplyMarkdown.hpp"
+#include "kit/Design/VornGlassTokens.hpp"
 
 namespace vorn {
 namespace {
@@ -18,6 +19,27 @@ void add(Pango::AttrList& list, Pango::Attribute attribute, std::size_t start, s
     attribute.set_start_index(static_cast<unsigned int>(start));
     attribute.set_end_index(static_cast<unsigned int>(end));
     list.insert(attribute);
+}
+
+void addForeground(Pango::AttrList& list, const VornColor& colour, std::size_t start, std::size_t end) {
+    add(list,
+        Pango::Attribute::create_attr_foreground(channel(colour.red), channel(colour.green), channel(colour.blue)),
+        start, end);
+}
+
+void addBackground(Pango::AttrList& list, const VornColor& colour, std::size_t start, std::size_t end) {
+    add(list,
+        Pango::Attribute::create_attr_background(channel(colour.red), channel(colour.green), channel(colour.blue)),
+        start, end);
+    add(list, Pango::Attribute::create_attr_background_alpha(channel(colour.opacity)), start, end);
+}
+
+// Code and an address move to the next line whole where they fit on it, and break between any two
+// characters where they do not.
+void keepWhole(Pango::AttrList& list, std::size_t start, std::size_t end) {
+    add(list, Pango::Attribute(pango_attr_word_new(), false), start, end);
+    // A hyphen where they break would read as part of them.
+    add(list, Pango::Attribute::create_attr_insert_hyphens(false), start, end);
 }
 
 }  // namespace
@@ -38,20 +60,22 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
     }
     std::string shown;
     Pango::AttrList attributes;
-    for (const auto& span : KavoInlineMarkdown::parse(text)) {
+    for (const auto& span : KavoReplyMarkdown::parse(text)) {
         const auto start = shown.size();
         shown += span.text;
         const auto end = shown.size();
-        if (span.strong) add(attributes, Pango::Attribute::create_attr_weight(Pango::Weight::BOLD), start, end);
+        if (span.strong || span.listMarker)
+            add(attributes, Pango::Attribute::create_attr_weight(Pango::Weight::BOLD), start, end);
         if (span.emphasis) add(attributes, Pango::Attribute::create_attr_style(Pango::Style::ITALIC), start, end);
-        // A hyphen where code or an address breaks would read as part of it.
-        if (span.code || span.link) add(attributes, Pango::Attribute::create_attr_insert_hyphens(false), start, end);
-        if (span.code) add(attributes, Pango::Attribute::create_attr_family("monospace"), start, end);
+        // A link's words break as prose; a link that is one word, like an address, stays whole as code does.
+        if (span.code || (span.link && span.text.find_first_of(" \t\n") == std::string::npos))
+            keepWhole(attributes, start, end);
+        if (span.code) {
+            add(attributes, Pango::Attribute::create_attr_family("monospace"), start, end);
+            addBackground(attributes, VornGlassTokens::surface3, start, end);
+        }
         if (span.link) {
-            add(attributes,
-                Pango::Attribute::create_attr_foreground(channel(linkColour.red), channel(linkColour.green),
-                                                         channel(linkColour.blue)),
-                start, end);
+            addForeground(attributes, linkColour, start, end);
             add(attributes, Pango::Attribute::create_attr_underline(Pango::Underline::SINGLE), start, end);
             links_.push_back({start, end, *span.link});
         }

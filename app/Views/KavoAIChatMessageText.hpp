@@ -12,9 +12,10 @@
 namespace vorn {
 
 // A chat message's text, wrapped and selectable. Plain text is shown exactly as written; a styled
-// reply shows the runs of its inline Markdown as text attributes, its links underlined in the
-// accent colour; a click on a link hands its destination to `openLink`. No text ever passes through
-// markup.
+// reply shows its list items with their markers and the runs of its inline Markdown as text attributes
+// (`KavoReplyMarkdown`): code in a monospace face on a tinted ground, links underlined in the accent
+// colour, code and addresses kept whole where they fit on a line; a click on a link hands its
+// destination to `openLink`. No text ever passes through markup.
 class KavoAIChatMessageText : public Gtk::Label {
 public:
     using OpenLink = std::function<void(const std::string& destination)>;

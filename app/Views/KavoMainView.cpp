@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 
 #include "app/Views/KavoBlurBin.hpp"
+#include "app/Views/KavoDownloadsStrip.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
@@ -51,6 +52,12 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     set_measure_overlay(column_, true);
 
     auto& presentation = workspace_.presentation;
+    footer_.set_halign(Gtk::Align::CENTER);
+    footer_.set_valign(Gtk::Align::END);
+    footer_.add_css_class("kavo-window-footer");
+    downloadsStrip_ = Gtk::make_managed<KavoDownloadsStrip>(presentation.downloads(), presentation.language());
+    footer_.append(*downloadsStrip_);
+    add_overlay(footer_);
     connections_.push_back(presentation.isPrivacyLocked().signalChanged().connect([this](bool) {
         updateBlur();
         updatePrivacyLock();
@@ -98,8 +105,9 @@ void KavoMainView::updatePrivacyLock() {
     if (locked && !privacyLock_) {
         privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking);
         add_overlay(*privacyLock_);
-        // The toast is re-added on every change; one shown now comes back in front of the screen.
-        if (toastLayer_) updateToast();
+        // The toast and the downloads stay in front of the screen.
+        remove_overlay(footer_);
+        add_overlay(footer_);
     }
     if (privacyLock_) privacyLock_->set_visible(locked);
     // Keystrokes must not reach the hidden conversations beneath the screen.
@@ -142,16 +150,14 @@ void KavoMainView::updateSheets() {
 }
 
 void KavoMainView::updateToast() {
-    if (toastLayer_) {
-        remove_overlay(*toastLayer_);
-        toastLayer_ = nullptr;
+    if (toast_) {
+        footer_.remove(*toast_);
+        toast_ = nullptr;
     }
     const auto& toast = workspace_.presentation.toast().get();
     if (!toast) return;
     auto* banner = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     banner->set_halign(Gtk::Align::CENTER);
-    banner->set_valign(Gtk::Align::END);
-    banner->set_margin_bottom(18);
     banner->add_css_class("kavo-toast-banner");
     banner->append(*KavoViewKit::symbol(toast->symbolName, 13, toast->isWarning ? "vorn-warning" : "vorn-accent"));
     auto* message = KavoViewKit::label(toast->text, "kavo-toast-message");
@@ -170,8 +176,8 @@ void KavoMainView::updateToast() {
         });
         banner->append(*action);
     }
-    toastLayer_ = banner;
-    add_overlay(*banner);
+    toast_ = banner;
+    footer_.prepend(*banner);
 }
 
 void KavoMainView::updateQuickSwitcher() {

@@ -24,13 +24,14 @@
 namespace vorn {
 
 class KavoBlurBin;
+class KavoDownloadsStrip;
 class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
 
 // The main window's whole content: the ground, the header, and a row of the sidebar rail, the web
 // stage and, while the settings say so, the right drawer; above them the quick switcher, the
-// privacy lock screen while the lock is on, and the toast banner; and the sheets the view model
-// asks for. The web stage blurs while the privacy lock is on, and while
+// privacy lock screen while the lock is on, and at the foot the toast banner over the downloads in
+// flight; and the sheets the view model asks for. The web stage blurs while the privacy lock is on, and while
 // the application is inactive when the settings ask for it.
 class KavoMainView : public Gtk::Overlay {
 public:
@@ -72,6 +73,7 @@ public:
     // Made at the first lock.
     KavoPrivacyLockView* privacyLockScreen() { return privacyLock_; }
     KavoHeaderBarView& header() { return *header_; }
+    KavoDownloadsStrip& downloadsStrip() { return *downloadsStrip_; }
     // Shown while the settings say so.
     KavoRightDrawerView& rightDrawer() { return *drawer_; }
     // The sheets shown now, if any.
@@ -97,7 +99,9 @@ private:
     KavoSidebarRailView* rail_ = nullptr;
     KavoWebStageView* stage_ = nullptr;
     std::unique_ptr<KavoBlurBin> blur_;
-    Gtk::Widget* toastLayer_ = nullptr;
+    Gtk::Box footer_{Gtk::Orientation::VERTICAL, 8};  // the toast over the downloads
+    Gtk::Widget* toast_ = nullptr;
+    KavoDownloadsStrip* downloadsStrip_ = nullptr;
     std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;
     Gtk::Widget* drawerDivider_ = nullptr;
     KavoRightDrawerView* drawer_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,6 +15,9 @@ struct KavoActiveDownload {
     std::string fileName;
     // Why its folder is missing, when the folder could not be made: the engine cannot write there either.
     std::error_code folderError;
+    std::uint64_t startOrder = 0;  // downloads that got their names earlier have lower numbers
+    std::uint64_t receivedBytes = 0;
+    std::uint64_t expectedBytes = 0;  // 0 while unknown
 };
 
 }  // namespace vorn

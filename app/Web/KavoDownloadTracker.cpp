@@ -4,7 +4,9 @@
 #include <stdio.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -28,6 +30,13 @@ void removePartialFiles(const std::filesystem::path& partFile) {
     removeQuietly(partFile.string() + ".wkdownload");
 }
 
+// How far a download has come, in percent steps: of its size, or of what it has while the size is unknown.
+std::uint64_t progressStep(const KavoActiveDownload& entry) {
+    if (entry.expectedBytes > 0) return std::min(entry.receivedBytes, entry.expectedBytes) * 100 / entry.expectedBytes;
+    if (entry.receivedBytes == 0) return 0;
+    return 1 + static_cast<std::uint64_t>(std::log(static_cast<double>(entry.receivedBytes)) / std::log(1.01));
+}
+
 // Moves without ever replacing an existing file; errno is kept on failure.
 bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
@@ -49,8 +58,22 @@ struct KavoDownloadTracker::Callbacks {
         if (auto stopping = tracker.stopping_.find(download); stopping != tracker.stopping_.end()) {
             stopping->second = partFile;
             tracker.active_.erase(download);
+        } else {
+            // What came before the download had its name counts too.
+            auto& entry = tracker.active_.at(download);
+            entry.receivedBytes = webkit_download_get_received_data_length(download);
+            entry.expectedBytes = expectedLength(download);
+            tracker.reportChange();
         }
         return TRUE;
+    }
+    static void receivedData(WebKitDownload* download, guint64, gpointer self) {
+        static_cast<KavoDownloadTracker*>(self)->progressed(
+            download, webkit_download_get_received_data_length(download), expectedLength(download));
+    }
+    static std::uint64_t expectedLength(WebKitDownload* download) {
+        auto* response = webkit_download_get_response(download);
+        return response ? webkit_uri_response_get_content_length(response) : 0;
     }
     static void createdDestination(WebKitDownload* download, const char*, gpointer self) {
         static_cast<KavoDownloadTracker*>(self)->destinationCreated(download);
@@ -64,14 +87,16 @@ struct KavoDownloadTracker::Callbacks {
 };
 
 KavoDownloadTracker::KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted,
-                                         Failed onFailed, FolderUnmade onFolderUnmade)
+                                         Failed onFailed, FolderUnmade onFolderUnmade, Changed onChanged)
     : downloadsFolder_(std::move(downloadsFolder)),
       onCompleted_(std::move(onCompleted)),
       onFailed_(std::move(onFailed)),
-      onFolderUnmade_(std::move(onFolderUnmade)) {}
+      onFolderUnmade_(std::move(onFolderUnmade)),
+      onChanged_(std::move(onChanged)) {}
 
 KavoDownloadTracker::~KavoDownloadTracker() {
-    cancelAndCleanup();
+    // Whoever listened may be gone already.
+    stopAll();
     // Nobody waits any more: what the engine still writes is deleted now, as far as it is there.
     for (auto& [download, partFile] : std::exchange(stopping_, {})) {
         removePartialFiles(partFile);
@@ -86,6 +111,7 @@ void KavoDownloadTracker::track(WebKitDownload* download) {
     g_signal_connect(download, "created-destination", G_CALLBACK(downloadSignal<&Callbacks::createdDestination>), this);
     g_signal_connect(download, "failed", G_CALLBACK(downloadSignal<&Callbacks::failed>), this);
     g_signal_connect(download, "finished", G_CALLBACK(downloadSignal<&Callbacks::finished>), this);
+    g_signal_connect(download, "received-data", G_CALLBACK(downloadSignal<&Callbacks::receivedData>), this);
 }
 
 bool KavoDownloadTracker::isTaken(const std::filesystem::path& path) const {
@@ -106,13 +132,38 @@ const KavoActiveDownload& KavoDownloadTracker::chooseDestination(WebKitDownload*
         KavoDownloadNaming::uniqueDestination(folder, KavoDownloadNaming::cleanFileName(suggestedName),
                                               [this](const std::filesystem::path& path) { return isTaken(path); });
     KavoActiveDownload entry{KavoDownloadNaming::partialFile(destination), destination, destination.filename().string(),
-                             folderError};
+                             folderError, ++named_};
     return active_.insert_or_assign(download, std::move(entry)).first->second;
 }
 
 void KavoDownloadTracker::destinationCreated(WebKitDownload* download) {
     created_.insert(download);
     if (stopping_.count(download)) webkit_download_cancel(download);
+}
+
+void KavoDownloadTracker::progressed(WebKitDownload* download, std::uint64_t received, std::uint64_t expected) {
+    auto it = active_.find(download);
+    if (it == active_.end()) return;
+    auto& entry = it->second;
+    const auto before = std::pair{entry.expectedBytes, progressStep(entry)};
+    entry.receivedBytes = received;
+    entry.expectedBytes = expected;
+    if (before != std::pair{entry.expectedBytes, progressStep(entry)}) reportChange();
+}
+
+std::vector<KavoDownloadProgress> KavoDownloadTracker::inFlight() const {
+    std::vector<const KavoActiveDownload*> entries;
+    entries.reserve(active_.size());
+    for (const auto& [download, entry] : active_) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->startOrder < b->startOrder; });
+    std::vector<KavoDownloadProgress> shown;
+    shown.reserve(entries.size());
+    for (const auto* entry : entries) shown.push_back({entry->fileName, entry->receivedBytes, entry->expectedBytes});
+    return shown;
+}
+
+void KavoDownloadTracker::reportChange() const {
+    if (onChanged_) onChanged_(inFlight());
 }
 
 void KavoDownloadTracker::finish(WebKitDownload* download) {
@@ -128,6 +179,7 @@ void KavoDownloadTracker::finish(WebKitDownload* download) {
     KavoActiveDownload entry = std::move(it->second);
     active_.erase(it);
     release(download);
+    reportChange();
 
     // A file that appeared at the destination meanwhile is the user's: pick the next free name.
     auto destination = entry.finalURL;
@@ -154,6 +206,7 @@ void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& erro
     KavoActiveDownload entry = std::move(it->second);
     active_.erase(it);
     removePartialFiles(entry.partURL);
+    reportChange();
     if (entry.folderError) {
         if (onFolderUnmade_) onFolderUnmade_(entry.finalURL.parent_path(), entry.folderError);
     } else if (onFailed_) {
@@ -162,6 +215,12 @@ void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& erro
 }
 
 void KavoDownloadTracker::cancelAndCleanup() {
+    const bool wereInFlight = !active_.empty();
+    stopAll();
+    if (wereInFlight) reportChange();
+}
+
+void KavoDownloadTracker::stopAll() {
     for (auto* download : std::set<WebKitDownload*>(tracked_))
         if (!stopping_.count(download)) stop(download);
     active_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/Web/KavoActiveDownload.hpp"
 
 typedef struct _WebKitDownload WebKitDownload;
@@ -16,17 +18,21 @@ typedef struct _WebKitDownload WebKitDownload;
 namespace vorn {
 
 // Saves the pages' downloads into the Downloads folder under free names, making the folder when it is
-// missing. Two downloads never share a destination, and finishing never replaces a file that is already
-// there. Main thread.
+// missing, and tells how far the downloads in flight have come. Two downloads never share a destination, and
+// finishing never replaces a file that is already there. Main thread.
 class KavoDownloadTracker {
 public:
     using Completed = std::function<void(const std::filesystem::path& file, const std::string& fileName)>;
     using Failed = std::function<void(const std::string& fileName, const std::string& errorMessage)>;
     // The download failed because its folder was missing and could not be made.
     using FolderUnmade = std::function<void(const std::filesystem::path& folder, const std::error_code& error)>;
+    // The downloads in flight, in the order they got their names: when one gets its name, comes a percent
+    // further (of its size, or of what it has while the size is unknown) or ends, before the end's own
+    // callback.
+    using Changed = std::function<void(const std::vector<KavoDownloadProgress>& inFlight)>;
 
     KavoDownloadTracker(std::function<std::filesystem::path()> downloadsFolder, Completed onCompleted, Failed onFailed,
-                        FolderUnmade onFolderUnmade);
+                        FolderUnmade onFolderUnmade, Changed onChanged);
     ~KavoDownloadTracker();
     KavoDownloadTracker(const KavoDownloadTracker&) = delete;
     KavoDownloadTracker& operator=(const KavoDownloadTracker&) = delete;
@@ -46,12 +52,17 @@ public:
     // the engine's destination callback).
     const KavoActiveDownload& chooseDestination(WebKitDownload* download, const std::string& suggestedName);
     void destinationCreated(WebKitDownload* download);
+    // The engine has `received` bytes of the `expected` (0 when unknown).
+    void progressed(WebKitDownload* download, std::uint64_t received, std::uint64_t expected);
+    std::vector<KavoDownloadProgress> inFlight() const;
     void finish(WebKitDownload* download);
     void fail(WebKitDownload* download, const std::string& errorMessage);
 
 private:
     struct Callbacks;
     bool isTaken(const std::filesystem::path& path) const;
+    void reportChange() const;
+    void stopAll();
     void stop(WebKitDownload* download);
     void stopConfirmed(WebKitDownload* download);
     void release(WebKitDownload* download);
@@ -60,6 +71,8 @@ private:
     Completed onCompleted_;
     Failed onFailed_;
     FolderUnmade onFolderUnmade_;
+    Changed onChanged_;
+    std::uint64_t named_ = 0;            // downloads that got their names
     std::set<WebKitDownload*> tracked_;  // each holds one reference
     std::set<WebKitDownload*> created_;  // the engine has made their files
     std::map<WebKitDownload*, KavoActiveDownload> active_;

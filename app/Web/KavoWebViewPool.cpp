@@ -165,6 +165,9 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
               logger_.error("Could not create the downloads folder " + folder.string() + ": " + error.message(),
                             "download");
               if (delegate_) delegate_->webPoolCouldNotCreateDownloadsFolder(*this, folder);
+          },
+          [this](const std::vector<KavoDownloadProgress>& inFlight) {
+              if (delegate_) delegate_->webPoolDidUpdateDownloads(*this, inFlight);
           }) {}
 
 KavoWebViewPool::~KavoWebViewPool() {

@@ -46,6 +46,7 @@ public:
     void webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID&) override {}
     void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>&,
                                   const VornUUID&) override {}
+    void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&, const std::vector<KavoDownloadProgress>&) override {}
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,
                                     const std::string&) override {}
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}

@@ -18,6 +18,7 @@ std::string vornSymbolIconName(const std::string& symbolName) {
         {"speaker.slash.fill", "audio-volume-muted-symbolic"},
         {"arrow.clockwise", "view-refresh-symbolic"},
         {"arrow.counterclockwise.circle.fill", "edit-undo-symbolic"},
+        {"arrow.down.circle.fill", "folder-download-symbolic"},
         {"arrow.left.arrow.right", "object-flip-horizontal-symbolic"},
         {"xmark", "window-close-symbolic"},
         {"xmark.circle.fill", "window-close-symbolic"},

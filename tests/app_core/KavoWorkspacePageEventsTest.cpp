@@ -164,7 +164,13 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
     EXPECT_EQ(dock->applied.back().totalUnreadCount, sum);
 }
 
-TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
+TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndByToast) {
+    const std::vector<KavoDownloadProgress> inFlight{{"report.pdf", 4096, 8192}, {"x.zip", 10, 0}};
+    pool->delegate->webPoolDidUpdateDownloads(*pool, inFlight);
+    EXPECT_EQ(vm->presentation().downloads().get(), inFlight);
+    pool->delegate->webPoolDidUpdateDownloads(*pool, {});
+    EXPECT_TRUE(vm->presentation().downloads().get().empty());
+
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
     ASSERT_TRUE(vm->presentation().toast().get());
     EXPECT_EQ(vm->presentation().toast().get()->text, "Saved report.pdf to Downloads");
@@ -173,7 +179,7 @@ TEST_F(KavoWorkspacePageEventsTest, DownloadsReportByToast) {
     EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
     pool->delegate->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
-    EXPECT_EQ(vm->presentation().toast().get()->text, "Download failed: No space left on device");
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Could not download x.zip: No space left on device");
     EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
     EXPECT_EQ(vm->presentation().toast().get()->symbolName, "exclamationmark.triangle.fill");
     EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);

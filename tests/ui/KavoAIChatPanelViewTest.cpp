@@ -536,6 +536,71 @@ TEST_F(KavoAIChatPanelViewTest, CodeAndAddressesInAReplyBreakWithoutHyphens) {
     screenshot("ai-chat-reply-code-and-addresses.png");
 }
 
+// The line of the label that shows the byte at `index` of its text.
+int lineOf(KavoAIChatMessageText& label, std::size_t index) {
+    int line = 0;
+    int x = 0;
+    label.get_layout()->index_to_line_x(static_cast<int>(index), false, line, x);
+    return line;
+}
+
+// A reply's list items show bullets; its bare web addresses are links that move to the next line whole
+// where they would not fit, and open through the application's opener; its code is set in a face of its own.
+TEST_F(KavoAIChatPanelViewTest, AReplyShowsItsListsItsBareAddressesAsWholeLinksAndItsCodeApart) {
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    const std::string address = "https://help.example/guide/assistant";
+    std::string reply = "Run `vornkavo list` for the services:\n";
+    std::string shown = "Run vornkavo list for the services:\n";
+    // Items of every length up to a line, so that the address reaches the end of some line.
+    for (int length = 0; length < 40; ++length) {
+        const auto item = std::string(static_cast<std::size_t>(length), 'w') + " " + address;
+        reply += "- " + item + "\n";
+        shown += "\u2022 " + item + "\n";
+    }
+    reply += "1. <b>done</b> &amp; https://help.example/end.";
+    shown += "1. <b>done</b> &amp; https://help.example/end.";
+    backend.answer(Reply::text(reply));
+    type("What is where?");
+    ASSERT_TRUE(shows(shown));
+    ASSERT_TRUE(laidOut());
+    auto* label = replyText(*panel, shown);
+    ASSERT_NE(label, nullptr);
+    screenshot("ai-chat-reply-lists-addresses-code.png");
+
+    int moved = 0;
+    for (auto at = shown.find(address); at != std::string::npos; at = shown.find(address, at + 1)) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(lineOf(*label, at), lineOf(*label, at + address.size() - 1)) << "the address breaks";
+        if (lineOf(*label, at - 1) != lineOf(*label, at)) ++moved;
+    }
+    EXPECT_GT(moved, 0) << "no address reached the end of a line";
+
+    // The code's run is laid out in another face than the words around it.
+    const auto faceAt = [&](const std::string& text) {
+        PangoLayoutIter* iter = pango_layout_get_iter(label->get_layout()->gobj());
+        const auto index = static_cast<int>(shown.find(text));
+        std::string family;
+        do {
+            const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter);
+            if (run && run->item->offset <= index && index < run->item->offset + run->item->length) {
+                PangoFontDescription* face = pango_font_describe(run->item->analysis.font);
+                family = pango_font_description_get_family(face);
+                pango_font_description_free(face);
+            }
+        } while (family.empty() && pango_layout_iter_next_run(iter));
+        pango_layout_iter_free(iter);
+        return family;
+    };
+    EXPECT_NE(faceAt("vornkavo"), faceAt("services"));
+
+    const auto [x, y] = middleOf(*label, "help.example/end");
+    ASSERT_TRUE(pointer.moveToAndWait(*label, x, y));
+    EXPECT_EQ(label->get_cursor()->get_name(), "pointer");
+    ASSERT_TRUE(pointer.clickAndWait(*label));
+    EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://help.example/end"}));
+}
+
 TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAndNothingElse) {
     TestPointer pointer;
     if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";

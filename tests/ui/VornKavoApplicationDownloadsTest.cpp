@@ -1,5 +1,5 @@
-// Downloads in the running application: a missing Downloads folder, and quitting while downloads are in
-// progress.
+// Downloads in the running application: the sign of a download in flight and of its end, a missing
+// Downloads folder, and quitting while downloads are in progress.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoDownloadsStrip.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
@@ -20,6 +21,7 @@
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -50,6 +52,71 @@ bool pageIsLive(KavoWorkspaceViewModel& vm, const VornUUID& id) {
 }
 
 }  // namespace
+
+// While a download runs, the foot of the window shows the file's name and how far it has come; at its end
+// the sign goes and a toast says where the file went, with a way to show it, or why it failed.
+TEST(VornKavoApplication, ADownloadShowsItsProgressWhileItRunsAndThenItsEnd) {
+    MailboxWithDownloads mailbox;
+    auto& files = mailbox.files;
+    const auto& mail = mailbox.mail;
+
+    const auto run = runScripted(mailbox.options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        auto* strip = findWidget<KavoDownloadsStrip>(*window);
+        auto downloading = [&vm, &pool, &files, id = mail.id](std::string path) {
+            return [&vm, &pool, &files, id, path = std::move(path), started = false]() mutable {
+                if (!started && pageIsLive(vm, id)) {
+                    pool.loadURL(files.url(path), id);
+                    started = true;
+                }
+                return started && files.heldCount() == 1;
+            };
+        };
+        auto shows = [strip](std::string title, std::string amount) {
+            return [strip, title = std::move(title), amount = std::move(amount)] {
+                return strip && strip->get_mapped() && strip->title().get_text().raw() == title &&
+                       strip->amount().get_text().raw() == amount;
+            };
+        };
+        auto toastSays = [strip, window](std::function<bool(const std::string&)> text) {
+            return [strip, window, text = std::move(text)] {
+                auto* toast = findWidget<Gtk::Label>(*window, "kavo-toast-message");
+                return !strip->get_visible() && toast && text(toast->get_text().raw());
+            };
+        };
+        return Script::Steps{
+            {"a download without a size is held", downloading("/held")},
+            {"the sign names the file and shows what came so far", shows("Downloading report.txt", "4.1 KB")},
+            {"the rest comes",
+             [&files] {
+                 files.finishHeld();
+                 return true;
+             }},
+            {"the sign goes and the toast says where the file went",
+             toastSays([](const std::string& text) { return text == "Saved report.txt to Downloads"; })},
+            {"the toast can show the file", [window] { return buttonNamed(*window, "Reveal") != nullptr; }},
+            {"a download of a known size is held at half", downloading("/held-sized")},
+            {"the sign shows half", shows("Downloading report (2).txt", "50%")},
+            {"the bar shows half",
+             [strip, window, picture = artefactsDirectory() / "download-in-progress.png"] {
+                 return strip->bar().get_fraction() == 0.5 && tryWriteScreenshot(*window, picture);
+             }},
+            {"its connection breaks",
+             [&files] {
+                 files.breakHeld();
+                 return true;
+             }},
+            {"the sign goes and the toast names the file that failed", toastSays([](const std::string& text) {
+                 return text.starts_with("Could not download report (2).txt: ");
+             })},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_TRUE(std::filesystem::exists(mailbox.options.downloadsDirectory / "report.txt"));
+    EXPECT_FALSE(std::filesystem::exists(mailbox.options.downloadsDirectory / "report (2).txt"));
+}
 
 // A new account on a small install has no Downloads folder. Where a file stands in its way, the download
 // fails and the toast names the folder in the user's language; once the way is free, the next download

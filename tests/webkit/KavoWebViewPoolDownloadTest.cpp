@@ -93,6 +93,32 @@ TEST_F(KavoWebViewPoolDownloadTest, DownloadsAtOnceGetTheirOwnNamesAndNeverRepla
     EXPECT_EQ(namesIn(folders.downloads).size(), 3u) << listing(folders.downloads);
 }
 
+// The downloads in flight are reported in the order they started, with what has come of them and their
+// size where the server gave it, until they end.
+TEST_F(KavoWebViewPoolDownloadTest, DownloadsInFlightReportHowFarTheyHaveComeUntilTheyEnd) {
+    auto first = service("/page.html");
+    auto second = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(first));
+    ASSERT_NO_FATAL_FAILURE(wake(second));
+    const auto lastReport = [&] {
+        return delegate.downloadReports.empty() ? std::vector<KavoDownloadProgress>{} : delegate.downloadReports.back();
+    };
+    const auto half = AttachmentServer::firstPart().size();
+
+    pool->loadURL(files.url("/held-sized"), first.id);
+    ASSERT_TRUE(eventually([&] { return lastReport().size() == 1; }));
+    EXPECT_EQ(lastReport()[0].fileName, "report.txt");
+    pool->loadURL(files.url("/held"), second.id);
+    const std::vector<KavoDownloadProgress> held{{"report.txt", half, 2 * half}, {"report (2).txt", half, 0}};
+    ASSERT_TRUE(eventually([&] { return lastReport() == held; })) << delegate.downloadReports.size();
+    for (const auto& report : delegate.downloadReports)
+        for (const auto& download : report) EXPECT_LE(download.receivedBytes, half);
+
+    files.finishHeld();
+    ASSERT_TRUE(eventually([&] { return delegate.downloads.size() == 2; }));
+    EXPECT_TRUE(lastReport().empty());
+}
+
 TEST_F(KavoWebViewPoolDownloadTest, QuittingDuringADownloadLeavesNoPartialFile) {
     auto s = service("/page.html");
     ASSERT_NO_FATAL_FAILURE(wake(s));

@@ -74,6 +74,7 @@ public:
     std::vector<Error> errors;
     std::vector<Download> downloads;
     std::vector<FailedDownload> failedDownloads;
+    std::vector<std::vector<KavoDownloadProgress>> downloadReports;
     std::vector<std::filesystem::path> uncreatedFolders;
     std::vector<Navigation> navigations;
     std::vector<VornUUID> shownPages;
@@ -100,6 +101,10 @@ public:
     void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>& message,
                                   const VornUUID& id) override {
         errors.push_back({message, id});
+    }
+    void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&,
+                                   const std::vector<KavoDownloadProgress>& inFlight) override {
+        downloadReports.push_back(inFlight);
     }
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path& file,
                                     const std::string& fileName) override {

@@ -35,6 +35,17 @@ TEST(KavoInlineMarkdown, StylesInlineSyntaxAndLeavesEverythingElseLiteral) {
         {"a <x:y> <not a link> <1ab:c> <@host> <ada@-bad.example> <a@b..c> `<https://x.example>`",
          {plain("a <x:y> <not a link> <1ab:c> <@host> <ada@-bad.example> <a@b..c> "), code("<https://x.example>")}},
         {"\\*not\\* [x] [y](has space) `open", {plain("*not* [x] [y](has space) `open")}},
+        // A bare web address links as written, without the sentence's closing punctuation or a parenthesis it
+        // did not open; other schemes, an address inside a word and one without a host stay text.
+        {"See https://help.example/a?b=1&c=<d>, (HTTP://x.example/wiki/A_(b)) or http://127.0.0.1:8080/x.",
+         {plain("See "), link("https://help.example/a?b=1&c=", "https://help.example/a?b=1&c="), plain("<d>, ("),
+          link("HTTP://x.example/wiki/A_(b)", "HTTP://x.example/wiki/A_(b)"), plain(") or "),
+          link("http://127.0.0.1:8080/x", "http://127.0.0.1:8080/x"), plain(".")}},
+        {"ftp://x.example xhttps://x.example https:// https://-x `https://x.example` *https://x.example*",
+         {plain("ftp://x.example xhttps://x.example https:// https://-x "),
+          code("https://x.example"),
+          plain(" "),
+          {"https://x.example", false, true, false, "https://x.example"}}},
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(KavoInlineMarkdown::parse(c.text), c.spans) << c.text;

@@ -9,7 +9,9 @@
 namespace vorn::test {
 
 // Serves "report.txt" as an attachment on 127.0.0.1. Under "/held" the response sends its first
-// part and waits for `finishHeld()` before it ends, so a download stays in progress meanwhile.
+// part and waits for `finishHeld()` before it ends, so a download stays in progress meanwhile; under
+// "/held-sized" the same, with its size given and its first part half of it. `breakHeld()` closes the
+// held responses' connections instead, which fails a download whose size was given.
 class AttachmentServer {
 public:
     AttachmentServer();
@@ -22,6 +24,7 @@ public:
     // Held responses that went out in full or lost their client.
     int endedCount() const { return ended_; }
     void finishHeld();
+    void breakHeld();
 
     static const std::string& firstPart();
 
@@ -30,7 +33,11 @@ private:
 
     SoupServer* server_;
     int port_ = 0;
-    std::vector<SoupServerMessage*> held_;
+    struct Held {
+        SoupServerMessage* message;
+        std::string rest;
+    };
+    std::vector<Held> held_;
     int ended_ = 0;
 };
 
