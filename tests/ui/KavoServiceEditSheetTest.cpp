@@ -195,7 +195,8 @@ TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReach
     EXPECT_EQ(customAgent()->get_text(), "My Agent; Linux") << "the typed text stays for mending";
 
     // The message stays while the agent is still refused and goes as soon as it is mended, before any Save.
-    customAgent()->set_text("Ägent/1");
+    int end = customAgent()->get_text_length();
+    customAgent()->insert_text(" (Ägent)", -1, end);
     EXPECT_TRUE(showsLabel(edit, refusal));
     const std::string firefox = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
     customAgent()->set_text(firefox);

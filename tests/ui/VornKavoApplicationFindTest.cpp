@@ -143,7 +143,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         auto& bar = dynamic_cast<KavoMainView&>(*window->get_child()).stage().findBar();
-        // What the page has selected, as "paragraph:text" in quotes, read again each time the last read answered.
+        // What the page has selected, as "paragraph:text", read again each time the last read answered.
         struct Reading {
             std::string selected;
             bool asking = false;
@@ -162,7 +162,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
         };
         const auto found = [&vm] { return vm.pageCommands().findMatchFound().get() == std::optional(true); };
         const auto shows = [found, selected](std::string match) {
-            return [found, selected, match = "\"" + match + "\""] { return found() && selected() == match; };
+            return [found, selected, match = std::move(match)] { return found() && selected() == match; };
         };
         // Presses the keys once the window has the keyboard, then waits for `done`.
         const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
@@ -189,7 +189,10 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
                  return true;
              }},
             keys("Ctrl+F opens the bar", {{XK_Control_L, XK_f}},
-                 [&bar] { return bar.is_drawable() && bar.field().has_focus(); }),
+                 [&bar, window] {
+                     auto* focus = window->get_focus();
+                     return bar.is_drawable() && focus && focus->is_ancestor(bar.field());
+                 }),
             keys("the first letters find the first word", {{XK_n}, {XK_e}, {XK_e}}, shows("first:nee")),
             keys("another letter keeps the match where it is", {{XK_d}}, shows("first:need")),
             keys("a letter that matches nothing says so at once", {{XK_x}}, [&bar] { return bar.showsNoMatch(); }),
