@@ -79,11 +79,11 @@ TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatest
     page.openFindBar();
     page.setFindQuery("in");
     for (const std::string typed : {"inv", "invo", "inv"}) page.setFindQuery(typed);
-    EXPECT_EQ(queries(), std::vector<std::string>{"in"});
+    ASSERT_EQ(queries(), std::vector<std::string>{"in"});
     EXPECT_FALSE(pool->finds[0].backwards);
     pool->finds[0].completion(true);
     EXPECT_FALSE(page.findMatchFound().get().has_value());  // "in" was found, but "inv" is shown
-    EXPECT_EQ(queries(), (std::vector<std::string>{"in", "inv"}));
+    ASSERT_EQ(queries(), (std::vector<std::string>{"in", "inv"}));
     pool->finds[1].completion(false);
     EXPECT_EQ(page.findMatchFound().get(), std::optional(false));
 
@@ -91,6 +91,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatest
     page.setFindQuery("invo");
     page.setFindQuery("invoi");
     page.setFindQuery("invo");
+    ASSERT_EQ(pool->finds.size(), 3u);
     pool->finds[2].completion(false);
     EXPECT_EQ(queries(), (std::vector<std::string>{"in", "inv", "invo"}));
     EXPECT_EQ(page.findMatchFound().get(), std::optional(false));
@@ -99,7 +100,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatest
     page.setFindQuery("invoice");
     page.performFind(false);
     page.performFind(true);
-    EXPECT_EQ(queries(), (std::vector<std::string>{"in", "inv", "invo", "invoice", "invoice", "invoice"}));
+    ASSERT_EQ(queries(), (std::vector<std::string>{"in", "inv", "invo", "invoice", "invoice", "invoice"}));
     EXPECT_TRUE(pool->finds[5].backwards);
     pool->finds[3].completion(true);
     pool->finds[4].completion(true);
@@ -111,6 +112,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatest
     page.setFindQuery("x");
     page.setFindQuery("");
     EXPECT_TRUE(pool->clearedFinds.empty());
+    ASSERT_EQ(pool->finds.size(), 7u);
     pool->finds[6].completion(true);
     EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});
     EXPECT_FALSE(page.findMatchFound().get().has_value());
@@ -125,6 +127,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ClosingTheBarDropsTheRunningSearch) {
     page.openFindBar();
     page.setFindQuery("invoice");
     page.closeFindBar();
+    ASSERT_EQ(pool->finds.size(), 1u);
     pool->finds[0].completion(true);
     EXPECT_FALSE(page.findMatchFound().get().has_value());
     page.openFindBar();

@@ -91,9 +91,10 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
              }},
             {"the word is found",
              [&vm, started = false]() mutable {
+                 // The query is set before the bar shows, so that Enter makes the one search.
                  if (!std::exchange(started, true)) {
-                     vm.pageCommands().openFindBar();
                      vm.pageCommands().setFindQuery("needle");
+                     vm.pageCommands().openFindBar();
                      vm.pageCommands().performFind(false);
                  }
                  return vm.pageCommands().findMatchFound().get() == std::optional(true);
