@@ -1,5 +1,7 @@
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 
+#include <utility>
+
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
@@ -26,29 +28,62 @@ void KavoPageCommandsModel::openFindBar() {
     if (selectedService()) showFindBar_.set(true);
 }
 
-void KavoPageCommandsModel::setFindQuery(std::string query) { findQuery_.set(std::move(query)); }
+void KavoPageCommandsModel::setFindQuery(std::string query) {
+    findQuery_.set(std::move(query));
+    if (!showFindBar_.get()) return;
+    if (findRunning_)
+        typedFindWaits_ = true;
+    else
+        startFind(FindStep::asTyped);
+}
 
 void KavoPageCommandsModel::toggleFindCaseSensitive() { findCaseSensitive_.set(!findCaseSensitive_.get()); }
 
 void KavoPageCommandsModel::performFind(bool backwards) {
+    dropRunningFind();
+    startFind(backwards ? FindStep::previous : FindStep::next);
+}
+
+KavoPageCommandsModel::FindStart KavoPageCommandsModel::startFind(FindStep step) {
     const auto serviceID = parts_.selection.selectedServiceID.get();
-    if (!serviceID) return;
-    const std::string query(UnicodeText::trimmedLineBreaks(findQuery_.get()));
-    if (query.empty()) {
+    if (!serviceID) return FindStart::unchanged;
+    SearchedQuery searched{*serviceID, std::string(UnicodeText::trimmedLineBreaks(findQuery_.get())),
+                           findCaseSensitive_.get()};
+    if (searched.query.empty()) {
+        lastSearched_.reset();
         findMatchFound_.set(std::nullopt);
         parts_.pool.clearFind(*serviceID);
-        return;
+        return FindStart::cleared;
     }
-    // A later answer, even to an older search, simply overwrites the shown result.
-    parts_.pool.find(query, findCaseSensitive_.get(), backwards, *serviceID,
-                     [this, weak = std::weak_ptr(lifetime_)](bool found) {
-                         if (weak.lock()) findMatchFound_.set(found);
+    // The engine takes the same query again as a step to the next match.
+    if (step == FindStep::asTyped && lastSearched_ == searched) return FindStart::unchanged;
+    lastSearched_ = searched;
+    findRunning_ = true;
+    parts_.pool.find(searched.query, searched.caseSensitive, step == FindStep::previous, *serviceID,
+                     [this, weak = std::weak_ptr(lifetime_), round = findRound_](bool found) {
+                         if (weak.lock() && round == findRound_) findAnswered(found);
                      });
+    return FindStart::searching;
+}
+
+void KavoPageCommandsModel::findAnswered(bool found) {
+    findRunning_ = false;
+    // The answer stands unless the query has changed since, or was emptied.
+    if (!std::exchange(typedFindWaits_, false) || startFind(FindStep::asTyped) == FindStart::unchanged)
+        findMatchFound_.set(found);
+}
+
+void KavoPageCommandsModel::dropRunningFind() {
+    ++findRound_;
+    findRunning_ = false;
+    typedFindWaits_ = false;
 }
 
 void KavoPageCommandsModel::closeFindBar() {
     showFindBar_.set(false);
     findMatchFound_.set(std::nullopt);
+    dropRunningFind();
+    lastSearched_.reset();
     if (const auto serviceID = parts_.selection.selectedServiceID.get()) parts_.pool.clearFind(*serviceID);
 }
 

@@ -49,10 +49,13 @@ public:
     const Published<std::optional<bool>>& findMatchFound() const override { return findMatchFound_; }
 
     void openFindBar() override;
+    // While the bar is shown, a changed query is searched for at once, from the match shown.
     void setFindQuery(std::string query) override;
     void toggleFindCaseSensitive() override;
     // Searches the selected page for the find query (line breaks at its ends trimmed), wrapping
     // around; the answer lands in `findMatchFound`. An empty query clears the last result instead.
+    // A step goes at once, and the search it replaces is not answered; a typed search waits for the
+    // running one, and only the latest query is searched for then.
     void performFind(bool backwards) override;
     void closeFindBar() override;
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
@@ -74,6 +77,20 @@ public:
     void openExternalURL(const KavoURL& url);
 
 private:
+    enum class FindStep { asTyped, next, previous };
+    // What a search was last sent for; a typed search for the same again is no change.
+    struct SearchedQuery {
+        VornUUID serviceID;
+        std::string query;
+        bool caseSensitive = false;
+        bool operator==(const SearchedQuery&) const = default;
+    };
+    enum class FindStart { searching, cleared, unchanged };
+
+    FindStart startFind(FindStep step);
+    void findAnswered(bool found);
+    // The running search's answer will not be heard.
+    void dropRunningFind();
     std::optional<KavoServiceInstance> selectedService() const;
     std::optional<KavoServiceInstance> service(const VornUUID& serviceID) const;
     // Sets the selected service's zoom to `next(current)`, clamped, on the live page and on disk.
@@ -84,6 +101,11 @@ private:
     OwnedPublished<std::string, KavoPageCommandsModel> findQuery_;
     OwnedPublished<bool, KavoPageCommandsModel> findCaseSensitive_{false};
     OwnedPublished<std::optional<bool>, KavoPageCommandsModel> findMatchFound_;
+    bool findRunning_ = false;
+    bool typedFindWaits_ = false;
+    std::optional<SearchedQuery> lastSearched_;
+    // Counts the searches dropped: a dropped search's answer is not heard.
+    unsigned findRound_ = 0;
     // The find answer holds this weakly, so it does nothing once the model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };

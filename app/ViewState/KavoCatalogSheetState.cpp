@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Services/KavoServiceCatalog.hpp"
+#include "core/Services/KavoURLPolicy.hpp"
 #include "kit/Localization/VornText.hpp"
 
 namespace vorn {
@@ -14,6 +15,12 @@ void KavoCatalogSheetState::pick(const KavoServiceTemplate& serviceTemplate, std
     keepAwake.set(serviceTemplate.recommendedKeepAwake);
     userAgentMode.set(serviceTemplate.defaultUserAgentMode);
     validationError.set(std::nullopt);
+}
+
+void KavoCatalogSheetState::setCustomURL(std::string address) {
+    const bool mended = validationError.get() && KavoURLPolicy::sanitizeServiceURL(address);
+    customURL.set(std::move(address));
+    if (mended) validationError.set(std::nullopt);
 }
 
 std::vector<KavoServiceTemplate> KavoCatalogSheetState::results() const {

@@ -34,11 +34,13 @@ public:
     // None shows every category.
     void selectCategory(std::optional<KavoServiceCategory> category) { selectedCategory.set(category); }
     void setCustomName(std::string name) { customName.set(std::move(name)); }
-    void setCustomURL(std::string address) { customURL.set(std::move(address)); }
+    // An address that would now be accepted takes the refusal's message away.
+    void setCustomURL(std::string address);
     void setWorkspaceGroup(std::string group) { workspaceGroup.set(std::move(group)); }
     void setKeepAwake(bool on) { keepAwake.set(on); }
     void setUserAgentMode(KavoUserAgentMode mode) { userAgentMode.set(mode); }
-    // The workspace refused the form; the message stays until another template is picked.
+    // The workspace refused the form's address; the message stays until the address is mended or another
+    // template is picked.
     void refuse(std::string message) { validationError.set(std::move(message)); }
 
     // Selects the template and refills name, address, keep awake and browser identity from it;

@@ -75,9 +75,10 @@ struct MenuBuilder {
             },
             "d", M::command | M::shift, {}, {}, false,
             [&doNotDisturb] { doNotDisturb.toggleDoNotDisturb(std::nullopt); }));
+        // As the header's feed button: a drawer showing the assistant turns to the feed rather than closing.
         e.push_back(
             VornMenuElement::item(title("Toggle Unified Notification Feed", "Birleşik Bildirim Akışını Aç/Kapat"), "u",
-                                  M::command | M::shift, {}, {}, false, [&panels] { panels.toggleFeedDrawer(); }));
+                                  M::command | M::shift, {}, {}, false, [&panels] { panels.toggleFeedPanel(); }));
         e.push_back(VornMenuElement::item(title("Toggle AI Assistant Chat", "AI Sohbet Asistanını Aç/Kapat"), "a",
                                           M::command | M::shift, {}, {}, false,
                                           inWindow([&panels] { panels.toggleAIChatPanel(); })));

@@ -23,6 +23,24 @@ KavoServiceEditState::KavoServiceEditState(const KavoServiceInstance& service)
       preferDarkColorScheme(service.preferDarkColorScheme),
       customCSS(service.customCSS.value_or("")) {}
 
+bool KavoServiceEditState::isValid(Field field) const {
+    switch (field) {
+        case Field::address:
+            return KavoURLPolicy::sanitizeServiceURL(urlString).has_value();
+        case Field::userAgent: {
+            const auto agent = UnicodeText::trimmed(customUserAgent);
+            return userAgentMode != KavoUserAgentMode::custom || agent.empty() || isValidUserAgent(agent);
+        }
+    }
+    return true;
+}
+
+bool KavoServiceEditState::forgetMendedError() {
+    if (!validationError || !isValid(validationError->field)) return false;
+    validationError.reset();
+    return true;
+}
+
 std::optional<KavoServiceInstance> KavoServiceEditState::save(const KavoServiceInstance& service,
                                                               VornLanguage language) {
     const auto address = KavoURLPolicy::sanitizeServiceURL(urlString);
@@ -33,7 +51,7 @@ std::optional<KavoServiceInstance> KavoServiceEditState::save(const KavoServiceI
         return std::nullopt;
     }
     const auto agent = UnicodeText::trimmed(customUserAgent);
-    if (userAgentMode == KavoUserAgentMode::custom && !agent.empty() && !isValidUserAgent(agent)) {
+    if (!isValid(Field::userAgent)) {
         validationError = {Field::userAgent, vornText("Please enter a valid user agent, such as Mozilla/5.0 (X11; "
                                                       "Linux x86_64), in plain ASCII characters.",
                                                       "Lütfen Mozilla/5.0 (X11; Linux x86_64) gibi geçerli bir "

@@ -35,8 +35,13 @@ struct KavoServiceEditState {
         std::string message;
         bool operator==(const ValidationError&) const = default;
     };
-    // Set by a refused save, in the language of that moment; editing does not clear it.
+    // Set by a refused save, in the language of that moment, until its field is mended.
     std::optional<ValidationError> validationError;
+
+    // Whether `field` as edited passes the check `save` makes of it.
+    bool isValid(Field field) const;
+    // Clears `validationError` once its field is valid; whether it did.
+    bool forgetMendedError();
 
     // `service` with the edited fields: the name and group trimmed (a blank name keeps the old one),
     // the address sanitised, a blank user agent or CSS as none, the CSS otherwise as typed. Nothing,

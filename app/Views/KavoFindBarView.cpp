@@ -28,6 +28,16 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& findInPage)
     field_.add_css_class("kavo-find-field");
     field_.signal_changed().connect([this] { findInPage_.setFindQuery(field_.get_text().raw()); });
     field_.signal_activate().connect([this] { findInPage_.performFind(false); });
+    // Enter goes to the next match, which the field's own activation does; Shift+Enter to the one before.
+    auto previous = Gtk::ShortcutController::create();
+    for (const auto key : {GDK_KEY_Return, GDK_KEY_KP_Enter, GDK_KEY_ISO_Enter})
+        previous->add_shortcut(
+            Gtk::Shortcut::create(Gtk::KeyvalTrigger::create(key, Gdk::ModifierType::SHIFT_MASK),
+                                  Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+                                      findInPage_.performFind(true);
+                                      return true;
+                                  })));
+    field_.add_controller(previous);
     append(field_);
 
     noMatch_.add_css_class("kavo-find-no-match");

@@ -14,8 +14,9 @@
 namespace vorn {
 
 // The find bar over the selected page: the query field (bound both ways to the view model's
-// query), the "No match" note, the case toggle, previous and next, and close (also Escape while
-// the bar is shown). It holds no state of its own.
+// query, which searches as it changes; Enter and Shift+Enter step to the next and previous match),
+// the "No match" note, the case toggle, previous and next, and close (also Escape while the bar is
+// shown). It holds no state of its own.
 class KavoFindBarView : public Gtk::Box {
 public:
     explicit KavoFindBarView(KavoFindInPage& findInPage);

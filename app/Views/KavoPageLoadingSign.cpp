@@ -30,11 +30,12 @@ KavoPageLoadingSign::KavoPageLoadingSign(const KavoServiceInstance& service)
     append(*name);
     spinner_.add_css_class("kavo-loading-sign-spinner");
     spinner_.set_halign(Gtk::Align::CENTER);
-    spinner_.set_visible(false);
+    // Laid out from the start but unseen, so the emblem and the name stay where they are when it shows.
+    spinner_.set_opacity(0);
     append(spinner_);
     spinnerTimer_ = Glib::signal_timeout().connect(
         [this] {
-            spinner_.set_visible(true);
+            spinner_.set_opacity(1);
             spinner_.start();
             return false;
         },

@@ -19,7 +19,7 @@ public:
 
     explicit KavoPageLoadingSign(const KavoServiceInstance& service);
 
-    bool showsSpinner() const { return spinner_.get_visible(); }
+    bool showsSpinner() const { return spinner_.get_spinning() && spinner_.get_opacity() > 0; }
 
 private:
     Gtk::Spinner spinner_;

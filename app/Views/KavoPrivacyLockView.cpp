@@ -7,7 +7,25 @@
 #include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
-namespace {}  // namespace
+namespace {
+
+constexpr KavoPrivacyUnlockProblem everyProblem[] = {KavoPrivacyUnlockProblem::noPasswordTyped,
+                                                     KavoPrivacyUnlockProblem::wrongPassword,
+                                                     KavoPrivacyUnlockProblem::passwordCannotBeChecked};
+
+std::string problemText(KavoPrivacyUnlockProblem problem, VornLanguage language) {
+    switch (problem) {
+        case KavoPrivacyUnlockProblem::noPasswordTyped:
+            return vornText("Type your login password", "Giriş parolanızı yazın", language);
+        case KavoPrivacyUnlockProblem::wrongPassword:
+            return vornText("Wrong password", "Yanlış parola", language);
+        case KavoPrivacyUnlockProblem::passwordCannotBeChecked:
+            break;
+    }
+    return vornText("Your password cannot be checked on this system", "Parolanız bu sistemde doğrulanamıyor", language);
+}
+
+}  // namespace
 
 KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking)
     : Gtk::Box(Gtk::Orientation::VERTICAL), unlocking_(unlocking) {
@@ -45,11 +63,18 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking)
         if (!emptying_) unlocking_.privacyPasswordEdited();
     });
     card->append(password_);
-    problem_.add_css_class("vorn-warning");
-    problem_.set_wrap(true);
-    problem_.set_justify(Gtk::Justification::CENTER);
-    problem_.set_max_width_chars(50);
-    card->append(problem_);
+    problems_.add(noProblem_);
+    for (const auto problem : everyProblem) {
+        auto* label = Gtk::make_managed<Gtk::Label>();
+        label->add_css_class("vorn-warning");
+        label->set_wrap(true);
+        label->set_justify(Gtk::Justification::CENTER);
+        label->set_max_width_chars(50);
+        label->set_valign(Gtk::Align::START);
+        problems_.add(*label);
+        problemLabels_[problem] = label;
+    }
+    card->append(problems_);
 
     VornPrimaryButtonStyle::apply(unlock_);
     unlock_.set_halign(Gtk::Align::CENTER);
@@ -71,28 +96,20 @@ void KavoPrivacyLockView::showTexts() {
         "Your chats and notifications are hidden. Authenticate with your login password to resume.",
         "Sohbetleriniz ve bildirimleriniz gizlendi. Devam etmek için giriş parolanızla kilidi açın.", language));
     password_.property_placeholder_text() = unlocking_.privacyUnlockReason();
+    for (const auto& [problem, label] : problemLabels_) label->set_text(problemText(problem, language));
     unlock_.set_child(
         *vornMakeSymbolLabel("touchid", vornText("Unlock with Password", "Parola ile Kilidi Aç", language)));
     showProblem();
 }
 
+const Gtk::Label* KavoPrivacyLockView::shownProblem() const {
+    const auto* shown = problems_.get_visible_child();
+    return shown != &noProblem_ && problems_.is_drawable() ? dynamic_cast<const Gtk::Label*>(shown) : nullptr;
+}
+
 void KavoPrivacyLockView::showProblem() {
     const auto& problem = unlocking_.privacyUnlockProblem().get();
-    problem_.set_visible(problem.has_value());
-    if (!problem) return;
-    const auto language = unlocking_.language().get();
-    switch (*problem) {
-        case KavoPrivacyUnlockProblem::noPasswordTyped:
-            problem_.set_text(vornText("Type your login password", "Giriş parolanızı yazın", language));
-            break;
-        case KavoPrivacyUnlockProblem::wrongPassword:
-            problem_.set_text(vornText("Wrong password", "Yanlış parola", language));
-            break;
-        case KavoPrivacyUnlockProblem::passwordCannotBeChecked:
-            problem_.set_text(vornText("Your password cannot be checked on this system",
-                                       "Parolanız bu sistemde doğrulanamıyor", language));
-            break;
-    }
+    problems_.set_visible_child(problem ? static_cast<Gtk::Widget&>(*problemLabels_.at(*problem)) : noProblem_);
 }
 
 void KavoPrivacyLockView::unlock() {

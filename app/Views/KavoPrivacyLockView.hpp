@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
+
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/passwordentry.h>
+#include <gtkmm/stack.h>
 
 #include "app/ViewModels/KavoPrivacyUnlocking.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
@@ -20,7 +23,8 @@ public:
 
     Gtk::PasswordEntry& passwordField() { return password_; }
     Gtk::Button& unlockButton() { return unlock_; }
-    Gtk::Label& problemLabel() { return problem_; }
+    // The label telling why the last attempt failed, while one is shown.
+    const Gtk::Label* shownProblem() const;
 
 private:
     void showTexts();
@@ -31,7 +35,11 @@ private:
     Gtk::Label title_;
     Gtk::Label explanation_;
     Gtk::PasswordEntry password_;
-    Gtk::Label problem_;
+    // Every reason in a label of its own, one shown at a time: the card keeps the room of the longest, so
+    // it stays in place as a reason comes and goes.
+    Gtk::Stack problems_;
+    Gtk::Box noProblem_;
+    std::map<KavoPrivacyUnlockProblem, Gtk::Label*> problemLabels_;
     Gtk::Button unlock_;
     bool emptying_ = false;
     ScopedConnection languageConnection_;

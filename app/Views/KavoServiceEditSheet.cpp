@@ -128,7 +128,10 @@ Gtk::Box* KavoServiceEditSheet::fieldRow(const std::string& title, std::string& 
     vornGlassInputField(*entry, "kavo-form-field");
     entry->set_text(field);
     VornTooltip::set(*entry, title);
-    entry->signal_changed().connect([entry, &field] { field = entry->get_text(); });
+    entry->signal_changed().connect([this, entry, &field] {
+        field = entry->get_text();
+        fieldEdited();
+    });
     row->append(*entry);
     return row;
 }
@@ -142,16 +145,26 @@ void KavoServiceEditSheet::placeProblem(KavoServiceEditState::Field field, Gtk::
 }
 
 void KavoServiceEditSheet::showValidationError() {
+    showProblems();
+    const auto& error = uiState_.validationError;
+    if (!error) return;
+    // The user mends the field at once, and sees it with its message wherever the sheet was scrolled.
+    const auto& place = problemPlaces_.at(error->field);
+    place.input->grab_focus_without_selecting();
+    VornScrollIntoView::afterLayout(*place.area);
+}
+
+void KavoServiceEditSheet::showProblems() {
     const auto& error = uiState_.validationError;
     for (auto& [field, place] : problemPlaces_) {
         const bool here = error && error->field == field;
         place.message->set_visible(here);
-        if (!here) continue;
-        place.message->set_text(error->message);
-        // The user mends the field at once, and sees it with its message wherever the sheet was scrolled.
-        place.input->grab_focus_without_selecting();
-        VornScrollIntoView::afterLayout(*place.area);
+        if (here) place.message->set_text(error->message);
     }
+}
+
+void KavoServiceEditSheet::fieldEdited() {
+    if (uiState_.forgetMendedError()) showProblems();
 }
 
 Gtk::Widget* KavoServiceEditSheet::colourCard() {
@@ -271,6 +284,7 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
         std::vector<std::string>{"Safari", "Chrome", text("Custom", "Özel")}, selected, [this, agentArea](int index) {
             uiState_.userAgentMode = modes[index];
             agentArea->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);
+            fieldEdited();
         });
     picker->add_css_class("kavo-edit-agent-modes");
     box->append(*picker);
@@ -281,7 +295,10 @@ Gtk::Widget* KavoServiceEditSheet::browserCard() {
     VornTextLanguage::keep(*customAgent, "en");
     customAgent->set_placeholder_text("Mozilla/5.0 ...");
     customAgent->set_text(uiState_.customUserAgent);
-    customAgent->signal_changed().connect([this, customAgent] { uiState_.customUserAgent = customAgent->get_text(); });
+    customAgent->signal_changed().connect([this, customAgent] {
+        uiState_.customUserAgent = customAgent->get_text();
+        fieldEdited();
+    });
     agentArea->append(*customAgent);
     placeProblem(KavoServiceEditState::Field::userAgent, *agentArea, *customAgent);
     agentArea->set_visible(uiState_.userAgentMode == KavoUserAgentMode::custom);

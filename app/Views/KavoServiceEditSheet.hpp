@@ -46,6 +46,10 @@ private:
     void placeProblem(KavoServiceEditState::Field field, Gtk::Box& area, Gtk::Entry& input);
     // Shows the refused save's message beside its field, brought into view with the field.
     void showValidationError();
+    // Shows the message of a refused field under it, and none under the others.
+    void showProblems();
+    // Takes the message away once the edit has mended its field.
+    void fieldEdited();
 
     struct ProblemPlace {
         Gtk::Box* area;

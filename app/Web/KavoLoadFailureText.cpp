@@ -48,8 +48,8 @@ KavoLoadFailureText KavoLoadFailureText::forError(const GError* error) {
             return {"The service address could not be reached. Verify the URL in service settings.",
                     "Servis adresine ulaşılamadı. Servis ayarlarından URL'yi kontrol edin."};
         case Kind::timedOut:
-            return {"The service took too long to respond. Click Reload to retry.",
-                    "Servis yanıt vermedi (zaman aşımı). Yenile düğmesiyle tekrar deneyin."};
+            return {"The service took too long to respond. Click Retry to try again.",
+                    "Servis yanıt vermedi (zaman aşımı). Yeniden denemek için Tekrar Dene düğmesine tıklayın."};
         case Kind::blockedPort:
             return {"The web engine blocks this address's port for safety. Change the address in service settings.",
                     "Web motoru bu adresin bağlantı noktasını güvenlik için engelliyor. Adresi servis ayarlarından "
@@ -57,8 +57,8 @@ KavoLoadFailureText KavoLoadFailureText::forError(const GError* error) {
         case Kind::other:
             break;
     }
-    return {"This page could not be loaded right now. Click Reload to retry.",
-            "Sayfa şu anda yüklenemedi. Yenile düğmesiyle tekrar deneyin."};
+    return {"This page could not be loaded right now. Click Retry to try again.",
+            "Sayfa şu anda yüklenemedi. Yeniden denemek için Tekrar Dene düğmesine tıklayın."};
 }
 
 KavoLoadFailureText KavoLoadFailureText::untrustedCertificate() {
@@ -67,8 +67,9 @@ KavoLoadFailureText KavoLoadFailureText::untrustedCertificate() {
 }
 
 KavoLoadFailureText KavoLoadFailureText::repeatedCrash() {
-    return {"This page keeps crashing and was not reloaded again. Click Reload to retry.",
-            "Sayfa tekrar tekrar çöktüğü için yeniden yüklenmedi. Yenile düğmesiyle tekrar deneyin."};
+    return {"This page keeps crashing and was not reloaded again. Click Retry to try again.",
+            "Sayfa tekrar tekrar çöktüğü için yeniden yüklenmedi. Yeniden denemek için Tekrar Dene düğmesine "
+            "tıklayın."};
 }
 
 bool KavoLoadFailureText::isQuietFailure(const GError* error) {

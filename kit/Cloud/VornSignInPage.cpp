@@ -48,8 +48,8 @@ PageText textOf(VornSignInPage::Kind kind) {
                     "#ffb84d",
                     "Could not finish connecting",
                     "Bağlantı tamamlanamadı",
-                    "Please return to your Quillmere app and click Connect again.",
-                    "Lütfen Quillmere uygulamanıza dönüp yeniden Bağlan düğmesine tıklayın."};
+                    "Please return to your Quillmere app and click Sign In via Browser again.",
+                    "Lütfen Quillmere uygulamanıza dönüp yeniden Tarayıcı Üzerinden Giriş Yap düğmesine tıklayın."};
         case P::rejectedCode:
             break;
     }
@@ -57,8 +57,8 @@ PageText textOf(VornSignInPage::Kind kind) {
             "#ff647c",
             "Connection code expired or invalid",
             "Bağlantı kodu geçersiz veya süresi doldu",
-            "Please return to your Quillmere app and click Connect again.",
-            "Lütfen Quillmere uygulamanıza dönüp yeniden Bağlan düğmesine tıklayın."};
+            "Please return to your Quillmere app and click Sign In via Browser again.",
+            "Lütfen Quillmere uygulamanıza dönüp yeniden Tarayıcı Üzerinden Giriş Yap düğmesine tıklayın."};
 }
 
 std::string escapedHTML(std::string_view text) {

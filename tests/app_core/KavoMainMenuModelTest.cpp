@@ -108,14 +108,40 @@ TEST_F(KavoMainMenuModelTest, TitlesFollowStateAndLanguage) {
 TEST_F(KavoMainMenuModelTest, SettingsTogglesAreSavedAtOnceAndSyncTheBadges) {
     makeWithABC();
     build();
-    const bool feed = vm->settings().get().showUnifiedFeedDrawer;
-    itemTitled(services(), "Toggle Unified Notification Feed")->action();
-    EXPECT_EQ(dock->applied.size(), 1u);
     itemTitled(view(), "Toggle Compact Sidebar")->action();
-    EXPECT_EQ(dock->applied.size(), 2u);
-    const auto saved = store->loadSettings();
-    EXPECT_EQ(saved.showUnifiedFeedDrawer, !feed);
-    EXPECT_EQ(saved.compactSidebar, !KavoSettings{}.compactSidebar);
+    EXPECT_EQ(dock->applied.size(), 1u);
+    EXPECT_EQ(store->loadSettings().compactSidebar, !KavoSettings{}.compactSidebar);
+    EXPECT_EQ(windowOpened, 0);
+}
+
+// The feed's item does what the header's feed button does: a drawer on the assistant turns to the feed.
+TEST_F(KavoMainMenuModelTest, TheFeedItemShowsTheFeedUnlessTheDrawerShowsItAlready) {
+    makeWithABC();
+    build();
+    using Mode = KavoRightPanelMode;
+    struct Case {
+        bool shown;
+        Mode mode;
+        bool shownAfter;
+        Mode modeAfter;
+    };
+    const std::vector<Case> cases{
+        {true, Mode::feed, false, Mode::feed},
+        {false, Mode::feed, true, Mode::feed},
+        {true, Mode::aiChat, true, Mode::feed},
+        {false, Mode::aiChat, true, Mode::feed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " " << static_cast<int>(c.mode));
+        vm->windowPanels().showRightPanel(c.mode);
+        if (!c.shown) vm->windowPanels().toggleFeedDrawer();
+        itemTitled(services(), "Toggle Unified Notification Feed")->action();
+        const auto saved = store->loadSettings();
+        EXPECT_EQ(vm->settings().get().showUnifiedFeedDrawer, c.shownAfter);
+        EXPECT_EQ(vm->settings().get().rightPanelMode, c.modeAfter);
+        EXPECT_EQ(saved.showUnifiedFeedDrawer, c.shownAfter);
+        EXPECT_EQ(saved.rightPanelMode, c.modeAfter);
+    }
     EXPECT_EQ(windowOpened, 0);
 }
 

@@ -142,6 +142,55 @@ TEST(KavoServiceEditStateTest, ACustomAgentTheEngineWouldRefuseIsRefusedAndKeptI
     }
 }
 
+// A refused field's message goes as soon as the field would pass, and not before; editing another field leaves it.
+TEST(KavoServiceEditStateTest, ARefusalIsForgottenOnceItsFieldIsMended) {
+    using Field = KavoServiceEditState::Field;
+    struct Case {
+        const char* what;
+        std::function<void(KavoServiceEditState&)> spoil;
+        std::function<void(KavoServiceEditState&)> stillWrong;
+        std::function<void(KavoServiceEditState&)> elsewhere;
+        std::function<void(KavoServiceEditState&)> mend;
+        Field field;
+    };
+    const auto customAgent = [](const char* agent) {
+        return [agent](KavoServiceEditState& s) {
+            s.userAgentMode = KavoUserAgentMode::custom;
+            s.customUserAgent = agent;
+        };
+    };
+    const Case cases[] = {
+        {"address mended", [](auto& s) { s.urlString = "ftp://files.example.com"; },
+         [](auto& s) { s.urlString = "https://"; }, [](auto& s) { s.name = "Other"; },
+         [](auto& s) { s.urlString = "https://files.example.com"; }, Field::address},
+        {"agent mended", customAgent("My Agent; Linux"), customAgent("Ägent/1"),
+         [](auto& s) { s.urlString = "https://other.example.com"; }, customAgent("Mozilla/5.0 (X11)"),
+         Field::userAgent},
+        {"agent emptied", customAgent("My Agent; Linux"), customAgent("Agent (open"), [](auto& s) { s.name = ""; },
+         customAgent("  "), Field::userAgent},
+        {"agent no longer used", customAgent("My Agent; Linux"), customAgent("Agent (open"),
+         [](auto& s) { s.zoomLevel = 1.5; }, [](auto& s) { s.userAgentMode = KavoUserAgentMode::chromeDesktop; },
+         Field::userAgent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KavoServiceEditState state(stored());
+        EXPECT_FALSE(state.forgetMendedError());
+        c.spoil(state);
+        ASSERT_FALSE(state.save(stored(), VornLanguage::en));
+        ASSERT_TRUE(state.validationError);
+        EXPECT_EQ(state.validationError->field, c.field);
+        for (const auto& edit : {c.stillWrong, c.elsewhere}) {
+            edit(state);
+            EXPECT_FALSE(state.forgetMendedError());
+            EXPECT_TRUE(state.validationError);
+        }
+        c.mend(state);
+        EXPECT_TRUE(state.forgetMendedError());
+        EXPECT_FALSE(state.validationError);
+    }
+}
+
 TEST(KavoServiceEditStateTest, ZoomReadsAsAWholePercentage) {
     const std::pair<double, const char*> cases[] = {
         {1.0, "100%"}, {1.15, "115%"}, {0.6, "60%"}, {2.0, "200%"}, {0.505, "51%"}};

@@ -64,6 +64,80 @@ TEST_F(KavoWorkspacePageCommandsTest, FindBarOpensOnlyWithASelectionAndClosingFo
     EXPECT_FALSE(vm->pageCommands().showFindBar().get());
 }
 
+// Typing searches while the bar is shown, one search at a time: the answer to a query changed since is not
+// shown, and only the latest query is searched for next.
+TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatestQuery) {
+    makeLiveA();
+    auto& page = vm->pageCommands();
+    const auto queries = [this] {
+        std::vector<std::string> sent;
+        for (const auto& find : pool->finds) sent.push_back(find.query);
+        return sent;
+    };
+    page.setFindQuery("i");
+    EXPECT_TRUE(pool->finds.empty());  // the hidden bar's query searches nothing
+    page.openFindBar();
+    page.setFindQuery("in");
+    for (const std::string typed : {"inv", "invo", "inv"}) page.setFindQuery(typed);
+    ASSERT_EQ(queries(), std::vector<std::string>{"in"});
+    EXPECT_FALSE(pool->finds[0].backwards);
+    pool->finds[0].completion(true);
+    EXPECT_FALSE(page.findMatchFound().get().has_value());  // "in" was found, but "inv" is shown
+    ASSERT_EQ(queries(), (std::vector<std::string>{"in", "inv"}));
+    pool->finds[1].completion(false);
+    EXPECT_EQ(page.findMatchFound().get(), std::optional(false));
+
+    // A query typed back to the one running takes its answer: searching again would step past the match.
+    page.setFindQuery("invo");
+    page.setFindQuery("invoi");
+    page.setFindQuery("invo");
+    ASSERT_EQ(pool->finds.size(), 3u);
+    pool->finds[2].completion(false);
+    EXPECT_EQ(queries(), (std::vector<std::string>{"in", "inv", "invo"}));
+    EXPECT_EQ(page.findMatchFound().get(), std::optional(false));
+
+    // Enter steps at once, even to the same query; the search it replaces is not answered.
+    page.setFindQuery("invoice");
+    page.performFind(false);
+    page.performFind(true);
+    ASSERT_EQ(queries(), (std::vector<std::string>{"in", "inv", "invo", "invoice", "invoice", "invoice"}));
+    EXPECT_TRUE(pool->finds[5].backwards);
+    pool->finds[3].completion(true);
+    pool->finds[4].completion(true);
+    EXPECT_EQ(page.findMatchFound().get(), std::optional(false));  // still the answer to "invo"
+    pool->finds[5].completion(true);
+    EXPECT_EQ(page.findMatchFound().get(), std::optional(true));
+
+    // Emptying the field clears the page, once the running search has answered.
+    page.setFindQuery("x");
+    page.setFindQuery("");
+    EXPECT_TRUE(pool->clearedFinds.empty());
+    ASSERT_EQ(pool->finds.size(), 7u);
+    pool->finds[6].completion(true);
+    EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});
+    EXPECT_FALSE(page.findMatchFound().get().has_value());
+    EXPECT_EQ(pool->finds.size(), 7u);
+}
+
+// Closing the bar forgets the running search: its answer is not shown, and the same query typed again is
+// searched for anew.
+TEST_F(KavoWorkspacePageCommandsTest, ClosingTheBarDropsTheRunningSearch) {
+    makeLiveA();
+    auto& page = vm->pageCommands();
+    page.openFindBar();
+    page.setFindQuery("invoice");
+    page.closeFindBar();
+    ASSERT_EQ(pool->finds.size(), 1u);
+    pool->finds[0].completion(true);
+    EXPECT_FALSE(page.findMatchFound().get().has_value());
+    page.openFindBar();
+    page.setFindQuery("invoice");
+    ASSERT_EQ(pool->finds.size(), 2u);  // at once: the dropped search does not hold it back
+    EXPECT_EQ(pool->finds[1].query, "invoice");
+    pool->finds[1].completion(true);
+    EXPECT_EQ(page.findMatchFound().get(), std::optional(true));
+}
+
 TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
     makeLiveA();
     vm->pageCommands().toggleFindCaseSensitive();

@@ -31,15 +31,22 @@ protected:
 
 TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchAndText) {
     KavoFindBarView bar(vm->pageCommands());
+    vm->pageCommands().openFindBar();
     bar.field().set_text("invoice");
     EXPECT_EQ(vm->pageCommands().findQuery().get(), "invoice");
-    EXPECT_TRUE(pool->finds.empty());  // typing alone does not search
-    g_signal_emit_by_name(bar.field().gobj(), "activate");
-    ASSERT_EQ(pool->finds.size(), 1u);
-    EXPECT_FALSE(pool->finds[0].backwards);
+    ASSERT_EQ(pool->finds.size(), 1u);  // typing searches
+    EXPECT_EQ(pool->finds[0].query, "invoice");
     EXPECT_FALSE(bar.showsNoMatch());  // no answer yet
-
     pool->finds[0].completion(false);
+    EXPECT_TRUE(bar.showsNoMatch());
+    g_signal_emit_by_name(bar.field().gobj(), "activate");
+    ASSERT_EQ(pool->finds.size(), 2u);
+    EXPECT_FALSE(pool->finds[1].backwards);
+
+    // With the bar closed, the query and the result are the model's own.
+    vm->pageCommands().closeFindBar();
+    vm->pageCommands().performFind(false);
+    pool->finds.back().completion(false);
     EXPECT_TRUE(bar.showsNoMatch());
     vm->pageCommands().setFindQuery("");
     EXPECT_FALSE(bar.showsNoMatch());

@@ -120,8 +120,12 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
     useDarkAppearance();
     vm->windowPanels().lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
-    auto& problem = lockScreen().problemLabel();
-    EXPECT_FALSE(problem.get_visible());
+    // What the screen tells under the field, "" while it tells nothing.
+    const auto told = [this]() -> std::string {
+        const auto* problem = lockScreen().shownProblem();
+        return problem ? problem->get_text().raw() : "";
+    };
+    EXPECT_EQ(told(), "");
 
     const auto attempt = [this](const std::string& password) {
         type(password);
@@ -130,39 +134,36 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
     };
     // Nothing typed is told at once, not after the check's delay.
     const auto empty = attempt("");
-    EXPECT_TRUE(problem.get_visible());
-    EXPECT_EQ(problem.get_text(), "Type your login password");
+    EXPECT_EQ(told(), "Type your login password");
     empty.refuse();
-    EXPECT_TRUE(problem.get_visible());
-    EXPECT_TRUE(problem.has_css_class("vorn-warning"));
+    EXPECT_EQ(told(), "Type your login password");
+    EXPECT_TRUE(lockScreen().shownProblem()->has_css_class("vorn-warning"));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));  // ready for the next try
 
     // While the next try is checked, the old answer is gone.
     const auto wrong = attempt("wrong horse");
-    EXPECT_FALSE(problem.get_visible());
+    EXPECT_EQ(told(), "");
     wrong.refuse();
-    EXPECT_TRUE(problem.get_visible());
-    EXPECT_EQ(problem.get_text(), "Wrong password");
+    EXPECT_EQ(told(), "Wrong password");
     // Typing again makes it old news; emptying the field after an attempt does not.
     type("w");
-    EXPECT_FALSE(problem.get_visible());
+    EXPECT_EQ(told(), "");
     attempt("wrong again").refuse();
-    EXPECT_TRUE(problem.get_visible());
+    EXPECT_EQ(told(), "Wrong password");
     vm->settingsEditing().setLanguage(VornLanguage::tr);
-    EXPECT_EQ(problem.get_text(), "Yanlış parola");
+    EXPECT_EQ(told(), "Yanlış parola");
     vm->settingsEditing().setLanguage(VornLanguage::en);
 
     attempt("right horse")
         .cannotCheck("PAM service \"vornkavo\": Authentication service cannot retrieve authentication info");
-    EXPECT_TRUE(problem.get_visible());
-    EXPECT_EQ(problem.get_text(), "Your password cannot be checked on this system");
+    EXPECT_EQ(told(), "Your password cannot be checked on this system");
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
     writeScreenshot(window, artefactsDirectory() / "vornkavo-privacy-lock-cannot-check.png");
 
     attempt("right horse").accept();
     EXPECT_FALSE(lockScreen().get_visible());
     vm->windowPanels().lockPrivacy();
-    EXPECT_FALSE(problem.get_visible());  // a new lock starts clean
+    EXPECT_EQ(told(), "");  // a new lock starts clean
 }
 
 TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {

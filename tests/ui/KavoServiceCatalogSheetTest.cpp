@@ -179,10 +179,14 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
     EXPECT_EQ(vm->serviceListing().services().get().size(), 1u);
 
+    // The message stays while the address is still refused and goes as soon as it is mended, before Add.
     // The new service's logo searches the favicon of the address, which asks no resolver.
     const std::string desk = "https://" + unresolvableHost() + "/inbox";
     entryWithPlaceholder(again, "e.g. Work WhatsApp")->set_text("Helpdesk");
+    entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text("ftp://files.example.com");
+    EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
     entryWithPlaceholder(again, "https://web.whatsapp.com")->set_text(desk);
+    EXPECT_FALSE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
     click(*buttonNamed(again, "Add to VornKavo"));
     ASSERT_TRUE(closes());
     ASSERT_EQ(vm->serviceListing().services().get().size(), 2u);

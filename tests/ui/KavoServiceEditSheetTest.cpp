@@ -166,6 +166,12 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
     EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
     EXPECT_EQ(controlNamed<Gtk::Entry>(edit, "Web Adresi")->get_text(), "ftp://files.example.com");
 
+    // The message goes once the address is mended, before any Save.
+    type("Web Adresi", "https://");
+    EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
+    type("Web Adresi", "https://b.example.com/");
+    EXPECT_FALSE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
+
     flip("Servis Sesini Kapat");
     ASSERT_TRUE(pressEscape(edit));
     EXPECT_FALSE(vm->presentation().editingService().get().has_value());
@@ -188,8 +194,13 @@ TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReach
     EXPECT_TRUE(pool->configured.empty());
     EXPECT_EQ(customAgent()->get_text(), "My Agent; Linux") << "the typed text stays for mending";
 
+    // The message stays while the agent is still refused and goes as soon as it is mended, before any Save.
+    int end = customAgent()->get_text_length();
+    customAgent()->insert_text(" (Ägent)", -1, end);
+    EXPECT_TRUE(showsLabel(edit, refusal));
     const std::string firefox = "Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0";
     customAgent()->set_text(firefox);
+    EXPECT_FALSE(showsLabel(edit, refusal));
     click(*buttonNamed(edit, "Save"));
     EXPECT_FALSE(vm->presentation().editingService().get().has_value());
     EXPECT_EQ(storedB().customUserAgent, firefox);

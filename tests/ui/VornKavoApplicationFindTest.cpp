@@ -6,16 +6,25 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/Views/KavoFindBarView.hpp"
+#include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
+#include "kit/Design/VornScreenPlacement.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
+#include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
+#include "ui/XTestKeyboard.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -84,9 +93,10 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
              }},
             {"the word is found",
              [&vm, started = false]() mutable {
+                 // The query is set before the bar shows, so that Enter makes the one search.
                  if (!std::exchange(started, true)) {
-                     vm.pageCommands().openFindBar();
                      vm.pageCommands().setFindQuery("needle");
+                     vm.pageCommands().openFindBar();
                      vm.pageCommands().performFind(false);
                  }
                  return vm.pageCommands().findMatchFound().get() == std::optional(true);
@@ -109,4 +119,87 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
     });
     EXPECT_EQ(run.failedStep, "");
     EXPECT_GT(contrast, minimumContrast);
+}
+
+// Typing in the find bar searches the page as the user types, on the keyboard of the test display: each
+// letter narrows the match where it stands, a query without a match says so at once, and Enter and
+// Shift+Enter step forwards and back.
+TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
+    XTestKeyboard keyboard;
+    TestPointer pointer;
+    if (!keyboard.ok() || !pointer.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/words",
+                   "<html><head><title>Words</title></head><body style='font:24px sans-serif'>"
+                   "<p id='first'>needle</p><p id='between'>noodle</p><p id='last'>needle</p></body></html>");
+    const auto storeDirectory = temp.path() / "store";
+    const auto words = fixtureService("Words", server.url("/words"), 0);
+    writeStore(storeDirectory, {words});
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        auto& bar = dynamic_cast<KavoMainView&>(*window->get_child()).stage().findBar();
+        // What the page has selected, as "paragraph:text", read again each time the last read answered.
+        struct Reading {
+            std::string selected;
+            bool asking = false;
+        };
+        const auto reading = std::make_shared<Reading>();
+        const auto selected = [&pool, words, reading] {
+            if (!std::exchange(reading->asking, true))
+                pool.evaluateJavaScriptString(
+                    "(() => { const s = getSelection(); return s.rangeCount && !s.isCollapsed ? "
+                    "s.anchorNode.parentElement.id + ':' + s.toString() : ''; })()",
+                    words.id, "", 5, [reading](auto result) {
+                        reading->selected = result ? *result : "failed";
+                        reading->asking = false;
+                    });
+            return reading->selected;
+        };
+        const auto found = [&vm] { return vm.pageCommands().findMatchFound().get() == std::optional(true); };
+        const auto shows = [found, selected](std::string match) {
+            return [found, selected, match = std::move(match)] { return found() && selected() == match; };
+        };
+        // Presses the keys once the window has the keyboard, then waits for `done`.
+        const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
+                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
+            return {std::move(name),
+                    [&keyboard, window, presses = std::move(presses), done = std::move(done), typed = false]() mutable {
+                        if (!typed && !window->is_active()) window->present();
+                        if (!typed && window->is_active()) {
+                            for (const auto& chord : presses) keyboard.press(chord);
+                            typed = true;
+                        }
+                        return typed && done();
+                    }};
+        };
+        return Script::Steps{
+            {"the page is shown",
+             [&vm, &pointer, window, words] {
+                 const auto& states = vm.runtimeStates().get();
+                 const auto state = states.find(words.id);
+                 if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Words") return false;
+                 // Keys go to the window under the pointer when the focus falls back to the screen.
+                 const auto frame = VornScreenPlacement::frame(*window);
+                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
+                 return true;
+             }},
+            keys("Ctrl+F opens the bar", {{XK_Control_L, XK_f}},
+                 [&bar, window] {
+                     auto* focus = window->get_focus();
+                     return bar.is_drawable() && focus && focus->is_ancestor(bar.field());
+                 }),
+            keys("the first letters find the first word", {{XK_n}, {XK_e}, {XK_e}}, shows("first:nee")),
+            keys("another letter keeps the match where it is", {{XK_d}}, shows("first:need")),
+            keys("a letter that matches nothing says so at once", {{XK_x}}, [&bar] { return bar.showsNoMatch(); }),
+            keys("taking it back finds the word again", {{XK_BackSpace}},
+                 [&bar, shown = shows("first:need")] { return !bar.showsNoMatch() && shown(); }),
+            keys("Enter goes to the next match", {{XK_Return}}, shows("last:need")),
+            keys("Shift+Enter goes back", {{XK_Shift_L, XK_Return}}, shows("first:need")),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }

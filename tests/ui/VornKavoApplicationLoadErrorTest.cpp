@@ -23,7 +23,7 @@ using namespace vorn::test;
 
 namespace {
 
-const std::string refusedText = "This page could not be loaded right now. Click Reload to retry.";
+const std::string refusedText = "This page could not be loaded right now. Click Retry to try again.";
 const std::string unreachableText = "The service address could not be reached. Verify the URL in service settings.";
 const std::string blockedPortText =
     "The web engine blocks this address's port for safety. Change the address in service settings.";

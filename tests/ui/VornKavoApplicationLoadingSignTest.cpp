@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
@@ -61,6 +64,26 @@ KavoServicePaneView& primaryPane(VornKavoAppDelegate& delegate) {
     return dynamic_cast<KavoMainView*>(delegate.windowController()->window()->get_child())->stage().primaryPane();
 }
 
+// Where the shown sign's emblem and name are, once laid out, from the middle of the pane: the window may
+// still settle its size while the sign shows.
+std::optional<std::pair<graphene_rect_t, graphene_rect_t>> signPlaces(KavoServicePaneView& pane) {
+    auto* sign = shownSign(pane);
+    if (!sign) return std::nullopt;
+    Gtk::Widget* emblem = findWidget<KavoServiceLogoView>(*sign);
+    Gtk::Widget* name = findWidget<Gtk::Label>(*sign, "kavo-loading-sign-name");
+    graphene_rect_t emblemPlace, namePlace;
+    if (!emblem || !name || emblem->get_width() == 0 ||
+        !gtk_widget_compute_bounds(emblem->gobj(), GTK_WIDGET(pane.gobj()), &emblemPlace) ||
+        !gtk_widget_compute_bounds(name->gobj(), GTK_WIDGET(pane.gobj()), &namePlace))
+        return std::nullopt;
+    const auto fromMiddle = [&pane](graphene_rect_t place) {
+        graphene_rect_offset(&place, -static_cast<float>(pane.get_width()) / 2,
+                             -static_cast<float>(pane.get_height()) / 2);
+        return place;
+    };
+    return std::pair(fromMiddle(emblemPlace), fromMiddle(namePlace));
+}
+
 }  // namespace
 
 TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
@@ -70,6 +93,8 @@ TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
     server.holdBack("/inbox");
     const auto mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
     const auto storeDirectory = storeHolding(temp, mail);
+    // Where the emblem and the name were first laid out, and where they are once the spinner shows.
+    std::optional<std::pair<graphene_rect_t, graphene_rect_t>> first, withSpinner;
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -79,8 +104,9 @@ TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
             {"the page's request waits at the server while the stage shows the service's emblem and name",
              [&] {
                  auto* sign = shownSign(pane);
+                 if (!first) first = signPlaces(pane);
                  return server.heldBackCount() > 0 && sign && containsLabel(*sign, mail.name) &&
-                        findWidget<KavoServiceLogoView>(*sign);
+                        findWidget<KavoServiceLogoView>(*sign) && first;
              }},
             {"a spinner joins them once the wait lasts",
              [&] {
@@ -88,6 +114,11 @@ TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
                  return sign && sign->showsSpinner();
              }},
             {"the sign has painted", afterFrames(*window, 20)},
+            {"the emblem and the name are where they were",
+             [&] {
+                 withSpinner = signPlaces(pane);
+                 return withSpinner.has_value();
+             }},
             screenshotStep(*window, "vornkavo-loading-sign.png"),
             {"the server answers",
              [&] {
@@ -103,6 +134,11 @@ TEST(VornKavoApplication, TheStageShowsTheServicesSignUntilItsPageHasPainted) {
         };
     });
     EXPECT_EQ(run.failedStep, "");
+    ASSERT_TRUE(first && withSpinner);
+    // Within the pixel that centring an odd size rounds away.
+    EXPECT_NEAR(first->first.origin.y, withSpinner->first.origin.y, 1) << "the emblem moved";
+    EXPECT_NEAR(first->second.origin.y, withSpinner->second.origin.y, 1) << "the name moved";
+    EXPECT_NEAR(first->first.origin.x, withSpinner->first.origin.x, 1) << "the emblem moved";
 }
 
 TEST(VornKavoApplication, APageThatPaintsAfterItHasLoadedKeepsTheSignUntilItPaints) {

@@ -18,6 +18,7 @@
 #include "support/unit/TemporaryDirectory.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
+#include "ui/WindowScreenshot.hpp"
 #include "ui/XTestKeyboard.hpp"
 
 using namespace vorn;
@@ -35,6 +36,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
     PamWrapperStack pam;
     pam.acceptOwnerPassword("vornkavo", "right horse");
     const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+    std::vector<graphene_rect_t> cardPlaces;
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -48,8 +50,20 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         };
         // What the screen says under the field, as drawn.
         const auto told = [screen]() -> std::string {
-            auto* shown = screen();
-            return shown && shown->problemLabel().is_drawable() ? shown->problemLabel().get_text().raw() : "";
+            const auto* problem = screen() ? screen()->shownProblem() : nullptr;
+            return problem ? problem->get_text().raw() : "";
+        };
+        // Notes where the card is in the window once the change before has been laid out and drawn.
+        const auto noteCardPlace = [&cardPlaces, screen, window]() -> std::pair<std::string, Script::Step> {
+            return {"the card is drawn", [&cardPlaces, screen, window, frames = afterFrames(*window, 3)] {
+                        if (!frames()) return false;
+                        auto* card = findWidget<Gtk::Widget>(*screen(), "kavo-privacy-lock-card");
+                        graphene_rect_t place;
+                        if (!card || !gtk_widget_compute_bounds(card->gobj(), GTK_WIDGET(window->gobj()), &place))
+                            return false;
+                        cardPlaces.push_back(place);
+                        return true;
+                    }};
         };
         // Presses the keys once the window has the keyboard, then waits for `done`.
         const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
@@ -77,11 +91,15 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
                  return true;
              }},
             keys("Ctrl+Shift+L locks", {{ctrl, shift, XK_l}}, locked),
+            noteCardPlace(),
             keys("Enter at once asks for the password", {{XK_Return}},
                  [told] { return told() == "Type your login password"; }),
+            noteCardPlace(),
             screenshotStep(*window, "vornkavo-privacy-lock-nothing-typed.png"),
             keys("typing takes the old answer away", {{XK_x}}, [told] { return told().empty(); }),
+            noteCardPlace(),
             keys("a wrong password is told", {{XK_Return}}, [told] { return told() == "Wrong password"; }),
+            noteCardPlace(),
             keys("the right one lifts the lock", rightHorse,
                  [&vm] { return !vm.presentation().isPrivacyLocked().get(); }),
             keys("Ctrl+Shift+L locks again", {{ctrl, shift, XK_l}},
@@ -91,4 +109,11 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         };
     });
     EXPECT_EQ(run.failedStep, "");
+    // The card keeps its place and size as the answers come and go.
+    ASSERT_EQ(cardPlaces.size(), 4u);
+    for (const auto& place : cardPlaces) {
+        EXPECT_FLOAT_EQ(place.origin.x, cardPlaces[0].origin.x);
+        EXPECT_FLOAT_EQ(place.origin.y, cardPlaces[0].origin.y);
+        EXPECT_FLOAT_EQ(place.size.height, cardPlaces[0].size.height);
+    }
 }

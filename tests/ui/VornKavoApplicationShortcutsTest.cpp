@@ -140,6 +140,14 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         const auto settings = [&vm] { return vm.settings().get(); };
+        // The drawer is shown on `mode`, in the settings and in the window.
+        const auto drawerShows = [&vm, window](KavoRightPanelMode mode) {
+            const auto& now = vm.settings().get();
+            const auto& drawer = dynamic_cast<KavoMainView&>(*window->get_child()).rightDrawer();
+            const bool feedShown = drawer.feedView() && drawer.feedView()->get_mapped();
+            return now.showUnifiedFeedDrawer && now.rightPanelMode == mode && drawer.get_mapped() &&
+                   feedShown == (mode == KavoRightPanelMode::feed);
+        };
         const auto selected = [&vm](const KavoServiceInstance& service) {
             return vm.selectedServiceID().get() == service.id;
         };
@@ -231,14 +239,14 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                      }),
             shortcut("Turn On Do Not Disturb", [=] { return settings().doNotDisturb; }),
             shortcut("Turn Off Do Not Disturb", [=] { return !settings().doNotDisturb; }),
-            shortcut("Toggle Unified Notification Feed", [=] { return settings().showUnifiedFeedDrawer; }),
+            // The drawer starts on the feed. The feed's keys show the feed whatever the drawer showed last, as
+            // the header's feed button does; each step's keys change what the drawer shows.
             shortcut("Toggle Unified Notification Feed", [=] { return !settings().showUnifiedFeedDrawer; }),
-            shortcut("Toggle AI Assistant Chat",
-                     [=] {
-                         return settings().showUnifiedFeedDrawer &&
-                                settings().rightPanelMode == KavoRightPanelMode::aiChat;
-                     }),
+            shortcut("Toggle AI Assistant Chat", [=] { return drawerShows(KavoRightPanelMode::aiChat); }),
+            shortcut("Toggle Unified Notification Feed", [=] { return drawerShows(KavoRightPanelMode::feed); }),
+            shortcut("Toggle AI Assistant Chat", [=] { return drawerShows(KavoRightPanelMode::aiChat); }),
             shortcut("Toggle AI Assistant Chat", [=] { return !settings().showUnifiedFeedDrawer; }),
+            shortcut("Toggle Unified Notification Feed", [=] { return drawerShows(KavoRightPanelMode::feed); }),
             shortcut("Quick Switcher…", [&vm] { return vm.presentation().showQuickSwitcher().get(); }),
             keys("Escape closes the quick switcher", {XK_Escape},
                  [&vm] { return !vm.presentation().showQuickSwitcher().get(); }),

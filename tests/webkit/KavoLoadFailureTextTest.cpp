@@ -3,6 +3,7 @@
 #include <webkit/webkit.h>
 
 #include "app/Web/KavoLoadFailureText.hpp"
+#include "kit/Localization/VornText.hpp"
 
 namespace vorn::test {
 namespace {
@@ -11,8 +12,8 @@ TEST(KavoLoadFailureTextTest, ErrorDomainsMapOntoTheReadableTexts) {
     const std::string insecure = "Secure HTTPS connection could not be verified for this address.";
     const std::string offline = "No internet connection. Check your network and try reloading.";
     const std::string unreachable = "The service address could not be reached. Verify the URL in service settings.";
-    const std::string slow = "The service took too long to respond. Click Reload to retry.";
-    const std::string other = "This page could not be loaded right now. Click Reload to retry.";
+    const std::string slow = "The service took too long to respond. Click Retry to try again.";
+    const std::string other = "This page could not be loaded right now. Click Retry to try again.";
     const std::string blockedPort =
         "The web engine blocks this address's port for safety. Change the address in service settings.";
     struct Case {
@@ -36,6 +37,22 @@ TEST(KavoLoadFailureTextTest, ErrorDomainsMapOntoTheReadableTexts) {
         EXPECT_FALSE(text.tr.empty());
         EXPECT_FALSE(KavoLoadFailureText::isQuietFailure(error));
         g_error_free(error);
+    }
+}
+
+// The error card's texts that send the user to its Retry button name it as it reads, in every language.
+TEST(KavoLoadFailureTextTest, TextsThatSendTheUserToRetryNameItsButtonInEveryLanguage) {
+    GError* timedOut = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "x");
+    GError* refused = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "x");
+    const KavoLoadFailureText texts[] = {KavoLoadFailureText::forError(timedOut),
+                                         KavoLoadFailureText::forError(refused), KavoLoadFailureText::repeatedCrash()};
+    g_error_free(timedOut);
+    g_error_free(refused);
+    for (const auto language : VornLanguage::allCases()) {
+        const auto button = vornText("Retry", "Tekrar Dene", language);
+        for (const auto& text : texts)
+            EXPECT_NE(vornText(text.en, text.tr, language).find(button), std::string::npos)
+                << language.rawValue() << ": " << text.en;
     }
 }
 

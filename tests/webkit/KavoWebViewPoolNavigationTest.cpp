@@ -107,7 +107,7 @@ TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetr
     };
     std::vector<VornUUID> failed;
     for (const auto& c :
-         {Case{closed.url("/inbox"), "This page could not be loaded right now. Click Reload to retry."},
+         {Case{closed.url("/inbox"), "This page could not be loaded right now. Click Retry to try again."},
           Case{unresolvable, "The service address could not be reached. Verify the URL in service settings."},
           Case{blockedPort, blockedPortText}, Case{server.url("/to-blocked-port"), blockedPortText, blockedPort}}) {
         SCOPED_TRACE(c.url);

@@ -1,11 +1,13 @@
 #include "kit/Cloud/VornBrowserSignIn.hpp"
 #include "kit/Cloud/VornSignInPage.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/System/CurlSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "TestBrowser.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
@@ -328,4 +330,15 @@ TEST(VornSignInPage, PagesCarryTheirStatusAndTextInTheLanguage) {
     EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 9);  // ten lines
     EXPECT_NE(body.find("<title>Yetkilendirme kodu eksik</title>"), std::string::npos);
     EXPECT_NE(body.find("Bu sekmeyi kapatıp yeniden bağlanmayı deneyebilirsiniz."), std::string::npos);
+}
+
+// The pages that send the user back to the app name its sign-in button as the button reads, in every language.
+TEST(VornSignInPage, PagesThatSendTheUserBackNameTheSignInButtonAsItReads) {
+    for (const auto language : VornLanguage::allCases()) {
+        SCOPED_TRACE(std::string(language.rawValue()));
+        std::string button = vornText("Sign In via Browser ↗", "Tarayıcı Üzerinden Giriş Yap ↗", language);
+        button.erase(button.rfind(" ↗"));
+        for (const auto kind : {VornSignInPage::Kind::rejectedCode, VornSignInPage::Kind::gatewayFailed})
+            EXPECT_NE(VornSignInPage::of(kind, language).html.find(button), std::string::npos) << button;
+    }
 }
