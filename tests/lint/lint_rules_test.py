@@ -1,25 +1,31 @@
 #!/usr/bin/env python3
 """The lint scripts' own rules: what the layer check resolves and rejects, and which declarations make the tidy
-check parse a file."""
+check parse a file; and which of pam_wrapper's folders the test run frees."""
+import importlib.machinery
 import importlib.util
+import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-LINT = Path(__file__).resolve().parents[2] / "scripts" / "lint"
+SCRIPTS = Path(__file__).resolve().parents[2] / "scripts"
+LINT = SCRIPTS / "lint"
 
 
-def load(name):
-    spec = importlib.util.spec_from_file_location(name.replace("-", "_"), LINT / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+def load(name, path=None):
+    path = path or LINT / f"{name}.py"
+    loader = importlib.machinery.SourceFileLoader(name.replace("-", "_"), str(path))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
     return module
 
 
 layer_check = load("layer-check")
 tidy_check = load("tidy-check")
+free_pam_folders = load("free-pam-folders", SCRIPTS / "free-pam-folders")
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -121,6 +127,51 @@ class TidyRecordTest(unittest.TestCase):
             self.assertEqual((root / "scripts" / "lint" / "tidy-check-passed").read_text(), "a\nb\n")
             self.assertTrue(tidy_check.PassedUnits(root, root / "build", [], {}).passed("a"))
             self.assertFalse(tidy_check.PassedUnits(root, root / "build", [], {}).passed("c"))
+
+
+class PamFolderFreeingTest(unittest.TestCase):
+    """A folder whose program has ended is freed; one a live program holds never is, even when it took the name of
+    an ended one between the judgement and the removal."""
+
+    @staticmethod
+    def ended_pid():
+        child = subprocess.Popen(["true"])
+        child.wait()
+        return child.pid
+
+    @staticmethod
+    def folder(parent, name, pid):
+        folder = Path(parent) / name
+        (folder / "lib").mkdir(parents=True)
+        (folder / "lib" / "libpam.so.0").write_text("")
+        (folder / "other").write_text("")
+        if pid is not None:
+            (folder / "pid").write_text(str(pid))
+        return folder
+
+    def test_only_the_folders_of_ended_programs_go(self):
+        with tempfile.TemporaryDirectory() as parent:
+            cases = [("pam.0", self.ended_pid(), False), ("pam.1", os.getpid(), True), ("pam.2", None, True),
+                     ("pam.3", "garbage", True)]
+            for name, pid, kept in cases:
+                self.folder(parent, name, pid)
+            subprocess.run([SCRIPTS / "free-pam-folders", *(str(Path(parent) / name) for name, _, _ in cases)],
+                           check=True)
+            for name, pid, kept in cases:
+                with self.subTest(pid=pid):
+                    self.assertEqual((Path(parent) / name).exists(), kept)
+
+    def test_a_live_program_that_took_the_name_meanwhile_keeps_its_folder(self):
+        with tempfile.TemporaryDirectory() as parent:
+            ended = self.folder(parent, "pam.a", self.ended_pid())
+            descriptor = free_pam_folders.open_if_ended(str(ended))
+            self.assertIsNotNone(descriptor)
+            # Another run frees the ended program's folder and a live program of its own takes the name.
+            shutil.rmtree(ended)
+            taken = self.folder(parent, "pam.a", os.getpid())
+            free_pam_folders.remove_opened(str(ended), descriptor)
+            self.assertEqual(sorted(path.name for path in taken.iterdir()), ["lib", "other", "pid"])
+            self.assertTrue((taken / "lib" / "libpam.so.0").exists())
 
 
 if __name__ == "__main__":
