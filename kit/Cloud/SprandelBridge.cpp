@@ -120,13 +120,12 @@ tl::expected<std::string, SprandelBridgeError> SprandelBridge::ephemeralWebLooku
         return "Loaded " + url + " via Sprandel.";
     }();
     // The profile is released once the page has been read, whichever way that ended: a release sent
-    // earlier could delete the profile under the snapshot. Nobody waits for it, unless no worker can
-    // take it: then this call, which blocks anyway, releases the profile before it answers.
-    const auto release = [bridge = *this, agentId] {
+    // earlier could delete the profile under the snapshot. Nobody waits for it. On a worker, where this
+    // call runs, the queue cannot refuse it: the calling worker takes it once done if no other does.
+    (void)BackgroundWork::start([bridge = *this, agentId] {
         (void)bridge.call("/api/agent/release", "POST", json{{"agentId", agentId}, {"deleteProfile", true}},
                           lookupTimeout);
-    };
-    if (!BackgroundWork::start(release)) release();
+    });
     return lookup;
 }
 

@@ -50,9 +50,9 @@ public:
                                                            const std::optional<nlohmann::json>& body,
                                                            std::chrono::milliseconds timeout) const;
     // Opens the address, exactly as given, in a throwaway agent profile and returns the page's
-    // text; the profile is released afterwards on a worker of its own (by this call when no worker
-    // can take it), whichever way the lookup ends once the page was opened. Callers check the
-    // address before they pass it.
+    // text; the profile is released afterwards by work queued behind this call, whichever way the
+    // lookup ends once the page was opened (never on this call's thread: off the workers, with no
+    // thread to give, nothing releases it). Callers check the address before they pass it.
     tl::expected<std::string, SprandelBridgeError> ephemeralWebLookup(const std::string& url,
                                                                       const std::string& agentId) const;
     // Health first, then the open call (8 s); a taken link releases its agent (4 s, answer ignored).

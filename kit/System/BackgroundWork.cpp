@@ -35,6 +35,8 @@ struct Task {
 
 struct Worker {
     std::thread thread;
+    // The work it was started for, counted in its lane already; taken by the thread when it starts.
+    std::optional<Task> first;
     // The cancellation of the task it runs; none between tasks. Under the registry's lock.
     std::shared_ptr<Cancellation> running;
     bool finished = false;
@@ -63,23 +65,37 @@ struct Registry {
         }
     }
 
+    // Under the lock: whether work of `lane` may run now.
+    bool hasRoom(const BackgroundWork::Lane* lane) { return !lane || runningInLane[lane] < lane->limit; }
+
+    // A thread is started only for work that can run at once: the work that waits behind the bound or its lane
+    // is taken by a running worker when it is done, so no thread starts only to find nothing it may take.
     tl::expected<void, BackgroundWorkError> start(Task task) {
         std::unique_lock lock(mutex);
         reapFinished();
-        queue.push_back(std::move(task));
-        if (working >= bound && working > 0) return {};
+        if (working > 0 && (working >= bound || !hasRoom(task.lane))) {
+            queue.push_back(std::move(task));
+            return {};
+        }
         auto& worker = workers.emplace_back();
+        if (task.lane) ++runningInLane[task.lane];
+        worker.running = task.cancellation;
+        worker.first = std::move(task);
         try {
-            if (bound == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            if (working >= bound)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             worker.thread = std::thread([this, &worker] { serve(worker); });
             ++working;
             return {};
         } catch (const std::system_error& failure) {
+            auto refused = std::move(*worker.first);
             workers.pop_back();
+            if (refused.lane) --runningInLane[refused.lane];
             // A running worker takes the work later.
-            if (working > 0) return {};
-            auto refused = std::move(queue.back());
-            queue.pop_back();
+            if (working > 0) {
+                queue.push_back(std::move(refused));
+                return {};
+            }
             lock.unlock();
             return tl::unexpected(BackgroundWorkError{failure.what()});
         }
@@ -88,9 +104,8 @@ struct Registry {
     // Under the lock: the first queued work whose lane has room. Work left behind in a full lane is
     // taken by that lane's workers when they are done.
     std::optional<Task> takeNext() {
-        const auto next = std::find_if(queue.begin(), queue.end(), [this](const Task& task) {
-            return !task.lane || runningInLane[task.lane] < task.lane->limit;
-        });
+        const auto next =
+            std::find_if(queue.begin(), queue.end(), [this](const Task& task) { return hasRoom(task.lane); });
         if (next == queue.end()) return std::nullopt;
         auto task = std::move(*next);
         queue.erase(next);
@@ -101,23 +116,26 @@ struct Registry {
     // A worker's thread: takes queued work until there is none it may take.
     void serve(Worker& self) {
         pthread_setname_np(pthread_self(), "vorn-worker");
-        const BackgroundWork::Lane* lane = nullptr;
+        std::optional<Task> task;
+        {
+            const std::lock_guard lock(mutex);
+            task = std::exchange(self.first, std::nullopt);
+        }
         for (;;) {
-            std::optional<Task> task;
-            {
-                const std::lock_guard lock(mutex);
-                if (lane) --runningInLane[lane];
-                self.running.reset();
-                task = takeNext();
-                if (!task) {
-                    self.finished = true;
-                    --working;
-                    return;
-                }
-                lane = task->lane;
-                self.running = task->cancellation;
-            }
             if (task->stop == stops.load()) runAsWorker(*task);
+            const auto* lane = task->lane;
+            // What the work holds goes before the lock is taken: its destructors may start work.
+            task.reset();
+            const std::lock_guard lock(mutex);
+            if (lane) --runningInLane[lane];
+            self.running.reset();
+            task = takeNext();
+            if (!task) {
+                self.finished = true;
+                --working;
+                return;
+            }
+            self.running = task->cancellation;
         }
     }
 

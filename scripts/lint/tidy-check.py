@@ -5,12 +5,15 @@ A constant the rule covers is declared with constexpr, const at namespace scope,
 A file without any of these cannot break the rule, so only the translation units that hold such a file are parsed:
 each such .cpp, and as few more units as include every such header. That is about a third of the tree, while every
 declaration the rule covers is still seen.
-A unit that passed is remembered in scripts/lint/tidy-check-passed, in the tree, so that a fresh clone finds it: by a
-digest of the rules, its compile command and the text of every file of the tree it includes (with the tree's and the
-build tree's folders written as names, so the digest is the same wherever the tree is), so a later run parses only
-the units whose inputs changed, whoever recorded them. Headers outside the tree count by name, not by text: the rule
-judges only names declared in the tree. Each run rewrites the record to the units of this tree that passed; commit it
-with the change. A record that lags behind costs only time: what it does not hold is parsed.
+A unit that passed is remembered in scripts/lint/tidy-check-passed, in the tree, so that a fresh clone on any machine
+finds it: by a digest of only what decides the check, so a later run parses only the units whose inputs changed,
+whoever recorded them and wherever. That is the rules, clang-tidy's version and the target it compiles for (not the
+rest of what `clang-tidy --version` prints, which names the host's processor), the unit's compile command without
+what names only the compiler's outputs (the object and dependency files, debug information, colours) and with the
+compiler named without its folder, and the text of every file of the tree it includes; the tree's and the build
+tree's folders are written as names throughout. Headers outside the tree count by name, not by text: the rule judges
+only names declared in the tree. Each run rewrites the record to the units of this tree that passed; commit it with
+the change. A record that lags behind costs only time: what it does not hold is parsed.
 Usage: tidy-check.py <build dir> [source root] [--jobs N]   (N clang-tidy runs at once; default: every processor)
 """
 import argparse
@@ -20,6 +23,7 @@ import json
 import os
 import re
 import resource
+import shlex
 import subprocess
 import sys
 import time
@@ -29,6 +33,13 @@ DECLARES_CONSTANT = re.compile(
     r"\bconstexpr\b|\bstatic\s+(inline\s+)?const\b|^((static|inline|extern)\s+)*const\s|\benum\b", re.M)
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h")
 DIAGNOSTIC = re.compile(r"^(/[^:]+):(\d+):(\d+): (?:error|warning): (.*)$")
+TIDY_VERSION = re.compile(r"\bversion (\d+(?:\.\d+)*)")
+TIDY_TARGET = re.compile(r"^\s*Default target: (\S+)", re.M)
+# Programs that run the compiler they are handed; the compiler decides, not they.
+COMPILER_LAUNCHERS = ("ccache", "sccache", "distcc")
+# Compile options that name only what the compiler writes, taking the next word or written in one.
+OUTPUT_OPTIONS = ("-o", "-MF", "-MT", "-MQ")
+OUTPUT_FLAGS = re.compile(r"^(-MD|-MMD|-MP|-g.*|-f(no-)?diagnostics-color.*|-f(no-)?color-diagnostics|-pipe)$")
 
 
 def tracked_sources(root):
@@ -77,19 +88,52 @@ def units_to_check(root, commands, headers):
     return sorted(chosen), sorted(Path(path).relative_to(root) for path in uncovered)
 
 
+def deciding_version(printed):
+    """Of what `clang-tidy --version` prints, the version and the target: the rest names the host's processor and
+    how clang-tidy itself was built."""
+    version, target = TIDY_VERSION.search(printed), TIDY_TARGET.search(printed)
+    if not version or not target:
+        return printed
+    return f"clang-tidy {version[1]} for {target[1]}\n"
+
+
+def deciding_arguments(arguments):
+    """A compile command's words without a launcher, the compiler's folder and what names only its outputs."""
+    arguments = list(arguments)
+    while arguments and os.path.basename(arguments[0]) in COMPILER_LAUNCHERS:
+        arguments.pop(0)
+    if not arguments:
+        return []
+    kept, skip = [os.path.basename(arguments[0])], False
+    for argument in arguments[1:]:
+        if skip:
+            skip = False
+        elif argument in OUTPUT_OPTIONS:
+            skip = True
+        elif not (OUTPUT_FLAGS.match(argument) or argument.startswith(OUTPUT_OPTIONS)):
+            kept.append(argument)
+    return kept
+
+
 class PassedUnits:
     """Digests of the units that passed, one a line in the tree's record."""
 
-    def __init__(self, root, build, commands, headers):
+    def __init__(self, root, build, commands, headers, tidy_version=None):
         self.record = root / "scripts" / "lint" / "tidy-check-passed"
         self.known = set(self.record.read_text().split()) if self.record.exists() else set()
         self.root, self.build, self.headers, self.file_digests = str(root), str(build), headers, {}
-        self.commands = {os.path.realpath(entry["file"]): entry["command"] for entry in commands}
-        version = subprocess.run(["clang-tidy", "--version"], check=True, capture_output=True, text=True).stdout
-        self.rules = version + (root / ".clang-tidy").read_text()
+        self.commands = {os.path.realpath(entry["file"]): entry.get("arguments") or shlex.split(entry["command"])
+                         for entry in commands}
+        if tidy_version is None:
+            tidy_version = subprocess.run(["clang-tidy", "--version"], check=True, capture_output=True,
+                                          text=True).stdout
+        self.rules = deciding_version(tidy_version) + (root / ".clang-tidy").read_text()
 
     def portable(self, text):
         return text.replace(self.build, "<build>").replace(self.root, "<root>")
+
+    def command(self, unit):
+        return "\0".join(self.portable(argument) for argument in deciding_arguments(self.commands[unit]))
 
     def file_digest(self, path):
         if path not in self.file_digests:
@@ -108,7 +152,7 @@ class PassedUnits:
         if unit not in self.headers:
             return None
         digest = hashlib.sha256(self.rules.encode())
-        digest.update(self.portable(self.commands[unit]).encode())
+        digest.update(self.command(unit).encode())
         try:
             # In the order of the portable names: that of the paths depends on where the tree is.
             entries = sorted(f"{self.portable(path)}={self.file_digest(path)}\n" for path in {unit} | self.headers[unit])

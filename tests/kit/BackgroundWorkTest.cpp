@@ -252,6 +252,36 @@ TEST(BackgroundWork, ALaneTakesNoMoreThanItsLimitAndLeavesTheOtherWorkRoom) {
     EXPECT_TRUE(noWorkerThreadLeft());
 }
 
+TEST(BackgroundWork, WorkWaitingBehindItsLaneStartsNoThread) {
+    // A favicon search for each of many services at start: the lane's limit runs, the rest waits in the queue.
+    constexpr int limit = 3, pieces = 12;
+    static constexpr BackgroundWork::Lane lane{limit};
+    BackgroundWork::stopAll();
+    ASSERT_TRUE(noWorkerThreadLeft());
+    Cancellation gate;
+    std::atomic<int> running = 0, done = 0;
+    for (int piece = 0; piece < pieces; ++piece) {
+        ASSERT_TRUE(BackgroundWork::start(
+            [&] {
+                ++running;
+                waitFor(gate);
+                --running;
+                ++done;
+            },
+            nullptr, &lane));
+    }
+    ASSERT_TRUE(iterateMainContextUntil([&] { return running == limit; }));
+    // A thread started for waiting work would end at once, but stay unjoined until the next start.
+    EXPECT_EQ(BackgroundWork::unjoined(), static_cast<std::size_t>(limit));
+    EXPECT_EQ(threadsNamed(workerName), limit);
+
+    gate.cancel();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return done == pieces; }));
+    EXPECT_TRUE(noWorkerThreadLeft());
+    BackgroundWork::stopAll();
+    EXPECT_EQ(BackgroundWork::unjoined(), 0u);
+}
+
 TEST(BackgroundWork, StoppingCancelsTheRunningWorkAndDropsTheQueuedWithWhatItHolds) {
     const ScopedWorkerBound limit(1);
     std::atomic<bool> waiting = false, cancelled = false, queuedRan = false;

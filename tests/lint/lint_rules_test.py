@@ -1,25 +1,31 @@
 #!/usr/bin/env python3
 """The lint scripts' own rules: what the layer check resolves and rejects, and which declarations make the tidy
-check parse a file."""
+check parse a file; and which of pam_wrapper's folders the test run frees."""
+import importlib.machinery
 import importlib.util
+import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-LINT = Path(__file__).resolve().parents[2] / "scripts" / "lint"
+SCRIPTS = Path(__file__).resolve().parents[2] / "scripts"
+LINT = SCRIPTS / "lint"
 
 
-def load(name):
-    spec = importlib.util.spec_from_file_location(name.replace("-", "_"), LINT / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+def load(name, path=None):
+    path = path or LINT / f"{name}.py"
+    loader = importlib.machinery.SourceFileLoader(name.replace("-", "_"), str(path))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
     return module
 
 
 layer_check = load("layer-check")
 tidy_check = load("tidy-check")
+free_pam_folders = load("free-pam-folders", SCRIPTS / "free-pam-folders")
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -83,33 +89,78 @@ class TidySelectionTest(unittest.TestCase):
 
 
 class TidyRecordTest(unittest.TestCase):
-    """The record of passed units is committed: a digest must be the same in any checkout of the same text, and
-    change with any input of the tree, so that what differs is parsed again."""
+    """The record of passed units is committed: a digest must be the same in any checkout of the same text on any
+    machine, and change with any input that decides the check, so that what differs is parsed again."""
 
-    @staticmethod
-    def checkout(folder, header="inline constexpr int limit = 1;\n", outside="/usr/include/stdio.h"):
-        root = Path(folder) / "tree"
-        build = root / "build"
-        (root / "core").mkdir(parents=True)
-        (build / "generated").mkdir(parents=True)
-        (root / ".clang-tidy").write_text("Checks: '-*,readability-identifier-naming'\n")
-        (root / "core" / "Item.cpp").write_text('#include "core/Item.hpp"\n')
-        (root / "core" / "Item.hpp").write_text(header)
-        (build / "generated" / "Info.hpp").write_text(f'inline const char* sourceDir = "{root}";\n')
+    VERSION = ("Debian LLVM version 14.0.6\n  Optimized build.\n  Default target: x86_64-pc-linux-gnu\n"
+               "  Host CPU: (unknown)\n")
+    COMMAND = ("/usr/bin/c++ -DFMT_SHARED -I{root} -I{build}/generated -isystem /usr/include/glib-2.0 -O2 -fPIE -Wall "
+               "-std=c++20 -o core/CMakeFiles/core.dir/Item.cpp.o -c {unit}")
+    FILES = {
+        ".clang-tidy": "Checks: '-*,readability-identifier-naming'\n",
+        "core/Item.cpp": '#include "core/Item.hpp"\n',
+        "core/Item.hpp": "inline constexpr int limit = 1;\n",
+        "{build}/generated/Info.hpp": 'inline const char* sourceDir = "{root}";\n',
+    }
+
+    @classmethod
+    def checkout(cls, folder, build="tree/build", version=VERSION, command=COMMAND, files=None, outside=None):
+        """The digest of the one unit of a small tree in `folder`, built in `build` under it."""
+        root, build = Path(folder) / "tree", Path(folder) / build
+        for path, text in {**cls.FILES, **(files or {})}.items():
+            path = Path(path.format(build=build))
+            path = path if path.is_absolute() else root / path
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text.replace("{root}", str(root)))
         unit = str(root / "core" / "Item.cpp")
-        commands = [{"directory": str(build), "file": unit,
-                     "command": f"c++ -I{root} -I{build}/generated -o core/Item.o -c {unit}"}]
+        commands = [{"directory": str(build), "file": unit, "command": command.format(root=root, build=build,
+                                                                                      unit=unit)}]
         headers = {unit: {str(root / "core" / "Item.hpp"), str(build / "generated" / "Info.hpp"),
-                          outside}}
-        return tidy_check.PassedUnits(root, build, commands, headers).digest(unit)
+                          outside or "/usr/include/stdio.h"}}
+        return tidy_check.PassedUnits(root, build, commands, headers, version).digest(unit)
 
-    def test_the_same_text_anywhere_has_the_same_digest_and_a_changed_input_another(self):
+    def test_the_same_text_has_the_same_digest_in_any_clone_on_any_machine(self):
+        command = self.COMMAND
+        cases = [
+            ("another clone path", {}),
+            ("a build folder beside the tree", {"build": "out/vornkavo"}),
+            ("another processor", {"version": self.VERSION.replace("(unknown)", "znver3")}),
+            ("clang-tidy built another way", {"version": self.VERSION.replace("Optimized build.", "Build with "
+                                                                              "assertions.")}),
+            ("the compiler in another folder", {"command": command.replace("/usr/bin/c++", "/usr/lib/ccache/c++")}),
+            ("a compiler launcher", {"command": command.replace("/usr/bin/c++", "/usr/bin/ccache /usr/bin/c++")}),
+            ("other outputs", {"command": command.replace("-o core/CMakeFiles/core.dir/Item.cpp.o",
+                                                          "-MD -MT x.o -MF x.o.d -o x.o -g3 "
+                                                          "-fdiagnostics-color=always")}),
+        ]
         with tempfile.TemporaryDirectory() as folder:
-            # A header outside the tree whose name sorts between the two checkouts' names.
+            # A header outside the tree whose name sorts between the checkouts' names.
             outside = f"{folder}/m/stdio.h"
             first = self.checkout(f"{folder}/a", outside=outside)
-            self.assertEqual(self.checkout(f"{folder}/z", outside=outside), first)
-            self.assertNotEqual(self.checkout(f"{folder}/c", "inline constexpr int kLimit = 1;\n", outside), first)
+            for index, (name, machine) in enumerate(cases):
+                with self.subTest(name):
+                    self.assertEqual(self.checkout(f"{folder}/z{index}", outside=outside, **machine), first)
+
+    def test_a_change_to_any_input_that_decides_the_check_changes_the_digest(self):
+        command = self.COMMAND
+        cases = [
+            ("the unit", {"files": {"core/Item.cpp": '#include "core/Item.hpp"\nconstexpr int kOne = 1;\n'}}),
+            ("a header", {"files": {"core/Item.hpp": "inline constexpr int kLimit = 1;\n"}}),
+            ("a generated header", {"files": {"{build}/generated/Info.hpp": "inline const int kBuild = 1;\n"}}),
+            ("the rules", {"files": {".clang-tidy": "Checks: '-*,readability-*'\n"}}),
+            ("clang-tidy's version", {"version": self.VERSION.replace("14.0.6", "15.0.7")}),
+            ("the target", {"version": self.VERSION.replace("x86_64-pc-linux-gnu", "aarch64-unknown-linux-gnu")}),
+            ("a definition", {"command": command.replace("-DFMT_SHARED", "-DFMT_SHARED -DVORN_EXTRA")}),
+            ("an include folder", {"command": command.replace("-isystem /usr/include/glib-2.0",
+                                                              "-isystem /usr/include/glib-2.1")}),
+            ("the language", {"command": command.replace("-std=c++20", "-std=c++17")}),
+            ("the compiler", {"command": command.replace("/usr/bin/c++", "/usr/bin/clang++")}),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            first = self.checkout(f"{folder}/a")
+            for index, (name, change) in enumerate(cases):
+                with self.subTest(name):
+                    self.assertNotEqual(self.checkout(f"{folder}/c{index}", **change), first)
 
     def test_a_run_keeps_just_the_units_that_passed(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -121,6 +172,51 @@ class TidyRecordTest(unittest.TestCase):
             self.assertEqual((root / "scripts" / "lint" / "tidy-check-passed").read_text(), "a\nb\n")
             self.assertTrue(tidy_check.PassedUnits(root, root / "build", [], {}).passed("a"))
             self.assertFalse(tidy_check.PassedUnits(root, root / "build", [], {}).passed("c"))
+
+
+class PamFolderFreeingTest(unittest.TestCase):
+    """A folder whose program has ended is freed; one a live program holds never is, even when it took the name of
+    an ended one between the judgement and the removal."""
+
+    @staticmethod
+    def ended_pid():
+        child = subprocess.Popen(["true"])
+        child.wait()
+        return child.pid
+
+    @staticmethod
+    def folder(parent, name, pid):
+        folder = Path(parent) / name
+        (folder / "lib").mkdir(parents=True)
+        (folder / "lib" / "libpam.so.0").write_text("")
+        (folder / "other").write_text("")
+        if pid is not None:
+            (folder / "pid").write_text(str(pid))
+        return folder
+
+    def test_only_the_folders_of_ended_programs_go(self):
+        with tempfile.TemporaryDirectory() as parent:
+            cases = [("pam.0", self.ended_pid(), False), ("pam.1", os.getpid(), True), ("pam.2", None, True),
+                     ("pam.3", "garbage", True)]
+            for name, pid, kept in cases:
+                self.folder(parent, name, pid)
+            subprocess.run([SCRIPTS / "free-pam-folders", *(str(Path(parent) / name) for name, _, _ in cases)],
+                           check=True)
+            for name, pid, kept in cases:
+                with self.subTest(pid=pid):
+                    self.assertEqual((Path(parent) / name).exists(), kept)
+
+    def test_a_live_program_that_took_the_name_meanwhile_keeps_its_folder(self):
+        with tempfile.TemporaryDirectory() as parent:
+            ended = self.folder(parent, "pam.a", self.ended_pid())
+            descriptor = free_pam_folders.open_if_ended(str(ended))
+            self.assertIsNotNone(descriptor)
+            # Another run frees the ended program's folder and a live program of its own takes the name.
+            shutil.rmtree(ended)
+            taken = self.folder(parent, "pam.a", os.getpid())
+            free_pam_folders.remove_opened(str(ended), descriptor)
+            self.assertEqual(sorted(path.name for path in taken.iterdir()), ["lib", "other", "pid"])
+            self.assertTrue((taken / "lib" / "libpam.so.0").exists())
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The network guard every test runs under: an attempt to reach beyond loopback, from a test program, from a child
-it starts or from the web engine's network process, is refused and leaves the line the suites fail on, naming the
-address or the name; what stays on this machine passes without a line; and every test of the build runs under it.
+"""The network guard every test runs under: an attempt to reach beyond loopback (a connection, datagrams, a name
+lookup, a reverse lookup, a query of the resolver's own), from a test program, from a child it starts or from the
+web engine's network process, is refused and leaves the line the suites fail on, naming the address or the name;
+what stays on this machine passes without a line; and every test of the build runs under it.
 Usage: network_guard_test.py BUILD_DIR GUARD PROBE FAILURE_REGEX"""
 import json
 import os
@@ -43,6 +44,10 @@ class NetworkGuardTest(unittest.TestCase):
              "a connection to 198.51.100.2:80"),
             (["child", "resolve", "mail.example.com"], "resolve: Temporary failure",
              "the lookup of mail.example.com"),
+            (["reverse", "192.0.2.9"], "reverse: Temporary failure", "the reverse lookup of 192.0.2.9:0"),
+            (["reverse", "2001:db8::9"], "reverse: Temporary failure", "the reverse lookup of [2001:db8::9]:0"),
+            (["query", "www.example.net"], "query: Host name lookup failure", "the lookup of www.example.net"),
+            (["datagrams", "203.0.113.5", "53"], "datagrams: Network is unreachable", "a datagram to 203.0.113.5:53"),
         ]
         for arguments, result, named in cases:
             with self.subTest(arguments=arguments):
@@ -64,6 +69,8 @@ class NetworkGuardTest(unittest.TestCase):
             port = str(listener.getsockname()[1])
             self.assertPassed(["connect", "127.0.0.1", port], "connect: connected")
             self.assertPassed(["child", "connect", "127.0.0.1", port], "connect: connected")
+        self.assertPassed(["datagrams", "127.0.0.1", "9"], "datagrams: sent")
+        self.assertPassed(["reverse", "127.0.0.1"], "reverse: ")
         for name in ["localhost", "127.0.0.1", "::1", "192.0.2.1", "x" * 64 + ".invalid"]:
             with self.subTest(name=name):
                 output, errors = probe("resolve", name)

@@ -1,9 +1,11 @@
 #include "kit/Cloud/SprandelBridge.hpp"
 
+#include "kit/System/BackgroundWork.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RawReplyServer.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
+#include "support/unit/ScopedWorkerBound.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,29 @@ TEST_F(SprandelBridgeTest, AFailedOpenSendsNoReleaseAndAFailedSnapshotStillRelea
     answer("/api/agent/snapshot", {500, "{}"});
     EXPECT_EQ(bridge().ephemeralWebLookup("https://x.example/", "vornkavo-research").error().code, 500);
     ASSERT_TRUE(iterateMainContextUntil([&] { return sent().back() == "POST /api/agent/release"; }));
+}
+
+TEST_F(SprandelBridgeTest, TheReleaseIsQueuedBehindTheLookupAndNeverRunOnItsThread) {
+    {
+        // On the only worker there is, the release waits until the lookup is done.
+        const ScopedWorkerBound one(1);
+        using Lookup = tl::expected<std::string, SprandelBridgeError>;
+        std::optional<Lookup> looked;
+        ASSERT_TRUE(BackgroundWork::run<Lookup>(
+            [bridge = bridge()] { return bridge.ephemeralWebLookup("https://x.example/", "vornkavo-research"); },
+            [&](Lookup outcome) { looked = std::move(outcome); }));
+        ASSERT_TRUE(iterateMainContextUntil([&] { return looked && sent().back() == "POST /api/agent/release"; }));
+        EXPECT_EQ(*looked, "@e1 Search");
+    }
+    const auto before = server.requests().size();
+    {
+        const NoThreadToGive none;
+        EXPECT_EQ(bridge().ephemeralWebLookup("https://x.example/", "vornkavo-research"), "@e1 Search");
+    }
+    iterateMainContextFor(200ms);
+    const auto lines = sent();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
+              (std::vector<std::string>{"POST /api/agent/open", "POST /api/agent/snapshot"}));
 }
 
 TEST_F(SprandelBridgeTest, ATakenLinkIsOpenedThenReleased) {

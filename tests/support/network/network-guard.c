@@ -1,15 +1,18 @@
 // Preloaded into every test program and what it starts (the web engine's processes included, which inherit the
-// environment): refuses a connection beyond loopback and a name lookup a resolver would be asked for, as a private
-// network with only loopback up would, and writes a line naming the address or name to standard error. The suites
-// fail a test whose output holds that line, so a test that would reach out fails with or without the private
-// network. Allowed: sockets in the file system, loopback addresses, "localhost", numeric addresses (they ask no
-// resolver; their connection is judged) and names no resolver can be asked for (a label over 63 bytes).
+// environment): refuses a connection or datagram beyond loopback and a lookup a resolver would be asked for (names,
+// reverse lookups of addresses and the resolver's own queries), as a private network with only loopback up would,
+// and writes a line naming the address or name to standard error. The suites fail a test whose output holds that
+// line, so a test that would reach out fails with or without the private network. Allowed: sockets in the file
+// system, loopback addresses, "localhost", numeric addresses (they ask no resolver; their connection is judged) and
+// names no resolver can be asked for (a label over 63 bytes). It sees only calls through the C library's exported
+// functions: io_uring, raw system calls and statically linked programs pass it unseen.
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <resolv.h>
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
@@ -142,3 +145,136 @@ int gethostbyname2_r(const char* name, int family, struct hostent* entry, char* 
     }
     return REAL(gethostbyname2_r)(name, family, entry, buffer, size, result, error);
 }
+
+int sendmmsg(int socket, struct mmsghdr* messages, unsigned int count, int flags) {
+    for (unsigned int index = 0; messages && index < count; ++index) {
+        const struct msghdr* message = &messages[index].msg_hdr;
+        if (message->msg_name && refusedAddress("a datagram to", message->msg_name, message->msg_namelen)) return -1;
+    }
+    return REAL(sendmmsg)(socket, messages, count, flags);
+}
+
+int getnameinfo(const struct sockaddr* address, socklen_t length, char* host, socklen_t hostSize, char* service,
+                socklen_t serviceSize, int flags) {
+    // A name for an address beyond loopback is asked of a resolver; a numeric answer is not.
+    if (host && hostSize > 0 && !(flags & NI_NUMERICHOST) && !isLocal(address, length)) {
+        char text[INET6_ADDRSTRLEN + 16];
+        describe(address, text, sizeof text);
+        report("the reverse lookup of", text);
+        return EAI_AGAIN;
+    }
+    return REAL(getnameinfo)(address, length, host, hostSize, service, serviceSize, flags);
+}
+
+static int refusedHostAddress(const void* address, socklen_t length, int type) {
+    struct sockaddr_in6 socket = {0};
+    if (type == AF_INET && length == sizeof(struct in_addr)) {
+        struct sockaddr_in* in = (struct sockaddr_in*)&socket;
+        in->sin_family = AF_INET;
+        memcpy(&in->sin_addr, address, length);
+    } else if (type == AF_INET6 && length == sizeof(struct in6_addr)) {
+        socket.sin6_family = AF_INET6;
+        memcpy(&socket.sin6_addr, address, length);
+    } else {
+        return 0;
+    }
+    if (isLocal((const struct sockaddr*)&socket, sizeof socket)) return 0;
+    char text[INET6_ADDRSTRLEN + 16];
+    describe((const struct sockaddr*)&socket, text, sizeof text);
+    report("the reverse lookup of", text);
+    return 1;
+}
+
+struct hostent* gethostbyaddr(const void* address, socklen_t length, int type) {
+    if (address && refusedHostAddress(address, length, type)) {
+        h_errno = TRY_AGAIN;
+        return NULL;
+    }
+    return REAL(gethostbyaddr)(address, length, type);
+}
+
+int gethostbyaddr_r(const void* address, socklen_t length, int type, struct hostent* entry, char* buffer, size_t size,
+                    struct hostent** result, int* error) {
+    if (address && refusedHostAddress(address, length, type)) {
+        *result = NULL;
+        *error = TRY_AGAIN;
+        return EAGAIN;
+    }
+    return REAL(gethostbyaddr_r)(address, length, type, entry, buffer, size, result, error);
+}
+
+// The resolver's own queries. Programs built against an older <resolv.h> call them by names with two underscores,
+// which the C library keeps as other names of the same functions.
+static int refusedQuery(const char* name, res_state state) {
+    if (!refusedName(name)) return 0;
+    h_errno = TRY_AGAIN;
+    if (state) state->res_h_errno = TRY_AGAIN;
+    return 1;
+}
+
+// The name a query message asks for, or NULL for a message too short to hold one.
+static const char* queriedName(const unsigned char* message, int length, char* name, size_t size) {
+    enum { header = 12 };
+    if (!message || length <= header || dn_expand(message, message + length, message + header, name, (int)size) < 0)
+        return NULL;
+    return name;
+}
+
+#define GUARD_QUERY(function, real)                                                        \
+    int function(const char* name, int class, int type, unsigned char* answer, int size) { \
+        if (refusedQuery(name, NULL)) return -1;                                           \
+        return REAL(real)(name, class, type, answer, size);                                \
+    }
+GUARD_QUERY(res_query, res_query)
+GUARD_QUERY(res_search, res_search)
+GUARD_QUERY(__res_query, res_query)
+GUARD_QUERY(__res_search, res_search)
+
+#define GUARD_STATE_QUERY(function, real)                                                                   \
+    int function(res_state state, const char* name, int class, int type, unsigned char* answer, int size) { \
+        if (refusedQuery(name, state)) return -1;                                                           \
+        return REAL(real)(state, name, class, type, answer, size);                                          \
+    }
+GUARD_STATE_QUERY(res_nquery, res_nquery)
+GUARD_STATE_QUERY(res_nsearch, res_nsearch)
+GUARD_STATE_QUERY(__res_nquery, res_nquery)
+GUARD_STATE_QUERY(__res_nsearch, res_nsearch)
+
+#define GUARD_DOMAIN_QUERY(function, real)                                                                     \
+    int function(const char* name, const char* domain, int class, int type, unsigned char* answer, int size) { \
+        char full[NS_MAXDNAME];                                                                                \
+        snprintf(full, sizeof full, domain ? "%s.%s" : "%s", name ? name : "", domain);                        \
+        if (refusedQuery(full, NULL)) return -1;                                                               \
+        return REAL(real)(name, domain, class, type, answer, size);                                            \
+    }
+GUARD_DOMAIN_QUERY(res_querydomain, res_querydomain)
+GUARD_DOMAIN_QUERY(__res_querydomain, res_querydomain)
+
+#define GUARD_STATE_DOMAIN_QUERY(function, real)                                                                    \
+    int function(res_state state, const char* name, const char* domain, int class, int type, unsigned char* answer, \
+                 int size) {                                                                                        \
+        char full[NS_MAXDNAME];                                                                                     \
+        snprintf(full, sizeof full, domain ? "%s.%s" : "%s", name ? name : "", domain);                             \
+        if (refusedQuery(full, state)) return -1;                                                                   \
+        return REAL(real)(state, name, domain, class, type, answer, size);                                          \
+    }
+GUARD_STATE_DOMAIN_QUERY(res_nquerydomain, res_nquerydomain)
+GUARD_STATE_DOMAIN_QUERY(__res_nquerydomain, res_nquerydomain)
+
+#define GUARD_SEND(function, real)                                                            \
+    int function(const unsigned char* message, int length, unsigned char* answer, int size) { \
+        char name[NS_MAXDNAME];                                                               \
+        if (refusedQuery(queriedName(message, length, name, sizeof name), NULL)) return -1;   \
+        return REAL(real)(message, length, answer, size);                                     \
+    }
+GUARD_SEND(res_send, res_send)
+GUARD_SEND(__res_send, res_send)
+
+#define GUARD_STATE_SEND(function, real)                                                                       \
+    int function(res_state state, const unsigned char* message, int length, unsigned char* answer, int size) { \
+        char name[NS_MAXDNAME];                                                                                \
+        if (refusedQuery(queriedName(message, length, name, sizeof name), state)) return -1;                   \
+        return REAL(real)(state, message, length, answer, size);                                               \
+    }
+GUARD_STATE_SEND(res_nsend, res_nsend)
+GUARD_STATE_SEND(__res_nsend, res_nsend)
