@@ -8,10 +8,6 @@ void KavoWindowPanelCommands::toggleCompactSidebar() {
     parts_.settingsCommands.updateSettings([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
 }
 
-void KavoWindowPanelCommands::toggleFeedDrawer() {
-    parts_.settingsCommands.updateSettings([](KavoSettings& s) { s.showUnifiedFeedDrawer = !s.showUnifiedFeedDrawer; });
-}
-
 void KavoWindowPanelCommands::showAIChatPanel() {
     parts_.settingsCommands.updateSettings([](KavoSettings& s) {
         s.rightPanelMode = KavoRightPanelMode::aiChat;

@@ -27,7 +27,6 @@ public:
     void dismissQuickSwitcher() override { parts_.presentation.dismissQuickSwitcher(); }
     void showSettings() override { parts_.presentation.showSettings(); }
     void toggleCompactSidebar() override;
-    void toggleFeedDrawer() override;
     void toggleFeedPanel() override { toggleRightPanel(KavoRightPanelMode::feed); }
     void showAIChatPanel() override;
     void toggleAIChatPanel() override { toggleRightPanel(KavoRightPanelMode::aiChat); }

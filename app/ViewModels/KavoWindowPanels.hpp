@@ -18,7 +18,6 @@ public:
     // Opens the settings sheet on its general tab.
     virtual void showSettings() = 0;
     virtual void toggleCompactSidebar() = 0;
-    virtual void toggleFeedDrawer() = 0;
     // Hides the drawer while it shows the feed, else shows it on the feed.
     virtual void toggleFeedPanel() = 0;
     // Opens the drawer on the AI assistant.

@@ -179,7 +179,8 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
-            windowPanels_.toggleFeedDrawer();
+            // As the header's feed button: a drawer on the assistant turns to the feed.
+            windowPanels_.toggleFeedPanel();
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:

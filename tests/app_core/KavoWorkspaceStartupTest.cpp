@@ -256,10 +256,14 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
     EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
 
-    const bool drawer = vm->settings().get().showUnifiedFeedDrawer;
+    // The feed's command shows the feed in a drawer on the assistant, then hides it.
+    vm->windowPanels().showAIChatPanel();
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
-    EXPECT_EQ(vm->settings().get().showUnifiedFeedDrawer, !drawer);
-    EXPECT_EQ(store->loadSettings().showUnifiedFeedDrawer, !drawer);
+    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
+    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(store->loadSettings().showUnifiedFeedDrawer);
     vm->handleURLCommand(KavoURLCommand::openHub());
     EXPECT_EQ(windowAfter.size(), 4u);
 }
