@@ -43,7 +43,7 @@ void KavoDownloadsStrip::update() {
         title_.set_text(vornText("Downloading " + name, name + " indiriliyor", language));
     } else {
         title_.set_text(
-            vornCountText("Downloading {0} file(s)", "{0} dosya indiriliyor", {downloads.size()}, language));
+            vornCountText("{0} file(s) downloading", "{0} dosya indiriliyor", {downloads.size()}, language));
     }
     std::uint64_t received = 0;
     std::uint64_t expected = 0;

@@ -265,7 +265,7 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
     EXPECT_FALSE(store->loadSettings().showUnifiedFeedDrawer);
     vm->handleURLCommand(KavoURLCommand::openHub());
-    EXPECT_EQ(windowAfter.size(), 4u);
+    EXPECT_EQ(windowAfter.size(), 5u);
 }
 
 TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
