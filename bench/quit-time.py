@@ -6,6 +6,7 @@ page (chat_fixture.py), lets the pages load, and asks it to quit in each way a u
   key     Ctrl+Q in the window (the main menu's Quit), sent through XTEST by xdotool
   tray    the tray menu's "Quit VornKavo", clicked through the menu's D-Bus interface
   signal  SIGTERM, as the session sends at log-out
+  interrupt  SIGINT, as Ctrl+C in the terminal that started it sends
 (The Control API has no quit command.) It prints, as the median of the runs, the time from the
 request until the process is gone and until its web and network processes are gone too, and checks
 that each run left none of them behind.
@@ -16,12 +17,16 @@ The states:
           open), a tray host on the bus, and the assistant's panel open
   locked  as busy, locked from the tray's menu before the quit
   download  as awake, with the first page downloading a file whose end never comes; only by the
-          signal, as the key and the tray would ask first (answered, the same shut-down follows)
+          signals, as the key and the tray would ask first (answered, the same shut-down follows)
 
-Target: every median under 0.5 s.
+With --load, busy processes run beside the application the whole time (one per core when no number
+is given), each in a session of its own as other programs' work is: the quit then finds the processor
+taken, as on a machine that builds or renders.
+
+Target: every median under 0.5 s, with and without the load.
 
 usage: bench/quit-time.py [--build DIR] [--runs N] [--settle S] [--states a,b] [--ways a,b]
-                          [--window-manager openbox|none]
+                          [--load [N]] [--window-manager openbox|none]
 (without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
 """
 import argparse
@@ -51,7 +56,8 @@ STATES = {
     "locked": (12, 8, True, True, True, False),
     "download": (10, 10, False, False, False, True),
 }
-WAYS = ("key", "tray", "signal")
+WAYS = ("key", "tray", "signal", "interrupt")
+SIGNALS = {"signal": signal.SIGTERM, "interrupt": signal.SIGINT}
 QUIT_LIMIT = 30
 
 
@@ -62,6 +68,8 @@ def arguments():
     parser.add_argument("--settle", type=float, default=12, help="seconds the pages get to load before the quit")
     parser.add_argument("--states", default=",".join(STATES))
     parser.add_argument("--ways", default=",".join(WAYS))
+    parser.add_argument("--load", type=int, nargs="?", const=os.cpu_count(), default=0,
+                        help="busy processes beside the application (one per core without a number)")
     app_session.add_window_manager_option(parser)
     return parser.parse_args()
 
@@ -114,6 +122,25 @@ class DownloadSite:
     def __exit__(self, *exc):
         self.server.shutdown()
         self.server.server_close()
+
+
+class BusyProcessors:
+    """`count` processes that only spin, each in a session of its own."""
+
+    def __init__(self, count):
+        self.count = count
+        self.processes = []
+
+    def __enter__(self):
+        for _ in range(self.count):
+            self.processes.append(subprocess.Popen([sys.executable, "-c", "while True: pass"],
+                                                   start_new_session=True, stdin=subprocess.DEVNULL))
+        return self
+
+    def __exit__(self, *exc):
+        for process in self.processes:
+            process.kill()
+            process.wait()
 
 
 class TrayDesktop:
@@ -231,7 +258,7 @@ def one_run(build, sites, download, state, way, settle):
             elif way == "tray":
                 tray.click("Quit VornKavo")
             else:
-                app.send_signal(signal.SIGTERM)
+                app.send_signal(SIGNALS[way])
             if not wait_exit(app, QUIT_LIMIT):
                 return None, None, len(helpers), False
             process = time.monotonic() - start
@@ -263,12 +290,13 @@ def main():
         ways.remove("key")
     with app_session.WindowManager(options.window_manager == "openbox") as manager, \
             app_session.NotificationServer(), DownloadSite() as download, \
-            chat_fixture.LoopbackSites(max(s[0] for s in STATES.values())) as sites:
+            chat_fixture.LoopbackSites(max(s[0] for s in STATES.values())) as sites, BusyProcessors(options.load):
         print(f"quit to process end, median of {options.runs}, {options.settle:.0f} s after launch, "
-              f"window manager: {manager.name}, load average {proc_stats.load()}")
+              f"window manager: {manager.name}, {options.load} busy processes beside it, "
+              f"load average {proc_stats.load()}")
         for state in options.states.split(","):
             for way in ways:
-                if STATES[state][5] and way != "signal":
+                if STATES[state][5] and way not in SIGNALS:
                     continue
                 runs = [one_run(options.build, sites, download, state, way, options.settle)
                         for _ in range(options.runs)]
