@@ -120,11 +120,15 @@ void Script::start() {
 
 bool Script::tick() {
     if (index_ >= steps_.size()) return false;
+    // Each step's end goes to the log as it comes, so that a run killed from outside shows where it stood.
+    const auto elapsed = g_get_monotonic_time() - startedAt_;
     if (steps_[index_].second()) {
+        g_printerr("step \"%s\" done after %ld ms\n", steps_[index_].first.c_str(), static_cast<long>(elapsed / 1000));
         ++index_;
         startedAt_ = g_get_monotonic_time();
-    } else if (g_get_monotonic_time() - startedAt_ > 90'000'000) {
+    } else if (elapsed > 90'000'000) {
         failed_ = steps_[index_].first;
+        g_printerr("step \"%s\" gave up after %ld ms\n", failed_.c_str(), static_cast<long>(elapsed / 1000));
         index_ = steps_.size();
     }
     if (index_ < steps_.size()) return true;
@@ -176,13 +180,16 @@ ScriptedRun runScripted(VornKavoMain::Options options,
     ScriptedRun outcome;
     std::unique_ptr<Script> script;
     options.afterLaunch = [&](VornKavoAppDelegate& delegate) {
+        g_printerr("the application has launched\n");
         script = std::make_unique<Script>(makeSteps(delegate), [&outcome, &delegate] {
             outcome.endedByScript = true;
+            g_printerr("the script has ended; the application quits\n");
             delegate.requestTermination();
         });
         script->start();
     };
     EXPECT_EQ(VornKavoMain::run(0, nullptr, options), 0);
+    g_printerr("the application has ended\n");
     EXPECT_TRUE(script) << "the application did not launch";
     if (script) outcome.failedStep = script->failedStep();
     return outcome;
