@@ -120,20 +120,30 @@ void Script::start() {
 
 bool Script::tick() {
     if (index_ >= steps_.size()) return false;
+    const std::string& name = steps_[index_].first;
+    const long elapsedMs = static_cast<long>((g_get_monotonic_time() - startedAt_) / 1000);
     // Each step's end goes to the log as it comes, so that a run killed from outside shows where it stood.
-    const auto elapsed = g_get_monotonic_time() - startedAt_;
-    if (steps_[index_].second()) {
-        g_printerr("step \"%s\" done after %ld ms\n", steps_[index_].first.c_str(), static_cast<long>(elapsed / 1000));
-        ++index_;
-        startedAt_ = g_get_monotonic_time();
-    } else if (elapsed > 90'000'000) {
-        failed_ = steps_[index_].first;
-        g_printerr("step \"%s\" gave up after %ld ms\n", failed_.c_str(), static_cast<long>(elapsed / 1000));
-        index_ = steps_.size();
+    try {
+        if (steps_[index_].second()) {
+            g_printerr("step \"%s\" done after %ld ms\n", name.c_str(), elapsedMs);
+            ++index_;
+            startedAt_ = g_get_monotonic_time();
+        } else if (elapsedMs > 90'000) {
+            fail(name, "gave up after " + std::to_string(elapsedMs) + " ms");
+        }
+    } catch (const std::exception& error) {
+        // Let through, the exception would end this timer in glibmm's handler and leave the run waiting for ever.
+        fail(name, std::string("threw: ") + error.what());
     }
     if (index_ < steps_.size()) return true;
     finish_();
     return false;
+}
+
+void Script::fail(const std::string& step, const std::string& why) {
+    g_printerr("step \"%s\" %s\n", step.c_str(), why.c_str());
+    failed_ = step;
+    index_ = steps_.size();
 }
 
 std::pair<std::string, Script::Step> screenshotStep(Gtk::Window& window, const std::string& fileName) {

@@ -62,7 +62,8 @@ void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional
 
 // Drives a running application through `steps`, one after the other, each polled every 50 ms
 // until it reports done; gives up after 90 s per step, as long as a page load or a second start of
-// the program can take while the machine is busy (a step ends as soon as it is done).
+// the program can take while the machine is busy (a step ends as soon as it is done). A step that
+// throws fails the run as one that gives up does.
 class Script {
 public:
     using Step = std::function<bool()>;
@@ -76,6 +77,7 @@ public:
 
 private:
     bool tick();
+    void fail(const std::string& step, const std::string& why);
 
     Steps steps_;
     std::function<void()> finish_;

@@ -103,17 +103,18 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
              }},
             // The engine paints the match in its own time after it reports it, later still on a busy machine.
             {"the match is drawn to stand out from the same word unmatched",
-             [window, view, &contrast] {
-                 graphene_rect_t page;
-                 if (!gtk_widget_compute_bounds(view(), GTK_WIDGET(window->gobj()), &page)) return false;
-                 const WidgetPixels pixels(*window);
-                 const auto box = [&](int top) {
-                     return GRAPHENE_RECT_INIT(page.origin.x + wordLeft, page.origin.y + static_cast<float>(top),
-                                               wordWidth, wordHeight);
-                 };
-                 contrast = meanOf(pixels, box(matchTop)).distanceTo(meanOf(pixels, box(otherTop)));
-                 return contrast > minimumContrast;
-             }},
+             afterAPaintShows(
+                 *window, [window] { return GTK_WIDGET(window->gobj()); },
+                 [window, view, &contrast](const WidgetPixels& pixels) {
+                     graphene_rect_t page;
+                     if (!gtk_widget_compute_bounds(view(), GTK_WIDGET(window->gobj()), &page)) return false;
+                     const auto box = [&](int top) {
+                         return GRAPHENE_RECT_INIT(page.origin.x + wordLeft, page.origin.y + static_cast<float>(top),
+                                                   wordWidth, wordHeight);
+                     };
+                     contrast = meanOf(pixels, box(matchTop)).distanceTo(meanOf(pixels, box(otherTop)));
+                     return contrast > minimumContrast;
+                 })},
             screenshotStep(*window, "find-on-a-page-without-background.png"),
         };
     });

@@ -111,34 +111,46 @@ inline std::function<bool()> afterFrames(Gtk::Widget& widget, int frames) {
     };
 }
 
-// True once `widget()` draws any pixel, looked at once a frame: a web view draws nothing until its web
-// process hands over a first frame, which on a busy machine comes long after the page reports it has
-// loaded.
-inline std::function<bool()> afterDrawingShows(Gtk::Widget& window, std::function<GtkWidget*()> widget) {
+// True once `shows` holds for the pixels of `widget()`, looked at once after each paint of `window`. Each look
+// is a whole software render: made on every poll, on a busy machine it held back the very paints it waited for.
+inline std::function<bool()> afterAPaintShows(Gtk::Widget& window, std::function<GtkWidget*()> widget,
+                                              std::function<bool(const WidgetPixels&)> shows) {
     struct Watch {
-        bool ticking = false;
-        int frames = 0;
+        sigc::connection painted;
+        int paints = 0;
         int lookedAt = 0;
-        bool shows = false;
+        bool shown = false;
+        ~Watch() { painted.disconnect(); }
     };
     auto watch = std::make_shared<Watch>();
-    return [&window, widget = std::move(widget), watch] {
-        if (!std::exchange(watch->ticking, true))
-            window.add_tick_callback([watch](const Glib::RefPtr<Gdk::FrameClock>&) {
-                ++watch->frames;
-                return !watch->shows;
-            });
-        if (watch->shows) return true;
-        window.queue_draw();
-        if (watch->frames == std::exchange(watch->lookedAt, watch->frames)) return false;
+    return [&window, widget = std::move(widget), shows = std::move(shows), watch] {
+        if (watch->shown) return true;
+        if (!watch->painted.connected()) {
+            auto clock = window.get_frame_clock();
+            if (!clock) return false;
+            // The slot counts by address: holding the watch, it would keep the watch alive through its own connection.
+            watch->painted = clock->signal_paint().connect([paints = &watch->paints] { ++*paints; });
+            window.queue_draw();
+            return false;
+        }
+        if (watch->paints == std::exchange(watch->lookedAt, watch->paints)) return false;
         auto* shown = widget();
         if (!shown || gtk_widget_get_width(shown) == 0) return false;
         const WidgetPixels pixels(*Glib::wrap(shown));
+        watch->shown = pixels.width() > 0 && shows(pixels);
+        if (watch->shown) watch->painted.disconnect();
+        return watch->shown;
+    };
+}
+
+// True once `widget()` draws any pixel: a web view draws nothing until its web process hands over a first frame,
+// which on a busy machine comes long after the page reports it has loaded.
+inline std::function<bool()> afterDrawingShows(Gtk::Widget& window, std::function<GtkWidget*()> widget) {
+    return afterAPaintShows(window, std::move(widget), [](const WidgetPixels& pixels) {
         const auto all = pixels.of(
             GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pixels.width()), static_cast<float>(pixels.height())));
-        watch->shows = std::any_of(all.begin(), all.end(), [](std::uint32_t pixel) { return pixel >> 24 != 0; });
-        return watch->shows;
-    };
+        return std::any_of(all.begin(), all.end(), [](std::uint32_t pixel) { return pixel >> 24 != 0; });
+    });
 }
 
 }  // namespace vorn::test
