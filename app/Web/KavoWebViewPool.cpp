@@ -151,6 +151,7 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
       scheduler_(scheduler),
       clock_(clock),
       logger_(logger),
+      loadOrder_(scheduler, loadOrderActions()),
       sessions_(folders_.websiteData, folders_.cache, [this](WebKitDownload* download) { downloads_.track(download); }),
       downloads_(
           [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
@@ -174,8 +175,7 @@ KavoWebViewPool::~KavoWebViewPool() {
     *alive_ = false;
     delegate_ = nullptr;
     // The pages still held go with the others, never loaded.
-    leader_.reset();
-    leaderPatience_.cancel();
+    loadOrder_.abandon();
     for (const auto& id : residentServiceIDs()) hibernate(id);
     popupControllers_.clear();
     if (context_) g_object_unref(context_);
@@ -223,26 +223,18 @@ WebKitWebView* KavoWebViewPool::existingWebView(const VornUUID& serviceID) const
 
 GtkWidget* KavoWebViewPool::pageWidget(const VornUUID& serviceID) const {
     if (auto* view = existingWebView(serviceID)) return GTK_WIDGET(view);
-    auto held = heldPage(serviceID);
-    return held == heldPages_.end() ? nullptr : held->standIn;
+    auto standIn = standIns_.find(serviceID);
+    return standIn == standIns_.end() ? nullptr : standIn->second;
 }
 
 bool KavoWebViewPool::hasWebView(const VornUUID& serviceID) const {
-    return resident(serviceID) != nullptr || heldPage(serviceID) != heldPages_.end();
-}
-
-std::vector<KavoWebViewPool::HeldPage>::iterator KavoWebViewPool::heldPage(const VornUUID& serviceID) {
-    return std::ranges::find_if(heldPages_, [&](const HeldPage& held) { return held.service.id == serviceID; });
-}
-
-std::vector<KavoWebViewPool::HeldPage>::const_iterator KavoWebViewPool::heldPage(const VornUUID& serviceID) const {
-    return std::ranges::find_if(heldPages_, [&](const HeldPage& held) { return held.service.id == serviceID; });
+    return resident(serviceID) != nullptr || loadOrder_.isHeld(serviceID);
 }
 
 std::vector<VornUUID> KavoWebViewPool::residentServiceIDs() const {
     std::vector<VornUUID> ids;
     for (const auto& [id, entry] : webViews_) ids.push_back(id);
-    for (const auto& held : heldPages_) ids.push_back(held.service.id);
+    for (const auto& id : loadOrder_.heldPages()) ids.push_back(id);
     return ids;
 }
 
@@ -258,8 +250,8 @@ std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& s
 
 void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
     if (hasWebView(service.id)) return;
-    if (pageLoads_ != PageLoads::loading) {
-        hold(service);
+    if (!loadOrder_.admit(service)) {
+        holdWithStandIn(service);
         return;
     }
     auto& entry = makeWebView(service);
@@ -272,11 +264,11 @@ void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
 
 // A blank widget stands in for the page until the engine is loaded: the first frame looks as it
 // would with the view, which shows nothing before its page loads.
-void KavoWebViewPool::hold(const KavoServiceInstance& service) {
-    HeldPage held{service, std::nullopt, g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))};
-    gtk_widget_set_hexpand(held.standIn, TRUE);
-    gtk_widget_set_vexpand(held.standIn, TRUE);
-    heldPages_.push_back(std::move(held));
+void KavoWebViewPool::holdWithStandIn(const KavoServiceInstance& service) {
+    auto* standIn = g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+    gtk_widget_set_hexpand(standIn, TRUE);
+    gtk_widget_set_vexpand(standIn, TRUE);
+    standIns_[service.id] = standIn;
 }
 
 KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstance& service) {
@@ -331,59 +323,32 @@ KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstanc
     return *data;
 }
 
+KavoPageLoadOrder::Actions KavoWebViewPool::loadOrderActions() {
+    return {
+        .load = [this](KavoPageLoadOrder::HeldPage page) { loadHeldPage(std::move(page)); },
+        .startSpellChecking = [this] { KavoWebViewSettings::enableSpellChecking(context()); },
+        // Not from inside the engine's signal or a frame: the views made next report back to the delegate.
+        .afterFrames =
+            [this](const VornUUID& page, int frames, std::function<void()> then) {
+                VornAfterFrames::call(GTK_WIDGET(existingWebView(page)), frames,
+                                      [alive = std::weak_ptr<bool>(alive_), then = std::move(then)] {
+                                          if (alive.lock()) then();
+                                      });
+            },
+        .shown =
+            [this](const VornUUID& page) {
+                if (delegate_) delegate_->webPoolDidShowPage(*this, page);
+            },
+    };
+}
+
 void KavoWebViewPool::loadFirstPage(Resident& resident, const std::string& address) {
-    // The dictionaries load after the leading page has its web process and its first load.
-    if (pageLoads_ == PageLoads::loading && !std::exchange(spellCheckingEnabled_, true))
-        KavoWebViewSettings::enableSpellChecking(context());
+    loadOrder_.firstLoadStarts();
     webkit_web_view_load_uri(resident.view, address.c_str());
 }
 
-void KavoWebViewPool::releasePageLoads(std::chrono::milliseconds leaderPatience) {
-    if (pageLoads_ != PageLoads::held) return;
-    if (heldPages_.empty()) {
-        pageLoads_ = PageLoads::loading;
-        return;
-    }
-    pageLoads_ = PageLoads::leading;
-    leader_ = heldPages_.front().service.id;
-    std::weak_ptr<bool> alive = alive_;
-    leaderPatience_ = scheduler_.after(leaderPatience, [this, alive] {
-        if (alive.lock()) releaseFollowers();
-    });
-    auto leader = std::move(heldPages_.front());
-    heldPages_.erase(heldPages_.begin());
-    loadHeldPage(std::move(leader));
-}
-
-// The followers' views and the dictionaries hold the main thread for a while: a leading page on screen
-// first gets the frames that bring its painted content to the window.
-void KavoWebViewPool::leaderSettled(const Resident& resident) {
-    if (pageLoads_ != PageLoads::leading || resident.serviceID != leader_ || std::exchange(followersQueued_, true))
-        return;
-    // Also when the view goes first; its hibernation released the followers already. Not from inside the engine's
-    // signal or a frame: the views made next report back to the delegate.
-    VornAfterFrames::call(GTK_WIDGET(resident.view), leaderFrames, [alive = std::weak_ptr<bool>(alive_), this] {
-        if (alive.lock()) releaseFollowers();
-    });
-}
-
-void KavoWebViewPool::releaseFollowers() {
-    if (pageLoads_ != PageLoads::leading) return;
-    pageLoads_ = PageLoads::loading;
-    leader_.reset();
-    followersQueued_ = false;
-    leaderPatience_.cancel();
-    if (!std::exchange(spellCheckingEnabled_, true)) KavoWebViewSettings::enableSpellChecking(context());
-    // A load may report back at once, and the delegate may then wake or put pages to sleep: each
-    // held page is taken out before its view is made.
-    while (!heldPages_.empty()) {
-        auto held = std::move(heldPages_.front());
-        heldPages_.erase(heldPages_.begin());
-        loadHeldPage(std::move(held));
-    }
-}
-
-void KavoWebViewPool::loadHeldPage(HeldPage held) {
+void KavoWebViewPool::loadHeldPage(KavoPageLoadOrder::HeldPage held) {
+    auto standIn = standIns_.extract(held.service.id);
     // Settings changed while the page was held (zoom, style sheet) are in the delegate's copy.
     const auto service = serviceFor(held.service.id).value_or(held.service);
     auto& entry = makeWebView(service);
@@ -392,20 +357,20 @@ void KavoWebViewPool::loadHeldPage(HeldPage held) {
         entry.address.navigationPending();
         loadFirstPage(entry, url->absoluteString());
     }
-    g_object_unref(held.standIn);
+    g_object_unref(standIn.mapped());
     logger_.info("Booted isolated WebKitWebView for " + service.name + " [" + service.templateID + "]", "webview");
 }
 
 void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
-    if (auto held = heldPage(serviceID); held != heldPages_.end()) {
-        detachFromParent(held->standIn);
-        g_object_unref(held->standIn);
-        heldPages_.erase(held);
+    if (loadOrder_.dropHeld(serviceID)) {
+        auto* standIn = standIns_.extract(serviceID).mapped();
+        detachFromParent(standIn);
+        g_object_unref(standIn);
         return;
     }
     auto it = webViews_.find(serviceID);
     if (it == webViews_.end()) return;
-    if (serviceID == leader_) releaseFollowers();
+    loadOrder_.viewGoes(serviceID);
     std::unique_ptr<Resident> entry = std::move(it->second);
     webViews_.erase(it);
     serviceByWebViewID_.erase(entry->view);
@@ -493,10 +458,7 @@ void KavoWebViewPool::goForward(const VornUUID& serviceID) {
 void KavoWebViewPool::loadURL(const std::string& url, const VornUUID& serviceID) {
     auto parsed = KavoURL::parse(url);
     if (!parsed) return;
-    if (auto held = heldPage(serviceID); held != heldPages_.end()) {
-        held->address = parsed->absoluteString();
-        return;
-    }
+    if (loadOrder_.redirectHeld(serviceID, parsed->absoluteString())) return;
     auto* entry = resident(serviceID);
     if (!entry) return;
     entry->address.navigationPending();

@@ -17,6 +17,7 @@
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
 #include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
+#include "core/Services/KavoPageLoadOrder.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 
@@ -68,10 +69,12 @@ public:
     // Until releasePageLoads(), pages wait, with a blank stand-in in place of each view, and so do
     // spell checking and the web context: the window's first frame then comes before the engine is
     // loaded and starts its processes and dictionaries. The release loads the page asked for first
-    // (the selected one) alone; the others, and spell checking, wait until its first load ends or
-    // for `leaderPatience`, so that their web processes do not compete with the page on screen.
-    void holdPageLoads() { pageLoads_ = PageLoads::held; }
-    void releasePageLoads(std::chrono::milliseconds leaderPatience = std::chrono::seconds(4));
+    // (the selected one) alone; the others, and spell checking, wait until it has painted, failed or
+    // lost its web process, or for `leaderPatience` (KavoPageLoadOrder decides).
+    void holdPageLoads() { loadOrder_.hold(); }
+    void releasePageLoads(std::chrono::milliseconds leaderPatience = KavoPageLoadOrder::leaderPatience) {
+        loadOrder_.release(leaderPatience);
+    }
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
     // Where the pages' reports go, for the benchmarks that send reports of their own; none when unset.
@@ -106,26 +109,15 @@ public:
 private:
     struct Resident;
     struct Callbacks;
-    // A page asked for while loads are held: the service, an address asked for since, and the
-    // pool's reference to the widget shown in the view's place.
-    struct HeldPage {
-        KavoServiceInstance service;  // its id is the page's
-        std::optional<std::string> address;
-        GtkWidget* standIn = nullptr;
-    };
 
     Resident* resident(const VornUUID& serviceID) const;
     // The engine's context, made at the first view.
     WebKitWebContext* context();
-    void hold(const KavoServiceInstance& service);
-    std::vector<HeldPage>::iterator heldPage(const VornUUID& serviceID);
-    std::vector<HeldPage>::const_iterator heldPage(const VornUUID& serviceID) const;
+    // What the load order asks of the pool.
+    KavoPageLoadOrder::Actions loadOrderActions();
+    void holdWithStandIn(const KavoServiceInstance& service);
     // Makes the held page's view and starts its load.
-    void loadHeldPage(HeldPage held);
-    // Once the leading page has painted, failed or lost its web process (or at the patience's end):
-    // every page still held loads, and spell checking starts.
-    void releaseFollowers();
-    void leaderSettled(const Resident& resident);
+    void loadHeldPage(KavoPageLoadOrder::HeldPage held);
     // A view for `service`, with its scripts and signals, not yet loading a page.
     Resident& makeWebView(const KavoServiceInstance& service);
     Resident* residentFor(WebKitWebView* view) const;
@@ -138,8 +130,6 @@ private:
     void reportTitle(const VornUUID& serviceID);
     void loadStarted(Resident& resident);
     void loadFinished(Resident& resident);
-    // The first paint of the view's page, or the end of its first load: reported once per view.
-    void pageShown(Resident& resident);
     // Whether the failure is shown to the user (a cancelled or superseded load is not).
     bool loadFailed(Resident& resident, const std::string& failingAddress, const GError* error);
     void webProcessTerminated(Resident& resident);
@@ -164,20 +154,9 @@ private:
     std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
     std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;
     std::vector<std::unique_ptr<KavoAuthPopupController>> popupControllers_;
-    // Whether pages load: all of them, none yet, or only the leading one (the first asked for).
-    enum class PageLoads { loading, held, leading };
-    // In the order they were asked for.
-    std::vector<HeldPage> heldPages_;
-    PageLoads pageLoads_ = PageLoads::loading;
-    std::optional<VornUUID> leader_;
-    bool followersQueued_ = false;
-    // Frames the window draws of a leading page on screen after its first paint, before the followers load.
-    static constexpr int leaderFrames = 6;
-    // How long a page with the bridge may take from the end of its load to its first paint; a heavy
-    // page lays out and paints a few hundred milliseconds after it has loaded.
-    static constexpr std::chrono::seconds paintPatience{2};
-    TimerHandle leaderPatience_;
-    bool spellCheckingEnabled_ = false;
+    KavoPageLoadOrder loadOrder_;
+    // The pool's reference to the blank widget shown in each held page's place.
+    std::map<VornUUID, GtkWidget*> standIns_;
     KavoNetworkSessionRegistry sessions_;
     KavoDownloadTracker downloads_;
     KavoFindMatchStyle findMatchStyle_;

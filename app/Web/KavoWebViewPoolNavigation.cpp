@@ -174,25 +174,12 @@ void KavoWebViewPool::loadFinished(Resident& entry) {
     }
     emitNavigationState(entry);
     if (auto service = serviceFor(entry.serviceID)) setMuted(service->isMuted, entry.serviceID);
-    // Until its first paint the view is blank: the loading sign stays, and the pages held behind the
-    // leading one wait. A page without the bridge cannot report its paint and counts as shown once it has
-    // loaded, one with nothing to paint after a while.
-    if (entry.secret.empty()) {
-        pageShown(entry);
-    } else if (!entry.pageShown && !entry.paintWait.active()) {
-        entry.paintWait = scheduler_.after(paintPatience, [this, &entry] { pageShown(entry); });
-    }
-}
-
-void KavoWebViewPool::pageShown(Resident& entry) {
-    if (std::exchange(entry.pageShown, true)) return;
-    entry.paintWait.cancel();
-    leaderSettled(entry);
-    if (delegate_) delegate_->webPoolDidShowPage(*this, entry.serviceID);
+    // Only a page with the bridge reports its first paint.
+    loadOrder_.pageLoaded(entry.serviceID, !entry.secret.empty());
 }
 
 bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddress, const GError* error) {
-    leaderSettled(entry);
+    loadOrder_.pageFailed(entry.serviceID);
     entry.loadFailed = true;
     if (KavoLoadFailureText::isQuietFailure(error)) {
         entry.address.navigationSettled();
@@ -211,7 +198,7 @@ bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddr
 }
 
 void KavoWebViewPool::webProcessTerminated(Resident& entry) {
-    leaderSettled(entry);
+    loadOrder_.webProcessEnded(entry.serviceID);
     if (entry.crashBudget.takeReload(clock_.monotonicNow())) {
         logger_.warn("WebContent process terminated for " + entry.serviceID.toString() + ", reloading cleanly",
                      "webview");

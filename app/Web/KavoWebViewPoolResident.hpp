@@ -25,11 +25,6 @@ struct KavoWebViewPool::Resident {
     WebKitUserContentManager* contentManager = nullptr;  // the pool's reference
     std::string secret;
     bool loadFailed = false;
-    // Whether the page has painted (or finished loading without painting) since the view was made.
-    bool pageShown = false;
-    // From the end of the first load until the page's first paint: a page that never paints counts as
-    // shown when it ends.
-    TimerHandle paintWait;
     KavoPageAddress address;
     KavoRefusedLoadWatch refusal;
     KavoCrashReloadBudget crashBudget;

@@ -119,7 +119,7 @@ void KavoWebViewPool::handleScriptMessage(Resident& entry, const std::string& js
             } else if constexpr (std::is_same_v<M, KavoBridgeAudioStateMessage>) {
                 delegate_->webPoolDidUpdateAudioPlaying(*this, m.playing, id);
             } else if constexpr (std::is_same_v<M, KavoBridgeFirstPaintMessage>) {
-                pageShown(entry);
+                loadOrder_.pagePainted(id);
             }
         },
         *message);
