@@ -54,9 +54,9 @@
 #include "platform/KavoLoginItemManager.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
 #include "platform/KavoProcMemoryReader.hpp"
+#include "platform/KavoSecretServiceKeychain.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
-#include "platform/VornSecretServiceKeychain.hpp"
 
 namespace vorn {
 namespace {
@@ -93,7 +93,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       agentScripts_(std::make_unique<KavoPageAgentScriptSource>()),
       agentBrowserHealth_(std::make_unique<KavoSprandelHealthProbe>()),
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
-      keychain_(std::make_unique<VornSecretServiceKeychain>()),
+      keychain_(std::make_unique<KavoSecretServiceKeychain>()),
       clipboard_(std::make_shared<KavoDisplayClipboard>()),
       menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
     // Only glibc's allocator is tuned (app/CMakeLists.txt).

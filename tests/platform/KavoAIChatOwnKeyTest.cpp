@@ -2,7 +2,7 @@
 
 #include "app_core/agent/AgentDriverHarness.hpp"
 #include "app_core/chat/FakeChatHost.hpp"
-#include "platform/VornSecretServiceKeychain.hpp"
+#include "platform/KavoSecretServiceKeychain.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
@@ -49,7 +49,7 @@ protected:
 
     PrivateSessionBus bus;
     SecretServiceDaemon daemon{bus};
-    VornSecretServiceKeychain keychain;
+    KavoSecretServiceKeychain keychain;
     FakeChatHost host;
     TemporaryDirectory directory{"vorn-chat-key"};
     KavoPersistenceStore store{directory / "store"};

@@ -1,4 +1,4 @@
-#include "platform/VornSecretServiceKeychain.hpp"
+#include "platform/KavoSecretServiceKeychain.hpp"
 
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
@@ -17,12 +17,12 @@ constexpr const char* service = "com.quillmere.vornkavo";
 constexpr const char* account = "vornkavo.byo.apikey";
 
 // The keyring calls through the product's class, each waited for on the main loop.
-class VornSecretServiceKeychainTest : public ::testing::Test {
+class KavoSecretServiceKeychainTest : public ::testing::Test {
 protected:
     // libsecret keeps its service proxy, and with it the shared bus connection, until told to let
     // go; the proxy's last references drop a little later. The private bus waits for the connection
     // to be released when it ends.
-    ~VornSecretServiceKeychainTest() override {
+    ~KavoSecretServiceKeychainTest() override {
         secret_service_disconnect();
         GDBusConnection* shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         if (!shared) return;
@@ -54,10 +54,10 @@ protected:
 
     PrivateSessionBus bus;
     SecretServiceDaemon daemon{bus};
-    VornSecretServiceKeychain keychain;
+    KavoSecretServiceKeychain keychain;
 };
 
-TEST_F(VornSecretServiceKeychainTest, SavesReplacesLoadsAndDeletesOneItemPerServiceAndAccount) {
+TEST_F(KavoSecretServiceKeychainTest, SavesReplacesLoadsAndDeletesOneItemPerServiceAndAccount) {
     ASSERT_TRUE(daemon.start());
     EXPECT_EQ(load(), std::nullopt);
     remove();  // nothing there: no error
@@ -85,7 +85,7 @@ TEST_F(VornSecretServiceKeychainTest, SavesReplacesLoadsAndDeletesOneItemPerServ
     g_list_free_full(items, g_object_unref);
 }
 
-TEST_F(VornSecretServiceKeychainTest, WithoutASecretServiceLoadingFindsNothingAndSavingFailsClearly) {
+TEST_F(KavoSecretServiceKeychainTest, WithoutASecretServiceLoadingFindsNothingAndSavingFailsClearly) {
     const auto saved = save("sk-nowhere");
     ASSERT_FALSE(saved);
     EXPECT_FALSE(saved.error().message.empty());
@@ -97,7 +97,7 @@ TEST_F(VornSecretServiceKeychainTest, WithoutASecretServiceLoadingFindsNothingAn
     remove();
 }
 
-TEST_F(VornSecretServiceKeychainTest, AFailedSaveKeepsTheOldSecret) {
+TEST_F(KavoSecretServiceKeychainTest, AFailedSaveKeepsTheOldSecret) {
     ASSERT_TRUE(daemon.start());
     ASSERT_TRUE(save("sk-old"));
     ASSERT_TRUE(daemon.lockDefaultCollection());

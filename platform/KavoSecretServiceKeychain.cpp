@@ -1,4 +1,4 @@
-#include "platform/VornSecretServiceKeychain.hpp"
+#include "platform/KavoSecretServiceKeychain.hpp"
 
 #include <libsecret/secret.h>
 
@@ -44,7 +44,7 @@ std::unique_ptr<Completion> unbox(gpointer data) {
 }
 
 void onStored(GObject*, GAsyncResult* result, gpointer data) {
-    const auto done = unbox<VornSecretServiceKeychain::SaveCompletion>(data);
+    const auto done = unbox<KavoSecretServiceKeychain::SaveCompletion>(data);
     GError* error = nullptr;
     if (secret_service_store_finish(nullptr, result, &error)) {
         (*done)({});
@@ -59,7 +59,7 @@ void onStored(GObject*, GAsyncResult* result, gpointer data) {
 }
 
 void onLookedUp(GObject*, GAsyncResult* result, gpointer data) {
-    const auto done = unbox<VornSecretServiceKeychain::LoadCompletion>(data);
+    const auto done = unbox<KavoSecretServiceKeychain::LoadCompletion>(data);
     GError* error = nullptr;
     SecretValue* value = secret_service_lookup_finish(nullptr, result, &error);
     if (error) g_error_free(error);
@@ -89,7 +89,7 @@ constexpr auto keyringCallback = ExceptionBarrier::guarded<"keyring", callback>;
 
 }  // namespace
 
-void VornSecretServiceKeychain::save(const std::string& secret, const std::string& service, const std::string& account,
+void KavoSecretServiceKeychain::save(const std::string& secret, const std::string& service, const std::string& account,
                                      SaveCompletion completion) {
     const std::string label = service + " — " + account;
     SecretValue* value = secret_value_new(secret.c_str(), static_cast<gssize>(secret.size()), "text/plain");
@@ -100,13 +100,13 @@ void VornSecretServiceKeychain::save(const std::string& secret, const std::strin
     secret_value_unref(value);
 }
 
-void VornSecretServiceKeychain::load(const std::string& service, const std::string& account,
+void KavoSecretServiceKeychain::load(const std::string& service, const std::string& account,
                                      LoadCompletion completion) {
     secret_service_lookup(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
                           keyringCallback<&onLookedUp>, box(std::move(completion)));
 }
 
-void VornSecretServiceKeychain::remove(const std::string& service, const std::string& account,
+void KavoSecretServiceKeychain::remove(const std::string& service, const std::string& account,
                                        std::function<void()> completion) {
     secret_service_clear(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
                          keyringCallback<&onCleared>, box(std::move(completion)));
