@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <gdkmm/surface.h>
+#include <gtk/gtk.h>
 #include <gtkmm/window.h>
 
 namespace vorn {
@@ -41,7 +42,9 @@ void KavoFrameBufferHeap::follow(Gtk::Window& window) {
 
 void KavoFrameBufferHeap::watchSurface(Gtk::Window& window) {
     auto surface = window.get_surface();
-    if (!surface) return;
+    // The window's renderer is made with its surface, before the handlers of its realisation run.
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window.gobj()));
+    if (!surface || !renderer || !G_TYPE_CHECK_INSTANCE_TYPE(renderer, GSK_TYPE_CAIRO_RENDERER)) return;
     widthChanged_ = surface->property_width().signal_changed().connect([this, &window] { fitToSurface(window); });
     heightChanged_ = surface->property_height().signal_changed().connect([this, &window] { fitToSurface(window); });
     scaleChanged_ =

@@ -13,17 +13,22 @@ namespace vorn {
 
 // Each frame GTK's cairo renderer draws into new images of the area that changed, and the page's
 // image is copied into one. By default the C library hands buffers that large out as fresh mappings
-// and unmaps them again on free, so every frame pays a page fault for each page it touches, which
-// cost more than the drawing itself. Buffers up to the largest a frame of the main window can ask for
-// stay in the heap instead, and what one frame holds at once may lie free at the heap's top before
-// it goes back to the system, so the next frame reuses the pages of the last one while a small
+// until one is freed, and then raises its thresholds to that block for the rest of the process, however
+// small the window becomes. Here buffers up to the largest a frame of the main window can ask for stay
+// in the heap from its first frame, and what one frame holds at once may lie free at the heap's top
+// before it goes back to the system, so the next frame reuses the pages of the last one while a small
 // window keeps no big screen's worth.
 //
-// What the heap keeps so has a ceiling, whatever the screen: a frame of a 4K or scale-2 window holds
-// four buffers of some 30 MB, more than any trim threshold lets lie free, so the heap gave them back
-// at every frame all the same, while the big ones that small blocks pinned stayed. Beyond the
-// ceiling a buffer is a mapping of its own, gone when the frame frees it, so a busy window on a
-// large screen keeps no more free heap than one of a laptop's size.
+// What the heap keeps so has a ceiling, a 2560 by 1440 window's frame: a frame of a 4K or scale-2
+// window holds four buffers of some 30 MB, more than any trim threshold lets lie free, so the heap gave
+// them back at every frame all the same, while the big ones that small blocks pinned stayed. Beyond
+// the ceiling a buffer is a mapping of its own, gone when the frame frees it, so a busy window on a
+// large screen keeps no more free heap than one of 2560 by 1440. Below it a frame that draws the whole
+// page maps nothing afresh: at 2560 by 1440 a ceiling of full HD's frame cost some 10,000 page faults
+// a frame that the library's own thresholds do not (bench/frame-buffer-heap.py).
+//
+// Only the cairo renderer draws its frames into the process's heap; with OpenGL the frame's images
+// are textures, and the library's thresholds are left as they are.
 //
 // The C library's setting holds for the whole process, and this is its one owner. That is fine: the
 // main window is what draws the process's largest buffers (its dialogs and popovers are smaller, and
@@ -33,8 +38,8 @@ class KavoFrameBufferHeap {
 public:
     // The C library's own thresholds: no window lowers them.
     static constexpr std::size_t libraryDefault = 128 * 1024;
-    // The largest buffer kept in the heap: a full HD window's frame (with its margin) still fits.
-    static constexpr std::size_t reusedCeiling = 10 * 1024 * 1024;
+    // The largest buffer kept in the heap: a 2560 by 1440 window's frame (with its margin) still fits.
+    static constexpr std::size_t reusedCeiling = 16 * 1024 * 1024;
     // A frame that draws the page holds about this many of the largest buffers at once: the page's
     // image, its copy for drawing and the window's own (at 1360 by 860, some 6 MB at the peak). With
     // less kept free at the top, each such frame gives its pages back and faults them in again.
@@ -49,7 +54,7 @@ public:
     KavoFrameBufferHeap& operator=(const KavoFrameBufferHeap&) = delete;
 
     // Fits the heap to each size and scale `window` takes from now on (resized, maximised, full
-    // screen, moved to a monitor of another scale), while both live.
+    // screen, moved to a monitor of another scale), while both live and it is drawn with cairo.
     void follow(Gtk::Window& window);
     // Keeps buffers up to `bytes` (at most `reusedCeiling`) in the heap, and a frame's worth of them
     // free at its top.

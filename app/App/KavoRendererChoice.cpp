@@ -4,8 +4,6 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <optional>
-#include <string>
 
 namespace vorn {
 namespace {
@@ -46,18 +44,24 @@ bool KavoRendererChoice::isSoftwareRasterizer(std::string_view glRendererName) {
     return false;
 }
 
-void KavoRendererChoice::applyBeforeFirstWindow(GdkDisplay* display) {
+bool KavoRendererChoice::choosesCairo(const std::optional<std::string>& glRendererName, VornGtkRelease gtk) {
+    // Without OpenGL GTK draws with cairo of its own accord.
+    if (!glRendererName) return true;
+    return gtk == writtenFor && isSoftwareRasterizer(*glRendererName);
+}
+
+void KavoRendererChoice::applyBeforeFirstWindow(GdkDisplay* display, VornGtkRelease gtk) {
     if (!display) return;
     if (const char* chosen = g_getenv("GSK_RENDERER")) {
         if (g_strcmp0(chosen, "cairo") == 0) hintLightly(display);
         return;
     }
     const auto name = glRendererName(display);
-    // Without OpenGL GTK already draws with cairo. GTK reads the display's own renderer choice
-    // before GSK_RENDERER; setting the variable instead would pass it on to every child process.
-    if (name && isSoftwareRasterizer(*name))
-        g_object_set_data_full(G_OBJECT(display), "gsk-renderer", g_strdup("cairo"), g_free);
-    if (!name || isSoftwareRasterizer(*name)) hintLightly(display);
+    if (!choosesCairo(name, gtk)) return;
+    // GTK reads the display's own renderer choice before GSK_RENDERER; setting the variable instead
+    // would pass it on to every child process.
+    if (name) g_object_set_data_full(G_OBJECT(display), "gsk-renderer", g_strdup("cairo"), g_free);
+    hintLightly(display);
 }
 
 }  // namespace vorn

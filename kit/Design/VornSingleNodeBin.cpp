@@ -6,6 +6,12 @@
 namespace vorn {
 
 void vornSnapshotChildrenAsOneNode(Gtk::Widget& widget, const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    static const bool asOneNode = VornSingleNodeBin::drawsAsOneNodeOn(VornGtkRelease::running());
+    if (!asOneNode) {
+        for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
+            gtk_widget_snapshot_child(widget.gobj(), child->gobj(), snapshot->gobj());
+        return;
+    }
     GtkSnapshot* children = gtk_snapshot_new();
     for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
         gtk_widget_snapshot_child(widget.gobj(), child->gobj(), children);

@@ -68,6 +68,8 @@ RULES = {
     "bench/workspace": (APP_CORE + UNIT_SUPPORT + ("tests/app_core", "bench/workspace"), HEADLESS),
     "bench/startup": ((), DISPLAY),
     "bench/models": (KIT_UI, DISPLAY),
+    "bench/tooltips": (KIT_UI, DISPLAY),
+    "bench/heap": (APP_GTK, DISPLAY),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -55,6 +55,22 @@ long faultsOfOneFrame(const Size& window, const Size& page, const Size& drawer) 
     return minorFaultsSoFar() - before;
 }
 
+// A window on a display of its own, drawn with the renderer named there, as KavoRendererChoice names it.
+struct WindowDrawnWith {
+    GdkDisplay* display = gdk_display_open(nullptr);
+    Gtk::Window window;
+
+    explicit WindowDrawnWith(const char* renderer) {
+        g_object_set_data_full(G_OBJECT(display), "gsk-renderer", g_strdup(renderer), g_free);
+        gtk_window_set_display(window.gobj(), display);
+        window.set_default_size(400, 300);
+    }
+    ~WindowDrawnWith() {
+        window.destroy();
+        gdk_display_close(display);
+    }
+};
+
 // Bytes in blocks the C library mapped on their own, outside the heap.
 std::size_t separatelyMapped() { return mallinfo2().hblkhd; }
 // Bytes free at the top of the main heap, still mapped.
@@ -69,7 +85,7 @@ TEST(KavoFrameBufferHeap, AFrameReusesThePagesOfTheFrameBeforeAtEachWindowSize) 
     };
     for (const auto& [window, page, drawer] :
          {Window{{640, 480}, {416, 440}, {237, 480}}, Window{{1289, 821}, {1065, 781}, {237, 821}},
-          Window{{1900, 1060}, {1676, 1020}, {237, 1060}}}) {
+          Window{{1900, 1060}, {1676, 1020}, {237, 1060}}, Window{{2560, 1440}, {2336, 1400}, {237, 1440}}}) {
         SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
         KavoFrameBufferHeap heap;
         heap.fit(KavoFrameBufferHeap::largestFrameBuffer(window.width, window.height, 1));
@@ -125,11 +141,11 @@ TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixels) {
     }
 }
 
-TEST(KavoFrameBufferHeap, ABusyLargeScreenKeepsNoMoreFreeHeapThanAFullHDWindow) {
-    // A full HD window's frames still reuse the heap's pages.
+TEST(KavoFrameBufferHeap, ABusyLargeScreenKeepsNoMoreFreeHeapThanA2560By1440Window) {
+    // A 2560 by 1440 window's frames still reuse the heap's pages.
     KavoFrameBufferHeap heap;
-    heap.fit(KavoFrameBufferHeap::largestFrameBuffer(1920, 1080, 1));
-    EXPECT_EQ(heap.largestReusedBuffer(), KavoFrameBufferHeap::largestFrameBuffer(1920, 1080, 1));
+    heap.fit(KavoFrameBufferHeap::largestFrameBuffer(2560, 1440, 1));
+    EXPECT_EQ(heap.largestReusedBuffer(), KavoFrameBufferHeap::largestFrameBuffer(2560, 1440, 1));
 
     // The buffers of a 4K or scale-2 window's frame, freed at the end of each frame, are mappings of
     // their own, and only the ceiling's frame's worth of smaller ones lies free at the heap's top.
@@ -154,10 +170,10 @@ TEST(KavoFrameBufferHeap, ABusyLargeScreenKeepsNoMoreFreeHeapThanAFullHDWindow) 
     }
 }
 
-TEST(KavoFrameBufferHeap, FollowsTheSizeOfTheWindowsSurface) {
+TEST(KavoFrameBufferHeap, FollowsTheSizeOfTheSurfaceOfAWindowDrawnWithCairo) {
     KavoFrameBufferHeap heap;
-    Gtk::Window window;
-    window.set_default_size(400, 300);
+    WindowDrawnWith cairo("cairo");
+    auto& window = cairo.window;
     heap.follow(window);
     const auto fitsSurface = [&] {
         auto surface = window.get_surface();
@@ -179,5 +195,17 @@ TEST(KavoFrameBufferHeap, FollowsTheSizeOfTheWindowsSurface) {
     window.set_default_size(400, 300);
     window.present();
     ASSERT_TRUE(iterateMainContextUntil([&] { return heap.largestReusedBuffer() == small && fitsSurface(); }));
-    window.destroy();
+}
+
+// With OpenGL the frame's images are textures, not buffers of the heap: the library keeps its own thresholds.
+TEST(KavoFrameBufferHeap, LeavesTheHeapAloneForAWindowDrawnWithOpenGL) {
+    KavoFrameBufferHeap heap;
+    WindowDrawnWith gl("gl");
+    heap.follow(gl.window);
+    gl.window.present();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return gl.window.get_mapped(); }));
+    ASSERT_STREQ(G_OBJECT_TYPE_NAME(gtk_native_get_renderer(GTK_NATIVE(gl.window.gobj()))), "GskGLRenderer");
+    gl.window.set_default_size(1400, 900);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return gl.window.get_surface()->get_width() >= 1400; }));
+    EXPECT_EQ(heap.largestReusedBuffer(), KavoFrameBufferHeap::libraryDefault);
 }

@@ -8,11 +8,13 @@
 #include "app/Views/KavoServiceEditSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Design/VornSingleNodeBin.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/RenderNodeKinds.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WidgetActions.hpp"
@@ -399,6 +401,33 @@ TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {
     show();
     vm->selectService(a.id, true);
     EXPECT_FALSE(bar().splitToggle().get_visible());
+}
+
+// GTK 4.8's cairo renderer visits every node of the window on every frame: the header's brand, its service
+// bar and each trailing control reach the frame as one node each, with their labels and symbols inside.
+TEST_F(KavoHeaderBarViewTest, EachPartOfTheHeaderReachesTheFrameAsOneNode) {
+    makeWithABC();
+    show();
+    vm->selectService(a.id, true);
+    ASSERT_TRUE(iterateMainContextUntil([this] { return bar().get_mapped() && bar().get_width() > 0; }));
+    if (!VornSingleNodeBin::drawsAsOneNodeOn(VornGtkRelease::running()))
+        GTEST_SKIP() << "GTK draws the parts' widgets itself on this release";
+
+    auto all = renderNodeKinds(header());
+    EXPECT_EQ(all["text"], 0) << "every text is drawn inside its part's node";
+    int parts = 0;
+    for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{
+             &bar(), &header().quickSwitcherButton(), &header().memoryPill(), &header().bellButton(),
+             &header().creditsPill(), &header().aiButton(), &header().feedButton(), &header().settingsButton()}) {
+        ASSERT_TRUE(part->get_mapped());
+        auto kinds = renderNodeKinds(*part->get_parent());
+        EXPECT_EQ(kinds["cairo"], 1) << G_OBJECT_TYPE_NAME(part->gobj());
+        EXPECT_EQ(kinds["text"], 0) << G_OBJECT_TYPE_NAME(part->gobj());
+        ++parts;
+    }
+    int nodes = 0;
+    for (const auto& [kind, count] : all) nodes += count;
+    EXPECT_LE(nodes, 4 * parts) << nodes << " nodes in the header";
 }
 
 TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInSixLanguages) {

@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/App/KavoRendererChoice.hpp"
@@ -24,6 +25,26 @@ TEST(KavoRendererChoice, KnowsMesasSoftwareRasterizersFromGPUs) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(KavoRendererChoice::isSoftwareRasterizer(c.name), c.software) << c.name;
+}
+
+// The display data that names the renderer is GTK 4.8's own: on any other release GTK chooses, and
+// only a display without OpenGL is drawn with cairo.
+TEST(KavoRendererChoice, ChoosesCairoThroughTheDisplayOnlyOnTheGtkItWasWrittenFor) {
+    const std::optional<std::string> software = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    const std::optional<std::string> gpu = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
+    const struct {
+        std::optional<std::string> glRenderer;
+        VornGtkRelease gtk;
+        bool cairo;
+    } cases[] = {
+        {software, {.major = 4, .minor = 8}, true},     {software, {.major = 4, .minor = 6}, false},
+        {software, {.major = 4, .minor = 10}, false},   {software, {.major = 4, .minor = 14}, false},
+        {software, {.major = 5, .minor = 8}, false},    {gpu, {.major = 4, .minor = 8}, false},
+        {std::nullopt, {.major = 4, .minor = 8}, true}, {std::nullopt, {.major = 4, .minor = 14}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KavoRendererChoice::choosesCairo(c.glRenderer, c.gtk), c.cairo)
+            << c.glRenderer.value_or("no OpenGL") << " on GTK " << c.gtk.major << "." << c.gtk.minor;
 }
 
 namespace {
@@ -71,6 +92,16 @@ TEST(KavoRendererChoice, DrawsItsOwnWindowsWithCairoOnASoftwareRasterizerWithout
     EXPECT_EQ(rendererOfAWindowOn(display), "GskCairoRenderer");
     EXPECT_EQ(hintStyleOn(display), "hintslight");
     EXPECT_EQ(childsRenderer(), "unset");
+    gdk_display_close(display);
+}
+
+TEST(KavoRendererChoice, OnAnotherGtkLeavesTheChoiceToGtk) {
+    const test::ScopedEnvironment unset("GSK_RENDERER", std::nullopt);
+    GdkDisplay* display = gdk_display_open(nullptr);
+    ASSERT_NE(display, nullptr);
+    KavoRendererChoice::applyBeforeFirstWindow(display, {.major = 4, .minor = 14});
+    EXPECT_EQ(rendererOfAWindowOn(display), "GskGLRenderer");
+    EXPECT_EQ(hintStyleOn(display), "hintmedium");
     gdk_display_close(display);
 }
 
