@@ -77,8 +77,8 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
     settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, "vorn-text-primary"));
     settings_.signal_clicked().connect([this] { workspace_.panels.showSettings(); });
 
-    // The pill follows the interface language by itself.
-    creditsPill_ = Gtk::make_managed<VornCreditsHeaderPill>(std::move(credits), accent(), std::nullopt);
+    creditsPill_ = Gtk::make_managed<VornCreditsHeaderPill>(std::move(credits), accent(),
+                                                            workspace_.serviceBar.listing.language());
     creditsPill_->set_valign(Gtk::Align::CENTER);
 
     mainMenu_.set_icon_name("open-menu-symbolic");

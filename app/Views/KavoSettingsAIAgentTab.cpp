@@ -73,10 +73,9 @@ void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatal
     };
     inputs.clearAPIKey = [chat](std::function<void()> done) { chat->clearBYOAPIKey(std::move(done)); };
     inputs.accent = accentColor(VornProductPalette::deepCyan);
-    // No language override: the card follows the interface language, which the workspace sets.
     inputs.catalog = std::move(modelCatalog);
     inputs.credits = std::move(credits);
-    aiCard_ = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs));
+    aiCard_ = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs), settings_.language());
     cardSlot_.append(*aiCard_);
     connections_.push_back(chat->hasSavedBYOKey().signalChanged().connect(
         [this](const bool& saved) { aiCard_->setHasSavedAPIKey(saved); }));

@@ -2,7 +2,7 @@
 
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Cloud/VornAIModelFilterCategory.hpp"
-#include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/Published.hpp"
 
 #include <tl/expected.hpp>
@@ -26,7 +26,7 @@ struct VornAIKeyFeedback {
 // The view state of the unified AI settings card: the open sections, the all-models search and
 // filter, and the own-key field with its feedback. Lives while the card shows; never stored.
 // Main thread only.
-class VornAIUnifiedSettingsUIState final : public VornLanguageAwareUIState {
+class VornAIUnifiedSettingsUIState final {
 public:
     enum class Section { budgetEditor, allModels, ownKey, advanced };
 

@@ -25,8 +25,9 @@ VornSignInPage redemptionPage(const VornCreditsResult<std::string>& token, VornL
 
 }  // namespace
 
-VornBrowserSignIn::VornBrowserSignIn(std::shared_ptr<VornCreditsAccountManager> manager, Done done)
-    : manager_(std::move(manager)), done_(std::move(done)) {}
+VornBrowserSignIn::VornBrowserSignIn(std::shared_ptr<VornCreditsAccountManager> manager, VornLanguage language,
+                                     Done done)
+    : manager_(std::move(manager)), language_(language), done_(std::move(done)) {}
 
 VornBrowserSignIn::~VornBrowserSignIn() {
     *alive_ = false;
@@ -35,7 +36,8 @@ VornBrowserSignIn::~VornBrowserSignIn() {
 
 std::unique_ptr<VornBrowserSignIn> VornBrowserSignIn::start(std::shared_ptr<VornCreditsAccountManager> manager,
                                                             Request request, Done done) {
-    std::unique_ptr<VornBrowserSignIn> signIn(new VornBrowserSignIn(std::move(manager), std::move(done)));
+    std::unique_ptr<VornBrowserSignIn> signIn(
+        new VornBrowserSignIn(std::move(manager), request.language, std::move(done)));
     signIn->begin(request);
     return signIn;
 }
@@ -45,12 +47,13 @@ void VornBrowserSignIn::begin(const Request& request) {
     if (!secrets) return finish(tl::unexpected(secrets.error()));
     verifier_ = std::move(secrets->verifier);
     auto server = VornLoopbackCallbackServer::listen(
-        secrets->state, {[this](std::string code, VornLoopbackCallbackServer::Reply reply) {
-                             redeem(std::move(code), std::move(reply));
-                         },
-                         [this](std::string message) {
-                             finish(tl::unexpected(VornCreditsFailure(VornCreditsError::signInFailed(message))));
-                         }});
+        secrets->state, language_,
+        {[this](std::string code, VornLoopbackCallbackServer::Reply reply) {
+             redeem(std::move(code), std::move(reply));
+         },
+         [this](std::string message) {
+             finish(tl::unexpected(VornCreditsFailure(VornCreditsError::signInFailed(message))));
+         }});
     if (!server) return finish(tl::unexpected(VornCreditsFailure(server.error())));
     server_ = std::move(*server);
     const auto connectURL = VornCreditsAccountManager::connectPageURL(
@@ -68,17 +71,15 @@ void VornBrowserSignIn::begin(const Request& request) {
 }
 
 void VornBrowserSignIn::redeem(std::string code, VornLoopbackCallbackServer::Reply reply) {
-    const auto language = VornLanguage::current();
     // One code at a time: a second callback while the first is redeemed cannot be used.
     if (redeeming_ || completion_.active())
-        return reply(VornSignInPage::of(VornSignInPage::Kind::rejectedCode, language), [] {});
+        return reply(VornSignInPage::of(VornSignInPage::Kind::rejectedCode, language_), [] {});
     redeeming_ = true;
     deadline_.cancel();
-    const auto answer = [this, alive = alive_, language,
-                         reply = std::move(reply)](VornCreditsResult<std::string> token) {
+    const auto answer = [this, alive = alive_, reply = std::move(reply)](VornCreditsResult<std::string> token) {
         if (!*alive) return;
         // Written before the outcome moves into the callback.
-        const auto page = redemptionPage(token, language);
+        const auto page = redemptionPage(token, language_);
         reply(page, [this, alive, token = std::move(token)]() mutable {
             if (*alive) finish(std::move(token));
         });

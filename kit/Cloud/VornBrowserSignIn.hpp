@@ -15,11 +15,13 @@ namespace vorn {
 // One browser sign-in with PKCE and a loopback redirect, on the main loop: it listens on
 // 127.0.0.1, opens the portal's connect page and waits for the browser's callback with no
 // thread of its own. Only the code's redemption (which saves the token) runs on a worker; the
-// browser's tab is then answered in the current language. Main thread only.
+// browser's tab is then answered in the language the sign-in was started in. Main thread only.
 class VornBrowserSignIn {
 public:
     struct Request {
         std::string portalBase;
+        // The language of the pages the browser's tab shows.
+        VornLanguage language;
         double timeoutSeconds = 180;
         bool openBrowser = true;
         // Told the connect page's address before the browser opens.
@@ -39,7 +41,7 @@ public:
     VornBrowserSignIn& operator=(const VornBrowserSignIn&) = delete;
 
 private:
-    VornBrowserSignIn(std::shared_ptr<VornCreditsAccountManager> manager, Done done);
+    VornBrowserSignIn(std::shared_ptr<VornCreditsAccountManager> manager, VornLanguage language, Done done);
     void begin(const Request& request);
     void redeem(std::string code, VornLoopbackCallbackServer::Reply reply);
     // Stops listening for more and hands the outcome to `done` on the next iteration, so that no
@@ -47,6 +49,7 @@ private:
     void finish(VornCreditsResult<std::string> outcome);
 
     const std::shared_ptr<VornCreditsAccountManager> manager_;
+    const VornLanguage language_;
     Done done_;
     std::string verifier_;
     std::unique_ptr<VornLoopbackCallbackServer> server_;

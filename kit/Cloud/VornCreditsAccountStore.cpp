@@ -373,11 +373,11 @@ void VornCreditsAccountStore::reportSignInFailure(const VornCreditsFailure& fail
     update([&](State& s) { s.lastError = failure.localizedDescription(); });
 }
 
-void VornCreditsAccountStore::startOneClickSignIn() {
+void VornCreditsAccountStore::startOneClickSignIn(VornLanguage language) {
     const auto id = beginSignIn();
     // The sign-in belongs to the running task, so neither callback outlives the store.
     activeSignIn_->browser = VornBrowserSignIn::start(manager_,
-                                                      {portalBase(), browserSignInTimeoutSeconds, true,
+                                                      {portalBase(), language, browserSignInTimeoutSeconds, true,
                                                        [this, id](const std::string& url) {
                                                            if (isCurrentSignIn(id))
                                                                update([&url](State& s) { s.pendingConnectURL = url; });

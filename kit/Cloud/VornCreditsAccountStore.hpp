@@ -77,7 +77,8 @@ public:
     void saveManualToken(const std::string& text, std::function<void(bool signedIn)> done = {});
     void signOut(std::function<void()> done = {});
 
-    void startOneClickSignIn();
+    // The browser's tab is answered in `language`, the one the user asked in.
+    void startOneClickSignIn(VornLanguage language);
     void startDeviceSignIn();
     void cancelPendingSignIn();
     void openBudgetsPage(VornLanguage language);

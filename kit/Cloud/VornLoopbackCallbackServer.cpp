@@ -49,9 +49,11 @@ VornCreditsError listenFailure(const char* en, const char* tr) {
 
 }  // namespace
 
-VornLoopbackCallbackServer::VornLoopbackCallbackServer(std::string expectedState, Listener listener)
+VornLoopbackCallbackServer::VornLoopbackCallbackServer(std::string expectedState, VornLanguage language,
+                                                       Listener listener)
     : expectedState_(std::move(expectedState)),
       listener_(std::move(listener)),
+      language_(language),
       server_(static_cast<SoupServer*>(g_object_new(SOUP_TYPE_SERVER, nullptr))) {
     soup_server_add_handler(server_, nullptr, &VornLoopbackCallbackServer::onRequest, this, nullptr);
     g_signal_connect(server_, "request-finished", G_CALLBACK(&VornLoopbackCallbackServer::onMessageDone), this);
@@ -59,9 +61,9 @@ VornLoopbackCallbackServer::VornLoopbackCallbackServer(std::string expectedState
 }
 
 tl::expected<std::unique_ptr<VornLoopbackCallbackServer>, VornCreditsError> VornLoopbackCallbackServer::listen(
-    std::string expectedState, Listener listener) {
+    std::string expectedState, VornLanguage language, Listener listener) {
     std::unique_ptr<VornLoopbackCallbackServer> server(
-        new VornLoopbackCallbackServer(std::move(expectedState), std::move(listener)));
+        new VornLoopbackCallbackServer(std::move(expectedState), language, std::move(listener)));
     GError* error = nullptr;
     if (!soup_server_listen_local(server->server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
         g_clear_error(&error);

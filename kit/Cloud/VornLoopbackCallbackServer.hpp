@@ -36,8 +36,9 @@ public:
         std::function<void(std::string message)> onRefusal;
     };
 
-    // Listens on 127.0.0.1 on a port the system picks; pages in the current language.
+    // Listens on 127.0.0.1 on a port the system picks; its own pages are in `language`.
     static tl::expected<std::unique_ptr<VornLoopbackCallbackServer>, VornCreditsError> listen(std::string expectedState,
+                                                                                              VornLanguage language,
                                                                                               Listener listener);
     // Closes the port and every connection; no listener runs afterwards.
     ~VornLoopbackCallbackServer();
@@ -47,7 +48,7 @@ public:
     std::uint16_t port() const { return port_; }
 
 private:
-    VornLoopbackCallbackServer(std::string expectedState, Listener listener);
+    VornLoopbackCallbackServer(std::string expectedState, VornLanguage language, Listener listener);
     static void onRequest(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
                           gpointer self);
     static void onMessageDone(SoupServer* server, SoupServerMessage* message, gpointer self);
@@ -58,7 +59,7 @@ private:
 
     const std::string expectedState_;
     const Listener listener_;
-    const VornLanguage language_ = VornLanguage::current();
+    const VornLanguage language_;
     SoupServer* server_;
     std::uint16_t port_ = 0;
     // Each holds a reference to its message.

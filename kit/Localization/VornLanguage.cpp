@@ -9,7 +9,6 @@
 #include "kit/Localization/BidiIsolates.hpp"
 #include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
-#include "kit/System/VornNotificationCenter.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -73,11 +72,6 @@ std::optional<std::string> languageOfLocaleName(std::string_view name) {
     name = name.substr(0, std::min(name.find('.'), name.find('@')));
     if (name.empty() || name == "C" || name == "POSIX") return std::nullopt;
     return std::string(name);
-}
-
-void announce(VornLanguage language) {
-    VornLocalizationStore::shared().preloadIfNeeded(language);
-    VornNotificationCenter::defaultCenter().post(VornLanguage::didChangeNotification, language);
 }
 
 }  // namespace
@@ -228,7 +222,7 @@ VornLanguage VornLanguage::setCurrent(const VornLanguageSelection& selection) {
     const auto stored = selection.language() ? selection.language()->rawValue() : systemPreferenceCode;
     (void)VornUserDefaults::standard().set(defaultsKey, std::string(stored));
     const auto language = selection.resolvedLanguage();
-    announce(language);
+    VornLocalizationStore::shared().preloadIfNeeded(language);
     return language;
 }
 

@@ -59,8 +59,6 @@ public:
 
     static constexpr std::string_view defaultsKey = "com.quillmere.preferredLanguage";
     static constexpr std::string_view systemPreferenceCode = "system";
-    // Posted on VornNotificationCenter::defaultCenter() with the language now in effect as object.
-    static constexpr std::string_view didChangeNotification = "com.quillmere.languageDidChange";
 
     constexpr VornLanguage(Case value) : value_(value) {}
     constexpr Case value() const { return value_; }
@@ -98,9 +96,10 @@ public:
     // The desktop's preferred languages: $LANGUAGE, then the first of LC_ALL, LC_MESSAGES, LANG.
     static std::vector<std::string> systemPreferredLanguages();
 
-    // Keeps the choice in the user defaults and announces the language it resolves to, which it answers.
-    // Only the owner of the process's interface language calls it (in VornKavo, the settings model); the
-    // kit's pickers and menus report a choice to their host instead.
+    // Keeps the choice in the user defaults, loads the catalog of the language it resolves to and answers
+    // that language. Only the owner of the process's interface language calls it (in VornKavo, the settings
+    // model), and publishes the language to the views; the kit's pickers and menus report a choice to their
+    // host instead, and the kit's views take the host's published language.
     static VornLanguage setCurrent(const VornLanguageSelection& selection);
 
     nlohmann::json encode() const;

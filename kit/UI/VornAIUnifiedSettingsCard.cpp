@@ -17,14 +17,17 @@ namespace vorn {
 
 using Section = VornAIUnifiedSettingsUIState::Section;
 
-VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 12), inputs_(std::move(inputs)), hasSavedAPIKey_(inputs_.hasSavedAPIKey) {
+VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs, const Published<VornLanguage>& language)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 12),
+      inputs_(std::move(inputs)),
+      language_(language),
+      hasSavedAPIKey_(inputs_.hasSavedAPIKey) {
     set_hexpand(true);
     build();
     connections_.push_back(inputs_.catalog->document().signalChanged().connect([this](const auto&) { rowsChanged(); }));
     connections_.push_back(
         inputs_.catalog->discoveredLocalModels().signalChanged().connect([this](const auto&) { rowsChanged(); }));
-    connections_.push_back(state_.signalLanguageRevisionChanged().connect([this] { build(); }));
+    connections_.push_back(language_.signalChanged().connect([this](const VornLanguage&) { build(); }));
     connections_.push_back(inputs_.credits->state().signalChanged().connect([this](const auto&) { showConfig(); }));
     // Each time the card shows, a stale account is refreshed; then the catalog is brought up to
     // date and the local servers are asked.
@@ -34,10 +37,6 @@ VornAIUnifiedSettingsCard::VornAIUnifiedSettingsCard(Inputs inputs)
             (void)catalog->refresh(false, true);
         });
     });
-}
-
-VornLanguage VornAIUnifiedSettingsCard::language() const {
-    return inputs_.languageOverride.value_or(VornLanguage::current());
 }
 
 VornAllModelsBrowser* VornAIUnifiedSettingsCard::browser() {
@@ -54,7 +53,7 @@ VornAdvancedSettingsSection* VornAIUnifiedSettingsCard::advancedSection() {
 
 void VornAIUnifiedSettingsCard::build() {
     while (Gtk::Widget* child = get_first_child()) remove(*child);
-    const VornLanguage language = this->language();
+    const VornLanguage language = language_.get();
     const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     account_ = Gtk::make_managed<VornCreditsAccountSection>(inputs_.credits, state_, inputs_.accent, language);
     append(*account_);
@@ -111,7 +110,7 @@ void VornAIUnifiedSettingsCard::build() {
 }
 
 void VornAIUnifiedSettingsCard::rowsChanged() {
-    const VornLanguage language = this->language();
+    const VornLanguage language = language_.get();
     rows_ = VornUnifiedCatalogBuilder::buildRows(inputs_.catalog->document().get(),
                                                  inputs_.catalog->discoveredLocalModels().get(), language);
     allModels_->setTitle(VornAISettingsTexts::allModelsTitle(rows_.size(), language));

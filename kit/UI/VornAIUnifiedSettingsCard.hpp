@@ -6,6 +6,8 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Cloud/VornUnifiedModelRowItem.hpp"
 #include "kit/Design/VornColor.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
@@ -26,7 +28,8 @@ class VornQuickPicksSection;
 
 // The AI tab's card: the credits account, quick model picks, the browser of every model, the provider with the own key,
 // and the endpoint typed by hand. It stores nothing: the configuration belongs to the host, which
-// also stores the key and says when the configuration changed. View state lives while the card does.
+// also stores the key and says when the configuration changed. View state lives while the card does,
+// and outlives the redraw when the host's published language changes.
 class VornAIUnifiedSettingsCard : public Gtk::Box {
 public:
     struct Inputs {
@@ -37,12 +40,11 @@ public:
         std::optional<VornAIUnifiedSettingsUIState::ClearKey> clearAPIKey;
         std::optional<std::function<void()>> connectDravik;
         VornColor accent;
-        std::optional<VornLanguage> languageOverride;
         std::shared_ptr<VornAIModelCatalogStore> catalog;
         std::shared_ptr<VornCreditsAccountStore> credits;
     };
 
-    explicit VornAIUnifiedSettingsCard(Inputs inputs);
+    VornAIUnifiedSettingsCard(Inputs inputs, const Published<VornLanguage>& language);
 
     // The host's configuration or saved-key flag changed.
     void configChanged();
@@ -61,7 +63,6 @@ public:
     VornAdvancedSettingsSection* advancedSection();
 
 private:
-    VornLanguage language() const;
     void build();
     void rowsChanged();
     void showConfig();
@@ -71,6 +72,7 @@ private:
     void write(const VornAIConfig& config);
 
     const Inputs inputs_;
+    const Published<VornLanguage>& language_;
     bool hasSavedAPIKey_;
     VornAIUnifiedSettingsUIState state_;
     std::vector<VornUnifiedModelRowItem> rows_;

@@ -119,7 +119,7 @@ Gtk::Widget* VornCreditsAuthBlock::authButtons() {
     browserSignIn->set_child(*browserLabel);
     VornPrimaryButtonStyle::apply(*browserSignIn);
     browserSignIn->set_sensitive(!state.isSigningIn);
-    browserSignIn->signal_clicked().connect([this] { store_->startOneClickSignIn(); });
+    browserSignIn->signal_clicked().connect([this] { store_->startOneClickSignIn(language_); });
     box->append(*browserSignIn);
 
     if (state.isSigningIn) {

@@ -15,8 +15,8 @@
 namespace vorn {
 
 VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
-                                             std::optional<VornLanguage> languageOverride)
-    : store_(std::move(store)), accent_(accent), languageOverride_(languageOverride) {
+                                             const Published<VornLanguage>& language)
+    : store_(std::move(store)), accent_(accent), language_(language) {
     VornPlainButtonStyle::apply(*this);
     add_css_class("vorn-credits-pill");
     set_hexpand(false);
@@ -43,7 +43,7 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
     signal_clicked().connect([this] { togglePopover(); });
 
     storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
-    languageConnection_ = uiState_.signalLanguageRevisionChanged().connect([this] {
+    languageConnection_ = language_.signalChanged().connect([this](const VornLanguage&) {
         show();
         // An open wallet is built again in the new language.
         if (popover_.get_visible()) fillPopover();
@@ -55,8 +55,6 @@ VornCreditsHeaderPill::VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountS
 VornCreditsHeaderPill::~VornCreditsHeaderPill() {
     if (popover_.get_parent()) popover_.unparent();
 }
-
-VornLanguage VornCreditsHeaderPill::language() const { return languageOverride_.value_or(VornLanguage::current()); }
 
 VornColor VornCreditsHeaderPill::dotColour() const { return dot_->colour(); }
 
@@ -70,12 +68,12 @@ void VornCreditsHeaderPill::togglePopover() {
 }
 
 void VornCreditsHeaderPill::fillPopover() {
-    popover_.set_child(*Gtk::make_managed<VornCreditsWalletPopover>(store_, accent_, language()));
+    popover_.set_child(*Gtk::make_managed<VornCreditsWalletPopover>(store_, accent_, language_.get()));
 }
 
 void VornCreditsHeaderPill::show() {
     const VornCreditsHealthStatus status = store_->healthStatus();
-    const VornLanguage language = this->language();
+    const VornLanguage language = language_.get();
     const std::optional<VornCreditsBalance> balance = VornCreditsLook::balance(*store_);
     dot_->setColour(VornCreditsLook::statusColour(status));
     vornSetRoundedText(label_, VornCreditsBalanceTexts::pillLabel(balance, language));

@@ -2,7 +2,8 @@
 
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornColor.hpp"
-#include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
@@ -12,7 +13,6 @@
 #include <gtkmm/popover.h>
 
 #include <memory>
-#include <optional>
 
 namespace vorn {
 
@@ -21,11 +21,11 @@ class VornStatusDot;
 // The credits account at a glance in the window's header: a status dot, the balance (or
 // "Credits"), and a warning mark when the account needs attention; the hover text sums it up.
 // A click opens the wallet below it, made afresh at each opening. Showing the pill refreshes
-// stale account data.
+// stale account data. Its texts, and an open wallet's, follow the host's published language.
 class VornCreditsHeaderPill : public Gtk::Button {
 public:
     VornCreditsHeaderPill(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
-                          std::optional<VornLanguage> languageOverride);
+                          const Published<VornLanguage>& language);
     ~VornCreditsHeaderPill() override;
 
     bool isPopoverPresented() const { return popover_.get_visible(); }
@@ -35,15 +35,13 @@ public:
     VornColor dotColour() const;
 
 private:
-    VornLanguage language() const;
     void show();
     void togglePopover();
     void fillPopover();
 
     const std::shared_ptr<VornCreditsAccountStore> store_;
     const VornColor accent_;
-    const std::optional<VornLanguage> languageOverride_;
-    VornLanguageAwareUIState uiState_;
+    const Published<VornLanguage>& language_;
     Gtk::Box row_{Gtk::Orientation::HORIZONTAL, 5};
     VornStatusDot* dot_ = nullptr;
     Gtk::Label label_;

@@ -22,8 +22,8 @@
 namespace vorn {
 
 VornCreditsWalletPopover::VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
-                                                   std::optional<VornLanguage> languageOverride)
-    : VornFixedWidthBin(width), store_(std::move(store)), accent_(accent), languageOverride_(languageOverride) {
+                                                   VornLanguage language)
+    : VornFixedWidthBin(width), store_(std::move(store)), accent_(accent), language_(language) {
     body_.add_css_class("vorn-wallet-body");
     add_css_class("vorn-window");
     body_.append(headerSlot_);
@@ -31,15 +31,9 @@ VornCreditsWalletPopover::VornCreditsWalletPopover(std::shared_ptr<VornCreditsAc
     body_.append(errorSlot_);
     setChild(body_);
     storeConnection_ = store_->state().signalChanged().connect([this](const auto&) { show(); });
-    languageConnection_ = uiState_.signalLanguageRevisionChanged().connect([this] {
-        shownLayout_.reset();
-        show();
-    });
     show();
     store_->refreshIfStale(std::chrono::seconds(300));
 }
-
-VornLanguage VornCreditsWalletPopover::language() const { return languageOverride_.value_or(VornLanguage::current()); }
 
 void VornCreditsWalletPopover::show() {
     const bool connected = VornCreditsLook::balance(*store_).has_value();
@@ -56,23 +50,22 @@ void VornCreditsWalletPopover::show() {
     if (connected) {
         // The balance card and the spending follow the store; the embedded blocks keep their state.
         while (Gtk::Widget* child = liveSlot_.get_first_child()) liveSlot_.remove(*child);
-        const VornLanguage language = this->language();
         const VornCreditsBalance balance = *VornCreditsLook::balance(*store_);
         auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
         card->add_css_class("vorn-credits-panel");
-        card->append(*VornCreditsLook::amountsRow(balance, language, "vorn-credits-wallet-amounts"));
+        card->append(*VornCreditsLook::amountsRow(balance, language_, "vorn-credits-wallet-amounts"));
         auto* details = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
         if (balance.email && !balance.email->empty()) {
             auto* email = vornMakeTextLabel(*balance.email, "vorn-credits-wallet-email");
             email->set_ellipsize(Pango::EllipsizeMode::MIDDLE);
             details->append(*email);
         }
-        if (const auto held = VornCreditsBalanceTexts::held(balance, language))
+        if (const auto held = VornCreditsBalanceTexts::held(balance, language_))
             details->append(*vornMakeTextLabel(*held, "vorn-credits-wallet-held"));
         if (details->get_first_child()) card->append(*details);
         liveSlot_.append(*card);
         liveSlot_.append(*Gtk::make_managed<VornAppBudgetSummaryBlock>(
-            store_->currentAppName(), store_->currentAppBudget(), store_->budgetWarnings(), language));
+            store_->currentAppName(), store_->currentAppBudget(), store_->budgetWarnings(), language_));
     }
     while (Gtk::Widget* child = errorSlot_.get_first_child()) errorSlot_.remove(*child);
     if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, "vorn-credits-wallet-error")) errorSlot_.append(*error);
@@ -80,16 +73,15 @@ void VornCreditsWalletPopover::show() {
 }
 
 Gtk::Widget* VornCreditsWalletPopover::header() {
-    const VornLanguage language = this->language();
     const auto& state = store_->state().get();
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     row->append(*Gtk::make_managed<VornStatusDot>(8, VornCreditsLook::statusColour(store_->healthStatus())));
     auto* title =
-        vornMakeTextLabel(vornText("Quillmere Credits", "Quillmere Kredisi", language), "vorn-settings-section-title");
+        vornMakeTextLabel(vornText("Quillmere Credits", "Quillmere Kredisi", language_), "vorn-settings-section-title");
     title->set_hexpand(true);
     row->append(*title);
     auto* refresh = Gtk::make_managed<Gtk::Button>();
-    VornTooltip::set(*refresh, vornText("Refresh", "Yenile", language));
+    VornTooltip::set(*refresh, vornText("Refresh", "Yenile", language_));
     if (state.isRefreshing) {
         auto* spinner = Gtk::make_managed<Gtk::Spinner>();
         spinner->start();
@@ -105,8 +97,7 @@ Gtk::Widget* VornCreditsWalletPopover::header() {
 }
 
 Gtk::Widget* VornCreditsWalletPopover::portalButtons(bool primaryTopUp, bool withAccountButtons) {
-    const VornLanguage language = this->language();
-    const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
+    const auto t = [this](std::string_view en, std::string_view tr) { return vornText(en, tr, language_); };
     auto* buttons = Gtk::make_managed<VornFlowBox>(7, 7);
     auto* topUp = Gtk::make_managed<Gtk::Button>(t("Top Up ↗", "Kredi Yükle ↗"));
     if (primaryTopUp) {
@@ -114,11 +105,11 @@ Gtk::Widget* VornCreditsWalletPopover::portalButtons(bool primaryTopUp, bool wit
     } else {
         VornGlassButtonStyle::apply(*topUp, false);
     }
-    topUp->signal_clicked().connect([this] { store_->openTopUpPage(this->language()); });
+    topUp->signal_clicked().connect([this] { store_->openTopUpPage(language_); });
     buttons->append(*topUp);
     auto* portal = Gtk::make_managed<Gtk::Button>(t("Manage in Portal ↗", "Portalda Yönet ↗"));
     VornGlassButtonStyle::apply(*portal, false);
-    portal->signal_clicked().connect([this] { store_->openBudgetsPage(this->language()); });
+    portal->signal_clicked().connect([this] { store_->openBudgetsPage(language_); });
     buttons->append(*portal);
     if (withAccountButtons) {
         auto* refresh = Gtk::make_managed<Gtk::Button>(t("Refresh", "Yenile"));
@@ -135,19 +126,17 @@ Gtk::Widget* VornCreditsWalletPopover::portalButtons(bool primaryTopUp, bool wit
 }
 
 Gtk::Widget* VornCreditsWalletPopover::connectedBody() {
-    const VornLanguage language = this->language();
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
     body->append(liveSlot_);
     body->append(*Gtk::make_managed<Gtk::Separator>());
-    body->append(*Gtk::make_managed<VornAppBudgetEditorBlock>(store_, language));
+    body->append(*Gtk::make_managed<VornAppBudgetEditorBlock>(store_, language_));
     body->append(*Gtk::make_managed<Gtk::Separator>());
     body->append(*portalButtons(true, true));
-    body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language));
+    body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language_));
     return body;
 }
 
 Gtk::Widget* VornCreditsWalletPopover::notConnectedBody() {
-    const VornLanguage language = this->language();
     const std::string host(VornGatewayAddress::defaultPortalHost);
     auto* body = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
     auto* pitch = vornMakeTextLabel(
@@ -157,12 +146,12 @@ Gtk::Widget* VornCreditsWalletPopover::notConnectedBody() {
             "Tek seferde " + host +
                 " hesabınızı bağlayarak tüm Quillmere uygulamalarında ortak AI kredisi ve uygulama bazlı harcama "
                 "limiti kullanın.",
-            language),
+            language_),
         "vorn-credits-wallet-pitch");
     pitch->set_wrap(true);
     pitch->set_max_width_chars(40);
     body->append(*pitch);
-    body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language));
+    body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language_));
     body->append(*Gtk::make_managed<Gtk::Separator>());
     body->append(*portalButtons(false, false));
     return body;

@@ -3,7 +3,7 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornColor.hpp"
 #include "kit/Design/VornFixedWidthBin.hpp"
-#include "kit/Localization/VornLanguageAwareUIState.hpp"
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 #include <gtkmm/box.h>
@@ -18,15 +18,14 @@ namespace vorn {
 // held amount and the address, this app's spending and caps, the portal, refresh, sign-out and
 // switching accounts; not connected, a pitch, the sign-in block and the portal. Then the store's
 // last error. Opening it refreshes the account unless the store synced less than five minutes ago.
+// Its texts stay in the language it was made in: its host makes it again when the language changes.
 class VornCreditsWalletPopover : public VornFixedWidthBin {
 public:
-    VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent,
-                             std::optional<VornLanguage> languageOverride);
+    VornCreditsWalletPopover(std::shared_ptr<VornCreditsAccountStore> store, VornColor accent, VornLanguage language);
 
     static constexpr int width = 352;
 
 private:
-    VornLanguage language() const;
     void show();
     Gtk::Widget* header();
     Gtk::Widget* connectedBody();
@@ -35,8 +34,7 @@ private:
 
     const std::shared_ptr<VornCreditsAccountStore> store_;
     const VornColor accent_;
-    const std::optional<VornLanguage> languageOverride_;
-    VornLanguageAwareUIState uiState_;
+    const VornLanguage language_;
     std::optional<bool> shownLayout_;
     // Managed, so the bin lets go of it after the slots below have gone.
     Gtk::Box& body_ = *Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 12);
@@ -47,7 +45,6 @@ private:
     // The connected layout's refresh button, disabled while a refresh runs.
     Gtk::Button* accountRefresh_ = nullptr;
     ScopedConnection storeConnection_;
-    ScopedConnection languageConnection_;
 };
 
 }  // namespace vorn

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "kit/System/VornNotificationCenter.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -150,13 +149,8 @@ TEST_F(VornLanguageTest, DecodingNeverFails) {
     EXPECT_EQ(VornLanguage(L::ptBR).encode(), nlohmann::json("pt-BR"));
 }
 
-TEST_F(VornLanguageTest, SettingKeepsTheChoiceAndAnnouncesTheLanguageItResolvesTo) {
+TEST_F(VornLanguageTest, SettingKeepsTheChoiceAndAnswersTheLanguageItResolvesTo) {
     preferLanguages("it");
-    std::vector<L> announced;
-    auto observation = vorn::VornNotificationCenter::defaultCenter().addObserver(
-        std::string(VornLanguage::didChangeNotification),
-        [&](const std::any& object) { announced.push_back(std::any_cast<VornLanguage>(object)); });
-
     EXPECT_EQ(VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(L::ptPT)), L::ptPT);
     EXPECT_EQ(stored(), "pt-PT");
     EXPECT_EQ(VornLanguage::current(), L::ptPT);
@@ -166,11 +160,6 @@ TEST_F(VornLanguageTest, SettingKeepsTheChoiceAndAnnouncesTheLanguageItResolvesT
     EXPECT_TRUE(VornLanguage::isFollowingSystem());
     preferLanguages("sv");  // the desktop changed its language
     EXPECT_EQ(VornLanguage::current(), L::sv);
-
-    EXPECT_EQ(announced, (std::vector<L>{L::ptPT, L::it}));
-    observation.cancel();
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(L::de));
-    EXPECT_EQ(announced.size(), 2u);
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <string>
-#include <vector>
 
-#include "kit/System/VornNotificationCenter.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -63,10 +60,6 @@ TEST_F(VornLanguagePickerStateTest, RereadsThePreferenceAndReportsOnlyAChange) {
 
 // The picker only reports a choice: its host hands it to the owner of the interface language, which keeps it.
 TEST_F(VornLanguagePickerStateTest, AChoiceGoesToTheHostAndThePickerStoresNothing) {
-    std::vector<std::string> announced;
-    auto observation = vorn::VornNotificationCenter::defaultCenter().addObserver(
-        std::string(VornLanguage::didChangeNotification),
-        [&](const std::any& object) { announced.emplace_back(std::any_cast<VornLanguage>(object).rawValue()); });
     struct Case {
         std::string stored, target;
         std::optional<VornLanguageSelection> heard;
@@ -88,7 +81,6 @@ TEST_F(VornLanguagePickerStateTest, AChoiceGoesToTheHostAndThePickerStoresNothin
         EXPECT_EQ(state.isFollowingSystem(), c.following) << c.target;
         EXPECT_EQ(stored(), c.stored) << c.target;
     }
-    EXPECT_EQ(announced, std::vector<std::string>{});
 }
 
 TEST_F(VornLanguagePickerStateTest, AnUnsupportedSystemFollowsEnglish) {

@@ -20,6 +20,7 @@
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
+#include "support/unit/HostLanguage.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -58,8 +59,10 @@ protected:
         window.present();
         ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(window, 2)));
     }
-    VornCreditsHeaderPill& showPill(std::optional<VornLanguage> language = VornLanguage::en) {
-        auto* pill = Gtk::make_managed<VornCreditsHeaderPill>(store, VornGlassTokens::accentViolet, language);
+    VornCreditsHeaderPill& showPill(VornLanguage language = VornLanguage::en) {
+        hostLanguage.set(language);
+        auto* pill =
+            Gtk::make_managed<VornCreditsHeaderPill>(store, VornGlassTokens::accentViolet, hostLanguage.published());
         present(*pill);
         return *pill;
     }
@@ -92,6 +95,8 @@ protected:
     test::FakeCreditsGateway gateway;
     SystemClock clock;
     GLibScheduler scheduler;
+    // The language the pill's host publishes.
+    test::HostLanguage hostLanguage;
     std::vector<std::string> opened;
     // The AI settings card's view state, for its account section.
     VornAIUnifiedSettingsUIState cardState;

@@ -125,6 +125,21 @@ TEST_F(KavoHeaderBarViewTest, WithoutServicesOnlyTheMemoryPillAndTheServiceBarAr
     EXPECT_EQ(VornTooltip::text(header().creditsPill()).raw(), "Connect your quillmere.com shared credits wallet");
 }
 
+// The credits pill and its open wallet are the kit's, yet they take a switch of the settings' language with the
+// header's own texts, at once, and not the language the user defaults would give.
+TEST_F(KavoHeaderBarViewTest, TheCreditsPillAndItsOpenWalletTakeALanguageSwitchAtOnce) {
+    make();
+    show();
+    auto& pill = header().creditsPill();
+    click(pill);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return pill.isPopoverPresented(); }));
+    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    EXPECT_TRUE(containsLabel(pill, "Kredi"));
+    EXPECT_EQ(VornTooltip::text(pill).raw(), "quillmere.com ortak kredi cüzdanınızı bağlayın");
+    ASSERT_NE(pill.popover().get_child(), nullptr);
+    EXPECT_TRUE(containsLabel(*pill.popover().get_child(), "Quillmere Kredisi"));
+}
+
 TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     makeWithABC();
     show();

@@ -22,6 +22,7 @@
 #include "kit/UI/VornDisclosureCard.hpp"
 #include "kit/UI/VornOwnKeySection.hpp"
 #include "kit/UI/VornQuickPicksSection.hpp"
+#include "support/unit/HostLanguage.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -64,8 +65,8 @@ class VornAIUnifiedSettingsCardTest : public ::testing::Test {
 protected:
     void SetUp() override { VornGlassStyle::install(); }
 
-    VornAIUnifiedSettingsCard& makeCard(std::optional<VornLanguage> language,
-                                        std::optional<std::string> keyringRefusal = {}) {
+    VornAIUnifiedSettingsCard& makeCard(VornLanguage language, std::optional<std::string> keyringRefusal = {}) {
+        hostLanguage.set(language);
         VornAIUnifiedSettingsCard::Inputs inputs;
         inputs.config = [this] { return config; };
         inputs.setConfig = [this](const VornAIConfig& changed) {
@@ -83,10 +84,9 @@ protected:
         };
         inputs.clearAPIKey = [](std::function<void()> done) { done(); };
         inputs.accent = VornGlassTokens::accentViolet;
-        inputs.languageOverride = language;
         inputs.catalog = store;
         inputs.credits = credits;
-        auto* card = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs));
+        auto* card = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs), hostLanguage.published());
         auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
         scroller->set_child(*card);
         scroller->set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
@@ -127,6 +127,8 @@ protected:
          fmt::format("http://127.0.0.1:{}/v1", test::RecordingHttpServer::unusedPort())});
     std::shared_ptr<VornCreditsAccountStore> credits = test::signedOutCreditsAccount();
     VornAIConfig config = VornAIConfig::make(VornAIProvider::quillmereCredits);
+    // The language the card's host publishes.
+    test::HostLanguage hostLanguage;
     int configWrites = 0;
     std::vector<std::string> savedKeys;
     Gtk::Window window;
@@ -276,31 +278,29 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheEndpointFieldSavesOnlyWebAddressesAndWa
     EXPECT_EQ(config.provider, VornAIProvider::quillmereCredits);
 }
 
-TEST_F(VornAIUnifiedSettingsCardTest, WithoutALanguageOfItsOwnTheCardFollowsTheInterfaceLanguage) {
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
-    auto& card = makeCard(std::nullopt);
+// The card speaks the language its host publishes from the moment it changes.
+TEST_F(VornAIUnifiedSettingsCardTest, TheCardFollowsTheHostsLanguageAtOnce) {
+    auto& card = makeCard(VornLanguage::en);
     waitForCatalog(card);
     card.uiState().selectCategory(VornAIModelFilterCategory::vision);
     EXPECT_TRUE(test::containsLabel(card, "2. Quick Model Selection"));
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return test::containsLabel(card, "2. Hızlı Model Seçimi"); }));
+    hostLanguage.set(VornLanguage::tr);
+    EXPECT_TRUE(test::containsLabel(card, "2. Hızlı Model Seçimi"));
     EXPECT_TRUE(
         test::containsLabel(card, fmt::format("Tüm modelleri gör ve ara ({} model)",
                                               VornNumberFormat::of(VornLanguage::tr).integer(card.rows().size()))));
     EXPECT_EQ(card.uiState().state().get().selectedCategory, VornAIModelFilterCategory::vision)
         << "the view state outlives the redraw";
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
 }
 
 // In every language the card keeps to the width it is given, and the model in use shows whole under its
 // section's titles, however long the word for "Active" is there, as does each quick pick's model.
 TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage) {
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
-    auto& card = makeCard(std::nullopt);
+    auto& card = makeCard(VornLanguage::en);
     waitForCatalog(card);
     for (const auto language : VornLanguage::allCases()) {
         SCOPED_TRACE(language.rawValue());
-        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(language));
+        hostLanguage.set(language);
         // The model's name, set apart from the text around it in a right-to-left language.
         const auto shows = [&card](const std::string& part) {
             return card.quickPicks().activeLabel().get_text().raw().find(part) != std::string::npos;
@@ -327,7 +327,6 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage
                 *window.get_child(),
                 test::artefactsDirectory() / fmt::format("ai-settings-card-active-{}.png", language.rawValue()));
     }
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
 }
 
 // Pictures of the card in each provider's state, in English, Turkish and Russian, for a person to look at; the

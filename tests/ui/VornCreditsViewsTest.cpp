@@ -64,12 +64,16 @@ TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
     EXPECT_EQ(pill.popover().get_child(), nullptr) << "each opening builds the wallet afresh";
 }
 
-TEST_F(VornCreditsViewsTest, WithoutALanguageOfItsOwnThePillFollowsTheInterfaceLanguage) {
-    auto& pill = showPill(std::nullopt);
-    EXPECT_EQ(pill.label().get_text(), "Credits");
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return pill.label().get_text() == "Kredi"; }));
+// The pill and its open wallet speak the language their host publishes from the moment it changes.
+TEST_F(VornCreditsViewsTest, ThePillAndItsOpenWalletFollowTheHostsLanguageAtOnce) {
+    auto& pill = showPill();
+    openWallet(pill);
+    hostLanguage.set(VornLanguage::tr);
+    EXPECT_EQ(pill.label().get_text(), "Kredi");
     EXPECT_EQ(VornTooltip::text(pill), "quillmere.com ortak kredi cüzdanınızı bağlayın");
+    ASSERT_NE(pill.popover().get_child(), nullptr);
+    EXPECT_TRUE(test::containsLabel(*pill.popover().get_child(), "Quillmere Kredisi"));
+    EXPECT_FALSE(test::containsLabel(*pill.popover().get_child(), "Quillmere Credits"));
 }
 
 // The account's state as the gateway reports it, and what the pill makes of it.

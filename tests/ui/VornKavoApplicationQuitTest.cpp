@@ -91,7 +91,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
              }},
             {"the browser sign-in waits for its callback",
              [&account, &callbackPort, started = false]() mutable {
-                 if (!std::exchange(started, true)) account.startOneClickSignIn();
+                 if (!std::exchange(started, true)) account.startOneClickSignIn(VornLanguage::en);
                  const auto& url = account.state().get().pendingConnectURL;
                  if (url) callbackPort = std::stoi(queryItems(*url)["redirect_uri"].substr(17));
                  return url.has_value();

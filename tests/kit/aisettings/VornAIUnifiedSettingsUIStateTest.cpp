@@ -1,9 +1,6 @@
 #include "kit/Cloud/VornAIProvider.hpp"
 #include "kit/Cloud/VornAIUnifiedSettingsUIState.hpp"
-#include "kit/Localization/VornLanguageAwareUIState.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
-
-#include "support/unit/MainLoopWait.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,31 +116,6 @@ TEST(VornAIUnifiedSettingsUIStateTest, AnAnswerAfterTheCardClosedIsDropped) {
     keyring.pendingSave({});
     EXPECT_EQ(card->state().get(), before);
     EXPECT_EQ(changes, 0);
-}
-
-void postLanguageChange() {
-    VornNotificationCenter::defaultCenter().post(VornLanguage::didChangeNotification, VornLanguage(VornLanguage::tr));
-}
-
-TEST(VornLanguageAwareUIStateTest, EachLanguageChangeRaisesTheRevisionOnALaterTurn) {
-    VornLanguageAwareUIState state;
-    int notified = 0;
-    state.signalLanguageRevisionChanged().connect([&] { ++notified; });
-    postLanguageChange();
-    postLanguageChange();
-    EXPECT_EQ(state.languageRevision(), 0) << "the change lands on a later turn of the main loop";
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return state.languageRevision() == 2; }));
-    EXPECT_EQ(notified, 2);
-}
-
-TEST(VornLanguageAwareUIStateTest, AStateGoneBeforeItsTurnIsLeftAloneAndHearsNoMore) {
-    std::optional<VornLanguageAwareUIState> state(std::in_place);
-    postLanguageChange();
-    state.reset();
-    postLanguageChange();
-    VornLanguageAwareUIState witness;
-    postLanguageChange();
-    ASSERT_TRUE(test::iterateMainContextUntil([&] { return witness.languageRevision() == 1; }));
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ protected:
                                                    if (autoVisit_) browser_.visit(url);
                                                },
                                                std::move(random)});
-        signIn_ = VornBrowserSignIn::start(
-            manager_, {portalBase_, timeoutSeconds, openBrowser, [this](const std::string& url) { connectURL_ = url; }},
-            [this](VornCreditsResult<std::string> result) { result_ = std::move(result); });
+        signIn_ =
+            VornBrowserSignIn::start(manager_,
+                                     {portalBase_, language_, timeoutSeconds, openBrowser,
+                                      [this](const std::string& url) { connectURL_ = url; }},
+                                     [this](VornCreditsResult<std::string> result) { result_ = std::move(result); });
     }
     bool finished() const { return result_.has_value(); }
     VornCreditsResult<std::string> waitForResult() {
@@ -68,6 +70,7 @@ protected:
     // The portal's connect page and the gateway's API are the same fake unless a test parts them.
     std::string gatewayBase_ = gateway_.baseURL();
     std::string portalBase_ = gateway_.baseURL() + "//";
+    VornLanguage language_ = VornLanguage::en;
     test::TestBrowser browser_;
     bool autoVisit_ = true;
     std::vector<std::string> opened_;
@@ -79,7 +82,7 @@ protected:
 
 }  // namespace
 
-TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnsweredInTheUsersLanguage) {
+TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnsweredInTheLanguageItWasStartedIn) {
     struct Case {
         VornLanguage language;
         const char* title;
@@ -88,7 +91,10 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
-        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(c.language));
+        // The user defaults say otherwise: the page is in the language the sign-in was started in.
+        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(
+            c.language == VornLanguage::en ? VornLanguage::tr : VornLanguage::en));
+        language_ = c.language;
         start();
         auto token = waitForResult();
         ASSERT_TRUE(token) << token.error().localizedDescription();
@@ -260,7 +266,7 @@ TEST_F(VornBrowserSignInTest, WithoutACallbackTheSignInTimesOutAfterAtLeastOneSe
 
 TEST_F(VornBrowserSignInTest, ARejectedCodeShowsItsPageAndFailsWithTheGatewaysError) {
     gateway_.queue("POST /v1/connect/token", {400, R"({"error":"invalid_grant"})"});
-    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::tr));
+    language_ = VornLanguage::tr;
     start();
     auto result = waitForResult();
     ASSERT_FALSE(result);

@@ -341,7 +341,7 @@ TEST_F(VornCreditsAccountStoreTest, BrowserSignInPublishesTheConnectPageAndSigns
     store_->state().signalChanged().connect([&](const auto&) {
         if (store_->state().get().pendingConnectURL) shownConnectURL = store_->state().get().pendingConnectURL;
     });
-    store_->startOneClickSignIn();
+    store_->startOneClickSignIn(VornLanguage::en);
     EXPECT_TRUE(store_->state().get().isSigningIn);
     ASSERT_TRUE(waitFor([this] { return !store_->state().get().isSigningIn; }));
     EXPECT_EQ(store_->state().get().profile->email, "again@example.com");
@@ -354,14 +354,14 @@ TEST_F(VornCreditsAccountStoreTest, BrowserSignInPublishesTheConnectPageAndSigns
 
 TEST_F(VornCreditsAccountStoreTest, CancellingASignInIsSilentAndANewerOneKeepsItsState) {
     browser_->visiting = false;
-    store_->startOneClickSignIn();
+    store_->startOneClickSignIn(VornLanguage::en);
     ASSERT_TRUE(waitFor([this] { return store_->state().get().pendingConnectURL.has_value(); }));
     store_->cancelPendingSignIn();
     EXPECT_FALSE(store_->state().get().isSigningIn);
     EXPECT_FALSE(store_->state().get().pendingConnectURL);
 
     // A device sign-in replaces a browser sign-in; the browser one's end changes nothing.
-    store_->startOneClickSignIn();
+    store_->startOneClickSignIn(VornLanguage::en);
     store_->startDeviceSignIn();
     ASSERT_TRUE(waitFor([this] { return store_->state().get().pendingDeviceSignIn.has_value(); }));
     test::iterateMainContextFor(std::chrono::milliseconds(300));
