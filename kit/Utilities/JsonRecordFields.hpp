@@ -42,14 +42,6 @@ template <typename T>
 struct ListOf<std::vector<T>> {
     using type = T;
 };
-template <typename T>
-struct OptionalOf {
-    using type = void;
-};
-template <typename T>
-struct OptionalOf<std::optional<T>> {
-    using type = T;
-};
 
 template <typename T>
 concept List = !std::is_void_v<typename ListOf<T>::type>;
@@ -104,7 +96,7 @@ nlohmann::json write(const T& value) {
     }
 }
 
-// A member that is absent after reading: nothing, when the JSON held none or failed.
+// Missing or null: nothing (so too after an earlier failure).
 template <typename T, typename Form>
 std::optional<T> readOptional(JsonFields& fields, std::string_view key) {
     if constexpr (Record<T>) {
@@ -172,6 +164,7 @@ public:
         if (member) add(key, json_record::write(*member));
     }
 
+    // A fallback or a form only matters to reading.
     template <typename Member, typename ReadOnly = JsonReadAs<void>>
     void orDefault(std::string_view key, const Member& member, ReadOnly&& = {}) {
         add(key, json_record::write(member));
