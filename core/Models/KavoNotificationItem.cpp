@@ -1,36 +1,29 @@
 #include "core/Models/KavoNotificationItem.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& item, auto& fields) {
+    fields.required("id", item.id);
+    fields.required("serviceID", item.serviceID);
+    fields.required("serviceName", item.serviceName);
+    fields.required("serviceAccentHex", item.serviceAccentHex);
+    fields.required("serviceSymbolName", item.serviceSymbolName);
+    fields.required("title", item.title);
+    fields.required("body", item.body);
+    fields.optional("tag", item.tag);
+    fields.required("timestamp", item.timestamp);
+    fields.required("isRead", item.isRead);
+};
+
+}  // namespace
 
 JsonResult<KavoNotificationItem> KavoNotificationItem::fromJSON(const nlohmann::json& object, std::string where) {
-    JsonFields f(object, std::move(where));
-    KavoNotificationItem item;
-    item.id = f.required<VornUUID>("id");
-    item.serviceID = f.required<VornUUID>("serviceID");
-    item.serviceName = f.required<std::string>("serviceName");
-    item.serviceAccentHex = f.required<std::uint32_t>("serviceAccentHex");
-    item.serviceSymbolName = f.required<std::string>("serviceSymbolName");
-    item.title = f.required<std::string>("title");
-    item.body = f.required<std::string>("body");
-    item.tag = f.optional<std::string>("tag");
-    item.timestamp = f.required<TimePoint>("timestamp");
-    item.isRead = f.required<bool>("isRead");
-    return f.finish(std::move(item));
+    return readJsonFields(object, std::move(where), KavoNotificationItem{}, recordFields);
 }
 
-nlohmann::json KavoNotificationItem::toJSON() const {
-    return JsonObjectBuilder()
-        .add("body", body)
-        .add("id", id.toString())
-        .add("isRead", isRead)
-        .add("serviceAccentHex", serviceAccentHex)
-        .add("serviceID", serviceID.toString())
-        .add("serviceName", serviceName)
-        .add("serviceSymbolName", serviceSymbolName)
-        .addIfPresent("tag", tag)
-        .add("timestamp", IsoDate::format(timestamp))
-        .add("title", title)
-        .build();
-}
+nlohmann::json KavoNotificationItem::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

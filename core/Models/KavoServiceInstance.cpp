@@ -1,5 +1,6 @@
 #include "core/Models/KavoServiceInstance.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <algorithm>
@@ -12,6 +13,30 @@ std::string trimmedOr(const std::optional<std::string>& custom, const std::strin
     auto text = UnicodeText::trimmed(*custom);
     return text.empty() ? fallback : std::string(text);
 }
+
+constexpr auto recordFields = [](auto& s, auto& fields) {
+    fields.orDefault("id", s.id, VornUUID::random);
+    fields.orDefault("templateID", s.templateID);
+    fields.orDefault("name", s.name);
+    fields.orDefault("urlString", s.urlString);
+    fields.orDefault("sessionID", s.sessionID, VornUUID::random);
+    fields.orDefault("accentHex", s.accentHex);
+    fields.orDefault("symbolName", s.symbolName);
+    fields.orDefault("shortCode", s.shortCode);
+    fields.orDefault("category", s.category);
+    fields.orDefault("workspaceGroup", s.workspaceGroup);
+    fields.orDefault("keepAwake", s.keepAwake);
+    fields.orDefault("isMuted", s.isMuted);
+    fields.orDefault("notificationsEnabled", s.notificationsEnabled);
+    fields.orDefault("isEnabled", s.isEnabled);
+    fields.orDefault("zoomLevel", s.zoomLevel);
+    fields.orDefault("userAgentMode", s.userAgentMode);
+    fields.optional("customUserAgent", s.customUserAgent);
+    fields.orDefault("preferDarkColorScheme", s.preferDarkColorScheme);
+    fields.optional("customCSS", s.customCSS);
+    fields.orDefault("orderIndex", s.orderIndex);
+    fields.orDefault("createdAt", s.createdAt);
+};
 
 }  // namespace
 
@@ -45,59 +70,14 @@ KavoServiceInstance KavoServiceInstance::fromTemplate(const KavoServiceTemplate&
 
 JsonResult<KavoServiceInstance> KavoServiceInstance::fromJSON(const nlohmann::json& object, std::string where,
                                                               TimePoint now) {
-    JsonFields f(object, std::move(where));
-    KavoServiceInstance d;  // the defaults
-    KavoServiceInstance s;
-    auto id = f.optional<VornUUID>("id");
-    s.id = id ? *id : VornUUID::random();
-    s.templateID = f.value("templateID", d.templateID);
-    s.name = f.value("name", d.name);
-    s.urlString = f.value("urlString", d.urlString);
-    auto sessionID = f.optional<VornUUID>("sessionID");
-    s.sessionID = sessionID ? *sessionID : VornUUID::random();
-    s.accentHex = f.value("accentHex", d.accentHex);
-    s.symbolName = f.value("symbolName", d.symbolName);
-    s.shortCode = f.value("shortCode", d.shortCode);
-    s.category = f.value("category", d.category);
-    s.workspaceGroup = f.value("workspaceGroup", d.workspaceGroup);
-    s.keepAwake = f.value("keepAwake", d.keepAwake);
-    s.isMuted = f.value("isMuted", d.isMuted);
-    s.notificationsEnabled = f.value("notificationsEnabled", d.notificationsEnabled);
-    s.isEnabled = f.value("isEnabled", d.isEnabled);
-    s.zoomLevel = clampedZoom(f.value("zoomLevel", d.zoomLevel));
-    s.userAgentMode = f.value("userAgentMode", d.userAgentMode);
-    s.customUserAgent = f.optional<std::string>("customUserAgent");
-    s.preferDarkColorScheme = f.value("preferDarkColorScheme", d.preferDarkColorScheme);
-    s.customCSS = f.optional<std::string>("customCSS");
-    s.orderIndex = f.value("orderIndex", d.orderIndex);
-    s.createdAt = f.value("createdAt", now);
-    return f.finish(std::move(s));
+    KavoServiceInstance start;
+    start.createdAt = now;
+    return readJsonFields(object, std::move(where), std::move(start), recordFields).map([](KavoServiceInstance s) {
+        s.zoomLevel = clampedZoom(s.zoomLevel);
+        return s;
+    });
 }
 
-nlohmann::json KavoServiceInstance::toJSON() const {
-    return JsonObjectBuilder()
-        .add("accentHex", accentHex)
-        .add("category", rawValue(category))
-        .add("createdAt", IsoDate::format(createdAt))
-        .addIfPresent("customCSS", customCSS)
-        .addIfPresent("customUserAgent", customUserAgent)
-        .add("id", id.toString())
-        .add("isEnabled", isEnabled)
-        .add("isMuted", isMuted)
-        .add("keepAwake", keepAwake)
-        .add("name", name)
-        .add("notificationsEnabled", notificationsEnabled)
-        .add("orderIndex", orderIndex)
-        .add("preferDarkColorScheme", preferDarkColorScheme)
-        .add("sessionID", sessionID.toString())
-        .add("shortCode", shortCode)
-        .add("symbolName", symbolName)
-        .add("templateID", templateID)
-        .add("urlString", urlString)
-        .add("userAgentMode", rawValue(userAgentMode))
-        .add("workspaceGroup", workspaceGroup)
-        .add("zoomLevel", zoomLevel)
-        .build();
-}
+nlohmann::json KavoServiceInstance::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -1,8 +1,38 @@
 #include "core/Models/KavoSettings.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 #include <algorithm>
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& s, auto& fields) {
+    fields.orDefault("autoHibernateMinutes", s.autoHibernateMinutes);
+    fields.orDefault("lazyLoadOnLaunch", s.lazyLoadOnLaunch);
+    fields.orDefault("doNotDisturb", s.doNotDisturb);
+    fields.orDefault("coloredDockBadges", s.coloredDockBadges);
+    fields.orDefault("bounceDockOnMessage", s.bounceDockOnMessage);
+    fields.orDefault("globalHotkeyEnabled", s.globalHotkeyEnabled);
+    fields.orDefault("hideNotificationPreviews", s.hideNotificationPreviews);
+    fields.orDefault("blurWhenInactive", s.blurWhenInactive);
+    fields.orDefault("privacyLockEnabled", s.privacyLockEnabled);
+    fields.orDefault("showMenuBarIcon", s.showMenuBarIcon);
+    fields.orDefault("hideDockIcon", s.hideDockIcon);
+    fields.orDefault("showUnifiedFeedDrawer", s.showUnifiedFeedDrawer);
+    fields.orDefault("rightPanelMode", s.rightPanelMode);
+    fields.orDefault("aiConfig", s.aiConfig);
+    fields.orDefault("aiPermissionMode", s.aiPermissionMode);
+    fields.orDefault("aiAgentControlAPIEnabled", s.aiAgentControlAPIEnabled);
+    fields.orDefault("aiAgentControlAPIPort", s.aiAgentControlAPIPort);
+    fields.orDefault("openExternalLinksInSprandel", s.openExternalLinksInSprandel);
+    fields.orDefault("compactSidebar", s.compactSidebar);
+    fields.orDefault("closeBehavior", s.closeBehavior);
+    fields.orDefault("maxFeedItems", s.maxFeedItems);
+    fields.optional("lastSelectedServiceID", s.lastSelectedServiceID);
+};
+
+}  // namespace
 
 KavoSettings KavoSettings::clamped() const {
     KavoSettings s = *this;
@@ -13,60 +43,9 @@ KavoSettings KavoSettings::clamped() const {
 }
 
 JsonResult<KavoSettings> KavoSettings::fromJSON(const nlohmann::json& object, std::string where) {
-    JsonFields f(object, std::move(where));
-    KavoSettings d;
-    KavoSettings s;
-    s.autoHibernateMinutes = f.value("autoHibernateMinutes", d.autoHibernateMinutes);
-    s.lazyLoadOnLaunch = f.value("lazyLoadOnLaunch", d.lazyLoadOnLaunch);
-    s.doNotDisturb = f.value("doNotDisturb", d.doNotDisturb);
-    s.coloredDockBadges = f.value("coloredDockBadges", d.coloredDockBadges);
-    s.bounceDockOnMessage = f.value("bounceDockOnMessage", d.bounceDockOnMessage);
-    s.globalHotkeyEnabled = f.value("globalHotkeyEnabled", d.globalHotkeyEnabled);
-    s.hideNotificationPreviews = f.value("hideNotificationPreviews", d.hideNotificationPreviews);
-    s.blurWhenInactive = f.value("blurWhenInactive", d.blurWhenInactive);
-    s.privacyLockEnabled = f.value("privacyLockEnabled", d.privacyLockEnabled);
-    s.showMenuBarIcon = f.value("showMenuBarIcon", d.showMenuBarIcon);
-    s.hideDockIcon = f.value("hideDockIcon", d.hideDockIcon);
-    s.showUnifiedFeedDrawer = f.value("showUnifiedFeedDrawer", d.showUnifiedFeedDrawer);
-    s.rightPanelMode = f.value("rightPanelMode", d.rightPanelMode);
-    if (auto config = f.optionalObject<VornAIConfig>("aiConfig", VornAIConfig::fromJSON)) s.aiConfig = *config;
-    s.aiPermissionMode = f.value("aiPermissionMode", d.aiPermissionMode);
-    s.aiAgentControlAPIEnabled = f.value("aiAgentControlAPIEnabled", d.aiAgentControlAPIEnabled);
-    s.aiAgentControlAPIPort = f.value("aiAgentControlAPIPort", d.aiAgentControlAPIPort);
-    s.openExternalLinksInSprandel = f.value("openExternalLinksInSprandel", d.openExternalLinksInSprandel);
-    s.compactSidebar = f.value("compactSidebar", d.compactSidebar);
-    s.closeBehavior = f.value("closeBehavior", d.closeBehavior);
-    s.maxFeedItems = f.value("maxFeedItems", d.maxFeedItems);
-    s.lastSelectedServiceID = f.optional<VornUUID>("lastSelectedServiceID");
-    return f.finish(s.clamped());
+    return readJsonFields(object, std::move(where), KavoSettings{}, recordFields).map(&KavoSettings::clamped);
 }
 
-nlohmann::json KavoSettings::toJSON() const {
-    nlohmann::json j = {
-        {"autoHibernateMinutes", autoHibernateMinutes},
-        {"lazyLoadOnLaunch", lazyLoadOnLaunch},
-        {"doNotDisturb", doNotDisturb},
-        {"coloredDockBadges", coloredDockBadges},
-        {"bounceDockOnMessage", bounceDockOnMessage},
-        {"globalHotkeyEnabled", globalHotkeyEnabled},
-        {"hideNotificationPreviews", hideNotificationPreviews},
-        {"blurWhenInactive", blurWhenInactive},
-        {"privacyLockEnabled", privacyLockEnabled},
-        {"showMenuBarIcon", showMenuBarIcon},
-        {"hideDockIcon", hideDockIcon},
-        {"showUnifiedFeedDrawer", showUnifiedFeedDrawer},
-        {"rightPanelMode", rawValue(rightPanelMode)},
-        {"aiConfig", aiConfig.toJSON()},
-        {"aiPermissionMode", rawValue(aiPermissionMode)},
-        {"aiAgentControlAPIEnabled", aiAgentControlAPIEnabled},
-        {"aiAgentControlAPIPort", aiAgentControlAPIPort},
-        {"openExternalLinksInSprandel", openExternalLinksInSprandel},
-        {"compactSidebar", compactSidebar},
-        {"closeBehavior", rawValue(closeBehavior)},
-        {"maxFeedItems", maxFeedItems},
-    };
-    if (lastSelectedServiceID) j["lastSelectedServiceID"] = lastSelectedServiceID->toString();
-    return j;
-}
+nlohmann::json KavoSettings::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

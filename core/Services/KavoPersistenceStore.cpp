@@ -2,7 +2,7 @@
 
 #include "core/Services/KavoURLPolicy.hpp"
 #include "kit/System/VornSupportFolders.hpp"
-#include "kit/Utilities/IsoDate.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/PrettyJson.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
@@ -32,6 +32,12 @@ const Clock& systemClock() {
     static const SystemClock clock;
     return clock;
 }
+
+constexpr auto recordFields = [](auto& envelope, auto& fields) {
+    fields.required("schemaVersion", envelope.schemaVersion);
+    fields.required("exportedAt", envelope.exportedAt);
+    fields.required("services", envelope.services);
+};
 
 }  // namespace
 
@@ -160,20 +166,11 @@ void KavoPersistenceStore::discardUnwrittenServicesAndSettings() {
 
 JsonResult<KavoPersistenceStore::ServiceBackupEnvelope> KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(
     const nlohmann::json& object) {
-    JsonFields f(object, "backup");
-    ServiceBackupEnvelope envelope;
-    envelope.schemaVersion = f.required<std::int64_t>("schemaVersion");
-    envelope.exportedAt = f.required<std::chrono::system_clock::time_point>("exportedAt");
-    envelope.services = f.requiredList<KavoServiceInstance>("services", [](const nlohmann::json& v, std::string at) {
-        return KavoServiceInstance::fromJSON(v, std::move(at));
-    });
-    return f.finish(std::move(envelope));
+    return readJsonFields(object, "backup", ServiceBackupEnvelope{}, recordFields);
 }
 
 nlohmann::json KavoPersistenceStore::ServiceBackupEnvelope::toJSON() const {
-    return {{"schemaVersion", schemaVersion},
-            {"exportedAt", IsoDate::format(exportedAt)},
-            {"services", jsonArray(services)}};
+    return writeJsonFields(*this, recordFields);
 }
 
 std::string KavoPersistenceStore::encodeServicesBackup(const std::vector<KavoServiceInstance>& services) {

@@ -1,6 +1,17 @@
 #include "kit/Cloud/VornAIConfig.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& config, auto& fields) {
+    fields.required("provider", config.provider);
+    fields.required("endpointURL", config.endpointURL);
+    fields.required("model", config.model);
+};
+
+}  // namespace
 
 VornAIConfig VornAIConfig::make(VornAIProvider provider, std::optional<std::string> endpointURL,
                                 std::optional<std::string> model) {
@@ -12,16 +23,9 @@ VornAIConfig VornAIConfig::make(VornAIProvider provider, std::optional<std::stri
 }
 
 JsonResult<VornAIConfig> VornAIConfig::fromJSON(const nlohmann::json& object, std::string where) {
-    JsonFields f(object, std::move(where));
-    VornAIConfig config;
-    config.provider = f.required<VornAIProvider>("provider");
-    config.endpointURL = f.required<std::string>("endpointURL");
-    config.model = f.required<std::string>("model");
-    return f.finish(std::move(config));
+    return readJsonFields(object, std::move(where), VornAIConfig{}, recordFields);
 }
 
-nlohmann::json VornAIConfig::toJSON() const {
-    return {{"provider", rawValue(provider)}, {"endpointURL", endpointURL}, {"model", model}};
-}
+nlohmann::json VornAIConfig::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

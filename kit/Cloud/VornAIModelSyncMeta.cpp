@@ -1,28 +1,25 @@
 #include "kit/Cloud/VornAIModelSyncMeta.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& meta, auto& fields) {
+    fields.optional("etag", meta.etag);
+    fields.optional("lastSyncedAt", meta.lastSyncedAt);
+    fields.optional("lastCheckedAt", meta.lastCheckedAt);
+    fields.required("sourceUrl", meta.sourceUrl);
+    fields.optional("catalogVersion", meta.catalogVersion);
+    fields.required("origin", meta.origin);
+};
+
+}  // namespace
 
 JsonResult<VornAIModelSyncMeta> VornAIModelSyncMeta::fromJSON(const nlohmann::json& object) {
-    JsonFields f(object, "sync-meta");
-    VornAIModelSyncMeta meta;
-    meta.etag = f.optional<std::string>("etag");
-    meta.lastSyncedAt = f.optional<std::string>("lastSyncedAt");
-    meta.lastCheckedAt = f.optional<std::string>("lastCheckedAt");
-    meta.sourceUrl = f.required<std::string>("sourceUrl");
-    meta.catalogVersion = f.optional<std::string>("catalogVersion");
-    meta.origin = f.required<VornAICatalogOrigin>("origin");
-    return f.finish(std::move(meta));
+    return readJsonFields(object, "sync-meta", VornAIModelSyncMeta{}, recordFields);
 }
 
-nlohmann::json VornAIModelSyncMeta::toJSON() const {
-    return JsonObjectBuilder()
-        .addIfPresent("catalogVersion", catalogVersion)
-        .addIfPresent("etag", etag)
-        .addIfPresent("lastCheckedAt", lastCheckedAt)
-        .addIfPresent("lastSyncedAt", lastSyncedAt)
-        .add("origin", rawValue(origin))
-        .add("sourceUrl", sourceUrl)
-        .build();
-}
+nlohmann::json VornAIModelSyncMeta::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -1,26 +1,24 @@
 #include "kit/Cloud/VornAgentStepRecord.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& step, auto& fields) {
+    fields.required("id", step.id);
+    fields.required("toolName", step.toolName);
+    fields.required("summary", step.summary);
+    fields.required("ok", step.ok);
+    fields.required("timestamp", step.timestamp);
+};
+
+}  // namespace
 
 JsonResult<VornAgentStepRecord> VornAgentStepRecord::fromJSON(const nlohmann::json& object, std::string where) {
-    JsonFields f(object, std::move(where));
-    VornAgentStepRecord step;
-    step.id = f.required<VornUUID>("id");
-    step.toolName = f.required<std::string>("toolName");
-    step.summary = f.required<std::string>("summary");
-    step.ok = f.required<bool>("ok");
-    step.timestamp = f.required<std::chrono::system_clock::time_point>("timestamp");
-    return f.finish(std::move(step));
+    return readJsonFields(object, std::move(where), VornAgentStepRecord{}, recordFields);
 }
 
-nlohmann::json VornAgentStepRecord::toJSON() const {
-    return JsonObjectBuilder()
-        .add("id", id.toString())
-        .add("ok", ok)
-        .add("summary", summary)
-        .add("timestamp", IsoDate::format(timestamp))
-        .add("toolName", toolName)
-        .build();
-}
+nlohmann::json VornAgentStepRecord::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

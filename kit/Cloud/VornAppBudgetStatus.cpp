@@ -1,5 +1,7 @@
 #include "kit/Cloud/VornAppBudgetStatus.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 namespace vorn {
 namespace {
 
@@ -8,6 +10,19 @@ std::optional<double> effectiveRatio(std::optional<double> ratio, double spent, 
     if (limit && *limit > 0) return spent / *limit;
     return std::nullopt;
 }
+
+constexpr auto recordFields = [](auto& budget, auto& fields) {
+    fields.required("app", budget.app);
+    fields.optional("daily_limit_credits", budget.dailyLimitCredits);
+    fields.optional("monthly_limit_credits", budget.monthlyLimitCredits);
+    fields.orDefault("spent_today_credits", budget.spentTodayCredits);
+    fields.orDefault("spent_month_credits", budget.spentMonthCredits);
+    fields.optional("daily_ratio", budget.dailyRatio);
+    fields.optional("monthly_ratio", budget.monthlyRatio);
+    fields.orDefault("near_limit", budget.nearLimit);
+    fields.orDefault("exceeded", budget.exceeded);
+    fields.optional("low_balance_threshold_credits", budget.lowBalanceThresholdCredits);
+};
 
 }  // namespace
 
@@ -25,34 +40,9 @@ bool VornAppBudgetStatus::hasAnyLimit() const {
 
 JsonResult<VornAppBudgetStatus> VornAppBudgetStatus::fromJSON(const nlohmann::json& json, const std::string& where) {
     if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-    JsonFields f(json, where);
-    VornAppBudgetStatus budget;
-    budget.app = f.required<std::string>("app");
-    budget.dailyLimitCredits = f.optional<double>("daily_limit_credits");
-    budget.monthlyLimitCredits = f.optional<double>("monthly_limit_credits");
-    budget.spentTodayCredits = f.value<double>("spent_today_credits", 0);
-    budget.spentMonthCredits = f.value<double>("spent_month_credits", 0);
-    budget.dailyRatio = f.optional<double>("daily_ratio");
-    budget.monthlyRatio = f.optional<double>("monthly_ratio");
-    budget.nearLimit = f.value("near_limit", false);
-    budget.exceeded = f.value("exceeded", false);
-    budget.lowBalanceThresholdCredits = f.optional<double>("low_balance_threshold_credits");
-    return f.finish(std::move(budget));
+    return readJsonFields(json, where, VornAppBudgetStatus{}, recordFields);
 }
 
-nlohmann::json VornAppBudgetStatus::toJSON() const {
-    return JsonObjectBuilder()
-        .add("app", app)
-        .addIfPresent("daily_limit_credits", dailyLimitCredits)
-        .addIfPresent("daily_ratio", dailyRatio)
-        .add("exceeded", exceeded)
-        .addIfPresent("low_balance_threshold_credits", lowBalanceThresholdCredits)
-        .addIfPresent("monthly_limit_credits", monthlyLimitCredits)
-        .addIfPresent("monthly_ratio", monthlyRatio)
-        .add("near_limit", nearLimit)
-        .add("spent_month_credits", spentMonthCredits)
-        .add("spent_today_credits", spentTodayCredits)
-        .build();
-}
+nlohmann::json VornAppBudgetStatus::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

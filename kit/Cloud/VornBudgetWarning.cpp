@@ -1,8 +1,19 @@
 #include "kit/Cloud/VornBudgetWarning.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& warning, auto& fields) {
+    fields.required("kind", warning.kind);
+    fields.required("severity", warning.severity);
+    fields.optional("app", warning.app);
+    fields.required("message", warning.message);
+};
+
+}  // namespace
 
 std::string VornBudgetWarning::id() const { return kind + "|" + severity + "|" + app.value_or("") + "|" + message; }
 
@@ -10,22 +21,9 @@ bool VornBudgetWarning::isCritical() const { return UnicodeText::lowercased(seve
 
 JsonResult<VornBudgetWarning> VornBudgetWarning::fromJSON(const nlohmann::json& json, const std::string& where) {
     if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-    JsonFields f(json, where);
-    VornBudgetWarning warning;
-    warning.kind = f.required<std::string>("kind");
-    warning.severity = f.required<std::string>("severity");
-    warning.app = f.optional<std::string>("app");
-    warning.message = f.required<std::string>("message");
-    return f.finish(std::move(warning));
+    return readJsonFields(json, where, VornBudgetWarning{}, recordFields);
 }
 
-nlohmann::json VornBudgetWarning::toJSON() const {
-    return JsonObjectBuilder()
-        .addIfPresent("app", app)
-        .add("kind", kind)
-        .add("message", message)
-        .add("severity", severity)
-        .build();
-}
+nlohmann::json VornBudgetWarning::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

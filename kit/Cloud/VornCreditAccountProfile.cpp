@@ -1,6 +1,7 @@
 #include "kit/Cloud/VornCreditAccountProfile.hpp"
 
 #include "kit/Cloud/VornGatewayAddress.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 #include <cmath>
 #include <limits>
@@ -18,6 +19,24 @@ std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t unitOf(std::int64_t creditUnitMicros) { return creditUnitMicros < 1 ? 1 : creditUnitMicros; }
+
+constexpr auto recordFields = [](auto& profile, auto& fields) {
+    fields.optional("user_id", profile.userId);
+    fields.optional("email", profile.email);
+    fields.optional("name", profile.name);
+    fields.orDefault("available_micros", profile.availableMicros);
+    fields.orDefault("held_micros", profile.heldMicros);
+    // The balance defaults to the sum of the two amounts read first.
+    fields.orDefault("balance_micros", profile.balanceMicros,
+                     [&profile] { return saturatingSum(profile.availableMicros, profile.heldMicros); });
+    fields.orDefault("credit_unit_micros", profile.creditUnitMicros);
+    fields.orDefault("low_balance", profile.lowBalance);
+    fields.orDefault("portal_url", profile.portalUrl);
+    fields.optional("low_balance_threshold_credits", profile.lowBalanceThresholdCredits);
+    fields.optional("app_budgets", profile.appBudgets);
+    fields.optional("current_app_budget", profile.currentAppBudget);
+    fields.optional("budget_warnings", profile.budgetWarnings);
+};
 
 }  // namespace
 
@@ -58,55 +77,14 @@ VornCreditAccountProfile VornCreditAccountProfile::updatingBalance(std::optional
 JsonResult<VornCreditAccountProfile> VornCreditAccountProfile::fromJSON(const nlohmann::json& json,
                                                                         const std::string& where) {
     if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-    JsonFields f(json, where);
-    VornCreditAccountProfile profile;
-    profile.userId = f.optional<std::string>("user_id");
-    profile.email = f.optional<std::string>("email");
-    profile.name = f.optional<std::string>("name");
-    // The balance defaults to the sum of the two amounts read first.
-    profile.availableMicros = f.value<std::int64_t>("available_micros", 0);
-    profile.heldMicros = f.value<std::int64_t>("held_micros", 0);
-    profile.balanceMicros =
-        f.value<std::int64_t>("balance_micros", saturatingSum(profile.availableMicros, profile.heldMicros));
-    profile.creditUnitMicros = unitOf(f.value<std::int64_t>("credit_unit_micros", defaultCreditUnitMicros));
-    profile.lowBalance = f.value("low_balance", false);
-    profile.portalUrl = f.value<std::string>("portal_url", std::string(VornGatewayAddress::defaultPortalURL));
-    profile.lowBalanceThresholdCredits = f.optional<double>("low_balance_threshold_credits");
-    auto readBudget = [](const nlohmann::json& v, const std::string& at) {
-        return VornAppBudgetStatus::fromJSON(v, at);
-    };
-    auto readWarning = [](const nlohmann::json& v, const std::string& at) {
-        return VornBudgetWarning::fromJSON(v, at);
-    };
-    profile.appBudgets = f.optionalList<VornAppBudgetStatus>("app_budgets", readBudget);
-    profile.currentAppBudget = f.optionalObject<VornAppBudgetStatus>("current_app_budget", readBudget);
-    profile.budgetWarnings = f.optionalList<VornBudgetWarning>("budget_warnings", readWarning);
-    return f.finish(std::move(profile));
+    VornCreditAccountProfile start;
+    start.portalUrl = std::string(VornGatewayAddress::defaultPortalURL);
+    return readJsonFields(json, where, std::move(start), recordFields).map([](VornCreditAccountProfile profile) {
+        profile.creditUnitMicros = unitOf(profile.creditUnitMicros);
+        return profile;
+    });
 }
 
-nlohmann::json VornCreditAccountProfile::toJSON() const {
-    JsonObjectBuilder builder;
-    if (appBudgets) {
-        auto list = nlohmann::json::array();
-        for (const auto& budget : *appBudgets) list.push_back(budget.toJSON());
-        builder.add("app_budgets", std::move(list));
-    }
-    builder.add("available_micros", availableMicros).add("balance_micros", balanceMicros);
-    if (budgetWarnings) {
-        auto list = nlohmann::json::array();
-        for (const auto& warning : *budgetWarnings) list.push_back(warning.toJSON());
-        builder.add("budget_warnings", std::move(list));
-    }
-    builder.add("credit_unit_micros", creditUnitMicros);
-    if (currentAppBudget) builder.add("current_app_budget", currentAppBudget->toJSON());
-    return builder.addIfPresent("email", email)
-        .add("held_micros", heldMicros)
-        .add("low_balance", lowBalance)
-        .addIfPresent("low_balance_threshold_credits", lowBalanceThresholdCredits)
-        .addIfPresent("name", name)
-        .add("portal_url", portalUrl)
-        .addIfPresent("user_id", userId)
-        .build();
-}
+nlohmann::json VornCreditAccountProfile::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -1,32 +1,28 @@
 #include "kit/Cloud/VornGatewayAIProvider.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& provider, auto& fields) {
+    fields.required("id", provider.id);
+    fields.required("name", provider.name);
+    fields.required("description", provider.description);
+    fields.required("status", provider.status);
+    fields.required("price_multiplier", provider.priceMultiplier);
+    fields.required("hold_usd", provider.holdUSD);
+    fields.required("models", provider.models);
+};
+
+}  // namespace
 
 JsonResult<VornGatewayAIProvider> VornGatewayAIProvider::fromJSON(const nlohmann::json& json,
                                                                   const std::string& where) {
     if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-    JsonFields f(json, where);
-    VornGatewayAIProvider provider;
-    provider.id = f.required<std::string>("id");
-    provider.name = f.required<std::string>("name");
-    provider.description = f.required<std::string>("description");
-    provider.status = f.required<std::string>("status");
-    provider.priceMultiplier = f.required<double>("price_multiplier");
-    provider.holdUSD = f.required<double>("hold_usd");
-    provider.models = f.requiredList<std::string>("models", JsonFields::readValue<std::string>);
-    return f.finish(std::move(provider));
+    return readJsonFields(json, where, VornGatewayAIProvider{}, recordFields);
 }
 
-nlohmann::json VornGatewayAIProvider::toJSON() const {
-    return JsonObjectBuilder()
-        .add("description", description)
-        .add("hold_usd", holdUSD)
-        .add("id", id)
-        .add("models", models)
-        .add("name", name)
-        .add("price_multiplier", priceMultiplier)
-        .add("status", status)
-        .build();
-}
+nlohmann::json VornGatewayAIProvider::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -5,8 +5,29 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& p, auto& fields) {
+    fields.required("timestamp", p.timestamp, readAs<VornSuiteDate>);
+    fields.required("isRunning", p.isRunning);
+    fields.required("isCompletedSummary", p.isCompletedSummary);
+    fields.required("stepIndex", p.stepIndex);
+    fields.required("totalSteps", p.totalSteps);
+    fields.required("fractionCompleted", p.fractionCompleted);
+    fields.required("phaseTitleEN", p.phaseTitleEN);
+    fields.required("phaseTitleTR", p.phaseTitleTR);
+    fields.required("detailEN", p.detailEN);
+    fields.required("detailTR", p.detailTR);
+    fields.required("allocatedBytes", p.allocatedBytes);
+    fields.required("targetBytes", p.targetBytes);
+    fields.required("frozenAppNames", p.frozenAppNames);
+    fields.required("livePressure", p.livePressure);
+};
+
+}  // namespace
 
 BrevikOffloadLiveProgress BrevikOffloadLiveProgress::normalized() const {
     auto out = *this;
@@ -15,45 +36,12 @@ BrevikOffloadLiveProgress BrevikOffloadLiveProgress::normalized() const {
     return out;
 }
 
-nlohmann::json BrevikOffloadLiveProgress::toJSON() const {
-    JsonObjectBuilder out;
-    out.add("allocatedBytes", allocatedBytes)
-        .add("detailEN", detailEN)
-        .add("detailTR", detailTR)
-        .add("fractionCompleted", fractionCompleted)
-        .add("frozenAppNames", frozenAppNames)
-        .add("isCompletedSummary", isCompletedSummary)
-        .add("isRunning", isRunning)
-        .add("livePressure", livePressure)
-        .add("phaseTitleEN", phaseTitleEN)
-        .add("phaseTitleTR", phaseTitleTR)
-        .add("stepIndex", stepIndex)
-        .add("targetBytes", targetBytes)
-        .add("timestamp", VornSuiteDate{timestamp}.text())
-        .add("totalSteps", totalSteps);
-    return out.build();
-}
-
 JsonResult<BrevikOffloadLiveProgress> BrevikOffloadLiveProgress::fromJSON(const nlohmann::json& value,
                                                                           const std::string& where) {
     if (!value.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-    JsonFields f(value, where);
-    BrevikOffloadLiveProgress p;
-    p.timestamp = f.required<VornSuiteDate>("timestamp").value;
-    p.isRunning = f.required<bool>("isRunning");
-    p.isCompletedSummary = f.required<bool>("isCompletedSummary");
-    p.stepIndex = f.required<std::int64_t>("stepIndex");
-    p.totalSteps = f.required<std::int64_t>("totalSteps");
-    p.fractionCompleted = f.required<double>("fractionCompleted");
-    p.phaseTitleEN = f.required<std::string>("phaseTitleEN");
-    p.phaseTitleTR = f.required<std::string>("phaseTitleTR");
-    p.detailEN = f.required<std::string>("detailEN");
-    p.detailTR = f.required<std::string>("detailTR");
-    p.allocatedBytes = f.required<std::int64_t>("allocatedBytes");
-    p.targetBytes = f.required<std::int64_t>("targetBytes");
-    p.frozenAppNames = f.requiredList<std::string>("frozenAppNames", JsonFields::readValue<std::string>);
-    p.livePressure = f.required<std::string>("livePressure");
-    return f.finish(std::move(p));
+    return readJsonFields(value, where, BrevikOffloadLiveProgress{}, recordFields);
 }
+
+nlohmann::json BrevikOffloadLiveProgress::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

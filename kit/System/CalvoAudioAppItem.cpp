@@ -1,10 +1,25 @@
 #include "kit/System/CalvoAudioAppItem.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& item, auto& fields) {
+    fields.required("id", item.id);
+    fields.required("bundleID", item.bundleID);
+    fields.required("appName", item.appName);
+    fields.required("isPlayingAudio", item.isPlayingAudio);
+    fields.required("isMuted", item.isMuted);
+    fields.required("volume", item.volume);
+    fields.required("rmsLevel", item.rmsLevel, readAs<double>);
+};
+
+}  // namespace
 
 CalvoAudioAppItem CalvoAudioAppItem::normalized() const {
     auto out = *this;
@@ -13,30 +28,11 @@ CalvoAudioAppItem CalvoAudioAppItem::normalized() const {
     return out;
 }
 
-nlohmann::json CalvoAudioAppItem::toJSON() const {
-    JsonObjectBuilder out;
-    out.add("appName", appName)
-        .add("bundleID", bundleID)
-        .add("id", id)
-        .add("isMuted", isMuted)
-        .add("isPlayingAudio", isPlayingAudio)
-        .add("rmsLevel", rmsLevel)
-        .add("volume", volume);
-    return out.build();
-}
-
 JsonResult<CalvoAudioAppItem> CalvoAudioAppItem::fromJSON(const nlohmann::json& value, const std::string& where) {
     if (!value.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-    JsonFields f(value, where);
-    CalvoAudioAppItem item;
-    item.id = f.required<std::string>("id");
-    item.bundleID = f.required<std::string>("bundleID");
-    item.appName = f.required<std::string>("appName");
-    item.isPlayingAudio = f.required<bool>("isPlayingAudio");
-    item.isMuted = f.required<bool>("isMuted");
-    item.volume = f.required<double>("volume");
-    item.rmsLevel = static_cast<float>(f.required<double>("rmsLevel"));
-    return f.finish(std::move(item));
+    return readJsonFields(value, where, CalvoAudioAppItem{}, recordFields);
 }
+
+nlohmann::json CalvoAudioAppItem::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

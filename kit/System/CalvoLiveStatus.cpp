@@ -5,8 +5,20 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& s, auto& fields) {
+    fields.required("timestamp", s.timestamp, readAs<VornSuiteDate>);
+    fields.required("senderPID", s.senderPID, readAs<VornSuitePID>);
+    fields.required("masterVolume", s.masterVolume);
+    fields.required("outputDeviceName", s.outputDeviceName);
+    fields.required("channels", s.channels);
+};
+
+}  // namespace
 
 CalvoLiveStatus CalvoLiveStatus::normalized() const {
     auto out = *this;
@@ -27,28 +39,11 @@ std::int64_t CalvoLiveStatus::mutedCount() const {
     return std::count_if(channels.begin(), channels.end(), [](const auto& c) { return c.isMuted; });
 }
 
-nlohmann::json CalvoLiveStatus::toJSON() const {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& channel : channels) list.push_back(channel.toJSON());
-    JsonObjectBuilder out;
-    out.add("channels", std::move(list))
-        .add("masterVolume", masterVolume)
-        .add("outputDeviceName", outputDeviceName)
-        .add("senderPID", senderPID)
-        .add("timestamp", VornSuiteDate{timestamp}.text());
-    return out.build();
-}
-
 JsonResult<CalvoLiveStatus> CalvoLiveStatus::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"Calvo status: expected an object"});
-    JsonFields f(value, "Calvo status");
-    CalvoLiveStatus s;
-    s.timestamp = f.required<VornSuiteDate>("timestamp").value;
-    s.senderPID = f.required<VornSuitePID>("senderPID").value;
-    s.masterVolume = f.required<double>("masterVolume");
-    s.outputDeviceName = f.required<std::string>("outputDeviceName");
-    s.channels = f.requiredList<CalvoAudioAppItem>("channels", CalvoAudioAppItem::fromJSON);
-    return f.finish(std::move(s));
+    return readJsonFields(value, "Calvo status", CalvoLiveStatus{}, recordFields);
 }
+
+nlohmann::json CalvoLiveStatus::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -6,8 +6,36 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& s, auto& fields) {
+    fields.required("timestamp", s.timestamp, readAs<VornSuiteDate>);
+    fields.required("senderPID", s.senderPID, readAs<VornSuitePID>);
+    fields.orDefault("isRunning", s.isRunning);
+    fields.orDefault("isBreak", s.isBreak);
+    fields.orDefault("sessionModeRaw", s.sessionModeRaw);
+    fields.orDefault("remainingSeconds", s.remainingSeconds);
+    fields.orDefault("totalSeconds", s.totalSeconds);
+    fields.orDefault("currentIntention", s.currentIntention);
+    fields.optional("activeTaskID", s.activeTaskID);
+    fields.optional("activeTaskTitle", s.activeTaskTitle);
+    fields.optional("activeProjectName", s.activeProjectName);
+    fields.orDefault("isShieldActive", s.isShieldActive);
+    fields.orDefault("lockedAppsCount", s.lockedAppsCount);
+    fields.orDefault("blockedDomainsCount", s.blockedDomainsCount);
+    fields.orDefault("isStrictMode", s.isStrictMode);
+    fields.orDefault("isAmbientPlaying", s.isAmbientPlaying);
+    fields.orDefault("focusScorePercent", s.focusScorePercent);
+    fields.orDefault("completedSessionsToday", s.completedSessionsToday);
+    fields.orDefault("currentStreakDays", s.currentStreakDays);
+    fields.orDefault("todayProductiveSeconds", s.todayProductiveSeconds);
+    fields.orDefault("isDockedInsideZubrik", s.isDockedInsideZubrik);
+};
+
+}  // namespace
 
 KestrinLiveStatus KestrinLiveStatus::normalized() const {
     auto out = *this;
@@ -30,59 +58,12 @@ double KestrinLiveStatus::progress() const {
     return std::clamp(1 - static_cast<double>(remainingSeconds) / total, 0.0, 1.0);
 }
 
-nlohmann::json KestrinLiveStatus::toJSON() const {
-    JsonObjectBuilder out;
-    out.addIfPresent("activeProjectName", activeProjectName)
-        .addIfPresent("activeTaskID", activeTaskID)
-        .addIfPresent("activeTaskTitle", activeTaskTitle)
-        .add("blockedDomainsCount", blockedDomainsCount)
-        .add("completedSessionsToday", completedSessionsToday)
-        .add("currentIntention", currentIntention)
-        .add("currentStreakDays", currentStreakDays)
-        .add("focusScorePercent", focusScorePercent)
-        .add("isAmbientPlaying", isAmbientPlaying)
-        .add("isBreak", isBreak)
-        .add("isDockedInsideZubrik", isDockedInsideZubrik)
-        .add("isRunning", isRunning)
-        .add("isShieldActive", isShieldActive)
-        .add("isStrictMode", isStrictMode)
-        .add("lockedAppsCount", lockedAppsCount)
-        .add("remainingSeconds", remainingSeconds)
-        .add("senderPID", senderPID)
-        .add("sessionModeRaw", sessionModeRaw)
-        .add("timestamp", VornSuiteDate{timestamp}.text())
-        .add("todayProductiveSeconds", todayProductiveSeconds)
-        .add("totalSeconds", totalSeconds);
-    return out.build();
-}
-
 JsonResult<KestrinLiveStatus> KestrinLiveStatus::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"Kestrin status: expected an object"});
-    JsonFields f(value, "Kestrin status");
-    const KestrinLiveStatus d;
-    KestrinLiveStatus s;
-    s.timestamp = f.required<VornSuiteDate>("timestamp").value;
-    s.senderPID = f.required<VornSuitePID>("senderPID").value;
-    s.isRunning = f.value("isRunning", d.isRunning);
-    s.isBreak = f.value("isBreak", d.isBreak);
-    s.sessionModeRaw = f.value("sessionModeRaw", d.sessionModeRaw);
-    s.remainingSeconds = f.value("remainingSeconds", d.remainingSeconds);
-    s.totalSeconds = f.value("totalSeconds", d.totalSeconds);
-    s.currentIntention = f.value("currentIntention", d.currentIntention);
-    s.activeTaskID = f.optional<std::string>("activeTaskID");
-    s.activeTaskTitle = f.optional<std::string>("activeTaskTitle");
-    s.activeProjectName = f.optional<std::string>("activeProjectName");
-    s.isShieldActive = f.value("isShieldActive", d.isShieldActive);
-    s.lockedAppsCount = f.value("lockedAppsCount", d.lockedAppsCount);
-    s.blockedDomainsCount = f.value("blockedDomainsCount", d.blockedDomainsCount);
-    s.isStrictMode = f.value("isStrictMode", d.isStrictMode);
-    s.isAmbientPlaying = f.value("isAmbientPlaying", d.isAmbientPlaying);
-    s.focusScorePercent = f.value("focusScorePercent", d.focusScorePercent);
-    s.completedSessionsToday = f.value("completedSessionsToday", d.completedSessionsToday);
-    s.currentStreakDays = f.value("currentStreakDays", d.currentStreakDays);
-    s.todayProductiveSeconds = f.value("todayProductiveSeconds", d.todayProductiveSeconds);
-    s.isDockedInsideZubrik = f.value("isDockedInsideZubrik", d.isDockedInsideZubrik);
-    return f.finish(s.normalized());
+    return readJsonFields(value, "Kestrin status", KestrinLiveStatus{}, recordFields)
+        .map(&KestrinLiveStatus::normalized);
 }
+
+nlohmann::json KestrinLiveStatus::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -6,11 +6,25 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
 namespace {
 
 double atLeastZero(double v) { return std::isnan(v) || v < 0 ? 0 : v; }
+
+constexpr auto recordFields = [](auto& s, auto& fields) {
+    fields.required("timestamp", s.timestamp, readAs<VornSuiteDate>);
+    fields.required("senderPID", s.senderPID, readAs<VornSuitePID>);
+    fields.required("title", s.title);
+    fields.required("artist", s.artist);
+    fields.required("album", s.album);
+    fields.required("qualityBadge", s.qualityBadge);
+    fields.required("isPlaying", s.isPlaying);
+    fields.required("elapsedSeconds", s.elapsedSeconds);
+    fields.required("durationSeconds", s.durationSeconds);
+    fields.required("volume", s.volume);
+};
 
 }  // namespace
 
@@ -33,36 +47,11 @@ double OstrikLiveStatus::progress() const {
     return std::min(share, 1.0);
 }
 
-nlohmann::json OstrikLiveStatus::toJSON() const {
-    JsonObjectBuilder out;
-    out.add("album", album)
-        .add("artist", artist)
-        .add("durationSeconds", durationSeconds)
-        .add("elapsedSeconds", elapsedSeconds)
-        .add("isPlaying", isPlaying)
-        .add("qualityBadge", qualityBadge)
-        .add("senderPID", senderPID)
-        .add("timestamp", VornSuiteDate{timestamp}.text())
-        .add("title", title)
-        .add("volume", volume);
-    return out.build();
-}
-
 JsonResult<OstrikLiveStatus> OstrikLiveStatus::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"Ostrik status: expected an object"});
-    JsonFields f(value, "Ostrik status");
-    OstrikLiveStatus s;
-    s.timestamp = f.required<VornSuiteDate>("timestamp").value;
-    s.senderPID = f.required<VornSuitePID>("senderPID").value;
-    s.title = f.required<std::string>("title");
-    s.artist = f.required<std::string>("artist");
-    s.album = f.required<std::string>("album");
-    s.qualityBadge = f.required<std::string>("qualityBadge");
-    s.isPlaying = f.required<bool>("isPlaying");
-    s.elapsedSeconds = f.required<double>("elapsedSeconds");
-    s.durationSeconds = f.required<double>("durationSeconds");
-    s.volume = f.required<double>("volume");
-    return f.finish(std::move(s));
+    return readJsonFields(value, "Ostrik status", OstrikLiveStatus{}, recordFields);
 }
+
+nlohmann::json OstrikLiveStatus::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

@@ -3,8 +3,29 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& s, auto& fields) {
+    fields.required("timestamp", s.timestamp, readAs<VornSuiteDate>);
+    fields.required("senderPID", s.senderPID, readAs<VornSuitePID>);
+    fields.required("cpuTotalPercent", s.cpuTotalPercent);
+    fields.required("gpuTotalPercent", s.gpuTotalPercent);
+    fields.required("memoryUsedPercent", s.memoryUsedPercent);
+    fields.required("swapUsedBytes", s.swapUsedBytes);
+    fields.optional("cpuTempCelsius", s.cpuTempCelsius);
+    fields.optional("gpuTempCelsius", s.gpuTempCelsius);
+    fields.optional("socTempCelsius", s.socTempCelsius);
+    fields.optional("fanMaxRPM", s.fanMaxRPM);
+    fields.optional("systemWatts", s.systemWatts);
+    fields.required("healthScore", s.healthScore);
+    fields.required("thermalState", s.thermalState);
+    fields.optional("nvmeHealthPercent", s.nvmeHealthPercent);
+};
+
+}  // namespace
 
 bool TandroLiveStatus::isFresh(std::chrono::system_clock::time_point now, double maxAgeSeconds) const {
     return vornLiveRecordIsFresh(timestamp, senderPID, now, maxAgeSeconds);
@@ -16,44 +37,11 @@ std::optional<double> TandroLiveStatus::headlineTempCelsius() const {
     return gpuTempCelsius;
 }
 
-nlohmann::json TandroLiveStatus::toJSON() const {
-    JsonObjectBuilder out;
-    out.addIfPresent("cpuTempCelsius", cpuTempCelsius)
-        .add("cpuTotalPercent", cpuTotalPercent)
-        .addIfPresent("fanMaxRPM", fanMaxRPM)
-        .addIfPresent("gpuTempCelsius", gpuTempCelsius)
-        .add("gpuTotalPercent", gpuTotalPercent)
-        .add("healthScore", healthScore)
-        .add("memoryUsedPercent", memoryUsedPercent)
-        .addIfPresent("nvmeHealthPercent", nvmeHealthPercent)
-        .add("senderPID", senderPID)
-        .addIfPresent("socTempCelsius", socTempCelsius)
-        .add("swapUsedBytes", swapUsedBytes)
-        .addIfPresent("systemWatts", systemWatts)
-        .add("thermalState", thermalState)
-        .add("timestamp", VornSuiteDate{timestamp}.text());
-    return out.build();
-}
-
 JsonResult<TandroLiveStatus> TandroLiveStatus::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"Tandro status: expected an object"});
-    JsonFields f(value, "Tandro status");
-    TandroLiveStatus s;
-    s.timestamp = f.required<VornSuiteDate>("timestamp").value;
-    s.senderPID = f.required<VornSuitePID>("senderPID").value;
-    s.cpuTotalPercent = f.required<double>("cpuTotalPercent");
-    s.gpuTotalPercent = f.required<double>("gpuTotalPercent");
-    s.memoryUsedPercent = f.required<double>("memoryUsedPercent");
-    s.swapUsedBytes = f.required<std::int64_t>("swapUsedBytes");
-    s.cpuTempCelsius = f.optional<double>("cpuTempCelsius");
-    s.gpuTempCelsius = f.optional<double>("gpuTempCelsius");
-    s.socTempCelsius = f.optional<double>("socTempCelsius");
-    s.fanMaxRPM = f.optional<std::int64_t>("fanMaxRPM");
-    s.systemWatts = f.optional<double>("systemWatts");
-    s.healthScore = f.required<std::int64_t>("healthScore");
-    s.thermalState = f.required<std::string>("thermalState");
-    s.nvmeHealthPercent = f.optional<std::int64_t>("nvmeHealthPercent");
-    return f.finish(std::move(s));
+    return readJsonFields(value, "Tandro status", TandroLiveStatus{}, recordFields);
 }
+
+nlohmann::json TandroLiveStatus::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

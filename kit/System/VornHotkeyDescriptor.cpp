@@ -1,20 +1,24 @@
 #include "kit/System/VornHotkeyDescriptor.hpp"
 
+#include "kit/Utilities/JsonRecordFields.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace vorn {
+namespace {
 
-nlohmann::json VornHotkeyDescriptor::toJSON() const {
-    return {{"keyCode", keyCode}, {"carbonModifiers", carbonModifiers}};
-}
+constexpr auto recordFields = [](auto& descriptor, auto& fields) {
+    fields.required("keyCode", descriptor.keyCode);
+    fields.required("carbonModifiers", descriptor.carbonModifiers);
+};
+
+}  // namespace
 
 JsonResult<VornHotkeyDescriptor> VornHotkeyDescriptor::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"hot key: expected an object"});
-    JsonFields fields(value, "hot key");
-    VornHotkeyDescriptor descriptor;
-    descriptor.keyCode = fields.required<std::uint32_t>("keyCode");
-    descriptor.carbonModifiers = fields.required<std::uint32_t>("carbonModifiers");
-    return fields.finish(descriptor);
+    return readJsonFields(value, "hot key", VornHotkeyDescriptor{}, recordFields);
 }
+
+nlohmann::json VornHotkeyDescriptor::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

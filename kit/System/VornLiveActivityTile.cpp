@@ -6,8 +6,26 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& t, auto& fields) {
+    fields.required("app", t.app);
+    fields.required("timestamp", t.timestamp, readAs<VornSuiteDate>);
+    fields.required("senderPID", t.senderPID, readAs<VornSuitePID>);
+    fields.required("titleEN", t.titleEN);
+    fields.required("titleTR", t.titleTR);
+    fields.required("primaryMetric", t.primaryMetric);
+    fields.optional("secondaryMetric", t.secondaryMetric);
+    fields.optional("progress", t.progress);
+    fields.required("symbolName", t.symbolName);
+    fields.required("tone", t.tone);
+    fields.required("priority", t.priority);
+};
+
+}  // namespace
 
 VornLiveActivityTile VornLiveActivityTile::make(VornSuiteApp app, std::chrono::system_clock::time_point timestamp,
                                                 std::int32_t senderPID, std::string titleEN, std::string titleTR,
@@ -32,39 +50,12 @@ bool VornLiveActivityTile::isFresh(std::chrono::system_clock::time_point now, do
     return vornLiveRecordIsFresh(timestamp, senderPID, now, maxAgeSeconds);
 }
 
-nlohmann::json VornLiveActivityTile::toJSON() const {
-    JsonObjectBuilder out;
-    out.add("app", suiteAppToJSON(app))
-        .add("primaryMetric", primaryMetric)
-        .add("priority", priority)
-        .addIfPresent("progress", progress)
-        .addIfPresent("secondaryMetric", secondaryMetric)
-        .add("senderPID", senderPID)
-        .add("symbolName", symbolName)
-        .add("timestamp", VornSuiteDate{timestamp}.text())
-        .add("titleEN", titleEN)
-        .add("titleTR", titleTR)
-        .add("tone", std::string(rawValue(tone)));
-    return out.build();
-}
-
 JsonResult<VornLiveActivityTile> VornLiveActivityTile::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"live tile: expected an object"});
-    JsonFields f(value, "live tile");
-    VornLiveActivityTile t;
-    t.app = f.required<VornSuiteApp>("app");
-    t.timestamp = f.required<VornSuiteDate>("timestamp").value;
-    t.senderPID = f.required<VornSuitePID>("senderPID").value;
-    t.titleEN = f.required<std::string>("titleEN");
-    t.titleTR = f.required<std::string>("titleTR");
-    t.primaryMetric = f.required<std::string>("primaryMetric");
-    t.secondaryMetric = f.optional<std::string>("secondaryMetric");
-    t.progress = f.optional<double>("progress");
-    t.symbolName = f.required<std::string>("symbolName");
-    t.tone = f.required<Tone>("tone");
-    t.priority = f.required<std::int64_t>("priority");
-    return f.finish(std::move(t));
+    return readJsonFields(value, "live tile", VornLiveActivityTile{}, recordFields);
 }
+
+nlohmann::json VornLiveActivityTile::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 void VornLiveActivityTile::sortForDisplay(std::vector<VornLiveActivityTile>& tiles) {
     std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) {

@@ -3,8 +3,23 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/System/VornSuiteJSON.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& envelope, auto& fields) {
+    fields.required("id", envelope.id);
+    fields.required("timestamp", envelope.timestamp, readAs<VornSuiteDate>);
+    fields.required("sourceApp", envelope.sourceApp);
+    fields.required("targetApp", envelope.targetApp);
+    fields.required("kind", envelope.kind);
+    fields.optional("targetPID", envelope.targetPID, readAs<VornSuitePID>);
+    fields.optional("targetName", envelope.targetName);
+    fields.optional("payload", envelope.payload);
+};
+
+}  // namespace
 
 VornSuiteCommandEnvelope VornSuiteCommandEnvelope::make(VornSuiteCommandKind kind, VornSuiteApp from, VornSuiteApp to,
                                                         std::optional<std::int32_t> targetPID,
@@ -14,32 +29,11 @@ VornSuiteCommandEnvelope VornSuiteCommandEnvelope::make(VornSuiteCommandKind kin
     return {VornUUID::random(), now, from, to, kind, targetPID, std::move(targetName), std::move(payload)};
 }
 
-nlohmann::json VornSuiteCommandEnvelope::toJSON() const {
-    JsonObjectBuilder out;
-    out.add("id", id.toString())
-        .add("kind", std::string(rawValue(kind)))
-        .addIfPresent("payload", payload)
-        .add("sourceApp", suiteAppToJSON(sourceApp))
-        .add("targetApp", suiteAppToJSON(targetApp))
-        .addIfPresent("targetName", targetName)
-        .addIfPresent("targetPID", targetPID)
-        .add("timestamp", VornSuiteDate{timestamp}.text());
-    return out.build();
-}
-
 JsonResult<VornSuiteCommandEnvelope> VornSuiteCommandEnvelope::fromJSON(const nlohmann::json& value) {
     if (!value.is_object()) return tl::unexpected(JsonError{"command: expected an object"});
-    JsonFields fields(value, "command");
-    VornSuiteCommandEnvelope envelope;
-    envelope.id = fields.required<VornUUID>("id");
-    envelope.timestamp = fields.required<VornSuiteDate>("timestamp").value;
-    envelope.sourceApp = fields.required<VornSuiteApp>("sourceApp");
-    envelope.targetApp = fields.required<VornSuiteApp>("targetApp");
-    envelope.kind = fields.required<VornSuiteCommandKind>("kind");
-    if (auto pid = fields.optional<VornSuitePID>("targetPID")) envelope.targetPID = pid->value;
-    envelope.targetName = fields.optional<std::string>("targetName");
-    envelope.payload = fields.optional<std::string>("payload");
-    return fields.finish(std::move(envelope));
+    return readJsonFields(value, "command", VornSuiteCommandEnvelope{}, recordFields);
 }
+
+nlohmann::json VornSuiteCommandEnvelope::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn
