@@ -68,12 +68,16 @@ endfunction()
 function(vorn_test_suite name)
   # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display. OWN_DISPLAY: each test (and the
   # listing) runs on a virtual X server of its own.
-  cmake_parse_arguments(ARG "OWN_MAIN;OWN_DISPLAY" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;LIBS" ${ARGN})
+  # EXCLUDE_DIRS: folders inside DIRS that a suite of their own builds.
+  cmake_parse_arguments(ARG "OWN_MAIN;OWN_DISPLAY" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;EXCLUDE_DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.hpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE_DIRS)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(NOT sources)
     return()

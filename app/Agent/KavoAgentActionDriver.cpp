@@ -6,8 +6,8 @@
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "core/Services/KavoServiceLookup.hpp"
-#include "core/Services/PageJsonReader.hpp"
 #include "kit/Utilities/IsoDate.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 
 #include "KavoAgentDriverScripts.hpp"
-#include "core/Services/VornWebPageAgentBridge.hpp"
+#include "kit/Cloud/VornWebPageAgentBridge.hpp"
 
 namespace vorn {
 namespace {
@@ -12,9 +12,7 @@ std::optional<std::string_view> view(const std::optional<std::string>& text) {
 
 }  // namespace
 
-std::string KavoPageAgentScriptSource::scriptWorld() const {
-    return std::string(VornWebPageAgentBridge::scriptWorldName);
-}
+std::string KavoPageAgentScriptSource::scriptWorld() const { return std::string(worldName); }
 
 std::string KavoPageAgentScriptSource::snapshotScript(int maxNodes, int maxTextChars, const std::string& mode,
                                                       bool diff) const {

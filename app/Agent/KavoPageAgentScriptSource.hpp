@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/Agent/KavoAgentScriptSource.hpp"
 
 namespace vorn {
@@ -7,6 +9,10 @@ namespace vorn {
 // The real page agent programs of VornWebPageAgentBridge, plus the driver's focused-composer check.
 class KavoPageAgentScriptSource final : public KavoAgentScriptSource {
 public:
+    // The script world the programs run in: the page's own scripts then can neither read nor forge
+    // the reference map. Snapshot and actions must share one world.
+    static constexpr std::string_view worldName = "vornkavo-agent";
+
     std::string scriptWorld() const override;
     std::string snapshotScript(int maxNodes, int maxTextChars, const std::string& mode, bool diff) const override;
     std::string formatCompactSnapshot(const std::string& snapshotJSON) const override;

@@ -12,9 +12,9 @@
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoBridgeMessageReader.hpp"
-#include "core/Services/PageJsonReader.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "core/Services/KavoBridgeMessageReader.hpp"
 
-#include "core/Services/PageJsonReader.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <cmath>

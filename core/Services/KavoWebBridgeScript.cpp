@@ -1,6 +1,6 @@
 #include "core/Services/KavoWebBridgeScript.hpp"
 
-#include "core/Services/JsonStringLiteral.hpp"
+#include "kit/Utilities/JsonStringLiteral.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <VornPageScripts.hpp>

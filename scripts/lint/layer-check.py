@@ -23,6 +23,7 @@ CLI = CORE + ("cli",)
 UNIT_SUPPORT = ("tests/support/unit",)
 WEB_SUPPORT = UNIT_SUPPORT + ("tests/support/webkit",)
 TRAY_SUPPORT = INTERFACES + UNIT_SUPPORT + ("tests/support/tray",)
+DISPLAY_SUPPORT = ("tests/support/display",)
 
 HEADLESS, DISPLAY = True, False
 
@@ -45,17 +46,18 @@ RULES = {
     "tests/support/suite": (KIT, HEADLESS),
     "tests/support/app": (APP_GTK, DISPLAY),
     "tests/support/network": (("tests/support/network",), DISPLAY),
+    "tests/support/display": (DISPLAY_SUPPORT, DISPLAY),
     "tests/kit": (KIT + UNIT_SUPPORT + ("tests/kit",), HEADLESS),
     "tests/lazy": (KIT + UNIT_SUPPORT, HEADLESS),
     "tests/lazy_missing": (KIT + UNIT_SUPPORT, HEADLESS),
-    "tests/kit_ui": (KIT_UI + UNIT_SUPPORT + ("tests/kit_ui",), DISPLAY),
+    "tests/kit_ui": (KIT_UI + UNIT_SUPPORT + DISPLAY_SUPPORT + ("tests/kit_ui",), DISPLAY),
     "tests/vision": (VISION + UNIT_SUPPORT + ("tests/vision",), HEADLESS),
     "tests/core": (CORE + UNIT_SUPPORT + ("tests/core",), HEADLESS),
     "tests/app_core": (APP_CORE + UNIT_SUPPORT + ("tests/app_core",), HEADLESS),
     "tests/cli": (CLI + UNIT_SUPPORT + ("tests/cli",), HEADLESS),
     "tests/platform": (PLATFORM + APP_CORE + TRAY_SUPPORT + ("tests/app_core", "tests/platform"), HEADLESS),
     "tests/webkit": (APP_GTK + WEB_SUPPORT + ("tests/webkit",), DISPLAY),
-    "tests/ui": (APP_GTK + WEB_SUPPORT + TRAY_SUPPORT + ("tests/app_core", "tests/ui"), DISPLAY),
+    "tests/ui": (APP_GTK + WEB_SUPPORT + TRAY_SUPPORT + DISPLAY_SUPPORT + ("tests/app_core", "tests/ui"), DISPLAY),
     "tests/fuzz": (APP_CORE, HEADLESS),
     "bench": (CORE, HEADLESS),
     "bench/api": (APP_CORE + ("tests/app_core",), HEADLESS),

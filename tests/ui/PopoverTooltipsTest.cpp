@@ -19,9 +19,9 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLanguageMenuButton.hpp"
 #include "kit/Design/VornPopoverTooltips.hpp"
+#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/TestPointer.hpp"
-#include "ui/XTestKeyboard.hpp"
 
 // X's headers define names that clash with gtkmm's, so they come last.
 #include <gdk/x11/gdkx.h>

@@ -19,12 +19,12 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
-#include "ui/XTestKeyboard.hpp"
 
 using namespace vorn;
 using namespace vorn::test;

@@ -14,12 +14,12 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
-#include "ui/XTestKeyboard.hpp"
 
 using namespace vorn;
 using namespace vorn::test;

@@ -18,11 +18,11 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
-#include "ui/XTestKeyboard.hpp"
 
 // X's headers define names that clash with gtkmm's, so they come last.
 #include <X11/Xutil.h>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/Services/PageJsonReader.hpp"
-#include "core/Services/VornWebPageAgentBridge.hpp"
+#include "app/Agent/KavoPageAgentScriptSource.hpp"
+#include "kit/Cloud/VornWebPageAgentBridge.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "support/webkit/WebTestHost.hpp"
 
@@ -13,7 +14,7 @@ namespace vorn::test {
 // A web view on the fixture pages; agent programs run in their own script world.
 class AgentFixture : public testing::Test {
 protected:
-    static constexpr std::string_view world = VornWebPageAgentBridge::scriptWorldName;
+    static constexpr std::string_view world = KavoPageAgentScriptSource::worldName;
 
     void open(std::string_view path) {
         const auto loaded = host.load(server.url(path));

@@ -1,6 +1,6 @@
 #include "support/webkit/WebTestHost.hpp"
 
-#include "core/Services/PageJsonReader.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 #include "support/unit/MainLoopWait.hpp"
 
 #include <gtk/gtk.h>

@@ -10,13 +10,10 @@ namespace vorn {
 // Builders of the page agent programs (snapshot and actions), the compact snapshot text for
 // models, and the guard against send, pay and delete actions. Pure; callable from any thread.
 // Every program returns one JSON text with `ok` (and `error` on failure); caller text enters
-// them only as JSON string literals.
+// them only as JSON string literals. The caller runs snapshot and actions in one script world of
+// its own, where the page's scripts can neither read nor forge the reference map.
 class VornWebPageAgentBridge {
 public:
-    // The script world the programs should run in: the page's own scripts then can neither read
-    // nor forge the reference map. Snapshot and actions must share one world.
-    static constexpr std::string_view scriptWorldName = "vornkavo-agent";
-
     static constexpr std::array<std::string_view, 27> riskyButtonPatterns = {
         "send",    "gönder",   "gonder",  "reply",    "yanıtla",         "pay",          "öde",
         "ode",     "checkout", "buy",     "satın al", "satin al",        "purchase",     "order",

@@ -1,5 +1,5 @@
-#include "core/Services/JsonStringLiteral.hpp"
-#include "core/Services/PageJsonReader.hpp"
+#include "kit/Utilities/JsonStringLiteral.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/Services/VornWebPageAgentBridge.hpp"
+#include "kit/Cloud/VornWebPageAgentBridge.hpp"
 
-#include "core/Services/JsonStringLiteral.hpp"
-#include "core/Services/PageJsonReader.hpp"
+#include "kit/Utilities/JsonStringLiteral.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
-#include <VornPageScripts.hpp>
+#include <VornPageAgentScripts.hpp>
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,7 +13,7 @@
 namespace vorn {
 namespace {
 
-namespace js = page_scripts;
+namespace js = page_agent_scripts;
 
 // One immediately invoked function: the helper files, then the call with literal arguments.
 std::string program(std::initializer_list<std::string_view> files, std::string_view call) {

@@ -1,4 +1,4 @@
-#include "app/App/VornGlobalHotkeyManager.hpp"
+#include "kit/Design/VornGlobalHotkeyManager.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

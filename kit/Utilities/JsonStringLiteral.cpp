@@ -1,4 +1,4 @@
-#include "core/Services/JsonStringLiteral.hpp"
+#include "kit/Utilities/JsonStringLiteral.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "core/Services/PageJsonReader.hpp"
+#include "kit/Utilities/PageJsonReader.hpp"
 
 #include <glib.h>
 

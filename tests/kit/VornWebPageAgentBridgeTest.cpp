@@ -1,4 +1,4 @@
-#include "core/Services/VornWebPageAgentBridge.hpp"
+#include "kit/Cloud/VornWebPageAgentBridge.hpp"
 
 #include <gtest/gtest.h>
 

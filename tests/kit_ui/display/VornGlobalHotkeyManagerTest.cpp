@@ -1,11 +1,12 @@
-#include "app/App/VornGlobalHotkeyManager.hpp"
+#include "kit/Design/VornGlobalHotkeyManager.hpp"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <vector>
 
+#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/MainLoopWait.hpp"
-#include "ui/XTestKeyboard.hpp"
 
 using namespace vorn;
 using D = VornHotkeyDescriptor;
@@ -18,6 +19,8 @@ class GlobalHotkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!keyboard_.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
+        // The manager grabs on GDK's default display, as it does in a program that started GTK.
+        ASSERT_TRUE(gtk_init_check());
     }
     // Gives a press that must not arrive its chance to arrive.
     void settle() { test::iterateMainContextFor(std::chrono::milliseconds(300)); }
