@@ -12,7 +12,9 @@
 
 #include <sigc++/signal.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorn {
