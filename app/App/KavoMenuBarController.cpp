@@ -23,11 +23,8 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
     auto menuMayChange = [this](const auto&) { refreshMenuSoon_->request(); };
     connections_.push_back(viewModel_.settings().signalChanged().connect(menuMayChange));
     connections_.push_back(viewModel_.language().signalChanged().connect(menuMayChange));
-    // The count is drawn in the language's digits.
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) {
-        if (trayItem_->isInstalled()) renderBadgeSoon_->request();
-    }));
-    if (viewModel_.settings().get().showMenuBarIcon) installStatusItem();
+    // Puts the item up with the current totals when the settings show it.
+    connections_.push_back(viewModel_.badgeSummaries().show(*this));
 }
 
 KavoMenuBarController::~KavoMenuBarController() {
@@ -41,25 +38,23 @@ void KavoMenuBarController::installStatusItem() {
     trayItem_->install();
     refreshMenu();
     // A new item shows the totals from its first appearance in the tray, not a frame later.
-    pendingUnread_ = viewModel_.totalUnreadCount();
-    pendingDND_ = viewModel_.settings().get().doNotDisturb;
     renderBadge();
 }
 
-void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
+void KavoMenuBarController::apply(const KavoDockBadgePlan& plan) {
+    // Kept while the item is hidden too, for the item the settings put up later.
+    pendingPlan_ = plan;
     if (!viewModel_.settings().get().showMenuBarIcon) return;
     installStatusItem();
     if (!trayItem_->isInstalled()) return;
-    pendingUnread_ = unreadCount;
-    pendingDND_ = isDND;
     renderBadgeSoon_->request();
 }
 
 void KavoMenuBarController::renderBadge() {
     if (!trayItem_->isInstalled()) return;
     const auto language = viewModel_.language().get();
-    const auto badge =
-        KavoTrayPresentation::badge(pendingUnread_, pendingDND_, viewModel_.totalHasActivityDot(), language);
+    const auto badge = KavoTrayPresentation::badge(pendingPlan_.totalUnreadCount, pendingPlan_.doNotDisturb,
+                                                   pendingPlan_.hasAnyActivityDot, language);
     // Counts can move between services under the same total, which only the tooltip shows.
     auto tooltip = KavoTrayPresentation::tooltip(viewModel_.serviceListing().services().get(),
                                                  viewModel_.runtimeStates().get(), language);

@@ -9,8 +9,10 @@
 
 #include "app/App/KavoTrayIconArt.hpp"
 #include "app/App/KavoTrayPopoverWindow.hpp"
+#include "app/Interfaces/KavoBadgePlanDisplay.hpp"
 #include "app/Interfaces/KavoTrayItem.hpp"
 #include "app/ViewState/KavoTrayPresentation.hpp"
+#include "core/Services/KavoDockBadgePlan.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -21,10 +23,11 @@ class KavoWorkspaceViewModel;
 // The application's tray item for its whole run: it shows the unread total (a drawn count),
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
 // popover on a primary click and offers quick actions in its menu. The item is there only while
-// the settings show it. New totals are shown at most once a frame, the latest of them; rendering
-// is skipped while nothing it shows (totals or tooltip) has changed. A count's image is drawn only
-// when a host asks for it, and the images of recent count texts are kept.
-class KavoMenuBarController {
+// the settings show it. It shows the workspace's badge summaries as the dock does, from the plans
+// they give it: new totals are shown at most once a frame, the latest of them; rendering is skipped
+// while nothing it shows (totals or tooltip) has changed. A count's image is drawn only when a host
+// asks for it, and the images of recent count texts are kept.
+class KavoMenuBarController final : public KavoBadgePlanDisplay {
 public:
     struct Actions {
         // Shows and brings forward the main window.
@@ -34,14 +37,14 @@ public:
     };
 
     KavoMenuBarController(KavoWorkspaceViewModel& viewModel, std::shared_ptr<KavoTrayItem> trayItem, Actions actions);
-    ~KavoMenuBarController();
+    ~KavoMenuBarController() override;
     KavoMenuBarController(const KavoMenuBarController&) = delete;
     KavoMenuBarController& operator=(const KavoMenuBarController&) = delete;
 
     // Puts the item up and renders it; nothing while the settings hide it or when it is up.
     void installStatusItem();
-    // Shows these totals within a frame; totals reported in between are replaced, never added up.
-    void updateBadge(std::int64_t unreadCount, bool isDND);
+    // Shows the plan's totals within a frame; plans applied in between are replaced, never added up.
+    void apply(const KavoDockBadgePlan& plan) override;
     // Closes the popover and takes the item down; the next rendering always happens.
     void tearDown();
 
@@ -64,8 +67,8 @@ private:
     KavoTrayPopoverWindow popover_;
     std::optional<KavoTrayPresentation::Badge> lastRenderedBadge_;
     std::string lastRenderedTooltip_;
-    std::int64_t pendingUnread_ = 0;
-    bool pendingDND_ = false;
+    // The plan applied last, which the next rendering shows.
+    KavoDockBadgePlan pendingPlan_;
     std::unique_ptr<CoalescedIdleAction> renderBadgeSoon_;
     // Shared with the item, which draws a count's image when a host asks for it.
     std::shared_ptr<KavoTrayIconArt> countArt_;

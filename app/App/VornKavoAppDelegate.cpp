@@ -359,19 +359,14 @@ KavoWorkspaceApplicationReports VornKavoAppDelegate::viewModelReports() {
     reports.onActivationPolicyChanged = [this](bool) { followTrayReachability(); };
     reports.onMenuBarVisibilityChanged = [this](bool show) {
         if (!menuBarController_) return;
-        if (show) {
+        if (show)
             menuBarController_->installStatusItem();
-            menuBarController_->updateBadge(viewModel_->totalUnreadCount(), viewModel_->settings().get().doNotDisturb);
-        } else {
+        else
             menuBarController_->tearDown();
-        }
         followTrayReachability();
     };
     reports.onGlobalHotkeyPreferenceChanged = [this](bool enabled) { configureGlobalHotkey(enabled); };
     reports.onOpenMainWindowRequested = [this] { openMainWindow(); };
-    reports.onUnreadSummaryChanged = [this](std::int64_t unreadTotal, bool doNotDisturb) {
-        if (menuBarController_) menuBarController_->updateBadge(unreadTotal, doNotDisturb);
-    };
     return reports;
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "app/Interfaces/KavoBadgePlanDisplay.hpp"
+
 namespace vorn {
 
-struct KavoDockBadgePlan;
-
-// The dock tile as the workspace drives it.
-class KavoDockBadgeRendering {
+// The dock tile as the workspace drives it: the planned counts, and the attention it asks for.
+class KavoDockBadgeRendering : public KavoBadgePlanDisplay {
 public:
-    virtual ~KavoDockBadgeRendering() = default;
-    // Shows the plan unless it equals the last one shown.
-    virtual void apply(const KavoDockBadgePlan& plan) = 0;
     // Forgets the last plan and clears the tile.
     virtual void reset() = 0;
     // Asks once for the user's attention; ends when the application becomes active.

@@ -1,19 +1,29 @@
 #pragma once
 
+#include "app/Interfaces/KavoBadgePlanDisplay.hpp"
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
+#include "core/Services/KavoDockBadgePlan.hpp"
 #include "kit/System/Scheduler.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
+
+#include <sigc++/signal.h>
 
 #include <cstdint>
-#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vorn {
 
-// The unread counts the dock tile and the application show, planned from the services, their runtime
-// states and the settings, and the sample badges the privacy settings preview on the dock for a while.
+// The unread counts the dock and the tray show, planned from the services, their runtime states, the
+// settings and the language. It follows each of them, so no change needs to tell it: a change plans an
+// update on the next main-loop turn, however many come in the turn, and the update reaches the dock and
+// every display shown only when something the counts are drawn from changed. Also the sample badges the
+// privacy settings preview on the dock for a while.
 class KavoBadgeSummaries final {
 public:
     struct Parts {
@@ -21,25 +31,54 @@ public:
         const KavoRuntimeStatesModel& runtime;
         const KavoSettingsModel& settings;
         KavoBannersModel& banners;
-        KavoDockBadgeRendering& renderer;
+        KavoDockBadgeRendering& dock;
         Scheduler& scheduler;
-        // Told the total after every sync; may be empty.
-        std::function<void(std::int64_t unreadTotal, bool doNotDisturb)> unreadSummaryChanged;
     };
 
     explicit KavoBadgeSummaries(Parts parts);
+    KavoBadgeSummaries(const KavoBadgeSummaries&) = delete;
+    KavoBadgeSummaries& operator=(const KavoBadgeSummaries&) = delete;
 
-    // Draws the dock's badges anew and tells the application the total.
-    void sync();
+    // The plan of the counts as they are now.
+    KavoDockBadgePlan currentPlan() const;
+    // Gives `display` the current plan at once, and every update while the connection lasts.
+    [[nodiscard]] ScopedConnection show(KavoBadgePlanDisplay& display);
     long long totalUnreadCount() const;
     bool totalHasActivityDot() const;
     // Sample badges on the dock for four seconds, then the real ones again.
     void previewColoredDockBadgesTemporarily();
-    // At shut-down: a running preview ends without drawing the real badges again.
-    void cancelPreview() { previewTask_.cancel(); }
+    // At shut-down: nothing is drawn any more, not even the real badges after a running preview.
+    void stop();
 
 private:
+    // What the badges are drawn from: the services that count, in list order, and how they are drawn.
+    struct Sources {
+        struct Counted {
+            VornUUID serviceID;
+            std::string name;
+            std::uint32_t accentHex = 0;
+            std::int64_t orderIndex = 0;
+            std::int64_t unreadCount = 0;
+            bool hasActivityDot = false;
+            bool operator==(const Counted&) const = default;
+        };
+        std::vector<Counted> counted;
+        bool doNotDisturb = false;
+        bool coloredDockBadges = false;
+        VornLanguage language = VornLanguage::en;
+        bool operator==(const Sources&) const = default;
+    };
+
+    Sources currentSources() const;
+    void updateSoon();
+    // Draws the counts anew when what they are drawn from changed since they were last drawn.
+    void update();
+
     Parts parts_;
+    std::vector<ScopedConnection> sourceChanges_;
+    TimerHandle plannedUpdate_;
+    std::optional<Sources> drawnFrom_;
+    sigc::signal<void(const KavoDockBadgePlan&)> shownDisplays_;
     TimerHandle previewTask_;
 };
 

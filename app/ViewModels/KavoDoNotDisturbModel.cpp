@@ -15,16 +15,11 @@ constexpr int maximumSnoozeMinutes = 720;
 }  // namespace
 
 KavoDoNotDisturbModel::KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
-                                             Scheduler& scheduler, std::function<void()> badgesChanged)
-    : settings_(settings),
-      banners_(banners),
-      clock_(clock),
-      scheduler_(scheduler),
-      badgesChanged_(std::move(badgesChanged)) {}
+                                             Scheduler& scheduler)
+    : settings_(settings), banners_(banners), clock_(clock), scheduler_(scheduler) {}
 
 void KavoDoNotDisturbModel::setSwitch(bool on) {
     settings_.change([on](KavoSettings& s) { s.doNotDisturb = on; });
-    badgesChanged_();
 }
 
 void KavoDoNotDisturbModel::toggleDoNotDisturb(std::optional<bool> enabled) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,9 +19,8 @@ class KavoDoNotDisturbModel final : public KavoDoNotDisturbControl {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    // `badgesChanged` runs after every change of the switch.
     KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
-                          Scheduler& scheduler, std::function<void()> badgesChanged);
+                          Scheduler& scheduler);
 
     const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return dndSnoozeUntil_; }
 
@@ -42,7 +40,6 @@ private:
     KavoBannersModel& banners_;
     const Clock& clock_;
     Scheduler& scheduler_;
-    std::function<void()> badgesChanged_;
     OwnedPublished<std::optional<TimePoint>, KavoDoNotDisturbModel> dndSnoozeUntil_;
     TimerHandle snoozeTask_;
 };

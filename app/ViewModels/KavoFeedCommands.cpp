@@ -33,7 +33,7 @@ void KavoFeedCommands::receive(const std::string& title, const std::string& body
                   !parts_.privacyLock.isPrivacyLocked.get();
     parts_.feed.insert(item, parts_.settings.settings.get().maxFeedItems);
 
-    if (parts_.runtime.notificationArrived(serviceID, item.timestamp, item.isRead)) parts_.badges.sync();
+    parts_.runtime.notificationArrived(serviceID, item.timestamp, item.isRead);
     deliverNativeNotificationIfAllowed(service, item, silent);
 }
 

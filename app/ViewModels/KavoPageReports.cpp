@@ -12,7 +12,7 @@ std::optional<KavoServiceInstance> KavoPageReports::webPoolServiceForID(KavoWebV
 
 void KavoPageReports::webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std::string& title, const std::string& url,
                                             const VornUUID& serviceID) {
-    if (parts_.runtime.titleReported(serviceID, title, url)) parts_.badges.sync();
+    parts_.runtime.titleReported(serviceID, title, url);
 }
 
 void KavoPageReports::webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string& title,
@@ -23,7 +23,7 @@ void KavoPageReports::webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&
 
 void KavoPageReports::webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int count, bool hasFlag,
                                                 const VornUUID& serviceID) {
-    if (parts_.runtime.badgeReported(serviceID, count, hasFlag)) parts_.badges.sync();
+    parts_.runtime.badgeReported(serviceID, count, hasFlag);
 }
 
 void KavoPageReports::webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool playing, const VornUUID& serviceID) {

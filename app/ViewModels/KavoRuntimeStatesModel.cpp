@@ -15,12 +15,9 @@ long long saturatingAdd(long long a, long long b) {
     return sum;
 }
 
-// Takes the indicator; true when it differs from what the state showed.
-bool takeIndicator(KavoServiceRuntimeState& state, const KavoUnreadSources::Indicator& indicator) {
-    const bool changed = indicator.count != state.unreadCount || indicator.hasActivityDot != state.hasActivityDot;
+void takeIndicator(KavoServiceRuntimeState& state, const KavoUnreadSources::Indicator& indicator) {
     state.unreadCount = indicator.count;
     state.hasActivityDot = indicator.hasActivityDot;
-    return changed;
 }
 
 }  // namespace
@@ -115,23 +112,21 @@ void KavoRuntimeStatesModel::stampLastActiveIfResident(const VornUUID& serviceID
     if (stateOf(serviceID).isResidentInMemory()) stampLastActive(serviceID, now);
 }
 
-bool KavoRuntimeStatesModel::titleReported(const VornUUID& serviceID, const std::string& title,
+void KavoRuntimeStatesModel::titleReported(const VornUUID& serviceID, const std::string& title,
                                            const std::string& url) {
     auto state = stateOf(serviceID);
-    const bool changed = takeIndicator(state, unreadSources_.titleReported(serviceID, titleCount(serviceID, title)));
+    takeIndicator(state, unreadSources_.titleReported(serviceID, titleCount(serviceID, title)));
     state.pageTitle = title;
     if (!url.empty()) state.currentURL = url;
     if (state.lifecycle == KavoServiceLifecycle::loading) state.lifecycle = KavoServiceLifecycle::awake;
     store(serviceID, state);
-    return changed;
 }
 
-bool KavoRuntimeStatesModel::badgeReported(const VornUUID& serviceID, int count, bool hasFlag) {
+void KavoRuntimeStatesModel::badgeReported(const VornUUID& serviceID, int count, bool hasFlag) {
     auto state = stateOf(serviceID);
-    const bool changed = takeIndicator(
-        state, unreadSources_.badgeReported(serviceID, count, hasFlag, titleCount(serviceID, state.pageTitle)));
+    takeIndicator(state,
+                  unreadSources_.badgeReported(serviceID, count, hasFlag, titleCount(serviceID, state.pageTitle)));
     store(serviceID, state);
-    return changed;
 }
 
 void KavoRuntimeStatesModel::audioReported(const VornUUID& serviceID, bool playing) {
@@ -164,22 +159,20 @@ void KavoRuntimeStatesModel::pageShown(const VornUUID& serviceID) {
     store(serviceID, state);
 }
 
-bool KavoRuntimeStatesModel::notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead) {
+void KavoRuntimeStatesModel::notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead) {
     auto state = stateOf(serviceID);
     state.lastNotificationAt = at;
-    const bool counted = !isRead && titleCount(serviceID, state.pageTitle).count < 1;
-    if (counted) state.unreadCount = unreadSources_.notificationCounted(serviceID);
+    if (!isRead && titleCount(serviceID, state.pageTitle).count < 1)
+        state.unreadCount = unreadSources_.notificationCounted(serviceID);
     store(serviceID, state);
-    return counted;
 }
 
-bool KavoRuntimeStatesModel::notificationCountDropped(const VornUUID& serviceID) {
-    if (!unreadSources_.forgetNotificationCount(serviceID) || !contains(serviceID)) return false;
+void KavoRuntimeStatesModel::notificationCountDropped(const VornUUID& serviceID) {
+    if (!unreadSources_.forgetNotificationCount(serviceID) || !contains(serviceID)) return;
     auto state = stateOf(serviceID);
-    if (titleCount(serviceID, state.pageTitle).count != 0) return false;
+    if (titleCount(serviceID, state.pageTitle).count != 0) return;
     state.unreadCount = 0;
     store(serviceID, state);
-    return true;
 }
 
 long long KavoRuntimeStatesModel::totalUnreadCount(const std::vector<KavoServiceInstance>& services) const {

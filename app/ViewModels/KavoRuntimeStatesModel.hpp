@@ -17,8 +17,7 @@ namespace vorn {
 
 // The live, never stored state of each service: lifecycle, page title and address, unread counts
 // and navigation, as waking, sleeping and the pool's reports change them. Keeps the sources of the
-// unread counts. Reports that change the unread count or dot answer true: the badges then need a sync.
-// A change to one service is published for that service alone.
+// unread counts. A change to one service is published for that service alone.
 class KavoRuntimeStatesModel {
 public:
     using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
@@ -47,16 +46,16 @@ public:
     void stampLastActive(const VornUUID& serviceID, TimePoint now);
     void stampLastActiveIfResident(const VornUUID& serviceID, TimePoint now);
 
-    bool titleReported(const VornUUID& serviceID, const std::string& title, const std::string& url);
-    bool badgeReported(const VornUUID& serviceID, int count, bool hasFlag);
+    void titleReported(const VornUUID& serviceID, const std::string& title, const std::string& url);
+    void badgeReported(const VornUUID& serviceID, int count, bool hasFlag);
     void audioReported(const VornUUID& serviceID, bool playing);
     void errorReported(const VornUUID& serviceID, const std::optional<std::string>& message);
     void navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation);
     void pageShown(const VornUUID& serviceID);
     // A page notification: stamped, and counted unless already read or the title carries a count.
-    bool notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead);
+    void notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead);
     // On selection the count made up from notifications goes, unless the title carries one.
-    bool notificationCountDropped(const VornUUID& serviceID);
+    void notificationCountDropped(const VornUUID& serviceID);
 
     long long totalUnreadCount(const std::vector<KavoServiceInstance>& services) const;
     bool totalHasActivityDot(const std::vector<KavoServiceInstance>& services) const;

@@ -15,7 +15,7 @@ void KavoSelectionCommands::selectService(const VornUUID& serviceID, bool wakeIf
     parts_.selection.selectedServiceID.set(serviceID);
     parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
     if (wakeIfNeeded) parts_.hibernation.wakeService(service);
-    if (parts_.runtime.notificationCountDropped(serviceID)) parts_.badges.sync();
+    parts_.runtime.notificationCountDropped(serviceID);
     parts_.feed.markRead(serviceID);
 }
 

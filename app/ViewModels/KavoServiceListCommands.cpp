@@ -39,7 +39,6 @@ void KavoServiceListCommands::updateService(const KavoServiceInstance& service) 
     const std::string oldURL = found->urlString;
     parts_.serviceList.change(service.id, [&](KavoServiceInstance& existing) { existing = service; });
     parts_.pool.applyUpdatedConfiguration(service);
-    parts_.badges.sync();
     // A sleeping service picks the new address up when it is next woken.
     if (service.urlString != oldURL && KavoURL::parse(service.urlString) && parts_.pool.hasWebView(service.id))
         parts_.pool.loadURL(service.urlString, service.id);
@@ -52,7 +51,6 @@ void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
     parts_.feed.dropService(serviceID);
     parts_.selectionCommands.keepSelectionListed(true);
     if (parts_.splitView.secondaryServiceID.get() == serviceID) parts_.splitView.close();
-    parts_.badges.sync();
     // The pool tears the web view down and deletes the website data later; the removal stands
     // whatever becomes of that.
     parts_.pool.clearSession(*removed, [] {});
@@ -62,7 +60,7 @@ void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
 }
 
 void KavoServiceListCommands::reorderService(const VornUUID& draggedID, const VornUUID& targetID) {
-    if (parts_.serviceList.reorder(draggedID, targetID)) parts_.badges.sync();
+    parts_.serviceList.reorder(draggedID, targetID);
 }
 
 void KavoServiceListCommands::moveService(const VornUUID& serviceID, int direction) {

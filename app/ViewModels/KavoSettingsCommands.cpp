@@ -27,7 +27,6 @@ void KavoSettingsCommands::applySideEffects(const KavoSettings& before) {
         else
             controlAPIServer().stop();
     }
-    parts_.badges.sync();
 }
 
 int KavoSettingsCommands::controlAPIPort() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 namespace vorn {
@@ -12,7 +11,6 @@ struct KavoWorkspaceApplicationReports {
     std::function<void(bool showMenuBarIcon)> onMenuBarVisibilityChanged;
     std::function<void(bool enabled)> onGlobalHotkeyPreferenceChanged;
     std::function<void()> onOpenMainWindowRequested;
-    std::function<void(std::int64_t unreadTotal, bool doNotDisturb)> onUnreadSummaryChanged;
 };
 
 }  // namespace vorn

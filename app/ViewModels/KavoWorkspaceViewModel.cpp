@@ -27,8 +27,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_, settings_, banners_, logger_),
-      badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_,
-               reports_.onUnreadSummaryChanged}),
+      badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_}),
       hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
                     logger_}),
       selectionCommands_({serviceList_, runtime_, selection_, settings_, feed_, badges_, hibernation_, clock_}),
@@ -41,7 +40,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
           {serviceList_, runtime_, banners_, badges_,
            [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
                   const VornUUID& serviceID) { feedCommands_.receive(title, body, tag, silent, serviceID); }}),
-      doNotDisturb_(settings_, banners_, clock_, scheduler_, [this] { badges_.sync(); }),
+      doNotDisturb_(settings_, banners_, clock_, scheduler_),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
                      [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
@@ -75,8 +74,6 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
         });
     observeExternalCLIChanges();
     observeAppFocusForPrivacyBlur();
-    // The dock tile's counts are drawn in the language's digits.
-    languageForBadges_ = settings_.language.signalChanged().connect([this](const VornLanguage&) { badges_.sync(); });
 }
 
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
@@ -109,7 +106,6 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (hibernation_.idleTimerRunning()) return;
     bootInitialServices();
     hibernation_.startIdleTimer();
-    badges_.sync();
     if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(settingsCommands_.controlAPIPort());
 }
 
@@ -152,7 +148,6 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // A selection that is gone, or none while services came (the welcome screen was up), becomes
     // the first service.
     selectionCommands_.keepSelectionListed(false);
-    badges_.sync();
 }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
@@ -195,7 +190,7 @@ void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& ser
 }
 
 void KavoWorkspaceViewModel::prepareForTermination() {
-    badges_.cancelPreview();
+    badges_.stop();
     doNotDisturb_.dropSnooze();
     // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
     if (aiChat_) aiChat_->stopRunning();

@@ -147,6 +147,8 @@ public:
     // Unread counts and badges.
     long long totalUnreadCount() const override { return badges_.totalUnreadCount(); }
     bool totalHasActivityDot() const { return badges_.totalHasActivityDot(); }
+    // The unread counts as the dock and the tray show them.
+    KavoBadgeSummaries& badgeSummaries() { return badges_; }
     int residentServiceCount() const override { return hibernation_.residentServiceCount(); }
     int sleepingServiceCount() const override { return hibernation_.sleepingServiceCount(); }
 
@@ -289,7 +291,6 @@ private:
     KavoSettingsCommands settingsCommands_;
     KavoWindowPanelCommands windowPanels_;
 
-    ScopedConnection languageForBadges_;
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.

@@ -109,6 +109,7 @@ TEST_F(KavoMainMenuModelTest, SettingsTogglesAreSavedAtOnceAndSyncTheBadges) {
     makeWithABC();
     build();
     itemTitled(view(), "Toggle Compact Sidebar")->action();
+    scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), 1u);
     EXPECT_EQ(store->loadSettings().compactSidebar, !KavoSettings{}.compactSidebar);
     EXPECT_EQ(windowOpened, 0);

@@ -271,8 +271,10 @@ TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessRealCountsChange) {
+    scheduler.runPending();
+    ASSERT_EQ(dock->applied.size(), 1u);  // the counts the workspace starts with
     vm->settingsEditing().previewColoredDockBadgesTemporarily();
-    ASSERT_EQ(dock->applied.size(), 1u);
+    ASSERT_EQ(dock->applied.size(), 2u);
     const auto& preview = dock->applied.back();
     ASSERT_EQ(preview.badges.size(), 2u);  // two services: one badge each
     EXPECT_EQ(preview.badges[0].serviceName, "Chat");
@@ -280,9 +282,9 @@ TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessReal
     EXPECT_EQ(preview.totalUnreadCount, 3);
     EXPECT_EQ(toastText(), "Showing live dock badge preview for 4 seconds…");
     scheduler.advance(3999ms);
-    EXPECT_EQ(dock->applied.size(), 1u);
-    scheduler.advance(1ms);
     EXPECT_EQ(dock->applied.size(), 2u);
+    scheduler.advance(1ms);
+    EXPECT_EQ(dock->applied.size(), 3u);
     EXPECT_EQ(dock->applied.back().totalUnreadCount, 0);
 
     auto only = service("Only", 0);
@@ -294,7 +296,7 @@ TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessReal
     EXPECT_EQ(dock->applied.back().badges[2].accentHex, 0x8B5CF6u);
     vm->settingsEditing().previewColoredDockBadgesTemporarily();  // a later preview replaces the first
     scheduler.advance(4s);
-    EXPECT_EQ(dock->applied.size(), 3u);
+    EXPECT_EQ(dock->applied.size(), 4u);  // the first counts, two previews and the counts again
 }
 
 }  // namespace

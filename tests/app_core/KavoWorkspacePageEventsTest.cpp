@@ -100,16 +100,23 @@ TEST_F(KavoWorkspacePageEventsTest, BadgeBeatsTitleBeatsNotificationCount) {
 }
 
 TEST_F(KavoWorkspacePageEventsTest, BadgesAreSynchronisedOnlyWhenTheCountOrDotChanges) {
-    std::vector<std::int64_t> totals;
-    reports.onUnreadSummaryChanged = [&](std::int64_t total, bool) { totals.push_back(total); };
+    scheduler.runPending();
+    const auto drawn = dock->applied.size();
+    // Each report in a main-loop turn of its own.
     title(chat.id, "(2) Inbox");
+    scheduler.runPending();
     title(chat.id, "(2) Inbox — Alice");  // same count: no sync
-    badge(chat.id, 2, false);             // same count again
+    scheduler.runPending();
+    badge(chat.id, 2, false);  // same count again
+    scheduler.runPending();
     title(other.id, "Other");
+    scheduler.runPending();
     badge(chat.id, 6, false);
+    scheduler.runPending();
+    std::vector<std::int64_t> totals;
+    for (auto plan = dock->applied.begin() + static_cast<std::ptrdiff_t>(drawn); plan != dock->applied.end(); ++plan)
+        totals.push_back(plan->totalUnreadCount);
     EXPECT_EQ(totals, (std::vector<std::int64_t>{2, 6}));
-    EXPECT_EQ(dock->applied.size(), 2u);
-    EXPECT_EQ(dock->applied.back().totalUnreadCount, 6);
     EXPECT_EQ(state(chat.id).pageTitle, "(2) Inbox — Alice");
 }
 
@@ -143,6 +150,8 @@ TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags)
 }
 
 TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
+    scheduler.runPending();
+    const auto drawn = dock->applied.size();
     const auto unknown = VornUUID::random();
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, unknown);
     EXPECT_FALSE(hasState(unknown));  // nothing to change, nothing stored
@@ -153,7 +162,8 @@ TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
     EXPECT_EQ(state(chat.id).lastErrorMessage, "The server stopped answering.");
     pool->delegate->webPoolDidEncounterError(*pool, std::nullopt, chat.id);
     EXPECT_EQ(state(chat.id).lastErrorMessage, std::nullopt);
-    EXPECT_TRUE(dock->applied.empty());
+    scheduler.runPending();
+    EXPECT_EQ(dock->applied.size(), drawn);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
@@ -161,6 +171,7 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
     badge(other.id, std::numeric_limits<int>::max(), false);
     const std::int64_t sum = 2 * static_cast<std::int64_t>(std::numeric_limits<int>::max());
     EXPECT_EQ(vm->totalUnreadCount(), sum);
+    scheduler.runPending();
     EXPECT_EQ(dock->applied.back().totalUnreadCount, sum);
 }
 

@@ -66,9 +66,11 @@ TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitle
     title(c.id, "(4) C");
     notify(c.id, "3");
     ASSERT_EQ(state(b.id).unreadCount, 2);
+    scheduler.runPending();
     const auto plansBefore = dock->applied.size();
     vm->selectService(b.id, true);
     EXPECT_EQ(state(b.id).unreadCount, 0);
+    scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), plansBefore + 1);
     vm->selectService(c.id, true);
     EXPECT_EQ(state(c.id).unreadCount, 4);

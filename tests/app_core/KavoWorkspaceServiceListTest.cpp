@@ -230,10 +230,12 @@ TEST_F(KavoWorkspaceServiceListTest, ReorderingAndMovingRenumberAndSave) {
     make();
     vm->serviceList().reorderService(a.id, c.id);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "A", "D"}));
+    scheduler.runPending();
     const auto plansBefore = dock->applied.size();
     vm->serviceList().moveService(d.id, -1);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "D", "A"}));
-    EXPECT_EQ(dock->applied.size(), plansBefore);  // moving does not touch the badges
+    scheduler.runPending();
+    EXPECT_EQ(dock->applied.size(), plansBefore);  // no service counts: moving does not touch the badges
     for (std::int64_t i = 0; i < 4; ++i) EXPECT_EQ(store->loadServices()[static_cast<std::size_t>(i)].orderIndex, i);
 }
 

@@ -20,10 +20,19 @@ protected:
         reports.onGlobalHotkeyPreferenceChanged = [this](bool v) {
             callbacks.push_back("hotkey " + std::to_string(v));
         };
-        reports.onUnreadSummaryChanged = [this](std::int64_t, bool dnd) { summaries.push_back(dnd); };
+        scheduler.runPending();
+        drawn = dock->applied.size();
+    }
+    // Do-not-disturb in each plan the dock got since the set-up's turn.
+    std::vector<bool> summaries() const {
+        std::vector<bool> dnd;
+        for (auto plan = dock->applied.begin() + static_cast<std::ptrdiff_t>(drawn); plan != dock->applied.end();
+             ++plan)
+            dnd.push_back(plan->doNotDisturb);
+        return dnd;
     }
     std::vector<std::string> callbacks;
-    std::vector<bool> summaries;
+    std::size_t drawn = 0;
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
@@ -87,10 +96,11 @@ TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
     EXPECT_TRUE(vm->humanAttentionBanner().get());  // no timer
 }
 
-TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndAlwaysSyncBadges) {
+TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedrawTheBadgesTheyChange) {
     vm->settingsEditing().updateSettings([](KavoSettings&) {});
+    scheduler.runPending();
     EXPECT_TRUE(callbacks.empty());
-    EXPECT_EQ(summaries.size(), 1u);
+    EXPECT_TRUE(summaries().empty());
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(std::filesystem::exists(store->settingsFile()));
     EXPECT_EQ(serversMade, 0);
@@ -103,6 +113,8 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndAlway
     });
     EXPECT_EQ(callbacks, (std::vector<std::string>{"dock 1", "tray 0", "hotkey 0"}));
     EXPECT_FALSE(store->loadSettings().coloredDockBadges);
+    scheduler.runPending();
+    EXPECT_EQ(summaries().size(), 1u);
     EXPECT_FALSE(dock->applied.back().usesColoredPerServiceBadges);
 }
 
@@ -145,19 +157,24 @@ TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses
     EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(callbacks.empty());
-    EXPECT_TRUE(summaries.empty());
+    scheduler.runPending();
+    EXPECT_TRUE(summaries().empty());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
     vm->toggleDoNotDisturb(std::nullopt);
+    scheduler.runPending();
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
     EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bell.slash.fill");
     vm->toggleDoNotDisturb(std::nullopt);
+    scheduler.runPending();
     EXPECT_FALSE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
-    vm->toggleDoNotDisturb(false);  // unchanged, still said
-    EXPECT_EQ(summaries, (std::vector<bool>{true, false, false}));
+    vm->toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
+    scheduler.runPending();
+    EXPECT_EQ(toastText(), "Do Not Disturb OFF");
+    EXPECT_EQ(summaries(), (std::vector<bool>{true, false}));
     EXPECT_TRUE(callbacks.empty());
 }
 

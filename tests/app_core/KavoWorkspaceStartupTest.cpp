@@ -66,9 +66,11 @@ TEST_F(KavoWorkspaceStartupTest, LazyStartWakesTheSelectedServiceFirstThenTheKee
     EXPECT_EQ(state(chosen.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(state(first.id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_EQ(serversMade, 0);  // the Control API is off: no server is even made
+    scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), 1u);
 
     vm->startRuntimeIfNeeded();  // runs once
+    scheduler.runPending();
     EXPECT_EQ(pool->created.size(), 2u);
     EXPECT_EQ(dock->applied.size(), 1u);
 }
@@ -78,11 +80,12 @@ TEST_F(KavoWorkspaceStartupTest, EagerStartWakesEveryServiceAndStartsTheControlA
     s.lazyLoadOnLaunch = false;
     s.aiAgentControlAPIPort = 48000;
     makeWithABC(s);
-    std::vector<std::pair<std::int64_t, bool>> summaries;
-    reports.onUnreadSummaryChanged = [&](std::int64_t total, bool dnd) { summaries.emplace_back(total, dnd); };
     vm->startRuntimeIfNeeded();
+    scheduler.runPending();
     EXPECT_EQ(pool->created, (std::vector<VornUUID>{a.id, b.id, c.id}));
     EXPECT_EQ(serverEvents, std::vector<std::string>{"start 48000"});
+    std::vector<std::pair<std::int64_t, bool>> summaries;
+    for (const auto& plan : dock->applied) summaries.emplace_back(plan.totalUnreadCount, plan.doNotDisturb);
     EXPECT_EQ(summaries, (std::vector<std::pair<std::int64_t, bool>>{{0, false}}));
 }
 
@@ -163,15 +166,16 @@ TEST_F(WorkspaceFixture, AServiceAddedByAnotherProgramToAnEmptyWorkspaceIsSelect
 TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
     int callbacks = 0;
     reports.onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
-    std::vector<bool> dndSeen;
-    reports.onUnreadSummaryChanged = [&](std::int64_t, bool dnd) { dndSeen.push_back(dnd); };
+    scheduler.runPending();
+    const auto drawn = dock->applied.size();
     KavoSettings s = vm->settings().get();
     s.doNotDisturb = true;
     s.showMenuBarIcon = false;
     saveSettings(s);
     vm->reloadFromDiskSilently();
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
-    EXPECT_EQ(dndSeen, std::vector<bool>{true});
+    scheduler.runPending();
+    ASSERT_EQ(dock->applied.size(), drawn + 1);
     EXPECT_TRUE(dock->applied.back().doNotDisturb);
     EXPECT_EQ(callbacks, 0);
 }

@@ -367,8 +367,7 @@ protected:
     // from any point on.
     KavoWorkspaceApplicationReports forwardedReports() {
         return {forwardTo(reports.onActivationPolicyChanged), forwardTo(reports.onMenuBarVisibilityChanged),
-                forwardTo(reports.onGlobalHotkeyPreferenceChanged), forwardTo(reports.onOpenMainWindowRequested),
-                forwardTo(reports.onUnreadSummaryChanged)};
+                forwardTo(reports.onGlobalHotkeyPreferenceChanged), forwardTo(reports.onOpenMainWindowRequested)};
     }
     template <typename... Args>
     static std::function<void(Args...)> forwardTo(const std::function<void(Args...)>& listener) {

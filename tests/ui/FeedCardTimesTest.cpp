@@ -50,6 +50,7 @@ using Times = std::vector<std::string>;
 TEST_F(FeedCardTimesTest, TimesInViewAgeBySecondsThenMinutesOnTheSameCardsUnderOneTimer) {
     openAged({0s, 5s, 30s, 59s, 61s});
     EXPECT_EQ(times(5), (Times{"0 sec. ago", "5 sec. ago", "30 sec. ago", "59 sec. ago", "1 min. ago"}));
+    scheduler.runPending();  // the workspace's first turn, which draws the badges
     const auto timers = scheduler.pendingTimers();
 
     scheduler.advance(1s);

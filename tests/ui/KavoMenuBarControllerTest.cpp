@@ -28,8 +28,9 @@ protected:
         actions.openMainWindow = [this] { ++windowRequests; };
         actions.quit = [this] { ++quitRequests; };
         controller = std::make_unique<KavoMenuBarController>(*vm, item, std::move(actions));
-        reports.onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { controller->updateBadge(total, dnd); };
     }
+    // The turn of the test's scheduler in which the workspace plans the badges anew.
+    void badgesTurn() { scheduler.runPending(); }
 
     bool registered() { return item->isInstalled() && host.itemIsRegistered(item->busName()); }
     StatusNotifierHost::Properties properties() { return host.itemProperties(item->busName()); }
@@ -68,6 +69,7 @@ TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNo
 
     badge(a.id, 3, false);
     badge(c.id, 120, false);
+    badgesTurn();
     ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Status") == "NeedsAttention"; }));
     shown = properties();
     EXPECT_EQ(shown.string("IconName"), "");
@@ -76,6 +78,7 @@ TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNo
     EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u00B7 A: 3 \u00B7 C: 120");
 
     vm->toggleDoNotDisturb(true);
+    badgesTurn();
     ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Status") == "Active"; }));
     shown = properties();
     EXPECT_EQ(shown.string("IconName"), "weather-clear-night-symbolic");
@@ -100,16 +103,19 @@ TEST_F(KavoMenuBarControllerTest, TheTooltipFollowsCountsThatMoveBetweenServices
     ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
     badge(a.id, 3, false);
     badge(c.id, 5, false);
+    badgesTurn();
     ASSERT_TRUE(
         iterateMainContextUntil([&] { return properties().tooltipTitle() == "VornKavo \u00B7 A: 3 \u00B7 C: 5"; }));
 
     host.recordItemSignals(item->busName());
     badge(a.id, 5, false);
     badge(c.id, 3, false);
+    badgesTurn();
     ASSERT_TRUE(
         iterateMainContextUntil([&] { return properties().tooltipTitle() == "VornKavo \u00B7 A: 5 \u00B7 C: 3"; }));
     badge(b.id, 2, false);
     badge(c.id, 1, false);
+    badgesTurn();
     ASSERT_TRUE(iterateMainContextUntil(
         [&] { return properties().tooltipTitle() == "VornKavo \u00B7 A: 5 \u00B7 B: 2 \u00B7 C: 1"; }));
     ASSERT_TRUE(iterateMainContextUntil([&] { return host.itemSignals().size() >= 2; }));
@@ -134,6 +140,7 @@ TEST_F(KavoMenuBarControllerTest, TheCountImageIsThatOfTheLastTotal) {
              {{2, 5}, "5"}, {{3}, "3"}, {{2, 7, 5}, "5"}, {{4, 3}, "3"}, {{120}, "99+"}, {{5}, "5"}}) {
         SCOPED_TRACE(total);
         for (int count : counts) badge(a.id, count, false);
+        badgesTurn();
         EXPECT_TRUE(shows(total));
     }
 }
@@ -146,9 +153,11 @@ TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLast
     ASSERT_TRUE(iterateMainContextUntil([&] { return item->isInstalled() && !controller->isReachable(); }));
     for (int count : {4, 9, 2, 130, 6}) {
         badge(a.id, count, false);
+        badgesTurn();
         iterateMainContextFor(std::chrono::milliseconds(20));
     }
     badge(c.id, 3, false);
+    badgesTurn();
 
     ASSERT_NE(host.startWatcher(), nullptr);
     host.registerHost();
@@ -161,6 +170,7 @@ TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLast
     EXPECT_EQ(shown.pixmaps("IconPixmap"), art.countPixmaps("9"));
 
     badge(c.id, 0, false);
+    badgesTurn();
     ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Title") == "VornKavo 6"; }));
     EXPECT_EQ(properties().pixmaps("AttentionIconPixmap"), art.countPixmaps("6"));
 }
@@ -170,7 +180,10 @@ TEST_F(KavoMenuBarControllerTest, WhileTheSettingHidesTheItemNothingIsPutUp) {
     settings.showMenuBarIcon = false;
     start(settings);
     badge(a.id, 2, false);
-    controller->updateBadge(2, false);
+    badgesTurn();
+    KavoDockBadgePlan plan;
+    plan.totalUnreadCount = 2;
+    controller->apply(plan);
     EXPECT_FALSE(item->isInstalled());
     EXPECT_FALSE(controller->isReachable());
 }

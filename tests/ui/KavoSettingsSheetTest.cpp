@@ -126,8 +126,10 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
     EXPECT_EQ(trayReports, std::vector<bool>{false});
     EXPECT_EQ(hotkeyReports, std::vector<bool>{false});
     EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});
-    // The coloured badges went to the dock at once.
-    EXPECT_FALSE(dock->applied.empty());
+    // The coloured badges went to the dock within the turn.
+    scheduler.runPending();
+    ASSERT_FALSE(dock->applied.empty());
+    EXPECT_EQ(dock->applied.back().usesColoredPerServiceBadges, vm->settings().get().coloredDockBadges);
 }
 
 TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {

@@ -108,6 +108,7 @@ TEST_F(KavoSidebarRailViewTest, CountsChangedTwiceWithinOneTurnEndOnTheLastOneIn
     EXPECT_FALSE(showsText(*rail.rows()[1], "3"));
     EXPECT_TRUE(showsText(*rail.rows()[2], "4"));
     EXPECT_FALSE(showsText(*rail.rows()[2], "2"));
+    scheduler.runPending();
     ASSERT_FALSE(dock->applied.empty());
     EXPECT_EQ(dock->applied.back().totalUnreadCount, 11);
 }

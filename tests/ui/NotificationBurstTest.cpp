@@ -29,7 +29,6 @@ protected:
         makeWithABC();  // the feed drawer is open by default
         ASSERT_TRUE(shown.show(*vm, scheduler));
         tray = std::make_unique<KavoMenuBarController>(*vm, item, KavoMenuBarController::Actions{[] {}, [] {}});
-        reports.onUnreadSummaryChanged = [this](std::int64_t total, bool dnd) { tray->updateBadge(total, dnd); };
         ASSERT_TRUE(iterateMainContextUntil([this] { return host.itemIsRegistered(item->busName()); }));
         // Notifications of the service in view arrive read: these come from B and C.
         vm->selectService(a.id, true);
@@ -46,8 +45,12 @@ protected:
         return titles;
     }
     std::string trayTitle() { return host.itemProperties(item->busName()).string("Title"); }
-    // Lets every pending redraw and paced update run.
-    void settle() { iterateMainContextFor(100ms); }
+    // Lets every pending redraw and paced update run, and the turn of the test's scheduler in which the
+    // workspace plans the badges anew.
+    void settle() {
+        scheduler.runPending();
+        iterateMainContextFor(100ms);
+    }
 
     MainViewWindow shown;
     StatusNotifierHost host;
@@ -63,12 +66,14 @@ TEST_F(NotificationBurstTest, TwoNotificationsWithinOneFrameBothShowAsCardsAndBo
     EXPECT_EQ(cardTitles(), (std::vector<std::string>{"First from B", "First from C"}));
     EXPECT_EQ(drawer().unreadPill().text(), "2");
     EXPECT_TRUE(containsLabel(root().header().feedButton(), "2"));
+    scheduler.runPending();
     ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 2"; })) << trayTitle();
 
     // A third after the frame is drawn, while the tray's pace still holds the next update back.
     notify(c.id, "Second from C", "or dinner");
     EXPECT_EQ(cardTitles(), (std::vector<std::string>{"Second from C", "First from B", "First from C"}));
     EXPECT_EQ(drawer().unreadPill().text(), "3");
+    scheduler.runPending();
     ASSERT_TRUE(iterateMainContextUntil([this] { return trayTitle() == "VornKavo 3"; })) << trayTitle();
 }
 
