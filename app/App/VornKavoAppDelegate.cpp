@@ -50,6 +50,7 @@
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
+#include "platform/KavoEngineProcesses.hpp"
 #include "platform/KavoLauncherEntry.hpp"
 #include "platform/KavoLoginItemManager.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
@@ -463,6 +464,8 @@ void VornKavoAppDelegate::terminateWithoutAsking() {
 
 void VornKavoAppDelegate::terminateNow() {
     terminating_ = true;
+    // First, so that no page takes the processor from the rest of the quit.
+    KavoEngineProcesses().yieldWebProcesses();
     // While an unusable library is told of, the program ends as soon as this returns; told first, so that a
     // call into that library below ends it at once rather than wait for the dialog.
     if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();

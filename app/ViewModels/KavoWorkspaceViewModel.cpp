@@ -203,8 +203,8 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     serviceList_.persistIfChanged();
     settings_.persist();
     feed_.persist();
-    // A failed write has been logged by the store; nothing more can be done for it now.
-    (void)store_->flush();
+    // Written while the pages and the window go; the delegate's last flush waits for the disk.
+    store_->writeNow();
     for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
 }
 

@@ -159,6 +159,8 @@ void KavoPersistenceStore::clearAIChatHistory() { writer_.remove(aiChatHistoryFi
 
 tl::expected<void, FileError> KavoPersistenceStore::flush() { return writer_.flush(); }
 
+void KavoPersistenceStore::writeNow() { writer_.writeNow(); }
+
 void KavoPersistenceStore::discardUnwrittenServicesAndSettings() {
     writer_.discard(servicesFile());
     writer_.discard(settingsFile());

@@ -77,6 +77,9 @@ public:
     // other programs of a change, and in tests. The first write that failed since the previous
     // flush (already logged), if any.
     tl::expected<void, FileError> flush();
+    // Starts writing every earlier save now, without waiting: at quit, while the rest of the
+    // shut-down goes on until its flush.
+    void writeNow();
     // Another program changed the services or the settings: this store's unwritten saves of them
     // are dropped, so loads read that program's files and nothing overwrites them.
     void discardUnwrittenServicesAndSettings();

@@ -61,6 +61,12 @@ std::shared_ptr<const CoalescingFileWriter::Change> CoalescingFileWriter::pendin
     return nullptr;
 }
 
+void CoalescingFileWriter::writeNow() {
+    std::lock_guard lock(mutex_);
+    flushThrough_ = sequence_;
+    wake_.notify_one();
+}
+
 tl::expected<void, FileError> CoalescingFileWriter::flush() {
     std::unique_lock lock(mutex_);
     const auto through = sequence_;

@@ -48,6 +48,9 @@ public:
     void discard(const std::filesystem::path& file);
     // The file's newest change that may not be on disk yet; nothing when the disk has the latest.
     std::shared_ptr<const Change> pendingChange(const std::filesystem::path& file) const;
+    // Starts writing every change handed over before the call now, without waiting for them; a
+    // flush afterwards waits only for what is left.
+    void writeNow();
     // Writes every change handed over before the call now and waits for them. The first write
     // that failed since the previous flush, if any.
     tl::expected<void, FileError> flush();

@@ -2,6 +2,7 @@
 
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
+#include "support/unit/MainLoopWait.hpp"
 
 #include <filesystem>
 
@@ -289,11 +290,13 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());
-    // A snooze running at quit leaves do-not-disturb on, without an end; all of it is on disk.
+    // A snooze running at quit leaves do-not-disturb on, without an end; all of it is being
+    // written, without a flush and long before the store's hour of coalescing.
     KavoPersistenceStore disk(store->baseDirectory(), clock, logger);
-    EXPECT_TRUE(disk.loadSettings().doNotDisturb);
-    EXPECT_EQ(disk.loadNotificationFeed().size(), 1u);
-    EXPECT_EQ(disk.loadServices().size(), 3u);
+    EXPECT_TRUE(test::iterateMainContextUntil([&] {
+        return disk.loadSettings().doNotDisturb && disk.loadNotificationFeed().size() == 1 &&
+               disk.loadServices().size() == 3;
+    }));
     scheduler.advance(31min);  // the snooze task was cancelled
     EXPECT_TRUE(vm->settings().get().doNotDisturb);
     EXPECT_EQ(scheduler.pendingTimers(), 0u);  // the hibernation timer is gone too

@@ -121,6 +121,32 @@ TEST_F(CoalescingFileWriterTest, AChangeReachesTheDiskWithinTheDelayWithoutAFlus
     EXPECT_EQ(contentOf(file_), "soon");
 }
 
+// Writing now starts the changes handed over so far and returns before they are on disk (the
+// quit goes on meanwhile); a change handed over afterwards keeps its delay until a flush.
+TEST_F(CoalescingFileWriterTest, WritingNowStartsTheEarlierChangesWithoutWaitingForThem) {
+    fs::create_directory(dir_);
+    FolderWatch watch(dir_);
+    const auto history = dir_ / "history.json";
+    std::promise<void> returned;
+    auto writeNowReturned = returned.get_future().share();
+    std::atomic<bool> madeAfterReturn = false;
+    CoalescingFileWriter writer(hours(1), recordFailures());
+    writer.replace(file_, [&] {
+        madeAfterReturn = writeNowReturned.wait_for(seconds(5)) == std::future_status::ready;
+        return "settings";
+    });
+    writer.writeNow();
+    returned.set_value();
+    writer.replace(history, [] { return "later"; });
+    EXPECT_TRUE(watch.waitForReplacement("feed.json"));
+    EXPECT_TRUE(madeAfterReturn) << "writing now waited for the disk";
+    EXPECT_EQ(contentOf(file_), "settings");
+    EXPECT_FALSE(fs::exists(history));
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(contentOf(history), "later");
+    EXPECT_TRUE(failures().empty());
+}
+
 // A file given a longer delay lags behind without holding up the others, and still reaches the
 // disk at a flush and when the writer goes.
 TEST_F(CoalescingFileWriterTest, AFileWithALongerDelayWaitsWithoutHoldingUpTheOthers) {
