@@ -1,12 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
@@ -20,9 +20,9 @@ class KavoDoNotDisturbModel final : public KavoDoNotDisturbControl {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    // `badgesChanged` runs after every change of the switch.
-    KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
-                          Scheduler& scheduler, std::function<void()> badgesChanged);
+    // The switch changes through the settings' commands, which also draw the badges anew.
+    KavoDoNotDisturbModel(const KavoSettingsModel& settings, KavoSettingsCommands& settingsCommands,
+                          KavoBannersModel& banners, const Clock& clock, Scheduler& scheduler);
 
     const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return dndSnoozeUntil_; }
 
@@ -38,11 +38,11 @@ public:
 private:
     void setSwitch(bool on);
 
-    KavoSettingsModel& settings_;
+    const KavoSettingsModel& settings_;
+    KavoSettingsCommands& settingsCommands_;
     KavoBannersModel& banners_;
     const Clock& clock_;
     Scheduler& scheduler_;
-    std::function<void()> badgesChanged_;
     OwnedPublished<std::optional<TimePoint>, KavoDoNotDisturbModel> dndSnoozeUntil_;
     TimerHandle snoozeTask_;
 };
