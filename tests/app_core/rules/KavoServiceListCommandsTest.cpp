@@ -116,6 +116,10 @@ TEST_F(KavoServiceListCommandsTest, EachSwitchFlipsOneFieldSavesItAndReachesTheP
 
         k.toggle(commands(), VornUUID::random());
         EXPECT_EQ(pool.mutes, k.mutes);
+
+        k.toggle(commands(), b.id);
+        EXPECT_FALSE(k.field(stored(b.id))) << "a second toggle flips it back";
+        if (!k.mutes.empty()) EXPECT_EQ(pool.mutes.back(), std::make_pair(b.id, false));
     }
 }
 
