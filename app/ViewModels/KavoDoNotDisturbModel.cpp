@@ -14,12 +14,16 @@ constexpr int maximumSnoozeMinutes = 720;
 
 }  // namespace
 
-KavoDoNotDisturbModel::KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
-                                             Scheduler& scheduler)
-    : settings_(settings), banners_(banners), clock_(clock), scheduler_(scheduler) {}
+KavoDoNotDisturbModel::KavoDoNotDisturbModel(const KavoSettingsModel& settings, KavoSettingsCommands& settingsCommands,
+                                             KavoBannersModel& banners, const Clock& clock, Scheduler& scheduler)
+    : settings_(settings),
+      settingsCommands_(settingsCommands),
+      banners_(banners),
+      clock_(clock),
+      scheduler_(scheduler) {}
 
 void KavoDoNotDisturbModel::setSwitch(bool on) {
-    settings_.change([on](KavoSettings& s) { s.doNotDisturb = on; });
+    settingsCommands_.updateSettings([on](KavoSettings& s) { s.doNotDisturb = on; });
 }
 
 void KavoDoNotDisturbModel::toggleDoNotDisturb(std::optional<bool> enabled) {

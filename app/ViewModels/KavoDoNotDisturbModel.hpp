@@ -6,6 +6,7 @@
 
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
@@ -19,8 +20,9 @@ class KavoDoNotDisturbModel final : public KavoDoNotDisturbControl {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    KavoDoNotDisturbModel(KavoSettingsModel& settings, KavoBannersModel& banners, const Clock& clock,
-                          Scheduler& scheduler);
+    // The switch changes through the settings' commands, their one writer.
+    KavoDoNotDisturbModel(const KavoSettingsModel& settings, KavoSettingsCommands& settingsCommands,
+                          KavoBannersModel& banners, const Clock& clock, Scheduler& scheduler);
 
     const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return dndSnoozeUntil_; }
 
@@ -36,7 +38,8 @@ public:
 private:
     void setSwitch(bool on);
 
-    KavoSettingsModel& settings_;
+    const KavoSettingsModel& settings_;
+    KavoSettingsCommands& settingsCommands_;
     KavoBannersModel& banners_;
     const Clock& clock_;
     Scheduler& scheduler_;

@@ -56,16 +56,13 @@ void KavoFeedCommands::deliverNativeNotificationIfAllowed(const KavoServiceInsta
 // By value: the item is often a reference into the feed, which marking it read replaces.
 void KavoFeedCommands::jumpToNotification(KavoNotificationItem item) {
     parts_.feed.markItemRead(item.id);
-    parts_.selectAndWake(item.serviceID);
+    parts_.selectionCommands.selectService(item.serviceID, true);
     if (parts_.openMainWindow) parts_.openMainWindow();
 }
 
 void KavoFeedCommands::draftReplyWithAI(KavoNotificationItem item) {
     jumpToNotification(item);
-    parts_.settings.change([](KavoSettings& s) {
-        s.showUnifiedFeedDrawer = true;
-        s.rightPanelMode = KavoRightPanelMode::aiChat;
-    });
+    parts_.settingsCommands.showRightPanel(KavoRightPanelMode::aiChat);
     const std::string quoted = parts_.settings.settings.get().hideNotificationPreviews ? "(preview hidden)" : item.body;
     const std::string prompt = parts_.settings.text(
         "In " + item.serviceName + ", " + item.title + " sent: \"" + quoted +

@@ -9,8 +9,10 @@
 #include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
@@ -35,7 +37,8 @@ public:
         const KavoSelectionModel& selection;
         const KavoSplitViewModel& splitView;
         const KavoPrivacyLockModel& privacyLock;
-        KavoSettingsModel& settings;
+        const KavoSettingsModel& settings;
+        KavoSettingsCommands& settingsCommands;
         KavoBadgeSummaries& badges;
         KavoDockBadgeRendering& dock;
         const Clock& clock;
@@ -46,8 +49,8 @@ public:
         std::shared_ptr<KavoAppActivation> appActivation;
         // The assistant, made at its first use.
         std::function<KavoAIChatControl&()> assistant;
-        // Selects and wakes a service as the workspace does.
-        std::function<void(const VornUUID&)> selectAndWake;
+        // Jumping to an item selects and wakes its service.
+        KavoSelectionCommands& selectionCommands;
         // Asks the application for its window; may be empty.
         std::function<void()> openMainWindow;
     };

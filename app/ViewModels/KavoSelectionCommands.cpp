@@ -13,7 +13,7 @@ void KavoSelectionCommands::selectService(const VornUUID& serviceID, bool wakeIf
     if (const auto& previous = parts_.selection.selectedServiceID.get(); previous && *previous != serviceID)
         parts_.runtime.stampLastActiveIfResident(*previous, parts_.clock.now());
     parts_.selection.selectedServiceID.set(serviceID);
-    parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
+    parts_.settingsCommands.rememberSelectedService(serviceID);
     if (wakeIfNeeded) parts_.hibernation.wakeService(service);
     parts_.runtime.notificationCountDropped(serviceID);
     parts_.feed.markRead(serviceID);
@@ -63,7 +63,7 @@ void KavoSelectionCommands::keepSelectionListed(bool wakeIfNeeded) {
 void KavoSelectionCommands::selectShownService(const VornUUID& serviceID) {
     if (!parts_.serviceList.find(serviceID)) return;
     parts_.selection.selectedServiceID.set(serviceID);
-    parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
+    parts_.settingsCommands.rememberSelectedService(serviceID);
 }
 
 void KavoSelectionCommands::selectFirstListed() {

@@ -7,6 +7,7 @@
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "kit/System/Clock.hpp"
 
@@ -25,7 +26,9 @@ public:
         const KavoServiceListModel& serviceList;
         KavoRuntimeStatesModel& runtime;
         KavoSelectionModel& selection;
-        KavoSettingsModel& settings;
+        const KavoSettingsModel& settings;
+        // Keeps the chosen service for the next start.
+        KavoSettingsCommands& settingsCommands;
         KavoFeedModel& feed;
         KavoBadgeSummaries& badges;
         KavoServiceHibernation& hibernation;

@@ -1,5 +1,6 @@
 #include "app/ViewModels/KavoServicesBackup.hpp"
 
+#include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "core/Services/KavoServiceListAdditions.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
@@ -78,7 +79,8 @@ void KavoServicesBackup::importServices(const std::filesystem::path& file) {
     const auto count = imported->size();
     parts_.append(std::move(*imported));
     // Imported services otherwise sleep until chosen.
-    if (!parts_.selection.selectedServiceID.get()) parts_.selectAndWake(parts_.serviceList.services.get().front().id);
+    if (!parts_.selection.selectedServiceID.get())
+        parts_.selectionCommands.selectService(parts_.serviceList.services.get().front().id, true);
     parts_.banners.showToast(toastCount("Imported {0} service(s) with fresh isolated sessions",
                                         "{0} servis yeni izole oturumlarla içe aktarıldı", count),
                              "square.and.arrow.down.fill");

@@ -15,6 +15,8 @@
 
 namespace vorn {
 
+class KavoSelectionCommands;
+
 // The service list as a JSON backup file: exporting every service, and importing a file's
 // services as new ones beside those already there.
 class KavoServicesBackup final {
@@ -29,8 +31,8 @@ public:
         std::shared_ptr<KavoFilePanelPresenter> filePanels;
         // Appends new services as the workspace does, with fresh runtime states.
         std::function<void(std::vector<KavoServiceInstance>)> append;
-        // Selects and wakes a service as the workspace does.
-        std::function<void(const VornUUID&)> selectAndWake;
+        // With nothing selected, the first service is selected and woken after an import.
+        KavoSelectionCommands& selectionCommands;
     };
 
     explicit KavoServicesBackup(Parts parts);

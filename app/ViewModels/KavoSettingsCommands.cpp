@@ -11,6 +11,28 @@ void KavoSettingsCommands::updateSettings(const std::function<void(KavoSettings&
     applySideEffects(parts_.settings.change(change));
 }
 
+void KavoSettingsCommands::rememberSelectedService(const VornUUID& serviceID) {
+    parts_.settings.change([&](KavoSettings& s) { s.lastSelectedServiceID = serviceID; });
+}
+
+void KavoSettingsCommands::showRightPanel(KavoRightPanelMode mode) {
+    parts_.settings.change([mode](KavoSettings& s) {
+        s.rightPanelMode = mode;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
+void KavoSettingsCommands::toggleRightPanel(KavoRightPanelMode mode) {
+    parts_.settings.change([mode](KavoSettings& s) {
+        if (s.showUnifiedFeedDrawer && s.rightPanelMode == mode) {
+            s.showUnifiedFeedDrawer = false;
+            return;
+        }
+        s.rightPanelMode = mode;
+        s.showUnifiedFeedDrawer = true;
+    });
+}
+
 void KavoSettingsCommands::applySideEffects(const KavoSettings& before) {
     const KavoSettings& after = parts_.settings.settings.get();
     const auto& reports = parts_.reports;

@@ -15,10 +15,10 @@
 
 namespace vorn {
 
-// Changing the settings for the user, with what a change switches beyond the record (the dock icon,
-// the tray item, the hot key, the Control API and the badges), the language and the login item, and
-// what the settings tabs start from there: the service list's backup, the dock badges' preview, and
-// the agents' registration.
+// Changing the settings for the user, the one way they change for the user (the model lets nothing else
+// change them), with what a change switches beyond the record (the dock icon, the tray item, the hot
+// key, the Control API and the badges), the language and the login item, and what the settings tabs
+// start from there: the service list's backup, the dock badges' preview, and the agents' registration.
 class KavoSettingsCommands final : public KavoSettingsEditing {
 public:
     struct Parts {
@@ -41,6 +41,14 @@ public:
     const Published<bool>& trayHostAvailable() const override { return parts_.settings.trayHostAvailable; }
 
     void updateSettings(const std::function<void(KavoSettings&)>& change) override;
+    // What the other rules keep in the settings for the user. None of these fields switches anything
+    // beyond the record, so each is saved without the side effects of updateSettings.
+    // The service the next start selects.
+    void rememberSelectedService(const VornUUID& serviceID);
+    // The right drawer, open on `mode`.
+    void showRightPanel(KavoRightPanelMode mode);
+    // Hides the drawer while it shows `mode`, else shows it on `mode`.
+    void toggleRightPanel(KavoRightPanelMode mode);
     void setLanguage(const VornLanguageSelection& language) override { parts_.settings.setLanguage(language); }
     void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
     void setLaunchAtLogin(bool enabled) override;

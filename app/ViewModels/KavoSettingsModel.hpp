@@ -14,10 +14,15 @@
 
 namespace vorn {
 
+class KavoSettingsCommands;
+
 // The one settings record, the launch-at-login switch and the interface language. Every change of
 // the record is saved at once; the language is kept by its preference, never in the record. This is
 // the interface language's one owner: the settings tab's picker and the menus' language entries call
-// setLanguage, which keeps the choice, makes GTK's own texts follow and then tells the views.
+// setLanguage, which keeps the choice, makes GTK's own texts follow and then tells the views. What
+// the user chooses (the record, the language, the login item) changes only through
+// `KavoSettingsCommands`, which brings each change's side effects along; loading and saving the record
+// as the store holds it, and the tray host's report, are open to the workspace.
 class KavoSettingsModel {
 public:
     // Without a login item, launching at login stays off; without a preference, the language is
@@ -31,20 +36,23 @@ public:
     // Whether the desktop runs a tray host; without one the tray icon cannot show.
     OwnedPublished<bool, KavoSettingsModel> trayHostAvailable{false};
 
-    // Applies the edit and saves the record; answers the record as it was before.
-    KavoSettings change(const std::function<void(KavoSettings&)>& edit);
     // Takes the record as the store holds it now, after another program changed it.
     void reloadFromStore();
     void persist();
-    // False when the login item could not be switched; `launchAtLogin` then shows what is there.
-    bool setLaunchAtLogin(bool enabled);
-    void setLanguage(const VornLanguageSelection& chosen);
     void trayHostAvailabilityChanged(bool available);
 
     // The English or Turkish text (or a catalog's) in the interface language.
     std::string text(std::string_view english, std::string_view turkish) const;
 
 private:
+    friend KavoSettingsCommands;
+
+    // Applies the edit and saves the record; answers the record as it was before.
+    KavoSettings change(const std::function<void(KavoSettings&)>& edit);
+    // False when the login item could not be switched; `launchAtLogin` then shows what is there.
+    bool setLaunchAtLogin(bool enabled);
+    void setLanguage(const VornLanguageSelection& chosen);
+
     KavoPersistenceStore& store_;
     std::shared_ptr<KavoLoginItemControl> loginItem_;
     std::shared_ptr<KavoLanguagePreference> languagePreference_;

@@ -15,24 +15,6 @@ void KavoWindowPanelCommands::showAIChatPanel() {
     });
 }
 
-void KavoWindowPanelCommands::toggleRightPanel(KavoRightPanelMode mode) {
-    parts_.settings.change([mode](KavoSettings& s) {
-        if (s.showUnifiedFeedDrawer && s.rightPanelMode == mode) {
-            s.showUnifiedFeedDrawer = false;
-            return;
-        }
-        s.rightPanelMode = mode;
-        s.showUnifiedFeedDrawer = true;
-    });
-}
-
-void KavoWindowPanelCommands::showRightPanel(KavoRightPanelMode mode) {
-    parts_.settings.change([mode](KavoSettings& s) {
-        s.rightPanelMode = mode;
-        s.showUnifiedFeedDrawer = true;
-    });
-}
-
 // Locking also closes what takes input above the lock: the quick switcher and the catalog.
 void KavoWindowPanelCommands::lockPrivacy() {
     parts_.privacyLock.lock();

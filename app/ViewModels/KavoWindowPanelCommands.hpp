@@ -3,7 +3,6 @@
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoSettingsCommands.hpp"
-#include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoWindowPanels.hpp"
 
 namespace vorn {
@@ -15,8 +14,7 @@ public:
     struct Parts {
         KavoPresentationModel& presentation;
         KavoPrivacyLockModel& privacyLock;
-        KavoSettingsModel& settings;
-        // Changes that switch more than the record go through it.
+        // The drawer and the compact rail are kept in the settings.
         KavoSettingsCommands& settingsCommands;
     };
 
@@ -27,16 +25,13 @@ public:
     void dismissQuickSwitcher() override { parts_.presentation.dismissQuickSwitcher(); }
     void showSettings() override { parts_.presentation.showSettings(); }
     void toggleCompactSidebar() override;
-    void toggleFeedPanel() override { toggleRightPanel(KavoRightPanelMode::feed); }
+    void toggleFeedPanel() override { parts_.settingsCommands.toggleRightPanel(KavoRightPanelMode::feed); }
     void showAIChatPanel() override;
-    void toggleAIChatPanel() override { toggleRightPanel(KavoRightPanelMode::aiChat); }
-    void showRightPanel(KavoRightPanelMode mode) override;
+    void toggleAIChatPanel() override { parts_.settingsCommands.toggleRightPanel(KavoRightPanelMode::aiChat); }
+    void showRightPanel(KavoRightPanelMode mode) override { parts_.settingsCommands.showRightPanel(mode); }
     void lockPrivacy() override;
 
 private:
-    // Hides the drawer while it shows `mode`, else shows it on `mode`.
-    void toggleRightPanel(KavoRightPanelMode mode);
-
     Parts parts_;
 };
 

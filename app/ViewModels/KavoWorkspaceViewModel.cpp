@@ -28,19 +28,22 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_, settings_, banners_, logger_),
       badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_}),
+      settingsCommands_({settings_, banners_, badges_, servicesBackup_, mcpRegistration_,
+                         [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
+                         [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); }, reports_}),
       hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
                     logger_}),
-      selectionCommands_({serviceList_, runtime_, selection_, settings_, feed_, badges_, hibernation_, clock_}),
-      feedCommands_({feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, badges_,
-                     *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
-                     [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
-                     [this](const VornUUID& serviceID) { selectionCommands_.selectService(serviceID, true); },
+      selectionCommands_(
+          {serviceList_, runtime_, selection_, settings_, settingsCommands_, feed_, badges_, hibernation_, clock_}),
+      feedCommands_({feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, settingsCommands_,
+                     badges_, *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
+                     [this]() -> KavoAIChatControl& { return aiChatViewModel(); }, selectionCommands_,
                      reports_.onOpenMainWindowRequested}),
       pageReports_(
           {serviceList_, runtime_, banners_, badges_,
            [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
                   const VornUUID& serviceID) { feedCommands_.receive(title, body, tag, silent, serviceID); }}),
-      doNotDisturb_(settings_, banners_, clock_, scheduler_),
+      doNotDisturb_(settings_, settingsCommands_, banners_, clock_, scheduler_),
       pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
                      std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
                      [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
@@ -52,11 +55,8 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       servicesBackup_(
           {*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
            [this](std::vector<KavoServiceInstance> added) { serviceListCommands_.appendNewServices(std::move(added)); },
-           [this](const VornUUID& serviceID) { selectionCommands_.selectService(serviceID, true); }}),
-      settingsCommands_({settings_, banners_, badges_, servicesBackup_, mcpRegistration_,
-                         [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
-                         [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); }, reports_}),
-      windowPanels_({presentation_, privacyLock_, settings_, settingsCommands_}) {
+           selectionCommands_}),
+      windowPanels_({presentation_, privacyLock_, settingsCommands_}) {
     webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {

@@ -279,6 +279,8 @@ private:
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
     KavoBadgeSummaries badges_;
+    // Opens the backup's panels, made below, only when the user asks.
+    KavoSettingsCommands settingsCommands_;
     KavoServiceHibernation hibernation_;
     KavoSelectionCommands selectionCommands_;
     KavoFeedCommands feedCommands_;
@@ -288,7 +290,6 @@ private:
     KavoSplitViewCommands splitViewCommands_;
     KavoServiceListCommands serviceListCommands_;
     KavoServicesBackup servicesBackup_;
-    KavoSettingsCommands settingsCommands_;
     KavoWindowPanelCommands windowPanels_;
 
     std::unique_ptr<KavoObservation> cliDataObserver_;

@@ -1,0 +1,108 @@
+#include "app_core/rules/RulePartsFixture.hpp"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::test::rules {
+namespace {
+
+using namespace std::chrono_literals;
+
+class KavoFeedCommandsTest : public RulePartsFixture {
+protected:
+    KavoFeedCommands& commands() { return parts->feedCommands; }
+    const std::vector<KavoNotificationItem>& items() const { return parts->feed.notificationFeed.get(); }
+    void receive(const VornUUID& serviceID, const std::string& title, std::optional<std::string> tag = std::nullopt) {
+        commands().receive(title, "body", tag, false, serviceID);
+    }
+};
+
+TEST_F(KavoFeedCommandsTest, ANotificationArrivesReadOnlyWhileTheUserLooksAtItsService) {
+    struct Case {
+        const char* name;
+        bool active;
+        bool locked;
+        bool selected;
+        bool read;
+        bool posted;
+    };
+    const std::vector<Case> cases{
+        {"looked at", true, false, true, true, false},
+        {"behind the lock", true, true, true, false, true},
+        {"in the background", false, false, true, false, true},
+        {"another service", true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWithABC();
+        notifier->posted.clear();
+        activation->active = c.active;
+        parts->selectionCommands.selectService(c.selected ? a.id : b.id, false);
+        if (c.locked) parts->privacyLock.lock();
+        const auto plansBefore = dock.applied.size();
+        receive(a.id, "hello");
+        ASSERT_EQ(items().size(), 1u);
+        EXPECT_EQ(items().front().isRead, c.read);
+        EXPECT_EQ(state(a.id).unreadCount, c.read ? 0 : 1);
+        EXPECT_EQ(dock.applied.size(), plansBefore + (c.read ? 0 : 1)) << "only a count draws the badges";
+        EXPECT_EQ(notifier->posted.size(), c.posted ? 1u : 0u);
+        store->saveNotificationFeed({});
+    }
+
+    receive(VornUUID::random(), "from nowhere");
+    EXPECT_EQ(items().size(), 1u) << "an unknown service's notification is dropped";
+}
+
+TEST_F(KavoFeedCommandsTest, ARepeatedTagReplacesItsItemWithinTheWindowAndEveryMessageCounts) {
+    makeWithABC();
+    activation->active = false;
+    receive(a.id, "one", "thread");
+    const auto first = items().front().id;
+    clock.advance(1s);
+    receive(a.id, "two", "thread");
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items().front().id, first);
+    EXPECT_EQ(items().front().title, "two");
+    EXPECT_EQ(notifier->posted.back().replacementKey, first.toString());
+
+    receive(b.id, "three", "thread");  // another service's tag is its own
+    clock.advance(1h);
+    receive(a.id, "four", "thread");  // past the window: an item of its own
+    EXPECT_EQ(items().size(), 3u);
+    EXPECT_EQ(state(a.id).unreadCount, 3);
+}
+
+TEST_F(KavoFeedCommandsTest, JumpingSelectsAndWakesTheServiceAndDraftingOpensTheAssistant) {
+    makeWithABC();
+    activation->active = false;
+    receive(b.id, "Alice");
+    const auto item = items().front();
+    commands().jumpToNotification(item);
+    EXPECT_TRUE(items().front().isRead);
+    EXPECT_EQ(selected(), b.id);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);
+    EXPECT_EQ(windowRequests, 1);
+
+    KavoSettings drawerHidden = settings();
+    drawerHidden.showUnifiedFeedDrawer = false;
+    drawerHidden.rightPanelMode = KavoRightPanelMode::feed;
+    makeWithABC(drawerHidden);
+    receive(c.id, "Bob");
+    commands().draftReplyWithAI(items().front());
+    EXPECT_EQ(selected(), c.id);
+    EXPECT_TRUE(storedSettings().showUnifiedFeedDrawer);
+    EXPECT_EQ(storedSettings().rightPanelMode, KavoRightPanelMode::aiChat);
+    ASSERT_EQ(aiChat.prompts.size(), 1u);
+    EXPECT_NE(aiChat.prompts[0].find("Bob sent: \"body\""), std::string::npos) << aiChat.prompts[0];
+
+    aiChat.running = true;  // a turn on its way is not interrupted
+    commands().draftReplyWithAI(items().front());
+    EXPECT_EQ(aiChat.prompts.size(), 1u);
+    EXPECT_EQ(windowRequests, 3);
+}
+
+}  // namespace
+}  // namespace vorn::test::rules

@@ -1,0 +1,78 @@
+#include "app_core/rules/RulePartsFixture.hpp"
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace vorn::test::rules {
+namespace {
+
+class KavoServicesBackupTest : public RulePartsFixture {
+protected:
+    KavoServicesBackupTest() {
+        a.urlString = "https://a.example.org";
+        b.urlString = "https://b.example.org";
+        c.urlString = "https://c.example.org";
+    }
+    void exportTo(const std::filesystem::path& file) {
+        parts->servicesBackup.presentExportPanel();
+        filePanels->answer(file);
+    }
+    void importFrom(const std::filesystem::path& file) {
+        parts->servicesBackup.presentImportPanel();
+        filePanels->answer(file);
+    }
+    const std::filesystem::path file = directory / "backup.json";
+};
+
+TEST_F(KavoServicesBackupTest, AnImportAddsCopiesAfterTheListAndSelectsOnlyWhenNothingIsSelected) {
+    make({a, b});
+    exportTo(file);
+    ASSERT_EQ(toastText(), "Exported 2 service(s)");
+
+    struct Case {
+        const char* name;
+        std::vector<KavoServiceInstance> listed;
+        bool selectFirst;
+        std::size_t importedAt;
+        bool importSelected;
+    };
+    const std::vector<Case> cases{
+        {"into an empty list", {}, false, 0, true},
+        {"beside a selection", {c}, true, 1, false},
+        {"beside services, none selected", {c}, false, 1, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        pool.created.clear();
+        make(k.listed);
+        if (k.selectFirst) parts->selectionCommands.selectService(c.id, false);
+        importFrom(file);
+        const auto& list = parts->serviceList.services.get();
+        ASSERT_EQ(list.size(), k.importedAt + 2);
+        const auto& first = list[k.importedAt];
+        EXPECT_EQ(first.name, "A");
+        EXPECT_EQ(list[k.importedAt + 1].name, "B");
+        std::set<VornUUID> identities;
+        for (const auto& s : list) {
+            identities.insert(s.id);
+            identities.insert(s.sessionID);
+        }
+        EXPECT_FALSE(identities.contains(a.id) || identities.contains(a.sessionID)) << "copies are new services";
+        EXPECT_EQ(list[k.importedAt].orderIndex + 1, list[k.importedAt + 1].orderIndex);
+        EXPECT_TRUE(parts->runtime.contains(first.id));
+        if (k.importSelected) {
+            const auto& chosen = list.front();
+            EXPECT_EQ(selected(), chosen.id);
+            EXPECT_EQ(pool.created, std::vector<VornUUID>{chosen.id});
+            EXPECT_EQ(storedSettings().lastSelectedServiceID, chosen.id);
+        } else {
+            EXPECT_EQ(selected(), c.id);
+            EXPECT_TRUE(pool.created.empty());
+        }
+        EXPECT_EQ(toastText(), "Imported 2 service(s) with fresh isolated sessions");
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test::rules

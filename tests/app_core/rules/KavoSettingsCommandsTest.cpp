@@ -1,0 +1,156 @@
+#include "app_core/rules/RulePartsFixture.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorn::test::rules {
+namespace {
+
+class KavoSettingsCommandsTest : public RulePartsFixture {
+protected:
+    KavoSettingsCommandsTest() {
+        start.aiAgentControlAPIPort = 4000;
+        reports.onActivationPolicyChanged = [this](bool on) { switched.push_back("dock " + std::to_string(on)); };
+        reports.onMenuBarVisibilityChanged = [this](bool on) { switched.push_back("tray " + std::to_string(on)); };
+        reports.onGlobalHotkeyPreferenceChanged = [this](bool on) {
+            switched.push_back("hotkey " + std::to_string(on));
+        };
+    }
+    void SetUp() override { makeWithABC(start); }
+    KavoSettingsCommands& commands() { return parts->settingsCommands; }
+
+    KavoSettings start;
+    std::vector<std::string> switched;
+};
+
+TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndDrawsTheBadges) {
+    struct Case {
+        const char* name;
+        std::function<void(KavoSettings&)> edit;
+        std::vector<std::string> switched;
+        std::vector<std::string> server;
+    };
+    const std::vector<Case> cases{
+        {"a field with no switch", [](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; }, {}, {}},
+        {"the dock icon", [](KavoSettings& s) { s.hideDockIcon = true; }, {"dock 1"}, {}},
+        {"the tray item", [](KavoSettings& s) { s.showMenuBarIcon = false; }, {"tray 0"}, {}},
+        {"the hot key", [](KavoSettings& s) { s.globalHotkeyEnabled = false; }, {"hotkey 0"}, {}},
+        {"the Control API off", [](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; }, {}, {"stop"}},
+        {"the Control API's port", [](KavoSettings& s) { s.aiAgentControlAPIPort = 4100; }, {}, {"start 4100"}},
+        {"the dock and tray at once",
+         [](KavoSettings& s) {
+             s.hideDockIcon = true;
+             s.showMenuBarIcon = false;
+         },
+         {"dock 1", "tray 0"},
+         {}},
+        {"an edit that changes nothing", [](KavoSettings&) {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWithABC(start);
+        switched.clear();
+        serverEvents.clear();
+        const auto plansBefore = dock.applied.size();
+        commands().updateSettings(c.edit);
+        KavoSettings expected = start;
+        c.edit(expected);
+        EXPECT_EQ(settings(), expected);
+        EXPECT_EQ(switched, c.switched);
+        EXPECT_EQ(serverEvents, c.server);
+        EXPECT_EQ(dock.applied.size(), plansBefore + 1);
+        EXPECT_EQ(storedSettings(), expected);
+    }
+
+    // A port the record should never hold does not wrap into another one.
+    for (const auto& [port, started] : std::vector<std::pair<std::int64_t, std::string>>{
+             {70'000, "start 65535"}, {65'536 + 4000, "start 65535"}, {-1, "start 0"}}) {
+        serverEvents.clear();
+        commands().updateSettings([port](KavoSettings& s) { s.aiAgentControlAPIPort = port; });
+        EXPECT_EQ(serverEvents, std::vector<std::string>{started}) << port;
+    }
+}
+
+TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnything) {
+    using Mode = KavoRightPanelMode;
+    struct Case {
+        const char* name;
+        bool drawerShown;
+        Mode drawerMode;
+        std::function<void(KavoSettingsCommands&)> operation;
+        bool expectedShown;
+        Mode expectedMode;
+    };
+    const std::vector<Case> cases{
+        {"toggling the shown panel hides the drawer", true, Mode::feed,
+         [](KavoSettingsCommands& c) { c.toggleRightPanel(Mode::feed); }, false, Mode::feed},
+        {"toggling the other panel turns the drawer to it", true, Mode::feed,
+         [](KavoSettingsCommands& c) { c.toggleRightPanel(Mode::aiChat); }, true, Mode::aiChat},
+        {"toggling a hidden drawer's panel shows it", false, Mode::aiChat,
+         [](KavoSettingsCommands& c) { c.toggleRightPanel(Mode::aiChat); }, true, Mode::aiChat},
+        {"toggling another panel of a hidden drawer shows that one", false, Mode::feed,
+         [](KavoSettingsCommands& c) { c.toggleRightPanel(Mode::aiChat); }, true, Mode::aiChat},
+        {"showing the shown panel keeps it", true, Mode::aiChat,
+         [](KavoSettingsCommands& c) { c.showRightPanel(Mode::aiChat); }, true, Mode::aiChat},
+        {"showing a panel of a hidden drawer", false, Mode::aiChat,
+         [](KavoSettingsCommands& c) { c.showRightPanel(Mode::feed); }, true, Mode::feed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KavoSettings drawer = start;
+        drawer.showUnifiedFeedDrawer = c.drawerShown;
+        drawer.rightPanelMode = c.drawerMode;
+        makeWithABC(drawer);
+        const auto plansBefore = dock.applied.size();
+        c.operation(commands());
+        KavoSettings expected = drawer;
+        expected.showUnifiedFeedDrawer = c.expectedShown;
+        expected.rightPanelMode = c.expectedMode;
+        EXPECT_EQ(settings(), expected);
+        EXPECT_EQ(storedSettings(), expected);
+        EXPECT_EQ(dock.applied.size(), plansBefore);
+    }
+
+    commands().rememberSelectedService(b.id);
+    EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);
+    EXPECT_TRUE(switched.empty());
+    EXPECT_TRUE(serverEvents.empty());
+}
+
+TEST_F(KavoSettingsCommandsTest, ALoginItemThatCannotBeSwitchedIsToldAndShowsWhatIsThere) {
+    struct Case {
+        const char* name;
+        bool present;
+        bool writable;
+        bool enable;
+        bool shown;
+        bool toast;
+    };
+    const std::vector<Case> cases{
+        {"switched on", false, true, true, true, false},
+        {"switched off", true, true, false, false, false},
+        {"refused", false, false, true, false, true},
+        {"refused while one is there", true, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginItem->present = c.present;
+        loginItem->writable = c.writable;
+        makeWithABC(start);
+        commands().setLaunchAtLogin(c.enable);
+        EXPECT_EQ(parts->settings.launchAtLogin.get(), c.shown);
+        EXPECT_EQ(toastText(), c.toast ? "Could not update autostart login item." : "");
+    }
+}
+
+TEST_F(KavoSettingsCommandsTest, TheLanguageIsKeptByItsPreferenceAndNeverInTheRecord) {
+    commands().setLanguage(VornLanguage::tr);
+    EXPECT_EQ(parts->settings.language.get(), VornLanguage::tr);
+    ASSERT_EQ(languagePreference->chosen.size(), 1u);
+    EXPECT_EQ(languagePreference->chosen.front().resolvedLanguage(), VornLanguage::tr);
+    EXPECT_EQ(storedSettings(), start);
+}
+
+}  // namespace
+}  // namespace vorn::test::rules
