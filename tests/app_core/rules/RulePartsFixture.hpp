@@ -68,9 +68,8 @@ protected:
                       .runtime = runtime,
                       .settings = settings,
                       .banners = banners,
-                      .renderer = f.dock,
-                      .scheduler = f.scheduler,
-                      .unreadSummaryChanged = [&f](std::int64_t total, bool) { f.unreadTotals.push_back(total); }}),
+                      .dock = f.dock,
+                      .scheduler = f.scheduler}),
               settingsCommands({.settings = settings,
                                 .banners = banners,
                                 .badges = badges,
@@ -231,7 +230,6 @@ protected:
     std::shared_ptr<FakeOwnerAuthenticator> ownerAuthenticator = std::make_shared<FakeOwnerAuthenticator>();
     std::shared_ptr<FakeLanguagePreference> languagePreference = std::make_shared<FakeLanguagePreference>();
     KavoWorkspaceApplicationReports reports;
-    std::vector<std::int64_t> unreadTotals;
     int windowRequests = 0;
     std::unique_ptr<Parts> parts;
 };
