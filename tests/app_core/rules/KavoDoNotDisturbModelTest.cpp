@@ -38,7 +38,8 @@ TEST_F(KavoDoNotDisturbModelTest, TheSwitchIsSavedInTheSettingsDrawsTheBadgesAnd
         dnd().toggleDoNotDisturb(c.asked);
         EXPECT_EQ(settings().doNotDisturb, c.expected);
         EXPECT_EQ(storedSettings().doNotDisturb, c.expected);
-        EXPECT_EQ(dock.applied.size(), plansBefore + 1);
+        scheduler.runPending();
+        EXPECT_EQ(dock.applied.size(), plansBefore + (c.on != c.expected ? 1 : 0)) << "the badges show the switch";
         EXPECT_EQ(toastText(), c.toast);
     }
 }

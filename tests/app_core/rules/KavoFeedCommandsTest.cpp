@@ -46,6 +46,7 @@ TEST_F(KavoFeedCommandsTest, ANotificationArrivesReadOnlyWhileTheUserLooksAtItsS
         ASSERT_EQ(items().size(), 1u);
         EXPECT_EQ(items().front().isRead, c.read);
         EXPECT_EQ(state(a.id).unreadCount, c.read ? 0 : 1);
+        scheduler.runPending();
         EXPECT_EQ(dock.applied.size(), plansBefore + (c.read ? 0 : 1)) << "only a count draws the badges";
         EXPECT_EQ(notifier->posted.size(), c.posted ? 1u : 0u);
         store->saveNotificationFeed({});

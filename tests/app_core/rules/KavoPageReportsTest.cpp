@@ -42,6 +42,7 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
         const auto plansBefore = dock.applied.size();
         k.report(reportsOf(), pool, b.id);
         EXPECT_EQ(state(b.id).unreadCount, k.unread);
+        scheduler.runPending();
         EXPECT_EQ(dock.applied.size(), plansBefore + (k.drawn ? 1 : 0));
     }
     EXPECT_EQ(state(b.id).pageTitle, "Inbox");

@@ -31,6 +31,7 @@ TEST_F(KavoSelectionCommandsTest, ChoosingAServiceBringsItsWholeRule) {
     clock.advance(5min);
     unseenNotification(b.id);
     ASSERT_EQ(state(b.id).unreadCount, 1);
+    scheduler.runPending();
     const auto plansBefore = dock.applied.size();
 
     commands().selectService(b.id, true);
@@ -39,6 +40,7 @@ TEST_F(KavoSelectionCommandsTest, ChoosingAServiceBringsItsWholeRule) {
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(pool.created, (std::vector<VornUUID>{a.id, b.id}));
     EXPECT_EQ(state(b.id).unreadCount, 0);
+    scheduler.runPending();
     EXPECT_EQ(dock.applied.size(), plansBefore + 1);
     EXPECT_TRUE(feedReadFor(b.id));
     EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);

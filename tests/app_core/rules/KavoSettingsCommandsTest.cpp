@@ -24,12 +24,13 @@ protected:
     std::vector<std::string> switched;
 };
 
-TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndDrawsTheBadges) {
+TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndRedrawsTheBadgesItShows) {
     struct Case {
         const char* name;
         std::function<void(KavoSettings&)> edit;
         std::vector<std::string> switched;
         std::vector<std::string> server;
+        bool badgesDrawn = false;
     };
     const std::vector<Case> cases{
         {"a field with no switch", [](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; }, {}, {}},
@@ -45,6 +46,7 @@ TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndDr
          },
          {"dock 1", "tray 0"},
          {}},
+        {"the badges' colours", [](KavoSettings& s) { s.coloredDockBadges = !s.coloredDockBadges; }, {}, {}, true},
         {"an edit that changes nothing", [](KavoSettings&) {}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -59,7 +61,8 @@ TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndDr
         EXPECT_EQ(settings(), expected);
         EXPECT_EQ(switched, c.switched);
         EXPECT_EQ(serverEvents, c.server);
-        EXPECT_EQ(dock.applied.size(), plansBefore + 1);
+        scheduler.runPending();
+        EXPECT_EQ(dock.applied.size(), plansBefore + (c.badgesDrawn ? 1 : 0));
         EXPECT_EQ(storedSettings(), expected);
     }
 
@@ -109,6 +112,7 @@ TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnyt
         expected.rightPanelMode = c.expectedMode;
         EXPECT_EQ(settings(), expected);
         EXPECT_EQ(storedSettings(), expected);
+        scheduler.runPending();
         EXPECT_EQ(dock.applied.size(), plansBefore);
     }
 

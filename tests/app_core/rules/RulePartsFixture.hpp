@@ -194,6 +194,8 @@ protected:
         store->saveSettings(settings);
         ASSERT_TRUE(store->flush());
         parts = std::make_unique<Parts>(*this);
+        // The badges draw the starting counts on the first turn.
+        scheduler.runPending();
     }
     void makeWithABC(const KavoSettings& settings = {}) { make({a, b, c}, settings); }
 
