@@ -39,7 +39,6 @@ public:
         const KavoPrivacyLockModel& privacyLock;
         const KavoSettingsModel& settings;
         KavoSettingsCommands& settingsCommands;
-        KavoBadgeSummaries& badges;
         KavoDockBadgeRendering& dock;
         const Clock& clock;
         Scheduler& scheduler;

@@ -20,7 +20,6 @@ public:
         const KavoServiceListModel& serviceList;
         KavoRuntimeStatesModel& runtime;
         KavoBannersModel& banners;
-        KavoBadgeSummaries& badges;
         // A page's web notification: its title, body, tag and silence, and the service it came from.
         std::function<void(const std::string&, const std::string&, const std::optional<std::string>&, bool,
                            const VornUUID&)>

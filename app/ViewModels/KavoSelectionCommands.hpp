@@ -30,7 +30,6 @@ public:
         // Keeps the chosen service for the next start.
         KavoSettingsCommands& settingsCommands;
         KavoFeedModel& feed;
-        KavoBadgeSummaries& badges;
         KavoServiceHibernation& hibernation;
         const Clock& clock;
     };

@@ -40,7 +40,6 @@ public:
         KavoFeedModel& feed;
         const KavoSettingsModel& settings;
         KavoBannersModel& banners;
-        KavoBadgeSummaries& badges;
         KavoPresentationModel& presentation;
         KavoServiceHibernation& hibernation;
         KavoSelectionCommands& selectionCommands;

@@ -34,13 +34,13 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
                     logger_}),
       selectionCommands_(
-          {serviceList_, runtime_, selection_, settings_, settingsCommands_, feed_, badges_, hibernation_, clock_}),
+          {serviceList_, runtime_, selection_, settings_, settingsCommands_, feed_, hibernation_, clock_}),
       feedCommands_({feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, settingsCommands_,
-                     badges_, *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
+                     *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
                      [this]() -> KavoAIChatControl& { return aiChatViewModel(); }, selectionCommands_,
                      reports_.onOpenMainWindowRequested}),
       pageReports_(
-          {serviceList_, runtime_, banners_, badges_,
+          {serviceList_, runtime_, banners_,
            [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
                   const VornUUID& serviceID) { feedCommands_.receive(title, body, tag, silent, serviceID); }}),
       doNotDisturb_(settings_, settingsCommands_, banners_, clock_, scheduler_),
@@ -50,8 +50,8 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       splitViewCommands_({splitView_, serviceList_, selection_, selectionCommands_, settings_, runtime_, feed_,
                           banners_, *webPool_, clock_,
                           [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      serviceListCommands_({serviceList_, runtime_, selection_, splitView_, feed_, settings_, banners_, badges_,
-                            presentation_, hibernation_, selectionCommands_, *webPool_, clock_}),
+      serviceListCommands_({serviceList_, runtime_, selection_, splitView_, feed_, settings_, banners_, presentation_,
+                            hibernation_, selectionCommands_, *webPool_, clock_}),
       servicesBackup_(
           {*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
            [this](std::vector<KavoServiceInstance> added) { serviceListCommands_.appendNewServices(std::move(added)); },

@@ -94,7 +94,6 @@ protected:
                                  .settings = settings,
                                  .settingsCommands = settingsCommands,
                                  .feed = feed,
-                                 .badges = badges,
                                  .hibernation = hibernation,
                                  .clock = f.clock}),
               feedCommands({.feed = feed,
@@ -105,7 +104,6 @@ protected:
                             .privacyLock = privacyLock,
                             .settings = settings,
                             .settingsCommands = settingsCommands,
-                            .badges = badges,
                             .dock = f.dock,
                             .clock = f.clock,
                             .scheduler = f.scheduler,
@@ -117,7 +115,6 @@ protected:
               pageReports({.serviceList = serviceList,
                            .runtime = runtime,
                            .banners = banners,
-                           .badges = badges,
                            .notificationArrived =
                                [this](const std::string& title, const std::string& body,
                                       const std::optional<std::string>& tag, bool silent, const VornUUID& serviceID) {
@@ -142,7 +139,6 @@ protected:
                                    .feed = feed,
                                    .settings = settings,
                                    .banners = banners,
-                                   .badges = badges,
                                    .presentation = presentation,
                                    .hibernation = hibernation,
                                    .selectionCommands = selectionCommands,
