@@ -43,16 +43,62 @@ cairo_surface_t* drawnImage(const Size& size) {
     return image;
 }
 
-// Page faults while the images of one frame of the window under traffic live: the page's image and
-// its copy for drawing at once, then the whole window, then the side drawer alone.
-long faultsOfOneFrame(const Size& window, const Size& page, const Size& drawer) {
-    const long before = minorFaultsSoFar();
+// Bytes in blocks the C library mapped on their own, outside the heap.
+std::size_t separatelyMapped() { return mallinfo2().hblkhd; }
+// Bytes free at the top of the main heap, still mapped.
+std::size_t freeAtTheTop() { return mallinfo2().keepcost; }
+
+struct FrameCost {
+    long faults = 0;
+    // The most bytes mapped on their own beyond what was before, while the frame's images lived.
+    std::size_t mapped = 0;
+};
+
+// A frame of the window under traffic: the page's image and its copy for drawing at once, then the
+// whole window, then the side drawer alone.
+FrameCost costOfOneFrame(const Size& window, const Size& page, const Size& drawer) {
+    FrameCost cost;
+    const long faultsBefore = minorFaultsSoFar();
+    const std::size_t mappedBefore = separatelyMapped();
+    const auto noteMapped = [&] {
+        const std::size_t mapped = separatelyMapped();
+        if (mapped > mappedBefore) cost.mapped = std::max(cost.mapped, mapped - mappedBefore);
+    };
     cairo_surface_t* pageImage = drawnImage(page);
     cairo_surface_t* copy = drawnImage(page);
+    noteMapped();
     cairo_surface_destroy(copy);
     cairo_surface_destroy(pageImage);
-    for (const auto& size : {window, drawer}) cairo_surface_destroy(drawnImage(size));
-    return minorFaultsSoFar() - before;
+    for (const auto& size : {window, drawer}) {
+        cairo_surface_t* image = drawnImage(size);
+        noteMapped();
+        cairo_surface_destroy(image);
+    }
+    cost.faults = minorFaultsSoFar() - faultsBefore;
+    return cost;
+}
+
+struct FreedBlocks {
+    // Whether the blocks came from the heap, not from mappings of their own.
+    bool inTheHeap = false;
+    // The most bytes that lay free at the main heap's top while they were freed.
+    std::size_t mostFreeAtTheTop = 0;
+};
+
+// Takes `count` blocks of `size` bytes on this thread and frees them, the last first, as a frame frees
+// its buffers: the top of the heap grows with each until the library gives it back.
+FreedBlocks takeAndFree(std::size_t size, int count) {
+    FreedBlocks freed;
+    const std::size_t mappedBefore = separatelyMapped();
+    std::vector<void*> blocks;
+    for (int i = 0; i < count; ++i) blocks.push_back(std::malloc(size));
+    freed.inTheHeap = separatelyMapped() == mappedBefore;
+    freed.mostFreeAtTheTop = freeAtTheTop();
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
+        std::free(*it);
+        freed.mostFreeAtTheTop = std::max(freed.mostFreeAtTheTop, freeAtTheTop());
+    }
+    return freed;
 }
 
 // A window on a display of its own, drawn with the renderer named there, as KavoRendererChoice names it.
@@ -71,15 +117,11 @@ struct WindowDrawnWith {
     }
 };
 
-// Bytes in blocks the C library mapped on their own, outside the heap.
-std::size_t separatelyMapped() { return mallinfo2().hblkhd; }
-// Bytes free at the top of the main heap, still mapped.
-std::size_t freeAtTheTop() { return mallinfo2().keepcost; }
-
 }  // namespace
 
-TEST(KavoFrameBufferHeap, AFrameReusesThePagesOfTheFrameBeforeAtEachWindowSize) {
-    // With the C library's defaults every frame maps its images afresh, a page fault per page.
+TEST(KavoFrameBufferHeap, FromTheFirstFrameOnAFrameReusesThePagesOfTheFrameBeforeAtEachWindowSize) {
+    // With the C library's defaults a frame's images are mappings of their own, a page fault per page,
+    // until one is freed and raises the thresholds for good.
     struct Window {
         Size window, page, drawer;
     };
@@ -92,12 +134,15 @@ TEST(KavoFrameBufferHeap, AFrameReusesThePagesOfTheFrameBeforeAtEachWindowSize) 
         // On a thread of its own the frames take a heap of their own, with no free blocks inside
         // that start-up or the other cases left: what a frame frees lies at its top.
         // Its heap may be one a finished thread left, so it takes two frames to settle.
-        std::vector<long> faults;
+        std::vector<FrameCost> frames;
         std::thread([&] {
-            for (int next = 0; next < 5; ++next) faults.push_back(faultsOfOneFrame(window, page, drawer));
+            for (int next = 0; next < 5; ++next) frames.push_back(costOfOneFrame(window, page, drawer));
         }).join();
-        EXPECT_GT(faults[0] + faults[1], window.pages() / 4) << "the heap grows";
-        for (int next = 2; next < 5; ++next) EXPECT_LT(faults[next], window.pages() / 50) << "frame " << next;
+        EXPECT_GT(frames[0].faults + frames[1].faults, window.pages() / 4) << "the heap grows";
+        for (int next = 0; next < 5; ++next) {
+            EXPECT_EQ(frames[next].mapped, 0U) << "frame " << next << "'s images are in the heap";
+            if (next >= 2) EXPECT_LT(frames[next].faults, window.pages() / 50) << "frame " << next;
+        }
     }
 }
 
@@ -115,12 +160,12 @@ TEST(KavoFrameBufferHeap, ASmallWindowKeepsNoLargerBufferNorFreeHeapBeyondItsFra
     std::free(large);
     EXPECT_LT(separatelyMapped(), mappedBefore + largeFrame);
 
-    // Buffers under the threshold come from the heap; once freed, no more than a frame's worth of
-    // them stays mapped at its top.
-    std::vector<void*> blocks;
-    for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(threshold / 2));
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-    EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * threshold);
+    // Buffers under the threshold come from the heap, and no more than a frame's worth of them lies
+    // free at its top at any time while they are freed.
+    const auto freed = takeAndFree(threshold / 2, 32);
+    EXPECT_TRUE(freed.inTheHeap);
+    EXPECT_GE(freed.mostFreeAtTheTop, threshold) << "the top keeps what a frame frees";
+    EXPECT_LE(freed.mostFreeAtTheTop, KavoFrameBufferHeap::buffersOfAFrame * threshold);
 }
 
 TEST(KavoFrameBufferHeap, LargestFrameBufferCountsDevicePixels) {
@@ -163,10 +208,10 @@ TEST(KavoFrameBufferHeap, ABusyLargeScreenKeepsNoMoreFreeHeapThanA2560By1440Wind
         for (void* buffer : frame) std::free(buffer);
         EXPECT_LT(separatelyMapped(), mappedBefore + frameBuffer) << "the frame's buffers are gone";
 
-        std::vector<void*> blocks;
-        for (int i = 0; i < 32; ++i) blocks.push_back(std::malloc(KavoFrameBufferHeap::reusedCeiling / 2));
-        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-        EXPECT_LE(freeAtTheTop(), KavoFrameBufferHeap::buffersOfAFrame * KavoFrameBufferHeap::reusedCeiling);
+        const auto freed = takeAndFree(KavoFrameBufferHeap::reusedCeiling / 2, 32);
+        EXPECT_TRUE(freed.inTheHeap);
+        EXPECT_GE(freed.mostFreeAtTheTop, KavoFrameBufferHeap::reusedCeiling) << "the top keeps what a frame frees";
+        EXPECT_LE(freed.mostFreeAtTheTop, KavoFrameBufferHeap::buffersOfAFrame * KavoFrameBufferHeap::reusedCeiling);
     }
 }
 
