@@ -16,6 +16,7 @@
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/FeedDrawerFixture.hpp"
+#include "ui/PangoLayoutsMade.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -55,10 +56,8 @@ TEST_F(FeedCardTimesTest, TimesInViewAgeBySecondsThenMinutesOnTheSameCardsUnderO
 
     scheduler.advance(1s);
     EXPECT_EQ(times(5), (Times{"1 sec. ago", "6 sec. ago", "31 sec. ago", "1 min. ago", "1 min. ago"}));
-    for (int second = 0; second < 58; ++second) {
-        scheduler.advance(1s);
-        EXPECT_EQ(scheduler.pendingTimers(), timers) << "one timer for every card";
-    }
+    for (int second = 0; second < 58; ++second) scheduler.advance(1s);
+    EXPECT_EQ(scheduler.pendingTimers(), timers) << "each pass leaves one timer for the next";
     EXPECT_EQ(times(5), (Times{"59 sec. ago", "1 min. ago", "1 min. ago", "1 min. ago", "2 min. ago"}));
     // Past the minute each card turns at its own whole minutes.
     scheduler.advance(1s);
@@ -68,6 +67,11 @@ TEST_F(FeedCardTimesTest, TimesInViewAgeBySecondsThenMinutesOnTheSameCardsUnderO
     EXPECT_EQ(drawer().cardList().rowsFromTop(), cards) << "the cards are kept, not built again";
     settle();
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-times.png");
+    // Off the screen the times stop: the cards' one timer goes.
+    drawer().set_visible(false);
+    EXPECT_EQ(scheduler.pendingTimers(), timers - 1) << "one timer for every card";
+    drawer().set_visible(true);
+    settle();
 
     // The clock set back ten minutes: within a minute the times read ahead.
     clock.setWall(clock.now() - 10min);
@@ -118,9 +122,9 @@ TEST_F(FeedCardTimesTest, UnderTrafficTheCardsInViewShowTheirTimeAndThoseBelowOn
     EXPECT_EQ(lastTime(), "47 sec. ago");
 }
 
-// A card that keeps its laid-out texts while only its time changes still asks for the room a wider time
-// needs, and lays its texts out again in a new font from the style.
-TEST_F(FeedCardTimesTest, ACardsWidthFollowsItsTimeAndTheStylesNewFont) {
+// A card lays its texts out once: a time that widens is laid out in the layout it had, and the card asks
+// for the room it needs; a new font from the style lays every text out again.
+TEST_F(FeedCardTimesTest, ACardKeepsItsLaidOutTextsAsItsTimeWidensAndLaysThemOutAgainInTheStylesNewFont) {
     openAged({9s});
     auto& summary = *findWidget<KavoFeedCardSummary>(*cards.front());
     const auto width = [&summary] {
@@ -128,12 +132,14 @@ TEST_F(FeedCardTimesTest, ACardsWidthFollowsItsTimeAndTheStylesNewFont) {
         summary.measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, baseline, baseline);
         return natural;
     };
+    const PangoLayoutsMade layouts(summary.get_pango_context()->gobj());
     const int before = width();
     scheduler.advance(1s);
     settle();
     ASSERT_EQ(summary.time(), "10 sec. ago");
     const int tenSeconds = width();
     EXPECT_GT(tenSeconds, before) << "a wider time asks for more room";
+    EXPECT_EQ(layouts.count(), 0) << "the card was measured and drawn again without shaping its texts anew";
 
     auto provider = Gtk::CssProvider::create();
     provider->load_from_data(".kavo-feed-drawer * { font-family: Monospace; }");
@@ -141,8 +147,10 @@ TEST_F(FeedCardTimesTest, ACardsWidthFollowsItsTimeAndTheStylesNewFont) {
                                                 GTK_STYLE_PROVIDER_PRIORITY_USER);
     settle();
     const int monospace = width();
+    const int laidOutAgain = layouts.count();
     Gtk::StyleContext::remove_provider_for_display(Gdk::Display::get_default(), provider);
     EXPECT_NE(monospace, tenSeconds);
+    EXPECT_EQ(laidOutAgain, 4) << "the name, time, title and body in the new font";
 }
 
 }  // namespace
