@@ -12,8 +12,10 @@
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornSingleNodeBin.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/MainViewWindow.hpp"
+#include "ui/RenderNodeKinds.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
@@ -86,6 +88,25 @@ TEST_F(SidebarRailRowsDrawnTest, ANewCountAndTheKeyboardFocusAreDrawnInTheRow) {
     ASSERT_TRUE(row(1).grab_focus());
     settle();
     EXPECT_NE(drawing(row(1)), twelve);
+}
+
+// GTK 4.8's cairo renderer visits every node of the window on every frame: a row's logo, texts and count
+// reach it as one node.
+TEST_F(SidebarRailRowsDrawnTest, TheContentOfEachRowReachesTheFrameAsOneNode) {
+    if (!VornSingleNodeBin::drawsAsOneNodeOn(VornGtkRelease::running()))
+        GTEST_SKIP() << "GTK draws the rows' widgets itself on this release";
+    title(b.id, "(3) Inbox");
+    for (const bool compact : {false, true}) {
+        if (compact) vm->windowPanels().toggleCompactSidebar();
+        settle();
+        for (int index = 0; index < 3; ++index) {
+            auto kinds = renderNodeKinds(row(index));
+            const auto name = fmt::format("{} row {}", compact ? "compact" : "wide", index);
+            EXPECT_EQ(kinds["cairo"], 1) << name;
+            EXPECT_EQ(kinds["text"], 0) << name;
+            EXPECT_EQ(kinds["texture"], 0) << name;
+        }
+    }
 }
 
 TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWithoutLayingOutTheWindow) {
