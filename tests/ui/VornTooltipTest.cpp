@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "kit/Design/VornTooltip.hpp"
+#include "support/unit/MainLoopWait.hpp"
+
+// X's headers define names that clash with gtkmm's, so they come last.
+#include <gdk/x11/gdkx.h>
 
 namespace vorn {
 namespace {
@@ -49,6 +59,41 @@ TEST_F(VornTooltipTest, TheTextIsGivenWhenAskedForAndDescribesTheWidgetUntilTake
     EXPECT_FALSE(button.get_has_tooltip());
     EXPECT_FALSE(answersQuery(button));
     EXPECT_FALSE(gtk_test_accessible_has_property(GTK_ACCESSIBLE(button.gobj()), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION));
+}
+
+// GTK's own setter asks the display where the pointer is for each new text on a shown widget, in case
+// its tooltip is open; a text given when asked for sends nothing while the pointer is elsewhere.
+TEST_F(VornTooltipTest, NewTextsOnShownWidgetsSendNothingToTheDisplay) {
+    Gtk::Window window;
+    Gtk::Box column(Gtk::Orientation::VERTICAL, 0);
+    std::vector<Gtk::Button*> buttons;
+    for (int i = 0; i < 10; ++i) {
+        buttons.push_back(Gtk::make_managed<Gtk::Button>("Reload"));
+        column.append(*buttons.back());
+    }
+    window.set_child(column);
+    window.present();
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return window.get_mapped(); }));
+    Display* display = gdk_x11_display_get_xdisplay(window.get_display()->gobj());
+    const auto requestsWhile = [display](const std::function<void()>& work) {
+        const unsigned long before = XNextRequest(display);
+        work();
+        return XNextRequest(display) - before;
+    };
+
+    for (const char* text : {"Reload the page", "Seite neu laden"}) {
+        EXPECT_EQ(requestsWhile([&] {
+                      for (auto* button : buttons) VornTooltip::set(*button, text);
+                  }),
+                  0UL)
+            << text;
+    }
+    EXPECT_GE(requestsWhile([&] {
+                  for (auto* button : buttons) button->set_tooltip_text("Recharger la page");
+              }),
+              buttons.size())
+        << "GTK's setter asks for each";
+    window.destroy();
 }
 
 TEST_F(VornTooltipTest, AToolkitTooltipIsReadToo) {
