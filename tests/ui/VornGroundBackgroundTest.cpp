@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <gtkmm/snapshot.h>
+#include <gtkmm/widgetpaintable.h>
 #include <gtkmm/window.h>
 
 #include <cstdint>
 
 #include "kit/Design/VornGroundBackground.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/RenderNodeKinds.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
@@ -46,11 +49,24 @@ void expectGround(const WidgetPixels& picture, VornProductPalette palette) {
     expectNear(pixel(picture, w / 2, h / 2), expected(stops.middle), "middle, beyond the glow");
 }
 
+// The texture the widget's drawing lays down, if it is one texture node.
+Glib::RefPtr<Gdk::Texture> drawnTexture(Gtk::Widget& widget) {
+    auto paintable = Gtk::WidgetPaintable::create(widget);
+    auto snapshot = Gtk::Snapshot::create();
+    paintable->snapshot(snapshot, widget.get_width(), widget.get_height());
+    GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
+    Glib::RefPtr<Gdk::Texture> texture;
+    if (node && gsk_render_node_get_node_type(node) == GSK_TEXTURE_NODE)
+        texture = Glib::wrap(gsk_texture_node_get_texture(node), true);
+    if (node) gsk_render_node_unref(node);
+    return texture;
+}
+
 }  // namespace
 
 // The ground is painted once per size and kept: a wider window must get a ground of its new size,
 // not the old picture with a bare strip beside it.
-TEST(VornGroundBackground, FillsTheWidgetWithItsGradientAndFollowsANewSize) {
+TEST(VornGroundBackground, FillsTheWidgetWithItsGradientInOnePicturePaintedOncePerSize) {
     Gtk::Window window;
     auto* ground = Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan);
     ground->set_size_request(1200, 700);
@@ -64,8 +80,18 @@ TEST(VornGroundBackground, FillsTheWidgetWithItsGradientAndFollowsANewSize) {
     }
     writeScreenshot(*ground, artefactsDirectory() / "ground-deep-cyan.png");
 
+    // Laid down as one picture, not as drawing commands that GTK's cairo renderer would replay into
+    // an image of the frame's damage on every frame; and the same picture at each frame of one size.
+    const auto kinds = renderNodeKinds(*ground);
+    EXPECT_EQ(kinds.size(), 1U);
+    EXPECT_EQ(kinds.count("texture"), 1U);
+    const auto painted = drawnTexture(*ground);
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(drawnTexture(*ground), painted);
+
     ground->set_size_request(1400, 800);
     ASSERT_TRUE(iterateMainContextUntil([&] { return ground->get_width() >= 1400 && ground->get_height() >= 800; }));
+    EXPECT_NE(drawnTexture(*ground), painted);
     WidgetPixels picture(*ground);
     ASSERT_EQ(picture.width(), ground->get_width());
     ASSERT_EQ(picture.height(), ground->get_height());
