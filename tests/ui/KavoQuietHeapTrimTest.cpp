@@ -2,8 +2,15 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
-#include <chrono>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "app/App/KavoFrameBufferHeap.hpp"
 #include "app/App/KavoQuietHeapTrim.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ManualClock.hpp"
@@ -76,4 +83,34 @@ TEST(KavoQuietHeapTrim, CountsTheFramesTheFollowedWindowDraws) {
     t.scheduler.advance(quiet);
     EXPECT_EQ(t.trims, 2);
     window.destroy();
+}
+
+namespace {
+
+// Bytes of this process in memory now.
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// What the trim gives back: the frames' buffers that the frame buffer heap keeps once they are freed.
+TEST(KavoQuietHeapTrim, ItsTrimGivesBackTheFramesBuffersTheHeapKeptFree) {
+    KavoFrameBufferHeap heap;
+    heap.fit(KavoFrameBufferHeap::largestFrameBuffer(1920, 1080, 1));
+    const std::size_t buffer = heap.largestReusedBuffer() / 2;
+    const long before = residentBytes();
+    std::vector<void*> frame;
+    for (int i = 0; i < 3; ++i) {
+        frame.push_back(std::malloc(buffer));
+        std::memset(frame.back(), 1, buffer);
+    }
+    for (auto it = frame.rbegin(); it != frame.rend(); ++it) std::free(*it);
+    ASSERT_GT(residentBytes() - before, static_cast<long>(buffer)) << "the freed buffers stay in memory";
+
+    KavoQuietHeapTrim::releaseFreePages();
+    EXPECT_LT(residentBytes() - before, static_cast<long>(buffer) / 4);
 }
