@@ -1,5 +1,6 @@
 #include "kit/System/VornLibraryLocator.hpp"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -34,9 +35,17 @@ fs::path copyOfFixture(const fs::path& folder, const std::string& name, bool for
     return path;
 }
 
+// Whether the loader has loaded the library at `path` into this process.
+bool loaded(const fs::path& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
 VornLibraryLocator::Machine thisMachine() { return *VornLibraryLocator::machineOf("/proc/self/exe"); }
 
-TEST(VornLibraryLocator, FindsWhatTheLoaderWouldLoadForThisProgramAndNothingElse) {
+// Found without being loaded: loading the libraries to learn that one is missing is what the locator saves.
+TEST(VornLibraryLocator, FindsWhatTheLoaderWouldLoadForThisProgramAndNothingElseWithoutLoadingIt) {
     const auto locator = VornLibraryLocator::ofThisProgram();
     // Through the program's run path, the loader's cache and system folders, and a path as it is.
     EXPECT_EQ(locator.find("libvornlazyfixture.so"), test::builtLibrary("lazy-fixture") / "libvornlazyfixture.so");
@@ -46,6 +55,7 @@ TEST(VornLibraryLocator, FindsWhatTheLoaderWouldLoadForThisProgramAndNothingElse
     EXPECT_FALSE(locator.find("libvornlazymissing.so"));
     EXPECT_FALSE(locator.find("libvornnowhere.so.1"));
     EXPECT_FALSE(locator.find(""));
+    EXPECT_FALSE(loaded(fixtureLibrary));
     // Every library the suite binds lazily is found, so none is reported.
     EXPECT_TRUE(VornLazyLibraries::unfindable().empty());
 }
@@ -76,6 +86,7 @@ TEST(VornLibraryLocator, TheLoadersCacheNamesLibrariesOutsideTheSearchedFolders)
     EXPECT_TRUE(cached.readsCache());
     EXPECT_EQ(cached.find("libvornlazyfixture.so"), libraries / "libvornlazyfixture.so");
     EXPECT_FALSE(cached.find("libvornnowhere.so.1"));
+    EXPECT_FALSE(loaded(libraries / "libvornlazyfixture.so"));
     // Without a cache, or with a file that is none, only the folders count; a file that is none may be a
     // cache of another format, where a library not found could be.
     for (const auto& [cache, reads] : {std::pair(folder / "absent", true), std::pair(folder / "ld.so.conf", false)}) {
