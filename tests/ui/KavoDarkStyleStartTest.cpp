@@ -1,5 +1,6 @@
-// The application starts dark with libadwaita's style sheets, each parsed once, follows the
-// system's high contrast, and leaves a theme the user named to the toolkit.
+// The application starts dark with libadwaita's style sheets, follows the system's high contrast,
+// and leaves a theme the user named to the toolkit. The parse it saves is measured by
+// bench/startup-time.sh, not here.
 
 #include <adwaita.h>
 #include <gtest/gtest.h>
