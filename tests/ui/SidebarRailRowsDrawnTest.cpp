@@ -74,10 +74,14 @@ TEST_F(SidebarRailRowsDrawnTest, ANewCountAndTheKeyboardFocusAreDrawnInTheRow) {
     EXPECT_GE(meanColumnOf(WidgetPixels(row(1)), VornGlassTokens::danger), 0);
 
     // Drawn in place, without the row being built again.
+    // Held, so that a new content cannot take the old one's address.
+    GtkWidget* content = GTK_WIDGET(g_object_ref(row(1).get_first_child()->gobj()));
     title(b.id, "(12) Inbox");
     settle();
     const auto twelve = drawing(row(1));
     EXPECT_NE(twelve, three);
+    EXPECT_EQ(row(1).get_first_child()->gobj(), content);
+    g_object_unref(content);
 
     // Another row's change leaves this one as it was.
     title(c.id, "(4) Chat");
@@ -138,9 +142,10 @@ TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWitho
             title(b.id, step.title);
             settle();
             const auto name = fmt::format("{} {}", compact ? "compact" : "wide", step.title);
-            if (compact || step.sameSizeWide) {
+            if (compact || step.sameSizeWide)
                 EXPECT_EQ(layouts, 0) << name;
-            }
+            else
+                EXPECT_GT(layouts, 0) << name << ": a pill that takes room lays the row out";
             EXPECT_EQ(meanColumnOf(WidgetPixels(row(1)), VornGlassTokens::danger) >= 0, step.counted) << name;
         }
     }
