@@ -1,6 +1,7 @@
-// The application starts dark with libadwaita's style sheets, follows the system's high contrast,
-// and leaves a theme the user named to the toolkit. The parse it saves is measured by
-// bench/startup-time.sh, not here.
+// The application starts dark with libadwaita's style sheets on the toolkit's empty theme, so the
+// toolkit parses no default theme of its own, follows the system's high contrast, and leaves a theme
+// the user named to the toolkit. That libadwaita parses its base sheet once, not again for the dark
+// scheme, no interface shows: bench/startup-time.sh measures it.
 
 #include <adwaita.h>
 #include <gtest/gtest.h>
