@@ -39,6 +39,14 @@ struct Trimming {
     }
 };
 
+// Bytes of this process in memory now.
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
 }  // namespace
 
 TEST(KavoQuietHeapTrim, TrimsOnceAQuietPeriodAfterTheLastFrameAndNeverBetweenFrames) {
@@ -84,18 +92,6 @@ TEST(KavoQuietHeapTrim, CountsTheFramesTheFollowedWindowDraws) {
     EXPECT_EQ(t.trims, 2);
     window.destroy();
 }
-
-namespace {
-
-// Bytes of this process in memory now.
-long residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-}  // namespace
 
 // What the trim gives back: the frames' buffers that the frame buffer heap keeps once they are freed.
 TEST(KavoQuietHeapTrim, ItsTrimGivesBackTheFramesBuffersTheHeapKeptFree) {

@@ -49,16 +49,34 @@ void expectGround(const WidgetPixels& picture, VornProductPalette palette) {
     expectNear(pixel(picture, w / 2, h / 2), expected(stops.middle), "middle, beyond the glow");
 }
 
-// The texture the widget's drawing lays down, if it is one texture node.
+// The first texture a drawing lays down, through the nodes that place or group others.
+GdkTexture* firstTexture(GskRenderNode* node) {
+    switch (gsk_render_node_get_node_type(node)) {
+        case GSK_TEXTURE_NODE:
+            return gsk_texture_node_get_texture(node);
+        case GSK_TRANSFORM_NODE:
+            return firstTexture(gsk_transform_node_get_child(node));
+        case GSK_CLIP_NODE:
+            return firstTexture(gsk_clip_node_get_child(node));
+        case GSK_CONTAINER_NODE:
+            for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i)
+                if (auto* texture = firstTexture(gsk_container_node_get_child(node, i))) return texture;
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// The texture the widget's drawing lays down now.
 Glib::RefPtr<Gdk::Texture> drawnTexture(Gtk::Widget& widget) {
     auto paintable = Gtk::WidgetPaintable::create(widget);
     auto snapshot = Gtk::Snapshot::create();
     paintable->snapshot(snapshot, widget.get_width(), widget.get_height());
     GskRenderNode* node = gtk_snapshot_free_to_node(GTK_SNAPSHOT(g_object_ref(snapshot->gobj())));
+    if (!node) return {};
     Glib::RefPtr<Gdk::Texture> texture;
-    if (node && gsk_render_node_get_node_type(node) == GSK_TEXTURE_NODE)
-        texture = Glib::wrap(gsk_texture_node_get_texture(node), true);
-    if (node) gsk_render_node_unref(node);
+    if (auto* found = firstTexture(node)) texture = Glib::wrap(found, true);
+    gsk_render_node_unref(node);
     return texture;
 }
 
@@ -87,6 +105,9 @@ TEST(VornGroundBackground, FillsTheWidgetWithItsGradientInOnePicturePaintedOnceP
     EXPECT_EQ(kinds.count("texture"), 1U);
     const auto painted = drawnTexture(*ground);
     ASSERT_TRUE(painted);
+    // Drawn again in a frame, not served from GTK's record of the last drawing.
+    ground->queue_draw();
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(*ground, 1)));
     EXPECT_EQ(drawnTexture(*ground), painted);
 
     ground->set_size_request(1400, 800);
