@@ -5,7 +5,8 @@ Starts the real application on a private home with services on loopback pages of
 page (chat_fixture.py), lets the pages load, and asks it to quit in each way a user can:
   key     Ctrl+Q in the window (the main menu's Quit), sent through XTEST from this process, whose
           connection to the display is open before the clock starts
-  tray    the tray menu's "Quit VornKavo", clicked through the menu's D-Bus interface
+  tray    the tray menu's "Quit VornKavo", clicked through the menu's D-Bus interface; timed from the
+          moment the click goes out, after the tray host has read the menu
   signal  SIGTERM, as the session sends at log-out
   interrupt  SIGINT, as Ctrl+C in the terminal that started it sends
 (The Control API has no quit command.) It prints, as the median of the runs, the time from the
@@ -168,6 +169,7 @@ class TrayDesktop:
         answer = self.process.stdout.readline().strip()
         if not answer.startswith("clicked"):
             raise RuntimeError(f"the tray's menu has no {label!r}: {answer}")
+        return float(answer.rsplit(" ", 1)[1])
 
     def __exit__(self, *exc):
         self.process.stdin.close()
@@ -336,7 +338,7 @@ def one_run(build, sites, download, keyboard, state, way, settle):
             if way == "key":
                 start = press_quit_key(keyboard)
             elif way == "tray":
-                tray.click("Quit VornKavo")
+                start = tray.click("Quit VornKavo")
             else:
                 app.send_signal(SIGNALS[way])
             if downloading and way not in SIGNALS:
