@@ -3,8 +3,10 @@
 
 Starts the real application on a private home with services on loopback pages of the heavy chat
 page (chat_fixture.py), lets the pages load, and asks it to quit in each way a user can:
-  key     Ctrl+Q in the window (the main menu's Quit), sent through XTEST by xdotool
-  tray    the tray menu's "Quit VornKavo", clicked through the menu's D-Bus interface
+  key     Ctrl+Q in the window (the main menu's Quit), sent through XTEST from this process, whose
+          connection to the display is open before the clock starts
+  tray    the tray menu's "Quit VornKavo", clicked through the menu's D-Bus interface; timed from the
+          moment the click goes out, after the tray host has read the menu
   signal  SIGTERM, as the session sends at log-out
   interrupt  SIGINT, as Ctrl+C in the terminal that started it sends
 (The Control API has no quit command.) It prints, as the median of the runs, the time from the
@@ -16,8 +18,8 @@ The states:
   busy    12 services, 8 awake, pages posting a notification every 5 s into the feed (its drawer
           open), a tray host on the bus, and the assistant's panel open
   locked  as busy, locked from the tray's menu before the quit
-  download  as awake, with the first page downloading a file whose end never comes; only by the
-          signals, as the key and the tray would ask first (answered, the same shut-down follows)
+  download  as awake, with the first page downloading a file whose end never comes; the key and the
+          tray ask first, and their figure is from the keyboard's "Quit Anyway" in that question
 
 With --load, busy processes run beside the application the whole time (one per core when no number
 is given), each in a session of its own as other programs' work is: the quit then finds the processor
@@ -30,6 +32,7 @@ usage: bench/quit-time.py [--build DIR] [--runs N] [--settle S] [--states a,b] [
 (without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
 """
 import argparse
+import ctypes
 import http.server
 import json
 import select
@@ -166,6 +169,7 @@ class TrayDesktop:
         answer = self.process.stdout.readline().strip()
         if not answer.startswith("clicked"):
             raise RuntimeError(f"the tray's menu has no {label!r}: {answer}")
+        return float(answer.rsplit(" ", 1)[1])
 
     def __exit__(self, *exc):
         self.process.stdin.close()
@@ -188,8 +192,86 @@ def find_window(pid):
     return window
 
 
-def press_quit_key(window):
-    subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
+class XTestKeyboard:
+    """Keys sent through XTEST on a display connection opened beforehand, so that a timed press costs
+    neither starting a program nor opening a connection: the clock starts as the key goes out."""
+
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the display")
+
+    def code(self, name):
+        return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+
+    def key(self, code, down):
+        self.xtest.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+
+    def sync(self):
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def answer_quit_anyway(keyboard, pid):
+    """Waits for the question a quit asks while a download runs, moves to its "Quit Anyway" with Tab
+    and returns the moment its Return went out."""
+    deadline = time.monotonic() + QUIT_LIMIT
+    while True:
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                                 capture_output=True, text=True).stdout.split()
+        if len(windows) >= 2:
+            break
+        if time.monotonic() > deadline:
+            raise RuntimeError("the quit asked nothing while a download ran")
+        time.sleep(0.05)
+    subprocess.run(["xdotool", "windowactivate", "--sync", max(windows, key=int)], check=True, capture_output=True)
+    tab, enter = keyboard.code("Tab"), keyboard.code("Return")
+    keyboard.key(tab, True)
+    keyboard.key(tab, False)
+    keyboard.sync()
+    time.sleep(0.5)
+    start = time.monotonic()
+    keyboard.key(enter, True)
+    keyboard.sync()
+    keyboard.key(enter, False)
+    keyboard.sync()
+    return start
+
+
+def press_quit_key(keyboard):
+    """Holds Ctrl, then presses Q; returns the moment the Q went out."""
+    control, q = keyboard.code("Control_L"), keyboard.code("q")
+    keyboard.key(control, True)
+    keyboard.sync()
+    start = time.monotonic()
+    keyboard.key(q, True)
+    keyboard.sync()
+    keyboard.key(q, False)
+    keyboard.key(control, False)
+    keyboard.sync()
+    return start
+
+
+def wait_for(condition, limit):
+    deadline = time.monotonic() + limit
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
 
 
 def wait_gone(pids, limit):
@@ -226,7 +308,7 @@ def partial_files(folder):
     return [name for _, _, names in os.walk(folder) for name in names if name.endswith(".part")]
 
 
-def one_run(build, sites, download, state, way, settle):
+def one_run(build, sites, download, keyboard, state, way, settle):
     """Seconds until the process was gone and until its helpers were (None where a part did not end),
     the helpers left running and whether a partial download was left behind."""
     services, awake, traffic, tray_and_assistant, locked, downloading = STATES[state]
@@ -244,21 +326,23 @@ def one_run(build, sites, download, state, way, settle):
             if tray:
                 tray.expect("item")
             time.sleep(settle)
-            if downloading and not partial_files(downloads):
+            if downloading and not wait_for(lambda: partial_files(downloads), QUIT_LIMIT):
                 raise RuntimeError("the download has not started")
             if locked:
                 tray.click("Privacy Lock")
                 time.sleep(1)
             helpers = proc_stats.descendants(app.pid)
             if way == "key":
-                window = find_window(app.pid)
+                find_window(app.pid)
             start = time.monotonic()
             if way == "key":
-                press_quit_key(window)
+                start = press_quit_key(keyboard)
             elif way == "tray":
-                tray.click("Quit VornKavo")
+                start = tray.click("Quit VornKavo")
             else:
                 app.send_signal(SIGNALS[way])
+            if downloading and way not in SIGNALS:
+                start = answer_quit_anyway(keyboard, app.pid)
             if not wait_exit(app, QUIT_LIMIT):
                 return None, None, len(helpers), False
             process = time.monotonic() - start
@@ -288,18 +372,19 @@ def main():
     if "key" in ways and not shutil.which("xdotool"):
         print("xdotool is missing (bench/install-display-deps installs it): the key is left out")
         ways.remove("key")
+    keyboard = XTestKeyboard()
     with app_session.WindowManager(options.window_manager == "openbox") as manager, \
             app_session.NotificationServer(), DownloadSite() as download, \
             chat_fixture.LoopbackSites(max(s[0] for s in STATES.values())) as sites, BusyProcessors(options.load):
         print(f"quit to process end, median of {options.runs}, {options.settle:.0f} s after launch, "
               f"window manager: {manager.name}, {options.load} busy processes beside it, "
               f"load average {proc_stats.load()}")
+        table = {}
         for state in options.states.split(","):
             for way in ways:
-                if STATES[state][5] and way not in SIGNALS:
-                    continue
-                runs = [one_run(options.build, sites, download, state, way, options.settle)
+                runs = [one_run(options.build, sites, download, keyboard, state, way, options.settle)
                         for _ in range(options.runs)]
+                table[state, way] = (runs, proc_stats.load())
                 left = sum(r[2] for r in runs)
                 partial = sum(r[3] for r in runs)
                 print(f"  {state:8s} {way:6s} process gone {describe([r[0] for r in runs])}; "
@@ -307,7 +392,24 @@ def main():
                       f"{f'; {left} left running' if left else ''}"
                       f"{f'; {partial} left a partial download' if partial else ''}   (load {proc_stats.load()})",
                       flush=True)
+        print_table(table, ways)
     print("target: the process gone within 500 ms of the quit")
+
+
+def print_table(table, ways):
+    """The medians of the process's end again, a state to a row and a way to a column, each with the load
+    average (of the last minute) when it was taken."""
+    print()
+    print("| state | " + " | ".join(ways) + " |")
+    print("|---|" + "---|" * len(ways))
+    for state in dict.fromkeys(state for state, _ in table):
+        cells = []
+        for way in ways:
+            runs, load = table[state, way]
+            done = [r[0] for r in runs if r[0] is not None]
+            cell = f"{1000 * statistics.median(done):.0f} ms" if done else "did not end"
+            cells.append(f"{cell} (load {load.split()[0]})")
+        print(f"| {state} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

@@ -5,9 +5,11 @@ takes the items the application registers, and clicks an entry of an item's menu
 Runs under the system's interpreter, which has GLib's bindings (python3-gi). It prints "ready" once
 the watcher's name is taken, and "item <bus name>" for each item registered. Each line read on
 standard input is the label of a menu entry to click in the newest item's menu; it answers
-"clicked <label>" or "missing <label>".
+"clicked <label> at <seconds>", with the moment the click went out on the monotonic clock, or
+"missing <label>".
 """
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -69,13 +71,15 @@ def click(bus, label):
                               None).unpack()
     for ident, entry in menu_entries(layout):
         if entry == label:
-            # The click is sent without waiting for its answer: a quit may end the item first.
+            # The click is sent without waiting for its answer: a quit may end the item first. The moment
+            # it goes out is what a benchmark times from.
+            sent = time.monotonic()
             bus.call(item, menu_path, "com.canonical.dbusmenu", "Event",
                      GLib.Variant("(isvu)", (ident, "clicked", GLib.Variant("s", ""), 0)), None,
                      Gio.DBusCallFlags.NO_AUTO_START, -1, None, None, None)
             bus.flush_sync(None)
-            return True
-    return False
+            return sent
+    return None
 
 
 def main():
@@ -96,7 +100,8 @@ def main():
             return False
         label = line.strip()
         try:
-            say(("clicked " if click(bus, label) else "missing ") + label)
+            sent = click(bus, label)
+            say(f"clicked {label} at {sent}" if sent is not None else f"missing {label}")
         except GLib.Error as error:
             say(f"missing {label} ({error.message})")
         return True

@@ -63,6 +63,11 @@ void KavoWindowController::keepInBackground() {
         window_->minimize();
 }
 
+void KavoWindowController::leaveWindowToProcessEnd() {
+    // The size memory still writes the last size when this controller goes.
+    (void)window_.release();
+}
+
 void KavoWindowController::keepReachable() {
     if (!window_ || window_->get_visible()) return;
     window_->set_visible(true);

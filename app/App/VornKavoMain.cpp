@@ -35,7 +35,7 @@ constexpr const char* programDisplayName = "VornKavo";
 }  // namespace
 
 int VornKavoMain::main(int argc, char** argv) {
-    const int status = run(argc, argv, Options{});
+    const int status = run(argc, argv, Options{.processEndsAfterRun = true});
     // By now the quit has written, removed, closed and joined everything it owns: the exit handlers
     // of the hundred libraries the engine brought would only give back memory, which the system
     // takes back at once without them.
@@ -116,6 +116,11 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         delegate->openURLs(urls);
     });
     const int status = application->run(argc, argv);
+    // Everything the window shows is saved by now; taking its thousands of widgets apart and its
+    // surface down would only hold up the process's end, a moment after which the display server
+    // removes the window anyway.
+    if (options.processEndsAfterRun && delegate && delegate->windowController())
+        delegate->windowController()->leaveWindowToProcessEnd();
     // The delegate goes before the application, which still holds the window, the menus and the
     // actions that the delegate's parts hand it.
     delegate.reset();

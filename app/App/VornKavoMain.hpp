@@ -25,6 +25,9 @@ struct VornKavoMain {
         std::shared_ptr<KavoDefaultURLOpener> urlOpener;
         // Called once launching has finished (the window is open).
         std::function<void(VornKavoAppDelegate&)> afterLaunch;
+        // The process ends as soon as `run` returns (`main`): the window is then left for the display
+        // server to take away when the process's connection closes, instead of being destroyed.
+        bool processEndsAfterRun = false;
     };
 
     static int main(int argc, char** argv);

@@ -11,10 +11,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/App/KavoWindowSizeMemory.hpp"
+#include "app/Layout/KavoWindowSizing.hpp"
 #include "core/Services/KavoControlAPIContract.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
@@ -139,6 +144,15 @@ public:
         return client.readAll();
     }
 
+    // The window's size as the program keeps it for the next start.
+    std::optional<std::pair<int, int>> savedWindowSize() const {
+        std::ifstream file(home.path() / "config" / "Quillmere" / "VornKavo.json");
+        const auto values = nlohmann::json::parse(file, nullptr, false);
+        if (values.is_discarded() || !values.contains(KavoWindowSizeMemory::defaultsKey)) return std::nullopt;
+        const auto& size = values[KavoWindowSizeMemory::defaultsKey];
+        return std::pair(size.value("width", 0), size.value("height", 0));
+    }
+
     TemporaryDirectory home;
     PrivateSessionBus bus;
     FixtureServer page;
@@ -170,6 +184,8 @@ TEST_P(VornKavoProcessQuit, TheSignalQuitsAsTheQuitCommandDoesAndLosesNothing) {
         << "the notification did not reach the feed";
     const auto engineProcesses = childrenOf(run.pid);
     EXPECT_FALSE(engineProcesses.empty());
+    // A first start: the window's size is the preferred one, not yet written.
+    EXPECT_FALSE(run.savedWindowSize());
 
     ::kill(run.pid, GetParam());
     ASSERT_TRUE(iterateMainContextUntil([&] { return run.ended; }, std::chrono::seconds(60)));
@@ -180,6 +196,10 @@ TEST_P(VornKavoProcessQuit, TheSignalQuitsAsTheQuitCommandDoesAndLosesNothing) {
     ASSERT_EQ(feed.size(), 1u);
     EXPECT_EQ(feed.front().title, "Quarterly report");
     EXPECT_FALSE(holdsFiles(run.downloads)) << "the partial download is left behind";
+    const auto size = run.savedWindowSize();
+    ASSERT_TRUE(size) << "the window's size is not written";
+    EXPECT_GE(size->first, KavoWindowSizing::minimumSize.width);
+    EXPECT_GE(size->second, KavoWindowSizing::minimumSize.height);
     EXPECT_TRUE(iterateMainContextUntil([&] {
         return std::all_of(engineProcesses.begin(), engineProcesses.end(), [](int pid) { return processEnded(pid); });
     }));
