@@ -21,13 +21,13 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
     // The menu names the do-not-disturb state it would reach, in the current language. It is
     // replaced after the change, never under the entry whose click made it.
     auto menuMayChange = [this](const auto&) { refreshMenuSoon_->request(); };
-    connections_.push_back(viewModel_.settings().signalChanged().connect(menuMayChange));
-    connections_.push_back(viewModel_.language().signalChanged().connect(menuMayChange));
+    connections_.push_back(viewModel_.settingsEditing().state.settings.signalChanged().connect(menuMayChange));
+    connections_.push_back(viewModel_.settingsEditing().state.language.signalChanged().connect(menuMayChange));
     // The count is drawn in the language's digits.
-    connections_.push_back(viewModel_.language().signalChanged().connect([this](const auto&) {
+    connections_.push_back(viewModel_.settingsEditing().state.language.signalChanged().connect([this](const auto&) {
         if (trayItem_->isInstalled()) renderBadgeSoon_->request();
     }));
-    if (viewModel_.settings().get().showMenuBarIcon) installStatusItem();
+    if (viewModel_.settingsEditing().state.settings.get().showMenuBarIcon) installStatusItem();
 }
 
 KavoMenuBarController::~KavoMenuBarController() {
@@ -42,12 +42,12 @@ void KavoMenuBarController::installStatusItem() {
     refreshMenu();
     // A new item shows the totals from its first appearance in the tray, not a frame later.
     pendingUnread_ = viewModel_.totalUnreadCount();
-    pendingDND_ = viewModel_.settings().get().doNotDisturb;
+    pendingDND_ = viewModel_.settingsEditing().state.settings.get().doNotDisturb;
     renderBadge();
 }
 
 void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
-    if (!viewModel_.settings().get().showMenuBarIcon) return;
+    if (!viewModel_.settingsEditing().state.settings.get().showMenuBarIcon) return;
     installStatusItem();
     if (!trayItem_->isInstalled()) return;
     pendingUnread_ = unreadCount;
@@ -57,12 +57,12 @@ void KavoMenuBarController::updateBadge(std::int64_t unreadCount, bool isDND) {
 
 void KavoMenuBarController::renderBadge() {
     if (!trayItem_->isInstalled()) return;
-    const auto language = viewModel_.language().get();
+    const auto language = viewModel_.settingsEditing().state.language.get();
     const auto badge =
         KavoTrayPresentation::badge(pendingUnread_, pendingDND_, viewModel_.totalHasActivityDot(), language);
     // Counts can move between services under the same total, which only the tooltip shows.
-    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.serviceListing().services().get(),
-                                                 viewModel_.runtimeStates().get(), language);
+    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.serviceListing().serviceList.services.get(),
+                                                 viewModel_.serviceListing().runtime.runtimeStates.get(), language);
     if (badge == lastRenderedBadge_ && tooltip == lastRenderedTooltip_) return;
     lastRenderedBadge_ = badge;
     lastRenderedTooltip_ = tooltip;
@@ -103,7 +103,7 @@ void KavoMenuBarController::showPopover(std::optional<VornScreenPoint> pointer) 
     actions.openMainWindow = [this] { openMainWindowFromPopover(); };
     actions.selectService = [this](const VornUUID& id) {
         popover_.close();
-        viewModel_.selectService(id, true);
+        viewModel_.serviceListing().choosing.selectService(id, true);
         actions_.openMainWindow();
     };
     actions.quit = [this] {
@@ -120,7 +120,8 @@ void KavoMenuBarController::openMainWindowFromPopover() {
 
 void KavoMenuBarController::refreshMenu() {
     if (!trayItem_->isInstalled()) return;
-    auto menu = KavoTrayPresentation::menu(viewModel_.language().get(), viewModel_.settings().get().doNotDisturb);
+    auto menu = KavoTrayPresentation::menu(viewModel_.settingsEditing().state.language.get(),
+                                           viewModel_.settingsEditing().state.settings.get().doNotDisturb);
     if (menu == lastMenu_) return;
     std::vector<KavoTrayMenuEntry> entries;
     for (const auto& entry : menu) {
@@ -144,10 +145,10 @@ void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
             actions_.openMainWindow();
             break;
         case C::sleepInactive:
-            viewModel_.sleepInactiveServices(false);
+            viewModel_.serviceSleep().sleepInactiveServices(false);
             break;
         case C::toggleDoNotDisturb:
-            viewModel_.toggleDoNotDisturb(std::nullopt);
+            viewModel_.doNotDisturb().toggleDoNotDisturb(std::nullopt);
             break;
         case C::privacyLock:
             viewModel_.windowPanels().lockPrivacy();
