@@ -158,7 +158,8 @@ TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensIts
     vm->splitViewControl().actions.openInSplitView(b.id);
     pool->pageAddresses[a.id] = "https://a.example/now";
     pool->pageAddresses[b.id] = "https://b.example/now";
-    auto* card = KavoStageOverlays::errorOverlay(*vm, b, "The server stopped answering.");
+    const auto paneActions = vm->servicePaneActions();
+    auto* card = KavoStageOverlays::errorOverlay(paneActions, b, "The server stopped answering.");
     Gtk::Window cardWindow;
     cardWindow.set_child(*card);
     auto* browser = buttonNamed(*card, "Open in Browser");
