@@ -23,6 +23,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
       serviceList_(*store_),
       selection_(serviceList_),
+      splitView_(serviceList_, selection_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
@@ -92,9 +93,23 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     return *controlAPIServer_;
 }
 
-std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
-    return settings_.text(english, turkish);
+void KavoWorkspaceViewModel::wakeService(const KavoServiceInstance& service) { hibernation_.wakeService(service); }
+
+void KavoWorkspaceViewModel::reloadService(const VornUUID& serviceID, bool hard) {
+    pageCommands_.reloadService(serviceID, hard);
 }
+
+void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
+
+void KavoWorkspaceViewModel::openServiceInExternalBrowser(const VornUUID& serviceID) {
+    pageCommands_.openServiceInExternalBrowser(serviceID);
+}
+
+void KavoWorkspaceViewModel::dismissHumanAttentionBanner() { banners_.dismissHumanAttentionBanner(); }
+
+void KavoWorkspaceViewModel::showAISettings() { presentation_.showAISettings(); }
+
+void KavoWorkspaceViewModel::openExternalURL(const KavoURL& url) { pageCommands_.openExternalURL(url); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
     scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
@@ -110,7 +125,7 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = selectionCommands_.selectedService()) hibernation_.wakeService(*selected);
+    if (auto selected = selection_.selectedService()) hibernation_.wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
     const auto list = serviceList_.services.get();
     for (const auto& service : list) {
@@ -157,7 +172,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     switch (command.kind) {
         case KavoURLCommand::Kind::selectService:
             if (const auto* found = KavoServiceLookup::matching(serviceList_.services.get(), command.query))
-                selectService(found->id, true);
+                selectionCommands_.selectService(found->id, true);
             openWindow();
             break;
         case KavoURLCommand::Kind::openAddCatalog:
@@ -165,13 +180,13 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             presentation_.showCatalog();
             break;
         case KavoURLCommand::Kind::toggleDoNotDisturb:
-            toggleDoNotDisturb(command.enabled);
+            doNotDisturb_.toggleDoNotDisturb(command.enabled);
             break;
         case KavoURLCommand::Kind::openHub:
             openWindow();
             break;
         case KavoURLCommand::Kind::sleepInactive:
-            sleepInactiveServices(false);
+            hibernation_.sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
             // As the header's feed button: a drawer on the assistant turns to the feed.
@@ -185,7 +200,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
 }
 
 void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
-    if (auto id = VornUUID::parse(serviceIDText)) selectService(*id, true);
+    if (auto id = VornUUID::parse(serviceIDText)) selectionCommands_.selectService(*id, true);
     if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
 }
 

@@ -28,19 +28,19 @@ struct KavoMainMenuModel {
             : listing(workspace.serviceListing()),
               page(workspace.pageCommands()),
               sleep(workspace.serviceSleep()),
-              split(workspace.splitView()),
+              split(workspace.splitViewControl()),
               doNotDisturb(workspace.doNotDisturb()),
               panels(workspace.windowPanels()),
               settings(workspace.settingsEditing()) {}
 
-        KavoServiceListing& listing;
+        KavoServiceListing listing;
         KavoActivePageCommands& page;
         KavoServiceSleep& sleep;
-        KavoSplitViewControl& split;
+        KavoSplitViewControl split;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels& panels;
         // The language and the service list's backup.
-        KavoSettingsEditing& settings;
+        KavoSettingsEditing settings;
     };
 
     static KavoMainMenuModel build(const Needs& workspace, std::function<void()> openWindow);

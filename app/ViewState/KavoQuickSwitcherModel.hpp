@@ -36,13 +36,13 @@ public:
               panels(workspace.windowPanels()),
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
-              split(workspace.splitView()) {}
+              split(workspace.splitViewControl()) {}
 
-        KavoServiceListing& listing;
+        KavoServiceListing listing;
         KavoWindowPanels& panels;
         KavoServiceSleep& sleep;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoSplitViewControl& split;
+        KavoSplitViewControl split;
     };
 
     explicit KavoQuickSwitcherModel(const Needs& workspace) : workspace_(workspace) {}

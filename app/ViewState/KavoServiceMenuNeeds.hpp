@@ -17,13 +17,13 @@ struct KavoServiceMenuNeeds {
           page(workspace.pageCommands()),
           sleep(workspace.serviceSleep()),
           actions(workspace.serviceList()),
-          split(workspace.splitView()) {}
+          split(workspace.splitViewControl()) {}
 
-    KavoServiceListing& listing;
+    KavoServiceListing listing;
     KavoActivePageCommands& page;
     KavoServiceSleep& sleep;
     KavoServiceActions& actions;
-    KavoSplitViewControl& split;
+    KavoSplitViewControl split;
 };
 
 }  // namespace vorn

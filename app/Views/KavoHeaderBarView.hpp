@@ -38,13 +38,13 @@ public:
             : serviceBar(workspace),
               doNotDisturb(workspace.doNotDisturb()),
               panels(workspace.windowPanels()),
-              feed(workspace.feed()) {}
+              feed(workspace.notificationFeed()) {}
 
         // Also the services, their sleep and split view the header's own controls read.
         KavoServiceMenuNeeds serviceBar;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels& panels;
-        KavoNotificationFeed& feed;
+        KavoNotificationFeed feed;
     };
 
     KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,

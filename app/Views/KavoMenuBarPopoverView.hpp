@@ -54,13 +54,13 @@ public:
             : listing(workspace.serviceListing()),
               sleep(workspace.serviceSleep()),
               doNotDisturb(workspace.doNotDisturb()),
-              feed(workspace.feed()),
+              feed(workspace.notificationFeed()),
               panels(workspace.windowPanels()) {}
 
-        KavoServiceListing& listing;
+        KavoServiceListing listing;
         KavoServiceSleep& sleep;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoNotificationFeed& feed;
+        KavoNotificationFeed feed;
         KavoWindowPanels& panels;
     };
 

@@ -22,12 +22,12 @@ public:
             : settings(workspace.settingsEditing()),
               doNotDisturb(workspace.doNotDisturb()),
               panels(workspace.windowPanels()),
-              feed(workspace.feed()) {}
+              feed(workspace.notificationFeed()) {}
 
-        KavoSettingsEditing& settings;
+        KavoSettingsEditing settings;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels& panels;
-        KavoNotificationFeed& feed;
+        KavoNotificationFeed feed;
     };
 
     KavoSettingsPrivacyTab(const Needs& workspace, std::function<void()> dismissSheet);

@@ -51,7 +51,7 @@ public:
 
         KavoSettingsSheetHost& host;
         // What the general, AI and language tabs edit.
-        KavoSettingsEditing& settings;
+        KavoSettingsEditing settings;
         KavoSettingsPrivacyTab::Needs privacyTab;
         KavoSettingsPerformanceTab::Needs performanceTab;
     };

@@ -16,11 +16,11 @@ protected:
     // Only an empty list leaves nothing selected.
     void noSelection() {
         for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
-        ASSERT_FALSE(vm->selectedServiceID().get());
+        ASSERT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
     }
     // Edits the selected service as its edit sheet would.
     void editSelected(const std::function<void(KavoServiceInstance&)>& edit) {
-        auto service = *vm->selectedService();
+        auto service = *vm->serviceListing().selection.selectedService();
         edit(service);
         vm->serviceList().updateService(service);
     }
@@ -218,15 +218,15 @@ TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOn
     vm->pageCommands().goForwardActive();
     EXPECT_EQ(pool->historySteps, (std::vector<std::pair<VornUUID, int>>{{a.id, -1}, {a.id, +1}}));
 
-    vm->splitView().reloadSecondaryPane();  // no second pane yet
-    vm->splitView().openInSplitView(b.id);
-    vm->splitView().reloadSecondaryPane();
+    vm->splitViewControl().actions.reloadSecondaryPane();  // no second pane yet
+    vm->splitViewControl().actions.openInSplitView(b.id);
+    vm->splitViewControl().actions.reloadSecondaryPane();
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
 
     // A sleeping second pane stays asleep.
     vm->serviceSleep().sleepService(b.id);
     pool->created.clear();
-    vm->splitView().reloadSecondaryPane();
+    vm->splitViewControl().actions.reloadSecondaryPane();
     EXPECT_EQ(pool->reloads.size(), 1u);
     EXPECT_TRUE(pool->created.empty());
 
@@ -246,7 +246,7 @@ TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfigur
     EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
     vm->serviceSleep().sleepService(a.id);  // no web view: the configured address
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
@@ -276,7 +276,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         editSelected([&](KavoServiceInstance& s) { s.zoomLevel = c.start; });
         pool->zooms.clear();
         c.command();
-        EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, c.expected) << c.start;
+        EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, c.expected) << c.start;
         EXPECT_DOUBLE_EQ(storedZoom(a.id), c.expected) << c.start;
         ASSERT_EQ(pool->zooms.size(), 1u);
         EXPECT_EQ(pool->zooms.front().first, a.id);
@@ -339,7 +339,7 @@ TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroug
     pool->onOpenExternalURL("https://elsewhere.example/x");
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://elsewhere.example/x"});
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
     pool->onOpenExternalURL("https://elsewhere.example/y");
     EXPECT_EQ(agentBrowserLinks->offers.size(), 1u);
 }

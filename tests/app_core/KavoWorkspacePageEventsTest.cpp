@@ -146,7 +146,7 @@ TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags)
     EXPECT_TRUE(state(unknown).canGoForward);
     EXPECT_FALSE(state(unknown).isLoading);
     // A service that is not configured counts nowhere.
-    EXPECT_EQ(vm->residentServiceCount(), 0);
+    EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {

@@ -154,7 +154,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, TheReasonFollowsTheLanguage) {
         {VornLanguage::tr, "Sohbetlerinizi görüntülemek için VornKavo kilidini açın"},
     };
     for (const auto& [language, reason] : cases) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         EXPECT_EQ(vm->privacyUnlocking().privacyUnlockReason(), reason);
     }
 }

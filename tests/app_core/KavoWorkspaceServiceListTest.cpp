@@ -34,15 +34,15 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     const auto& whatsapp = catalogTemplate("whatsapp");
     const auto& slack = catalogTemplate("slack");
     vm->serviceList().addServices({});
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
     EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->serviceList().addServices({whatsapp});
     vm->serviceList().addServices({slack, whatsapp, slack});
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"WhatsApp", "Slack", "WhatsApp 2", "Slack 2"}));
-    const auto& list = vm->serviceListing().services().get();
+    const auto& list = vm->serviceListing().serviceList.services.get();
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
-    EXPECT_EQ(vm->selectedServiceID().get(), list[1].id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), list[1].id);
     EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_EQ(toastText(), "Added 3 service(s)");
@@ -54,17 +54,18 @@ TEST_F(KavoWorkspaceServiceListTest, AddingCountsServicesOfTheTemplateNotNamesAn
     renamed.templateID = "whatsapp";
     saveServices({renamed, service("B", 7)});
     make();
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     vm->serviceList().addServices({catalogTemplate("whatsapp")});
-    const auto& added = vm->serviceListing().services().get().back();
+    const auto& added = vm->serviceListing().serviceList.services.get().back();
     EXPECT_EQ(added.name, "WhatsApp 2");  // the renamed one still counts
     EXPECT_EQ(added.orderIndex, 8);
-    EXPECT_EQ(vm->selectedServiceID().get(), added.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), added.id);
     EXPECT_EQ(toastText(), "1 servis eklendi");
 
     vm->serviceList().removeService(renamed.id);
     vm->serviceList().addServices({catalogTemplate("whatsapp")});
-    EXPECT_EQ(vm->serviceListing().services().get().back().name, "WhatsApp 2");  // a removed one no longer does
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().back().name,
+              "WhatsApp 2");  // a removed one no longer does
 }
 
 TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShortCode) {
@@ -89,7 +90,7 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         KavoServiceListAdditions::CustomRequest request{c.name, c.address, true, KavoUserAgentMode::chromeDesktop,
                                                         "  Work  "};
         ASSERT_TRUE(vm->serviceList().addCustomService(c.serviceTemplate, request));
-        const auto added = vm->serviceListing().services().get().back();
+        const auto added = vm->serviceListing().serviceList.services.get().back();
         EXPECT_EQ(added.name, c.expectedName);
         EXPECT_EQ(KavoURL::parse(added.urlString), KavoURL::parse(c.expectedURL));
         EXPECT_EQ(added.shortCode, c.expectedShortCode);
@@ -99,13 +100,13 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         EXPECT_TRUE(added.keepAwake);
         EXPECT_EQ(added.userAgentMode, KavoUserAgentMode::chromeDesktop);
         EXPECT_EQ(added.createdAt, clock.now());
-        EXPECT_EQ(vm->selectedServiceID().get(), added.id);
+        EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), added.id);
         EXPECT_EQ(state(added.id).lifecycle, KavoServiceLifecycle::loading);
         EXPECT_EQ(toastText(), c.expectedName + " added");
         EXPECT_EQ(stored(added.id), added);
     }
     std::vector<std::int64_t> indexes;
-    for (const auto& s : vm->serviceListing().services().get()) indexes.push_back(s.orderIndex);
+    for (const auto& s : vm->serviceListing().serviceList.services.get()) indexes.push_back(s.orderIndex);
     EXPECT_EQ(indexes, (std::vector<std::int64_t>{0, 1, 2, 3}));
 }
 
@@ -120,7 +121,7 @@ TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
         EXPECT_FALSE(vm->serviceList().addCustomService(catalogTemplate("custom"), request));
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
     EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
@@ -158,20 +159,20 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
 
     auto unknown = service("X", 9);
     vm->serviceList().updateService(unknown);
-    EXPECT_EQ(vm->serviceListing().services().get().size(), 3u);
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 3u);
     EXPECT_EQ(pool->configured.size(), 4u);  // not for the unknown one
 }
 
 TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythingThatBelongsToIt) {
     makeWithABC();
-    vm->selectService(a.id, true);
-    vm->splitView().openInSplitView(c.id);
+    vm->serviceListing().choosing.selectService(a.id, true);
+    vm->splitViewControl().actions.openInSplitView(c.id);
     activation->active = false;
     notify(b.id, "b1");
     notify(a.id, "a1");
     notify(c.id, "c1");
     notify(b.id, "b2");
-    vm->feed().filterFeedByService(a.id);
+    vm->notificationFeed().editing.filterByService(a.id);
     const auto sessionOfA = a.sessionID;
 
     vm->serviceList().removeService(a.id);
@@ -179,14 +180,14 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_FALSE(hasState(a.id));
     std::vector<std::string> feed;
-    for (const auto& item : vm->feed().notificationFeed().get()) feed.push_back(item.title);
+    for (const auto& item : vm->notificationFeed().state.notificationFeed.get()) feed.push_back(item.title);
     EXPECT_EQ(feed, (std::vector<std::string>{"b2", "c1", "b1"}));
     EXPECT_EQ(store->loadNotificationFeed().size(), 3u);
-    EXPECT_FALSE(vm->feed().feedFilterServiceID().get());
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_FALSE(vm->notificationFeed().state.feedFilterServiceID.get());
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, a.id);  // not rewritten by the removal
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), c.id);
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), c.id);
     EXPECT_FALSE(pool->hasWebView(a.id));
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{sessionOfA});
     // The toast comes at once, before the website data is gone.
@@ -196,11 +197,11 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     EXPECT_FALSE(hasState(a.id));
 
     vm->serviceList().removeService(c.id);
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
     vm->serviceList().removeService(b.id);
-    EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
-    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
+    EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
 
     vm->serviceList().removeService(b.id);  // gone already
     EXPECT_EQ(pool->clearedSessions.size(), 3u);
@@ -280,7 +281,7 @@ TEST(KavoServiceListOrderingTest, ReorderAndMoveCases) {
 
 TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmptyDataAfterTheDeletion) {
     makeWithABC();
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
     vm->serviceList().clearSession(a.id);
     EXPECT_FALSE(vm->presentation().toast().get());  // nothing before the data is gone
@@ -308,7 +309,7 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
     EXPECT_FALSE(state(b.id).lastActiveAt);
     EXPECT_FALSE(pool->hasWebView(b.id));
     EXPECT_FALSE(hasState(c.id));
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
 }
 
 TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
@@ -317,7 +318,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
     EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bolt.fill");
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     vm->serviceList().toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
@@ -327,7 +328,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->serviceList().toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
     vm->serviceList().toggleMute(c.id);
-    EXPECT_FALSE(vm->serviceListing().services().get()[2].isMuted);
+    EXPECT_FALSE(vm->serviceListing().serviceList.services.get()[2].isMuted);
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
     vm->serviceList().toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);

@@ -59,7 +59,7 @@ TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChan
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
     const auto shown = *vm->presentation().toast().get();
     scheduler.advance(3s);
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(vm->presentation().toast().get());
     EXPECT_EQ(vm->presentation().toast().get()->id,
               shown.id);  // the same toast, not a new one with a fresh four seconds
@@ -69,11 +69,11 @@ TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChan
     scheduler.advance(1s);
     EXPECT_FALSE(vm->presentation().toast().get());
 
-    vm->settingsEditing().setLanguage(VornLanguage::en);  // brings back no toast that has gone
+    vm->settingsCommands().setLanguage(VornLanguage::en);  // brings back no toast that has gone
     EXPECT_FALSE(vm->presentation().toast().get());
     loginItem->writable = false;
-    vm->settingsEditing().setLaunchAtLogin(true);
-    vm->settingsEditing().setLanguage(VornLanguage::de);  // a catalog language
+    vm->settingsCommands().setLaunchAtLogin(true);
+    vm->settingsCommands().setLanguage(VornLanguage::de);  // a catalog language
     EXPECT_EQ(toastText(),
               vornText("Could not update autostart login item.", "Açılış öğesi güncellenemedi.", VornLanguage::de));
     EXPECT_NE(toastText(), "Could not update autostart login item.");
@@ -81,23 +81,23 @@ TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChan
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
-    vm->requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
-    ASSERT_TRUE(vm->humanAttentionBanner().get());
-    const auto first = *vm->humanAttentionBanner().get();
+    agent->requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
+    ASSERT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());
+    const auto first = *vm->servicePaneActions().banners.humanAttentionBanner.get();
     EXPECT_EQ(first.reason, "Confirm the transfer");
     EXPECT_EQ(first.serviceName, " Bank ");
     EXPECT_EQ(first.sourceAgent, " agent ");
     EXPECT_EQ(first.requestedAt, clock.now());
-    vm->requestHumanAttention("x", " \n\t ", "y");
-    EXPECT_EQ(vm->humanAttentionBanner().get(), first);
-    vm->requestHumanAttention("Bank", "Sign in", "agent");
-    EXPECT_NE(vm->humanAttentionBanner().get()->id, first.id);
+    agent->requestHumanAttention("x", " \n\t ", "y");
+    EXPECT_EQ(vm->servicePaneActions().banners.humanAttentionBanner.get(), first);
+    agent->requestHumanAttention("Bank", "Sign in", "agent");
+    EXPECT_NE(vm->servicePaneActions().banners.humanAttentionBanner.get()->id, first.id);
     scheduler.advance(1h);
-    EXPECT_TRUE(vm->humanAttentionBanner().get());  // no timer
+    EXPECT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());  // no timer
 }
 
 TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedrawTheBadgesTheyChange) {
-    vm->settingsEditing().updateSettings([](KavoSettings&) {});
+    vm->settingsCommands().updateSettings([](KavoSettings&) {});
     scheduler.runPending();
     EXPECT_TRUE(callbacks.empty());
     EXPECT_TRUE(summaries().empty());
@@ -105,7 +105,7 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedra
     EXPECT_TRUE(std::filesystem::exists(store->settingsFile()));
     EXPECT_EQ(serversMade, 0);
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) {
+    vm->settingsCommands().updateSettings([](KavoSettings& s) {
         s.globalHotkeyEnabled = false;
         s.showMenuBarIcon = false;
         s.hideDockIcon = true;
@@ -119,12 +119,12 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedra
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
     EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});  // made just to be stopped
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
-    vm->settingsEditing().updateSettings(
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
+    vm->settingsCommands().updateSettings(
         [](KavoSettings& s) { s.aiAgentControlAPIPort = 4'294'967'296 + 80; });  // never port 80
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"stop", "stop", "start 50000", "start 50001", "start 65535"}));
     EXPECT_EQ(serversMade, 1);
@@ -132,29 +132,29 @@ TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
 
 TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
     loginItem->writable = false;
-    vm->settingsEditing().setLaunchAtLogin(true);
-    EXPECT_FALSE(vm->settingsEditing().launchAtLogin().get());
+    vm->settingsCommands().setLaunchAtLogin(true);
+    EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
     EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
     EXPECT_EQ(toastText(), "Could not update autostart login item.");
 
     loginItem->writable = true;
     vm->presentation().dismissToast();
-    vm->settingsEditing().setLaunchAtLogin(true);
-    EXPECT_TRUE(vm->settingsEditing().launchAtLogin().get());
-    vm->settingsEditing().setLaunchAtLogin(false);
-    vm->settingsEditing().setLaunchAtLogin(false);  // already gone: quietly fine
-    EXPECT_FALSE(vm->settingsEditing().launchAtLogin().get());
+    vm->settingsCommands().setLaunchAtLogin(true);
+    EXPECT_TRUE(vm->settingsEditing().state.launchAtLogin.get());
+    vm->settingsCommands().setLaunchAtLogin(false);
+    vm->settingsCommands().setLaunchAtLogin(false);  // already gone: quietly fine
+    EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
     EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
-    ASSERT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
-    ASSERT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    ASSERT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
+    ASSERT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);
     vm->windowPanels().toggleAIChatPanel();
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     vm->windowPanels().toggleAIChatPanel();
-    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(callbacks.empty());
     scheduler.runPending();
@@ -162,16 +162,16 @@ TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
-    vm->toggleDoNotDisturb(std::nullopt);
+    vm->doNotDisturb().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
     EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bell.slash.fill");
-    vm->toggleDoNotDisturb(std::nullopt);
+    vm->doNotDisturb().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
-    vm->toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
+    vm->doNotDisturb().toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
     scheduler.runPending();
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
     EXPECT_EQ(summaries(), (std::vector<bool>{true, false}));
@@ -179,25 +179,25 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
 }
 
 TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillOn) {
-    vm->snoozeDoNotDisturb(0);
+    vm->doNotDisturb().snoozeDoNotDisturb(0);
     EXPECT_EQ(vm->doNotDisturb().dndSnoozeUntil().get(), clock.now() + 5min);
     EXPECT_TRUE(std::regex_match(toastText(), std::regex(R"(Do Not Disturb until \d\d:\d\d \(5 min\))")));
-    ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(std::regex_match(*vm->dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
+    ASSERT_TRUE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
+    EXPECT_TRUE(std::regex_match(*vm->doNotDisturb().dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
 
-    vm->snoozeDoNotDisturb(1000);  // replaces the first
+    vm->doNotDisturb().snoozeDoNotDisturb(1000);  // replaces the first
     EXPECT_TRUE(std::regex_search(toastText(), std::regex(R"(\(720 min\))")));
     scheduler.advance(5min);
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);  // the first snooze's end did nothing
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);  // the first snooze's end did nothing
     scheduler.advance(715min);
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
     EXPECT_EQ(toastText(), "Focus snooze ended — notifications restored");
     EXPECT_FALSE(store->loadSettings().doNotDisturb);
 
     // Switched off elsewhere meanwhile: the end clears the time and says nothing.
-    vm->snoozeDoNotDisturb(30);
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
+    vm->doNotDisturb().snoozeDoNotDisturb(30);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
     vm->presentation().dismissToast();
     scheduler.advance(30min);
     EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
@@ -205,26 +205,26 @@ TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillO
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {
-    vm->snoozeDoNotDisturb(30);
-    vm->toggleDoNotDisturb(true);
+    vm->doNotDisturb().snoozeDoNotDisturb(30);
+    vm->doNotDisturb().toggleDoNotDisturb(true);
     EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
     scheduler.advance(2h);
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheEndTimeDisappearsOnceItHasPassed) {
-    vm->snoozeDoNotDisturb(10);
+    vm->doNotDisturb().snoozeDoNotDisturb(10);
     clock.setWall(clock.now() + 11min);  // the wall clock moved; the task has not run yet
-    EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
+    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
     EXPECT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays) {
     std::filesystem::remove_all(store->baseDirectory());
     { std::ofstream blocker(store->baseDirectory()); }
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
-    EXPECT_TRUE(vm->settings().get().hideDockIcon);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().hideDockIcon);
     EXPECT_EQ(callbacks, std::vector<std::string>{"dock 1"});
     EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(1);

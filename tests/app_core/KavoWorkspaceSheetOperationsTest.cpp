@@ -14,11 +14,11 @@ protected:
 TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndKeepsUnreadCounts) {
     makeWithABC();
     notify(a.id, "Hello");
-    ASSERT_EQ(vm->feed().notificationFeed().get().size(), 1u);
+    ASSERT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
     const auto unread = vm->totalUnreadCount();
     for (int round = 0; round < 2; ++round) {
-        vm->feed().clearFeed();
-        EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
+        vm->notificationFeed().editing.clear();
+        EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
         ASSERT_TRUE(store->flush());
         EXPECT_TRUE(store->loadNotificationFeed().empty());
     }
@@ -28,8 +28,8 @@ TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndK
 TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopiesTheCommandAndToastsIt) {
     makeWithABC();
     languagePreference->language = VornLanguage::tr;
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->settingsEditing().registerMCPAgents();
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().registerMCPAgents();
     ASSERT_EQ(clipboard->copied.size(), 1u);
     const auto& command = clipboard->copied.front();
     EXPECT_TRUE(command.ends_with("/vornkavo mcp")) << command;

@@ -60,7 +60,7 @@ TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchA
     pool->finds.back().completion(true);
     EXPECT_FALSE(bar.showsNoMatch());
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     vm->pageCommands().performFind(false);
     pool->finds.back().completion(false);
     EXPECT_TRUE(containsLabel(bar, "Bulunamadı"));
@@ -87,7 +87,7 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
     };
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         vm->pageCommands().setFindQuery("invoice");
         vm->pageCommands().performFind(false);
         pool->finds.back().completion(true);
@@ -111,7 +111,7 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
         writeScreenshot(*bar,
                         artefactsDirectory() / ("find-bar-no-match-" + std::string(language.rawValue()) + ".png"));
     }
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEscapeClosesOnlyAShownBar) {
@@ -155,10 +155,11 @@ TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensIts
     EXPECT_FALSE(stage->showsFindBar());
 
     // Shown in the second pane for B, the card acts on B, not on the selected service.
-    vm->splitView().openInSplitView(b.id);
+    vm->splitViewControl().actions.openInSplitView(b.id);
     pool->pageAddresses[a.id] = "https://a.example/now";
     pool->pageAddresses[b.id] = "https://b.example/now";
-    auto* card = KavoStageOverlays::errorOverlay(*vm, b, "The server stopped answering.");
+    const auto paneActions = vm->servicePaneActions();
+    auto* card = KavoStageOverlays::errorOverlay(paneActions, b, "The server stopped answering.");
     Gtk::Window cardWindow;
     cardWindow.set_child(*card);
     auto* browser = buttonNamed(*card, "Open in Browser");

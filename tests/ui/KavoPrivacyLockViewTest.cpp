@@ -150,9 +150,9 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
     EXPECT_EQ(told(), "");
     attempt("wrong again").refuse();
     EXPECT_EQ(told(), "Wrong password");
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(told(), "Yanlış parola");
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 
     attempt("right horse")
         .cannotCheck("PAM service \"vornkavo\": Authentication service cannot retrieve authentication info");
@@ -182,7 +182,7 @@ TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
     EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
               "Unlock VornKavo to view your conversations");
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_NE(labelReading(lockScreen(), "VornKavo Kilitli"), nullptr);
     EXPECT_NE(
         labelReading(lockScreen(),

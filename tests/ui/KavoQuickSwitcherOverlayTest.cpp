@@ -61,7 +61,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     EXPECT_TRUE(containsLabel(shown->resultList(), "B"));
     EXPECT_FALSE(containsLabel(shown->resultList(), "A"));
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
     expectClosed();
 
@@ -79,7 +79,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     // A row's click runs it; the texts follow the language while open.
     shown = open();
     ASSERT_NE(shown, nullptr);
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(shown->searchField().get_placeholder_text(), "Servis veya eyleme geç…");
     auto* lock = buttonNamed(shown->resultList(), "Gizlilik Kilidi");
     ASSERT_NE(lock, nullptr);
@@ -95,7 +95,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows
     window.present();
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de}) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         auto* shown = open();
         ASSERT_NE(shown, nullptr);
         auto& field = shown->searchField();
@@ -134,7 +134,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows
         ASSERT_TRUE(pressEscape(shown->escapeKeyCap()));
         expectClosed();
     }
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 }  // namespace

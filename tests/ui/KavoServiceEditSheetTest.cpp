@@ -56,7 +56,7 @@ protected:
         entry->set_text(value);
     }
     void flip(const std::string& name) { controlNamed<Gtk::Switch>(*sheet, name)->set_active(true); }
-    const KavoServiceInstance& storedB() const { return vm->serviceListing().services().get()[1]; }
+    const KavoServiceInstance& storedB() const { return vm->serviceListing().serviceList.services.get()[1]; }
 
     Gtk::Window parent;
     std::unique_ptr<KavoServiceEditSheet> sheet;
@@ -161,7 +161,7 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
     EXPECT_EQ(storedB(), b);
 
     // The message keeps the language it was made in while the rest follows the new one.
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(edit, "Servis Ayarları"));
     EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
     EXPECT_EQ(controlNamed<Gtk::Entry>(edit, "Web Adresi")->get_text(), "ftp://files.example.com");
@@ -237,7 +237,7 @@ TEST_F(KavoServiceEditSheetTest, ARefusedFieldComesIntoViewWithItsMessageUnderIt
          "kullanın."},
     };
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         for (const auto& refusal : refusals) {
             SCOPED_TRACE(std::string(language.rawValue()) + ", " + refusal.what);
             auto& edit = open(b);
@@ -267,7 +267,7 @@ TEST_F(KavoServiceEditSheetTest, ARefusedFieldComesIntoViewWithItsMessageUnderIt
             sheet.reset();
         }
     }
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {
@@ -288,7 +288,7 @@ TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {
 TEST_F(KavoServiceEditSheetTest, PicturesInEnglishTurkishAndArabic) {
     b.customCSS = "body { zoom: 1.1 }";
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         auto& edit = open(b);
         VornLayoutDirection::apply(edit, language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));

@@ -18,7 +18,7 @@ TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClo
     makeWithABC();
     vm->wakeService(a);
     Gtk::Label page("page");  // stands in for the service's web view
-    KavoServicePaneView pane(*vm, [&](const VornUUID&) { return GTK_WIDGET(page.gobj()); });
+    KavoServicePaneView pane(vm->servicePaneActions(), [&](const VornUUID&) { return GTK_WIDGET(page.gobj()); });
     Gtk::Window window;
     window.set_child(pane);
     window.present();

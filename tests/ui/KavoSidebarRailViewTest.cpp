@@ -62,9 +62,9 @@ TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse)
     EXPECT_EQ(after[2], before[2]);
 
     // Selecting redraws the rows that gain and lose the selection.
-    const auto selectedBefore = vm->selectedServiceID().get();
+    const auto selectedBefore = vm->serviceListing().selection.selectedServiceID.get();
     ASSERT_EQ(selectedBefore, a.id);
-    vm->selectService(c.id, false);
+    vm->serviceListing().choosing.selectService(c.id, false);
     settle();
     const auto selected = rowContents(rail);
     EXPECT_NE(selected[0], after[0]);

@@ -108,8 +108,8 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         auto& chat = dynamic_cast<KavoAIChatViewModel&>(vm.aiChatViewModel());
-        const auto language = vm.language().get();
-        const auto config = [&vm] { return vm.settings().get().aiConfig; };
+        const auto language = vm.settingsEditing().state.language.get();
+        const auto config = [&vm] { return vm.settingsEditing().state.settings.get().aiConfig; };
         const auto card = [&delegate] { return shownCard(delegate); };
         const auto turnEnded = [&vm, asked = false]() mutable {
             if (!asked) vm.aiChatViewModel().runPrompt("Say hello.");

@@ -73,7 +73,7 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
         return Script::Steps{
             {"the chat page is live",
              [&vm, chat] {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(chat.id);
                  return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
                         !state->second.isLoading;
@@ -126,7 +126,7 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
         auto& account = *delegate.creditsStore();
         auto* window = delegate.windowController()->window();
         auto* pill = findWidget<VornCreditsHeaderPill>(*window);
-        const auto language = vm.language().get();
+        const auto language = vm.settingsEditing().state.language.get();
         const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
         const auto credits = [language](std::int64_t micros) {
             return VornCreditsBalanceTexts::credits(

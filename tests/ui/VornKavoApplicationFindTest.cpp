@@ -85,7 +85,7 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
         return Script::Steps{
             {"the page is shown",
              [&vm, window, view, plain, drawn = std::function<bool()>()]() mutable {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(plain.id);
                  if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Plain") return false;
                  if (!drawn) drawn = afterDrawingShows(*window, view);
@@ -180,7 +180,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
         return Script::Steps{
             {"the page is shown",
              [&vm, &pointer, window, words] {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(words.id);
                  if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Words") return false;
                  // Keys go to the window under the pointer when the focus falls back to the screen.

@@ -176,7 +176,8 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
         return {
             {"the window shows the rail in " + code,
              [&, window] {
-                 return vm.language().get() == language && window->get_width() > 0 && root.rail().rows().size() == 2;
+                 return vm.settingsEditing().state.language.get() == language && window->get_width() > 0 &&
+                        root.rail().rows().size() == 2;
              }},
             {"the window has painted", painted(mainWindow)},
             headerInReadingOrder(root, *window, language),
@@ -273,11 +274,12 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
         return {
             {"the window speaks the desktop's first language, and GTK's key names with it",
              [&vm, backTooltip] {
-                 return vm.language().get() == VornLanguage::de && backTooltip() == "Zurück (Strg+[)";
+                 return vm.settingsEditing().state.language.get() == VornLanguage::de &&
+                        backTooltip() == "Zurück (Strg+[)";
              }},
             {"registering with the AI agents starts a program in the desktop's languages",
              [&vm, seen, asked = false]() mutable {
-                 if (!std::exchange(asked, true)) vm.settingsEditing().registerMCPAgents();
+                 if (!std::exchange(asked, true)) vm.settingsCommands().registerMCPAgents();
                  std::string languages;
                  std::ifstream(seen) >> languages;
                  return languages == "de:en";
@@ -293,15 +295,16 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
              }},
             {"the interface, GTK's key names and the kept choice are English",
              [&vm, backTooltip, stored] {
-                 return vm.language().get() == VornLanguage::en && backTooltip() == "Back (Ctrl+[)" && stored() == "en";
+                 return vm.settingsEditing().state.language.get() == VornLanguage::en &&
+                        backTooltip() == "Back (Ctrl+[)" && stored() == "en";
              }},
             {"the settings close", [&vm, &root] { return vm.presentation().dismissSettings(), !root.settingsSheet(); }},
             {"the system's language is chosen in the View menu",
              [window] { return chooseFromMainMenu(*window, "System Language (Deutsch)"); }},
             {"the interface follows the desktop again, and the kept choice says so",
              [&vm, backTooltip, stored] {
-                 return vm.language().get() == VornLanguage::de && backTooltip() == "Zurück (Strg+[)" &&
-                        stored() == "system";
+                 return vm.settingsEditing().state.language.get() == VornLanguage::de &&
+                        backTooltip() == "Zurück (Strg+[)" && stored() == "system";
              }},
         };
     });

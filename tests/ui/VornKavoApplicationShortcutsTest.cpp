@@ -139,24 +139,28 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
         auto& vm = delegate.viewModel();
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
-        const auto settings = [&vm] { return vm.settings().get(); };
+        const auto settings = [&vm] { return vm.settingsEditing().state.settings.get(); };
         // The drawer is shown on `mode`, in the settings and in the window.
         const auto drawerShows = [&vm, window](KavoRightPanelMode mode) {
-            const auto& now = vm.settings().get();
+            const auto& now = vm.settingsEditing().state.settings.get();
             const auto& drawer = dynamic_cast<KavoMainView&>(*window->get_child()).rightDrawer();
             const bool feedShown = drawer.feedView() && drawer.feedView()->get_mapped();
             return now.showUnifiedFeedDrawer && now.rightPanelMode == mode && drawer.get_mapped() &&
                    feedShown == (mode == KavoRightPanelMode::feed);
         };
         const auto selected = [&vm](const KavoServiceInstance& service) {
-            return vm.selectedServiceID().get() == service.id;
+            return vm.serviceListing().selection.selectedServiceID.get() == service.id;
         };
         const auto title = [&vm](const KavoServiceInstance& service) {
-            const auto& states = vm.runtimeStates().get();
+            const auto& states = vm.serviceListing().runtime.runtimeStates.get();
             const auto state = states.find(service.id);
             return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
         };
-        const auto zoom = [&vm] { return vm.selectedService() ? vm.selectedService()->zoomLevel : 0.0; };
+        const auto zoom = [&vm] {
+            return vm.serviceListing().selection.selectedService()
+                       ? vm.serviceListing().selection.selectedService()->zoomLevel
+                       : 0.0;
+        };
         const auto findQuery = [&vm] {
             return vm.pageCommands().showFindBar().get() ? vm.pageCommands().findQuery().get() : "<closed>";
         };
@@ -276,14 +280,15 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             shortcut("Zoom Out", [=] { return zoom() > 1.05 && zoom() < 1.15; }),
             shortcut("Actual Size", [=] { return zoom() == 1.0; }),
             shortcut("Open Side-by-Side Split View",
-                     [&vm, two] { return vm.splitView().secondaryServiceID().get() == two.id; }),
+                     [&vm, two] { return vm.splitViewControl().state.secondaryServiceID.get() == two.id; }),
             shortcut(
-                "Open Side-by-Side Split View", [&vm] { return !vm.splitView().secondaryServiceID().get(); }, 1),
+                "Open Side-by-Side Split View", [&vm] { return !vm.splitViewControl().state.secondaryServiceID.get(); },
+                1),
             shortcut("Toggle Compact Sidebar", [=] { return settings().compactSidebar; }),
             shortcut("Toggle Compact Sidebar", [=] { return !settings().compactSidebar; }),
             shortcut("Sleep Inactive Services",
                      [&vm, two] {
-                         const auto& states = vm.runtimeStates().get();
+                         const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                          const auto state = states.find(two.id);
                          return state != states.end() && state->second.lifecycle != KavoServiceLifecycle::awake;
                      }),

@@ -60,6 +60,7 @@ protected:
               settings(*f.store, f.loginItem, f.languagePreference),
               serviceList(*f.store),
               selection(serviceList),
+              splitView(serviceList, selection),
               feed(*f.store),
               banners(f.clock, f.scheduler, settings.language),
               privacyLock(f.ownerAuthenticator, f.logger, settings.language),
