@@ -143,7 +143,7 @@ void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
             viewModel_.serviceSleep().sleepInactiveServices(false);
             break;
         case C::toggleDoNotDisturb:
-            viewModel_.doNotDisturb().toggleDoNotDisturb(std::nullopt);
+            viewModel_.doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
             break;
         case C::privacyLock:
             viewModel_.windowPanels().lockPrivacy();

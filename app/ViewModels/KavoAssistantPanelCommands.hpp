@@ -11,7 +11,7 @@ class KavoAssistantPanelCommands {
 public:
     virtual ~KavoAssistantPanelCommands() = default;
 
-    virtual KavoAIChatControl& aiChatViewModel() = 0;
+    virtual KavoAIChatControl& aiChatControl() = 0;
     // The settings sheet on its AI tab.
     virtual void showAISettings() = 0;
     virtual void openExternalURL(const KavoURL& url) = 0;

@@ -4,7 +4,6 @@
 #include "app/Interfaces/KavoAppActivation.hpp"
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoFeedItemActions.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
@@ -16,7 +15,6 @@
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
-#include "kit/System/Scheduler.hpp"
 
 #include <functional>
 #include <memory>
@@ -41,7 +39,6 @@ public:
         KavoSettingsCommands& settingsCommands;
         KavoDockBadgeRendering& dock;
         const Clock& clock;
-        Scheduler& scheduler;
         // Missing, no desktop notification is posted.
         std::shared_ptr<KavoNativeNotifier> notifier;
         // Missing, the application counts as inactive.

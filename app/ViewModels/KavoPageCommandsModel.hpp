@@ -42,7 +42,6 @@ public:
 
     explicit KavoPageCommandsModel(Parts parts);
 
-    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
     const Published<bool>& showFindBar() const override { return showFindBar_; }
     const Published<std::string>& findQuery() const override { return findQuery_; }
     const Published<bool>& findCaseSensitive() const override { return findCaseSensitive_; }

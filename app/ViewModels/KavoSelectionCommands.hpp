@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"

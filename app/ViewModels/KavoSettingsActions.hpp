@@ -35,7 +35,7 @@ public:
                            KavoToastText actionTitle = nullptr,
                            const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) = 0;
 
-    virtual KavoAIChatControl& aiChatViewModel() = 0;
+    virtual KavoAIChatControl& aiChatControl() = 0;
     virtual KavoControlAPIServerControl& controlAPIServer() = 0;
     // Registers the command-line program's MCP server with the AI agents here; tells the outcome in a toast.
     virtual void registerMCPAgents() = 0;

@@ -55,7 +55,7 @@ public:
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
         parts_.banners.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
     }
-    KavoAIChatControl& aiChatViewModel() override { return parts_.assistant(); }
+    KavoAIChatControl& aiChatControl() override { return parts_.assistant(); }
     KavoControlAPIServerControl& controlAPIServer() override { return parts_.controlAPIServer(); }
     void registerMCPAgents() override;
 

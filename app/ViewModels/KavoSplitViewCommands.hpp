@@ -10,7 +10,6 @@
 #include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
-#include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewActions.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
@@ -26,7 +25,6 @@ public:
         const KavoServiceListModel& serviceList;
         const KavoSelectionModel& selection;
         KavoSelectionCommands& selectionCommands;
-        KavoSettingsModel& settings;
         KavoRuntimeStatesModel& runtime;
         KavoFeedModel& feed;
         KavoBannersModel& banners;

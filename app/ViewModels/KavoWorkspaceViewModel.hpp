@@ -51,33 +51,28 @@ public:
     void prepareForTermination();
     // The application reports whether a tray host runs, so the settings can say why there is no tray.
     void trayHostAvailabilityChanged(bool available) { settings_.trayHostAvailabilityChanged(available); }
-    long long totalUnreadCount() const { return badges_.totalUnreadCount(); }
-    bool totalHasActivityDot() const { return badges_.totalHasActivityDot(); }
     // The unread counts as the dock and the tray show them.
     KavoBadgeSummaries& badgeSummaries() { return badges_; }
 
     // The needs of the views, each the read-only models it shows beside the commands it calls.
-    KavoServiceListing serviceListing() { return {serviceList_, runtime_, selection_, settings_, selectionCommands_}; }
-    KavoNotificationFeed notificationFeed() { return {feed_, feed_, feedCommands_, clock_, scheduler_}; }
-    KavoSettingsEditing settingsEditing() { return {settings_, settingsCommands_}; }
-    KavoSplitViewControl splitViewControl() { return {splitView_, splitViewCommands_}; }
-    KavoServicePaneActions servicePaneActions() { return {runtime_, banners_, settings_, *this}; }
-    KavoAssistantPanelHost assistantPanelHost() { return {selection_, settings_, *this}; }
+    KavoServiceListing serviceListing();
+    KavoNotificationFeed notificationFeed();
+    KavoSettingsEditing settingsEditing();
+    KavoSplitViewControl splitViewControl();
+    KavoServicePaneActions servicePaneActions();
+    KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver, the Control API and the assistant read and call.
-    KavoAgentWorkspaceParts::Parts agentParts() {
-        return {serviceListing(), feed_,    badges_,   hibernation_,
-                doNotDisturb_,    banners_, *webPool_, store_->baseDirectory()};
-    }
+    KavoAgentWorkspaceParts::Parts agentWorkspaceParts();
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return selection_; }
-    KavoPresentationModel& presentation() { return presentation_; }
+    KavoPresentationModel& presentationModel() { return presentation_; }
     KavoWindowPanels& windowPanels() { return windowPanels_; }
     KavoServiceSleep& serviceSleep() { return hibernation_; }
-    KavoServiceListCommands& serviceList() { return serviceListCommands_; }
+    KavoServiceListCommands& serviceListCommands() { return serviceListCommands_; }
     KavoSettingsCommands& settingsCommands() { return settingsCommands_; }
-    KavoDoNotDisturbControl& doNotDisturb() { return doNotDisturb_; }
+    KavoDoNotDisturbControl& doNotDisturbControl() { return doNotDisturb_; }
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
-    KavoPageCommandsModel& pageCommands() { return pageCommands_; }
+    KavoPageCommandsModel& pageCommandsModel() { return pageCommands_; }
 
     // A service's pane's and the assistant's panel's commands, which take from several parts.
     void wakeService(const KavoServiceInstance& service) override;
@@ -85,7 +80,7 @@ public:
     void editService(const KavoServiceInstance& service) override;
     void openServiceInExternalBrowser(const VornUUID& serviceID) override;
     void dismissHumanAttentionBanner() override;
-    KavoAIChatControl& aiChatViewModel() override;
+    KavoAIChatControl& aiChatControl() override;
     void showAISettings() override;
     // Also receives the links that leave a service.
     void openExternalURL(const KavoURL& url) override;

@@ -26,10 +26,10 @@ struct KavoMainMenuModel {
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace.serviceListing()),
-              page(workspace.pageCommands()),
+              page(workspace.pageCommandsModel()),
               sleep(workspace.serviceSleep()),
               split(workspace.splitViewControl()),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
               settings(workspace.settingsEditing()) {}
 

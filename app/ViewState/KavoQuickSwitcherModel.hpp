@@ -35,7 +35,7 @@ public:
             : listing(workspace.serviceListing()),
               panels(workspace.windowPanels()),
               sleep(workspace.serviceSleep()),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               split(workspace.splitViewControl()) {}
 
         KavoServiceListing listing;

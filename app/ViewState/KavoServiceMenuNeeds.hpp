@@ -14,9 +14,9 @@ struct KavoServiceMenuNeeds {
     template <typename Workspace>
     KavoServiceMenuNeeds(Workspace& workspace)
         : listing(workspace.serviceListing()),
-          page(workspace.pageCommands()),
+          page(workspace.pageCommandsModel()),
           sleep(workspace.serviceSleep()),
-          actions(workspace.serviceList()),
+          actions(workspace.serviceListCommands()),
           split(workspace.splitViewControl()) {}
 
     KavoServiceListing listing;

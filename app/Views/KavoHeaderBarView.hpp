@@ -36,7 +36,7 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : serviceBar(workspace),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
               feed(workspace.notificationFeed()) {}
 

@@ -53,7 +53,7 @@ public:
         Needs(Workspace& workspace)
             : listing(workspace.serviceListing()),
               sleep(workspace.serviceSleep()),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               feed(workspace.notificationFeed()),
               panels(workspace.windowPanels()) {}
 

@@ -58,7 +58,7 @@ void KavoSettingsAIAgentTab::build() {
 
 void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                 std::shared_ptr<VornCreditsAccountStore> credits) {
-    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&settings_.actions.aiChatViewModel());
+    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&settings_.actions.aiChatControl());
     if (!chat) return;
     VornAIUnifiedSettingsCard::Inputs inputs;
     inputs.config = [this] { return settings().aiConfig; };

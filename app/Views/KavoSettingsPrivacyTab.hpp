@@ -20,7 +20,7 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : settings(workspace.settingsEditing()),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
               feed(workspace.notificationFeed()) {}
 

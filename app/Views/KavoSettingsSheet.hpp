@@ -44,7 +44,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : host(workspace.presentation()),
+            : host(workspace.presentationModel()),
               settings(workspace.settingsEditing()),
               privacyTab(workspace),
               performanceTab(workspace) {}

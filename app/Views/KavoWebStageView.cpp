@@ -53,7 +53,7 @@ KavoWebStageView::KavoWebStageView(const Needs& workspace, KavoWebViewLookup web
     secondaryColumn_.append(*secondaryPane_);
     divider_ = makeDivider();
     primaryLayer_.set_child(*primaryPane_);
-    findBar_ = Gtk::make_managed<KavoFindBarView>(workspace_.findInPage);
+    findBar_ = Gtk::make_managed<KavoFindBarView>(workspace_.findInPage, workspace_.listing.settings.language);
     findBar_->set_margin(12);
     findBar_->set_visible(workspace_.findInPage.showFindBar().get());
     primaryLayer_.add_overlay(*findBar_);
@@ -89,7 +89,8 @@ KavoWebStageView::KavoWebStageView(const Needs& workspace, KavoWebViewLookup web
 KavoWelcomeQuickAddView& KavoWebStageView::welcomeView() {
     // Built on first need: a workspace with services never shows it, and start-up skips the work.
     if (!welcomeView_) {
-        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(workspace_.adding, welcomeState_);
+        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(workspace_.adding,
+                                                                  workspace_.listing.settings.language, welcomeState_);
         welcomeScroll_.set_child(*welcomeView_);
     }
     return *welcomeView_;

@@ -40,8 +40,8 @@ public:
             : listing(workspace.serviceListing()),
               split(workspace.splitViewControl()),
               panes(workspace.servicePaneActions()),
-              findInPage(workspace.pageCommands()),
-              adding(workspace.serviceList()) {}
+              findInPage(workspace.pageCommandsModel()),
+              adding(workspace.serviceListCommands()) {}
 
         KavoServiceListing listing;
         KavoSplitViewControl split;

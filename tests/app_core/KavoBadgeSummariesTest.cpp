@@ -54,20 +54,20 @@ TEST_F(KavoBadgeSummariesTest, EveryChangeOfWhatTheCountsAreDrawnFromReachesTheD
     const std::vector<Case> cases{
         {"a reset session loses its count",
          [&] {
-             vm->serviceList().clearSession(b.id);
+             vm->serviceListCommands().clearSession(b.id);
              pool->finishClears();
          },
          4,
          {"A 2", "C 2"}},
         {"equal counts are drawn in the order of the rail",
          [&] {
-             vm->serviceList().moveService(c.id, -1);
-             vm->serviceList().moveService(c.id, -1);
+             vm->serviceListCommands().moveService(c.id, -1);
+             vm->serviceListCommands().moveService(c.id, -1);
          },
          9,
          {"B 5", "C 2", "A 2"}},
         {"a page's report", [&] { badge(a.id, 7, false); }, 14, {"A 7", "B 5", "C 2"}},
-        {"a service's removal", [&] { vm->serviceList().removeService(b.id); }, 4, {"A 2", "C 2"}},
+        {"a service's removal", [&] { vm->serviceListCommands().removeService(b.id); }, 4, {"A 2", "C 2"}},
         // Last: the language stays with the fixture's preference.
         {"the language's digits",
          [&] { vm->settingsCommands().setLanguage(VornLanguage::fa); },
@@ -90,7 +90,7 @@ TEST_F(KavoBadgeSummariesTest, EveryChangeOfWhatTheCountsAreDrawnFromReachesTheD
 TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesTheCountsIgnoreGiveNone) {
     badge(a.id, 9, false);
     badge(c.id, 4, false);
-    vm->doNotDisturb().toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
     scheduler.runPending();
     auto plans = newPlans();
@@ -105,7 +105,7 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, c.id);
     vm->serviceSleep().wakeService(c);
     vm->windowPanels().toggleAIChatPanel();
-    vm->serviceList().toggleKeepAwake(a.id);
+    vm->serviceListCommands().toggleKeepAwake(a.id);
     scheduler.runPending();
     EXPECT_TRUE(newPlans().empty());
     scheduler.advance(1h);

@@ -83,7 +83,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 
-    vm->serviceList().removeService(a.id);
+    vm->serviceListCommands().removeService(a.id);
     EXPECT_FALSE(enabled(*reload));
 }
 
@@ -256,7 +256,7 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
 
     pageItems[0]->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
+    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
     pageItems[1]->action();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{a.urlString});
     pageItems[2]->action();
@@ -268,7 +268,7 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
     EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, 1.0);
     EXPECT_EQ(windowOpened, 1);  // only the find item brings the window forward
 
-    for (const auto& removed : {a, b, c}) vm->serviceList().removeService(removed.id);
+    for (const auto& removed : {a, b, c}) vm->serviceListCommands().removeService(removed.id);
     for (const auto* item : pageItems) EXPECT_FALSE(enabled(*item)) << item->title();
     vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(view(), 3), (std::vector<std::string>{"Yakınlaştır <Control>plus", "Uzaklaştır <Control>minus",

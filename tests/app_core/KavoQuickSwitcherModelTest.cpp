@@ -97,25 +97,25 @@ TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActio
     switcher->submit("  ");
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), whatsApp.id);
     EXPECT_TRUE(state(whatsApp.id).isResidentInMemory());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->windowPanels().toggleQuickSwitcher();
     switcher->submit("telegram");  // the add-service action matches too, but a service wins
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
     EXPECT_TRUE(state(telegram.id).isResidentInMemory());
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->windowPanels().toggleQuickSwitcher();
     switcher->submit("dnd");
-    ASSERT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_EQ(*vm->doNotDisturb().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeUntil().get());
+    EXPECT_EQ(*vm->doNotDisturbControl().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->windowPanels().toggleQuickSwitcher();
     const auto settingsBefore = vm->settingsEditing().state.settings.get();
     switcher->submit("nothing like it");
-    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
     EXPECT_EQ(vm->settingsEditing().state.settings.get(), settingsBefore);
 }
@@ -124,13 +124,13 @@ TEST_F(KavoQuickSwitcherModelTest, WithoutServicesReturnOpensTheAssistantAndAVan
     makeWith({});
     EXPECT_TRUE(serviceNamesFor("").empty());
     switcher->submit("");
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
 
     vm->windowPanels().toggleQuickSwitcher();
     switcher->chooseService(VornUUID::random());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
 }
 
@@ -146,16 +146,16 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     std::vector<sigc::connection> watches;
     const auto watch = [&](auto& published, std::string name) {
         watches.emplace_back(published.signalChanged().connect([&, name](const auto&) {
-            if (vm->presentation().showQuickSwitcher().get()) openDuringEffect.push_back(name);
+            if (vm->presentationModel().showQuickSwitcher().get()) openDuringEffect.push_back(name);
         }));
     };
     watch(vm->settingsEditing().state.settings, "settings");
-    watch(vm->presentation().showCatalogSheet(), "catalog");
-    watch(vm->presentation().isPrivacyLocked(), "lock");
+    watch(vm->presentationModel().showCatalogSheet(), "catalog");
+    watch(vm->presentationModel().isPrivacyLocked(), "lock");
     watch(vm->splitViewControl().state.secondaryServiceID, "split");
     watch(vm->serviceListing().runtime.runtimeStates, "states");
-    watch(vm->doNotDisturb().dndSnoozeUntil(), "snooze");
-    watch(vm->presentation().toast(), "toast");
+    watch(vm->doNotDisturbControl().dndSnoozeUntil(), "snooze");
+    watch(vm->presentationModel().toast(), "toast");
 
     struct Case {
         std::string id;
@@ -164,20 +164,21 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     const std::vector<Case> cases = {
         {"ai-chat",
          [&] { return vm->settingsEditing().state.settings.get().rightPanelMode == KavoRightPanelMode::aiChat; }},
-        {"add-service", [&] { return vm->presentation().showCatalogSheet().get(); }},
+        {"add-service", [&] { return vm->presentationModel().showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
         {"split-view", [&] { return vm->splitViewControl().state.secondaryServiceID.get() == whatsApp.id; }},
-        {"snooze-30", [&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }},
+        {"snooze-30", [&] { return vm->doNotDisturbControl().dndSnoozeUntil().get().has_value(); }},
         {"toggle-dnd",
-         [&] { return !vm->settingsEditing().state.settings.get().doNotDisturb; }},    // the snooze had turned it on
-        {"privacy-lock", [&] { return vm->presentation().isPrivacyLocked().get(); }},  // though the lock setting is off
+         [&] { return !vm->settingsEditing().state.settings.get().doNotDisturb; }},  // the snooze had turned it on
+        {"privacy-lock",
+         [&] { return vm->presentationModel().isPrivacyLocked().get(); }},  // though the lock setting is off
     };
     ASSERT_FALSE(vm->settingsEditing().state.settings.get().privacyLockEnabled);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         vm->windowPanels().toggleQuickSwitcher();
         action(c.id).action();
-        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
         EXPECT_TRUE(c.effect());
     }
     for (auto& connection : watches) connection.disconnect();
@@ -220,7 +221,7 @@ TEST_F(KavoQuickSwitcherModelTest, TheDoNotDisturbItemFollowsTheStateInBothLangu
         {true, VornLanguage::tr, "bell.fill", "Rahatsız Etmeyi Kapat"},
     };
     for (const auto& c : cases) {
-        vm->doNotDisturb().toggleDoNotDisturb(c.dnd);
+        vm->doNotDisturbControl().toggleDoNotDisturb(c.dnd);
         vm->settingsCommands().setLanguage(c.language);
         const auto item = action("toggle-dnd");
         EXPECT_EQ(item.symbol, c.symbol);
@@ -251,7 +252,7 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     EXPECT_EQ(row.badgeStyle, (KavoSidebarRailPresentation::PillStyle{true, true}));
 
     // No runtime state at all, as for a service removed meanwhile: asleep, no badge.
-    vm->serviceList().removeService(family.id);
+    vm->serviceListCommands().removeService(family.id);
     vm->settingsCommands().setLanguage(VornLanguage::tr);
     row = switcher->serviceRowValues(family);
     EXPECT_EQ(row.subtitle, "Uykuda · uyandırmak için tıkla");

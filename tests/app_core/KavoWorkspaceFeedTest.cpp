@@ -148,13 +148,13 @@ TEST_F(KavoWorkspaceFeedTest, TheFeedIsTrimmedToItsLimitAndFailedSavesAreLogged)
 
 TEST_F(KavoWorkspaceFeedTest, DoNotDisturbMutesAndHiddenPreviewsKeepTheText) {
     activation->active = false;
-    vm->doNotDisturb().toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     notify(mail.id, "Alice", "secret");
     EXPECT_TRUE(notifier->posted.empty());
     EXPECT_EQ(state(mail.id).unreadCount, 1);
     EXPECT_EQ(dock->attentionRequests, 0);
 
-    vm->doNotDisturb().toggleDoNotDisturb(false);
+    vm->doNotDisturbControl().toggleDoNotDisturb(false);
     vm->settingsCommands().updateSettings([](KavoSettings& s) {
         s.hideNotificationPreviews = true;
         s.bounceDockOnMessage = true;

@@ -33,12 +33,12 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     make();
     const auto& whatsapp = catalogTemplate("whatsapp");
     const auto& slack = catalogTemplate("slack");
-    vm->serviceList().addServices({});
+    vm->serviceListCommands().addServices({});
     EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->serviceList().addServices({whatsapp});
-    vm->serviceList().addServices({slack, whatsapp, slack});
+    vm->serviceListCommands().addServices({whatsapp});
+    vm->serviceListCommands().addServices({slack, whatsapp, slack});
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"WhatsApp", "Slack", "WhatsApp 2", "Slack 2"}));
     const auto& list = vm->serviceListing().serviceList.services.get();
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
@@ -55,15 +55,15 @@ TEST_F(KavoWorkspaceServiceListTest, AddingCountsServicesOfTheTemplateNotNamesAn
     saveServices({renamed, service("B", 7)});
     make();
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    vm->serviceList().addServices({catalogTemplate("whatsapp")});
+    vm->serviceListCommands().addServices({catalogTemplate("whatsapp")});
     const auto& added = vm->serviceListing().serviceList.services.get().back();
     EXPECT_EQ(added.name, "WhatsApp 2");  // the renamed one still counts
     EXPECT_EQ(added.orderIndex, 8);
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), added.id);
     EXPECT_EQ(toastText(), "1 servis eklendi");
 
-    vm->serviceList().removeService(renamed.id);
-    vm->serviceList().addServices({catalogTemplate("whatsapp")});
+    vm->serviceListCommands().removeService(renamed.id);
+    vm->serviceListCommands().addServices({catalogTemplate("whatsapp")});
     EXPECT_EQ(vm->serviceListing().serviceList.services.get().back().name,
               "WhatsApp 2");  // a removed one no longer does
 }
@@ -89,7 +89,7 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         SCOPED_TRACE(c.address);
         KavoServiceListAdditions::CustomRequest request{c.name, c.address, true, KavoUserAgentMode::chromeDesktop,
                                                         "  Work  "};
-        ASSERT_TRUE(vm->serviceList().addCustomService(c.serviceTemplate, request));
+        ASSERT_TRUE(vm->serviceListCommands().addCustomService(c.serviceTemplate, request));
         const auto added = vm->serviceListing().serviceList.services.get().back();
         EXPECT_EQ(added.name, c.expectedName);
         EXPECT_EQ(KavoURL::parse(added.urlString), KavoURL::parse(c.expectedURL));
@@ -112,17 +112,17 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
 
 TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     makeWithABC();
-    const auto toastBefore = vm->presentation().toast().get();
+    const auto toastBefore = vm->presentationModel().toast().get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
         KavoServiceListAdditions::CustomRequest request;
         request.name = "Name";
         request.urlString = address;
-        EXPECT_FALSE(vm->serviceList().addCustomService(catalogTemplate("custom"), request));
+        EXPECT_FALSE(vm->serviceListCommands().addCustomService(catalogTemplate("custom"), request));
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
-    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
     auto renamed = b;
     renamed.name = "B renamed";
     renamed.zoomLevel = 1.5;
-    vm->serviceList().updateService(renamed);
+    vm->serviceListCommands().updateService(renamed);
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B renamed", "C"}));
     EXPECT_EQ(stored(b.id).zoomLevel, 1.5);
     ASSERT_EQ(pool->configured.size(), 1u);
@@ -143,22 +143,22 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
 
     auto moved = renamed;
     moved.urlString = "https://new.example.org/app";
-    vm->serviceList().updateService(moved);
+    vm->serviceListCommands().updateService(moved);
     EXPECT_EQ(pool->loads, (std::vector<std::pair<VornUUID, std::string>>{{b.id, "https://new.example.org/app"}}));
 
     auto broken = moved;
     broken.urlString = "not an address";
-    vm->serviceList().updateService(broken);
+    vm->serviceListCommands().updateService(broken);
     EXPECT_EQ(pool->loads.size(), 1u);  // the old page stays, the text is stored all the same
     EXPECT_EQ(stored(b.id).urlString, "not an address");
 
     auto sleeping = c;
     sleeping.urlString = "https://c.example.org";
-    vm->serviceList().updateService(sleeping);  // not resident: picked up at the next wake
+    vm->serviceListCommands().updateService(sleeping);  // not resident: picked up at the next wake
     EXPECT_EQ(pool->loads.size(), 1u);
 
     auto unknown = service("X", 9);
-    vm->serviceList().updateService(unknown);
+    vm->serviceListCommands().updateService(unknown);
     EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 3u);
     EXPECT_EQ(pool->configured.size(), 4u);  // not for the unknown one
 }
@@ -175,7 +175,7 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     vm->notificationFeed().editing.filterByService(a.id);
     const auto sessionOfA = a.sessionID;
 
-    vm->serviceList().removeService(a.id);
+    vm->serviceListCommands().removeService(a.id);
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_FALSE(hasState(a.id));
@@ -196,14 +196,14 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     pool->finishClears();
     EXPECT_FALSE(hasState(a.id));
 
-    vm->serviceList().removeService(c.id);
+    vm->serviceListCommands().removeService(c.id);
     EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
-    vm->serviceList().removeService(b.id);
+    vm->serviceListCommands().removeService(b.id);
     EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
     EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
     EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
 
-    vm->serviceList().removeService(b.id);  // gone already
+    vm->serviceListCommands().removeService(b.id);  // gone already
     EXPECT_EQ(pool->clearedSessions.size(), 3u);
 }
 
@@ -213,8 +213,8 @@ TEST_F(KavoWorkspaceServiceListTest, ARemovedServiceLeavesNoBadgeBehindWhenItCom
     activation->active = false;
     notify(c.id, "c1");
     ASSERT_EQ(state(c.id).unreadCount, 1);
-    vm->serviceList().removeService(b.id);
-    vm->serviceList().removeService(c.id);
+    vm->serviceListCommands().removeService(b.id);
+    vm->serviceListCommands().removeService(c.id);
 
     // The command-line program writes the same records back.
     saveServices({a, b, c});
@@ -229,11 +229,11 @@ TEST_F(KavoWorkspaceServiceListTest, ReorderingAndMovingRenumberAndSave) {
     const auto d = service("D", 3);
     saveServices({a, b, c, d});
     make();
-    vm->serviceList().reorderService(a.id, c.id);
+    vm->serviceListCommands().reorderService(a.id, c.id);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "A", "D"}));
     scheduler.runPending();
     const auto plansBefore = dock->applied.size();
-    vm->serviceList().moveService(d.id, -1);
+    vm->serviceListCommands().moveService(d.id, -1);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "D", "A"}));
     scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), plansBefore);  // no service counts: moving does not touch the badges
@@ -283,8 +283,8 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
     makeWithABC();
     vm->serviceListing().choosing.selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
-    vm->serviceList().clearSession(a.id);
-    EXPECT_FALSE(vm->presentation().toast().get());  // nothing before the data is gone
+    vm->serviceListCommands().clearSession(a.id);
+    EXPECT_FALSE(vm->presentationModel().toast().get());  // nothing before the data is gone
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     pool->finishClears();
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
@@ -298,10 +298,10 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
     makeWithABC();
     vm->wakeService(b);
     title(b.id, "(7) B");
-    vm->serviceList().clearSession(b.id);
-    vm->serviceList().clearSession(c.id);
-    vm->serviceList().removeService(c.id);
-    vm->serviceList().clearSession(VornUUID::random());
+    vm->serviceListCommands().clearSession(b.id);
+    vm->serviceListCommands().clearSession(c.id);
+    vm->serviceListCommands().removeService(c.id);
+    vm->serviceListCommands().clearSession(VornUUID::random());
     EXPECT_EQ(pool->pendingClears.size(), 3u);  // B, C, and C's removal
     pool->finishClears();
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
@@ -314,33 +314,33 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
 
 TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     makeWithABC();
-    vm->serviceList().toggleKeepAwake(b.id);
+    vm->serviceListCommands().toggleKeepAwake(b.id);
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bolt.fill");
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "bolt.fill");
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    vm->serviceList().toggleKeepAwake(b.id);
+    vm->serviceListCommands().toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "moon.fill");
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "moon.fill");
 
-    const auto toastBefore = vm->presentation().toast().get();
-    vm->serviceList().toggleMute(c.id);
+    const auto toastBefore = vm->presentationModel().toast().get();
+    vm->serviceListCommands().toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
-    vm->serviceList().toggleMute(c.id);
+    vm->serviceListCommands().toggleMute(c.id);
     EXPECT_FALSE(vm->serviceListing().serviceList.services.get()[2].isMuted);
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
-    vm->serviceList().toggleNotifications(a.id);
+    vm->serviceListCommands().toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);
-    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);  // mute and notifications raise no toast
+    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);  // mute and notifications raise no toast
 
     const auto unknown = VornUUID::random();
-    vm->serviceList().toggleKeepAwake(unknown);
-    vm->serviceList().toggleMute(unknown);
-    vm->serviceList().toggleNotifications(unknown);
-    vm->serviceList().moveService(unknown, 1);
+    vm->serviceListCommands().toggleKeepAwake(unknown);
+    vm->serviceListCommands().toggleMute(unknown);
+    vm->serviceListCommands().toggleNotifications(unknown);
+    vm->serviceListCommands().moveService(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
-    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
 }
 
 }  // namespace

@@ -36,48 +36,48 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
-    vm->serviceList().showToast(toastWords("first", "birinci"), "a");
-    const auto firstID = vm->presentation().toast().get()->id;
+    vm->serviceListCommands().showToast(toastWords("first", "birinci"), "a");
+    const auto firstID = vm->presentationModel().toast().get()->id;
     scheduler.advance(3s);
-    vm->serviceList().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
-    EXPECT_NE(vm->presentation().toast().get()->id, firstID);
+    vm->serviceListCommands().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
+    EXPECT_NE(vm->presentationModel().toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->serviceList().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
-                                std::nullopt);
-    vm->presentation().dismissToast();  // the banner's button
+    vm->serviceListCommands().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
+                                        std::nullopt);
+    vm->presentationModel().dismissToast();  // the banner's button
     scheduler.advance(2s);
-    vm->serviceList().showToast(toastWords("next", "sonraki"), "c");
+    vm->serviceListCommands().showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "next");
 }
 
 TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
-    const auto shown = *vm->presentation().toast().get();
+    const auto shown = *vm->presentationModel().toast().get();
     scheduler.advance(3s);
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    ASSERT_TRUE(vm->presentation().toast().get());
-    EXPECT_EQ(vm->presentation().toast().get()->id,
+    ASSERT_TRUE(vm->presentationModel().toast().get());
+    EXPECT_EQ(vm->presentationModel().toast().get()->id,
               shown.id);  // the same toast, not a new one with a fresh four seconds
     EXPECT_EQ(toastText(), "report.pdf İndirilenler'e kaydedildi");
-    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Göster");
-    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, shown.revealFileURL);
+    EXPECT_EQ(vm->presentationModel().toast().get()->actionTitle, "Göster");
+    EXPECT_EQ(vm->presentationModel().toast().get()->revealFileURL, shown.revealFileURL);
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
     vm->settingsCommands().setLanguage(VornLanguage::en);  // brings back no toast that has gone
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
     loginItem->writable = false;
     vm->settingsCommands().setLaunchAtLogin(true);
     vm->settingsCommands().setLanguage(VornLanguage::de);  // a catalog language
     EXPECT_EQ(toastText(),
               vornText("Could not update autostart login item.", "Açılış öğesi güncellenemedi.", VornLanguage::de));
     EXPECT_NE(toastText(), "Could not update autostart login item.");
-    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
+    EXPECT_FALSE(vm->presentationModel().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
@@ -134,17 +134,17 @@ TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
     loginItem->writable = false;
     vm->settingsCommands().setLaunchAtLogin(true);
     EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
-    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
+    EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
     EXPECT_EQ(toastText(), "Could not update autostart login item.");
 
     loginItem->writable = true;
-    vm->presentation().dismissToast();
+    vm->presentationModel().dismissToast();
     vm->settingsCommands().setLaunchAtLogin(true);
     EXPECT_TRUE(vm->settingsEditing().state.launchAtLogin.get());
     vm->settingsCommands().setLaunchAtLogin(false);
     vm->settingsCommands().setLaunchAtLogin(false);  // already gone: quietly fine
     EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
@@ -162,16 +162,16 @@ TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
-    vm->doNotDisturb().toggleDoNotDisturb(std::nullopt);
+    vm->doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bell.slash.fill");
-    vm->doNotDisturb().toggleDoNotDisturb(std::nullopt);
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "bell.slash.fill");
+    vm->doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
-    vm->doNotDisturb().toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
+    vm->doNotDisturbControl().toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
     scheduler.runPending();
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
     EXPECT_EQ(summaries(), (std::vector<bool>{true, false}));
@@ -179,45 +179,45 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
 }
 
 TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillOn) {
-    vm->doNotDisturb().snoozeDoNotDisturb(0);
-    EXPECT_EQ(vm->doNotDisturb().dndSnoozeUntil().get(), clock.now() + 5min);
+    vm->doNotDisturbControl().snoozeDoNotDisturb(0);
+    EXPECT_EQ(vm->doNotDisturbControl().dndSnoozeUntil().get(), clock.now() + 5min);
     EXPECT_TRUE(std::regex_match(toastText(), std::regex(R"(Do Not Disturb until \d\d:\d\d \(5 min\))")));
-    ASSERT_TRUE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(std::regex_match(*vm->doNotDisturb().dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
+    ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
+    EXPECT_TRUE(std::regex_match(*vm->doNotDisturbControl().dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
 
-    vm->doNotDisturb().snoozeDoNotDisturb(1000);  // replaces the first
+    vm->doNotDisturbControl().snoozeDoNotDisturb(1000);  // replaces the first
     EXPECT_TRUE(std::regex_search(toastText(), std::regex(R"(\(720 min\))")));
     scheduler.advance(5min);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);  // the first snooze's end did nothing
     scheduler.advance(715min);
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     EXPECT_EQ(toastText(), "Focus snooze ended — notifications restored");
     EXPECT_FALSE(store->loadSettings().doNotDisturb);
 
     // Switched off elsewhere meanwhile: the end clears the time and says nothing.
-    vm->doNotDisturb().snoozeDoNotDisturb(30);
+    vm->doNotDisturbControl().snoozeDoNotDisturb(30);
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
-    vm->presentation().dismissToast();
+    vm->presentationModel().dismissToast();
     scheduler.advance(30min);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {
-    vm->doNotDisturb().snoozeDoNotDisturb(30);
-    vm->doNotDisturb().toggleDoNotDisturb(true);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
+    vm->doNotDisturbControl().snoozeDoNotDisturb(30);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
     scheduler.advance(2h);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheEndTimeDisappearsOnceItHasPassed) {
-    vm->doNotDisturb().snoozeDoNotDisturb(10);
+    vm->doNotDisturbControl().snoozeDoNotDisturb(10);
     clock.setWall(clock.now() + 11min);  // the wall clock moved; the task has not run yet
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
+    EXPECT_TRUE(vm->doNotDisturbControl().dndSnoozeUntil().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays) {

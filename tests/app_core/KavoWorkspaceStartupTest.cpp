@@ -20,8 +20,8 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
     EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
     EXPECT_EQ(vm->settingsEditing().state.settings.get(), KavoSettings{});
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
-    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
+    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::nullopt);
     ASSERT_NE(pool->delegate, nullptr);
     EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
     EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 0);
@@ -185,7 +185,7 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 // our unwritten changes never overwrite them.
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     vm->serviceListing().choosing.selectService(c.id, false);
-    vm->serviceList().moveService(c.id, -1);
+    vm->serviceListCommands().moveService(c.id, -1);
     auto theirs = vm->settingsEditing().state.settings.get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
@@ -224,7 +224,7 @@ protected:
         saveServices({mail, team});
         make();
         reports.onOpenMainWindowRequested = [this] {
-            windowAfter.push_back(vm->presentation().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
+            windowAfter.push_back(vm->presentationModel().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
         };
     }
     KavoServiceInstance mail, team;
@@ -253,13 +253,13 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
 
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::string("slack")));
     EXPECT_EQ(windowAfter, std::vector<std::string>{"sheet hidden"});  // the window comes first
-    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
+    EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
     vm->handleURLCommand(KavoURLCommand::lockPrivacy());
     EXPECT_EQ(windowAfter.size(), 1u);
-    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());  // nothing stays open above the lock
+    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());  // nothing stays open above the lock
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
 
     // The feed's command shows the feed in a drawer on the assistant, then hides it.
     vm->windowPanels().showAIChatPanel();
@@ -278,15 +278,15 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     s.lazyLoadOnLaunch = false;
     makeWithABC(s);
     vm->startRuntimeIfNeeded();
-    vm->aiChatViewModel();
-    vm->doNotDisturb().snoozeDoNotDisturb(30);
+    vm->aiChatControl();
+    vm->doNotDisturbControl().snoozeDoNotDisturb(30);
     notify(b.id, "hello");
     vm->prepareForTermination();
 
     EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate", "hibernate"}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     EXPECT_EQ(aiChat->stops, 1);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());
@@ -322,12 +322,12 @@ TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheW
 TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
     make();
     activation->change(false);
-    EXPECT_FALSE(vm->presentation().isAppInactive().get());
+    EXPECT_FALSE(vm->presentationModel().isAppInactive().get());
     scheduler.runPending();
-    EXPECT_TRUE(vm->presentation().isAppInactive().get());
+    EXPECT_TRUE(vm->presentationModel().isAppInactive().get());
     activation->change(true);
     scheduler.runPending();
-    EXPECT_FALSE(vm->presentation().isAppInactive().get());
+    EXPECT_FALSE(vm->presentationModel().isAppInactive().get());
     EXPECT_EQ(dock->attentionEnds, 1);
 }
 

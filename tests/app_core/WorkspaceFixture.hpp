@@ -361,7 +361,7 @@ protected:
         d.ownerAuthenticator = ownerAuthenticator;
         d.reports = forwardedReports();
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
-        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentParts());
+        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
     }
 
     // The view model's reports reach whatever `reports` holds at the time, so a test may listen
@@ -387,7 +387,7 @@ protected:
         return names;
     }
     std::string toastText() const {
-        return vm->presentation().toast().get() ? vm->presentation().toast().get()->text : std::string();
+        return vm->presentationModel().toast().get() ? vm->presentationModel().toast().get()->text : std::string();
     }
 
     // Pool reports, as the real pool makes them.

@@ -120,8 +120,8 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
 
 TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirPrompt) {
     click(*buttonNamed(*panel, "AI & Model Settings"));
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
 
     backend.answer(Reply::text("Formal draft ready."));
     click(*buttonNamed(*panel, "Formal"));
@@ -162,8 +162,8 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     auto* button = buttonNamed(*panel, offer);
     ASSERT_NE(button, nullptr);
     click(*button);
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
 }
 
 // The panel opens at the newest message. A reader in the middle of the conversation keeps their place
@@ -191,7 +191,7 @@ TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyF
     keepsPlace("a new language", [&] { vm->settingsCommands().setLanguage(VornLanguage::de); });
     keepsPlace("right to left", [&] { vm->settingsCommands().setLanguage(VornLanguage::ar); });
     keepsPlace("no service to insert into", [&] {
-        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
+        for (const auto& service : {a, b, c}) vm->serviceListCommands().removeService(service.id);
     });
     ASSERT_FALSE(vm->serviceListing().selection.selectedService());
     keepsPlace("another language", [&] { vm->settingsCommands().setLanguage(VornLanguage::en); });

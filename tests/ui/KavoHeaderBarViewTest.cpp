@@ -149,9 +149,9 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               "0 active in memory, 3 sleeping (0% CPU). Click to sleep inactive services.");
 
     click(header().quickSwitcherButton());
-    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
     click(header().quickSwitcherButton());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->serviceListing().choosing.selectService(a.id, true);
     vm->wakeService(b);
@@ -174,14 +174,14 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     choose(header(), header().bellMenu(), "Turn Off Do Not Disturb");
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
     choose(header(), header().bellMenu(), "Snooze 2 Hours");
-    ASSERT_TRUE(vm->doNotDisturb().dndSnoozeEndTimeFormatted());
-    const auto until = *vm->doNotDisturb().dndSnoozeEndTimeFormatted();
+    ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
+    const auto until = *vm->doNotDisturbControl().dndSnoozeEndTimeFormatted();
     EXPECT_TRUE(containsLabel(header().bellButton(), until));
     EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb until " + until + " — click to resume, right-click for timer");
     click(header().bellButton());
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     choose(header(), header().bellMenu(), "Silence Until Turned Off");
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
@@ -211,8 +211,8 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
 
     // Settings opens on the general tab, also when already shown; the sheet comes up over the window.
     click(header().settingsButton());
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() != nullptr; }));
     EXPECT_EQ(root->settingsSheet()->get_transient_for(), &window);
     EXPECT_TRUE(root->settingsSheet()->get_modal());
@@ -220,7 +220,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_NE(settingsSheet, nullptr);
     EXPECT_EQ(settingsSheet->selectedTab(), KavoSettingsTab::general);
     root->settingsSheet()->close();
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get()) << "closing the sheet writes the flag back";
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get()) << "closing the sheet writes the flag back";
     EXPECT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() == nullptr; }));
 }
 
@@ -289,9 +289,9 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
                                         "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
                                         "Open in Browser", "Service Settings…"}));
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
+    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
     EXPECT_TRUE(vm->serviceListing().selection.selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
@@ -311,17 +311,17 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
 
     // Service Settings opens the edit sheet for this service; closing it clears the edited service.
     choose(bar(), bar().toolsMenu(), "Service Settings…");
-    ASSERT_TRUE(vm->presentation().editingService().get());
-    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentationModel().editingService().get());
+    EXPECT_EQ(vm->presentationModel().editingService().get()->id, a.id);
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->serviceEditSheet() != nullptr; }));
     auto* editSheet = dynamic_cast<KavoServiceEditSheet*>(root->serviceEditSheet());
     ASSERT_NE(editSheet, nullptr);
     EXPECT_EQ(editSheet->state().name, "A");
     root->serviceEditSheet()->close();
-    EXPECT_FALSE(vm->presentation().editingService().get());
+    EXPECT_FALSE(vm->presentationModel().editingService().get());
 
     // The chip's marks and the texts follow the service and the language.
-    vm->serviceList().toggleKeepAwake(a.id);
+    vm->serviceListCommands().toggleKeepAwake(a.id);
     // Shortcuts are named as each language's keyboard names them, and kept whole in a right-to-left text.
     vm->settingsCommands().setLanguage(VornLanguage::de);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Zurück (Strg+[)");
@@ -399,7 +399,7 @@ TEST_F(KavoHeaderBarViewTest, TheMenusAreMadeWhenTheyFirstOpenAndTheirItemsAct) 
     EXPECT_TRUE(iterateMainContextUntil([&] { return reloads == 1; }));
     openAndChoose(
         bell, 3, [&] { return popoverOf(bell); }, "Snooze 1 Hour");
-    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }));
+    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->doNotDisturbControl().dndSnoozeUntil().get().has_value(); }));
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     // Opened again, each shows the popover it made the first time.
@@ -456,7 +456,7 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInSixLanguages) {
     for (int i = 0; i < 12; ++i)
         notify(i % 2 ? a.id : b.id, "Message " + std::to_string(i), "A longer body text that wraps onto the next line",
                "tag" + std::to_string(i));
-    vm->doNotDisturb().toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     for (const VornLanguage language :
          {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {
         vm->settingsCommands().setLanguage(language);

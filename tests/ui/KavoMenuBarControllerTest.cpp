@@ -77,7 +77,7 @@ TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNo
     EXPECT_EQ(shown.string("Title"), "VornKavo 99+");
     EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u00B7 A: 3 \u00B7 C: 120");
 
-    vm->doNotDisturb().toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     badgesTurn();
     ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Status") == "Active"; }));
     shown = properties();
@@ -225,7 +225,7 @@ TEST_F(KavoMenuBarControllerTest, TheMenuHoldsTheQuickActionsWhichActWhenClicked
     vm->serviceListing().choosing.selectService(a.id, true);
     host.clickMenuEntry(item->busName(), entryID(layout, "Sleep Inactive Services"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Privacy Lock"));
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentation().isPrivacyLocked().get(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentationModel().isPrivacyLocked().get(); }));
     EXPECT_EQ(windowRequests, 1);
     host.clickMenuEntry(item->busName(), entryID(layout, "Open VornKavo"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Quit VornKavo"));

@@ -123,10 +123,10 @@ TEST_F(KavoMenuBarPopoverViewTest, DoNotDisturbFlipsOnAClickAndASnoozeShowsItsEn
 
     ASSERT_TRUE(gtk_widget_activate_action(GTK_WIDGET(view->gobj()), "tray.snooze-60", nullptr));
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
-    const auto end = vm->doNotDisturb().dndSnoozeEndTimeFormatted();
+    const auto end = vm->doNotDisturbControl().dndSnoozeEndTimeFormatted();
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(shows(*end));
-    vm->doNotDisturb().toggleDoNotDisturb(false);
+    vm->doNotDisturbControl().toggleDoNotDisturb(false);
     EXPECT_TRUE(iterateMainContextUntil([&] { return !containsLabel(*view, *end); }));
 }
 

@@ -38,7 +38,7 @@ protected:
     }
     // Closed and taken off the window; the main loop then frees it.
     void expectClosed() {
-        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
         EXPECT_EQ(palette(), nullptr);
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchAndEscapeOrARowCloses) {
     EXPECT_EQ(palette(), nullptr);
-    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     auto* shown = open();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->get_next_sibling(), nullptr);  // the toast stays in front
@@ -72,7 +72,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     shown->searchField().set_text("nothing like it");
     EXPECT_EQ(shown->resultList().get_first_child(), nullptr);
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_TRUE(pressEscape(shown->escapeKeyCap()));
     expectClosed();
 
@@ -84,7 +84,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     auto* lock = buttonNamed(shown->resultList(), "Gizlilik Kilidi");
     ASSERT_NE(lock, nullptr);
     click(*lock);
-    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
     expectClosed();
 }
 

@@ -83,7 +83,7 @@ TEST_F(KavoSettingsSheetTest, IsAModalSheetOnTheGeneralTabThatEscapeCloses) {
     EXPECT_EQ(settingsSheet.selectedTab(), KavoSettingsTab::general);
     EXPECT_TRUE(showsLabel(settingsSheet, "VornKavo Settings"));
     ASSERT_TRUE(pressEscape(settingsSheet));
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
 }
 
 TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) {
@@ -166,17 +166,17 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     show(KavoSettingsTab::privacy);
     click(*buttonNamed(*sheet, "1h"));
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
-    EXPECT_TRUE(showsLabel(*sheet, "Until " + vm->doNotDisturb().dndSnoozeEndTimeFormatted().value_or("?")));
+    EXPECT_TRUE(showsLabel(*sheet, "Until " + vm->doNotDisturbControl().dndSnoozeEndTimeFormatted().value_or("?")));
     switchNamed("Do Not Disturb (silence all native alerts)").set_active(false);
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get().has_value());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get().has_value());
     controlNamed<Gtk::SpinButton>(*sheet, "Keep at most this many feed items:")->set_value(500);
     EXPECT_EQ(savedSettings().maxFeedItems, 500);
     click(*buttonNamed(*sheet, "Clear Feed History"));
     EXPECT_EQ(toastText(), "Unified feed cleared");
     click(*buttonNamed(*sheet, "Lock Now (Shift+Ctrl+L)"));
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
-    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
 }
 
 TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRuns) {

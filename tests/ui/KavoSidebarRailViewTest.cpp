@@ -120,13 +120,13 @@ TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShr
     auto* rowB = rail.rows()[1];
     auto* rowC = rail.rows()[2];
 
-    vm->serviceList().moveService(c.id, -1);
+    vm->serviceListCommands().moveService(c.id, -1);
     settle();
     EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowA, rowC, rowB}));
     EXPECT_EQ(rowA->get_next_sibling(), rowC);
     EXPECT_EQ(rowC->get_next_sibling(), rowB);
 
-    vm->serviceList().removeService(a.id);
+    vm->serviceListCommands().removeService(a.id);
     settle();
     EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowC, rowB}));
     EXPECT_EQ(rowC->get_prev_sibling(), nullptr);

@@ -81,10 +81,10 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
             {"the prompt goes to the assistant",
              [&vm] {
                  vm.windowPanels().showAIChatPanel();
-                 vm.aiChatViewModel().runPrompt("reply 'on my way' to the last message");
-                 return vm.aiChatViewModel().isRunning();
+                 vm.aiChatControl().runPrompt("reply 'on my way' to the last message");
+                 return vm.aiChatControl().isRunning();
              }},
-            {"the turn has ended", [&vm] { return !vm.aiChatViewModel().isRunning(); }},
+            {"the turn has ended", [&vm] { return !vm.aiChatControl().isRunning(); }},
             {"the page was read", readPage},
         };
     });
@@ -176,7 +176,7 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
              [panel, &vm] {
                  panel()->composerField().setText("What is unread?");
                  pressKey(panel()->composerField(), GDK_KEY_Return);
-                 return vm.aiChatViewModel().isRunning();
+                 return vm.aiChatControl().isRunning();
              }},
             {"the reply shows", [panel] { return containsLabel(*panel(), "Nothing is unread."); }},
             {"the balance the answer reported moves the pill",
@@ -192,13 +192,13 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
                                 {{"Content-Type", "text/html"}, {"X-Quill-Available-Usd", "2"}}});
                  panel()->composerField().setText("And now?");
                  pressKey(panel()->composerField(), GDK_KEY_Return);
-                 return vm.aiChatViewModel().isRunning();
+                 return vm.aiChatControl().isRunning();
              }},
             {"the answer that is no JSON is told as a failure",
              [&vm, panel] {
                  auto* last = panel()->messageList().rows().get_last_child();
                  auto* reply = dynamic_cast<KavoAIChatBubble*>(last);
-                 return !vm.aiChatViewModel().isRunning() && reply && reply->message().isError;
+                 return !vm.aiChatControl().isRunning() && reply && reply->message().isError;
              }},
             {"and the balance its headers report moves the pill",
              [pill, credits] { return pill->label().get_text().raw() == credits(2'000'000); }},
@@ -269,9 +269,9 @@ TEST(VornKavoApplication, TheAssistantOpensAtItsNewestMessageWhichTellsOfATurnTh
              [&vm, &model, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
                      vm.windowPanels().showAIChatPanel();
-                     vm.aiChatViewModel().runPrompt("What changed today?");
+                     vm.aiChatControl().runPrompt("What changed today?");
                  }
-                 return vm.aiChatViewModel().isRunning() && !model.requests().empty();
+                 return vm.aiChatControl().isRunning() && !model.requests().empty();
              }},
         };
     });

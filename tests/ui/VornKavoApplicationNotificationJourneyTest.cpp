@@ -202,14 +202,14 @@ TEST(VornKavoApplication, ABackgroundMessageReachesEveryPlaceTheUserLooksAndDoNo
              [&vm, root] {
                  gtk_widget_activate_action(GTK_WIDGET(root()->header().bellButton().gobj()), "header.snooze", "i", 30);
                  return vm.settingsEditing().state.settings.get().doNotDisturb &&
-                        vm.doNotDisturb().dndSnoozeUntil().get().has_value();
+                        vm.doNotDisturbControl().dndSnoozeUntil().get().has_value();
              }},
             {"another message arrives silently", messageArrives("Carol", "Release is out")},
             {"a click on the bell ends the snooze",
              [&vm, root] {
                  click(root()->header().bellButton());
                  return !vm.settingsEditing().state.settings.get().doNotDisturb &&
-                        !vm.doNotDisturb().dndSnoozeUntil().get().has_value();
+                        !vm.doNotDisturbControl().dndSnoozeUntil().get().has_value();
              }},
             {"a message after the quiet time is shown again", messageArrives("Dave", "Coffee?")},
             {"the desktop showed the first and the last message only",

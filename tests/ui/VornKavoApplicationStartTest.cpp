@@ -100,8 +100,8 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
             {"adding with nothing ticked only warns",
              [&vm, &welcome] {
                  welcome.addSelected();
-                 return vm.serviceListing().serviceList.services.get().empty() && vm.presentation().toast().get() &&
-                        vm.presentation().toast().get()->isWarning;
+                 return vm.serviceListing().serviceList.services.get().empty() &&
+                        vm.presentationModel().toast().get() && vm.presentationModel().toast().get()->isWarning;
              }},
             {"tiles ticked in another order",
              [&welcome] {

@@ -110,7 +110,7 @@ TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryA
              [&vm, &launchSwitch, entry] {
                  EXPECT_FALSE(launchSwitch->get_active());
                  launchSwitch->set_active(true);
-                 EXPECT_FALSE(vm.presentation().toast().get().has_value());
+                 EXPECT_FALSE(vm.presentationModel().toast().get().has_value());
                  return vm.settingsEditing().state.launchAtLogin.get() && std::filesystem::exists(entry);
              }},
         };
