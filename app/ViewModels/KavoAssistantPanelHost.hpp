@@ -2,17 +2,19 @@
 
 #include "app/ViewModels/KavoAssistantPanelCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServicePages.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 
 namespace vorn {
 
 // What the assistant's panel and its messages read and do around the chat: the selected service the
-// replies are for and the settings the header shows, read-only, and the panel's commands. The
-// workspace makes it.
+// replies are for and the settings the header shows, read-only, the panel's commands, and the page
+// commands that open the answers' links. The workspace makes it.
 struct KavoAssistantPanelHost {
     const KavoSelectionModel& selection;
     const KavoSettingsModel& settings;
     KavoAssistantPanelCommands& commands;
+    KavoServicePages& pages;
 };
 
 }  // namespace vorn

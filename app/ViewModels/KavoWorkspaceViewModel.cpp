@@ -130,7 +130,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
-        if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
+        if (const auto parsed = KavoURL::parseLenient(url)) pageCommands_.openExternalURL(*parsed);
     });
 
     const auto& list = serviceList_.services.get();
@@ -173,11 +173,17 @@ KavoSplitViewControl KavoWorkspaceViewModel::splitViewControl() {
 }
 
 KavoServicePaneActions KavoWorkspaceViewModel::servicePaneActions() {
-    return {.runtime = runtime_, .banners = banners_, .settings = settings_, .commands = *this};
+    return {.runtime = runtime_,
+            .banners = banners_,
+            .settings = settings_,
+            .sleep = hibernation_,
+            .pages = pageCommands_,
+            .serviceActions = serviceListCommands_,
+            .attentionStrip = banners_};
 }
 
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
-    return {.selection = selection_, .settings = settings_, .commands = *this};
+    return {.selection = selection_, .settings = settings_, .commands = *this, .pages = pageCommands_};
 }
 
 KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
@@ -201,23 +207,7 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     return *controlAPIServer_;
 }
 
-void KavoWorkspaceViewModel::wakeService(const KavoServiceInstance& service) { hibernation_.wakeService(service); }
-
-void KavoWorkspaceViewModel::reloadService(const VornUUID& serviceID, bool hard) {
-    pageCommands_.reloadService(serviceID, hard);
-}
-
-void KavoWorkspaceViewModel::editService(const KavoServiceInstance& service) { presentation_.editService(service); }
-
-void KavoWorkspaceViewModel::openServiceInExternalBrowser(const VornUUID& serviceID) {
-    pageCommands_.openServiceInExternalBrowser(serviceID);
-}
-
-void KavoWorkspaceViewModel::dismissHumanAttentionBanner() { banners_.dismissHumanAttentionBanner(); }
-
 void KavoWorkspaceViewModel::showAISettings() { presentation_.showAISettings(); }
-
-void KavoWorkspaceViewModel::openExternalURL(const KavoURL& url) { pageCommands_.openExternalURL(url); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
     scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {

@@ -32,10 +32,10 @@ namespace vorn {
 // to the rest of the application. Views never take it: each takes the needs it has, made below of the
 // read-only models it shows and the commands it calls, or the part or rule class that serves it; only
 // the composition roots hold it whole. Itself it keeps start-up, the command-line program's changes,
-// URL commands and shut-down, and the commands of a service's pane and of the assistant's panel, which
-// take from several parts. Each part owns a piece of the state and changes it only through its
+// URL commands and shut-down, and the assistant's panel's commands: the chat it makes at its first use,
+// and the settings on their AI tab. Each part owns a piece of the state and changes it only through its
 // operations. Main thread only; every published property has its own change signal.
-class KavoWorkspaceViewModel final : public KavoServicePaneCommands, public KavoAssistantPanelCommands {
+class KavoWorkspaceViewModel final : public KavoAssistantPanelCommands {
 public:
     using Dependencies = KavoWorkspaceDependencies;
 
@@ -74,16 +74,9 @@ public:
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
     KavoPageCommandsModel& pageCommandsModel() { return pageCommands_; }
 
-    // A service's pane's and the assistant's panel's commands, which take from several parts.
-    void wakeService(const KavoServiceInstance& service) override;
-    void reloadService(const VornUUID& serviceID, bool hard) override;
-    void editService(const KavoServiceInstance& service) override;
-    void openServiceInExternalBrowser(const VornUUID& serviceID) override;
-    void dismissHumanAttentionBanner() override;
+    // The assistant's panel's commands: the chat, made at its first use, and its settings.
     KavoAIChatControl& aiChatControl() override;
     void showAISettings() override;
-    // Also receives the links that leave a service.
-    void openExternalURL(const KavoURL& url) override;
 
 private:
     KavoControlAPIServerControl& controlAPIServer();

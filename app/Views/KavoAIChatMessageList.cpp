@@ -154,7 +154,7 @@ void KavoAIChatMessageList::openReplyLink(const std::string& destination) {
     const auto url = KavoURL::parse(destination);
     if (!url) return;
     const std::string& scheme = url->scheme();
-    if (scheme == "https" || scheme == "http" || scheme == "mailto") host_.commands.openExternalURL(*url);
+    if (scheme == "https" || scheme == "http" || scheme == "mailto") host_.pages.openExternalURL(*url);
 }
 
 std::vector<KavoReadingPlace::Row> KavoAIChatMessageList::shownRows() const {

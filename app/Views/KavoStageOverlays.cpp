@@ -54,7 +54,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(const KavoServicePaneActions
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
     done->set_margin_start(8);
-    done->signal_clicked().connect([&paneActions] { paneActions.commands.dismissHumanAttentionBanner(); });
+    done->signal_clicked().connect([&paneActions] { paneActions.attentionStrip.dismissHumanAttentionBanner(); });
     strip->append(*done);
     return strip;
 }
@@ -77,11 +77,11 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(const KavoServicePaneActions& paneA
     buttons->set_halign(Gtk::Align::CENTER);
     auto* retry = labelledButton("arrow.clockwise", text(paneActions, "Retry", "Tekrar Dene"), true);
     // Both act on the card's own service: in the second pane that is not the selected one.
-    retry->signal_clicked().connect([&paneActions, id = service.id] { paneActions.commands.reloadService(id, true); });
+    retry->signal_clicked().connect([&paneActions, id = service.id] { paneActions.pages.reloadService(id, true); });
     buttons->append(*retry);
     auto* browser = labelledButton("safari", text(paneActions, "Open in Browser", "Tarayıcıda Aç"), false);
     browser->signal_clicked().connect(
-        [&paneActions, id = service.id] { paneActions.commands.openServiceInExternalBrowser(id); });
+        [&paneActions, id = service.id] { paneActions.pages.openServiceInExternalBrowser(id); });
     buttons->append(*browser);
     card->append(*buttons);
     return card;
@@ -130,10 +130,10 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(const KavoServicePaneActions&
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     buttons->set_halign(Gtk::Align::CENTER);
     auto* wake = labelledButton("bolt.fill", text(paneActions, "Wake Up & Connect", "Uyandır ve Bağlan"), true);
-    wake->signal_clicked().connect([&paneActions, service] { paneActions.commands.wakeService(service); });
+    wake->signal_clicked().connect([&paneActions, service] { paneActions.sleep.wakeService(service); });
     auto* settings =
         labelledButton("slider.horizontal.3", text(paneActions, "Service Settings", "Servis Ayarları"), false);
-    settings->signal_clicked().connect([&paneActions, service] { paneActions.commands.editService(service); });
+    settings->signal_clicked().connect([&paneActions, service] { paneActions.serviceActions.editService(service); });
     buttons->append(*wake);
     buttons->append(*settings);
     card->append(*buttons);

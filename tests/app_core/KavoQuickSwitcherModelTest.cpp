@@ -235,7 +235,7 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     whatsApp.accentHex = 0xFFE066;  // light: wants dark text
     ASSERT_TRUE(KavoDockBadgePlanner::prefersDarkText(whatsApp.accentHex));
     makeWithMessengers(coloured);
-    vm->wakeService(whatsApp);
+    vm->serviceSleep().wakeService(whatsApp);
 
     const auto withCount = [&](std::int64_t count) {
         badge(whatsApp.id, static_cast<int>(count), false);

@@ -69,7 +69,7 @@ TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     choose(c, "wake");
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
     EXPECT_TRUE(pool->hasWebView(c.id));
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     choose(b, "reload");
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     choose(b, "sleep");

@@ -11,7 +11,7 @@ protected:
     void makeLiveA() {
         a.urlString = "https://a.example/inbox";
         makeWithABC();
-        vm->wakeService(a);
+        vm->serviceSleep().wakeService(a);
     }
     // Only an empty list leaves nothing selected.
     void noSelection() {
@@ -314,12 +314,12 @@ TEST_F(KavoWorkspacePageCommandsTest, WebLinksGoToTheAgentBrowserWhenAskedAndFal
     settings.openExternalLinksInSprandel = true;
     makeWithABC(settings);
 
-    vm->openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
+    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"mailto:someone@example.com"});
     EXPECT_TRUE(agentBrowserLinks->offers.empty());
 
-    vm->openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
-    vm->openExternalURL(*KavoURL::parse("http://plain.example/"));
+    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
+    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("http://plain.example/"));
     ASSERT_EQ(agentBrowserLinks->offers.size(), 2u);
     EXPECT_EQ(urlOpener->opened.size(), 1u);  // nothing opens while the agent browser decides
     const auto& first = agentBrowserLinks->offers[0];

@@ -121,7 +121,7 @@ TEST_F(KavoWorkspacePageEventsTest, BadgesAreSynchronisedOnlyWhenTheCountOrDotCh
 }
 
 TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhenNoneComes) {
-    vm->wakeService(chat);
+    vm->serviceSleep().wakeService(chat);
     ASSERT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::loading);
     title(chat.id, "Chat", "https://chat.example/a");
     EXPECT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::awake);

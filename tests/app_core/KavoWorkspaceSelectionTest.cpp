@@ -100,7 +100,7 @@ TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
     title(b.id, "(2) B");
     vm->serviceSleep().sleepService(b.id);
@@ -108,7 +108,7 @@ TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     EXPECT_FALSE(state(b.id).isPlayingAudio);
     EXPECT_EQ(state(b.id).unreadCount, 2);
     EXPECT_EQ(toastText(), "B put to sleep (0% CPU)");
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
 }
 
@@ -117,7 +117,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
          audio = service("audio", 3), idle = service("idle", 4);
     saveServices({selected, second, pinned, audio, idle});
     make();
-    for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
+    for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->serviceSleep().wakeService(*s);
     vm->splitViewControl().actions.openInSplitView(second.id);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
 
@@ -145,8 +145,8 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     saveSettings(s);
     make();
     vm->startRuntimeIfNeeded();
-    vm->wakeService(quiet);
-    vm->wakeService(music);
+    vm->serviceSleep().wakeService(quiet);
+    vm->serviceSleep().wakeService(music);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
     // A page that loaded without being woken has no lastActiveAt: the idle clock is the creation
     // time, long past.

@@ -129,7 +129,7 @@ TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
 TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnlyAChangedValidAddress) {
     b.urlString = "https://b.example.org";
     makeWithABC();
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
 
     auto renamed = b;
     renamed.name = "B renamed";
@@ -296,7 +296,7 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
 
 TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAndAResetOfARemovedOneDoesNothing) {
     makeWithABC();
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     title(b.id, "(7) B");
     vm->serviceListCommands().clearSession(b.id);
     vm->serviceListCommands().clearSession(c.id);

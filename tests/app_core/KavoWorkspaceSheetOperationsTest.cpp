@@ -40,7 +40,7 @@ TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopies
 TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
     makeWithABC();
     vm->windowPanels().showSettings();
-    vm->editService(b);
+    vm->presentationModel().editService(b);
     EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
     EXPECT_EQ(vm->presentationModel().editingService().get(), b);
     vm->presentationModel().dismissSettings();

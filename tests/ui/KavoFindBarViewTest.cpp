@@ -25,7 +25,7 @@ class KavoFindBarViewTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         makeWithABC();
-        vm->wakeService(a);
+        vm->serviceSleep().wakeService(a);
     }
 };
 

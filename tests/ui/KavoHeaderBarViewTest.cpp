@@ -154,7 +154,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->serviceListing().choosing.selectService(a.id, true);
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     EXPECT_TRUE(containsLabel(header().memoryPill(), "2/3"));
     click(header().memoryPill());
     EXPECT_FALSE(state(b.id).isResidentInMemory());
@@ -452,7 +452,7 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInSixLanguages) {
     makeWithABC();
     show();
     vm->serviceListing().choosing.selectService(a.id, true);
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     for (int i = 0; i < 12; ++i)
         notify(i % 2 ? a.id : b.id, "Message " + std::to_string(i), "A longer body text that wraps onto the next line",
                "tag" + std::to_string(i));

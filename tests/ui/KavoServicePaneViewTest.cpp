@@ -16,7 +16,7 @@ using KavoServicePaneViewTest = WorkspaceFixture;
 // A window left alone must not draw: every frame of an idle window is CPU a user pays for all day.
 TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClockAtRest) {
     makeWithABC();
-    vm->wakeService(a);
+    vm->serviceSleep().wakeService(a);
     Gtk::Label page("page");  // stands in for the service's web view
     KavoServicePaneView pane(vm->servicePaneActions(), [&](const VornUUID&) { return GTK_WIDGET(page.gobj()); });
     Gtk::Window window;

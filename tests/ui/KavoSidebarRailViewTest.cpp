@@ -53,7 +53,7 @@ TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse)
     EXPECT_EQ(rowContents(rail), before);
 
     // Waking the service changes its tile.
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     settle();
     const auto after = rowContents(rail);
     EXPECT_EQ(rail.rows(), rows);
