@@ -21,8 +21,8 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
     // The menu names the do-not-disturb state it would reach, in the current language. It is
     // replaced after the change, never under the entry whose click made it.
     auto menuMayChange = [this](const auto&) { refreshMenuSoon_->request(); };
-    connections_.push_back(viewModel_.settings().signalChanged().connect(menuMayChange));
-    connections_.push_back(viewModel_.language().signalChanged().connect(menuMayChange));
+    connections_.push_back(viewModel_.settingsEditing().state.settings.signalChanged().connect(menuMayChange));
+    connections_.push_back(viewModel_.settingsEditing().state.language.signalChanged().connect(menuMayChange));
     // Puts the item up with the current totals when the settings show it.
     connections_.push_back(viewModel_.badgeSummaries().show(*this));
 }
@@ -44,7 +44,7 @@ void KavoMenuBarController::installStatusItem() {
 void KavoMenuBarController::apply(const KavoDockBadgePlan& plan) {
     // Kept while the item is hidden too, for the item the settings put up later.
     pendingPlan_ = plan;
-    if (!viewModel_.settings().get().showMenuBarIcon) return;
+    if (!viewModel_.settingsEditing().state.settings.get().showMenuBarIcon) return;
     installStatusItem();
     if (!trayItem_->isInstalled()) return;
     renderBadgeSoon_->request();
@@ -52,12 +52,12 @@ void KavoMenuBarController::apply(const KavoDockBadgePlan& plan) {
 
 void KavoMenuBarController::renderBadge() {
     if (!trayItem_->isInstalled()) return;
-    const auto language = viewModel_.language().get();
+    const auto language = viewModel_.settingsEditing().state.language.get();
     const auto badge = KavoTrayPresentation::badge(pendingPlan_.totalUnreadCount, pendingPlan_.doNotDisturb,
                                                    pendingPlan_.hasAnyActivityDot, language);
     // Counts can move between services under the same total, which only the tooltip shows.
-    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.serviceListing().services().get(),
-                                                 viewModel_.runtimeStates().get(), language);
+    auto tooltip = KavoTrayPresentation::tooltip(viewModel_.serviceListing().serviceList.services.get(),
+                                                 viewModel_.serviceListing().runtime.runtimeStates.get(), language);
     if (badge == lastRenderedBadge_ && tooltip == lastRenderedTooltip_) return;
     lastRenderedBadge_ = badge;
     lastRenderedTooltip_ = tooltip;
@@ -98,7 +98,7 @@ void KavoMenuBarController::showPopover(std::optional<VornScreenPoint> pointer) 
     actions.openMainWindow = [this] { openMainWindowFromPopover(); };
     actions.selectService = [this](const VornUUID& id) {
         popover_.close();
-        viewModel_.selectService(id, true);
+        viewModel_.serviceListing().choosing.selectService(id, true);
         actions_.openMainWindow();
     };
     actions.quit = [this] {
@@ -115,7 +115,8 @@ void KavoMenuBarController::openMainWindowFromPopover() {
 
 void KavoMenuBarController::refreshMenu() {
     if (!trayItem_->isInstalled()) return;
-    auto menu = KavoTrayPresentation::menu(viewModel_.language().get(), viewModel_.settings().get().doNotDisturb);
+    auto menu = KavoTrayPresentation::menu(viewModel_.settingsEditing().state.language.get(),
+                                           viewModel_.settingsEditing().state.settings.get().doNotDisturb);
     if (menu == lastMenu_) return;
     std::vector<KavoTrayMenuEntry> entries;
     for (const auto& entry : menu) {
@@ -139,10 +140,10 @@ void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
             actions_.openMainWindow();
             break;
         case C::sleepInactive:
-            viewModel_.sleepInactiveServices(false);
+            viewModel_.serviceSleep().sleepInactiveServices(false);
             break;
         case C::toggleDoNotDisturb:
-            viewModel_.toggleDoNotDisturb(std::nullopt);
+            viewModel_.doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
             break;
         case C::privacyLock:
             viewModel_.windowPanels().lockPrivacy();

@@ -87,8 +87,8 @@ void KavoWindowController::applyTaskbarEntry() {
 }
 
 bool KavoWindowController::windowShouldClose() {
-    const auto residentCount = viewModel_.residentServiceCount();
-    switch (viewModel_.settings().get().closeBehavior) {
+    const auto residentCount = viewModel_.serviceSleep().residentServiceCount();
+    switch (viewModel_.settingsEditing().state.settings.get().closeBehavior) {
         case KavoWindowCloseBehavior::hideToMenuBar:
             keepInBackground();
             break;
@@ -106,7 +106,7 @@ bool KavoWindowController::windowShouldClose() {
 }
 
 void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
-    const auto language = viewModel_.language().get();
+    const auto language = viewModel_.settingsEditing().state.language.get();
     auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(
         GTK_WINDOW(window_->gobj()),
@@ -130,12 +130,12 @@ void KavoWindowController::promptCloseChoice(std::int64_t residentCount) {
         const bool rememberChoice = remember->get_active();
         if (choice == "keep") {
             if (rememberChoice)
-                viewModel_.settingsEditing().updateSettings(
+                viewModel_.settingsCommands().updateSettings(
                     [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar; });
             keepInBackground();
         } else if (choice == "quit") {
             if (rememberChoice)
-                viewModel_.settingsEditing().updateSettings(
+                viewModel_.settingsCommands().updateSettings(
                     [](KavoSettings& s) { s.closeBehavior = KavoWindowCloseBehavior::quit; });
             terminate_();
         }

@@ -140,8 +140,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     // with the header and the settings: its token signs gateway requests, and its balances move theirs.
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
-        chat.workspace = viewModel_.get();
-        chat.host = viewModel_.get();
+        chat.workspace = agentWorkspace_.get();
+        chat.host = agentWorkspace_.get();
         chat.driver = &agentDriver();
         chat.store = store_.get();
         chat.keychain = keychain_.get();
@@ -150,7 +150,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
-        return std::make_unique<KavoControlAPIServer>(*viewModel_, agentDriver(), *agentBrowserHealth_, *clock_,
+        return std::make_unique<KavoControlAPIServer>(*agentWorkspace_, agentDriver(), *agentBrowserHealth_, *clock_,
                                                       logger);
     };
     dependencies.clipboard = clipboard_;
@@ -159,6 +159,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
     dependencies.reports = viewModelReports();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
+    agentWorkspace_ = std::make_unique<KavoAgentWorkspaceParts>(viewModel_->agentWorkspaceParts());
     if (bus) g_object_unref(bus);
     KavoStartupTimeline::mark("workspace");
 }
@@ -225,7 +226,7 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
         closed();
     };
     auto* window = windowController_ ? windowController_->window() : nullptr;
-    const auto language = viewModel_ ? viewModel_->language().get() : VornLanguage::current();
+    const auto language = viewModel_ ? viewModel_->settingsEditing().state.language.get() : VornLanguage::current();
     KavoMissingLibraryDialog::present(KavoMissingLibraryDialog::unusable(library, language),
                                       window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
                                           if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
@@ -233,7 +234,8 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
 }
 
 KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
-    if (!agentDriver_) agentDriver_ = std::make_unique<KavoAgentActionDriver>(*viewModel_, *agentScripts_, *scheduler_);
+    if (!agentDriver_)
+        agentDriver_ = std::make_unique<KavoAgentActionDriver>(*agentWorkspace_, *agentScripts_, *scheduler_);
     return *agentDriver_;
 }
 
@@ -247,8 +249,8 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     // Notifications need no permission here.
     VornGlassStyle::install();
     VornPopoverTooltips::install();
-    VornTextLanguage::follow(viewModel_->language().get());
-    viewModel_->language().signalChanged().connect(
+    VornTextLanguage::follow(viewModel_->settingsEditing().state.language.get());
+    viewModel_->settingsEditing().state.language.signalChanged().connect(
         [](const VornLanguage& language) { VornTextLanguage::follow(language); });
     KavoStartupTimeline::mark("style");
     windowController_ = std::make_unique<KavoWindowController>(
@@ -266,7 +268,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     KavoStartupTimeline::mark("menus");
     installTray();
     KavoStartupTimeline::mark("tray");
-    configureGlobalHotkey(viewModel_->settings().get().globalHotkeyEnabled);
+    configureGlobalHotkey(viewModel_->settingsEditing().state.settings.get().globalHotkeyEnabled);
     KavoStartupTimeline::mark("hot key");
     // The first frame shows the selected page's place, not yet its view or page: the web engine's
     // libraries, the views, their loads and the web processes they start wait for the frame.
@@ -296,8 +298,10 @@ void VornKavoAppDelegate::installMenus() {
     auto model = KavoMainMenuModel::build(*viewModel_, [this] { openMainWindow(); });
     VornAppMenuController::Configuration configuration;
     configuration.appName = "VornKavo";
-    configuration.language = [this] { return viewModel_->language().get(); };
-    configuration.settingsTitle = [this] { return vornText("Settings…", "Ayarlar…", viewModel_->language().get()); };
+    configuration.language = [this] { return viewModel_->settingsEditing().state.language.get(); };
+    configuration.settingsTitle = [this] {
+        return vornText("Settings…", "Ayarlar…", viewModel_->settingsEditing().state.language.get());
+    };
     configuration.onOpenSettings = [this] {
         openMainWindow();
         viewModel_->windowPanels().showSettings();
@@ -316,15 +320,16 @@ void VornKavoAppDelegate::installMenus() {
         if (menuRefreshSoon_) menuRefreshSoon_->request();
     };
     auto queueRefresh = [refreshSoon](const auto&) { refreshSoon(); };
-    viewModel_->language().signalChanged().connect(queueRefresh);
-    viewModel_->serviceListing().services().signalChanged().connect(queueRefresh);
-    viewModel_->settings().signalChanged().connect(queueRefresh);
-    viewModel_->selectedServiceID().signalChanged().connect(queueRefresh);
+    viewModel_->settingsEditing().state.language.signalChanged().connect(queueRefresh);
+    viewModel_->serviceListing().serviceList.services.signalChanged().connect(queueRefresh);
+    viewModel_->settingsEditing().state.settings.signalChanged().connect(queueRefresh);
+    viewModel_->serviceListing().selection.selectedServiceID.signalChanged().connect(queueRefresh);
     // Of the pages' states, the menus show only the selected page's back and forward.
-    viewModel_->runtimeStates().signalChanged().connect([this, refreshSoon](const std::vector<VornUUID>& serviceIDs) {
-        const auto& selected = viewModel_->selectedServiceID().get();
-        if (selected && std::ranges::find(serviceIDs, *selected) != serviceIDs.end()) refreshSoon();
-    });
+    viewModel_->serviceListing().runtime.runtimeStates.signalChanged().connect(
+        [this, refreshSoon](const std::vector<VornUUID>& serviceIDs) {
+            const auto& selected = viewModel_->serviceListing().selection.selectedServiceID.get();
+            if (selected && std::ranges::find(serviceIDs, *selected) != serviceIDs.end()) refreshSoon();
+        });
 }
 
 void VornKavoAppDelegate::refreshMenus() {
@@ -351,7 +356,8 @@ void VornKavoAppDelegate::followTrayReachability() {
     viewModel_->trayHostAvailabilityChanged(trayItem_ && trayItem_->isHostAvailable());
     const bool reachable = trayCanBringWindowBack();
     if (!reachable) windowController_->keepReachable();
-    windowController_->setTaskbarEntryHidden(reachable && viewModel_->settings().get().hideDockIcon);
+    windowController_->setTaskbarEntryHidden(reachable &&
+                                             viewModel_->settingsEditing().state.settings.get().hideDockIcon);
 }
 
 // Each report finds its part missing until launching has made it, and then does nothing.
@@ -377,7 +383,7 @@ void VornKavoAppDelegate::showFeedbackComposer() {
     if (!feedbackWindow_)
         feedbackWindow_ = std::make_unique<VornFeedbackSheetWindow>(
             windowController_ ? windowController_->window() : nullptr, "VornKavo", VornAppVersion::current(),
-            VornProductPalette::deepCyan, viewModel_->language().get());
+            VornProductPalette::deepCyan, viewModel_->settingsEditing().state.language.get());
     feedbackWindow_->present();
 }
 
@@ -436,7 +442,7 @@ void VornKavoAppDelegate::requestTermination() {
         terminateNow();
         return;
     }
-    const auto language = viewModel_->language().get();
+    const auto language = viewModel_->settingsEditing().state.language.get();
     auto text = [language](const std::string& en, const std::string& tr) { return vornText(en, tr, language); };
     auto* parent = windowController_ ? windowController_->window() : nullptr;
     auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(

@@ -68,10 +68,6 @@ long long KavoBadgeSummaries::totalUnreadCount() const {
     return parts_.runtime.totalUnreadCount(parts_.serviceList.services.get());
 }
 
-bool KavoBadgeSummaries::totalHasActivityDot() const {
-    return parts_.runtime.totalHasActivityDot(parts_.serviceList.services.get());
-}
-
 void KavoBadgeSummaries::previewColoredDockBadgesTemporarily() {
     previewTask_.cancel();
     // Changes made before the preview in this turn are drawn first, and the samples then cover them.

@@ -44,7 +44,6 @@ public:
     // Gives `display` the current plan at once, and every update while the connection lasts.
     [[nodiscard]] ScopedConnection show(KavoBadgePlanDisplay& display);
     long long totalUnreadCount() const;
-    bool totalHasActivityDot() const;
     // Sample badges on the dock for four seconds, then the real ones again.
     void previewColoredDockBadgesTemporarily();
     // At shut-down: nothing is drawn any more, not even the real badges after a running preview.

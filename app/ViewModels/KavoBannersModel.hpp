@@ -7,6 +7,7 @@
 
 #include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
+#include "app/ViewModels/KavoHumanAttentionStrip.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
 #include "app/ViewModels/KavoToastText.hpp"
 #include "kit/System/Clock.hpp"
@@ -19,7 +20,7 @@ namespace vorn {
 // The toast at the foot of the window, which goes by itself after a few seconds, the downloads in
 // flight shown beside it until they end, and the banner an outside agent raises, which stays until it
 // is dismissed. A toast on screen is worded again when `language` changes.
-class KavoBannersModel {
+class KavoBannersModel final : public KavoHumanAttentionStrip {
 public:
     KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language);
     KavoBannersModel(const KavoBannersModel&) = delete;
@@ -38,7 +39,7 @@ public:
     // A blank reason raises nothing.
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent);
-    void dismissHumanAttentionBanner();
+    void dismissHumanAttentionBanner() override;
 
 private:
     void word(KavoToastMessage& shown) const;

@@ -4,9 +4,8 @@
 #include "app/Interfaces/KavoAppActivation.hpp"
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
+#include "app/ViewModels/KavoFeedItemActions.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
-#include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionCommands.hpp"
@@ -16,7 +15,6 @@
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
-#include "kit/System/Scheduler.hpp"
 
 #include <functional>
 #include <memory>
@@ -28,7 +26,7 @@ namespace vorn {
 // A page's notifications into the feed, the unread counts and the desktop, and what the feed's views
 // do with its items: the rules that tie the feed to the selection, the privacy lock, the badges and
 // the assistant.
-class KavoFeedCommands final : public KavoNotificationFeed {
+class KavoFeedCommands final : public KavoFeedItemActions {
 public:
     struct Parts {
         KavoFeedModel& feed;
@@ -41,7 +39,6 @@ public:
         KavoSettingsCommands& settingsCommands;
         KavoDockBadgeRendering& dock;
         const Clock& clock;
-        Scheduler& scheduler;
         // Missing, no desktop notification is posted.
         std::shared_ptr<KavoNativeNotifier> notifier;
         // Missing, the application counts as inactive.
@@ -61,27 +58,8 @@ public:
     void receive(const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
                  const VornUUID& serviceID);
 
-    const Published<std::vector<KavoNotificationItem>>& notificationFeed() const override {
-        return parts_.feed.notificationFeed;
-    }
-    const Published<std::optional<VornUUID>>& feedFilterServiceID() const override {
-        return parts_.feed.feedFilterServiceID;
-    }
-    const Published<bool>& feedUnreadOnly() const override { return parts_.feed.feedUnreadOnly; }
-    const Published<std::string>& feedSearchQuery() const override { return parts_.feed.feedSearchQuery; }
-    std::int64_t unreadFeedCount() const override { return parts_.feed.unreadCount(); }
-    std::vector<KavoNotificationItem> filteredFeedItems() const override { return parts_.feed.filteredItems(); }
-
-    void filterFeedByService(std::optional<VornUUID> serviceID) override { parts_.feed.filterByService(serviceID); }
-    void setFeedUnreadOnly(bool unreadOnly) override { parts_.feed.setUnreadOnly(unreadOnly); }
-    void setFeedSearchQuery(std::string query) override { parts_.feed.setSearchQuery(std::move(query)); }
-    void markAllFeedRead() override { parts_.feed.markAllRead(); }
-    void clearFeed() override { parts_.feed.clear(); }
     void jumpToNotification(KavoNotificationItem item) override;
     void draftReplyWithAI(KavoNotificationItem item) override;
-
-    const Clock& clock() const override { return parts_.clock; }
-    Scheduler& scheduler() override { return parts_.scheduler; }
 
 private:
     bool applicationIsActive() const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewModels/KavoFeedEditing.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -14,7 +15,7 @@ namespace vorn {
 
 // The unified feed of page notifications, newest first, and the drawer's filters over it. Every
 // change of the items is saved.
-class KavoFeedModel {
+class KavoFeedModel final : public KavoFeedEditing {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
@@ -32,17 +33,17 @@ public:
     // On top, in place of any item with its id, keeping at most `maxItems`.
     void insert(const KavoNotificationItem& item, std::int64_t maxItems);
     void markRead(const VornUUID& serviceID);
-    void markAllRead();
+    void markAllRead() override;
     void markItemRead(const VornUUID& itemID);
     // Empties the whole feed, whatever the filters, and saves it, also when it was empty already.
-    void clear();
+    void clear() override;
     // Drops the service's items and a filter that names it.
     void dropService(const VornUUID& serviceID);
     void persist();
 
-    void filterByService(std::optional<VornUUID> serviceID);
-    void setUnreadOnly(bool unreadOnly);
-    void setSearchQuery(std::string query);
+    void filterByService(std::optional<VornUUID> serviceID) override;
+    void setUnreadOnly(bool unreadOnly) override;
+    void setSearchQuery(std::string query) override;
 
     std::int64_t unreadCount() const;
     std::vector<KavoNotificationItem> filteredItems() const;

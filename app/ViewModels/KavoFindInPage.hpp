@@ -14,7 +14,6 @@ class KavoFindInPage {
 public:
     virtual ~KavoFindInPage() = default;
 
-    virtual const Published<VornLanguage>& language() const = 0;
     virtual const Published<bool>& showFindBar() const = 0;
     virtual const Published<std::string>& findQuery() const = 0;
     virtual const Published<bool>& findCaseSensitive() const = 0;

@@ -14,6 +14,7 @@
 #include "app/ViewModels/KavoFindInPage.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServicePages.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "core/Models/KavoURL.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -23,7 +24,7 @@ namespace vorn {
 // Commands on the selected service's page: the find bar with its query and result, reloading,
 // copying the address, zoom, and opening the page or any outside link beyond the application.
 // Without a selected service each does nothing, except that closing the find bar still hides it.
-class KavoPageCommandsModel final : public KavoActivePageCommands, public KavoFindInPage {
+class KavoPageCommandsModel final : public KavoActivePageCommands, public KavoFindInPage, public KavoServicePages {
 public:
     struct Parts {
         KavoWebViewPoolInterface& pool;
@@ -42,7 +43,6 @@ public:
 
     explicit KavoPageCommandsModel(Parts parts);
 
-    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
     const Published<bool>& showFindBar() const override { return showFindBar_; }
     const Published<std::string>& findQuery() const override { return findQuery_; }
     const Published<bool>& findCaseSensitive() const override { return findCaseSensitive_; }
@@ -61,7 +61,7 @@ public:
     // Reloads the selected page (from the origin when `hard`), or wakes a service without one.
     void reloadActive(bool hard) override;
     // The same for the given service, selected or not.
-    void reloadService(const VornUUID& serviceID, bool hard);
+    void reloadService(const VornUUID& serviceID, bool hard) override;
     // One step through the selected page's history; a page with no step that way stays.
     void goBackActive() override;
     void goForwardActive() override;
@@ -71,10 +71,10 @@ public:
     void resetZoomActive() override;
     void openActiveInExternalBrowser() override;
     // Opens the given service's page address, else its configured one.
-    void openServiceInExternalBrowser(const VornUUID& serviceID);
+    void openServiceInExternalBrowser(const VornUUID& serviceID) override;
     // Web links go to the agent browser when the settings say so, falling back to the default
     // handler when it does not take them.
-    void openExternalURL(const KavoURL& url);
+    void openExternalURL(const KavoURL& url) override;
 
 private:
     enum class FindStep { asTyped, next, previous };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"

@@ -23,7 +23,6 @@ public:
     KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
                           KavoBannersModel& banners, VornAppLogger& logger);
 
-    const Published<VornLanguage>& language() const override { return settings_.language; }
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
     const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }
     const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }

@@ -23,7 +23,6 @@ public:
 
     OwnedPublished<bool, KavoPrivacyLockModel> isPrivacyLocked{false};
     OwnedPublished<bool, KavoPrivacyLockModel> isAppInactive{false};
-    const Published<VornLanguage>& language() const override { return language_; }
     // Why the newest attempt failed; none while a typed password is checked, after a success, once the
     // owner types again and once locked anew.
     const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const override {

@@ -16,7 +16,6 @@ class KavoPrivacyUnlocking {
 public:
     virtual ~KavoPrivacyUnlocking() = default;
 
-    virtual const Published<VornLanguage>& language() const = 0;
     virtual const Published<std::optional<KavoPrivacyUnlockProblem>>& privacyUnlockProblem() const = 0;
     // Why the owner is asked, in the current language.
     virtual std::string privacyUnlockReason() const = 0;

@@ -181,11 +181,6 @@ long long KavoRuntimeStatesModel::totalUnreadCount(const std::vector<KavoService
     return total;
 }
 
-bool KavoRuntimeStatesModel::totalHasActivityDot(const std::vector<KavoServiceInstance>& services) const {
-    return std::any_of(services.begin(), services.end(),
-                       [&](const KavoServiceInstance& service) { return stateOf(service.id).hasActivityDot; });
-}
-
 int KavoRuntimeStatesModel::residentCount(const std::vector<KavoServiceInstance>& services) const {
     return static_cast<int>(std::count_if(services.begin(), services.end(), [&](const KavoServiceInstance& service) {
         return contains(service.id) && stateOf(service.id).isResidentInMemory();

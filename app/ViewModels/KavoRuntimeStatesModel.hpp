@@ -58,7 +58,6 @@ public:
     void notificationCountDropped(const VornUUID& serviceID);
 
     long long totalUnreadCount(const std::vector<KavoServiceInstance>& services) const;
-    bool totalHasActivityDot(const std::vector<KavoServiceInstance>& services) const;
     int residentCount(const std::vector<KavoServiceInstance>& services) const;
 
 private:

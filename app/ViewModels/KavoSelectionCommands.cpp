@@ -19,17 +19,6 @@ void KavoSelectionCommands::selectService(const VornUUID& serviceID, bool wakeIf
     parts_.feed.markRead(serviceID);
 }
 
-std::optional<KavoServiceInstance> KavoSelectionCommands::selectedService() const {
-    const auto& id = parts_.selection.selectedServiceID.get();
-    const auto* service = id ? parts_.serviceList.find(*id) : nullptr;
-    return service ? std::optional(*service) : std::nullopt;
-}
-
-KavoServiceRuntimeState KavoSelectionCommands::selectedRuntimeState() const {
-    const auto& id = parts_.selection.selectedServiceID.get();
-    return id ? parts_.runtime.stateOf(*id) : KavoServiceRuntimeState{};
-}
-
 void KavoSelectionCommands::selectAdjacentService(int offset) {
     const auto visible = parts_.selection.visibleSidebarServices();
     if (visible.empty()) return;
@@ -57,7 +46,8 @@ void KavoSelectionCommands::keepSelectionListed(bool wakeIfNeeded) {
     const auto& selected = parts_.selection.selectedServiceID.get();
     if (selected && parts_.serviceList.find(*selected)) return;
     selectFirstListed();
-    if (const auto service = selectedService(); service && wakeIfNeeded) parts_.hibernation.wakeService(*service);
+    if (const auto service = parts_.selection.selectedService(); service && wakeIfNeeded)
+        parts_.hibernation.wakeService(*service);
 }
 
 void KavoSelectionCommands::selectShownService(const VornUUID& serviceID) {

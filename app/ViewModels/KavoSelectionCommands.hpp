@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceChoosing.hpp"
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "kit/System/Clock.hpp"
@@ -18,9 +17,8 @@ namespace vorn {
 // Choosing the service the main pane shows, the one writer of the selection: chosen by the user, the
 // last one stops its idle clock, the chosen one is remembered for the next start, woken when asked,
 // and its made-up unread count and feed items go as read. The other ways the selection moves (at
-// start, after the list changed under it, a swap of split view's panes) are its variants below. Also
-// what the views that list the services read.
-class KavoSelectionCommands final : public KavoServiceListing {
+// start, after the list changed under it, a swap of split view's panes) are its variants below.
+class KavoSelectionCommands final : public KavoServiceChoosing {
 public:
     struct Parts {
         const KavoServiceListModel& serviceList;
@@ -35,21 +33,6 @@ public:
     };
 
     explicit KavoSelectionCommands(Parts parts);
-
-    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
-    const Published<KavoSettings>& settings() const override { return parts_.settings.settings; }
-    const Published<std::vector<KavoServiceInstance>>& services() const override { return parts_.serviceList.services; }
-    const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const override {
-        return parts_.runtime.runtimeStates;
-    }
-    const Published<std::optional<VornUUID>>& selectedServiceID() const override {
-        return parts_.selection.selectedServiceID;
-    }
-    KavoServiceRuntimeState runtimeStateFor(const VornUUID& serviceID) const override {
-        return parts_.runtime.stateOf(serviceID);
-    }
-    std::optional<KavoServiceInstance> selectedService() const override;
-    KavoServiceRuntimeState selectedRuntimeState() const override;
 
     // An unknown id changes nothing.
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;

@@ -6,6 +6,12 @@ namespace vorn {
 
 KavoSelectionModel::KavoSelectionModel(const KavoServiceListModel& serviceList) : serviceList_(serviceList) {}
 
+std::optional<KavoServiceInstance> KavoSelectionModel::selectedService() const {
+    const auto& id = selectedServiceID.get();
+    const auto* service = id ? serviceList_.find(*id) : nullptr;
+    return service ? std::optional(*service) : std::nullopt;
+}
+
 void KavoSelectionModel::selectWorkspaceGroup(std::optional<std::string> group) {
     selectedWorkspaceGroup_.set(std::move(group));
 }

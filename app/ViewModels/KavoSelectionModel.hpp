@@ -20,6 +20,8 @@ public:
 
     // Changed only by the selection's rules, which decide what a change brings with it.
     OwnedPublished<std::optional<VornUUID>, KavoSelectionCommands> selectedServiceID;
+    // The selected service's record, none without a selection.
+    std::optional<KavoServiceInstance> selectedService() const;
     const Published<std::optional<std::string>>& selectedWorkspaceGroup() const override {
         return selectedWorkspaceGroup_;
     }

@@ -21,7 +21,6 @@ class KavoServiceAdding {
 public:
     virtual ~KavoServiceAdding() = default;
 
-    virtual const Published<VornLanguage>& language() const = 0;
     virtual const Published<std::vector<KavoServiceInstance>>& services() const = 0;
 
     // Adds one service per template, saves the list and selects the first new one.

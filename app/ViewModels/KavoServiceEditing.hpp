@@ -2,7 +2,6 @@
 
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Localization/VornLanguage.hpp"
-#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
@@ -13,8 +12,6 @@ namespace vorn {
 class KavoServiceEditing {
 public:
     virtual ~KavoServiceEditing() = default;
-
-    virtual const Published<VornLanguage>& language() const = 0;
 
     // Each is saved at once; an unknown id changes nothing.
     virtual void updateService(const KavoServiceInstance& service) = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
@@ -14,7 +13,6 @@
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
-#include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
 
@@ -38,7 +36,6 @@ public:
         const KavoSelectionModel& selection;
         KavoSplitViewModel& splitView;
         KavoFeedModel& feed;
-        const KavoSettingsModel& settings;
         KavoBannersModel& banners;
         KavoPresentationModel& presentation;
         KavoServiceHibernation& hibernation;
@@ -49,7 +46,6 @@ public:
 
     explicit KavoServiceListCommands(Parts parts);
 
-    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
     const Published<std::vector<KavoServiceInstance>>& services() const override { return parts_.serviceList.services; }
 
     void addServices(const std::vector<KavoServiceTemplate>& templates) override;

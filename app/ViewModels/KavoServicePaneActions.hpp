@@ -1,34 +1,27 @@
 #pragma once
 
-#include "app/ViewModels/KavoHumanAttentionBanner.hpp"
-#include "core/Models/KavoServiceInstance.hpp"
-#include "core/Models/KavoServiceRuntimeState.hpp"
-#include "kit/Localization/VornLanguage.hpp"
-#include "kit/Utilities/Published.hpp"
-#include "kit/Utilities/PublishedMap.hpp"
-#include "kit/Utilities/VornUUID.hpp"
-
-#include <optional>
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoHumanAttentionStrip.hpp"
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoServiceActions.hpp"
+#include "app/ViewModels/KavoServicePages.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
 
 namespace vorn {
 
-// What a service's pane on the stage and the cards over it read and do: the services' runtime
-// states, waking, reloading or editing the service, opening it in the browser, and the
-// human-attention strip and closing it. The workspace view model implements it.
-class KavoServicePaneActions {
-public:
-    virtual ~KavoServicePaneActions() = default;
-
-    virtual const Published<VornLanguage>& language() const = 0;
-    virtual const PublishedMap<VornUUID, KavoServiceRuntimeState>& runtimeStates() const = 0;
-    virtual const Published<std::optional<KavoHumanAttentionBanner>>& humanAttentionBanner() const = 0;
-
-    virtual void wakeService(const KavoServiceInstance& service) = 0;
-    // From the origin when `hard`; wakes a service without a page.
-    virtual void reloadService(const VornUUID& serviceID, bool hard) = 0;
-    virtual void editService(const KavoServiceInstance& service) = 0;
-    virtual void openServiceInExternalBrowser(const VornUUID& serviceID) = 0;
-    virtual void dismissHumanAttentionBanner() = 0;
+// What a service's pane on the stage and the cards over it read and do: the services' runtime states,
+// the human-attention strip and the language read-only, and the commands of the parts that own what the
+// cards' buttons change: waking, reloading, opening in the browser, the editor, closing the strip. The
+// workspace makes it.
+struct KavoServicePaneActions {
+    const KavoRuntimeStatesModel& runtime;
+    const KavoBannersModel& banners;
+    const KavoSettingsModel& settings;
+    KavoServiceSleep& sleep;
+    KavoServicePages& pages;
+    KavoServiceActions& serviceActions;
+    KavoHumanAttentionStrip& attentionStrip;
 };
 
 }  // namespace vorn

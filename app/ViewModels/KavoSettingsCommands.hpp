@@ -6,7 +6,7 @@
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
-#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/KavoSettingsActions.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
 
@@ -19,7 +19,7 @@ namespace vorn {
 // change them), with what a change switches beyond the record (the dock icon, the tray item, the hot
 // key, the Control API and the badges), the language and the login item, and what the settings tabs
 // start from there: the service list's backup, the dock badges' preview, and the agents' registration.
-class KavoSettingsCommands final : public KavoSettingsEditing {
+class KavoSettingsCommands final : public KavoSettingsActions {
 public:
     struct Parts {
         KavoSettingsModel& settings;
@@ -34,11 +34,6 @@ public:
     };
 
     explicit KavoSettingsCommands(Parts parts);
-
-    const Published<VornLanguage>& language() const override { return parts_.settings.language; }
-    const Published<KavoSettings>& settings() const override { return parts_.settings.settings; }
-    const Published<bool>& launchAtLogin() const override { return parts_.settings.launchAtLogin; }
-    const Published<bool>& trayHostAvailable() const override { return parts_.settings.trayHostAvailable; }
 
     void updateSettings(const std::function<void(KavoSettings&)>& change) override;
     // What the other rules keep in the settings for the user. None of these fields switches anything
@@ -60,7 +55,7 @@ public:
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
         parts_.banners.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
     }
-    KavoAIChatControl& aiChatViewModel() override { return parts_.assistant(); }
+    KavoAIChatControl& aiChatControl() override { return parts_.assistant(); }
     KavoControlAPIServerControl& controlAPIServer() override { return parts_.controlAPIServer(); }
     void registerMCPAgents() override;
 

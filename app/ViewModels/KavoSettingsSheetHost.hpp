@@ -14,7 +14,6 @@ class KavoSettingsSheetHost {
 public:
     virtual ~KavoSettingsSheetHost() = default;
 
-    virtual const Published<VornLanguage>& language() const = 0;
     virtual const Published<std::string>& settingsInitialTab() const = 0;
     virtual VornAppLogger& logger() = 0;
     virtual void dismissSettings() = 0;

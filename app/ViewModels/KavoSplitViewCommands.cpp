@@ -4,11 +4,6 @@ namespace vorn {
 
 KavoSplitViewCommands::KavoSplitViewCommands(Parts parts) : parts_(std::move(parts)) {}
 
-std::optional<KavoServiceInstance> KavoSplitViewCommands::secondaryService() const {
-    return parts_.splitView.secondaryService(parts_.serviceList.services.get(),
-                                             parts_.selection.selectedServiceID.get());
-}
-
 void KavoSplitViewCommands::warnSplitViewNeedsTwoServices() {
     parts_.banners.showToast(
         toastWords("Add at least two services to use Split View.", "Yan yana görünüm için en az iki servis ekleyin."),

@@ -10,8 +10,7 @@
 #include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
-#include "app/ViewModels/KavoSettingsModel.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/KavoSplitViewActions.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
 
@@ -19,14 +18,13 @@ namespace vorn {
 
 // Opening, closing and swapping split view: the rules that tie the second pane to the selection,
 // the service list, the pages, the feed and the services' idle clocks.
-class KavoSplitViewCommands final : public KavoSplitViewControl {
+class KavoSplitViewCommands final : public KavoSplitViewActions {
 public:
     struct Parts {
         KavoSplitViewModel& splitView;
         const KavoServiceListModel& serviceList;
         const KavoSelectionModel& selection;
         KavoSelectionCommands& selectionCommands;
-        KavoSettingsModel& settings;
         KavoRuntimeStatesModel& runtime;
         KavoFeedModel& feed;
         KavoBannersModel& banners;
@@ -38,11 +36,6 @@ public:
 
     explicit KavoSplitViewCommands(Parts parts);
 
-    const Published<std::optional<VornUUID>>& secondaryServiceID() const override {
-        return parts_.splitView.secondaryServiceID;
-    }
-    const Published<double>& splitRatio() const override { return parts_.splitView.splitRatio; }
-    std::optional<KavoServiceInstance> secondaryService() const override;
     void toggleSplitView() override;
     void openInSplitView(const VornUUID& serviceID) override;
     void closeSplitView() override;

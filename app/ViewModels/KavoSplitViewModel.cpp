@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Services/KavoServiceLookup.hpp"
-
 namespace vorn {
+
+KavoSplitViewModel::KavoSplitViewModel(const KavoServiceListModel& serviceList, const KavoSelectionModel& selection)
+    : serviceList_(serviceList), selection_(selection) {}
 
 void KavoSplitViewModel::showBeside(const VornUUID& serviceID) { secondaryServiceID.set(serviceID); }
 
@@ -12,12 +13,11 @@ void KavoSplitViewModel::close() { secondaryServiceID.set(std::nullopt); }
 
 void KavoSplitViewModel::setSplitRatio(double ratio) { splitRatio.set(ratio); }
 
-std::optional<KavoServiceInstance> KavoSplitViewModel::secondaryService(
-    const std::vector<KavoServiceInstance>& services, const std::optional<VornUUID>& selected) const {
+std::optional<KavoServiceInstance> KavoSplitViewModel::secondaryService() const {
     const auto& id = secondaryServiceID.get();
     // Naming the selected service, it has nothing to show: split view is collapsed.
-    if (!id || id == selected) return std::nullopt;
-    const auto* service = KavoServiceLookup::withID(services, *id);
+    if (!id || id == selection_.selectedServiceID.get()) return std::nullopt;
+    const auto* service = serviceList_.find(*id);
     return service ? std::optional(*service) : std::nullopt;
 }
 

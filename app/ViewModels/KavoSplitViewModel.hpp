@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Utilities/Published.hpp"
 
@@ -11,6 +13,9 @@ namespace vorn {
 // Split view: the service of the second pane and the share of the stage the main pane takes.
 class KavoSplitViewModel {
 public:
+    // The second pane's service is looked up in `serviceList`, against the selection.
+    KavoSplitViewModel(const KavoServiceListModel& serviceList, const KavoSelectionModel& selection);
+
     OwnedPublished<std::optional<VornUUID>, KavoSplitViewModel> secondaryServiceID;
     OwnedPublished<double, KavoSplitViewModel> splitRatio{0.5};
 
@@ -18,12 +23,15 @@ public:
     void close();
     void setSplitRatio(double ratio);
 
-    // The second pane's service; none while split view is closed or collapsed onto `selected`.
-    std::optional<KavoServiceInstance> secondaryService(const std::vector<KavoServiceInstance>& services,
-                                                        const std::optional<VornUUID>& selected) const;
+    // The second pane's service; none while split view is closed or collapsed onto the selection.
+    std::optional<KavoServiceInstance> secondaryService() const;
     // The first service in list order that is not `id`.
     static const KavoServiceInstance* firstServiceOtherThan(const std::vector<KavoServiceInstance>& services,
                                                             const std::optional<VornUUID>& id);
+
+private:
+    const KavoServiceListModel& serviceList_;
+    const KavoSelectionModel& selection_;
 };
 
 }  // namespace vorn

@@ -18,7 +18,6 @@ class KavoWindowPresentation {
 public:
     virtual ~KavoWindowPresentation() = default;
 
-    virtual const Published<VornLanguage>& language() const = 0;
     virtual const Published<KavoSettings>& settings() const = 0;
     virtual const Published<bool>& isPrivacyLocked() const = 0;
     virtual const Published<bool>& isAppInactive() const = 0;

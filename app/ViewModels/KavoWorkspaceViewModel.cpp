@@ -23,44 +23,114 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
       serviceList_(*store_),
       selection_(serviceList_),
+      splitView_(serviceList_, selection_),
       feed_(*store_),
       banners_(clock_, scheduler_, settings_.language),
       privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
       presentation_(privacyLock_, settings_, banners_, logger_),
-      badges_({serviceList_, runtime_, settings_, banners_, *dockBadgeRenderer_, scheduler_}),
-      settingsCommands_({settings_, banners_, badges_, servicesBackup_, mcpRegistration_,
-                         [this]() -> KavoAIChatControl& { return aiChatViewModel(); },
-                         [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); }, reports_}),
-      hibernation_({*webPool_, serviceList_, runtime_, selection_, splitView_, settings_, banners_, clock_, scheduler_,
-                    logger_}),
-      selectionCommands_(
-          {serviceList_, runtime_, selection_, settings_, settingsCommands_, feed_, hibernation_, clock_}),
-      feedCommands_({feed_, serviceList_, runtime_, selection_, splitView_, privacyLock_, settings_, settingsCommands_,
-                     *dockBadgeRenderer_, clock_, scheduler_, notifier_, appActivation_,
-                     [this]() -> KavoAIChatControl& { return aiChatViewModel(); }, selectionCommands_,
-                     reports_.onOpenMainWindowRequested}),
-      pageReports_(
-          {serviceList_, runtime_, banners_,
-           [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
-                  const VornUUID& serviceID) { feedCommands_.receive(title, body, tag, silent, serviceID); }}),
+      badges_({.serviceList = serviceList_,
+               .runtime = runtime_,
+               .settings = settings_,
+               .banners = banners_,
+               .dock = *dockBadgeRenderer_,
+               .scheduler = scheduler_}),
+      settingsCommands_({.settings = settings_,
+                         .banners = banners_,
+                         .badges = badges_,
+                         .servicesBackup = servicesBackup_,
+                         .mcpRegistration = mcpRegistration_,
+                         .assistant = [this]() -> KavoAIChatControl& { return aiChatControl(); },
+                         .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); },
+                         .reports = reports_}),
+      hibernation_({.pool = *webPool_,
+                    .serviceList = serviceList_,
+                    .runtime = runtime_,
+                    .selection = selection_,
+                    .splitView = splitView_,
+                    .settings = settings_,
+                    .banners = banners_,
+                    .clock = clock_,
+                    .scheduler = scheduler_,
+                    .logger = logger_}),
+      selectionCommands_({.serviceList = serviceList_,
+                          .runtime = runtime_,
+                          .selection = selection_,
+                          .settings = settings_,
+                          .settingsCommands = settingsCommands_,
+                          .feed = feed_,
+                          .hibernation = hibernation_,
+                          .clock = clock_}),
+      feedCommands_({.feed = feed_,
+                     .serviceList = serviceList_,
+                     .runtime = runtime_,
+                     .selection = selection_,
+                     .splitView = splitView_,
+                     .privacyLock = privacyLock_,
+                     .settings = settings_,
+                     .settingsCommands = settingsCommands_,
+                     .dock = *dockBadgeRenderer_,
+                     .clock = clock_,
+                     .notifier = notifier_,
+                     .appActivation = appActivation_,
+                     .assistant = [this]() -> KavoAIChatControl& { return aiChatControl(); },
+                     .selectionCommands = selectionCommands_,
+                     .openMainWindow = reports_.onOpenMainWindowRequested}),
+      pageReports_({.serviceList = serviceList_,
+                    .runtime = runtime_,
+                    .banners = banners_,
+                    .notificationArrived =
+                        [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag,
+                               bool silent, const VornUUID& serviceID) {
+                            feedCommands_.receive(title, body, tag, silent, serviceID);
+                        }}),
       doNotDisturb_(settings_, settingsCommands_, banners_, clock_, scheduler_),
-      pageCommands_({*webPool_, serviceList_, selection_, settings_, banners_, std::move(dependencies.clipboard),
-                     std::move(dependencies.urlOpener), std::move(dependencies.agentBrowserLinks),
-                     [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      splitViewCommands_({splitView_, serviceList_, selection_, selectionCommands_, settings_, runtime_, feed_,
-                          banners_, *webPool_, clock_,
-                          [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      serviceListCommands_({serviceList_, runtime_, selection_, splitView_, feed_, settings_, banners_, presentation_,
-                            hibernation_, selectionCommands_, *webPool_, clock_}),
-      servicesBackup_(
-          {*store_, serviceList_, selection_, settings_, banners_, std::move(dependencies.filePanels),
-           [this](std::vector<KavoServiceInstance> added) { serviceListCommands_.appendNewServices(std::move(added)); },
-           selectionCommands_}),
-      windowPanels_({presentation_, privacyLock_, settingsCommands_}) {
+      pageCommands_({.pool = *webPool_,
+                     .serviceList = serviceList_,
+                     .selection = selection_,
+                     .settings = settings_,
+                     .banners = banners_,
+                     .clipboard = std::move(dependencies.clipboard),
+                     .urlOpener = std::move(dependencies.urlOpener),
+                     .agentBrowserLinks = std::move(dependencies.agentBrowserLinks),
+                     .wake = [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
+      splitViewCommands_({.splitView = splitView_,
+                          .serviceList = serviceList_,
+                          .selection = selection_,
+                          .selectionCommands = selectionCommands_,
+                          .runtime = runtime_,
+                          .feed = feed_,
+                          .banners = banners_,
+                          .pool = *webPool_,
+                          .clock = clock_,
+                          .wake = [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
+      serviceListCommands_({.serviceList = serviceList_,
+                            .runtime = runtime_,
+                            .selection = selection_,
+                            .splitView = splitView_,
+                            .feed = feed_,
+                            .banners = banners_,
+                            .presentation = presentation_,
+                            .hibernation = hibernation_,
+                            .selectionCommands = selectionCommands_,
+                            .pool = *webPool_,
+                            .clock = clock_}),
+      servicesBackup_({.store = *store_,
+                       .serviceList = serviceList_,
+                       .selection = selection_,
+                       .settings = settings_,
+                       .banners = banners_,
+                       .filePanels = std::move(dependencies.filePanels),
+                       .append =
+                           [this](std::vector<KavoServiceInstance> added) {
+                               serviceListCommands_.appendNewServices(std::move(added));
+                           },
+                       .selectionCommands = selectionCommands_}),
+      windowPanels_(
+          {.presentation = presentation_, .privacyLock = privacyLock_, .settingsCommands = settingsCommands_}) {
     webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
     webPool_->setOnOpenExternalURL([this](const std::string& url) {
-        if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
+        if (const auto parsed = KavoURL::parseLenient(url)) pageCommands_.openExternalURL(*parsed);
     });
 
     const auto& list = serviceList_.services.get();
@@ -82,7 +152,52 @@ KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
     webPool_->setOnOpenExternalURL(nullptr);
 }
 
-KavoAIChatControl& KavoWorkspaceViewModel::aiChatViewModel() {
+KavoServiceListing KavoWorkspaceViewModel::serviceListing() {
+    return {.serviceList = serviceList_,
+            .runtime = runtime_,
+            .selection = selection_,
+            .settings = settings_,
+            .choosing = selectionCommands_};
+}
+
+KavoNotificationFeed KavoWorkspaceViewModel::notificationFeed() {
+    return {.state = feed_, .editing = feed_, .actions = feedCommands_, .clock = clock_, .scheduler = scheduler_};
+}
+
+KavoSettingsEditing KavoWorkspaceViewModel::settingsEditing() {
+    return {.state = settings_, .actions = settingsCommands_};
+}
+
+KavoSplitViewControl KavoWorkspaceViewModel::splitViewControl() {
+    return {.state = splitView_, .actions = splitViewCommands_};
+}
+
+KavoServicePaneActions KavoWorkspaceViewModel::servicePaneActions() {
+    return {.runtime = runtime_,
+            .banners = banners_,
+            .settings = settings_,
+            .sleep = hibernation_,
+            .pages = pageCommands_,
+            .serviceActions = serviceListCommands_,
+            .attentionStrip = banners_};
+}
+
+KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
+    return {.selection = selection_, .settings = settings_, .commands = *this, .pages = pageCommands_};
+}
+
+KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
+    return {.listing = serviceListing(),
+            .feed = feed_,
+            .badges = badges_,
+            .sleep = hibernation_,
+            .doNotDisturb = doNotDisturb_,
+            .banners = banners_,
+            .pool = *webPool_,
+            .storeDirectory = store_->baseDirectory()};
+}
+
+KavoAIChatControl& KavoWorkspaceViewModel::aiChatControl() {
     if (!aiChat_) aiChat_ = makeAIChat_();
     return *aiChat_;
 }
@@ -92,9 +207,7 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     return *controlAPIServer_;
 }
 
-std::string KavoWorkspaceViewModel::localizedText(std::string_view english, std::string_view turkish) const {
-    return settings_.text(english, turkish);
-}
+void KavoWorkspaceViewModel::showAISettings() { presentation_.showAISettings(); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
     scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
@@ -110,7 +223,7 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = selectionCommands_.selectedService()) hibernation_.wakeService(*selected);
+    if (auto selected = selection_.selectedService()) hibernation_.wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
     const auto list = serviceList_.services.get();
     for (const auto& service : list) {
@@ -157,7 +270,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     switch (command.kind) {
         case KavoURLCommand::Kind::selectService:
             if (const auto* found = KavoServiceLookup::matching(serviceList_.services.get(), command.query))
-                selectService(found->id, true);
+                selectionCommands_.selectService(found->id, true);
             openWindow();
             break;
         case KavoURLCommand::Kind::openAddCatalog:
@@ -165,13 +278,13 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             presentation_.showCatalog();
             break;
         case KavoURLCommand::Kind::toggleDoNotDisturb:
-            toggleDoNotDisturb(command.enabled);
+            doNotDisturb_.toggleDoNotDisturb(command.enabled);
             break;
         case KavoURLCommand::Kind::openHub:
             openWindow();
             break;
         case KavoURLCommand::Kind::sleepInactive:
-            sleepInactiveServices(false);
+            hibernation_.sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
             // As the header's feed button: a drawer on the assistant turns to the feed.
@@ -185,7 +298,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
 }
 
 void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
-    if (auto id = VornUUID::parse(serviceIDText)) selectService(*id, true);
+    if (auto id = VornUUID::parse(serviceIDText)) selectionCommands_.selectService(*id, true);
     if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
 }
 

@@ -16,15 +16,15 @@ struct MenuBuilder {
     std::function<void()> openWindow;
 
     VornMenuTitle title(std::string en, std::string tr) const {
-        return [&listing = vm.listing, en = std::move(en), tr = std::move(tr)] {
-            return vornText(en, tr, listing.language().get());
+        return [listing = vm.listing, en = std::move(en), tr = std::move(tr)] {
+            return vornText(en, tr, listing.settings.language.get());
         };
     }
     VornMenuCheck serviceSelected() const {
-        return [&listing = vm.listing] { return listing.selectedService().has_value(); };
+        return [listing = vm.listing] { return listing.selection.selectedService().has_value(); };
     }
     VornMenuCheck moreThanOneService() const {
-        return [&listing = vm.listing] { return listing.services().get().size() > 1; };
+        return [listing = vm.listing] { return listing.serviceList.services.get().size() > 1; };
     }
     // Opens the window first, then acts.
     std::function<void()> inWindow(std::function<void()> action) const {
@@ -35,7 +35,7 @@ struct MenuBuilder {
     }
 
     VornCustomMenu servicesMenu() const {
-        auto& listing = vm.listing;
+        const auto listing = vm.listing;
         auto& page = vm.page;
         auto& sleep = vm.sleep;
         auto& doNotDisturb = vm.doNotDisturb;
@@ -57,21 +57,22 @@ struct MenuBuilder {
                                           M::command | M::shift, serviceSelected(), {}, false,
                                           [&page] { page.copyActiveURL(); }));
         e.push_back(VornMenuElement::item(
-            title("Back", "Geri"), "[", M::command, [&listing] { return listing.selectedRuntimeState().canGoBack; }, {},
+            title("Back", "Geri"), "[", M::command, [listing] { return listing.selectedRuntimeState().canGoBack; }, {},
             false, [&page] { page.goBackActive(); }));
         e.push_back(VornMenuElement::item(
             title("Forward", "İleri"), "]", M::command,
-            [&listing] { return listing.selectedRuntimeState().canGoForward; }, {}, false,
+            [listing] { return listing.selectedRuntimeState().canGoForward; }, {}, false,
             [&page] { page.goForwardActive(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(title("Sleep Inactive Services", "Pasif Servisleri Uyut"), "s",
                                           M::command | M::shift, {}, {}, false,
                                           [&sleep] { sleep.sleepInactiveServices(false); }));
         e.push_back(VornMenuElement::item(
-            [&listing] {
-                const bool on = listing.settings().get().doNotDisturb;
-                return on ? vornText("Turn Off Do Not Disturb", "Rahatsız Etmeyi Kapat", listing.language().get())
-                          : vornText("Turn On Do Not Disturb", "Rahatsız Etmeyi Aç", listing.language().get());
+            [listing] {
+                const bool on = listing.settings.settings.get().doNotDisturb;
+                return on ? vornText("Turn Off Do Not Disturb", "Rahatsız Etmeyi Kapat",
+                                     listing.settings.language.get())
+                          : vornText("Turn On Do Not Disturb", "Rahatsız Etmeyi Aç", listing.settings.language.get());
             },
             "d", M::command | M::shift, {}, {}, false,
             [&doNotDisturb] { doNotDisturb.toggleDoNotDisturb(std::nullopt); }));
@@ -86,47 +87,47 @@ struct MenuBuilder {
                                           false, inWindow([&panels] { panels.lockPrivacy(); })));
         e.push_back(VornMenuElement::item(title("Previous Service", "Önceki Servis"), vornUpArrowKey,
                                           M::command | M::option, moreThanOneService(), {}, false,
-                                          inWindow([&listing] { listing.selectAdjacentService(-1); })));
+                                          inWindow([listing] { listing.choosing.selectAdjacentService(-1); })));
         e.push_back(VornMenuElement::item(title("Next Service", "Sonraki Servis"), vornDownArrowKey,
                                           M::command | M::option, moreThanOneService(), {}, false,
-                                          inWindow([&listing] { listing.selectAdjacentService(1); })));
+                                          inWindow([listing] { listing.choosing.selectAdjacentService(1); })));
         e.push_back(VornMenuElement::divider());
         for (std::size_t n = 1; n <= 9; ++n) {
-            auto exists = [&listing, n] { return n <= listing.services().get().size(); };
+            auto exists = [listing, n] { return n <= listing.serviceList.services.get().size(); };
             e.push_back(VornMenuElement::item(
-                [&listing, n] {
-                    const auto& services = listing.services().get();
+                [listing, n] {
+                    const auto& services = listing.serviceList.services.get();
                     if (n <= services.size()) return services[n - 1].name;
-                    return vornCountText("Service {0}", "Servis {0}", {n}, listing.language().get());
+                    return vornCountText("Service {0}", "Servis {0}", {n}, listing.settings.language.get());
                 },
-                std::to_string(n), M::command, exists, [exists] { return !exists(); }, false, inWindow([&listing, n] {
-                    const auto& services = listing.services().get();
-                    if (n <= services.size()) listing.selectService(services[n - 1].id, true);
+                std::to_string(n), M::command, exists, [exists] { return !exists(); }, false, inWindow([listing, n] {
+                    const auto& services = listing.serviceList.services.get();
+                    if (n <= services.size()) listing.choosing.selectService(services[n - 1].id, true);
                 })));
         }
         return VornCustomMenu(title("Services", "Servisler"), std::move(e));
     }
 
     std::vector<VornMenuElement> fileItems() const {
-        auto& listing = vm.listing;
-        auto& settings = vm.settings;
+        const auto listing = vm.listing;
+        const auto settings = vm.settings;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(
             title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"), "", M::command,
-            [&listing] { return !listing.services().get().empty(); }, {}, false,
-            inWindow([&settings] { settings.presentExportServicesPanel(); })));
+            [listing] { return !listing.serviceList.services.get().empty(); }, {}, false,
+            inWindow([settings] { settings.actions.presentExportServicesPanel(); })));
         e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
                                           "", M::command, {}, {}, false,
-                                          inWindow([&settings] { settings.presentImportServicesPanel(); })));
+                                          inWindow([settings] { settings.actions.presentImportServicesPanel(); })));
         return e;
     }
 
     VornCustomMenu viewMenu() const {
-        auto& listing = vm.listing;
+        const auto listing = vm.listing;
         auto& page = vm.page;
-        auto& split = vm.split;
+        const auto split = vm.split;
         auto& panels = vm.panels;
-        auto& settings = vm.settings;
+        const auto settings = vm.settings;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(title("Zoom In", "Yakınlaştır"), "+", M::command, serviceSelected(), {},
                                           false, [&page] { page.adjustZoomActive(zoomStep); }));
@@ -136,19 +137,21 @@ struct MenuBuilder {
                                           false, [&page] { page.resetZoomActive(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(
-            [&split, &listing] {
-                return split.secondaryService() ? vornText("Close Side-by-Side Split View", "Yan Yana Görünümü Kapat",
-                                                           listing.language().get())
-                                                : vornText("Open Side-by-Side Split View", "Yan Yana İkili Görünümü Aç",
-                                                           listing.language().get());
+            [split, listing] {
+                return split.state.secondaryService()
+                           ? vornText("Close Side-by-Side Split View", "Yan Yana Görünümü Kapat",
+                                      listing.settings.language.get())
+                           : vornText("Open Side-by-Side Split View", "Yan Yana İkili Görünümü Aç",
+                                      listing.settings.language.get());
             },
-            "\\", M::command | M::shift, moreThanOneService(), {}, false, [&split] { split.toggleSplitView(); }));
+            "\\", M::command | M::shift, moreThanOneService(), {}, false,
+            [split] { split.actions.toggleSplitView(); }));
         e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {},
                                           {}, false, [&panels] { panels.toggleCompactSidebar(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::languageSubmenu(
-            [&listing] { return listing.language().get(); },
-            [&settings](const VornLanguageSelection& language) { settings.setLanguage(language); }));
+            [listing] { return listing.settings.language.get(); },
+            [settings](const VornLanguageSelection& language) { settings.actions.setLanguage(language); }));
         return VornCustomMenu(title("View", "Görünüm"), std::move(e));
     }
 };

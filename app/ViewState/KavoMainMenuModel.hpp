@@ -26,21 +26,21 @@ struct KavoMainMenuModel {
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace.serviceListing()),
-              page(workspace.pageCommands()),
+              page(workspace.pageCommandsModel()),
               sleep(workspace.serviceSleep()),
-              split(workspace.splitView()),
-              doNotDisturb(workspace.doNotDisturb()),
+              split(workspace.splitViewControl()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
               settings(workspace.settingsEditing()) {}
 
-        KavoServiceListing& listing;
+        KavoServiceListing listing;
         KavoActivePageCommands& page;
         KavoServiceSleep& sleep;
-        KavoSplitViewControl& split;
+        KavoSplitViewControl split;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels& panels;
         // The language and the service list's backup.
-        KavoSettingsEditing& settings;
+        KavoSettingsEditing settings;
     };
 
     static KavoMainMenuModel build(const Needs& workspace, std::function<void()> openWindow);

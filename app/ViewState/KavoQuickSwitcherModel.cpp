@@ -20,7 +20,7 @@ std::string KavoQuickSwitcherModel::normalizedQuery(std::string_view query) {
 
 std::vector<KavoServiceInstance> KavoQuickSwitcherModel::matchingServices(std::string_view query) const {
     const auto q = normalizedQuery(query);
-    const auto& services = workspace_.listing.services().get();
+    const auto& services = workspace_.listing.serviceList.services.get();
     if (q.empty()) return services;
     std::vector<KavoServiceInstance> matches;
     for (const auto& service : services)
@@ -44,7 +44,7 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
     auto& split = workspace_.split;
     auto& sleep = workspace_.sleep;
     auto& doNotDisturb = workspace_.doNotDisturb;
-    const auto language = workspace_.listing.language().get();
+    const auto language = workspace_.listing.settings.language.get();
     const auto text = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     // Every action closes the palette before its effect.
     const auto closingFirst = [&panels](std::function<void()> effect) {
@@ -53,14 +53,14 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
             effect();
         };
     };
-    const bool dndOn = workspace_.listing.settings().get().doNotDisturb;
+    const bool dndOn = workspace_.listing.settings.settings.get().doNotDisturb;
     return {
         {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"),
          "<Control><Shift>a", "", "ai chat assistant asistan sohbet özet taslak",
          closingFirst([&panels] { panels.showAIChatPanel(); })},
         {"split-view", "rectangle.split.2x1.fill", Tint::accent, text("Toggle Split View", "Yan Yana İkili Görünüm"),
          "<Control><Shift>backslash", "", "split view yan yana ikili ekran",
-         closingFirst([&split] { split.toggleSplitView(); })},
+         closingFirst([split] { split.actions.toggleSplitView(); })},
         {"add-service", "plus.circle.fill", Tint::accent, text("Add New Service…", "Yeni Servis Ekle…"), "<Control>n",
          "", "add new service yeni servis ekle whatsapp telegram", closingFirst([&panels] { panels.showCatalog(); })},
         {"sleep-inactive", "moon.zzz.fill", Tint::accent, text("Sleep Inactive Services", "Pasif Servisleri Uyut"),
@@ -84,16 +84,16 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
 
 KavoQuickSwitcherModel::ServiceRowValues KavoQuickSwitcherModel::serviceRowValues(
     const KavoServiceInstance& service) const {
-    const auto& states = workspace_.listing.runtimeStates().get();
+    const auto& states = workspace_.listing.runtime.runtimeStates.get();
     const auto found = states.find(service.id);
     const auto state = found != states.end() ? found->second : KavoServiceRuntimeState{};
-    const auto language = workspace_.listing.language().get();
+    const auto language = workspace_.listing.settings.language.get();
     return {state.isResidentInMemory()
                 ? vornText("Active", "Aktif", language)
                 : vornText("Sleeping · click to wake", "Uykuda · uyandırmak için tıkla", language),
             KavoSidebarRailPresentation::countText(state.unreadCount, language),
             KavoSidebarRailPresentation::pillStyle(service.accentHex,
-                                                   workspace_.listing.settings().get().coloredDockBadges)};
+                                                   workspace_.listing.settings.settings.get().coloredDockBadges)};
 }
 
 void KavoQuickSwitcherModel::submit(std::string_view query) {
@@ -105,7 +105,7 @@ void KavoQuickSwitcherModel::submit(std::string_view query) {
 }
 
 void KavoQuickSwitcherModel::chooseService(const VornUUID& serviceID) {
-    workspace_.listing.selectService(serviceID, true);
+    workspace_.listing.choosing.selectService(serviceID, true);
     close();
 }
 

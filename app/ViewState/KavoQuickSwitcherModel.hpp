@@ -35,14 +35,14 @@ public:
             : listing(workspace.serviceListing()),
               panels(workspace.windowPanels()),
               sleep(workspace.serviceSleep()),
-              doNotDisturb(workspace.doNotDisturb()),
-              split(workspace.splitView()) {}
+              doNotDisturb(workspace.doNotDisturbControl()),
+              split(workspace.splitViewControl()) {}
 
-        KavoServiceListing& listing;
+        KavoServiceListing listing;
         KavoWindowPanels& panels;
         KavoServiceSleep& sleep;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoSplitViewControl& split;
+        KavoSplitViewControl split;
     };
 
     explicit KavoQuickSwitcherModel(const Needs& workspace) : workspace_(workspace) {}

@@ -8,37 +8,38 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(const
                                                                            const KavoServiceInstance& service,
                                                                            bool resident) {
     const auto id = service.id;
-    auto& listing = workspace.listing;
+    const auto listing = workspace.listing;
     auto& page = workspace.page;
     auto& sleep = workspace.sleep;
     auto& actions = workspace.actions;
-    auto& split = workspace.split;
-    auto text = [&listing](std::string_view english, std::string_view turkish) {
-        return vornText(english, turkish, listing.language().get());
+    const auto split = workspace.split;
+    auto text = [listing](std::string_view english, std::string_view turkish) {
+        return vornText(english, turkish, listing.settings.language.get());
     };
 
     Section lifecycle;
     if (resident) {
         lifecycle.push_back(
             {"sleep", text("Put to Sleep (0% CPU)", "Uyut (%0 CPU)"), [&sleep, id] { sleep.sleepService(id); }});
-        lifecycle.push_back({"reload", text("Reload", "Yenile"), [&listing, &page, id] {
-                                 listing.selectService(id, true);
+        lifecycle.push_back({"reload", text("Reload", "Yenile"), [listing, &page, id] {
+                                 listing.choosing.selectService(id, true);
                                  page.reloadActive(false);
                              }});
     } else {
-        lifecycle.push_back({"wake", text("Wake Up", "Uyandır"), [&listing, id] { listing.selectService(id, true); }});
+        lifecycle.push_back(
+            {"wake", text("Wake Up", "Uyandır"), [listing, id] { listing.choosing.selectService(id, true); }});
     }
-    if (listing.services().get().size() >= 2) {
+    if (listing.serviceList.services.get().size() >= 2) {
         lifecycle.push_back({"split",
-                             split.secondaryServiceID().get() == id
+                             split.state.secondaryServiceID.get() == id
                                  ? text("Close Split View", "Yan Ekrandan Kapat")
                                  : text("Open in Split View", "Yan Ekranda Aç (Split View)"),
                              // The second pane may have changed since the menu was made.
-                             [&split, id] {
-                                 if (split.secondaryServiceID().get() == id)
-                                     split.closeSplitView();
+                             [split, id] {
+                                 if (split.state.secondaryServiceID.get() == id)
+                                     split.actions.closeSplitView();
                                  else
-                                     split.openInSplitView(id);
+                                     split.actions.openInSplitView(id);
                              }});
     }
 

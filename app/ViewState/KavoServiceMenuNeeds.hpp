@@ -14,16 +14,16 @@ struct KavoServiceMenuNeeds {
     template <typename Workspace>
     KavoServiceMenuNeeds(Workspace& workspace)
         : listing(workspace.serviceListing()),
-          page(workspace.pageCommands()),
+          page(workspace.pageCommandsModel()),
           sleep(workspace.serviceSleep()),
-          actions(workspace.serviceList()),
-          split(workspace.splitView()) {}
+          actions(workspace.serviceListCommands()),
+          split(workspace.splitViewControl()) {}
 
-    KavoServiceListing& listing;
+    KavoServiceListing listing;
     KavoActivePageCommands& page;
     KavoServiceSleep& sleep;
     KavoServiceActions& actions;
-    KavoSplitViewControl& split;
+    KavoSplitViewControl split;
 };
 
 }  // namespace vorn

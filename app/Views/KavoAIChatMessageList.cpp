@@ -15,21 +15,21 @@ constexpr const char* runningCardKey = "running-indicator";
 
 }  // namespace
 
-KavoAIChatMessageList::KavoAIChatMessageList(KavoAssistantPanelHost& host, KavoAIChatViewModel& chat)
+KavoAIChatMessageList::KavoAIChatMessageList(const KavoAssistantPanelHost& host, KavoAIChatViewModel& chat)
     : host_(host), chat_(chat), place_(*this, rows_, [this] { return shownRows(); }) {
     set_policy(Gtk::PolicyType::NEVER, Gtk::PolicyType::AUTOMATIC);
     set_vexpand(true);
     rows_.add_css_class("kavo-chat-rows");
     set_child(rows_);
-    offersInsert_ = host_.selectedService().has_value();
+    offersInsert_ = host_.selection.selectedService().has_value();
     // The conversation opens where it left off: at its newest message.
     place_.followEnd();
     showLook();
 
-    connections_.push_back(host_.language().signalChanged().connect([this](const auto&) { showLook(); }));
+    connections_.push_back(host_.settings.language.signalChanged().connect([this](const auto&) { showLook(); }));
     // Another service keeps the Insert buttons; only having one or none changes the replies.
-    connections_.push_back(host_.selectedServiceID().signalChanged().connect([this](const auto&) {
-        const bool offersInsert = host_.selectedService().has_value();
+    connections_.push_back(host_.selection.selectedServiceID.signalChanged().connect([this](const auto&) {
+        const bool offersInsert = host_.selection.selectedService().has_value();
         if (offersInsert == offersInsert_) return;
         offersInsert_ = offersInsert;
         showLook();
@@ -93,7 +93,7 @@ void KavoAIChatMessageList::showRunning() {
     place_.holdPlace();
     const bool running = chat_.isRunning();
     if (running && !runningCard_) {
-        runningCard_ = Gtk::make_managed<KavoAIChatRunningCard>(host_.language().get());
+        runningCard_ = Gtk::make_managed<KavoAIChatRunningCard>(host_.settings.language.get());
         runningCard_->showSteps(chat_.activeSteps().get());
         rows_.append(*runningCard_);
     } else if (!running && runningCard_) {
@@ -111,7 +111,7 @@ void KavoAIChatMessageList::showEmptyHint() {
         return;
     }
     if (emptyHint_) return;
-    const auto language = host_.language().get();
+    const auto language = host_.settings.language.get();
     auto* hint = Look::column(10);
     hint->set_halign(Gtk::Align::FILL);
     hint->add_css_class("kavo-chat-empty-hint");
@@ -142,8 +142,8 @@ KavoAIChatBubble* KavoAIChatMessageList::makeBubble(const VornAgentChatMessage& 
     actions.copy = [this](const std::string& text) { chat_.copyReplyToClipboard(text); };
     actions.insert = [this](const std::string& text) { chat_.insertReplyIntoActiveChatBox(text); };
     actions.openLink = [this](const std::string& link) { openReplyLink(link); };
-    actions.openAISettings = [this] { host_.showAISettings(); };
-    return Gtk::make_managed<KavoAIChatBubble>(message, host_.language().get(), offersFor(message), actions);
+    actions.openAISettings = [this] { host_.commands.showAISettings(); };
+    return Gtk::make_managed<KavoAIChatBubble>(message, host_.settings.language.get(), offersFor(message), actions);
 }
 
 KavoAIChatBubble::Offers KavoAIChatMessageList::offersFor(const VornAgentChatMessage& message) const {
@@ -154,7 +154,7 @@ void KavoAIChatMessageList::openReplyLink(const std::string& destination) {
     const auto url = KavoURL::parse(destination);
     if (!url) return;
     const std::string& scheme = url->scheme();
-    if (scheme == "https" || scheme == "http" || scheme == "mailto") host_.openExternalURL(*url);
+    if (scheme == "https" || scheme == "http" || scheme == "mailto") host_.pages.openExternalURL(*url);
 }
 
 std::vector<KavoReadingPlace::Row> KavoAIChatMessageList::shownRows() const {

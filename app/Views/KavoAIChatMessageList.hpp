@@ -23,7 +23,7 @@ class KavoAIChatRunningCard;
 class KavoAIChatMessageList : public Gtk::ScrolledWindow {
 public:
     // Both view models outlive the list.
-    KavoAIChatMessageList(KavoAssistantPanelHost& host, KavoAIChatViewModel& chat);
+    KavoAIChatMessageList(const KavoAssistantPanelHost& host, KavoAIChatViewModel& chat);
 
     // For tests: the box of the rows.
     Gtk::Box& rows() { return rows_; }
@@ -40,7 +40,7 @@ private:
     void openReplyLink(const std::string& destination);
     std::vector<KavoReadingPlace::Row> shownRows() const;
 
-    KavoAssistantPanelHost& host_;
+    KavoAssistantPanelHost host_;
     KavoAIChatViewModel& chat_;
     Gtk::Box rows_{Gtk::Orientation::VERTICAL, 10};
     KavoReadingPlace place_;

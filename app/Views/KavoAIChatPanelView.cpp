@@ -27,7 +27,7 @@ std::string placeholder(VornLanguage language) {
 
 }  // namespace
 
-KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& host, KavoAIChatViewModel& chat)
+KavoAIChatPanelView::KavoAIChatPanelView(const KavoAssistantPanelHost& host, KavoAIChatViewModel& chat)
     : Gtk::Box(Gtk::Orientation::VERTICAL), host_(host), chat_(chat) {
     add_css_class("kavo-chat-panel");
     header_ = makeHeader();
@@ -44,10 +44,10 @@ KavoAIChatPanelView::KavoAIChatPanelView(KavoAssistantPanelHost& host, KavoAICha
     refreshHeader();
     refreshRunningState();
 
-    connections_.push_back(host_.language().signalChanged().connect([this](const auto&) { showLanguage(); }));
-    connections_.push_back(host_.settings().signalChanged().connect([this](const auto&) { refreshHeader(); }));
+    connections_.push_back(host_.settings.language.signalChanged().connect([this](const auto&) { showLanguage(); }));
+    connections_.push_back(host_.settings.settings.signalChanged().connect([this](const auto&) { refreshHeader(); }));
     connections_.push_back(
-        host_.selectedServiceID().signalChanged().connect([this](const auto&) { showContextRow(); }));
+        host_.selection.selectedServiceID.signalChanged().connect([this](const auto&) { showContextRow(); }));
     connections_.push_back(chat_.running().signalChanged().connect([this](bool) { refreshRunningState(); }));
     connections_.push_back(chat_.draftPrompt().signalChanged().connect([this](const std::string& text) {
         if (composerField_.text() != text) composerField_.setText(text);
@@ -67,14 +67,14 @@ void KavoAIChatPanelView::showLanguage() {
     insert_child_after(*quickActions, *quickActions_);
     remove(*quickActions_);
     quickActions_ = quickActions;
-    composerField_.setPlaceholder(placeholder(host_.language().get()));
+    composerField_.setPlaceholder(placeholder(host_.settings.language.get()));
     showContextRow();
     refreshHeader();
     refreshRunningState();
 }
 
 Gtk::Widget* KavoAIChatPanelView::makeHeader() {
-    const auto language = host_.language().get();
+    const auto language = host_.settings.language.get();
     auto* header = Look::column(6);
     header->add_css_class("kavo-chat-header");
 
@@ -121,7 +121,7 @@ Gtk::Widget* KavoAIChatPanelView::makeQuickActions() {
     auto* chips = Gtk::make_managed<VornFlowBox>(6, 6);
     chips->add_css_class("kavo-chat-quick-actions");
     quickChips_.clear();
-    for (const auto& action : KavoAIChatPrompts::quickActions(host_.language().get())) {
+    for (const auto& action : KavoAIChatPrompts::quickActions(host_.settings.language.get())) {
         auto* chip = makeSmallButton(action.title, [this, prompt = action.prompt] {
             if (!chat_.isRunning()) chat_.runPrompt(prompt);
         });
@@ -140,7 +140,7 @@ void KavoAIChatPanelView::makeComposer() {
     composer_.add_css_class("kavo-chat-composer-bar");
     auto* input = Look::row(8);
     composerField_.set_hexpand(true);
-    composerField_.setPlaceholder(placeholder(host_.language().get()));
+    composerField_.setPlaceholder(placeholder(host_.settings.language.get()));
     composerField_.setText(chat_.draftPrompt().get());
     composerField_.signalChanged().connect([this] { chat_.setDraftPrompt(composerField_.text()); });
     composerField_.signalSubmit().connect([this] { chat_.sendDraft(); });
@@ -162,9 +162,9 @@ void KavoAIChatPanelView::showContextRow() {
     if (contextRow_) composer_.remove(*contextRow_);
     contextRow_ = nullptr;
     toneButtons_.clear();
-    const auto service = host_.selectedService();
+    const auto service = host_.selection.selectedService();
     if (!service) return;
-    const auto language = host_.language().get();
+    const auto language = host_.settings.language.get();
     auto* context = Look::row(6);
     context->append(*Gtk::make_managed<KavoServiceLogoView>(service->templateID, service->urlString, service->accentHex,
                                                             service->symbolName, 14, false));
@@ -179,9 +179,9 @@ void KavoAIChatPanelView::showContextRow() {
     for (const auto& [tone, title] : {std::pair{Tone::formal, vornText("Formal", "Resmi", language)},
                                       std::pair{Tone::friendly, vornText("Friendly", "Samimi", language)}}) {
         auto* button = makeSmallButton(title, [this, tone = tone] {
-            const auto current = host_.selectedService();
+            const auto current = host_.selection.selectedService();
             if (!current || chat_.isRunning()) return;
-            chat_.runPrompt(KavoAIChatPrompts::replyPrompt(tone, current->name, host_.language().get()));
+            chat_.runPrompt(KavoAIChatPrompts::replyPrompt(tone, current->name, host_.settings.language.get()));
         });
         button->set_sensitive(!chat_.isRunning());
         button->set_valign(Gtk::Align::CENTER);
@@ -202,7 +202,7 @@ void KavoAIChatPanelView::refreshRunningState() {
 }
 
 void KavoAIChatPanelView::refreshSendButton() {
-    const auto language = host_.language().get();
+    const auto language = host_.settings.language.get();
     if (chat_.isRunning()) {
         sendOrStop_.set_child(*Kit::symbol("stop.circle.fill", 20, "vorn-danger"));
         VornTooltip::set(sendOrStop_, vornText("Stop", "Durdur", language));
@@ -216,8 +216,8 @@ void KavoAIChatPanelView::refreshSendButton() {
 }
 
 void KavoAIChatPanelView::refreshHeader() {
-    const auto& settings = host_.settings().get();
-    const auto language = host_.language().get();
+    const auto& settings = host_.settings.settings.get();
+    const auto language = host_.settings.language.get();
     modelName_->set_text(settings.aiConfig.model);
     modelName_->set_visible(!settings.aiConfig.model.empty());
     permissionBadge_->set_text(KavoAIChatPrompts::permissionBadge(settings.aiPermissionMode, language));
@@ -226,7 +226,7 @@ void KavoAIChatPanelView::refreshHeader() {
 
 void KavoAIChatPanelView::refreshStatusDot() {
     const bool connected = chat_.sprandelConnected().get();
-    const auto language = host_.language().get();
+    const auto language = host_.settings.language.get();
     if (connected)
         statusDot_->add_css_class("connected");
     else
@@ -237,6 +237,6 @@ void KavoAIChatPanelView::refreshStatusDot() {
                                           "Ortak Quillmere AI Kataloğu Aktif (Sprandel kapalı)", language));
 }
 
-void KavoAIChatPanelView::openAISettings() { host_.showAISettings(); }
+void KavoAIChatPanelView::openAISettings() { host_.commands.showAISettings(); }
 
 }  // namespace vorn

@@ -21,7 +21,7 @@ class KavoAIChatMessageList;
 class KavoAIChatPanelView : public Gtk::Box {
 public:
     // Both view models outlive the panel.
-    KavoAIChatPanelView(KavoAssistantPanelHost& host, KavoAIChatViewModel& chat);
+    KavoAIChatPanelView(const KavoAssistantPanelHost& host, KavoAIChatViewModel& chat);
 
     // For tests: the composer's text field, the button that sends or stops, and the conversation.
     KavoAIChatComposerField& composerField() { return composerField_; }
@@ -43,7 +43,7 @@ private:
     void refreshStatusDot();
     void openAISettings();
 
-    KavoAssistantPanelHost& host_;
+    KavoAssistantPanelHost host_;
     KavoAIChatViewModel& chat_;
     std::vector<ScopedConnection> connections_;
 

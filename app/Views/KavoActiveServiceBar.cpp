@@ -48,7 +48,7 @@ KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace
     back_.signal_clicked().connect([this] { workspace_.page.goBackActive(); });
     forward_.signal_clicked().connect([this] { workspace_.page.goForwardActive(); });
     reload_.signal_clicked().connect([this] { workspace_.page.reloadActive(false); });
-    split_.signal_clicked().connect([this] { workspace_.split.toggleSplitView(); });
+    split_.signal_clicked().connect([this] { workspace_.split.actions.toggleSplitView(); });
     navigation_.append(back_);
     navigation_.append(forward_);
     navigation_.append(reload_);
@@ -82,7 +82,7 @@ KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace
 }
 
 std::string KavoActiveServiceBar::text(const std::string& english, const std::string& turkish) const {
-    return vornText(english, turkish, workspace_.listing.language().get());
+    return vornText(english, turkish, workspace_.listing.settings.language.get());
 }
 
 std::string KavoActiveServiceBar::shortcut(const char* accelerator) const { return VornShortcutLabel::of(accelerator); }
@@ -118,9 +118,9 @@ void KavoActiveServiceBar::show(const KavoServiceInstance& service, const KavoSe
                 state.canGoForward,
                 state.isLoading,
                 state.isResidentInMemory(),
-                workspace_.listing.services().get().size() >= 2,
-                workspace_.split.secondaryService().has_value(),
-                std::string(workspace_.listing.language().get().rawValue())};
+                workspace_.listing.serviceList.services.get().size() >= 2,
+                workspace_.split.state.secondaryService().has_value(),
+                std::string(workspace_.listing.settings.language.get().rawValue())};
     // Pages report often; new icons and tooltips would cost a layout and a pointer query each.
     if (shown == shown_) return;
     shown_ = std::move(shown);

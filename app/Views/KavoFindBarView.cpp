@@ -12,8 +12,8 @@
 namespace vorn {
 namespace {}  // namespace
 
-KavoFindBarView::KavoFindBarView(KavoFindInPage& findInPage)
-    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), findInPage_(findInPage) {
+KavoFindBarView::KavoFindBarView(KavoFindInPage& findInPage, const Published<VornLanguage>& language)
+    : Gtk::Box(Gtk::Orientation::HORIZONTAL, 8), findInPage_(findInPage), language_(language) {
     add_css_class("kavo-find-bar");
     set_halign(Gtk::Align::END);
     set_valign(Gtk::Align::START);
@@ -79,8 +79,7 @@ KavoFindBarView::KavoFindBarView(KavoFindInPage& findInPage)
     connections_.push_back(
         findInPage_.findMatchFound().signalChanged().connect([this](const std::optional<bool>&) { showResult(); }));
     connections_.push_back(findInPage_.findCaseSensitive().signalChanged().connect([this](bool) { showCaseOption(); }));
-    connections_.push_back(
-        findInPage_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
+    connections_.push_back(language_.signalChanged().connect([this](const VornLanguage&) { showTexts(); }));
     showQuery();
     showResult();
     showCaseOption();
@@ -120,7 +119,7 @@ void KavoFindBarView::showCaseOption() {
 }
 
 void KavoFindBarView::showTexts() {
-    const auto language = findInPage_.language().get();
+    const auto language = language_.get();
     field_.set_placeholder_text(vornText("Find in page…", "Sayfada ara…", language));
     noMatch_.set_text(vornText("No match", "Bulunamadı", language));
     VornTooltip::set(caseToggle_, vornText("Match Case", "Büyük/Küçük Harf Eşleştir", language));

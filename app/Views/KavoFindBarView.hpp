@@ -9,6 +9,8 @@
 #include <gtkmm/stack.h>
 
 #include "app/ViewModels/KavoFindInPage.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -19,7 +21,7 @@ namespace vorn {
 // shown). It holds no state of its own.
 class KavoFindBarView : public Gtk::Box {
 public:
-    explicit KavoFindBarView(KavoFindInPage& findInPage);
+    KavoFindBarView(KavoFindInPage& findInPage, const Published<VornLanguage>& language);
 
     bool showsNoMatch() const { return result_.get_visible_child() == &noMatch_; }
     Gtk::Entry& field() { return field_; }
@@ -32,6 +34,8 @@ private:
     Gtk::Button* iconButton(const std::string& symbol, double size, bool glass);
 
     KavoFindInPage& findInPage_;
+    // The published language the texts follow.
+    const Published<VornLanguage>& language_;
     Gtk::Entry field_;
     // "No match", or the room it takes left empty, so the bar keeps its size as results come and go.
     Gtk::Stack result_;

@@ -78,7 +78,7 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
     settings_.signal_clicked().connect([this] { workspace_.panels.showSettings(); });
 
     creditsPill_ = Gtk::make_managed<VornCreditsHeaderPill>(std::move(credits), accent(),
-                                                            workspace_.serviceBar.listing.language());
+                                                            workspace_.serviceBar.listing.settings.language);
     creditsPill_->set_valign(Gtk::Align::CENTER);
 
     mainMenu_.set_icon_name("open-menu-symbolic");
@@ -99,21 +99,22 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
 
     auto& listing = workspace_.serviceBar.listing;
     const auto update = [this](const auto&) { refresh(); };
-    connections_.push_back(listing.language().signalChanged().connect(update));
-    connections_.push_back(listing.services().signalChanged().connect(update));
-    connections_.push_back(listing.settings().signalChanged().connect(update));
-    connections_.push_back(listing.selectedServiceID().signalChanged().connect(update));
-    connections_.push_back(listing.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& ids) {
-        // Pages report often: only the selected service's bar and the residency count can change.
-        if (const auto selected = workspace_.serviceBar.listing.selectedServiceID().get();
-            selected && std::find(ids.begin(), ids.end(), *selected) != ids.end())
-            refreshServiceBar();
-        refreshMemoryPill();
-    }));
-    connections_.push_back(workspace_.serviceBar.split.secondaryServiceID().signalChanged().connect(update));
+    connections_.push_back(listing.settings.language.signalChanged().connect(update));
+    connections_.push_back(listing.serviceList.services.signalChanged().connect(update));
+    connections_.push_back(listing.settings.settings.signalChanged().connect(update));
+    connections_.push_back(listing.selection.selectedServiceID.signalChanged().connect(update));
+    connections_.push_back(
+        listing.runtime.runtimeStates.signalChanged().connect([this](const std::vector<VornUUID>& ids) {
+            // Pages report often: only the selected service's bar and the residency count can change.
+            if (const auto selected = workspace_.serviceBar.listing.selection.selectedServiceID.get();
+                selected && std::find(ids.begin(), ids.end(), *selected) != ids.end())
+                refreshServiceBar();
+            refreshMemoryPill();
+        }));
+    connections_.push_back(workspace_.serviceBar.split.state.secondaryServiceID.signalChanged().connect(update));
     // A notification changes only the feed button's count.
     connections_.push_back(
-        workspace_.feed.notificationFeed().signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
+        workspace_.feed.state.notificationFeed.signalChanged().connect([this](const auto&) { refreshFeedCount(); }));
     connections_.push_back(workspace_.doNotDisturb.dndSnoozeUntil().signalChanged().connect(update));
     refresh();
 }
@@ -123,7 +124,7 @@ KavoHeaderBarView::~KavoHeaderBarView() {
 }
 
 std::string KavoHeaderBarView::text(const std::string& english, const std::string& turkish) const {
-    return vornText(english, turkish, workspace_.serviceBar.listing.language().get());
+    return vornText(english, turkish, workspace_.serviceBar.listing.settings.language.get());
 }
 
 std::string KavoHeaderBarView::shortcut(const char* accelerator) const { return VornShortcutLabel::of(accelerator); }
@@ -155,21 +156,21 @@ void KavoHeaderBarView::refresh() {
 }
 
 void KavoHeaderBarView::refreshServiceBar() {
-    const auto service = workspace_.serviceBar.listing.selectedService();
+    const auto service = workspace_.serviceBar.listing.selection.selectedService();
     serviceDivider_->set_visible(service.has_value());
     serviceBar_->set_visible(service.has_value());
     if (service) serviceBar_->show(*service, workspace_.serviceBar.listing.selectedRuntimeState());
 }
 
 void KavoHeaderBarView::refreshMemoryPill() {
-    const auto total = static_cast<int>(workspace_.serviceBar.listing.services().get().size());
+    const auto total = static_cast<int>(workspace_.serviceBar.listing.serviceList.services.get().size());
     memoryPill_.set_visible(total > 0);
     if (total == 0) {
         memoryPillKey_.clear();
         return;
     }
     const int resident = workspace_.serviceBar.sleep.residentServiceCount();
-    const auto language = workspace_.serviceBar.listing.language().get();
+    const auto language = workspace_.serviceBar.listing.settings.language.get();
     const auto counter = VornNumberFormat::of(language).fraction(resident, total);
     const auto key = counter + std::string(language.rawValue());
     if (key == memoryPillKey_) return;
@@ -200,10 +201,10 @@ void KavoHeaderBarView::refreshMemoryPill() {
 }
 
 void KavoHeaderBarView::refreshBell() {
-    const bool on = workspace_.serviceBar.listing.settings().get().doNotDisturb;
+    const bool on = workspace_.serviceBar.listing.settings.settings.get().doNotDisturb;
     const auto until = on ? workspace_.doNotDisturb.dndSnoozeEndTimeFormatted() : std::nullopt;
-    const auto key =
-        std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (on ? "+" : "-") + until.value_or("");
+    const auto key = std::string(workspace_.serviceBar.listing.settings.language.get().rawValue()) + (on ? "+" : "-") +
+                     until.value_or("");
     if (key == bellKey_) return;
     bellKey_ = key;
     VornGlassButtonStyle::apply(bell_, on);
@@ -228,7 +229,8 @@ void KavoHeaderBarView::refreshBell() {
                                      "Rahatsız Etme KAPALI (" + bellKey + ") — zamanlayıcı için sağ tıklayın"));
 
     // Replacing the model closes an open menu: only do it when an item reads differently.
-    const auto menuKey = std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (on ? "+" : "-");
+    const auto menuKey =
+        std::string(workspace_.serviceBar.listing.settings.language.get().rawValue()) + (on ? "+" : "-");
     if (menuKey == bellMenuKey_) return;
     bellMenuKey_ = menuKey;
     auto snoozes = Gio::Menu::create();
@@ -265,11 +267,11 @@ void KavoHeaderBarView::showBellMenu() {
 }
 
 void KavoHeaderBarView::refreshPanelButtons() {
-    const auto& settings = workspace_.serviceBar.listing.settings().get();
+    const auto& settings = workspace_.serviceBar.listing.settings.settings.get();
     const bool aiShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::aiChat;
     const bool feedShown = settings.showUnifiedFeedDrawer && settings.rightPanelMode == KavoRightPanelMode::feed;
-    const auto key = std::string(workspace_.serviceBar.listing.language().get().rawValue()) + (aiShown ? "+" : "-") +
-                     (feedShown ? "+" : "-");
+    const auto key = std::string(workspace_.serviceBar.listing.settings.language.get().rawValue()) +
+                     (aiShown ? "+" : "-") + (feedShown ? "+" : "-");
     if (key == panelButtonsKey_) return;
     panelButtonsKey_ = key;
 
@@ -296,8 +298,8 @@ void KavoHeaderBarView::refreshPanelButtons() {
 }
 
 void KavoHeaderBarView::refreshFeedCount() {
-    KavoViewKit::showCount(*feedCount_, workspace_.feed.unreadFeedCount(), 99,
-                           workspace_.serviceBar.listing.language().get());
+    KavoViewKit::showCount(*feedCount_, workspace_.feed.state.unreadCount(), 99,
+                           workspace_.serviceBar.listing.settings.language.get());
 }
 
 }  // namespace vorn

@@ -36,15 +36,15 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : serviceBar(workspace),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
-              feed(workspace.feed()) {}
+              feed(workspace.notificationFeed()) {}
 
         // Also the services, their sleep and split view the header's own controls read.
         KavoServiceMenuNeeds serviceBar;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels& panels;
-        KavoNotificationFeed& feed;
+        KavoNotificationFeed feed;
     };
 
     KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,

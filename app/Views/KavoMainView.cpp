@@ -55,7 +55,7 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     footer_.set_halign(Gtk::Align::CENTER);
     footer_.set_valign(Gtk::Align::END);
     footer_.add_css_class("kavo-window-footer");
-    downloadsStrip_ = Gtk::make_managed<KavoDownloadsStrip>(presentation.downloads(), presentation.language());
+    downloadsStrip_ = Gtk::make_managed<KavoDownloadsStrip>(presentation.downloads(), workspace_.language);
     footer_.append(*downloadsStrip_);
     add_overlay(footer_);
     connections_.push_back(presentation.isPrivacyLocked().signalChanged().connect([this](bool) {
@@ -68,7 +68,7 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
         updateDrawer();
     }));
     connections_.push_back(
-        presentation.language().signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
+        workspace_.language.signalChanged().connect([this](const VornLanguage&) { updateDirection(); }));
     connections_.push_back(presentation.toast().signalChanged().connect([this](const auto&) { updateToast(); }));
     connections_.push_back(
         presentation.showQuickSwitcher().signalChanged().connect([this](bool) { updateQuickSwitcher(); }));
@@ -103,7 +103,7 @@ void KavoMainView::updatePrivacyLock() {
     const bool locked = workspace_.presentation.isPrivacyLocked().get();
     // The screen is made at the first lock: most sessions never lock.
     if (locked && !privacyLock_) {
-        privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking);
+        privacyLock_ = Gtk::make_managed<KavoPrivacyLockView>(workspace_.unlocking, workspace_.language);
         add_overlay(*privacyLock_);
         // The toast and the downloads stay in front of the screen.
         remove_overlay(footer_);
@@ -118,7 +118,7 @@ void KavoMainView::updatePrivacyLock() {
 void KavoMainView::updateDirection() {
     // The row, the quick switcher, the sheets and the header's own buttons follow the language, so the Feed
     // button sits on its drawer's side; the window buttons stay where the desktop puts them.
-    const auto language = workspace_.presentation.language().get();
+    const auto language = workspace_.language.get();
     VornLayoutDirection::apply(row_, language);
     if (quickSwitcher_) VornLayoutDirection::apply(*quickSwitcher_, language);
     for (auto* sheet : {catalogSheet(), serviceEditSheet(), settingsSheet()})
@@ -136,12 +136,13 @@ void KavoMainView::updateDrawer() {
 void KavoMainView::updateSheets() {
     const auto flag = [](bool shown) { return shown ? std::optional<std::string>("shown") : std::nullopt; };
     catalogSheet_.present(*this, flag(workspace_.presentation.showCatalogSheet().get()), [this](Gtk::Window& parent) {
-        return std::make_unique<KavoServiceCatalogSheet>(workspace_.catalog, parent);
+        return std::make_unique<KavoServiceCatalogSheet>(workspace_.catalog, workspace_.language, parent);
     });
     const auto& edited = workspace_.presentation.editingService().get();
     editSheet_.present(*this, edited ? std::optional(edited->id.toString()) : std::nullopt,
                        [this, edited](Gtk::Window& parent) {
-                           return std::make_unique<KavoServiceEditSheet>(workspace_.serviceEditor, *edited, parent);
+                           return std::make_unique<KavoServiceEditSheet>(workspace_.serviceEditor, workspace_.language,
+                                                                         *edited, parent);
                        });
     settingsSheet_.present(*this, flag(workspace_.presentation.showSettingsSheet().get()), [this](Gtk::Window& parent) {
         return std::make_unique<KavoSettingsSheet>(workspace_.settingsSheet, parent, settingsServices_);

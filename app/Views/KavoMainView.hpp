@@ -19,6 +19,8 @@
 #include "app/Views/KavoSidebarRailView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -40,17 +42,20 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : presentation(workspace.presentation()),
+            : language(workspace.settingsEditing().state.language),
+              presentation(workspace.presentationModel()),
               header(workspace),
               rail(workspace),
               stage(workspace),
               drawer(workspace),
               quickSwitcher(workspace),
               unlocking(workspace.privacyUnlocking()),
-              catalog(workspace.serviceList()),
-              serviceEditor(workspace.serviceList()),
+              catalog(workspace.serviceListCommands()),
+              serviceEditor(workspace.serviceListCommands()),
               settingsSheet(workspace) {}
 
+        // The language the window's texts and direction follow, handed to the parts that take it alone.
+        const Published<VornLanguage>& language;
         KavoWindowPresentation& presentation;
         KavoHeaderBarView::Needs header;
         KavoSidebarRailView::Needs rail;

@@ -11,7 +11,7 @@ namespace vorn {
 // its place.
 struct KavoMainWindowParts {
     // A managed widget for the right drawer.
-    static Gtk::Widget* makeAIChatPanel(KavoAssistantPanelHost& host);
+    static Gtk::Widget* makeAIChatPanel(const KavoAssistantPanelHost& host);
 };
 
 }  // namespace vorn

@@ -64,11 +64,11 @@ KavoMenuBarPopoverView::KavoMenuBarPopoverView(const Needs& workspace, Actions a
 
     // Shown after the change, never from inside a handler of a button that may leave with it.
     auto updateSoon = [this](const auto&) { updateSoon_->request(); };
-    connections_.push_back(workspace_.listing.services().signalChanged().connect(updateSoon));
-    connections_.push_back(workspace_.listing.runtimeStates().signalChanged().connect(updateSoon));
-    connections_.push_back(workspace_.feed.notificationFeed().signalChanged().connect(updateSoon));
-    connections_.push_back(workspace_.listing.settings().signalChanged().connect(updateSoon));
-    connections_.push_back(workspace_.listing.language().signalChanged().connect(updateSoon));
+    connections_.push_back(workspace_.listing.serviceList.services.signalChanged().connect(updateSoon));
+    connections_.push_back(workspace_.listing.runtime.runtimeStates.signalChanged().connect(updateSoon));
+    connections_.push_back(workspace_.feed.state.notificationFeed.signalChanged().connect(updateSoon));
+    connections_.push_back(workspace_.listing.settings.settings.signalChanged().connect(updateSoon));
+    connections_.push_back(workspace_.listing.settings.language.signalChanged().connect(updateSoon));
     connections_.push_back(workspace_.doNotDisturb.dndSnoozeUntil().signalChanged().connect(updateSoon));
     update();
 }
@@ -76,7 +76,7 @@ KavoMenuBarPopoverView::KavoMenuBarPopoverView(const Needs& workspace, Actions a
 KavoMenuBarPopoverView::~KavoMenuBarPopoverView() = default;
 
 void KavoMenuBarPopoverView::update() {
-    const auto language = workspace_.listing.language().get();
+    const auto language = workspace_.listing.settings.language.get();
     if (textsLanguage_ != language) showTexts(language);
     showDoNotDisturb();
     showServices();
@@ -144,7 +144,7 @@ Gtk::Widget* KavoMenuBarPopoverView::doNotDisturbButton() {
 }
 
 void KavoMenuBarPopoverView::showDoNotDisturb() {
-    const auto label = P::doNotDisturbLabel(workspace_.listing.settings().get().doNotDisturb,
+    const auto label = P::doNotDisturbLabel(workspace_.listing.settings.settings.get().doNotDisturb,
                                             workspace_.doNotDisturb.dndSnoozeEndTimeFormatted());
     if (doNotDisturbShown_ == label) return;
     auto* content = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 4);
@@ -192,10 +192,10 @@ Gtk::Widget* KavoMenuBarPopoverView::body() {
 }
 
 void KavoMenuBarPopoverView::showServices() {
-    const auto& services = workspace_.listing.services().get();
-    const auto& states = workspace_.listing.runtimeStates().get();
-    const bool colouredBadges = workspace_.listing.settings().get().coloredDockBadges;
-    const auto language = workspace_.listing.language().get();
+    const auto& services = workspace_.listing.serviceList.services.get();
+    const auto& states = workspace_.listing.runtime.runtimeStates.get();
+    const bool colouredBadges = workspace_.listing.settings.settings.get().coloredDockBadges;
+    const auto language = workspace_.listing.settings.language.get();
     counter_->set_text(P::counterText(workspace_.sleep.residentServiceCount(), services.size(), language));
     noServices_->set_visible(services.empty());
     servicesScroller_.set_visible(!services.empty());
@@ -213,9 +213,9 @@ void KavoMenuBarPopoverView::showServices() {
 }
 
 void KavoMenuBarPopoverView::showAlerts() {
-    const auto alerts = P::recentAlerts(workspace_.feed.notificationFeed().get());
-    const bool hidePreviews = workspace_.listing.settings().get().hideNotificationPreviews;
-    const auto language = workspace_.listing.language().get();
+    const auto alerts = P::recentAlerts(workspace_.feed.state.notificationFeed.get());
+    const bool hidePreviews = workspace_.listing.settings.settings.get().hideNotificationPreviews;
+    const auto language = workspace_.listing.settings.language.get();
     alertsSection_->set_visible(!alerts.empty());
 
     alertInView_.keepThroughChange(alertRows_.ids());
@@ -223,7 +223,7 @@ void KavoMenuBarPopoverView::showAlerts() {
         alerts, [](const KavoNotificationItem& item) -> const VornUUID& { return item.id; },
         [this](const VornUUID&) {
             return Gtk::make_managed<KavoTrayAlertRow>(
-                [this](const KavoNotificationItem& item) { workspace_.feed.jumpToNotification(item); });
+                [this](const KavoNotificationItem& item) { workspace_.feed.actions.jumpToNotification(item); });
         },
         [&](KavoTrayAlertRow& row, const KavoNotificationItem& item) {
             row.update(item, P::alertPreview(item, hidePreviews, language));

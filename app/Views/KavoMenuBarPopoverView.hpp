@@ -53,14 +53,14 @@ public:
         Needs(Workspace& workspace)
             : listing(workspace.serviceListing()),
               sleep(workspace.serviceSleep()),
-              doNotDisturb(workspace.doNotDisturb()),
-              feed(workspace.feed()),
+              doNotDisturb(workspace.doNotDisturbControl()),
+              feed(workspace.notificationFeed()),
               panels(workspace.windowPanels()) {}
 
-        KavoServiceListing& listing;
+        KavoServiceListing listing;
         KavoServiceSleep& sleep;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoNotificationFeed& feed;
+        KavoNotificationFeed feed;
         KavoWindowPanels& panels;
     };
 

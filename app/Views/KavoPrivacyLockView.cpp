@@ -27,8 +27,8 @@ std::string problemText(KavoPrivacyUnlockProblem problem, VornLanguage language)
 
 }  // namespace
 
-KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking)
-    : Gtk::Box(Gtk::Orientation::VERTICAL), unlocking_(unlocking) {
+KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking, const Published<VornLanguage>& language)
+    : Gtk::Box(Gtk::Orientation::VERTICAL), unlocking_(unlocking), language_(language) {
     set_hexpand(true);
     set_vexpand(true);
     add_css_class("kavo-privacy-lock");
@@ -83,14 +83,14 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking)
     card->append(unlock_);
     append(*card);
 
-    languageConnection_ = unlocking_.language().signalChanged().connect([this](const VornLanguage&) { showTexts(); });
+    languageConnection_ = language_.signalChanged().connect([this](const VornLanguage&) { showTexts(); });
     problemConnection_ = unlocking_.privacyUnlockProblem().signalChanged().connect(
         [this](const std::optional<KavoPrivacyUnlockProblem>&) { showProblem(); });
     showTexts();
 }
 
 void KavoPrivacyLockView::showTexts() {
-    const auto language = unlocking_.language().get();
+    const auto language = language_.get();
     title_.set_text(vornText("VornKavo is Locked", "VornKavo Kilitli", language));
     explanation_.set_text(vornText(
         "Your chats and notifications are hidden. Authenticate with your login password to resume.",

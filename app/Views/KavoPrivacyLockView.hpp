@@ -9,6 +9,8 @@
 #include <gtkmm/stack.h>
 
 #include "app/ViewModels/KavoPrivacyUnlocking.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -19,7 +21,7 @@ namespace vorn {
 // model's unlock and the field is emptied at once.
 class KavoPrivacyLockView : public Gtk::Box {
 public:
-    explicit KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking);
+    KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking, const Published<VornLanguage>& language);
 
     Gtk::PasswordEntry& passwordField() { return password_; }
     Gtk::Button& unlockButton() { return unlock_; }
@@ -32,6 +34,8 @@ private:
     void unlock();
 
     KavoPrivacyUnlocking& unlocking_;
+    // The published language the texts follow.
+    const Published<VornLanguage>& language_;
     Gtk::Label title_;
     Gtk::Label explanation_;
     Gtk::PasswordEntry password_;

@@ -94,10 +94,10 @@ KavoQuickSwitcherOverlay::KavoQuickSwitcherOverlay(const KavoQuickSwitcherModel:
         showPlaceholder();
         showResults();
     };
-    connections_.push_back(listing_.services().signalChanged().connect(redraw));
-    connections_.push_back(listing_.runtimeStates().signalChanged().connect(redraw));
-    connections_.push_back(listing_.settings().signalChanged().connect(redraw));
-    connections_.push_back(listing_.language().signalChanged().connect(redraw));
+    connections_.push_back(listing_.serviceList.services.signalChanged().connect(redraw));
+    connections_.push_back(listing_.runtime.runtimeStates.signalChanged().connect(redraw));
+    connections_.push_back(listing_.settings.settings.signalChanged().connect(redraw));
+    connections_.push_back(listing_.settings.language.signalChanged().connect(redraw));
     showPlaceholder();
     showResults();
 }
@@ -123,13 +123,13 @@ bool KavoQuickSwitcherOverlay::placePanel(Gtk::Widget* child, Gdk::Rectangle& pl
 
 void KavoQuickSwitcherOverlay::showPlaceholder() {
     searchField_.set_placeholder_text(
-        vornText("Jump to a service or action…", "Servis veya eyleme geç…", listing_.language().get()));
+        vornText("Jump to a service or action…", "Servis veya eyleme geç…", listing_.settings.language.get()));
 }
 
 void KavoQuickSwitcherOverlay::showResults() {
     while (auto* child = results_.get_first_child()) results_.remove(*child);
     const auto query = searchField_.get_text().raw();
-    const auto language = listing_.language().get();
+    const auto language = listing_.settings.language.get();
 
     if (const auto services = model_.matchingServices(query); !services.empty()) {
         sectionHeader(vornText("SERVICES", "SERVİSLER", language));

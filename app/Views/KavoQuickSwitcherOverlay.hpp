@@ -36,7 +36,7 @@ private:
                      const std::string& title, const std::string& subtitle, const std::optional<std::string>& badge,
                      const KavoSidebarRailPresentation::PillStyle& badgeStyle, std::function<void()> action);
 
-    KavoServiceListing& listing_;
+    KavoServiceListing listing_;
     KavoQuickSwitcherModel model_;
     Gtk::Box backdrop_;
     Gtk::Box panel_{Gtk::Orientation::VERTICAL, 0};

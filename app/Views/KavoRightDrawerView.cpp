@@ -49,12 +49,12 @@ KavoRightDrawerView::KavoRightDrawerView(const Needs& workspace) : VornFixedWidt
     column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     setChild(column_);
 
-    connections_.push_back(
-        workspace_.feedDrawer.listing.language().signalChanged().connect([this](const auto&) { refreshTabs(); }));
+    connections_.push_back(workspace_.feedDrawer.listing.settings.language.signalChanged().connect(
+        [this](const auto&) { refreshTabs(); }));
     // A notification changes only the feed tab's count.
-    connections_.push_back(workspace_.feedDrawer.feed.notificationFeed().signalChanged().connect(
+    connections_.push_back(workspace_.feedDrawer.feed.state.notificationFeed.signalChanged().connect(
         [this](const auto&) { refreshFeedCount(); }));
-    connections_.push_back(workspace_.feedDrawer.listing.settings().signalChanged().connect([this](const auto&) {
+    connections_.push_back(workspace_.feedDrawer.listing.settings.settings.signalChanged().connect([this](const auto&) {
         refreshTabs();
         refreshBody();
     }));
@@ -63,8 +63,8 @@ KavoRightDrawerView::KavoRightDrawerView(const Needs& workspace) : VornFixedWidt
 }
 
 void KavoRightDrawerView::refreshTabs() {
-    const auto language = workspace_.feedDrawer.listing.language().get();
-    const auto mode = workspace_.feedDrawer.listing.settings().get().rightPanelMode;
+    const auto language = workspace_.feedDrawer.listing.settings.language.get();
+    const auto mode = workspace_.feedDrawer.listing.settings.settings.get().rightPanelMode;
     const auto key = std::string(language.rawValue()) + (mode == KavoRightPanelMode::feed ? "+" : "-");
     if (key == tabsKey_) return;
     tabsKey_ = key;
@@ -79,12 +79,13 @@ void KavoRightDrawerView::refreshTabs() {
 }
 
 void KavoRightDrawerView::refreshFeedCount() {
-    KavoViewKit::showCount(*feedCount_, workspace_.feedDrawer.feed.unreadFeedCount(), 99,
-                           workspace_.feedDrawer.listing.language().get());
+    KavoViewKit::showCount(*feedCount_, workspace_.feedDrawer.feed.state.unreadCount(), 99,
+                           workspace_.feedDrawer.listing.settings.language.get());
 }
 
 void KavoRightDrawerView::refreshBody() {
-    const bool wantsFeed = workspace_.feedDrawer.listing.settings().get().rightPanelMode == KavoRightPanelMode::feed;
+    const bool wantsFeed =
+        workspace_.feedDrawer.listing.settings.settings.get().rightPanelMode == KavoRightPanelMode::feed;
     if (body_ && wantsFeed == (feed_ != nullptr)) return;
     if (feed_) column_.remove(*feed_);
     feed_ = nullptr;

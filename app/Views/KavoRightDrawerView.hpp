@@ -27,12 +27,13 @@ public:
     // converts to it.
     struct Needs {
         template <typename Workspace>
-        Needs(Workspace& workspace) : feedDrawer(workspace), panels(workspace.windowPanels()), assistant(workspace) {}
+        Needs(Workspace& workspace)
+            : feedDrawer(workspace), panels(workspace.windowPanels()), assistant(workspace.assistantPanelHost()) {}
 
         // Also what the tabs read: the language, the panel mode and the feed's count.
         KavoUnifiedFeedDrawerView::Needs feedDrawer;
         KavoWindowPanels& panels;
-        KavoAssistantPanelHost& assistant;
+        KavoAssistantPanelHost assistant;
     };
 
     explicit KavoRightDrawerView(const Needs& workspace);

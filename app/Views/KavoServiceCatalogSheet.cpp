@@ -43,8 +43,9 @@ void makePlain(Gtk::Entry& field) {
 
 }  // namespace
 
-KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, Gtk::Window& parent)
-    : KavoSheetWindow(parent, width, height), adding_(adding) {
+KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, const Published<VornLanguage>& language,
+                                                 Gtk::Window& parent)
+    : KavoSheetWindow(parent, width, height), adding_(adding), language_(language) {
     set_title(text("Add Service", "Yeni Servis Ekle"));
 
     column_.append(headerHolder_);
@@ -57,7 +58,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, Gtk:
     column_.append(*body);
     setContent(column_);
 
-    connections_.push_back(adding_.language().signalChanged().connect([this](const VornLanguage&) {
+    connections_.push_back(language_.signalChanged().connect([this](const VornLanguage&) {
         set_title(text("Add Service", "Yeni Servis Ekle"));
         rebuildHeader();
         updateSearchPlaceholder();
@@ -81,7 +82,7 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, Gtk:
 }
 
 std::string KavoServiceCatalogSheet::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, adding_.language().get());
+    return vornText(english, turkish, language_.get());
 }
 
 void KavoServiceCatalogSheet::dismiss() { adding_.dismissCatalog(); }
@@ -214,7 +215,7 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     auto* card = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);
-    const auto shownName = KavoCatalogSheetState::shownName(serviceTemplate, adding_.language().get());
+    const auto shownName = KavoCatalogSheetState::shownName(serviceTemplate, language_.get());
     VornTooltip::set(*card, shownName);
     card->add_css_class("kavo-catalog-card");
     VornComputedStyle::set(*card, {{"border-color", templateAccent(serviceTemplate).css(), ".selected"}});
@@ -236,12 +237,12 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
     if (existing > 0)
-        names->append(*leadingLabel(KavoCatalogSheetState::countLine(existing, adding_.language().get()),
-                                    "kavo-catalog-card-count"));
+        names->append(
+            *leadingLabel(KavoCatalogSheetState::countLine(existing, language_.get()), "kavo-catalog-card-count"));
     row->append(*names);
     content->append(*row);
-    auto* summary = leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, adding_.language().get()),
-                                 "kavo-catalog-card-summary");
+    auto* summary =
+        leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, language_.get()), "kavo-catalog-card-summary");
     summary->set_wrap(true);
     summary->set_lines(2);
     summary->set_ellipsize(Pango::EllipsizeMode::END);
@@ -301,8 +302,8 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     header->append(*tile);
     auto* titles = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
     titles->set_valign(Gtk::Align::CENTER);
-    auto* name = leadingLabel(KavoCatalogSheetState::shownName(serviceTemplate, adding_.language().get()),
-                              "kavo-catalog-configure-name");
+    auto* name =
+        leadingLabel(KavoCatalogSheetState::shownName(serviceTemplate, language_.get()), "kavo-catalog-configure-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     titles->append(*name);
     titles->append(*leadingLabel(text("Isolated Session", "İzole Oturum"), "kavo-catalog-configure-badge"));

@@ -15,6 +15,8 @@
 #include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
 #include "kit/Design/VornChipScroller.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -28,7 +30,7 @@ public:
     static constexpr int width = 780;
     static constexpr int height = 560;
 
-    KavoServiceCatalogSheet(KavoServiceAdding& adding, Gtk::Window& parent);
+    KavoServiceCatalogSheet(KavoServiceAdding& adding, const Published<VornLanguage>& language, Gtk::Window& parent);
 
     // The add button: hands the form to the view model; closes on success, else shows why.
     void addSelected();
@@ -56,6 +58,8 @@ private:
     void updateSearchPlaceholder();
 
     KavoServiceAdding& adding_;
+    // The published language the texts follow.
+    const Published<VornLanguage>& language_;
     KavoCatalogSheetState uiState_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box headerHolder_{Gtk::Orientation::VERTICAL};

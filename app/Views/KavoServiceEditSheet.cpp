@@ -40,22 +40,26 @@ Gtk::Box* card(int spacing) {
 
 }  // namespace
 
-KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& editing, const KavoServiceInstance& service,
-                                           Gtk::Window& parent)
-    : KavoSheetWindow(parent, width, height), editing_(editing), service_(service), uiState_(service) {
+KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& editing, const Published<VornLanguage>& language,
+                                           const KavoServiceInstance& service, Gtk::Window& parent)
+    : KavoSheetWindow(parent, width, height),
+      editing_(editing),
+      language_(language),
+      service_(service),
+      uiState_(service) {
     setContent(column_);
-    languageConnection_ = editing_.language().signalChanged().connect([this](const VornLanguage&) { rebuild(); });
+    languageConnection_ = language_.signalChanged().connect([this](const VornLanguage&) { rebuild(); });
     rebuild();
 }
 
 std::string KavoServiceEditSheet::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, editing_.language().get());
+    return vornText(english, turkish, language_.get());
 }
 
 void KavoServiceEditSheet::dismiss() { editing_.dismissServiceEditor(); }
 
 void KavoServiceEditSheet::saveChanges() {
-    const auto record = uiState_.save(service_, editing_.language().get());
+    const auto record = uiState_.save(service_, language_.get());
     if (!record) {
         showValidationError();
         return;
@@ -217,7 +221,7 @@ void KavoServiceEditSheet::refreshColour() {
     if (!parent) return;
     auto* fresh = Gtk::make_managed<Gtk::Box>();
     fresh->set_valign(Gtk::Align::CENTER);
-    badgeCount_ = Gtk::make_managed<Gtk::Label>(VornNumberFormat::of(editing_.language().get()).integer(2));
+    badgeCount_ = Gtk::make_managed<Gtk::Label>(VornNumberFormat::of(language_.get()).integer(2));
     badgeCount_->set_hexpand(true);
     fresh->append(*badgeCount_);
     fresh->set_hexpand(false);
@@ -248,8 +252,8 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
     auto* caption = KavoFormKit::text(text("Page Zoom", "Sayfa Yakınlaştırma"), "kavo-edit-caption");
     caption->set_hexpand(true);
     top->append(*caption);
-    auto* percent = KavoViewKit::label(
-        KavoServiceEditState::zoomPercentText(uiState_.zoomLevel, editing_.language().get()), "kavo-edit-zoom-percent");
+    auto* percent = KavoViewKit::label(KavoServiceEditState::zoomPercentText(uiState_.zoomLevel, language_.get()),
+                                       "kavo-edit-zoom-percent");
     percent->add_css_class("vorn-monospace");
     top->append(*percent);
     box->append(*top);
@@ -261,7 +265,7 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
         [this, slider, percent](Gtk::ScrollType, double value) {
             const double snapped = std::clamp(std::round(value / zoomStep) * zoomStep, 0.6, 1.6);
             uiState_.zoomLevel = snapped;
-            percent->set_text(KavoServiceEditState::zoomPercentText(snapped, editing_.language().get()));
+            percent->set_text(KavoServiceEditState::zoomPercentText(snapped, language_.get()));
             slider->set_value(snapped);
             return true;
         },

@@ -11,6 +11,8 @@
 #include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewState/KavoServiceEditState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -23,7 +25,8 @@ public:
     static constexpr int width = 500;
     static constexpr int height = 550;
 
-    KavoServiceEditSheet(KavoServiceEditing& editing, const KavoServiceInstance& service, Gtk::Window& parent);
+    KavoServiceEditSheet(KavoServiceEditing& editing, const Published<VornLanguage>& language,
+                         const KavoServiceInstance& service, Gtk::Window& parent);
 
     // Save: checks the address, hands the record over and closes, or shows why not.
     void saveChanges();
@@ -58,6 +61,8 @@ private:
     };
 
     KavoServiceEditing& editing_;
+    // The published language the texts follow.
+    const Published<VornLanguage>& language_;
     const KavoServiceInstance service_;
     KavoServiceEditState uiState_;
     bool cssExpanded_ = false;

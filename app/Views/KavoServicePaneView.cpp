@@ -9,7 +9,7 @@
 
 namespace vorn {
 
-KavoServicePaneView::KavoServicePaneView(KavoServicePaneActions& paneActions, KavoWebViewLookup webViews)
+KavoServicePaneView::KavoServicePaneView(const KavoServicePaneActions& paneActions, KavoWebViewLookup webViews)
     : paneActions_(paneActions), webViews_(std::move(webViews)) {
     set_hexpand(true);
     set_vexpand(true);
@@ -54,12 +54,12 @@ void KavoServicePaneView::showLoadingSign(const KavoServiceInstance* service) {
 }
 
 void KavoServicePaneView::show(const KavoServiceInstance& service) {
-    const auto& states = paneActions_.runtimeStates().get();
+    const auto& states = paneActions_.runtime.runtimeStates.get();
     const auto found = states.find(service.id);
     const KavoServiceRuntimeState state = found != states.end() ? found->second : KavoServiceRuntimeState{};
     GtkWidget* webView = webViews_ ? webViews_(service.id) : nullptr;
     live_ = webView && state.isResidentInMemory();
-    const auto language = paneActions_.language().get();
+    const auto language = paneActions_.settings.language.get();
 
     if (live_) {
         if (placeholder_) {

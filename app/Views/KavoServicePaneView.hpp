@@ -20,7 +20,7 @@ namespace vorn {
 // loading sign until the page first paints), or the placeholder card while the service has no live page.
 class KavoServicePaneView : public Gtk::Overlay {
 public:
-    KavoServicePaneView(KavoServicePaneActions& paneActions, KavoWebViewLookup webViews);
+    KavoServicePaneView(const KavoServicePaneActions& paneActions, KavoWebViewLookup webViews);
 
     // Shows this service as the view model now holds it.
     void show(const KavoServiceInstance& service);
@@ -30,7 +30,7 @@ private:
     void setLoading(bool loading);
     void showLoadingSign(const KavoServiceInstance* service);
 
-    KavoServicePaneActions& paneActions_;
+    KavoServicePaneActions paneActions_;
     KavoWebViewLookup webViews_;
     Gtk::Box content_{Gtk::Orientation::VERTICAL};
     KavoWebStageContainer container_;

@@ -39,7 +39,8 @@ void showOn(Gtk::Widget& circle, bool on) {
 
 }  // namespace
 
-KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(KavoSettingsEditing& settings, KavoAgentBrowserHealth& agentBrowser,
+KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(const KavoSettingsEditing& settings,
+                                               KavoAgentBrowserHealth& agentBrowser,
                                                std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                std::shared_ptr<VornCreditsAccountStore> credits)
     : KavoSettingsTabView(settings), agentBrowser_(agentBrowser) {
@@ -57,25 +58,25 @@ void KavoSettingsAIAgentTab::build() {
 
 void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                 std::shared_ptr<VornCreditsAccountStore> credits) {
-    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&settings_.aiChatViewModel());
+    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&settings_.actions.aiChatControl());
     if (!chat) return;
     VornAIUnifiedSettingsCard::Inputs inputs;
     inputs.config = [this] { return settings().aiConfig; };
     inputs.setConfig = [this](const VornAIConfig& config) {
-        settings_.updateSettings([&config](KavoSettings& s) { s.aiConfig = config; });
+        settings_.actions.updateSettings([&config](KavoSettings& s) { s.aiConfig = config; });
     };
     inputs.hasSavedAPIKey = chat->hasSavedBYOKey().get();
     inputs.saveAPIKey = [this, chat](const std::string& key, auto done) {
         chat->saveBYOAPIKey(key, [this, done = std::move(done)](tl::expected<void, VornKeychainError> saved) {
             if (saved) return done({});
-            done(tl::unexpected(saved.error().localizedDescription(settings_.language().get())));
+            done(tl::unexpected(saved.error().localizedDescription(settings_.state.language.get())));
         });
     };
     inputs.clearAPIKey = [chat](std::function<void()> done) { chat->clearBYOAPIKey(std::move(done)); };
     inputs.accent = accentColor(VornProductPalette::deepCyan);
     inputs.catalog = std::move(modelCatalog);
     inputs.credits = std::move(credits);
-    aiCard_ = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs), settings_.language());
+    aiCard_ = Gtk::make_managed<VornAIUnifiedSettingsCard>(std::move(inputs), settings_.state.language);
     cardSlot_.append(*aiCard_);
     connections_.push_back(chat->hasSavedBYOKey().signalChanged().connect(
         [this](const bool& saved) { aiCard_->setHasSavedAPIKey(saved); }));
@@ -101,7 +102,8 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
         {text("Read-Only", "Sadece Oku"), text("Draft-Only (Recommended)", "Taslak Yaz (Önerilen)"),
          text("Interactive + Send Guard", "Etkileşimli + Gönderim Kalkanı")},
         -1, 225, [this](int index) {
-            settings_.updateSettings([mode = permissionModes[index]](KavoSettings& s) { s.aiPermissionMode = mode; });
+            settings_.actions.updateSettings(
+                [mode = permissionModes[index]](KavoSettings& s) { s.aiPermissionMode = mode; });
         });
     VornTooltip::set(*picker, permissionText->get_text());
     bind([this, picker] {
@@ -155,7 +157,7 @@ void KavoSettingsAIAgentTab::settingsChanged() {
 
 void KavoSettingsAIAgentTab::showListener() {
     if (!listenerLabel_) return;
-    const auto& server = settings_.controlAPIServer();
+    const auto& server = settings_.actions.controlAPIServer();
     showOn(*listenerDot_, server.isRunning());
     listenerLabel_->set_text(server.isRunning() ? fmt::format("127.0.0.1:{}", server.boundPort())
                                                 : text("Off", "Kapalı"));
@@ -167,7 +169,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {
     row->append(*KavoFormKit::primaryButton("cable.connector",
                                             text("Register MCP & Skill (Antigravity / Claude / Codex / Cursor)",
                                                  "MCP & Skill Kaydet (Antigravity / Claude / Codex / Cursor)"),
-                                            [this] { settings_.registerMCPAgents(); }));
+                                            [this] { settings_.actions.registerMCPAgents(); }));
     auto* check = Gtk::make_managed<Gtk::Button>();
     auto* label = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     browserDot_ = dot(7);

@@ -20,7 +20,7 @@ class VornCreditsAccountStore;
 // shows.
 class KavoSettingsAIAgentTab : public KavoSettingsTabView {
 public:
-    KavoSettingsAIAgentTab(KavoSettingsEditing& settings, KavoAgentBrowserHealth& agentBrowser,
+    KavoSettingsAIAgentTab(const KavoSettingsEditing& settings, KavoAgentBrowserHealth& agentBrowser,
                            std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                            std::shared_ptr<VornCreditsAccountStore> credits);
 

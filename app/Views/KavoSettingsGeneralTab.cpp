@@ -31,9 +31,10 @@ Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
 
 }  // namespace
 
-KavoSettingsGeneralTab::KavoSettingsGeneralTab(KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
-    connections_.push_back(settings_.launchAtLogin().signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
-    connections_.push_back(settings_.trayHostAvailable().signalChanged().connect([this](bool) { showTrayHost(); }));
+KavoSettingsGeneralTab::KavoSettingsGeneralTab(const KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
+    connections_.push_back(
+        settings_.state.launchAtLogin.signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
+    connections_.push_back(settings_.state.trayHostAvailable.signalChanged().connect([this](bool) { showTrayHost(); }));
     rebuild();
 }
 
@@ -52,7 +53,7 @@ Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
         KavoFormKit::menuPicker({text("Off", "Kapalı"), text("5 min", "5 dk"), text("10 min", "10 dk"),
                                  text("15 min", "15 dk"), text("30 min", "30 dk"), text("60 min", "60 dk")},
                                 -1, 110, [this](int index) {
-                                    settings_.updateSettings([minutes = sleepMinutes[index]](KavoSettings& s) {
+                                    settings_.actions.updateSettings([minutes = sleepMinutes[index]](KavoSettings& s) {
                                         s.autoHibernateMinutes = minutes;
                                     });
                                 });
@@ -73,7 +74,7 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     auto* picker = KavoFormKit::menuPicker(
         {text("Ask", "Sor"), text("Hide to Tray", "Sistem Tepsisine Gizle"), text("Quit App", "Uygulamadan Çık")}, -1,
         190, [this](int index) {
-            settings_.updateSettings(
+            settings_.actions.updateSettings(
                 [behavior = closeBehaviors[index]](KavoSettings& s) { s.closeBehavior = behavior; });
         });
     bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(closeBehaviors, settings().closeBehavior)); });
@@ -101,8 +102,8 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
     // After a failed switch the row goes back to what the autostart folder holds.
     launchRow_ = KavoFormKit::switchRow(
         text("Launch VornKavo automatically at login", "Oturum açılışında VornKavo'yu otomatik başlat"),
-        settings_.launchAtLogin().get(), [this](bool on) {
-            settings_.setLaunchAtLogin(on);
+        settings_.state.launchAtLogin.get(), [this](bool on) {
+            settings_.actions.setLaunchAtLogin(on);
             showLaunchAtLogin();
         });
     box->append(*launchRow_);
@@ -110,11 +111,11 @@ Gtk::Widget* KavoSettingsGeneralTab::windowCard() {
 }
 
 void KavoSettingsGeneralTab::showLaunchAtLogin() {
-    if (launchRow_) KavoFormKit::showSwitch(*launchRow_, settings_.launchAtLogin().get());
+    if (launchRow_) KavoFormKit::showSwitch(*launchRow_, settings_.state.launchAtLogin.get());
 }
 
 void KavoSettingsGeneralTab::showTrayHost() {
-    if (noTrayHostNote_) noTrayHostNote_->set_visible(!settings_.trayHostAvailable().get());
+    if (noTrayHostNote_) noTrayHostNote_->set_visible(!settings_.state.trayHostAvailable.get());
 }
 
 Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
@@ -130,9 +131,9 @@ Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
         "kavo-settings-backup-explanation"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     row->append(*KavoFormKit::glassButton("square.and.arrow.up", text("Export JSON…", "JSON Dışa Aktar…"),
-                                          [this] { settings_.presentExportServicesPanel(); }));
+                                          [this] { settings_.actions.presentExportServicesPanel(); }));
     row->append(*KavoFormKit::glassButton("square.and.arrow.down", text("Import JSON…", "JSON İçe Aktar…"),
-                                          [this] { settings_.presentImportServicesPanel(); }));
+                                          [this] { settings_.actions.presentImportServicesPanel(); }));
     box->append(*row);
     return box;
 }

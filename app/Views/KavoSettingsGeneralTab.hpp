@@ -10,7 +10,7 @@ namespace vorn {
 // list's JSON backup.
 class KavoSettingsGeneralTab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsGeneralTab(KavoSettingsEditing& settings);
+    explicit KavoSettingsGeneralTab(const KavoSettingsEditing& settings);
 
 private:
     void build() override;

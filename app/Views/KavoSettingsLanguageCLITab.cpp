@@ -14,7 +14,8 @@ using Result = KavoCommandLineInstaller::Result;
 
 }  // namespace
 
-KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
+KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(const KavoSettingsEditing& settings)
+    : KavoSettingsTabView(settings) {
     rebuild();
 }
 
@@ -40,8 +41,8 @@ Gtk::Widget* KavoSettingsLanguageCLITab::languageCard() {
     box->append(*KavoFormKit::heading("globe", text("Interface Language", "Arayüz Dili"), "vorn-text-primary"));
     // The picker reports the choice (following the system, or one language); the workspace keeps it.
     box->append(*Gtk::make_managed<VornLanguagePicker>(
-        std::nullopt, settings_.language().get(), true,
-        [this](const VornLanguageSelection& chosen) { settings_.setLanguage(chosen); }));
+        std::nullopt, settings_.state.language.get(), true,
+        [this](const VornLanguageSelection& chosen) { settings_.actions.setLanguage(chosen); }));
     return box;
 }
 
@@ -49,7 +50,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
     auto* box = card(8);
     box->append(*KavoFormKit::heading(
         "terminal.fill", text("Companion Headless CLI (vornkavo)", "Eşlikçi Komut Satırı (vornkavo)"), "vorn-accent"));
-    auto* examples = KavoViewKit::label(commandExamples(settings_.language().get()), "kavo-settings-cli-examples");
+    auto* examples = KavoViewKit::label(commandExamples(settings_.state.language.get()), "kavo-settings-cli-examples");
     examples->set_xalign(0);
     examples->set_selectable(true);
     examples->set_hexpand(true);
@@ -68,7 +69,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
 void KavoSettingsLanguageCLITab::installCommandLine() {
     const auto outcome = KavoCommandLineInstaller(KavoProgramPlaces::current()).install();
     const bool worked = outcome.result == Result::installed || outcome.result == Result::alreadyInstalled;
-    settings_.showToast(
+    settings_.actions.showToast(
         [outcome](VornLanguage language) { return KavoCommandLineInstaller::describe(outcome, language); },
         worked && outcome.linkFolderOnPath ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
         !(worked && outcome.linkFolderOnPath));

@@ -12,7 +12,7 @@ namespace vorn {
 // the link that puts it on the user's search path.
 class KavoSettingsLanguageCLITab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsLanguageCLITab(KavoSettingsEditing& settings);
+    explicit KavoSettingsLanguageCLITab(const KavoSettingsEditing& settings);
 
     // The commands as the user types them, with a service's name in the language.
     static std::string commandExamples(VornLanguage language);

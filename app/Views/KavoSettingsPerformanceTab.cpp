@@ -23,9 +23,9 @@ KavoSettingsPerformanceTab::KavoSettingsPerformanceTab(const Needs& workspace, c
     connections_.push_back(telemetry_.webProcessesMemoryBytes.signalChanged().connect([this](auto) { showMemory(); }));
     // The buttons change what they show, so the rows are drawn again after each change.
     connections_.push_back(
-        workspace_.listing.services().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+        workspace_.listing.serviceList.services.signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
     connections_.push_back(
-        workspace_.listing.runtimeStates().signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
+        workspace_.listing.runtime.runtimeStates.signalChanged().connect([this](const auto&) { scheduleRebuild(); }));
     rebuild();
 }
 
@@ -44,7 +44,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::postureCard() {
     const auto resident = workspace_.sleep.residentServiceCount();
     const auto sleeping = workspace_.sleep.sleepingServiceCount();
     const auto counts = vornCountText("{0} awake · {1} sleeping (0% CPU)", "{0} aktif · {1} uykuda (%0 CPU)",
-                                      {resident, sleeping}, settings_.language().get());
+                                      {resident, sleeping}, settings_.state.language.get());
     words->append(*KavoFormKit::text(counts, "kavo-performance-counts"));
     header->append(*words);
     auto* sleepAll = KavoFormKit::primaryButton("moon.zzz.fill", text("Sleep Inactive", "Pasifleri Uyut"),
@@ -97,7 +97,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::memoryMonitor() {
 
 void KavoSettingsPerformanceTab::showMemory() {
     if (!hostFigure_) return;
-    const auto language = settings_.language().get();
+    const auto language = settings_.state.language.get();
     hostFigure_->set_text(
         VornByteFormatter::format(static_cast<std::int64_t>(telemetry_.hostMemoryBytes.get()), language));
     const auto web =
@@ -109,7 +109,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::lifecycleCard() {
     auto* box = card(10);
     box->append(*KavoFormKit::text(text("Per-Service Lifecycle Control", "Servis Bazlı Uyku Kontrolü"),
                                    "kavo-performance-section-title"));
-    const auto& services = workspace_.listing.services().get();
+    const auto& services = workspace_.listing.serviceList.services.get();
     if (services.empty())
         box->append(*KavoFormKit::text(text("No services configured yet.", "Henüz servis eklenmedi."),
                                        "kavo-performance-empty"));
@@ -133,7 +133,7 @@ Gtk::Widget* KavoSettingsPerformanceTab::serviceRow(const KavoServiceInstance& s
         row->append(
             *Gtk::make_managed<VornCapsuleLabel>(text("Pinned", "Sabitli"), "kavo-pinned-capsule", "vorn-warning"));
     row->append(*KavoFormKit::spacer());
-    const bool resident = workspace_.listing.runtimeStateFor(service.id).isResidentInMemory();
+    const bool resident = workspace_.listing.runtime.stateOf(service.id).isResidentInMemory();
     auto* state = KavoViewKit::label(resident ? text("Awake", "Aktif") : text("Sleeping · 0% CPU", "Uykuda · %0 CPU"),
                                      "kavo-performance-service-state");
     state->add_css_class(resident ? "vorn-success" : "vorn-text-muted");

@@ -27,8 +27,8 @@ public:
               listing(workspace.serviceListing()),
               sleep(workspace.serviceSleep()) {}
 
-        KavoSettingsEditing& settings;
-        KavoServiceListing& listing;
+        KavoSettingsEditing settings;
+        KavoServiceListing listing;
         KavoServiceSleep& sleep;
     };
 

@@ -101,7 +101,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
         const auto end = workspace_.doNotDisturb.dndSnoozeEndTimeFormatted();
         const bool shown = end && settings().doNotDisturb;
         until->set_visible(shown);
-        if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", settings_.language().get()));
+        if (shown) until->set_text(vornText("Until " + *end, *end + "'e kadar", settings_.state.language.get()));
     });
     return row;
 }
@@ -125,7 +125,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
              "renk seçebilirsiniz."),
         "kavo-preview-explanation"));
     auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
-                                             [this] { settings_.previewColoredDockBadgesTemporarily(); });
+                                             [this] { settings_.actions.previewColoredDockBadgesTemporarily(); });
     preview->add_css_class("kavo-preview-dock-button");
     preview->set_halign(Gtk::Align::START);
     words->append(*preview);
@@ -151,7 +151,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::previewTile() {
                                                                  {1, 14, "kavo-preview-badge-blue", 17, 17},
                                                                  {3, 14, "kavo-preview-badge-violet", -17, -17}}
                                      : std::vector<PreviewBadge>{{6, 15, "kavo-preview-badge-plain", 17, -17}};
-    for (const auto& look : badges) tile->add_overlay(*badge(look, settings_.language().get()));
+    for (const auto& look : badges) tile->add_overlay(*badge(look, settings_.state.language.get()));
     return tile;
 }
 
@@ -175,8 +175,9 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
             panels.lockPrivacy();
         }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), [this] {
-        workspace_.feed.clearFeed();
-        settings_.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"), "trash.fill");
+        workspace_.feed.editing.clear();
+        settings_.actions.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"),
+                                    "trash.fill");
     }));
     box->append(*row);
     return box;

@@ -20,14 +20,14 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : settings(workspace.settingsEditing()),
-              doNotDisturb(workspace.doNotDisturb()),
+              doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
-              feed(workspace.feed()) {}
+              feed(workspace.notificationFeed()) {}
 
-        KavoSettingsEditing& settings;
+        KavoSettingsEditing settings;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels& panels;
-        KavoNotificationFeed& feed;
+        KavoNotificationFeed feed;
     };
 
     KavoSettingsPrivacyTab(const Needs& workspace, std::function<void()> dismissSheet);

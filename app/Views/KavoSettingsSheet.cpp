@@ -53,7 +53,7 @@ KavoSettingsSheet::KavoSettingsSheet(const Needs& workspace, Gtk::Window& parent
     column_.append(*body);
     setContent(column_);
 
-    languageConnection_ = workspace_.host.language().signalChanged().connect([this](const VornLanguage&) {
+    languageConnection_ = workspace_.settings.state.language.signalChanged().connect([this](const VornLanguage&) {
         rebuildFrame();
         // The version and logs view takes its language when made.
         if (uiState_.selectedTab() == KavoSettingsTab::versionLogs) select(KavoSettingsTab::versionLogs);
@@ -74,7 +74,7 @@ void KavoSettingsSheet::apply(KavoSettingsUIState::SamplerAction action) {
 void KavoSettingsSheet::dismiss() { workspace_.host.dismissSettings(); }
 
 void KavoSettingsSheet::rebuildFrame() {
-    set_title(vornText("VornKavo Settings", "VornKavo Ayarları", workspace_.host.language().get()));
+    set_title(vornText("VornKavo Settings", "VornKavo Ayarları", workspace_.settings.state.language.get()));
     while (auto* child = headerHolder_.get_first_child()) headerHolder_.remove(*child);
     headerHolder_.append(*headerBar());
     while (auto* child = railHolder_.get_first_child()) railHolder_.remove(*child);
@@ -82,7 +82,7 @@ void KavoSettingsSheet::rebuildFrame() {
 }
 
 Gtk::Widget* KavoSettingsSheet::headerBar() {
-    const auto language = workspace_.host.language().get();
+    const auto language = workspace_.settings.state.language.get();
     auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     bar->set_margin_start(18);
     bar->set_margin_end(18);
@@ -116,7 +116,7 @@ Gtk::Widget* KavoSettingsSheet::tabRail() {
 }
 
 Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
-    const auto title = KavoSettingsTabs::title(tab, workspace_.host.language().get());
+    const auto title = KavoSettingsTabs::title(tab, workspace_.settings.state.language.get());
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     button->add_css_class("kavo-settings-tab-button");
@@ -169,7 +169,7 @@ Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
     }
     auto* view = Gtk::make_managed<VornVersionAndLogsView>(
         "VornKavo", shownVersion(), workspace_.host.logger(), VornProductPalette::deepCyan,
-        workspace_.host.language().get(), std::vector<VornReleaseLogRecord>{}, nullptr);
+        workspace_.settings.state.language.get(), std::vector<VornReleaseLogRecord>{}, nullptr);
     view->set_vexpand(true);
     return view;
 }

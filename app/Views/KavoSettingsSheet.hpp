@@ -44,14 +44,14 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : host(workspace.presentation()),
+            : host(workspace.presentationModel()),
               settings(workspace.settingsEditing()),
               privacyTab(workspace),
               performanceTab(workspace) {}
 
         KavoSettingsSheetHost& host;
         // What the general, AI and language tabs edit.
-        KavoSettingsEditing& settings;
+        KavoSettingsEditing settings;
         KavoSettingsPrivacyTab::Needs privacyTab;
         KavoSettingsPerformanceTab::Needs performanceTab;
     };

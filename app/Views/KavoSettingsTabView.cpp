@@ -15,12 +15,13 @@
 
 namespace vorn {
 
-KavoSettingsTabView::KavoSettingsTabView(KavoSettingsEditing& settings)
+KavoSettingsTabView::KavoSettingsTabView(const KavoSettingsEditing& settings)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 14), settings_(settings) {
     set_margin(18);
     connections_.push_back(
-        settings_.language().signalChanged().connect([this](const VornLanguage&) { scheduleRebuild(); }));
-    connections_.push_back(settings_.settings().signalChanged().connect([this](const KavoSettings&) { refresh(); }));
+        settings_.state.language.signalChanged().connect([this](const VornLanguage&) { scheduleRebuild(); }));
+    connections_.push_back(
+        settings_.state.settings.signalChanged().connect([this](const KavoSettings&) { refresh(); }));
 }
 
 void KavoSettingsTabView::rebuild() {
@@ -43,12 +44,12 @@ void KavoSettingsTabView::refresh() {
 }
 
 std::string KavoSettingsTabView::text(std::string_view english, std::string_view turkish) const {
-    return vornText(english, turkish, settings_.language().get());
+    return vornText(english, turkish, settings_.state.language.get());
 }
 
 std::string KavoSettingsTabView::shortcut(const char* accelerator) const { return VornShortcutLabel::of(accelerator); }
 
-const KavoSettings& KavoSettingsTabView::settings() const { return settings_.settings().get(); }
+const KavoSettings& KavoSettingsTabView::settings() const { return settings_.state.settings.get(); }
 
 void KavoSettingsTabView::bind(std::function<void()> refresh) {
     refresh();
@@ -57,7 +58,7 @@ void KavoSettingsTabView::bind(std::function<void()> refresh) {
 
 Gtk::Widget* KavoSettingsTabView::settingSwitch(const std::string& title, bool KavoSettings::*field) {
     auto* row = KavoFormKit::switchRow(title, settings().*field, [this, field](bool on) {
-        settings_.updateSettings([field, on](KavoSettings& s) { s.*field = on; });
+        settings_.actions.updateSettings([field, on](KavoSettings& s) { s.*field = on; });
     });
     bind([this, row, field] { KavoFormKit::showSwitch(*row, settings().*field); });
     return row;
@@ -76,13 +77,14 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
         [this, spin] {
             // Ungrouped, as a port or a count is typed.
             spin->set_text(
-                VornNumberFormat::of(settings_.language().get()).figures(std::to_string(spin->get_value_as_int())));
+                VornNumberFormat::of(settings_.state.language.get()).figures(std::to_string(spin->get_value_as_int())));
             return true;
         },
         false);
     spin->signal_input().connect(
         [this, spin](double& value) {
-            const auto typed = VornNumberFormat::of(settings_.language().get()).parsedInteger(spin->get_text().raw());
+            const auto typed =
+                VornNumberFormat::of(settings_.state.language.get()).parsedInteger(spin->get_text().raw());
             if (!typed) return GTK_INPUT_ERROR;
             value = static_cast<double>(*typed);
             return 1;
@@ -93,7 +95,8 @@ Gtk::Widget* KavoSettingsTabView::settingNumber(const std::string& title, std::i
     bind([this, spin, field] { spin->set_value(static_cast<double>(settings().*field)); });
     spin->signal_value_changed().connect([this, spin, field] {
         const auto value = static_cast<std::int64_t>(spin->get_value_as_int());
-        if (value != settings().*field) settings_.updateSettings([field, value](KavoSettings& s) { s.*field = value; });
+        if (value != settings().*field)
+            settings_.actions.updateSettings([field, value](KavoSettings& s) { s.*field = value; });
     });
     row->append(*spin);
     return row;

@@ -18,7 +18,7 @@ namespace vorn {
 // stored values.
 class KavoSettingsTabView : public Gtk::Box {
 public:
-    explicit KavoSettingsTabView(KavoSettingsEditing& settings);
+    explicit KavoSettingsTabView(const KavoSettingsEditing& settings);
 
 protected:
     // Appends the tab's cards; called again after every language change.
@@ -47,7 +47,7 @@ protected:
     // A glass card with this spacing (kavo-settings-card).
     static Gtk::Box* card(int spacing);
 
-    KavoSettingsEditing& settings_;
+    KavoSettingsEditing settings_;
     std::vector<ScopedConnection> connections_;
 
 private:

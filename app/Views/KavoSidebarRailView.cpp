@@ -46,12 +46,12 @@ KavoSidebarRailView::KavoSidebarRailView(const Needs& workspace)
 
     auto& listing = workspace_.contextMenu.listing;
     auto queue = [this](const auto&) { scheduleFullUpdate(); };
-    connections_.push_back(listing.services().signalChanged().connect(queue));
-    connections_.push_back(listing.runtimeStates().signalChanged().connect(
+    connections_.push_back(listing.serviceList.services.signalChanged().connect(queue));
+    connections_.push_back(listing.runtime.runtimeStates.signalChanged().connect(
         [this](const std::vector<VornUUID>& serviceIDs) { scheduleRowUpdates(serviceIDs); }));
-    connections_.push_back(listing.selectedServiceID().signalChanged().connect(queue));
-    connections_.push_back(listing.settings().signalChanged().connect(queue));
-    connections_.push_back(listing.language().signalChanged().connect(queue));
+    connections_.push_back(listing.selection.selectedServiceID.signalChanged().connect(queue));
+    connections_.push_back(listing.settings.settings.signalChanged().connect(queue));
+    connections_.push_back(listing.settings.language.signalChanged().connect(queue));
     connections_.push_back(workspace_.groups.selectedWorkspaceGroup().signalChanged().connect(queue));
     connections_.push_back(
         dragState_->draggingServiceID.signalChanged().connect([this](const auto&) { applyDragDimming(); }));
@@ -59,7 +59,7 @@ KavoSidebarRailView::KavoSidebarRailView(const Needs& workspace)
 }
 
 std::string KavoSidebarRailView::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, workspace_.contextMenu.listing.language().get());
+    return vornText(english, turkish, workspace_.contextMenu.listing.settings.language.get());
 }
 
 void KavoSidebarRailView::scheduleFullUpdate() {
@@ -84,9 +84,9 @@ void KavoSidebarRailView::update() {
 }
 
 KavoSidebarRailPresentation::Rail KavoSidebarRailView::railLook() const {
-    const auto& settings = workspace_.contextMenu.listing.settings().get();
-    const auto language = workspace_.contextMenu.listing.language().get();
-    return {workspace_.contextMenu.listing.selectedServiceID().get(), settings.compactSidebar,
+    const auto& settings = workspace_.contextMenu.listing.settings.settings.get();
+    const auto language = workspace_.contextMenu.listing.settings.language.get();
+    return {workspace_.contextMenu.listing.selection.selectedServiceID.get(), settings.compactSidebar,
             settings.coloredDockBadges, language, &VornShortcutLabel::of};
 }
 
@@ -99,7 +99,7 @@ void KavoSidebarRailView::updateAllRows() {
         [this](const VornUUID& id) { return makeRow(id); },
         [&](KavoSidebarRailRow& row, const KavoServiceInstance& service) {
             row.update(KavoSidebarRailPresentation::row(
-                service, workspace_.contextMenu.listing.runtimeStateFor(service.id), index++, rail));
+                service, workspace_.contextMenu.listing.runtime.stateOf(service.id), index++, rail));
         });
     applyDragDimming();
 }
@@ -110,22 +110,23 @@ void KavoSidebarRailView::updateChangedRows() {
         auto* row = rows_.find(id);
         if (!row) continue;
         row->update(KavoSidebarRailPresentation::row(row->look()->service,
-                                                     workspace_.contextMenu.listing.runtimeStateFor(id),
+                                                     workspace_.contextMenu.listing.runtime.stateOf(id),
                                                      row->look()->shortcutIndex, rail));
     }
 }
 
 KavoSidebarRailRow* KavoSidebarRailView::makeRow(const VornUUID& serviceID) {
     auto* row = Gtk::make_managed<KavoSidebarRailRow>(serviceID);
-    row->signal_clicked().connect([this, serviceID] { workspace_.contextMenu.listing.selectService(serviceID, true); });
+    row->signal_clicked().connect(
+        [this, serviceID] { workspace_.contextMenu.listing.choosing.selectService(serviceID, true); });
     attachDragAndDrop(*row, serviceID);
     attachContextMenu(*row);
     return row;
 }
 
 void KavoSidebarRailView::updateFrame() {
-    Frame frame{workspace_.contextMenu.listing.settings().get().compactSidebar,
-                workspace_.contextMenu.listing.language().get(), workspace_.groups.availableWorkspaceGroups(),
+    Frame frame{workspace_.contextMenu.listing.settings.settings.get().compactSidebar,
+                workspace_.contextMenu.listing.settings.language.get(), workspace_.groups.availableWorkspaceGroups(),
                 workspace_.groups.selectedWorkspaceGroup().get()};
     if (frame_ == frame) return;
     set_size_request(frame.compact ? compactWidth : expandedWidth, -1);
@@ -270,7 +271,7 @@ Gtk::PopoverMenu* KavoSidebarRailView::contextMenu(Gtk::Widget& row, const KavoS
 
 Gtk::Widget* KavoSidebarRailView::railFooterButton(const std::string& symbol, const std::string& label, bool accent,
                                                    std::function<void()> action) {
-    const bool compact = workspace_.contextMenu.listing.settings().get().compactSidebar;
+    const bool compact = workspace_.contextMenu.listing.settings.settings.get().compactSidebar;
     auto* button = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*button);
     VornTooltip::set(*button, label);
@@ -302,7 +303,7 @@ Gtk::Widget* KavoSidebarRailView::footer() {
                                   [this] { workspace_.panels.showCatalog(); }));
     box->append(*railFooterButton("lock.shield.fill", text("Privacy Lock", "Gizlilik Kilidi"), false,
                                   [this] { workspace_.panels.lockPrivacy(); }));
-    const bool compact = workspace_.contextMenu.listing.settings().get().compactSidebar;
+    const bool compact = workspace_.contextMenu.listing.settings.settings.get().compactSidebar;
     box->append(*railFooterButton(compact ? "sidebar.left" : "arrow.left.to.line.compact",
                                   compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false,
                                   [this] { workspace_.panels.toggleCompactSidebar(); }));

@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 
 std::string text(const KavoServicePaneActions& paneActions, const std::string& en, const std::string& tr) {
-    return vornText(en, tr, paneActions.language().get());
+    return vornText(en, tr, paneActions.settings.language.get());
 }
 
 Gtk::Button* labelledButton(const std::string& symbol, const std::string& title, bool primary) {
@@ -27,7 +27,7 @@ Gtk::Button* labelledButton(const std::string& symbol, const std::string& title,
 
 }  // namespace
 
-Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& paneActions,
+Gtk::Widget* KavoStageOverlays::humanAttentionStrip(const KavoServicePaneActions& paneActions,
                                                     const KavoHumanAttentionBanner& banner) {
     auto* strip = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     strip->add_css_class("kavo-attention-strip");
@@ -54,13 +54,13 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(KavoServicePaneActions& pane
     done->set_child(*doneLabel);
     done->set_valign(Gtk::Align::CENTER);
     done->set_margin_start(8);
-    done->signal_clicked().connect([&paneActions] { paneActions.dismissHumanAttentionBanner(); });
+    done->signal_clicked().connect([&paneActions] { paneActions.attentionStrip.dismissHumanAttentionBanner(); });
     strip->append(*done);
     return strip;
 }
 
-Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
-                                             const std::string& message) {
+Gtk::Widget* KavoStageOverlays::errorOverlay(const KavoServicePaneActions& paneActions,
+                                             const KavoServiceInstance& service, const std::string& message) {
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 14);
     card->add_css_class("vorn-load-error");
     card->set_halign(Gtk::Align::CENTER);
@@ -77,17 +77,17 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(KavoServicePaneActions& paneActions
     buttons->set_halign(Gtk::Align::CENTER);
     auto* retry = labelledButton("arrow.clockwise", text(paneActions, "Retry", "Tekrar Dene"), true);
     // Both act on the card's own service: in the second pane that is not the selected one.
-    retry->signal_clicked().connect([&paneActions, id = service.id] { paneActions.reloadService(id, true); });
+    retry->signal_clicked().connect([&paneActions, id = service.id] { paneActions.pages.reloadService(id, true); });
     buttons->append(*retry);
     auto* browser = labelledButton("safari", text(paneActions, "Open in Browser", "Tarayıcıda Aç"), false);
     browser->signal_clicked().connect(
-        [&paneActions, id = service.id] { paneActions.openServiceInExternalBrowser(id); });
+        [&paneActions, id = service.id] { paneActions.pages.openServiceInExternalBrowser(id); });
     buttons->append(*browser);
     card->append(*buttons);
     return card;
 }
 
-Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& paneActions,
+Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(const KavoServicePaneActions& paneActions,
                                                    const KavoServiceInstance& service,
                                                    const KavoServiceRuntimeState& state) {
     const auto accent = VornColor::fromHex(service.accentHex, 1);
@@ -130,10 +130,10 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(KavoServicePaneActions& paneA
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     buttons->set_halign(Gtk::Align::CENTER);
     auto* wake = labelledButton("bolt.fill", text(paneActions, "Wake Up & Connect", "Uyandır ve Bağlan"), true);
-    wake->signal_clicked().connect([&paneActions, service] { paneActions.wakeService(service); });
+    wake->signal_clicked().connect([&paneActions, service] { paneActions.sleep.wakeService(service); });
     auto* settings =
         labelledButton("slider.horizontal.3", text(paneActions, "Service Settings", "Servis Ayarları"), false);
-    settings->signal_clicked().connect([&paneActions, service] { paneActions.editService(service); });
+    settings->signal_clicked().connect([&paneActions, service] { paneActions.serviceActions.editService(service); });
     buttons->append(*wake);
     buttons->append(*settings);
     card->append(*buttons);

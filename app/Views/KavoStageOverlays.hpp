@@ -13,12 +13,12 @@ namespace vorn {
 // error card over a page whose load failed, and the card that stands in for a service without a
 // live page. Each is built from the view model's state at that moment and calls its operations.
 struct KavoStageOverlays {
-    static Gtk::Widget* humanAttentionStrip(KavoServicePaneActions& paneActions,
+    static Gtk::Widget* humanAttentionStrip(const KavoServicePaneActions& paneActions,
                                             const KavoHumanAttentionBanner& banner);
-    static Gtk::Widget* errorOverlay(KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
+    static Gtk::Widget* errorOverlay(const KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
                                      const std::string& message);
-    static Gtk::Widget* sleepingOrLazyView(KavoServicePaneActions& paneActions, const KavoServiceInstance& service,
-                                           const KavoServiceRuntimeState& state);
+    static Gtk::Widget* sleepingOrLazyView(const KavoServicePaneActions& paneActions,
+                                           const KavoServiceInstance& service, const KavoServiceRuntimeState& state);
 };
 
 }  // namespace vorn

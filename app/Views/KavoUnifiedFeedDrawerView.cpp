@@ -74,7 +74,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
                       const auto found = cardsByID_.find(id);
                       return found == cardsByID_.end() ? nullptr : found->second.widget;
                   }),
-      timeTicker_(workspace.feed.clock(), workspace.feed.scheduler(),
+      timeTicker_(workspace.feed.clock, workspace.feed.scheduler,
                   [this](auto now) { return refreshTimesInView(now); }) {
     add_css_class("kavo-feed-drawer");
     buildHeader();
@@ -120,24 +120,24 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
         markActiveChips();
         refreshList(ListPlace::top);
     };
-    connections_.push_back(listing_.language().signalChanged().connect(updateAll));
-    connections_.push_back(listing_.services().signalChanged().connect([this](const auto&) {
+    connections_.push_back(listing_.settings.language.signalChanged().connect(updateAll));
+    connections_.push_back(listing_.serviceList.services.signalChanged().connect([this](const auto&) {
         refreshHeader();
         refreshChips();
         refreshList(ListPlace::top);
     }));
-    connections_.push_back(listing_.settings().signalChanged().connect([this](const auto& settings) {
+    connections_.push_back(listing_.settings.settings.signalChanged().connect([this](const auto& settings) {
         if (settings.hideNotificationPreviews != hidePreviews_) refreshList(ListPlace::top);
     }));
     // The chips show the services and the filters, not the feed: a notification changes only the
     // count and the list.
-    connections_.push_back(feed_.notificationFeed().signalChanged().connect([this](const auto&) {
+    connections_.push_back(feed_.state.notificationFeed.signalChanged().connect([this](const auto&) {
         refreshHeader();
         refreshList(ListPlace::kept);
     }));
-    connections_.push_back(feed_.feedFilterServiceID().signalChanged().connect(updateFilters));
-    connections_.push_back(feed_.feedUnreadOnly().signalChanged().connect(updateFilters));
-    connections_.push_back(feed_.feedSearchQuery().signalChanged().connect([this](const std::string& query) {
+    connections_.push_back(feed_.state.feedFilterServiceID.signalChanged().connect(updateFilters));
+    connections_.push_back(feed_.state.feedUnreadOnly.signalChanged().connect(updateFilters));
+    connections_.push_back(feed_.state.feedSearchQuery.signalChanged().connect([this](const std::string& query) {
         if (search_.get_text().raw() != query) search_.set_text(query);
         clearSearch_.set_visible(!query.empty());
         refreshList(ListPlace::top);
@@ -149,7 +149,7 @@ KavoUnifiedFeedDrawerView::KavoUnifiedFeedDrawerView(const Needs& workspace)
 }
 
 std::string KavoUnifiedFeedDrawerView::text(const std::string& english, const std::string& turkish) const {
-    return vornText(english, turkish, listing_.language().get());
+    return vornText(english, turkish, listing_.settings.language.get());
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::openButtonOf(Gtk::Widget& card) { return namedChild(card, "feed-card-open"); }
@@ -171,11 +171,11 @@ void KavoUnifiedFeedDrawerView::buildHeader() {
     header_.append(*spacer);
     VornPlainButtonStyle::apply(markAllRead_);
     markAllRead_.set_child(*KavoViewKit::symbol("checkmark.circle", 13, "vorn-text-secondary"));
-    markAllRead_.signal_clicked().connect([this] { feed_.markAllFeedRead(); });
+    markAllRead_.signal_clicked().connect([this] { feed_.editing.markAllRead(); });
     header_.append(markAllRead_);
     VornPlainButtonStyle::apply(clearFeed_);
     clearFeed_.set_child(*KavoViewKit::symbol("trash", 12.5, "vorn-text-secondary"));
-    clearFeed_.signal_clicked().connect([this] { feed_.clearFeed(); });
+    clearFeed_.signal_clicked().connect([this] { feed_.editing.clear(); });
     header_.append(clearFeed_);
     append(header_);
 }
@@ -190,11 +190,11 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
     search_.set_has_frame(false);
     search_.set_hexpand(true);
     search_.add_css_class("kavo-feed-search");
-    search_.signal_changed().connect([this] { feed_.setFeedSearchQuery(search_.get_text()); });
+    search_.signal_changed().connect([this] { feed_.editing.setSearchQuery(search_.get_text()); });
     searchBox_.append(search_);
     VornPlainButtonStyle::apply(clearSearch_);
     clearSearch_.set_child(*KavoViewKit::symbol("xmark.circle.fill", 11.5, "vorn-text-muted"));
-    clearSearch_.signal_clicked().connect([this] { feed_.setFeedSearchQuery(""); });
+    clearSearch_.signal_clicked().connect([this] { feed_.editing.setSearchQuery(""); });
     clearSearch_.set_visible(false);
     searchBox_.append(clearSearch_);
     searchBox_.add_css_class("kavo-feed-search-box");
@@ -239,8 +239,8 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshHeader() {
-    KavoViewKit::showCount(unreadPill_, feed_.unreadFeedCount(), std::numeric_limits<std::int64_t>::max(),
-                           listing_.language().get());
+    KavoViewKit::showCount(unreadPill_, feed_.state.unreadCount(), std::numeric_limits<std::int64_t>::max(),
+                           listing_.settings.language.get());
 }
 
 Gtk::Button* KavoUnifiedFeedDrawerView::chip(const std::string& title, std::optional<std::uint32_t> dotHex) {
@@ -261,26 +261,26 @@ void KavoUnifiedFeedDrawerView::refreshChips() {
     for (auto* button : chips_) chipRow_.remove(*button);
     chips_.clear();
     chip(text("All", "Tümü"), std::nullopt)->signal_clicked().connect([this] {
-        feed_.filterFeedByService(std::nullopt);
-        feed_.setFeedUnreadOnly(false);
+        feed_.editing.filterByService(std::nullopt);
+        feed_.editing.setUnreadOnly(false);
     });
     chip(text("Unread", "Okunmamış"), std::nullopt)->signal_clicked().connect([this] {
-        feed_.setFeedUnreadOnly(!feed_.feedUnreadOnly().get());
+        feed_.editing.setUnreadOnly(!feed_.state.feedUnreadOnly.get());
     });
-    for (const auto& service : listing_.services().get()) {
+    for (const auto& service : listing_.serviceList.services.get()) {
         const auto id = service.id;
         chip(service.name, service.accentHex)->signal_clicked().connect([this, id] {
-            const bool same = feed_.feedFilterServiceID().get() == id;
-            feed_.filterFeedByService(same ? std::nullopt : std::optional(id));
+            const bool same = feed_.state.feedFilterServiceID.get() == id;
+            feed_.editing.filterByService(same ? std::nullopt : std::optional(id));
         });
     }
     markActiveChips();
 }
 
 void KavoUnifiedFeedDrawerView::markActiveChips() {
-    const auto filter = feed_.feedFilterServiceID().get();
-    const bool unreadOnly = feed_.feedUnreadOnly().get();
-    const auto& services = listing_.services().get();
+    const auto filter = feed_.state.feedFilterServiceID.get();
+    const bool unreadOnly = feed_.state.feedUnreadOnly.get();
+    const auto& services = listing_.serviceList.services.get();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const bool active = i == 0 ? !filter && !unreadOnly : i == 1 ? unreadOnly : filter == services.at(i - 2).id;
         auto* label = chips_[i]->get_child();
@@ -292,7 +292,7 @@ void KavoUnifiedFeedDrawerView::markActiveChips() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
-    const bool hidePreviews = listing_.settings().get().hideNotificationPreviews;
+    const bool hidePreviews = listing_.settings.settings.get().hideNotificationPreviews;
     if (place == ListPlace::kept)
         cardInView_.keepThroughChange(builtCards());
     else
@@ -306,7 +306,7 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
         previousCards_.clear();
     }
     hidePreviews_ = hidePreviews;
-    shown_ = feed_.filteredFeedItems();
+    shown_ = feed_.state.filteredItems();
     const auto wanted = cardsToKeep(place, lastBuilt);
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
@@ -428,7 +428,8 @@ bool KavoUnifiedFeedDrawerView::timeIsStale(const BuiltCard& card, KavoRelativeT
 }
 
 void KavoUnifiedFeedDrawerView::showTime(BuiltCard& card, KavoRelativeTimeTicker::TimePoint now) {
-    card.summary->showTime(VornRelativeTimeFormatter::format(card.item.timestamp, now, listing_.language().get()));
+    card.summary->showTime(
+        VornRelativeTimeFormatter::format(card.item.timestamp, now, listing_.settings.language.get()));
     card.timeWritten = now;
     card.timeChanges = VornRelativeTimeFormatter::nextChange(card.item.timestamp, now);
     gtk_accessible_update_property(GTK_ACCESSIBLE(card.open->gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
@@ -440,7 +441,7 @@ KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoN
     const auto [ground, edge] = cardColours(item);
     auto* cardBox = Gtk::make_managed<KavoFeedCard>(ground, edge);
 
-    const auto& services = listing_.services().get();
+    const auto& services = listing_.serviceList.services.get();
     const auto service = std::find_if(services.begin(), services.end(),
                                       [&item](const KavoServiceInstance& s) { return s.id == item.serviceID; });
     Gtk::Widget* logo = service != services.end()
@@ -457,17 +458,17 @@ KavoUnifiedFeedDrawerView::BuiltCard KavoUnifiedFeedDrawerView::card(const KavoN
     auto* open = plainButton(*content);
     open->set_name("feed-card-open");
     // The item as the card shows it when clicked, read or not.
-    open->signal_clicked().connect([this, id = item.id] { feed_.jumpToNotification(cardsByID_.at(id).item); });
+    open->signal_clicked().connect([this, id = item.id] { feed_.actions.jumpToNotification(cardsByID_.at(id).item); });
     cardBox->append(*open);
 
     auto* draft = Gtk::make_managed<KavoFeedDraftChip>(text("Draft with AI", "AI ile Yanıtla"), accent());
     draft->set_name("feed-card-draft");
     draft->set_halign(Gtk::Align::END);
-    draft->signal_clicked().connect([this, id = item.id] { feed_.draftReplyWithAI(cardsByID_.at(id).item); });
+    draft->signal_clicked().connect([this, id = item.id] { feed_.actions.draftReplyWithAI(cardsByID_.at(id).item); });
     cardBox->append(*draft);
 
     BuiltCard built{item, cardBox, content, open, {}, {}};
-    showTime(built, feed_.clock().now());
+    showTime(built, feed_.clock.now());
     return built;
 }
 

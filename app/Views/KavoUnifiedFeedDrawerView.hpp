@@ -42,10 +42,10 @@ public:
     // converts to it.
     struct Needs {
         template <typename Workspace>
-        Needs(Workspace& workspace) : listing(workspace.serviceListing()), feed(workspace.feed()) {}
+        Needs(Workspace& workspace) : listing(workspace.serviceListing()), feed(workspace.notificationFeed()) {}
 
-        KavoServiceListing& listing;
-        KavoNotificationFeed& feed;
+        KavoServiceListing listing;
+        KavoNotificationFeed feed;
     };
 
     explicit KavoUnifiedFeedDrawerView(const Needs& workspace);
@@ -103,9 +103,9 @@ private:
     bool inView(Gtk::Widget& card) const;
     std::string text(const std::string& english, const std::string& turkish) const;
 
-    KavoNotificationFeed& feed_;
+    KavoNotificationFeed feed_;
     // The services, settings and language the chips and cards show.
-    KavoServiceListing& listing_;
+    KavoServiceListing listing_;
     Gtk::Box header_{Gtk::Orientation::HORIZONTAL, 8};
     Gtk::Label title_;
     KavoCountText unreadPill_{""};

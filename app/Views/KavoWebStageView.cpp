@@ -53,43 +53,44 @@ KavoWebStageView::KavoWebStageView(const Needs& workspace, KavoWebViewLookup web
     secondaryColumn_.append(*secondaryPane_);
     divider_ = makeDivider();
     primaryLayer_.set_child(*primaryPane_);
-    findBar_ = Gtk::make_managed<KavoFindBarView>(workspace_.findInPage);
+    findBar_ = Gtk::make_managed<KavoFindBarView>(workspace_.findInPage, workspace_.listing.settings.language);
     findBar_->set_margin(12);
     findBar_->set_visible(workspace_.findInPage.showFindBar().get());
     primaryLayer_.add_overlay(*findBar_);
     panes_ = std::make_unique<KavoSplitStageLayout>(primaryLayer_, *divider_, secondaryColumn_,
-                                                    [this] { return workspace_.split.splitRatio().get(); });
+                                                    [this] { return workspace_.split.state.splitRatio.get(); });
     stack_.add(*panes_, "panes");
 
     auto queue = [this](const auto&) { scheduleUpdate(); };
-    connections_.push_back(workspace_.listing.selectedServiceID().signalChanged().connect(queue));
-    connections_.push_back(workspace_.split.secondaryServiceID().signalChanged().connect(queue));
-    connections_.push_back(workspace_.listing.services().signalChanged().connect(queue));
-    connections_.push_back(
-        workspace_.listing.runtimeStates().signalChanged().connect([this](const std::vector<VornUUID>& serviceIDs) {
+    connections_.push_back(workspace_.listing.selection.selectedServiceID.signalChanged().connect(queue));
+    connections_.push_back(workspace_.split.state.secondaryServiceID.signalChanged().connect(queue));
+    connections_.push_back(workspace_.listing.serviceList.services.signalChanged().connect(queue));
+    connections_.push_back(workspace_.listing.runtime.runtimeStates.signalChanged().connect(
+        [this](const std::vector<VornUUID>& serviceIDs) {
             // Only the panes' own services matter; another page's report leaves the stage alone.
             const auto shown = [this](const VornUUID& id) {
-                return workspace_.listing.selectedServiceID().get() == id ||
-                       workspace_.split.secondaryServiceID().get() == id;
+                return workspace_.listing.selection.selectedServiceID.get() == id ||
+                       workspace_.split.state.secondaryServiceID.get() == id;
             };
             if (std::ranges::any_of(serviceIDs, shown)) scheduleUpdate();
         }));
-    connections_.push_back(workspace_.listing.language().signalChanged().connect(queue));
-    connections_.push_back(workspace_.panes.humanAttentionBanner().signalChanged().connect(queue));
+    connections_.push_back(workspace_.listing.settings.language.signalChanged().connect(queue));
+    connections_.push_back(workspace_.panes.banners.humanAttentionBanner.signalChanged().connect(queue));
     connections_.push_back(workspace_.findInPage.showFindBar().signalChanged().connect([this](bool shown) {
         findBar_->set_visible(shown);
         // Ctrl+F then typing searches; the page keeps the focus otherwise.
         if (shown) findBar_->field().grab_focus();
     }));
     connections_.push_back(
-        workspace_.split.splitRatio().signalChanged().connect([this](double) { panes_->queue_allocate(); }));
+        workspace_.split.state.splitRatio.signalChanged().connect([this](double) { panes_->queue_allocate(); }));
     update();
 }
 
 KavoWelcomeQuickAddView& KavoWebStageView::welcomeView() {
     // Built on first need: a workspace with services never shows it, and start-up skips the work.
     if (!welcomeView_) {
-        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(workspace_.adding, welcomeState_);
+        welcomeView_ = Gtk::make_managed<KavoWelcomeQuickAddView>(workspace_.adding,
+                                                                  workspace_.listing.settings.language, welcomeState_);
         welcomeScroll_.set_child(*welcomeView_);
     }
     return *welcomeView_;
@@ -119,7 +120,7 @@ Gtk::Widget* KavoWebStageView::makeDivider() {
         *start = {panes_->lastPrimaryWidth(), panes_->lastStageWidth()};
     });
     drag->signal_drag_update().connect([this, start](double dx, double) {
-        workspace_.split.setSplitRatio(KavoStageLayout::draggedRatio(start->first, start->second, dx));
+        workspace_.split.actions.setSplitRatio(KavoStageLayout::draggedRatio(start->first, start->second, dx));
     });
     divider->add_controller(drag);
     return divider;
@@ -131,18 +132,18 @@ void KavoWebStageView::scheduleUpdate() { updateSoon_.request(); }
 
 void KavoWebStageView::updateStrip() {
     while (auto* child = stripSlot_.get_first_child()) stripSlot_.remove(*child);
-    const auto& banner = workspace_.panes.humanAttentionBanner().get();
+    const auto& banner = workspace_.panes.banners.humanAttentionBanner.get();
     if (!banner) return;
     stripSlot_.append(*KavoStageOverlays::humanAttentionStrip(workspace_.panes, *banner));
     stripSlot_.append(*KavoViewKit::divider(false, "kavo-split-divider"));
 }
 
 void KavoWebStageView::updateSecondaryHeader() {
-    const auto secondary = workspace_.split.secondaryService();
+    const auto secondary = workspace_.split.state.secondaryService();
     if (!secondary) return;
     auto key = std::make_tuple(secondary->templateID, secondary->urlString, secondary->accentHex,
                                secondary->name + "\n" + secondary->symbolName,
-                               static_cast<int>(workspace_.listing.language().get().value()));
+                               static_cast<int>(workspace_.listing.settings.language.get().value()));
     if (secondaryHeaderKey_ && *secondaryHeaderKey_ == key) return;
     secondaryHeaderKey_ = std::move(key);
     while (auto* child = secondaryHeaderSlot_.get_first_child()) secondaryHeaderSlot_.remove(*child);
@@ -153,29 +154,29 @@ void KavoWebStageView::updateSecondaryHeader() {
     auto* name = KavoViewKit::label(secondary->name, "kavo-split-name");
     name->set_ellipsize(Pango::EllipsizeMode::END);
     header->append(*name);
-    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", workspace_.listing.language().get()),
+    auto* badge = KavoViewKit::label(vornText("Split View", "Yan Ekran", workspace_.listing.settings.language.get()),
                                      "kavo-split-badge-text");
     badge->add_css_class("kavo-split-badge");
     header->append(*badge);
     auto* spacer = Gtk::make_managed<Gtk::Box>();
     spacer->set_hexpand(true);
     header->append(*spacer);
-    const auto language = workspace_.listing.language().get();
+    const auto language = workspace_.listing.settings.language.get();
     header->append(*headerIconButton("arrow.clockwise", 11.5,
                                      vornText("Reload Secondary Pane", "Yan Ekranı Yenile", language),
-                                     [this] { workspace_.split.reloadSecondaryPane(); }));
+                                     [this] { workspace_.split.actions.reloadSecondaryPane(); }));
     header->append(*headerIconButton("arrow.left.arrow.right", 11.5,
                                      vornText("Swap Left & Right", "Sol ve Sağı Yer Değiştir", language),
-                                     [this] { workspace_.split.swapSplitPanes(); }));
+                                     [this] { workspace_.split.actions.swapSplitPanes(); }));
     header->append(*headerIconButton("xmark.circle.fill", 13,
                                      vornText("Close Split View", "Yan Ekranı Kapat", language),
-                                     [this] { workspace_.split.closeSplitView(); }));
+                                     [this] { workspace_.split.actions.closeSplitView(); }));
     secondaryHeaderSlot_.append(*header);
 }
 
 void KavoWebStageView::update() {
     updateStrip();
-    const auto selected = workspace_.listing.selectedService();
+    const auto selected = workspace_.listing.selection.selectedService();
     if (!selected) {
         mode_ = Mode::welcome;
         welcomeView();
@@ -185,7 +186,7 @@ void KavoWebStageView::update() {
     }
     primaryPane_->set_visible(true);
     primaryPane_->show(*selected);
-    const auto secondary = workspace_.split.secondaryService();
+    const auto secondary = workspace_.split.state.secondaryService();
     if (secondary) {
         mode_ = Mode::split;
         updateSecondaryHeader();

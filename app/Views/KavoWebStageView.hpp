@@ -38,15 +38,15 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace.serviceListing()),
-              split(workspace.splitView()),
-              panes(workspace),
-              findInPage(workspace.pageCommands()),
-              adding(workspace.serviceList()) {}
+              split(workspace.splitViewControl()),
+              panes(workspace.servicePaneActions()),
+              findInPage(workspace.pageCommandsModel()),
+              adding(workspace.serviceListCommands()) {}
 
-        KavoServiceListing& listing;
-        KavoSplitViewControl& split;
+        KavoServiceListing listing;
+        KavoSplitViewControl split;
         // Also the human-attention strip.
-        KavoServicePaneActions& panes;
+        KavoServicePaneActions panes;
         KavoFindInPage& findInPage;
         // The welcome screen's quick add.
         KavoServiceAdding& adding;

@@ -28,12 +28,13 @@ Gtk::Widget* clamped(Gtk::Widget& child, int maximumWidth) {
 
 }  // namespace
 
-KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& adding, KavoWelcomeQuickAddState& state)
-    : Gtk::Box(Gtk::Orientation::VERTICAL, 22), adding_(adding), state_(state) {
+KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& adding, const Published<VornLanguage>& language,
+                                                 KavoWelcomeQuickAddState& state)
+    : Gtk::Box(Gtk::Orientation::VERTICAL, 22), adding_(adding), language_(language), state_(state) {
     set_margin(32);
     set_halign(Gtk::Align::FILL);
     build();
-    connections_.push_back(adding_.language().signalChanged().connect([this](const VornLanguage&) {
+    connections_.push_back(language_.signalChanged().connect([this](const VornLanguage&) {
         while (auto* child = get_first_child()) remove(*child);
         tiles_.clear();
         build();
@@ -43,7 +44,7 @@ KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& adding, Kavo
 }
 
 std::string KavoWelcomeQuickAddView::text(const char* english, const char* turkish) const {
-    return vornText(english, turkish, adding_.language().get());
+    return vornText(english, turkish, language_.get());
 }
 
 std::vector<KavoServiceTemplate> KavoWelcomeQuickAddView::templates() {
@@ -191,8 +192,7 @@ void KavoWelcomeQuickAddView::refreshSelection() {
     const auto& selected = state_.selectedTemplateIDs.get();
     if (countLabel_) {
         countLabel_->set_visible(!selected.empty());
-        countLabel_->set_text(
-            vornCountText("{0} selected", "{0} seçildi", {selected.size()}, adding_.language().get()));
+        countLabel_->set_text(vornCountText("{0} selected", "{0} seçildi", {selected.size()}, language_.get()));
     }
     for (auto& [id, tile] : tiles_) {
         const bool ticked = selected.count(id) > 0;

@@ -9,6 +9,8 @@
 
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "core/Models/KavoServiceTemplate.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -19,7 +21,8 @@ struct KavoWelcomeQuickAddState;
 // that can be ticked and added in one step, a way into the full catalog, and three feature pills.
 class KavoWelcomeQuickAddView : public Gtk::Box {
 public:
-    KavoWelcomeQuickAddView(KavoServiceAdding& adding, KavoWelcomeQuickAddState& state);
+    KavoWelcomeQuickAddView(KavoServiceAdding& adding, const Published<VornLanguage>& language,
+                            KavoWelcomeQuickAddState& state);
 
     // The popular templates in list order; ids the catalog does not know are left out.
     static std::vector<KavoServiceTemplate> templates();
@@ -34,6 +37,8 @@ private:
     std::string text(const char* english, const char* turkish) const;
 
     KavoServiceAdding& adding_;
+    // The published language the texts follow.
+    const Published<VornLanguage>& language_;
     KavoWelcomeQuickAddState& state_;
     Gtk::Label* countLabel_ = nullptr;
     std::vector<std::pair<std::string, Gtk::Button*>> tiles_;

@@ -104,9 +104,10 @@ private:
 
     gboolean waitForPages() {
         if (!everyPageLoaded(workspace())) return G_SOURCE_CONTINUE;
-        for (const auto& service : workspace().serviceListing().services().get())
-            if (service.id != workspace().selectedServiceID().get()) background_.push_back(service.id);
-        std::fprintf(stderr, "%zu pages loaded\n", workspace().serviceListing().services().get().size());
+        for (const auto& service : workspace().serviceListing().serviceList.services.get())
+            if (service.id != workspace().serviceListing().selection.selectedServiceID.get())
+                background_.push_back(service.id);
+        std::fprintf(stderr, "%zu pages loaded\n", workspace().serviceListing().serviceList.services.get().size());
         g_timeout_add(
             static_cast<guint>(std::chrono::milliseconds(settleAfterLoad).count()),
             [](gpointer self) -> gboolean {

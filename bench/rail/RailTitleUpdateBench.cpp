@@ -17,7 +17,8 @@ constexpr int serviceCount = 50;
 void BM_RailUpdateForOneTitleChange(benchmark::State& state, bool withUnreadCount) {
     vorn::bench::ServicesOnDisplay workspace(serviceCount);
     // Every service awake, as after a start without lazy loading.
-    for (const auto& service : workspace.viewModel->currentServices()) workspace.viewModel->wakeService(service);
+    for (const auto& service : workspace.viewModel->serviceListing().serviceList.services.get())
+        workspace.viewModel->serviceSleep().wakeService(service);
     vorn::KavoSidebarRailView rail(*workspace.viewModel);
     const auto& changing = workspace.ids[serviceCount / 2];
     long long turn = 0;

@@ -74,7 +74,7 @@ void SelectService(benchmark::State& state) {
     Workspace w;
     std::size_t next = 1;
     for (auto _ : state) {
-        w.vm->selectService(w.ids[next], true);
+        w.vm->serviceListing().choosing.selectService(w.ids[next], true);
         w.scheduler.runPending();
         next = (next + 1) % w.ids.size();
     }

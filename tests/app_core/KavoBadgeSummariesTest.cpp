@@ -54,23 +54,23 @@ TEST_F(KavoBadgeSummariesTest, EveryChangeOfWhatTheCountsAreDrawnFromReachesTheD
     const std::vector<Case> cases{
         {"a reset session loses its count",
          [&] {
-             vm->serviceList().clearSession(b.id);
+             vm->serviceListCommands().clearSession(b.id);
              pool->finishClears();
          },
          4,
          {"A 2", "C 2"}},
         {"equal counts are drawn in the order of the rail",
          [&] {
-             vm->serviceList().moveService(c.id, -1);
-             vm->serviceList().moveService(c.id, -1);
+             vm->serviceListCommands().moveService(c.id, -1);
+             vm->serviceListCommands().moveService(c.id, -1);
          },
          9,
          {"B 5", "C 2", "A 2"}},
         {"a page's report", [&] { badge(a.id, 7, false); }, 14, {"A 7", "B 5", "C 2"}},
-        {"a service's removal", [&] { vm->serviceList().removeService(b.id); }, 4, {"A 2", "C 2"}},
+        {"a service's removal", [&] { vm->serviceListCommands().removeService(b.id); }, 4, {"A 2", "C 2"}},
         // Last: the language stays with the fixture's preference.
         {"the language's digits",
-         [&] { vm->settingsEditing().setLanguage(VornLanguage::fa); },
+         [&] { vm->settingsCommands().setLanguage(VornLanguage::fa); },
          9,
          {"B " + persian(5), "A " + persian(2), "C " + persian(2)}},
     };
@@ -90,8 +90,8 @@ TEST_F(KavoBadgeSummariesTest, EveryChangeOfWhatTheCountsAreDrawnFromReachesTheD
 TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesTheCountsIgnoreGiveNone) {
     badge(a.id, 9, false);
     badge(c.id, 4, false);
-    vm->toggleDoNotDisturb(true);
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
     scheduler.runPending();
     auto plans = newPlans();
     ASSERT_EQ(plans.size(), 1u);
@@ -103,9 +103,9 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
     // waking, a setting of the window and a switch of a service.
     title(c.id, "(4) C \u2014 Inbox");
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, c.id);
-    vm->wakeService(c);
+    vm->serviceSleep().wakeService(c);
     vm->windowPanels().toggleAIChatPanel();
-    vm->serviceList().toggleKeepAwake(a.id);
+    vm->serviceListCommands().toggleKeepAwake(a.id);
     scheduler.runPending();
     EXPECT_TRUE(newPlans().empty());
     scheduler.advance(1h);
@@ -115,7 +115,7 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
 // The preview covers the dock alone: a count that changes meanwhile is drawn at once, and the real
 // counts come back when it ends. At shut-down the dock is cleared, and nothing draws on it again.
 TEST_F(KavoBadgeSummariesTest, APreviewGivesWayToRealCountsAndShutDownEndsAllDrawing) {
-    vm->settingsEditing().previewColoredDockBadgesTemporarily();
+    vm->settingsCommands().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(pills(newPlans().at(0)), (std::vector<std::string>{"A 1", "B 2", "C 3"}));
     scheduler.advance(1s);
     EXPECT_TRUE(newPlans().empty());
@@ -130,7 +130,7 @@ TEST_F(KavoBadgeSummariesTest, APreviewGivesWayToRealCountsAndShutDownEndsAllDra
     EXPECT_EQ(plans[0].totalUnreadCount, 10);
 
     badge(a.id, 1, false);
-    vm->settingsEditing().previewColoredDockBadgesTemporarily();
+    vm->settingsCommands().previewColoredDockBadgesTemporarily();
     vm->prepareForTermination();
     EXPECT_EQ(dock->resets, 1);
     const auto afterReset = dock->applied.size();

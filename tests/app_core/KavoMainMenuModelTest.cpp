@@ -62,7 +62,7 @@ TEST_F(KavoMainMenuModelTest, ShortcutItemsFollowTheServiceList) {
 
     itemTitled(services(), "C")->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
     EXPECT_TRUE(pool->hasWebView(c.id));
 }
 
@@ -83,7 +83,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 
-    vm->serviceList().removeService(a.id);
+    vm->serviceListCommands().removeService(a.id);
     EXPECT_FALSE(enabled(*reload));
 }
 
@@ -93,11 +93,11 @@ TEST_F(KavoMainMenuModelTest, TitlesFollowStateAndLanguage) {
     const auto* dnd = itemTitled(services(), "Turn On Do Not Disturb");
     ASSERT_NE(dnd, nullptr);
     dnd->action();
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_EQ(dnd->title(), "Turn Off Do Not Disturb");
     EXPECT_EQ(windowOpened, 0);  // do-not-disturb does not bring the window forward
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(services().title(), "Servisler");
     EXPECT_EQ(view().title(), "Görünüm");
     EXPECT_EQ(dnd->title(), "Rahatsız Etmeyi Kapat");
@@ -135,11 +135,11 @@ TEST_F(KavoMainMenuModelTest, TheFeedItemShowsTheFeedUnlessTheDrawerShowsItAlrea
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << " " << static_cast<int>(c.mode));
         vm->windowPanels().showRightPanel(c.mode);
-        if (!c.shown) vm->settingsEditing().updateSettings([](KavoSettings& s) { s.showUnifiedFeedDrawer = false; });
+        if (!c.shown) vm->settingsCommands().updateSettings([](KavoSettings& s) { s.showUnifiedFeedDrawer = false; });
         itemTitled(services(), "Toggle Unified Notification Feed")->action();
         const auto saved = store->loadSettings();
-        EXPECT_EQ(vm->settings().get().showUnifiedFeedDrawer, c.shownAfter);
-        EXPECT_EQ(vm->settings().get().rightPanelMode, c.modeAfter);
+        EXPECT_EQ(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer, c.shownAfter);
+        EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, c.modeAfter);
         EXPECT_EQ(saved.showUnifiedFeedDrawer, c.shownAfter);
         EXPECT_EQ(saved.rightPanelMode, c.modeAfter);
     }
@@ -161,7 +161,7 @@ TEST_F(KavoMainMenuModelTest, ChoosingALanguageKeepsItOnceAndEveryTextFollows) {
     ASSERT_NE(turkish, nullptr);
     turkish->action();
     EXPECT_EQ(languagePreference->chosen, std::vector{VornLanguageSelection::explicitLanguage(VornLanguage::tr)});
-    EXPECT_EQ(vm->language().get(), VornLanguage::tr);
+    EXPECT_EQ(vm->settingsEditing().state.language.get(), VornLanguage::tr);
     EXPECT_EQ(view().title(), "Görünüm");
     EXPECT_EQ(submenu->title(), "Dil");
 
@@ -183,13 +183,13 @@ TEST_F(KavoMainMenuModelTest, TheSplitItemFollowsTheSecondPaneAndNeedsTwoService
     vm->reloadFromDiskSilently();
     EXPECT_TRUE(enabled(*split));
     split->action();
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), b.id);
     EXPECT_EQ(split->title(), "Close Side-by-Side Split View");
-    vm->selectService(b.id, false);  // collapsed: nothing in the second pane
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->serviceListing().choosing.selectService(b.id, false);  // collapsed: nothing in the second pane
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(split->title(), "Yan Yana İkili Görünümü Aç");
     split->action();
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
     EXPECT_EQ(windowOpened, 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(KavoMainMenuModelTest, FileItemsExportOnlyWithServicesAndOpenTheWindowBef
     ASSERT_EQ(filePanels->requests.size(), 2u);
     EXPECT_TRUE(filePanels->requests[1].save);
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(exportItem.title(), "Servis Listesini Dışa Aktar (JSON)…");
     EXPECT_EQ(importItem.title(), "Servis Listesini İçe Aktar (JSON)…");
 }
@@ -256,21 +256,21 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
 
     pageItems[0]->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
+    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
     pageItems[1]->action();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{a.urlString});
     pageItems[2]->action();
     pageItems[2]->action();
-    EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.2);
+    EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, 1.2);
     pageItems[3]->action();
-    EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.1);
+    EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, 1.1);
     pageItems[4]->action();
-    EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, 1.0);
+    EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, 1.0);
     EXPECT_EQ(windowOpened, 1);  // only the find item brings the window forward
 
-    for (const auto& removed : {a, b, c}) vm->serviceList().removeService(removed.id);
+    for (const auto& removed : {a, b, c}) vm->serviceListCommands().removeService(removed.id);
     for (const auto* item : pageItems) EXPECT_FALSE(enabled(*item)) << item->title();
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(view(), 3), (std::vector<std::string>{"Yakınlaştır <Control>plus", "Uzaklaştır <Control>minus",
                                                            "Gerçek Boyut <Control>0"}));
     EXPECT_EQ(pageItems[0]->title(), "Sayfada Ara…");

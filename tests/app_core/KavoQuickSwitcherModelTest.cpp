@@ -86,7 +86,7 @@ TEST_F(KavoQuickSwitcherModelTest, QueriesFilterServicesByNameTemplateOrGroupAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("query \"" + c.query + "\" in " + c.language.locale());
-        vm->settingsEditing().setLanguage(c.language);
+        vm->settingsCommands().setLanguage(c.language);
         EXPECT_EQ(serviceNamesFor(c.query), c.services);
         EXPECT_EQ(actionIDsFor(c.query), c.actions);
     }
@@ -95,49 +95,50 @@ TEST_F(KavoQuickSwitcherModelTest, QueriesFilterServicesByNameTemplateOrGroupAnd
 TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActionAndOtherwiseStaysOpen) {
     makeWithMessengers();
     switcher->submit("  ");
-    EXPECT_EQ(vm->selectedServiceID().get(), whatsApp.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), whatsApp.id);
     EXPECT_TRUE(state(whatsApp.id).isResidentInMemory());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->windowPanels().toggleQuickSwitcher();
     switcher->submit("telegram");  // the add-service action matches too, but a service wins
-    EXPECT_EQ(vm->selectedServiceID().get(), telegram.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
     EXPECT_TRUE(state(telegram.id).isResidentInMemory());
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->windowPanels().toggleQuickSwitcher();
     switcher->submit("dnd");
-    ASSERT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_EQ(*vm->doNotDisturb().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeUntil().get());
+    EXPECT_EQ(*vm->doNotDisturbControl().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
     vm->windowPanels().toggleQuickSwitcher();
-    const auto settingsBefore = vm->settings().get();
+    const auto settingsBefore = vm->settingsEditing().state.settings.get();
     switcher->submit("nothing like it");
-    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
-    EXPECT_EQ(vm->selectedServiceID().get(), telegram.id);
-    EXPECT_EQ(vm->settings().get(), settingsBefore);
+    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get(), settingsBefore);
 }
 
 TEST_F(KavoQuickSwitcherModelTest, WithoutServicesReturnOpensTheAssistantAndAVanishedServiceStillCloses) {
     makeWith({});
     EXPECT_TRUE(serviceNamesFor("").empty());
     switcher->submit("");
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
 
     vm->windowPanels().toggleQuickSwitcher();
     switcher->chooseService(VornUUID::random());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
-    EXPECT_FALSE(vm->selectedServiceID().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
 }
 
 TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     makeWithMessengers();
-    vm->selectService(whatsApp.id, true);
-    vm->selectService(telegram.id, true);  // WhatsApp stays resident, so sleeping has one to put down
+    vm->serviceListing().choosing.selectService(whatsApp.id, true);
+    vm->serviceListing().choosing.selectService(telegram.id,
+                                                true);  // WhatsApp stays resident, so sleeping has one to put down
     // (sleeping runs before split view, which would keep WhatsApp awake in the second pane)
 
     // Every change an action makes, noted with whether the palette was still open at that moment.
@@ -145,36 +146,39 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     std::vector<sigc::connection> watches;
     const auto watch = [&](auto& published, std::string name) {
         watches.emplace_back(published.signalChanged().connect([&, name](const auto&) {
-            if (vm->presentation().showQuickSwitcher().get()) openDuringEffect.push_back(name);
+            if (vm->presentationModel().showQuickSwitcher().get()) openDuringEffect.push_back(name);
         }));
     };
-    watch(vm->settings(), "settings");
-    watch(vm->presentation().showCatalogSheet(), "catalog");
-    watch(vm->presentation().isPrivacyLocked(), "lock");
-    watch(vm->splitView().secondaryServiceID(), "split");
-    watch(vm->runtimeStates(), "states");
-    watch(vm->doNotDisturb().dndSnoozeUntil(), "snooze");
-    watch(vm->presentation().toast(), "toast");
+    watch(vm->settingsEditing().state.settings, "settings");
+    watch(vm->presentationModel().showCatalogSheet(), "catalog");
+    watch(vm->presentationModel().isPrivacyLocked(), "lock");
+    watch(vm->splitViewControl().state.secondaryServiceID, "split");
+    watch(vm->serviceListing().runtime.runtimeStates, "states");
+    watch(vm->doNotDisturbControl().dndSnoozeUntil(), "snooze");
+    watch(vm->presentationModel().toast(), "toast");
 
     struct Case {
         std::string id;
         std::function<bool()> effect;
     };
     const std::vector<Case> cases = {
-        {"ai-chat", [&] { return vm->settings().get().rightPanelMode == KavoRightPanelMode::aiChat; }},
-        {"add-service", [&] { return vm->presentation().showCatalogSheet().get(); }},
+        {"ai-chat",
+         [&] { return vm->settingsEditing().state.settings.get().rightPanelMode == KavoRightPanelMode::aiChat; }},
+        {"add-service", [&] { return vm->presentationModel().showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
-        {"split-view", [&] { return vm->splitView().secondaryServiceID().get() == whatsApp.id; }},
-        {"snooze-30", [&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }},
-        {"toggle-dnd", [&] { return !vm->settings().get().doNotDisturb; }},            // the snooze had turned it on
-        {"privacy-lock", [&] { return vm->presentation().isPrivacyLocked().get(); }},  // though the lock setting is off
+        {"split-view", [&] { return vm->splitViewControl().state.secondaryServiceID.get() == whatsApp.id; }},
+        {"snooze-30", [&] { return vm->doNotDisturbControl().dndSnoozeUntil().get().has_value(); }},
+        {"toggle-dnd",
+         [&] { return !vm->settingsEditing().state.settings.get().doNotDisturb; }},  // the snooze had turned it on
+        {"privacy-lock",
+         [&] { return vm->presentationModel().isPrivacyLocked().get(); }},  // though the lock setting is off
     };
-    ASSERT_FALSE(vm->settings().get().privacyLockEnabled);
+    ASSERT_FALSE(vm->settingsEditing().state.settings.get().privacyLockEnabled);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         vm->windowPanels().toggleQuickSwitcher();
         action(c.id).action();
-        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
         EXPECT_TRUE(c.effect());
     }
     for (auto& connection : watches) connection.disconnect();
@@ -187,12 +191,13 @@ TEST_F(KavoQuickSwitcherModelTest, TheAssistantActionOpensThePanelOnTheAssistant
     onFeed.rightPanelMode = KavoRightPanelMode::feed;
     makeWithMessengers(onFeed);
     int settingsChanges = 0;
-    sigc::connection counting = vm->settings().signalChanged().connect([&](const KavoSettings&) { ++settingsChanges; });
+    sigc::connection counting =
+        vm->settingsEditing().state.settings.signalChanged().connect([&](const KavoSettings&) { ++settingsChanges; });
 
     for (int run = 0; run < 2; ++run) {  // the second run finds it open on the assistant: it stays open
         action("ai-chat").action();
-        EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
-        EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+        EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
+        EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
         const auto saved = store->loadSettings();
         EXPECT_EQ(saved.rightPanelMode, KavoRightPanelMode::aiChat);
         EXPECT_TRUE(saved.showUnifiedFeedDrawer);
@@ -216,8 +221,8 @@ TEST_F(KavoQuickSwitcherModelTest, TheDoNotDisturbItemFollowsTheStateInBothLangu
         {true, VornLanguage::tr, "bell.fill", "Rahatsız Etmeyi Kapat"},
     };
     for (const auto& c : cases) {
-        vm->toggleDoNotDisturb(c.dnd);
-        vm->settingsEditing().setLanguage(c.language);
+        vm->doNotDisturbControl().toggleDoNotDisturb(c.dnd);
+        vm->settingsCommands().setLanguage(c.language);
         const auto item = action("toggle-dnd");
         EXPECT_EQ(item.symbol, c.symbol);
         EXPECT_EQ(item.title, c.title);
@@ -230,7 +235,7 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     whatsApp.accentHex = 0xFFE066;  // light: wants dark text
     ASSERT_TRUE(KavoDockBadgePlanner::prefersDarkText(whatsApp.accentHex));
     makeWithMessengers(coloured);
-    vm->wakeService(whatsApp);
+    vm->serviceSleep().wakeService(whatsApp);
 
     const auto withCount = [&](std::int64_t count) {
         badge(whatsApp.id, static_cast<int>(count), false);
@@ -247,15 +252,15 @@ TEST_F(KavoQuickSwitcherModelTest, ServiceRowsShowResidencyAndTheCappedUnreadBad
     EXPECT_EQ(row.badgeStyle, (KavoSidebarRailPresentation::PillStyle{true, true}));
 
     // No runtime state at all, as for a service removed meanwhile: asleep, no badge.
-    vm->serviceList().removeService(family.id);
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->serviceListCommands().removeService(family.id);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     row = switcher->serviceRowValues(family);
     EXPECT_EQ(row.subtitle, "Uykuda · uyandırmak için tıkla");
     EXPECT_EQ(row.badge, std::nullopt);
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
     EXPECT_EQ(switcher->serviceRowValues(family).subtitle, "Sleeping · click to wake");
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.coloredDockBadges = false; });
     EXPECT_EQ(switcher->serviceRowValues(whatsApp).badgeStyle, (KavoSidebarRailPresentation::PillStyle{false, false}));
 }
 

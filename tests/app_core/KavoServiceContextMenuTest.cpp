@@ -31,12 +31,12 @@ TEST_F(KavoServiceContextMenuTest, EntriesAndTitlesFollowTheServiceItsStateAndTh
               "move-up=Move Up; move-down=Move Down;  | "
               "edit=Edit Service…; reset-session=Reset Session & Cookies; remove=Remove Service; ");
 
-    vm->splitView().openInSplitView(b.id);
+    vm->splitViewControl().actions.openInSplitView(b.id);
     auto flipped = b;
     flipped.keepAwake = true;
     flipped.isMuted = true;
     flipped.notificationsEnabled = false;
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(layout(flipped, false),
               "wake=Uyandır; split=Yan Ekrandan Kapat;  | "
               "keep-awake=Otomatik Uyutmaya İzin Ver; mute=Sesi Aç; notifications=Bildirimleri Aç;  | "
@@ -50,28 +50,28 @@ TEST_F(KavoServiceContextMenuTest, EntriesAndTitlesFollowTheServiceItsStateAndTh
 
 TEST_F(KavoServiceContextMenuTest, TheSplitEntryLooksAtTheSecondPaneAgainWhenChosen) {
     makeWithABC();
-    vm->splitView().openInSplitView(b.id);
+    vm->splitViewControl().actions.openInSplitView(b.id);
     const auto menuOfB = KavoServiceContextMenu::build(*vm, b, false);
     const auto& split = menuOfB.front().back();
     ASSERT_EQ(split.title, "Close Split View");
-    vm->splitView().openInSplitView(c.id);
+    vm->splitViewControl().actions.openInSplitView(c.id);
     split.run();  // B is no longer in the second pane: the entry opens it
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), b.id);
     choose(b, "split");
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
 
     choose(a, "split");  // the selected service itself: the first other one joins it
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), b.id);
 }
 
 TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     makeWithABC();
     choose(c, "wake");
-    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
     EXPECT_TRUE(pool->hasWebView(c.id));
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     choose(b, "reload");
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     choose(b, "sleep");
     EXPECT_FALSE(pool->hasWebView(b.id));
 
@@ -81,12 +81,12 @@ TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     choose(c, "keep-awake");
     choose(c, "mute");
     choose(c, "notifications");
-    const auto changed = vm->serviceListing().services().get()[1];
+    const auto changed = vm->serviceListing().serviceList.services.get()[1];
     EXPECT_TRUE(changed.keepAwake && changed.isMuted && !changed.notificationsEnabled);
 
     choose(a, "edit");
-    ASSERT_TRUE(vm->presentation().editingService().get());
-    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentationModel().editingService().get());
+    EXPECT_EQ(vm->presentationModel().editingService().get()->id, a.id);
     choose(a, "reset-session");
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     choose(a, "remove");  // at once, without asking

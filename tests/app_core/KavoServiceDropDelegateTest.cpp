@@ -19,7 +19,7 @@ protected:
         make();
     }
     VornUUID id(char name) const { return list[static_cast<std::size_t>(name - 'A')].id; }
-    KavoServiceDropDelegate delegateFor(char name) { return {id(name), dragState, vm->serviceList()}; }
+    KavoServiceDropDelegate delegateFor(char name) { return {id(name), dragState, vm->serviceListCommands()}; }
     std::string order(const std::vector<KavoServiceInstance>& services) const {
         std::string names;
         for (const auto& s : services) names += s.name;
@@ -60,7 +60,7 @@ TEST_F(KavoServiceDropDelegateTest, EnteringRowsMovesTheDraggedServiceLiveAndSav
             dragState.beginDrag(c.dragged == '?' ? VornUUID::random() : id(c.dragged));
         for (const char* row = c.entered; *row; ++row) delegateFor(*row).dropEntered();
 
-        EXPECT_EQ(order(vm->serviceListing().services().get()), c.expected);
+        EXPECT_EQ(order(vm->serviceListing().serviceList.services.get()), c.expected);
         const auto stored = store->loadServices();
         EXPECT_EQ(order(stored), c.expected);
         for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].orderIndex, static_cast<std::int64_t>(i));
@@ -75,7 +75,7 @@ TEST_F(KavoServiceDropDelegateTest, ADropOnlyEndsTheDragWhereverItLands) {
         dragState.beginDrag(id('C'));
         EXPECT_TRUE(delegateFor(row).performDrop());
         EXPECT_FALSE(dragState.draggingServiceID.get());
-        EXPECT_EQ(order(vm->serviceListing().services().get()), "ABCDE");
+        EXPECT_EQ(order(vm->serviceListing().serviceList.services.get()), "ABCDE");
     }
     // Foreign text dropped with no drag of a row going on is accepted and changes nothing.
     EXPECT_TRUE(delegateFor('A').performDrop());

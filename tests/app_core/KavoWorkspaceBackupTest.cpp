@@ -19,12 +19,12 @@ protected:
     }
 
     fs::path exportTo(const fs::path& file) {
-        vm->settingsEditing().presentExportServicesPanel();
+        vm->settingsCommands().presentExportServicesPanel();
         filePanels->answer(file);
         return file;
     }
     void importFrom(const fs::path& file) {
-        vm->settingsEditing().presentImportServicesPanel();
+        vm->settingsCommands().presentImportServicesPanel();
         filePanels->answer(file);
     }
     fs::path writeFile(const std::string& name, const std::string& bytes) {
@@ -34,18 +34,18 @@ protected:
     }
     std::vector<VornUUID> ids() const {
         std::vector<VornUUID> list;
-        for (const auto& s : vm->serviceListing().services().get()) list.push_back(s.id);
+        for (const auto& s : vm->serviceListing().serviceList.services.get()) list.push_back(s.id);
         return list;
     }
     const KavoToastMessage& shownToast() const {
-        EXPECT_TRUE(vm->presentation().toast().get());
-        return *vm->presentation().toast().get();
+        EXPECT_TRUE(vm->presentationModel().toast().get());
+        return *vm->presentationModel().toast().get();
     }
 };
 
 TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffersToRevealIt) {
     makeWithABC();
-    vm->settingsEditing().presentExportServicesPanel();
+    vm->settingsCommands().presentExportServicesPanel();
     ASSERT_EQ(filePanels->requests.size(), 1u);
     EXPECT_TRUE(filePanels->requests[0].save);
     EXPECT_EQ(filePanels->requests[0].title, "Export VornKavo Services");
@@ -58,7 +58,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
     const auto envelope = KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(nlohmann::json::parse(*bytes));
     ASSERT_TRUE(envelope) << envelope.error().message;
     EXPECT_EQ(envelope->schemaVersion, 1);
-    EXPECT_EQ(envelope->services, vm->serviceListing().services().get());
+    EXPECT_EQ(envelope->services, vm->serviceListing().serviceList.services.get());
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -73,7 +73,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
 
 TEST_F(KavoWorkspaceBackupTest, ExportingNothingWarnsWithoutAPanel) {
     make();
-    vm->settingsEditing().presentExportServicesPanel();
+    vm->settingsCommands().presentExportServicesPanel();
     EXPECT_TRUE(filePanels->requests.empty());
     const auto& toast = shownToast();
     EXPECT_EQ(toast.text, "Add at least one service before exporting.");
@@ -101,14 +101,14 @@ TEST_F(KavoWorkspaceBackupTest, ExportFailureNamesTheErrorAndKeepsTheOldFile) {
 
 TEST_F(KavoWorkspaceBackupTest, CancelledPanelsChangeNothingAndSayNothing) {
     makeWithABC();
-    const auto before = vm->serviceListing().services().get();
-    vm->settingsEditing().presentExportServicesPanel();
+    const auto before = vm->serviceListing().serviceList.services.get();
+    vm->settingsCommands().presentExportServicesPanel();
     filePanels->answer(std::nullopt);
-    vm->settingsEditing().presentImportServicesPanel();
+    vm->settingsCommands().presentImportServicesPanel();
     filePanels->answer(std::nullopt);
     EXPECT_EQ(filePanels->requests.size(), 2u);
-    EXPECT_FALSE(vm->presentation().toast().get());
-    EXPECT_EQ(vm->serviceListing().services().get(), before);
+    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get(), before);
     EXPECT_EQ(store->loadServices(), before);
     EXPECT_FALSE(fs::exists(directory / "VornKavo-Services-Backup.json"));
 }
@@ -116,15 +116,15 @@ TEST_F(KavoWorkspaceBackupTest, CancelledPanelsChangeNothingAndSayNothing) {
 TEST_F(KavoWorkspaceBackupTest, ImportingAnExportDuplicatesEveryServiceWithNewIdentitiesAfterTheHighestOrder) {
     c.orderIndex = 7;
     makeWithABC();
-    vm->selectService(b.id, true);
-    const auto before = vm->serviceListing().services().get();
+    vm->serviceListing().choosing.selectService(b.id, true);
+    const auto before = vm->serviceListing().serviceList.services.get();
     const auto file = exportTo(directory / "backup.json");
     pool->created.clear();
 
     importFrom(file);
     ASSERT_FALSE(filePanels->requests.back().save);
     EXPECT_EQ(filePanels->requests.back().title, "Import VornKavo Services");
-    const auto& list = vm->serviceListing().services().get();
+    const auto& list = vm->serviceListing().serviceList.services.get();
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(std::vector(list.begin(), list.begin() + 3), before);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -139,7 +139,7 @@ TEST_F(KavoWorkspaceBackupTest, ImportingAnExportDuplicatesEveryServiceWithNewId
         }
         EXPECT_EQ(state(copy.id), KavoServiceRuntimeState{});
     }
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_TRUE(pool->created.empty());  // the new ones sleep until chosen
     std::vector<VornUUID> stored;
     for (const auto& s : store->loadServices()) stored.push_back(s.id);
@@ -151,8 +151,8 @@ TEST_F(KavoWorkspaceBackupTest, ImportingAnExportDuplicatesEveryServiceWithNewId
     EXPECT_FALSE(toast.actionTitle);
 
     importFrom(file);  // never merged: a second import adds them again
-    EXPECT_EQ(vm->serviceListing().services().get().size(), 9u);
-    EXPECT_EQ(vm->serviceListing().services().get().back().orderIndex, 13);
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 9u);
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().back().orderIndex, 13);
 }
 
 TEST_F(KavoWorkspaceBackupTest, ABareListImportsIntoAnEmptyWorkspaceAndTheFirstIsSelectedAndWoken) {
@@ -163,11 +163,11 @@ TEST_F(KavoWorkspaceBackupTest, ABareListImportsIntoAnEmptyWorkspaceAndTheFirstI
     importFrom(writeFile("list.json", list.dump()));
 
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "C"}));
-    const auto& services = vm->serviceListing().services().get();
+    const auto& services = vm->serviceListing().serviceList.services.get();
     EXPECT_EQ(services[0].orderIndex, 0);
     EXPECT_EQ(services[1].orderIndex, 1);
     EXPECT_NE(services[0].id, a.id);
-    EXPECT_EQ(vm->selectedServiceID().get(), services[0].id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), services[0].id);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{services[0].id});
     EXPECT_EQ(state(services[1].id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_EQ(toastText(), "Imported 2 service(s) with fresh isolated sessions");
@@ -193,24 +193,24 @@ TEST_F(KavoWorkspaceBackupTest, FilesThatAreNoUsableBackupWarnAndChangeNothing) 
         {writeFile("no-services.json", "[]"), noneValid},
     };
     makeWithABC();
-    const auto before = vm->serviceListing().services().get();
-    const auto selected = vm->selectedServiceID().get();
+    const auto before = vm->serviceListing().serviceList.services.get();
+    const auto selected = vm->serviceListing().selection.selectedServiceID.get();
     for (const auto& c : cases) {
         importFrom(c.file);
         EXPECT_EQ(toastText(), c.toast) << c.file;
         EXPECT_TRUE(shownToast().isWarning);
         EXPECT_EQ(shownToast().symbolName, "exclamationmark.triangle.fill");
-        EXPECT_EQ(vm->serviceListing().services().get(), before) << c.file;
-        EXPECT_EQ(vm->runtimeStates().get().size(), before.size());
-        EXPECT_EQ(vm->selectedServiceID().get(), selected);
+        EXPECT_EQ(vm->serviceListing().serviceList.services.get(), before) << c.file;
+        EXPECT_EQ(vm->serviceListing().runtime.runtimeStates.get().size(), before.size());
+        EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), selected);
     }
     EXPECT_EQ(store->loadServices(), before);
 }
 
 TEST_F(KavoWorkspaceBackupTest, PanelsAndToastsSpeakTurkish) {
     make();
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->settingsEditing().presentExportServicesPanel();
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().presentExportServicesPanel();
     EXPECT_EQ(toastText(), "Dışa aktarmadan önce en az bir servis ekleyin.");
 
     auto refused = service("Refused", 0);

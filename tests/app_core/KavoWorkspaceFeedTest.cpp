@@ -23,7 +23,7 @@ protected:
     }
     std::vector<std::string> feedTitles() const {
         std::vector<std::string> titles;
-        for (const auto& item : vm->feed().notificationFeed().get()) titles.push_back(item.title);
+        for (const auto& item : vm->notificationFeed().state.notificationFeed.get()) titles.push_back(item.title);
         return titles;
     }
     KavoServiceInstance chat, mail;
@@ -32,8 +32,8 @@ protected:
 TEST_F(KavoWorkspaceFeedTest, ANotificationBecomesASavedUnreadFeedItemWithTheServiceLook) {
     activation->active = false;
     notify(chat.id, "", "hi there", std::string("t1"));
-    ASSERT_EQ(vm->feed().notificationFeed().get().size(), 1u);
-    const auto& item = vm->feed().notificationFeed().get().front();
+    ASSERT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
+    const auto& item = vm->notificationFeed().state.notificationFeed.get().front();
     EXPECT_EQ(item.title, "Chat");  // no title: the service's name
     EXPECT_EQ(item.body, "hi there");
     EXPECT_EQ(item.tag, "t1");
@@ -42,12 +42,12 @@ TEST_F(KavoWorkspaceFeedTest, ANotificationBecomesASavedUnreadFeedItemWithTheSer
     EXPECT_EQ(item.timestamp, clock.now());
     EXPECT_FALSE(item.isRead);
     EXPECT_EQ(state(chat.id).lastNotificationAt, clock.now());
-    EXPECT_EQ(store->loadNotificationFeed(), vm->feed().notificationFeed().get());
+    EXPECT_EQ(store->loadNotificationFeed(), vm->notificationFeed().state.notificationFeed.get());
     ASSERT_EQ(notifier->posted.size(), 1u);
     EXPECT_EQ(notifier->posted[0].title, "Chat · Chat");
 
     notify(VornUUID::random(), "from a removed service");
-    EXPECT_EQ(vm->feed().notificationFeed().get().size(), 1u);
+    EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
     EXPECT_EQ(notifier->posted.size(), 1u);
 }
 
@@ -60,10 +60,10 @@ TEST_F(KavoWorkspaceFeedTest, SameTagRepeatsWithinThreeSecondsUpdateTheItemAndRe
     clock.advance(1s);
     notify(mail.id, "Ann (2)", "third", std::string("m1"));
     ASSERT_EQ(feedTitles(), (std::vector<std::string>{"Ann (2)", "c"}));
-    const auto item = vm->feed().notificationFeed().get().front();
+    const auto item = vm->notificationFeed().state.notificationFeed.get().front();
     EXPECT_EQ(item.body, "third");
     EXPECT_EQ(item.timestamp, clock.now());
-    EXPECT_EQ(store->loadNotificationFeed(), vm->feed().notificationFeed().get());
+    EXPECT_EQ(store->loadNotificationFeed(), vm->notificationFeed().state.notificationFeed.get());
     EXPECT_EQ(state(mail.id).unreadCount, 3);  // every message counts once
     ASSERT_EQ(notifier->posted.size(), 4u);
     EXPECT_EQ(notifier->posted[3].title, "Mail · Ann (2)");
@@ -109,9 +109,9 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
         activation->active = c.active;
         if (c.locked) vm->windowPanels().lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
-        if (c.toSecondPane) vm->splitView().openInSplitView(mail.id);
+        if (c.toSecondPane) vm->splitViewControl().actions.openInSplitView(mail.id);
         notify(target.id, "hello");
-        EXPECT_EQ(vm->feed().notificationFeed().get().front().isRead, c.read) << c.name;
+        EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().front().isRead, c.read) << c.name;
         EXPECT_EQ(state(target.id).unreadCount, c.read ? 0 : 1) << c.name;
         EXPECT_EQ(notifier->posted.size(), c.posted ? 1u : 0u) << c.name;
         notifier->posted.clear();
@@ -129,16 +129,16 @@ TEST_F(KavoWorkspaceFeedTest, TitleCountsStandAndMadeUpCountsStopAtNinetyNine) {
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheFeedIsTrimmedToItsLimitAndFailedSavesAreLogged) {
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.maxFeedItems = 20; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.maxFeedItems = 20; });
     for (int i = 0; i < 21; ++i) notify(mail.id, std::to_string(i));
-    EXPECT_EQ(vm->feed().notificationFeed().get().size(), 20u);
-    EXPECT_EQ(vm->feed().notificationFeed().get().back().title, "1");
+    EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 20u);
+    EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().back().title, "1");
 
     // The store's folder turns into a file: saving fails, memory keeps the change.
     std::filesystem::remove_all(store->baseDirectory());
     { std::ofstream blocker(store->baseDirectory()); }
     notify(mail.id, "kept in memory");
-    EXPECT_EQ(vm->feed().notificationFeed().get().front().title, "kept in memory");
+    EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().front().title, "kept in memory");
     EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(5);
     ASSERT_FALSE(entries.empty());
@@ -148,14 +148,14 @@ TEST_F(KavoWorkspaceFeedTest, TheFeedIsTrimmedToItsLimitAndFailedSavesAreLogged)
 
 TEST_F(KavoWorkspaceFeedTest, DoNotDisturbMutesAndHiddenPreviewsKeepTheText) {
     activation->active = false;
-    vm->toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     notify(mail.id, "Alice", "secret");
     EXPECT_TRUE(notifier->posted.empty());
     EXPECT_EQ(state(mail.id).unreadCount, 1);
     EXPECT_EQ(dock->attentionRequests, 0);
 
-    vm->toggleDoNotDisturb(false);
-    vm->settingsEditing().updateSettings([](KavoSettings& s) {
+    vm->doNotDisturbControl().toggleDoNotDisturb(false);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) {
         s.hideNotificationPreviews = true;
         s.bounceDockOnMessage = true;
     });
@@ -175,7 +175,7 @@ TEST_F(WorkspaceFixture, WithoutANotifierTheFeedStillFills) {
     make();
     activation->active = false;
     notify(only.id, "hello");
-    EXPECT_EQ(vm->feed().notificationFeed().get().size(), 1u);
+    EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
 }
 
 TEST_F(KavoWorkspaceFeedTest, SelectingMarksItsItemsReadAndSavesOnlyWhenSomethingChanged) {
@@ -183,18 +183,18 @@ TEST_F(KavoWorkspaceFeedTest, SelectingMarksItsItemsReadAndSavesOnlyWhenSomethin
     notify(mail.id, "m");
     ASSERT_TRUE(store->flush());
     std::filesystem::remove(store->feedFile());
-    vm->selectService(chat.id, false);  // no items of its own yet
+    vm->serviceListing().choosing.selectService(chat.id, false);  // no items of its own yet
     ASSERT_TRUE(store->flush());
     EXPECT_FALSE(std::filesystem::exists(store->feedFile()));
     notify(chat.id, "c");
     ASSERT_TRUE(store->flush());
     std::filesystem::remove(store->feedFile());
-    vm->selectService(mail.id, false);
-    EXPECT_EQ(vm->feed().unreadFeedCount(), 1);
+    vm->serviceListing().choosing.selectService(mail.id, false);
+    EXPECT_EQ(vm->notificationFeed().state.unreadCount(), 1);
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(std::filesystem::exists(store->feedFile()));
-    vm->feed().markAllFeedRead();
-    EXPECT_EQ(vm->feed().unreadFeedCount(), 0);
+    vm->notificationFeed().editing.markAllRead();
+    EXPECT_EQ(vm->notificationFeed().state.unreadCount(), 0);
     EXPECT_EQ(state(chat.id).unreadCount, 1);  // counts and badges are not touched
 }
 
@@ -203,41 +203,41 @@ TEST_F(KavoWorkspaceFeedTest, JumpingMarksTheItemAndSelectsItsServiceEvenWhenThe
     notify(mail.id, "m");
     int windows = 0;
     reports.onOpenMainWindowRequested = [&] { ++windows; };
-    vm->feed().jumpToNotification(vm->feed().notificationFeed().get().front());
-    EXPECT_TRUE(vm->feed().notificationFeed().get().front().isRead);
-    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
+    vm->notificationFeed().actions.jumpToNotification(vm->notificationFeed().state.notificationFeed.get().front());
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().front().isRead);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), mail.id);
     EXPECT_TRUE(pool->hasWebView(mail.id));
 
     KavoNotificationItem gone;
     gone.id = VornUUID::random();
     gone.serviceID = chat.id;
-    vm->feed().jumpToNotification(gone);
-    EXPECT_EQ(vm->selectedServiceID().get(), chat.id);
+    vm->notificationFeed().actions.jumpToNotification(gone);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), chat.id);
     EXPECT_EQ(windows, 2);
 }
 
 TEST_F(KavoWorkspaceFeedTest, DraftingAReplyOpensTheAssistantAndQuotesTheMessage) {
     activation->active = false;
     notify(mail.id, "Alice", "Lunch at 1?");
-    const auto item = vm->feed().notificationFeed().get().front();
-    vm->feed().draftReplyWithAI(item);
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    const auto item = vm->notificationFeed().state.notificationFeed.get().front();
+    vm->notificationFeed().actions.draftReplyWithAI(item);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     ASSERT_EQ(aiChat->prompts.size(), 1u);
     EXPECT_EQ(aiChat->prompts[0],
               "In Mail, Alice sent: \"Lunch at 1?\". Inspect the active conversation if needed and draft a concise, "
               "polite reply into the composer without sending it.");
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->feed().draftReplyWithAI(item);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->notificationFeed().actions.draftReplyWithAI(item);
     EXPECT_EQ(aiChat->prompts[1],
               "Mail üzerinde Alice şu mesajı gönderdi: \"(preview hidden)\". Gerekirse aktif sohbeti okuyup kibar ve "
               "kısa bir yanıt taslağı hazırla ve göndermeden mesaj kutusuna yaz.");
 
     aiChat->running = true;
-    vm->feed().draftReplyWithAI(item);
+    vm->notificationFeed().actions.draftReplyWithAI(item);
     EXPECT_EQ(aiChat->prompts.size(), 2u);
     EXPECT_EQ(aiChatsMade, 1);
 }
@@ -262,18 +262,18 @@ TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
     activation->active = false;
     notify(mail.id, "Build", "alice pushed");
     notify(chat.id, "Lunch", "with bob");
-    vm->feed().setFeedSearchQuery("ALICE");
-    ASSERT_EQ(vm->feed().filteredFeedItems().size(), 1u);
-    vm->feed().setFeedSearchQuery(" ");
-    vm->feed().filterFeedByService(chat.id);
-    ASSERT_EQ(vm->feed().filteredFeedItems().size(), 1u);
-    EXPECT_EQ(vm->feed().filteredFeedItems()[0].title, "Lunch");
+    vm->notificationFeed().editing.setSearchQuery("ALICE");
+    ASSERT_EQ(vm->notificationFeed().state.filteredItems().size(), 1u);
+    vm->notificationFeed().editing.setSearchQuery(" ");
+    vm->notificationFeed().editing.filterByService(chat.id);
+    ASSERT_EQ(vm->notificationFeed().state.filteredItems().size(), 1u);
+    EXPECT_EQ(vm->notificationFeed().state.filteredItems()[0].title, "Lunch");
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessRealCountsChange) {
     scheduler.runPending();
     ASSERT_EQ(dock->applied.size(), 1u);  // the counts the workspace starts with
-    vm->settingsEditing().previewColoredDockBadgesTemporarily();
+    vm->settingsCommands().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(dock->applied.size(), 2u);
     const auto& preview = dock->applied.back();
     ASSERT_EQ(preview.badges.size(), 2u);  // two services: one badge each
@@ -290,11 +290,11 @@ TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessReal
     auto only = service("Only", 0);
     saveServices({only});
     make();
-    vm->settingsEditing().previewColoredDockBadgesTemporarily();
+    vm->settingsCommands().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(dock->applied.back().badges.size(), 3u);
     EXPECT_EQ(dock->applied.back().badges[0].serviceName, "WhatsApp");
     EXPECT_EQ(dock->applied.back().badges[2].accentHex, 0x8B5CF6u);
-    vm->settingsEditing().previewColoredDockBadgesTemporarily();  // a later preview replaces the first
+    vm->settingsCommands().previewColoredDockBadgesTemporarily();  // a later preview replaces the first
     scheduler.advance(4s);
     EXPECT_EQ(dock->applied.size(), 4u);  // the first counts, two previews and the counts again
 }

@@ -11,18 +11,18 @@ protected:
     void makeLiveA() {
         a.urlString = "https://a.example/inbox";
         makeWithABC();
-        vm->wakeService(a);
+        vm->serviceSleep().wakeService(a);
     }
     // Only an empty list leaves nothing selected.
     void noSelection() {
-        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
-        ASSERT_FALSE(vm->selectedServiceID().get());
+        for (const auto& service : {a, b, c}) vm->serviceListCommands().removeService(service.id);
+        ASSERT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
     }
     // Edits the selected service as its edit sheet would.
     void editSelected(const std::function<void(KavoServiceInstance&)>& edit) {
-        auto service = *vm->selectedService();
+        auto service = *vm->serviceListing().selection.selectedService();
         edit(service);
-        vm->serviceList().updateService(service);
+        vm->serviceListCommands().updateService(service);
     }
     // Answers every search the pool still holds, oldest first.
     void answerFinds(const std::vector<bool>& answers) {
@@ -39,36 +39,36 @@ protected:
 
 TEST_F(KavoWorkspacePageCommandsTest, FindBarOpensOnlyWithASelectionAndClosingForgetsTheResultButNotTheQuery) {
     makeLiveA();
-    vm->pageCommands().setFindQuery("invoice");
-    vm->pageCommands().performFind(false);
+    vm->pageCommandsModel().setFindQuery("invoice");
+    vm->pageCommandsModel().performFind(false);
     answerFinds({false});
-    ASSERT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));
+    ASSERT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(false));
 
-    vm->pageCommands().openFindBar();
-    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
-    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));  // opening keeps the last result
+    vm->pageCommandsModel().openFindBar();
+    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
+    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(false));  // opening keeps the last result
 
-    vm->pageCommands().closeFindBar();
-    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
-    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
+    vm->pageCommandsModel().closeFindBar();
+    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());
     EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});  // the page's highlight goes too
-    vm->pageCommands().openFindBar();
-    EXPECT_EQ(vm->pageCommands().findQuery().get(), "invoice");
-    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
+    vm->pageCommandsModel().openFindBar();
+    EXPECT_EQ(vm->pageCommandsModel().findQuery().get(), "invoice");
+    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());
 
     noSelection();
-    vm->pageCommands().closeFindBar();  // still hides, with no page to clear
-    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    vm->pageCommandsModel().closeFindBar();  // still hides, with no page to clear
+    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
     EXPECT_EQ(pool->clearedFinds.size(), 1u);
-    vm->pageCommands().openFindBar();
-    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    vm->pageCommandsModel().openFindBar();
+    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
 }
 
 // Typing searches while the bar is shown, one search at a time: the answer to a query changed since is not
 // shown, and only the latest query is searched for next.
 TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatestQuery) {
     makeLiveA();
-    auto& page = vm->pageCommands();
+    auto& page = vm->pageCommandsModel();
     const auto queries = [this] {
         std::vector<std::string> sent;
         for (const auto& find : pool->finds) sent.push_back(find.query);
@@ -123,7 +123,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatest
 // searched for anew.
 TEST_F(KavoWorkspacePageCommandsTest, ClosingTheBarDropsTheRunningSearch) {
     makeLiveA();
-    auto& page = vm->pageCommands();
+    auto& page = vm->pageCommandsModel();
     page.openFindBar();
     page.setFindQuery("invoice");
     page.closeFindBar();
@@ -140,7 +140,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ClosingTheBarDropsTheRunningSearch) {
 
 TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
     makeLiveA();
-    vm->pageCommands().toggleFindCaseSensitive();
+    vm->pageCommandsModel().toggleFindCaseSensitive();
     struct Case {
         std::string typed;
         std::string searched;
@@ -151,8 +151,8 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
         {"a\nb", "a\nb"},
     };
     for (const auto& c : cases) {
-        vm->pageCommands().setFindQuery(c.typed);
-        vm->pageCommands().performFind(true);
+        vm->pageCommandsModel().setFindQuery(c.typed);
+        vm->pageCommandsModel().performFind(true);
         ASSERT_FALSE(pool->finds.empty());
         EXPECT_EQ(pool->finds.back().query, c.searched) << c.typed;
         EXPECT_TRUE(pool->finds.back().caseSensitive);
@@ -164,98 +164,98 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
 
 TEST_F(KavoWorkspacePageCommandsTest, AnEmptyQueryClearsTheResultAndThePageSelectionWithoutSearching) {
     makeLiveA();
-    vm->pageCommands().setFindQuery("x");
-    vm->pageCommands().performFind(false);
+    vm->pageCommandsModel().setFindQuery("x");
+    vm->pageCommandsModel().performFind(false);
     answerFinds({true});
-    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(true));
+    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(true));
 
     for (const std::string query : {"\n\r\n", ""}) {
-        vm->pageCommands().setFindQuery(query);
-        vm->pageCommands().performFind(false);
+        vm->pageCommandsModel().setFindQuery(query);
+        vm->pageCommandsModel().performFind(false);
     }
-    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
+    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());
     EXPECT_EQ(pool->finds.size(), 1u);
     EXPECT_EQ(pool->clearedFinds, (std::vector<VornUUID>{a.id, a.id}));
 
     noSelection();
-    vm->pageCommands().setFindQuery("x");
-    vm->pageCommands().performFind(false);
+    vm->pageCommandsModel().setFindQuery("x");
+    vm->pageCommandsModel().performFind(false);
     EXPECT_EQ(pool->finds.size(), 1u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, SearchingASleepingServiceNeverWakesItAndTheLatestAnswerIsShown) {
     makeWithABC();  // A is selected but was never loaded
-    vm->pageCommands().setFindQuery("x");
-    vm->pageCommands().performFind(false);
-    vm->pageCommands().performFind(false);
+    vm->pageCommandsModel().setFindQuery("x");
+    vm->pageCommandsModel().performFind(false);
+    vm->pageCommandsModel().performFind(false);
     EXPECT_TRUE(pool->created.empty());
-    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());  // nothing until the pool answers
+    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());  // nothing until the pool answers
     answerFinds({true, false});
-    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));
+    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(false));
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWithout) {
     makeLiveA();
-    vm->pageCommands().reloadActive(true);
-    vm->pageCommands().reloadActive(false);
+    vm->pageCommandsModel().reloadActive(true);
+    vm->pageCommandsModel().reloadActive(false);
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{a.id, true}, {a.id, false}}));
 
     vm->serviceSleep().sleepService(a.id);
     pool->created.clear();
-    vm->pageCommands().reloadActive(true);
+    vm->pageCommandsModel().reloadActive(true);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{a.id});
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(pool->reloads.size(), 2u);
 
     noSelection();
-    vm->pageCommands().reloadActive(false);
+    vm->pageCommandsModel().reloadActive(false);
     EXPECT_EQ(pool->reloads.size(), 2u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOnlyTheirOwnPages) {
     makeLiveA();
-    vm->pageCommands().goBackActive();
-    vm->pageCommands().goForwardActive();
+    vm->pageCommandsModel().goBackActive();
+    vm->pageCommandsModel().goForwardActive();
     EXPECT_EQ(pool->historySteps, (std::vector<std::pair<VornUUID, int>>{{a.id, -1}, {a.id, +1}}));
 
-    vm->splitView().reloadSecondaryPane();  // no second pane yet
-    vm->splitView().openInSplitView(b.id);
-    vm->splitView().reloadSecondaryPane();
+    vm->splitViewControl().actions.reloadSecondaryPane();  // no second pane yet
+    vm->splitViewControl().actions.openInSplitView(b.id);
+    vm->splitViewControl().actions.reloadSecondaryPane();
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{b.id, false}}));
 
     // A sleeping second pane stays asleep.
     vm->serviceSleep().sleepService(b.id);
     pool->created.clear();
-    vm->splitView().reloadSecondaryPane();
+    vm->splitViewControl().actions.reloadSecondaryPane();
     EXPECT_EQ(pool->reloads.size(), 1u);
     EXPECT_TRUE(pool->created.empty());
 
     noSelection();
-    vm->pageCommands().goBackActive();
+    vm->pageCommandsModel().goBackActive();
     EXPECT_EQ(pool->historySteps.size(), 2u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfiguredOneAndSaysSo) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/42";
-    vm->pageCommands().copyActiveURL();
+    vm->pageCommandsModel().copyActiveURL();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
-    ASSERT_TRUE(vm->presentation().toast().get());
-    EXPECT_EQ(vm->presentation().toast().get()->text, "Copied A link");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "link");
-    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentationModel().toast().get());
+    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Copied A link");
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "link");
+    EXPECT_FALSE(vm->presentationModel().toast().get()->isWarning);
 
     vm->serviceSleep().sleepService(a.id);  // no web view: the configured address
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->pageCommands().copyActiveURL();
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->pageCommandsModel().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
 
     noSelection();
-    vm->presentation().dismissToast();
-    vm->pageCommands().copyActiveURL();
+    vm->presentationModel().dismissToast();
+    vm->pageCommandsModel().copyActiveURL();
     EXPECT_EQ(clipboard->copied.size(), 2u);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSavedAtOnce) {
@@ -266,30 +266,30 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         double expected;
     };
     const std::vector<Case> cases{
-        {1.9, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 2.0},
-        {2.0, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 2.0},
-        {0.55, [this] { vm->pageCommands().adjustZoomActive(-0.1); }, 0.5},
-        {1.0, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 1.1},
-        {1.7, [this] { vm->pageCommands().resetZoomActive(); }, 1.0},
+        {1.9, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 2.0},
+        {2.0, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 2.0},
+        {0.55, [this] { vm->pageCommandsModel().adjustZoomActive(-0.1); }, 0.5},
+        {1.0, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 1.1},
+        {1.7, [this] { vm->pageCommandsModel().resetZoomActive(); }, 1.0},
     };
     for (const auto& c : cases) {
         editSelected([&](KavoServiceInstance& s) { s.zoomLevel = c.start; });
         pool->zooms.clear();
         c.command();
-        EXPECT_DOUBLE_EQ(vm->selectedService()->zoomLevel, c.expected) << c.start;
+        EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, c.expected) << c.start;
         EXPECT_DOUBLE_EQ(storedZoom(a.id), c.expected) << c.start;
         ASSERT_EQ(pool->zooms.size(), 1u);
         EXPECT_EQ(pool->zooms.front().first, a.id);
         EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);
     }
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
     makeLiveA();
     noSelection();
-    vm->pageCommands().adjustZoomActive(0.1);
-    vm->pageCommands().resetZoomActive();
+    vm->pageCommandsModel().adjustZoomActive(0.1);
+    vm->pageCommandsModel().resetZoomActive();
     EXPECT_TRUE(pool->zooms.empty());
     EXPECT_TRUE(store->loadServices().empty());
 }
@@ -297,15 +297,15 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing)
 TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfiguredOneElseNothing) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/7";
-    vm->pageCommands().openActiveInExternalBrowser();
+    vm->pageCommandsModel().openActiveInExternalBrowser();
     vm->serviceSleep().sleepService(a.id);
-    vm->pageCommands().openActiveInExternalBrowser();
+    vm->pageCommandsModel().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
 
     editSelected([](KavoServiceInstance& s) { s.urlString = "not an address"; });
-    vm->pageCommands().openActiveInExternalBrowser();
+    vm->pageCommandsModel().openActiveInExternalBrowser();
     noSelection();
-    vm->pageCommands().openActiveInExternalBrowser();
+    vm->pageCommandsModel().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened.size(), 2u);
 }
 
@@ -314,12 +314,12 @@ TEST_F(KavoWorkspacePageCommandsTest, WebLinksGoToTheAgentBrowserWhenAskedAndFal
     settings.openExternalLinksInSprandel = true;
     makeWithABC(settings);
 
-    vm->openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
+    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"mailto:someone@example.com"});
     EXPECT_TRUE(agentBrowserLinks->offers.empty());
 
-    vm->openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
-    vm->openExternalURL(*KavoURL::parse("http://plain.example/"));
+    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
+    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("http://plain.example/"));
     ASSERT_EQ(agentBrowserLinks->offers.size(), 2u);
     EXPECT_EQ(urlOpener->opened.size(), 1u);  // nothing opens while the agent browser decides
     const auto& first = agentBrowserLinks->offers[0];
@@ -339,7 +339,7 @@ TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroug
     pool->onOpenExternalURL("https://elsewhere.example/x");
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://elsewhere.example/x"});
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
     pool->onOpenExternalURL("https://elsewhere.example/y");
     EXPECT_EQ(agentBrowserLinks->offers.size(), 1u);
 }

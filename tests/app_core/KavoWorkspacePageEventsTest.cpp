@@ -121,7 +121,7 @@ TEST_F(KavoWorkspacePageEventsTest, BadgesAreSynchronisedOnlyWhenTheCountOrDotCh
 }
 
 TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhenNoneComes) {
-    vm->wakeService(chat);
+    vm->serviceSleep().wakeService(chat);
     ASSERT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::loading);
     title(chat.id, "Chat", "https://chat.example/a");
     EXPECT_EQ(state(chat.id).lifecycle, KavoServiceLifecycle::awake);
@@ -146,7 +146,7 @@ TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags)
     EXPECT_TRUE(state(unknown).canGoForward);
     EXPECT_FALSE(state(unknown).isLoading);
     // A service that is not configured counts nowhere.
-    EXPECT_EQ(vm->residentServiceCount(), 0);
+    EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
@@ -170,7 +170,7 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
     badge(chat.id, std::numeric_limits<int>::max(), false);
     badge(other.id, std::numeric_limits<int>::max(), false);
     const std::int64_t sum = 2 * static_cast<std::int64_t>(std::numeric_limits<int>::max());
-    EXPECT_EQ(vm->totalUnreadCount(), sum);
+    EXPECT_EQ(vm->badgeSummaries().totalUnreadCount(), sum);
     scheduler.runPending();
     EXPECT_EQ(dock->applied.back().totalUnreadCount, sum);
 }
@@ -178,30 +178,33 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
 TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndByToast) {
     const std::vector<KavoDownloadProgress> inFlight{{"report.pdf", 4096, 8192}, {"x.zip", 10, 0}};
     pool->delegate->webPoolDidUpdateDownloads(*pool, inFlight);
-    EXPECT_EQ(vm->presentation().downloads().get(), inFlight);
+    EXPECT_EQ(vm->presentationModel().downloads().get(), inFlight);
     pool->delegate->webPoolDidUpdateDownloads(*pool, {});
-    EXPECT_TRUE(vm->presentation().downloads().get().empty());
+    EXPECT_TRUE(vm->presentationModel().downloads().get().empty());
 
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
-    ASSERT_TRUE(vm->presentation().toast().get());
-    EXPECT_EQ(vm->presentation().toast().get()->text, "Saved report.pdf to Downloads");
-    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Reveal");
-    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
-    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentationModel().toast().get());
+    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Saved report.pdf to Downloads");
+    EXPECT_EQ(vm->presentationModel().toast().get()->actionTitle, "Reveal");
+    EXPECT_EQ(vm->presentationModel().toast().get()->revealFileURL,
+              std::filesystem::path("/home/u/Downloads/report.pdf"));
+    EXPECT_FALSE(vm->presentationModel().toast().get()->isWarning);
 
     pool->delegate->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
-    EXPECT_EQ(vm->presentation().toast().get()->text, "Could not download x.zip: No space left on device");
-    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "exclamationmark.triangle.fill");
-    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
+    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Could not download x.zip: No space left on device");
+    EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(vm->presentationModel().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, TotalsWalkTheConfiguredServicesOnly) {
     title(chat.id, "(3) Chat");
     title(other.id, "• Other");
     title(VornUUID::random(), "(50) Gone");
-    EXPECT_EQ(vm->totalUnreadCount(), 3);
-    EXPECT_TRUE(vm->totalHasActivityDot());
+    EXPECT_EQ(vm->badgeSummaries().totalUnreadCount(), 3);
+    scheduler.runPending();
+    ASSERT_FALSE(dock->applied.empty());
+    EXPECT_TRUE(dock->applied.back().hasAnyActivityDot);
 }
 
 }  // namespace

@@ -13,18 +13,18 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSelectionTest, SelectingAnUnknownServiceChangesNothing) {
-    const auto statesBefore = vm->runtimeStates().get();
-    vm->selectService(VornUUID::random(), true);
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    EXPECT_EQ(vm->runtimeStates().get(), statesBefore);
+    const auto statesBefore = vm->serviceListing().runtime.runtimeStates.get();
+    vm->serviceListing().choosing.selectService(VornUUID::random(), true);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->serviceListing().runtime.runtimeStates.get(), statesBefore);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, std::nullopt);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakesTheNewOne) {
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     const auto wokeA = clock.now();
     clock.advance(5min);
-    vm->selectService(b.id, true);
+    vm->serviceListing().choosing.selectService(b.id, true);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());  // stamped at the switch
     EXPECT_EQ(state(b.id).lastActiveAt, clock.now());
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
@@ -33,28 +33,28 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
 
     vm->serviceSleep().sleepService(a.id);
     const auto sleptStamp = state(a.id).lastActiveAt;
-    vm->selectService(a.id, false);
+    vm->serviceListing().choosing.selectService(a.id, false);
     clock.advance(1min);
-    vm->selectService(c.id, false);  // A is asleep: its stamp stays
+    vm->serviceListing().choosing.selectService(c.id, false);  // A is asleep: its stamp stays
     EXPECT_EQ(state(a.id).lastActiveAt, sleptStamp);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesErrorAndReadsTheFeed) {
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     pool->delegate->webPoolDidEncounterError(*pool, std::string("offline"), a.id);
     activation->active = false;
     notify(a.id, "x");
     clock.advance(1s);
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::awake);  // resident already: no reload
     EXPECT_EQ(pool->created.size(), 1u);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
     EXPECT_EQ(state(a.id).lastErrorMessage, "offline") << "nothing loaded the page again";
-    EXPECT_TRUE(vm->feed().notificationFeed().get().front().isRead);
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().front().isRead);
 
     // Asleep, the page is gone: waking loads it anew, without the old error.
     vm->serviceSleep().sleepService(a.id);
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_FALSE(state(a.id).lastErrorMessage);
 }
@@ -68,39 +68,39 @@ TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitle
     ASSERT_EQ(state(b.id).unreadCount, 2);
     scheduler.runPending();
     const auto plansBefore = dock->applied.size();
-    vm->selectService(b.id, true);
+    vm->serviceListing().choosing.selectService(b.id, true);
     EXPECT_EQ(state(b.id).unreadCount, 0);
     scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), plansBefore + 1);
-    vm->selectService(c.id, true);
+    vm->serviceListing().choosing.selectService(c.id, true);
     EXPECT_EQ(state(c.id).unreadCount, 4);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
-    vm->selectService(c.id, false);
-    vm->serviceListing().selectAdjacentService(+1);
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    vm->serviceListing().selectAdjacentService(-1);
-    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
+    vm->serviceListing().choosing.selectService(c.id, false);
+    vm->serviceListing().choosing.selectAdjacentService(+1);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
+    vm->serviceListing().choosing.selectAdjacentService(-1);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
 
     auto grouped = service("G", 3);
     grouped.workspaceGroup = "Home";
     saveServices({a, b, c, grouped});
     make();
     vm->workspaceGroups().selectWorkspaceGroup("home");
-    vm->serviceListing().selectAdjacentService(-1);  // the selection A is not visible: the first visible one
-    EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
+    vm->serviceListing().choosing.selectAdjacentService(-1);  // the selection A is not visible: the first visible one
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), grouped.id);
     vm->workspaceGroups().selectWorkspaceGroup("nobody");
-    vm->serviceListing().selectAdjacentService(+1);
-    EXPECT_EQ(vm->selectedServiceID().get(), grouped.id);
+    vm->serviceListing().choosing.selectAdjacentService(+1);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), grouped.id);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
     title(b.id, "(2) B");
     vm->serviceSleep().sleepService(b.id);
@@ -108,7 +108,7 @@ TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     EXPECT_FALSE(state(b.id).isPlayingAudio);
     EXPECT_EQ(state(b.id).unreadCount, 2);
     EXPECT_EQ(toastText(), "B put to sleep (0% CPU)");
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
 }
 
@@ -117,19 +117,19 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
          audio = service("audio", 3), idle = service("idle", 4);
     saveServices({selected, second, pinned, audio, idle});
     make();
-    for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->wakeService(*s);
-    vm->splitView().openInSplitView(second.id);
+    for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->serviceSleep().wakeService(*s);
+    vm->splitViewControl().actions.openInSplitView(second.id);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
 
-    vm->sleepInactiveServices(false);
+    vm->serviceSleep().sleepInactiveServices(false);
     EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{audio.id, idle.id}));
     EXPECT_EQ(toastText(), "Hibernated 2 inactive service(s) to save RAM");
-    vm->sleepInactiveServices(true);
+    vm->serviceSleep().sleepInactiveServices(true);
     EXPECT_EQ(pool->hibernated.back(), pinned.id);
-    vm->sleepInactiveServices(false);
+    vm->serviceSleep().sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "All inactive services are already asleep");
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->sleepInactiveServices(false);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->serviceSleep().sleepInactiveServices(false);
     EXPECT_EQ(toastText(), "Pasif servislerin tamamı zaten uykuda");
 }
 
@@ -145,8 +145,8 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     saveSettings(s);
     make();
     vm->startRuntimeIfNeeded();
-    vm->wakeService(quiet);
-    vm->wakeService(music);
+    vm->serviceSleep().wakeService(quiet);
+    vm->serviceSleep().wakeService(music);
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
     // A page that loaded without being woken has no lastActiveAt: the idle clock is the creation
     // time, long past.
@@ -167,7 +167,7 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     EXPECT_TRUE(pool->hasWebView(selected.id));
     EXPECT_EQ(logger.recentEntries(10).size(), 2u);  // firings that slept nothing log nothing
 
-    vm->settingsEditing().updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
+    vm->settingsCommands().updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
     scheduler.advance(2h);
     EXPECT_TRUE(pool->hasWebView(music.id));

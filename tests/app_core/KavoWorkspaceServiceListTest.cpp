@@ -33,16 +33,16 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     make();
     const auto& whatsapp = catalogTemplate("whatsapp");
     const auto& slack = catalogTemplate("slack");
-    vm->serviceList().addServices({});
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    vm->serviceListCommands().addServices({});
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->serviceList().addServices({whatsapp});
-    vm->serviceList().addServices({slack, whatsapp, slack});
+    vm->serviceListCommands().addServices({whatsapp});
+    vm->serviceListCommands().addServices({slack, whatsapp, slack});
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"WhatsApp", "Slack", "WhatsApp 2", "Slack 2"}));
-    const auto& list = vm->serviceListing().services().get();
+    const auto& list = vm->serviceListing().serviceList.services.get();
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
-    EXPECT_EQ(vm->selectedServiceID().get(), list[1].id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), list[1].id);
     EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_EQ(toastText(), "Added 3 service(s)");
@@ -54,17 +54,18 @@ TEST_F(KavoWorkspaceServiceListTest, AddingCountsServicesOfTheTemplateNotNamesAn
     renamed.templateID = "whatsapp";
     saveServices({renamed, service("B", 7)});
     make();
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->serviceList().addServices({catalogTemplate("whatsapp")});
-    const auto& added = vm->serviceListing().services().get().back();
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->serviceListCommands().addServices({catalogTemplate("whatsapp")});
+    const auto& added = vm->serviceListing().serviceList.services.get().back();
     EXPECT_EQ(added.name, "WhatsApp 2");  // the renamed one still counts
     EXPECT_EQ(added.orderIndex, 8);
-    EXPECT_EQ(vm->selectedServiceID().get(), added.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), added.id);
     EXPECT_EQ(toastText(), "1 servis eklendi");
 
-    vm->serviceList().removeService(renamed.id);
-    vm->serviceList().addServices({catalogTemplate("whatsapp")});
-    EXPECT_EQ(vm->serviceListing().services().get().back().name, "WhatsApp 2");  // a removed one no longer does
+    vm->serviceListCommands().removeService(renamed.id);
+    vm->serviceListCommands().addServices({catalogTemplate("whatsapp")});
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().back().name,
+              "WhatsApp 2");  // a removed one no longer does
 }
 
 TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShortCode) {
@@ -88,8 +89,8 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         SCOPED_TRACE(c.address);
         KavoServiceListAdditions::CustomRequest request{c.name, c.address, true, KavoUserAgentMode::chromeDesktop,
                                                         "  Work  "};
-        ASSERT_TRUE(vm->serviceList().addCustomService(c.serviceTemplate, request));
-        const auto added = vm->serviceListing().services().get().back();
+        ASSERT_TRUE(vm->serviceListCommands().addCustomService(c.serviceTemplate, request));
+        const auto added = vm->serviceListing().serviceList.services.get().back();
         EXPECT_EQ(added.name, c.expectedName);
         EXPECT_EQ(KavoURL::parse(added.urlString), KavoURL::parse(c.expectedURL));
         EXPECT_EQ(added.shortCode, c.expectedShortCode);
@@ -99,41 +100,41 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
         EXPECT_TRUE(added.keepAwake);
         EXPECT_EQ(added.userAgentMode, KavoUserAgentMode::chromeDesktop);
         EXPECT_EQ(added.createdAt, clock.now());
-        EXPECT_EQ(vm->selectedServiceID().get(), added.id);
+        EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), added.id);
         EXPECT_EQ(state(added.id).lifecycle, KavoServiceLifecycle::loading);
         EXPECT_EQ(toastText(), c.expectedName + " added");
         EXPECT_EQ(stored(added.id), added);
     }
     std::vector<std::int64_t> indexes;
-    for (const auto& s : vm->serviceListing().services().get()) indexes.push_back(s.orderIndex);
+    for (const auto& s : vm->serviceListing().serviceList.services.get()) indexes.push_back(s.orderIndex);
     EXPECT_EQ(indexes, (std::vector<std::int64_t>{0, 1, 2, 3}));
 }
 
 TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     makeWithABC();
-    const auto toastBefore = vm->presentation().toast().get();
+    const auto toastBefore = vm->presentationModel().toast().get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
         KavoServiceListAdditions::CustomRequest request;
         request.name = "Name";
         request.urlString = address;
-        EXPECT_FALSE(vm->serviceList().addCustomService(catalogTemplate("custom"), request));
+        EXPECT_FALSE(vm->serviceListCommands().addCustomService(catalogTemplate("custom"), request));
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
-    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
+    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnlyAChangedValidAddress) {
     b.urlString = "https://b.example.org";
     makeWithABC();
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
 
     auto renamed = b;
     renamed.name = "B renamed";
     renamed.zoomLevel = 1.5;
-    vm->serviceList().updateService(renamed);
+    vm->serviceListCommands().updateService(renamed);
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B renamed", "C"}));
     EXPECT_EQ(stored(b.id).zoomLevel, 1.5);
     ASSERT_EQ(pool->configured.size(), 1u);
@@ -142,51 +143,51 @@ TEST_F(KavoWorkspaceServiceListTest, EditingReappliesTheConfigurationAndLoadsOnl
 
     auto moved = renamed;
     moved.urlString = "https://new.example.org/app";
-    vm->serviceList().updateService(moved);
+    vm->serviceListCommands().updateService(moved);
     EXPECT_EQ(pool->loads, (std::vector<std::pair<VornUUID, std::string>>{{b.id, "https://new.example.org/app"}}));
 
     auto broken = moved;
     broken.urlString = "not an address";
-    vm->serviceList().updateService(broken);
+    vm->serviceListCommands().updateService(broken);
     EXPECT_EQ(pool->loads.size(), 1u);  // the old page stays, the text is stored all the same
     EXPECT_EQ(stored(b.id).urlString, "not an address");
 
     auto sleeping = c;
     sleeping.urlString = "https://c.example.org";
-    vm->serviceList().updateService(sleeping);  // not resident: picked up at the next wake
+    vm->serviceListCommands().updateService(sleeping);  // not resident: picked up at the next wake
     EXPECT_EQ(pool->loads.size(), 1u);
 
     auto unknown = service("X", 9);
-    vm->serviceList().updateService(unknown);
-    EXPECT_EQ(vm->serviceListing().services().get().size(), 3u);
+    vm->serviceListCommands().updateService(unknown);
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 3u);
     EXPECT_EQ(pool->configured.size(), 4u);  // not for the unknown one
 }
 
 TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythingThatBelongsToIt) {
     makeWithABC();
-    vm->selectService(a.id, true);
-    vm->splitView().openInSplitView(c.id);
+    vm->serviceListing().choosing.selectService(a.id, true);
+    vm->splitViewControl().actions.openInSplitView(c.id);
     activation->active = false;
     notify(b.id, "b1");
     notify(a.id, "a1");
     notify(c.id, "c1");
     notify(b.id, "b2");
-    vm->feed().filterFeedByService(a.id);
+    vm->notificationFeed().editing.filterByService(a.id);
     const auto sessionOfA = a.sessionID;
 
-    vm->serviceList().removeService(a.id);
+    vm->serviceListCommands().removeService(a.id);
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C"}));
     EXPECT_FALSE(hasState(a.id));
     std::vector<std::string> feed;
-    for (const auto& item : vm->feed().notificationFeed().get()) feed.push_back(item.title);
+    for (const auto& item : vm->notificationFeed().state.notificationFeed.get()) feed.push_back(item.title);
     EXPECT_EQ(feed, (std::vector<std::string>{"b2", "c1", "b1"}));
     EXPECT_EQ(store->loadNotificationFeed().size(), 3u);
-    EXPECT_FALSE(vm->feed().feedFilterServiceID().get());
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_FALSE(vm->notificationFeed().state.feedFilterServiceID.get());
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, a.id);  // not rewritten by the removal
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), c.id);
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), c.id);
     EXPECT_FALSE(pool->hasWebView(a.id));
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{sessionOfA});
     // The toast comes at once, before the website data is gone.
@@ -195,14 +196,14 @@ TEST_F(KavoWorkspaceServiceListTest, RemovingTheSelectedServiceCleansUpEverythin
     pool->finishClears();
     EXPECT_FALSE(hasState(a.id));
 
-    vm->serviceList().removeService(c.id);
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    vm->serviceList().removeService(b.id);
-    EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
-    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
+    vm->serviceListCommands().removeService(c.id);
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
+    vm->serviceListCommands().removeService(b.id);
+    EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
 
-    vm->serviceList().removeService(b.id);  // gone already
+    vm->serviceListCommands().removeService(b.id);  // gone already
     EXPECT_EQ(pool->clearedSessions.size(), 3u);
 }
 
@@ -212,8 +213,8 @@ TEST_F(KavoWorkspaceServiceListTest, ARemovedServiceLeavesNoBadgeBehindWhenItCom
     activation->active = false;
     notify(c.id, "c1");
     ASSERT_EQ(state(c.id).unreadCount, 1);
-    vm->serviceList().removeService(b.id);
-    vm->serviceList().removeService(c.id);
+    vm->serviceListCommands().removeService(b.id);
+    vm->serviceListCommands().removeService(c.id);
 
     // The command-line program writes the same records back.
     saveServices({a, b, c});
@@ -228,11 +229,11 @@ TEST_F(KavoWorkspaceServiceListTest, ReorderingAndMovingRenumberAndSave) {
     const auto d = service("D", 3);
     saveServices({a, b, c, d});
     make();
-    vm->serviceList().reorderService(a.id, c.id);
+    vm->serviceListCommands().reorderService(a.id, c.id);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "A", "D"}));
     scheduler.runPending();
     const auto plansBefore = dock->applied.size();
-    vm->serviceList().moveService(d.id, -1);
+    vm->serviceListCommands().moveService(d.id, -1);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "D", "A"}));
     scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), plansBefore);  // no service counts: moving does not touch the badges
@@ -280,10 +281,10 @@ TEST(KavoServiceListOrderingTest, ReorderAndMoveCases) {
 
 TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmptyDataAfterTheDeletion) {
     makeWithABC();
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
-    vm->serviceList().clearSession(a.id);
-    EXPECT_FALSE(vm->presentation().toast().get());  // nothing before the data is gone
+    vm->serviceListCommands().clearSession(a.id);
+    EXPECT_FALSE(vm->presentationModel().toast().get());  // nothing before the data is gone
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     pool->finishClears();
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
@@ -295,12 +296,12 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
 
 TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAndAResetOfARemovedOneDoesNothing) {
     makeWithABC();
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     title(b.id, "(7) B");
-    vm->serviceList().clearSession(b.id);
-    vm->serviceList().clearSession(c.id);
-    vm->serviceList().removeService(c.id);
-    vm->serviceList().clearSession(VornUUID::random());
+    vm->serviceListCommands().clearSession(b.id);
+    vm->serviceListCommands().clearSession(c.id);
+    vm->serviceListCommands().removeService(c.id);
+    vm->serviceListCommands().clearSession(VornUUID::random());
     EXPECT_EQ(pool->pendingClears.size(), 3u);  // B, C, and C's removal
     pool->finishClears();
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
@@ -308,38 +309,38 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingABackgroundServiceLeavesItAsleepAn
     EXPECT_FALSE(state(b.id).lastActiveAt);
     EXPECT_FALSE(pool->hasWebView(b.id));
     EXPECT_FALSE(hasState(c.id));
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
 }
 
 TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     makeWithABC();
-    vm->serviceList().toggleKeepAwake(b.id);
+    vm->serviceListCommands().toggleKeepAwake(b.id);
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bolt.fill");
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->serviceList().toggleKeepAwake(b.id);
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "bolt.fill");
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->serviceListCommands().toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "moon.fill");
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "moon.fill");
 
-    const auto toastBefore = vm->presentation().toast().get();
-    vm->serviceList().toggleMute(c.id);
+    const auto toastBefore = vm->presentationModel().toast().get();
+    vm->serviceListCommands().toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
-    vm->serviceList().toggleMute(c.id);
-    EXPECT_FALSE(vm->serviceListing().services().get()[2].isMuted);
+    vm->serviceListCommands().toggleMute(c.id);
+    EXPECT_FALSE(vm->serviceListing().serviceList.services.get()[2].isMuted);
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
-    vm->serviceList().toggleNotifications(a.id);
+    vm->serviceListCommands().toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);
-    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);  // mute and notifications raise no toast
+    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);  // mute and notifications raise no toast
 
     const auto unknown = VornUUID::random();
-    vm->serviceList().toggleKeepAwake(unknown);
-    vm->serviceList().toggleMute(unknown);
-    vm->serviceList().toggleNotifications(unknown);
-    vm->serviceList().moveService(unknown, 1);
+    vm->serviceListCommands().toggleKeepAwake(unknown);
+    vm->serviceListCommands().toggleMute(unknown);
+    vm->serviceListCommands().toggleNotifications(unknown);
+    vm->serviceListCommands().moveService(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
-    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
 }
 
 }  // namespace

@@ -36,68 +36,68 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
-    vm->serviceList().showToast(toastWords("first", "birinci"), "a");
-    const auto firstID = vm->presentation().toast().get()->id;
+    vm->serviceListCommands().showToast(toastWords("first", "birinci"), "a");
+    const auto firstID = vm->presentationModel().toast().get()->id;
     scheduler.advance(3s);
-    vm->serviceList().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
-    EXPECT_NE(vm->presentation().toast().get()->id, firstID);
+    vm->serviceListCommands().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
+    EXPECT_NE(vm->presentationModel().toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->serviceList().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
-                                std::nullopt);
-    vm->presentation().dismissToast();  // the banner's button
+    vm->serviceListCommands().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
+                                        std::nullopt);
+    vm->presentationModel().dismissToast();  // the banner's button
     scheduler.advance(2s);
-    vm->serviceList().showToast(toastWords("next", "sonraki"), "c");
+    vm->serviceListCommands().showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "next");
 }
 
 TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
     pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
-    const auto shown = *vm->presentation().toast().get();
+    const auto shown = *vm->presentationModel().toast().get();
     scheduler.advance(3s);
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    ASSERT_TRUE(vm->presentation().toast().get());
-    EXPECT_EQ(vm->presentation().toast().get()->id,
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    ASSERT_TRUE(vm->presentationModel().toast().get());
+    EXPECT_EQ(vm->presentationModel().toast().get()->id,
               shown.id);  // the same toast, not a new one with a fresh four seconds
     EXPECT_EQ(toastText(), "report.pdf İndirilenler'e kaydedildi");
-    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Göster");
-    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, shown.revealFileURL);
+    EXPECT_EQ(vm->presentationModel().toast().get()->actionTitle, "Göster");
+    EXPECT_EQ(vm->presentationModel().toast().get()->revealFileURL, shown.revealFileURL);
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->settingsEditing().setLanguage(VornLanguage::en);  // brings back no toast that has gone
-    EXPECT_FALSE(vm->presentation().toast().get());
+    vm->settingsCommands().setLanguage(VornLanguage::en);  // brings back no toast that has gone
+    EXPECT_FALSE(vm->presentationModel().toast().get());
     loginItem->writable = false;
-    vm->settingsEditing().setLaunchAtLogin(true);
-    vm->settingsEditing().setLanguage(VornLanguage::de);  // a catalog language
+    vm->settingsCommands().setLaunchAtLogin(true);
+    vm->settingsCommands().setLanguage(VornLanguage::de);  // a catalog language
     EXPECT_EQ(toastText(),
               vornText("Could not update autostart login item.", "Açılış öğesi güncellenemedi.", VornLanguage::de));
     EXPECT_NE(toastText(), "Could not update autostart login item.");
-    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
+    EXPECT_FALSE(vm->presentationModel().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
-    vm->requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
-    ASSERT_TRUE(vm->humanAttentionBanner().get());
-    const auto first = *vm->humanAttentionBanner().get();
+    agent->requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
+    ASSERT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());
+    const auto first = *vm->servicePaneActions().banners.humanAttentionBanner.get();
     EXPECT_EQ(first.reason, "Confirm the transfer");
     EXPECT_EQ(first.serviceName, " Bank ");
     EXPECT_EQ(first.sourceAgent, " agent ");
     EXPECT_EQ(first.requestedAt, clock.now());
-    vm->requestHumanAttention("x", " \n\t ", "y");
-    EXPECT_EQ(vm->humanAttentionBanner().get(), first);
-    vm->requestHumanAttention("Bank", "Sign in", "agent");
-    EXPECT_NE(vm->humanAttentionBanner().get()->id, first.id);
+    agent->requestHumanAttention("x", " \n\t ", "y");
+    EXPECT_EQ(vm->servicePaneActions().banners.humanAttentionBanner.get(), first);
+    agent->requestHumanAttention("Bank", "Sign in", "agent");
+    EXPECT_NE(vm->servicePaneActions().banners.humanAttentionBanner.get()->id, first.id);
     scheduler.advance(1h);
-    EXPECT_TRUE(vm->humanAttentionBanner().get());  // no timer
+    EXPECT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());  // no timer
 }
 
 TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedrawTheBadgesTheyChange) {
-    vm->settingsEditing().updateSettings([](KavoSettings&) {});
+    vm->settingsCommands().updateSettings([](KavoSettings&) {});
     scheduler.runPending();
     EXPECT_TRUE(callbacks.empty());
     EXPECT_TRUE(summaries().empty());
@@ -105,7 +105,7 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedra
     EXPECT_TRUE(std::filesystem::exists(store->settingsFile()));
     EXPECT_EQ(serversMade, 0);
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) {
+    vm->settingsCommands().updateSettings([](KavoSettings& s) {
         s.globalHotkeyEnabled = false;
         s.showMenuBarIcon = false;
         s.hideDockIcon = true;
@@ -119,12 +119,12 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedra
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
     EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});  // made just to be stopped
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
-    vm->settingsEditing().updateSettings(
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
+    vm->settingsCommands().updateSettings(
         [](KavoSettings& s) { s.aiAgentControlAPIPort = 4'294'967'296 + 80; });  // never port 80
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"stop", "stop", "start 50000", "start 50001", "start 65535"}));
     EXPECT_EQ(serversMade, 1);
@@ -132,29 +132,29 @@ TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
 
 TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
     loginItem->writable = false;
-    vm->settingsEditing().setLaunchAtLogin(true);
-    EXPECT_FALSE(vm->settingsEditing().launchAtLogin().get());
-    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
+    vm->settingsCommands().setLaunchAtLogin(true);
+    EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
+    EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
     EXPECT_EQ(toastText(), "Could not update autostart login item.");
 
     loginItem->writable = true;
-    vm->presentation().dismissToast();
-    vm->settingsEditing().setLaunchAtLogin(true);
-    EXPECT_TRUE(vm->settingsEditing().launchAtLogin().get());
-    vm->settingsEditing().setLaunchAtLogin(false);
-    vm->settingsEditing().setLaunchAtLogin(false);  // already gone: quietly fine
-    EXPECT_FALSE(vm->settingsEditing().launchAtLogin().get());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    vm->presentationModel().dismissToast();
+    vm->settingsCommands().setLaunchAtLogin(true);
+    EXPECT_TRUE(vm->settingsEditing().state.launchAtLogin.get());
+    vm->settingsCommands().setLaunchAtLogin(false);
+    vm->settingsCommands().setLaunchAtLogin(false);  // already gone: quietly fine
+    EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
-    ASSERT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
-    ASSERT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    ASSERT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
+    ASSERT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);
     vm->windowPanels().toggleAIChatPanel();
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     vm->windowPanels().toggleAIChatPanel();
-    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(callbacks.empty());
     scheduler.runPending();
@@ -162,16 +162,16 @@ TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
-    vm->toggleDoNotDisturb(std::nullopt);
+    vm->doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bell.slash.fill");
-    vm->toggleDoNotDisturb(std::nullopt);
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "bell.slash.fill");
+    vm->doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
-    vm->toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
+    vm->doNotDisturbControl().toggleDoNotDisturb(false);  // unchanged, still said, and nothing to draw anew
     scheduler.runPending();
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
     EXPECT_EQ(summaries(), (std::vector<bool>{true, false}));
@@ -179,52 +179,52 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
 }
 
 TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillOn) {
-    vm->snoozeDoNotDisturb(0);
-    EXPECT_EQ(vm->doNotDisturb().dndSnoozeUntil().get(), clock.now() + 5min);
+    vm->doNotDisturbControl().snoozeDoNotDisturb(0);
+    EXPECT_EQ(vm->doNotDisturbControl().dndSnoozeUntil().get(), clock.now() + 5min);
     EXPECT_TRUE(std::regex_match(toastText(), std::regex(R"(Do Not Disturb until \d\d:\d\d \(5 min\))")));
-    ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(std::regex_match(*vm->dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
+    ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
+    EXPECT_TRUE(std::regex_match(*vm->doNotDisturbControl().dndSnoozeEndTimeFormatted(), std::regex(R"(\d\d:\d\d)")));
 
-    vm->snoozeDoNotDisturb(1000);  // replaces the first
+    vm->doNotDisturbControl().snoozeDoNotDisturb(1000);  // replaces the first
     EXPECT_TRUE(std::regex_search(toastText(), std::regex(R"(\(720 min\))")));
     scheduler.advance(5min);
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);  // the first snooze's end did nothing
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);  // the first snooze's end did nothing
     scheduler.advance(715min);
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     EXPECT_EQ(toastText(), "Focus snooze ended — notifications restored");
     EXPECT_FALSE(store->loadSettings().doNotDisturb);
 
     // Switched off elsewhere meanwhile: the end clears the time and says nothing.
-    vm->snoozeDoNotDisturb(30);
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
-    vm->presentation().dismissToast();
+    vm->doNotDisturbControl().snoozeDoNotDisturb(30);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
+    vm->presentationModel().dismissToast();
     scheduler.advance(30min);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {
-    vm->snoozeDoNotDisturb(30);
-    vm->toggleDoNotDisturb(true);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
+    vm->doNotDisturbControl().snoozeDoNotDisturb(30);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
     scheduler.advance(2h);
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheEndTimeDisappearsOnceItHasPassed) {
-    vm->snoozeDoNotDisturb(10);
+    vm->doNotDisturbControl().snoozeDoNotDisturb(10);
     clock.setWall(clock.now() + 11min);  // the wall clock moved; the task has not run yet
-    EXPECT_FALSE(vm->dndSnoozeEndTimeFormatted());
-    EXPECT_TRUE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
+    EXPECT_TRUE(vm->doNotDisturbControl().dndSnoozeUntil().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays) {
     std::filesystem::remove_all(store->baseDirectory());
     { std::ofstream blocker(store->baseDirectory()); }
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
-    EXPECT_TRUE(vm->settings().get().hideDockIcon);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().hideDockIcon);
     EXPECT_EQ(callbacks, std::vector<std::string>{"dock 1"});
     EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(1);

@@ -14,39 +14,39 @@ protected:
 TEST_F(KavoWorkspaceSheetOperationsTest, ClearingTheFeedSavesItEvenWhenEmptyAndKeepsUnreadCounts) {
     makeWithABC();
     notify(a.id, "Hello");
-    ASSERT_EQ(vm->feed().notificationFeed().get().size(), 1u);
-    const auto unread = vm->totalUnreadCount();
+    ASSERT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
+    const auto unread = vm->badgeSummaries().totalUnreadCount();
     for (int round = 0; round < 2; ++round) {
-        vm->feed().clearFeed();
-        EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
+        vm->notificationFeed().editing.clear();
+        EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
         ASSERT_TRUE(store->flush());
         EXPECT_TRUE(store->loadNotificationFeed().empty());
     }
-    EXPECT_EQ(vm->totalUnreadCount(), unread);
+    EXPECT_EQ(vm->badgeSummaries().totalUnreadCount(), unread);
 }
 
 TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopiesTheCommandAndToastsIt) {
     makeWithABC();
     languagePreference->language = VornLanguage::tr;
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->settingsEditing().registerMCPAgents();
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().registerMCPAgents();
     ASSERT_EQ(clipboard->copied.size(), 1u);
     const auto& command = clipboard->copied.front();
     EXPECT_TRUE(command.ends_with("/vornkavo mcp")) << command;
     EXPECT_EQ(toastText(), "MCP komutu kopyalandı: " + command);
-    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "doc.on.doc.fill");
+    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "doc.on.doc.fill");
 }
 
 TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
     makeWithABC();
     vm->windowPanels().showSettings();
-    vm->editService(b);
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().editingService().get(), b);
-    vm->presentation().dismissSettings();
-    vm->serviceList().dismissServiceEditor();
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
-    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
+    vm->presentationModel().editService(b);
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().editingService().get(), b);
+    vm->presentationModel().dismissSettings();
+    vm->serviceListCommands().dismissServiceEditor();
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
 }
 
 }  // namespace

@@ -10,17 +10,17 @@ using namespace std::chrono_literals;
 class KavoWorkspaceSplitViewTest : public WorkspaceFixture {
 protected:
     bool warnedAboutTwoServices() const {
-        const auto& t = vm->presentation().toast().get();
+        const auto& t = vm->presentationModel().toast().get();
         return t && t->isWarning && t->text == "Add at least two services to use Split View." &&
                t->symbolName == "rectangle.split.2x1";
     }
     bool feedReadFor(const VornUUID& id) const {
-        for (const auto& item : vm->feed().notificationFeed().get())
+        for (const auto& item : vm->notificationFeed().state.notificationFeed.get())
             if (item.serviceID == id && !item.isRead) return false;
         return true;
     }
     std::optional<VornUUID> shownSecondary() const {
-        const auto s = vm->splitView().secondaryService();
+        const auto s = vm->splitViewControl().state.secondaryService();
         return s ? std::optional(s->id) : std::nullopt;
     }
 };
@@ -28,23 +28,23 @@ protected:
 TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     saveServices({a});
     make();
-    vm->splitView().toggleSplitView();
+    vm->splitViewControl().actions.toggleSplitView();
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    vm->presentation().dismissToast();
-    vm->splitView().openInSplitView(a.id);  // the selected one, with nobody to join it
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
+    vm->presentationModel().dismissToast();
+    vm->splitViewControl().actions.openInSplitView(a.id);  // the selected one, with nobody to join it
     EXPECT_TRUE(warnedAboutTwoServices());
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
 
     // Services the command line adds to an empty list select the first, so Split View opens beside it.
     saveServices({});
     vm->reloadFromDiskSilently();
     saveServices({a, b});
     vm->reloadFromDiskSilently();
-    ASSERT_EQ(vm->selectedServiceID().get(), a.id);
-    vm->presentation().dismissToast();
-    vm->splitView().toggleSplitView();
-    EXPECT_FALSE(vm->presentation().toast().get());
+    ASSERT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
+    vm->presentationModel().dismissToast();
+    vm->splitViewControl().actions.toggleSplitView();
+    EXPECT_FALSE(vm->presentationModel().toast().get());
     EXPECT_EQ(shownSecondary(), b.id);
 }
 
@@ -52,23 +52,23 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleOpensTheFirstOtherServiceReadsItsFeedAn
     makeWithABC();
     activation->active = false;
     notify(b.id, "b1");
-    vm->selectService(b.id, true);
-    vm->splitView().toggleSplitView();
+    vm->serviceListing().choosing.selectService(b.id, true);
+    vm->splitViewControl().actions.toggleSplitView();
     EXPECT_EQ(shownSecondary(), a.id);  // the first service other than the selected one
-    vm->splitView().toggleSplitView();
+    vm->splitViewControl().actions.toggleSplitView();
 
     notify(c.id, "c1");
     notify(b.id, "b2");
-    vm->selectService(a.id, true);
-    vm->splitView().toggleSplitView();
+    vm->serviceListing().choosing.selectService(a.id, true);
+    vm->splitViewControl().actions.toggleSplitView();
     EXPECT_EQ(shownSecondary(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::awake);
     EXPECT_TRUE(feedReadFor(b.id));
     EXPECT_FALSE(feedReadFor(c.id));
 
     clock.advance(10min);
-    vm->splitView().toggleSplitView();
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
+    vm->splitViewControl().actions.toggleSplitView();
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
     EXPECT_EQ(state(b.id).lastActiveAt, clock.now());
     EXPECT_TRUE(pool->hasWebView(b.id));  // it stays awake
 }
@@ -78,66 +78,66 @@ TEST_F(KavoWorkspaceSplitViewTest, OpeningWithTheSelectedServiceBringsInTheFirst
     activation->active = false;
     notify(b.id, "b1");
     notify(c.id, "c1");
-    vm->splitView().openInSplitView(a.id);
+    vm->splitViewControl().actions.openInSplitView(a.id);
     EXPECT_EQ(shownSecondary(), b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_FALSE(feedReadFor(b.id));
 
-    vm->splitView().openInSplitView(c.id);
+    vm->splitViewControl().actions.openInSplitView(c.id);
     EXPECT_EQ(shownSecondary(), c.id);
     EXPECT_TRUE(feedReadFor(c.id));
 
-    vm->splitView().openInSplitView(VornUUID::random());
+    vm->splitViewControl().actions.openInSplitView(VornUUID::random());
     EXPECT_EQ(shownSecondary(), c.id);
-    EXPECT_FALSE(vm->presentation().toast().get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSelection) {
     makeWithABC();
-    vm->splitView().swapSplitPanes();  // nothing in the second pane
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    vm->splitViewControl().actions.swapSplitPanes();  // nothing in the second pane
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
     EXPECT_FALSE(store->loadSettings().lastSelectedServiceID);
 
-    vm->splitView().openInSplitView(b.id);
+    vm->splitViewControl().actions.openInSplitView(b.id);
     const auto createdBefore = pool->created.size();
-    const auto statesBefore = vm->runtimeStates().get();
+    const auto statesBefore = vm->serviceListing().runtime.runtimeStates.get();
     clock.advance(1min);
-    vm->splitView().swapSplitPanes();
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    vm->splitViewControl().actions.swapSplitPanes();
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_EQ(shownSecondary(), a.id);
     EXPECT_EQ(store->loadSettings().lastSelectedServiceID, b.id);
     EXPECT_EQ(pool->created.size(), createdBefore);
-    EXPECT_EQ(vm->runtimeStates().get(), statesBefore);  // nothing woken or stamped
+    EXPECT_EQ(vm->serviceListing().runtime.runtimeStates.get(), statesBefore);  // nothing woken or stamped
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitViewUntilAnotherIsSelected) {
     makeWithABC();
-    vm->splitView().openInSplitView(b.id);
-    vm->selectService(b.id, true);
-    EXPECT_FALSE(vm->splitView().secondaryService());
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), b.id);
-    vm->selectService(c.id, true);
+    vm->splitViewControl().actions.openInSplitView(b.id);
+    vm->serviceListing().choosing.selectService(b.id, true);
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryService());
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), b.id);
+    vm->serviceListing().choosing.selectService(c.id, true);
     EXPECT_EQ(shownSecondary(), b.id);
 
-    vm->selectService(b.id, true);
-    vm->splitView().toggleSplitView();  // collapsed counts as open
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    EXPECT_FALSE(vm->presentation().toast().get());
+    vm->serviceListing().choosing.selectService(b.id, true);
+    vm->splitViewControl().actions.toggleSplitView();  // collapsed counts as open
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
+    EXPECT_FALSE(vm->presentationModel().toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, TheDividerSurvivesClosingButNotARestart) {
     makeWithABC();
-    vm->splitView().openInSplitView(b.id);
-    vm->splitView().setSplitRatio(0.64);
-    vm->splitView().closeSplitView();
-    vm->splitView().closeSplitView();  // closed already
-    vm->splitView().openInSplitView(c.id);
-    EXPECT_DOUBLE_EQ(vm->splitView().splitRatio().get(), 0.64);
+    vm->splitViewControl().actions.openInSplitView(b.id);
+    vm->splitViewControl().actions.setSplitRatio(0.64);
+    vm->splitViewControl().actions.closeSplitView();
+    vm->splitViewControl().actions.closeSplitView();  // closed already
+    vm->splitViewControl().actions.openInSplitView(c.id);
+    EXPECT_DOUBLE_EQ(vm->splitViewControl().state.splitRatio.get(), 0.64);
 
     vm.reset();
     make();
-    EXPECT_FALSE(vm->splitView().secondaryServiceID().get());
-    EXPECT_DOUBLE_EQ(vm->splitView().splitRatio().get(), 0.5);
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
+    EXPECT_DOUBLE_EQ(vm->splitViewControl().state.splitRatio.get(), 0.5);
 }
 
 }  // namespace

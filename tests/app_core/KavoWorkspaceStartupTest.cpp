@@ -16,15 +16,15 @@ class KavoWorkspaceStartupTest : public WorkspaceFixture {};
 
 TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     make();
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
-    EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
-    EXPECT_EQ(vm->settings().get(), KavoSettings{});
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
-    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
+    EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
+    EXPECT_EQ(vm->settingsEditing().state.settings.get(), KavoSettings{});
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
+    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::nullopt);
     ASSERT_NE(pool->delegate, nullptr);
-    EXPECT_EQ(vm->residentServiceCount(), 0);
-    EXPECT_EQ(vm->sleepingServiceCount(), 0);
+    EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
+    EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 0);
 }
 
 TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByConstruction) {
@@ -33,11 +33,11 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
     loginItem->present = true;
     make();
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B1", "B2", "C"}));
-    EXPECT_EQ(vm->selectedServiceID().get(), first.id);  // no remembered selection: the first
-    EXPECT_TRUE(vm->settingsEditing().launchAtLogin().get());
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), first.id);  // no remembered selection: the first
+    EXPECT_TRUE(vm->settingsEditing().state.launchAtLogin.get());
     EXPECT_TRUE(pool->created.empty());
     for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
-    EXPECT_EQ(vm->sleepingServiceCount(), 4);  // notLoaded counts as sleeping
+    EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 4);  // notLoaded counts as sleeping
     EXPECT_EQ(pool->delegate->webPoolServiceForID(*pool, last.id)->name, "C");
     EXPECT_FALSE(pool->delegate->webPoolServiceForID(*pool, VornUUID::random()));
 }
@@ -46,12 +46,12 @@ TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStill
     KavoSettings remembered;
     remembered.lastSelectedServiceID = b.id;
     makeWithABC(remembered);
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
 
     remembered.lastSelectedServiceID = VornUUID::random();
     saveSettings(remembered);
     make();
-    EXPECT_EQ(vm->selectedServiceID().get(), a.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
 }
 
 TEST_F(KavoWorkspaceStartupTest, LazyStartWakesTheSelectedServiceFirstThenTheKeepAwakeOnes) {
@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRemovedServices) {
-    vm->splitView().openInSplitView(c.id);
+    vm->splitViewControl().actions.openInSplitView(c.id);
     auto d = service("D", 1);  // same index as B: stays after it, as in the file
     saveServices({c, b, d});
     dataChanged->fire();
@@ -132,36 +132,36 @@ TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRem
     EXPECT_FALSE(hasState(a.id));
     EXPECT_EQ(state(d.id), KavoServiceRuntimeState{});
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);  // kept as it was
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
-    EXPECT_EQ(vm->splitView().secondaryServiceID().get(), c.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
+    EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), c.id);
 }
 
 TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {
     auto fresh = service("fresh", 0);
     saveServices({fresh, c});
     vm->reloadFromDiskSilently();
-    EXPECT_EQ(vm->selectedServiceID().get(), fresh.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), fresh.id);
     EXPECT_EQ(state(fresh.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_EQ(vm->settings().get().lastSelectedServiceID, b.id);  // not written
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().lastSelectedServiceID, b.id);  // not written
 
     saveServices({});
     vm->reloadFromDiskSilently();
-    EXPECT_FALSE(vm->selectedServiceID().get());
-    EXPECT_TRUE(vm->runtimeStates().get().empty());
+    EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
+    EXPECT_TRUE(vm->serviceListing().runtime.runtimeStates.get().empty());
 }
 
 TEST_F(WorkspaceFixture, AServiceAddedByAnotherProgramToAnEmptyWorkspaceIsSelectedWithoutWakingIt) {
     make();
     vm->startRuntimeIfNeeded();
-    ASSERT_FALSE(vm->selectedServiceID().get());  // the welcome screen
+    ASSERT_FALSE(vm->serviceListing().selection.selectedServiceID.get());  // the welcome screen
     auto added = service("Added", 0);
     saveServices({added});
     dataChanged->fire();
     scheduler.runPending();
-    EXPECT_EQ(vm->selectedServiceID().get(), added.id);  // the rail and the stage
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), added.id);  // the rail and the stage
     EXPECT_EQ(state(added.id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_FALSE(pool->hasWebView(added.id));
-    EXPECT_EQ(vm->settings().get().lastSelectedServiceID, std::nullopt);  // not written
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().lastSelectedServiceID, std::nullopt);  // not written
 }
 
 TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
@@ -169,12 +169,12 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
     reports.onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
     scheduler.runPending();
     const auto drawn = dock->applied.size();
-    KavoSettings s = vm->settings().get();
+    KavoSettings s = vm->settingsEditing().state.settings.get();
     s.doNotDisturb = true;
     s.showMenuBarIcon = false;
     saveSettings(s);
     vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     scheduler.runPending();
     ASSERT_EQ(dock->applied.size(), drawn + 1);
     EXPECT_TRUE(dock->applied.back().doNotDisturb);
@@ -184,9 +184,9 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 // The other program read the files before our latest changes reached them: its files win, and
 // our unwritten changes never overwrite them.
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
-    vm->selectService(c.id, false);
-    vm->serviceList().moveService(c.id, -1);
-    auto theirs = vm->settings().get();
+    vm->serviceListing().choosing.selectService(c.id, false);
+    vm->serviceListCommands().moveService(c.id, -1);
+    auto theirs = vm->settingsEditing().state.settings.get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
     KavoPersistenceStore other(store->baseDirectory(), clock, logger);
@@ -196,7 +196,7 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
 
     vm->reloadFromDiskSilently();
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(other.loadSettings(), theirs);
     EXPECT_EQ(other.loadServices().size(), 4u);
@@ -205,7 +205,7 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
 TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
     ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
     vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
     vm->prepareForTermination();
     // The damaged file was kept aside by the store; the workspace wrote no empty list in its place.
     EXPECT_FALSE(fs::exists(store->servicesFile()));
@@ -224,7 +224,7 @@ protected:
         saveServices({mail, team});
         make();
         reports.onOpenMainWindowRequested = [this] {
-            windowAfter.push_back(vm->presentation().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
+            windowAfter.push_back(vm->presentationModel().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
         };
     }
     KavoServiceInstance mail, team;
@@ -233,15 +233,15 @@ protected:
 
 TEST_F(KavoWorkspaceURLCommandTest, SelectFindsByIdNameOrTemplateThenOpensTheWindow) {
     vm->handleURLCommand(KavoURLCommand::selectService("slack"));
-    EXPECT_EQ(vm->selectedServiceID().get(), team.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), team.id);
     EXPECT_TRUE(pool->hasWebView(team.id));
     vm->handleURLCommand(KavoURLCommand::selectService(UnicodeText::lowercased(mail.id.toString())));
-    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
-    vm->selectService(team.id, false);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), mail.id);
+    vm->serviceListing().choosing.selectService(team.id, false);
     vm->handleURLCommand(KavoURLCommand::selectService("GMAIL"));
-    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), mail.id);
     vm->handleURLCommand(KavoURLCommand::selectService("nothing like it"));
-    EXPECT_EQ(vm->selectedServiceID().get(), mail.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), mail.id);
     EXPECT_EQ(windowAfter.size(), 4u);
 }
 
@@ -249,25 +249,25 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     vm->handleURLCommand(KavoURLCommand::sleepInactive());
     vm->handleURLCommand(KavoURLCommand::toggleDoNotDisturb(true));
     EXPECT_TRUE(windowAfter.empty());
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::string("slack")));
     EXPECT_EQ(windowAfter, std::vector<std::string>{"sheet hidden"});  // the window comes first
-    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
+    EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
     vm->handleURLCommand(KavoURLCommand::lockPrivacy());
     EXPECT_EQ(windowAfter.size(), 1u);
-    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());  // nothing stays open above the lock
+    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());  // nothing stays open above the lock
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
 
     // The feed's command shows the feed in a drawer on the assistant, then hides it.
     vm->windowPanels().showAIChatPanel();
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
-    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_FALSE(store->loadSettings().showUnifiedFeedDrawer);
     vm->handleURLCommand(KavoURLCommand::openHub());
     EXPECT_EQ(windowAfter.size(), 5u);
@@ -278,15 +278,15 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
     s.lazyLoadOnLaunch = false;
     makeWithABC(s);
     vm->startRuntimeIfNeeded();
-    vm->aiChatViewModel();
-    vm->snoozeDoNotDisturb(30);
+    vm->aiChatControl();
+    vm->doNotDisturbControl().snoozeDoNotDisturb(30);
     notify(b.id, "hello");
     vm->prepareForTermination();
 
     EXPECT_EQ(journal, (std::vector<std::string>{"downloads", "dock reset", "hibernate", "hibernate", "hibernate"}));
     EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     EXPECT_EQ(aiChat->stops, 1);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     EXPECT_EQ(dataChanged->live, 0);
     EXPECT_EQ(activation->live, 0);
     EXPECT_TRUE(pool->resident.empty());
@@ -298,7 +298,7 @@ TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
                disk.loadServices().size() == 3;
     }));
     scheduler.advance(31min);  // the snooze task was cancelled
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_EQ(scheduler.pendingTimers(), 0u);  // the hibernation timer is gone too
 }
 
@@ -308,26 +308,26 @@ TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheW
     reports.onOpenMainWindowRequested = [&] { ++windows; };
     ASSERT_TRUE(notifier->handler);
     notifier->handler(b.id.toString());
-    EXPECT_NE(vm->selectedServiceID().get(), b.id);  // one main-loop turn later
+    EXPECT_NE(vm->serviceListing().selection.selectedServiceID.get(), b.id);  // one main-loop turn later
     scheduler.runPending();
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_TRUE(pool->hasWebView(b.id));
     notifier->handler("not a uuid");
     notifier->handler(VornUUID::random().toString());
     scheduler.runPending();
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_EQ(windows, 3);
 }
 
 TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
     make();
     activation->change(false);
-    EXPECT_FALSE(vm->presentation().isAppInactive().get());
+    EXPECT_FALSE(vm->presentationModel().isAppInactive().get());
     scheduler.runPending();
-    EXPECT_TRUE(vm->presentation().isAppInactive().get());
+    EXPECT_TRUE(vm->presentationModel().isAppInactive().get());
     activation->change(true);
     scheduler.runPending();
-    EXPECT_FALSE(vm->presentation().isAppInactive().get());
+    EXPECT_FALSE(vm->presentationModel().isAppInactive().get());
     EXPECT_EQ(dock->attentionEnds, 1);
 }
 

@@ -361,6 +361,7 @@ protected:
         d.ownerAuthenticator = ownerAuthenticator;
         d.reports = forwardedReports();
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
+        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
     }
 
     // The view model's reports reach whatever `reports` holds at the time, so a test may listen
@@ -376,15 +377,17 @@ protected:
         };
     }
 
-    const KavoServiceRuntimeState& state(const VornUUID& id) const { return vm->runtimeStates().get().at(id); }
-    bool hasState(const VornUUID& id) const { return vm->runtimeStates().get().count(id) > 0; }
+    const KavoServiceRuntimeState& state(const VornUUID& id) const {
+        return vm->serviceListing().runtime.runtimeStates.get().at(id);
+    }
+    bool hasState(const VornUUID& id) const { return vm->serviceListing().runtime.runtimeStates.get().count(id) > 0; }
     std::vector<std::string> serviceNames() const {
         std::vector<std::string> names;
-        for (const auto& s : vm->serviceListing().services().get()) names.push_back(s.name);
+        for (const auto& s : vm->serviceListing().serviceList.services.get()) names.push_back(s.name);
         return names;
     }
     std::string toastText() const {
-        return vm->presentation().toast().get() ? vm->presentation().toast().get()->text : std::string();
+        return vm->presentationModel().toast().get() ? vm->presentationModel().toast().get()->text : std::string();
     }
 
     // Pool reports, as the real pool makes them.
@@ -426,6 +429,8 @@ protected:
     FakeWebViewPool* pool = nullptr;
     FakeDockBadgeRenderer* dock = nullptr;
     std::unique_ptr<KavoWorkspaceViewModel> vm;
+    // The workspace as the agent and the assistant see it.
+    std::unique_ptr<KavoAgentWorkspaceParts> agent;
 };
 
 }  // namespace vorn::test::workspace

@@ -84,7 +84,8 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
     ASSERT_NE(emitted, nullptr);
     g_variant_unref(emitted);
 
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID().get() == chat.id; }));
+    ASSERT_TRUE(
+        iterateMainContextUntil([&] { return vm->serviceListing().selection.selectedServiceID.get() == chat.id; }));
     EXPECT_TRUE(pool->hasWebView(chat.id));
     EXPECT_EQ(windowRequests, 1);
 }
@@ -95,7 +96,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceR
     store->saveServices({only});
     ASSERT_TRUE(store->flush());
     auto vm = makeWorkspace(nullptr, std::make_shared<KavoSuiteDataChangedSource>());
-    ASSERT_FALSE(vm->settings().get().doNotDisturb);
+    ASSERT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     // A round trip to the bus after subscribing: the bus has the match rule before the program posts.
     GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -116,8 +117,8 @@ TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceR
     ASSERT_TRUE(g_subprocess_wait_check(program, nullptr, nullptr));
     g_object_unref(program);
 
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settings().get().doNotDisturb; }));
-    EXPECT_EQ(vm->serviceListing().services().get().size(), 1u);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settingsEditing().state.settings.get().doNotDisturb; }));
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 1u);
 }
 
 }  // namespace

@@ -97,10 +97,10 @@ protected:
     void SetUp() override {
         VornGlassStyle::install();
         makeWithABC();
-        vm->settingsEditing().updateSettings([this](KavoSettings& s) {
+        vm->settingsCommands().updateSettings([this](KavoSettings& s) {
             s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, backend.endpoint(), "llama3.2");
         });
-        driver = std::make_unique<KavoAgentActionDriver>(*vm, scripts, scheduler);
+        driver = std::make_unique<KavoAgentActionDriver>(*agent, scripts, scheduler);
         window.set_default_size(KavoRightDrawerView::width, 640);
         // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
         VornComputedStyle::set(window, {{"background-color", "#151a24"}});
@@ -110,8 +110,8 @@ protected:
     // A new chat view model on what the store holds, and a new panel on it.
     void open() {
         KavoAIChatViewModel::Dependencies d;
-        d.workspace = vm.get();
-        d.host = vm.get();
+        d.workspace = agent.get();
+        d.host = agent.get();
         d.driver = driver.get();
         d.store = store.get();
         d.keychain = &keychain;
@@ -119,7 +119,7 @@ protected:
         d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), directory / "agent-browser");
         d.creditsAccount = signedOutCreditsAccount();
         chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
-        panel = Gtk::make_managed<KavoAIChatPanelView>(*vm, *chat);
+        panel = Gtk::make_managed<KavoAIChatPanelView>(vm->assistantPanelHost(), *chat);
         window.set_child(*panel);
     }
     // The panel opened again on a conversation of `history`.

@@ -75,7 +75,7 @@ inline KavoSidebarRailRow* railRow(KavoMainView& root, const std::string& name) 
 
 // Whether the service's page is loaded and settled on `title`.
 inline bool pageSettled(KavoWorkspaceViewModel& vm, const VornUUID& serviceID, const std::string& title) {
-    const auto& states = vm.runtimeStates().get();
+    const auto& states = vm.serviceListing().runtime.runtimeStates.get();
     const auto state = states.find(serviceID);
     return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
            !state->second.isLoading && state->second.pageTitle == title;

@@ -88,7 +88,7 @@ TEST_F(FeedCardUnderThePointerTest, NewCardsComeAboveTheCardUnderThePointerAndOn
     // The click lands on the card aimed at, which is read now and still where it was.
     ASSERT_TRUE(pointer.clickAndWait(*held));
     settle();
-    EXPECT_EQ(vm->selectedServiceID().get(), heldItem.serviceID);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), heldItem.serviceID);
     EXPECT_TRUE(drawer().shownItems()[5].isRead);
     EXPECT_EQ(&card(5), held);
     EXPECT_EQ(TestPointer::pointOf(*held, 0, 0), place);

@@ -103,14 +103,14 @@ TEST_F(FeedCardsDrawnWithCairoTest, CardsScrolledIntoViewAndANewCardOnTopAreDraw
 
     // A filter starts the list at its top again.
     adjustment->set_value(card(10).get_allocation().get_y());
-    vm->feed().setFeedUnreadOnly(true);
+    vm->notificationFeed().editing.setUnreadOnly(true);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
     EXPECT_EQ(adjustment->get_value(), 0);
-    vm->feed().setFeedUnreadOnly(false);
+    vm->notificationFeed().editing.setUnreadOnly(false);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
 
     // In a right-to-left language the cards are drawn too, mirrored: a picture for a person to look at.
-    vm->settingsEditing().setLanguage(VornLanguage::ar);
+    vm->settingsCommands().setLanguage(VornLanguage::ar);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     EXPECT_TRUE(drawnInView(card(0)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-ar.png");
@@ -166,8 +166,9 @@ TEST_F(FeedCardsDrawnWithCairoTest, TheKeyboardMovesThroughCardsWhoseFocusShowsA
     const auto second = drawer().shownItems()[1];
     ASSERT_FALSE(second.isRead);
     ASSERT_TRUE(secondOpen->activate());
-    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->selectedServiceID().get() == second.serviceID; }));
-    EXPECT_TRUE(vm->feed().notificationFeed().get()[1].isRead);
+    EXPECT_TRUE(iterateMainContextUntil(
+        [&] { return vm->serviceListing().selection.selectedServiceID.get() == second.serviceID; }));
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get()[1].isRead);
 }
 
 }  // namespace

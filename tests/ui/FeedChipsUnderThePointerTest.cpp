@@ -90,20 +90,21 @@ TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickA
             const double x = across < 0 ? 2 : across > 1 ? width - 2 : end + across * (width - 2 * end);
             const double y = 2 + down * (height - 4);
             SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
-            if (index == 0) vm->feed().setFeedUnreadOnly(true);
-            const bool unreadOnly = vm->feed().feedUnreadOnly().get();
-            const auto filter = vm->feed().feedFilterServiceID().get();
+            if (index == 0) vm->notificationFeed().editing.setUnreadOnly(true);
+            const bool unreadOnly = vm->notificationFeed().state.feedUnreadOnly.get();
+            const auto filter = vm->notificationFeed().state.feedFilterServiceID.get();
             settle();
             const auto point = onScreen(chip(index), x, y);
             ASSERT_TRUE(point);
             clickAt(pointer, *point);
             if (index == 0) {
-                EXPECT_FALSE(vm->feed().feedUnreadOnly().get());
+                EXPECT_FALSE(vm->notificationFeed().state.feedUnreadOnly.get());
             } else if (index == 1) {
-                EXPECT_NE(vm->feed().feedUnreadOnly().get(), unreadOnly);
+                EXPECT_NE(vm->notificationFeed().state.feedUnreadOnly.get(), unreadOnly);
             } else {
                 const auto id = services[index - 2].id;
-                EXPECT_EQ(vm->feed().feedFilterServiceID().get(), filter == id ? std::nullopt : std::optional(id));
+                EXPECT_EQ(vm->notificationFeed().state.feedFilterServiceID.get(),
+                          filter == id ? std::nullopt : std::optional(id));
             }
             EXPECT_TRUE(chipFullyShown(chip(index)));
         }

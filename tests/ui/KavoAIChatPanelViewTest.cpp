@@ -8,7 +8,7 @@ namespace {
 TEST_F(KavoAIChatPanelViewTest, EveryTextShowsWholeInEveryLanguage) {
     for (const auto language : VornLanguage::allCases()) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         // As the main view turns its widgets for the language.
         VornLayoutDirection::apply(*panel, language);
         ASSERT_TRUE(laidOut());
@@ -108,7 +108,7 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
     ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning() && chat->messages().get().size() == 6; }));
     EXPECT_TRUE(chat->messages().get().back().isError);
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(shows("AI Asistan"));
     EXPECT_TRUE(containsLabel(*panel, "Okunmamışları Özetle"));
     EXPECT_TRUE(containsLabel(*panel, "Taslak Güvenli"));
@@ -120,8 +120,8 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
 
 TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirPrompt) {
     click(*buttonNamed(*panel, "AI & Model Settings"));
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
 
     backend.answer(Reply::text("Formal draft ready."));
     click(*buttonNamed(*panel, "Formal"));
@@ -131,7 +131,7 @@ TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirP
               "sending it.");
     ASSERT_TRUE(iterateMainContextUntil([&] { return !chat->isRunning(); }));
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiPermissionMode = KavoAIPermissionMode::readOnly; });
     ASSERT_TRUE(shows("Read-Only"));
 }
 
@@ -141,15 +141,15 @@ TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirP
 TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSignInInsteadOfAKeyError) {
     FakeChatBackend gateway(FakeChatBackend::Dialect::gateway);
     const std::string offer = "Anmelden oder Anbieter wählen";
-    vm->settingsEditing().setLanguage(VornLanguage::de);
-    vm->settingsEditing().updateSettings([&](KavoSettings& s) {
+    vm->settingsCommands().setLanguage(VornLanguage::de);
+    vm->settingsCommands().updateSettings([&](KavoSettings& s) {
         s.aiConfig = VornAIConfig::make(VornAIProvider::openAI, gateway.endpoint(), "gpt-4o-mini");
     });
     type("Was ist ungelesen?");
     ASSERT_TRUE(shows("Für diesen Anbieter ist ein API-Schlüssel oder ein Quillmere-Guthaben-Token erforderlich."));
     EXPECT_EQ(buttonNamed(*panel, offer), nullptr);
 
-    vm->settingsEditing().updateSettings([&](KavoSettings& s) {
+    vm->settingsCommands().updateSettings([&](KavoSettings& s) {
         s.aiConfig = VornAIConfig::make(VornAIProvider::quillmereCredits, gateway.endpoint(), "quillmere-auto");
     });
     type("Was ist ungelesen?");
@@ -162,8 +162,8 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     auto* button = buttonNamed(*panel, offer);
     ASSERT_NE(button, nullptr);
     click(*button);
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
 }
 
 // The panel opens at the newest message. A reader in the middle of the conversation keeps their place
@@ -188,13 +188,13 @@ TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyF
         EXPECT_NEAR(inView(read).origin.y, top, 1);
         EXPECT_FALSE(atEnd());
     };
-    keepsPlace("a new language", [&] { vm->settingsEditing().setLanguage(VornLanguage::de); });
-    keepsPlace("right to left", [&] { vm->settingsEditing().setLanguage(VornLanguage::ar); });
+    keepsPlace("a new language", [&] { vm->settingsCommands().setLanguage(VornLanguage::de); });
+    keepsPlace("right to left", [&] { vm->settingsCommands().setLanguage(VornLanguage::ar); });
     keepsPlace("no service to insert into", [&] {
-        for (const auto& service : {a, b, c}) vm->serviceList().removeService(service.id);
+        for (const auto& service : {a, b, c}) vm->serviceListCommands().removeService(service.id);
     });
-    ASSERT_FALSE(vm->selectedService());
-    keepsPlace("another language", [&] { vm->settingsEditing().setLanguage(VornLanguage::en); });
+    ASSERT_FALSE(vm->serviceListing().selection.selectedService());
+    keepsPlace("another language", [&] { vm->settingsCommands().setLanguage(VornLanguage::en); });
 
     // The user's own message brings the list to the end; a reply that comes once they have scrolled away
     // leaves them where they are.
@@ -228,7 +228,7 @@ TEST_F(KavoAIChatPanelViewTest, TheListKeepsTheReadersPlaceAndFollowsTheEndOnlyF
     EXPECT_TRUE(atEnd());
     const auto answer = inView(chat->messages().get().back().id);
     EXPECT_LE(answer.origin.y + answer.size.height, scroll()->get_page_size()) << "the whole answer is in view";
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(laidOut());
     EXPECT_TRUE(atEnd()) << "a new language keeps a reader at the end there";
     screenshot("ai-chat-panel-after-tool-turn.png");

@@ -168,7 +168,7 @@ TEST_F(KavoAIChatPanelViewTest, AClickOnALinkInAReplyOpensItsWebOrMailAddressAnd
     EXPECT_EQ(start, end);
     EXPECT_TRUE(start > plain && start < plain + 5) << "a click beside the links places the cursor there";
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
     clickOn("guide");
     ASSERT_EQ(agentBrowserLinks->offers.size(), 1u) << "a link follows the agent browser setting";
     EXPECT_EQ(agentBrowserLinks->offers[0].url, "https://help.example/a");

@@ -36,7 +36,7 @@ protected:
 TEST_F(KavoFeedDrawerManyChipsTest, EveryChipIsReachableByWheelAndKeyboardInBothDirections) {
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::ar}) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         settle();
         ASSERT_EQ(chips().size(), 14u);  // All, Unread and twelve services
         Gtk::Button& first = *chips().front();

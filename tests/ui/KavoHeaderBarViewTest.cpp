@@ -133,7 +133,7 @@ TEST_F(KavoHeaderBarViewTest, TheCreditsPillAndItsOpenWalletTakeALanguageSwitchA
     auto& pill = header().creditsPill();
     click(pill);
     ASSERT_TRUE(iterateMainContextUntil([&] { return pill.isPopoverPresented(); }));
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(containsLabel(pill, "Kredi"));
     EXPECT_EQ(VornTooltip::text(pill).raw(), "quillmere.com ortak kredi cüzdanınızı bağlayın");
     ASSERT_NE(pill.popover().get_child(), nullptr);
@@ -149,12 +149,12 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               "0 active in memory, 3 sleeping (0% CPU). Click to sleep inactive services.");
 
     click(header().quickSwitcherButton());
-    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
     click(header().quickSwitcherButton());
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
-    vm->selectService(a.id, true);
-    vm->wakeService(b);
+    vm->serviceListing().choosing.selectService(a.id, true);
+    vm->serviceSleep().wakeService(b);
     EXPECT_TRUE(containsLabel(header().memoryPill(), "2/3"));
     click(header().memoryPill());
     EXPECT_FALSE(state(b.id).isResidentInMemory());
@@ -167,29 +167,29 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb OFF (Shift+Ctrl+D) — right-click for Focus Timer");
     click(header().bellButton());
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb ON (Shift+Ctrl+D) — right-click for Focus Timer");
     EXPECT_EQ(labelsOf(header().bellMenu()).back(), "Turn Off Do Not Disturb");
     choose(header(), header().bellMenu(), "Turn Off Do Not Disturb");
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
     choose(header(), header().bellMenu(), "Snooze 2 Hours");
-    ASSERT_TRUE(vm->dndSnoozeEndTimeFormatted());
-    const auto until = *vm->dndSnoozeEndTimeFormatted();
+    ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeEndTimeFormatted());
+    const auto until = *vm->doNotDisturbControl().dndSnoozeEndTimeFormatted();
     EXPECT_TRUE(containsLabel(header().bellButton(), until));
     EXPECT_EQ(VornTooltip::text(header().bellButton()).raw(),
               "Do Not Disturb until " + until + " — click to resume, right-click for timer");
     click(header().bellButton());
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get());
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     choose(header(), header().bellMenu(), "Silence Until Turned Off");
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     // AI and feed share the drawer: each shows its panel, and hides the drawer when it already does.
     vm->windowPanels().showRightPanel(KavoRightPanelMode::feed);
     click(header().aiButton());
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_TRUE(header().aiButton().has_css_class("active"));
     EXPECT_FALSE(header().feedButton().has_css_class("active"));
     // Held, so that a chat made anew could not take its address.
@@ -197,11 +197,11 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_NE(chat, nullptr);
     g_object_ref(chat->gobj());
     click(header().feedButton());
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_TRUE(header().feedButton().has_css_class("active"));
     click(header().feedButton());
-    EXPECT_FALSE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_FALSE(root->rightDrawer().get_visible());
     click(header().aiButton());
     EXPECT_TRUE(root->rightDrawer().get_visible());
@@ -211,8 +211,8 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
 
     // Settings opens on the general tab, also when already shown; the sheet comes up over the window.
     click(header().settingsButton());
-    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
+    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() != nullptr; }));
     EXPECT_EQ(root->settingsSheet()->get_transient_for(), &window);
     EXPECT_TRUE(root->settingsSheet()->get_modal());
@@ -220,7 +220,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_NE(settingsSheet, nullptr);
     EXPECT_EQ(settingsSheet->selectedTab(), KavoSettingsTab::general);
     root->settingsSheet()->close();
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get()) << "closing the sheet writes the flag back";
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get()) << "closing the sheet writes the flag back";
     EXPECT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() == nullptr; }));
 }
 
@@ -230,10 +230,10 @@ TEST_F(KavoHeaderBarViewTest, TheFeedBadgeCountsUnreadItemsUpTo99) {
     EXPECT_TRUE(containsLabel(header().feedButton(), "Feed"));
     EXPECT_FALSE(containsLabel(header().feedButton(), "0"));
     for (int i = 0; i < 150; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
-    ASSERT_EQ(vm->feed().unreadFeedCount(), 150);
+    ASSERT_EQ(vm->notificationFeed().state.unreadCount(), 150);
     EXPECT_TRUE(containsLabel(header().feedButton(), "99"));
     EXPECT_TRUE(containsLabel(root->rightDrawer().feedTab(), "99"));
-    vm->feed().markAllFeedRead();
+    vm->notificationFeed().editing.markAllRead();
     EXPECT_FALSE(containsLabel(header().feedButton(), "99"));
 }
 
@@ -244,21 +244,21 @@ TEST_F(KavoHeaderBarViewTest, InPersianEveryNumberOfTheHeaderAndTheRailIsWritten
     show();
     for (int i = 0; i < 3; ++i) notify(b.id, "Message " + std::to_string(i), "body", "tag" + std::to_string(i));
     badge(c.id, 120, false);
-    vm->settingsEditing().setLanguage(VornLanguage::fa);
+    vm->settingsCommands().setLanguage(VornLanguage::fa);
     const auto& persian = VornNumberFormat::of(VornLanguage::fa);
-    const auto counter = persian.fraction(vm->residentServiceCount(), 3);
+    const auto counter = persian.fraction(vm->serviceSleep().residentServiceCount(), 3);
     ASSERT_TRUE(iterateMainContextUntil([&] { return containsLabel(header().memoryPill(), counter); })) << counter;
     EXPECT_TRUE(containsLabel(header().feedButton(), "۳"));
     EXPECT_TRUE(iterateMainContextUntil([&] { return containsLabel(root->rail(), "۹۹+"); }));
     const std::string tooltip = VornTooltip::text(header().memoryPill()).raw();
     EXPECT_EQ(tooltip.find_first_of("0123456789"), std::string::npos) << tooltip;
-    EXPECT_NE(tooltip.find(persian.integer(vm->residentServiceCount())), std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.find(persian.integer(vm->serviceSleep().residentServiceCount())), std::string::npos) << tooltip;
 }
 
 TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     makeWithABC();
     show();
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     ASSERT_TRUE(bar().get_visible());
     EXPECT_EQ(bar().nameLabel().get_text(), "A");
     EXPECT_FALSE(bar().backButton().get_sensitive()) << "no history yet";
@@ -271,10 +271,10 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
     ASSERT_TRUE(bar().splitToggle().get_visible());
     EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Open Side-by-Side Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
-    EXPECT_TRUE(vm->splitView().secondaryService());
+    EXPECT_TRUE(vm->splitViewControl().state.secondaryService());
     EXPECT_EQ(VornTooltip::text(bar().splitToggle()).raw(), "Close Split View (Shift+Ctrl+Backslash)");
     click(bar().splitToggle());
-    EXPECT_FALSE(vm->splitView().secondaryService());
+    EXPECT_FALSE(vm->splitViewControl().state.secondaryService());
 
     // The tools' popover is made on the first opening, with the model of the moment, and follows it after.
     auto& tools = bar().toolsMenuButton();
@@ -289,11 +289,11 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
                                         "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
                                         "Open in Browser", "Service Settings…"}));
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
+    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
-    EXPECT_TRUE(vm->selectedService()->isMuted);
+    EXPECT_TRUE(vm->serviceListing().selection.selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
     EXPECT_EQ(tools.get_menu_model(), bar().toolsMenu());
     choose(bar(), bar().toolsMenu(), "Hard Reload (Shift+Ctrl+R)");
@@ -311,26 +311,26 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
 
     // Service Settings opens the edit sheet for this service; closing it clears the edited service.
     choose(bar(), bar().toolsMenu(), "Service Settings…");
-    ASSERT_TRUE(vm->presentation().editingService().get());
-    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentationModel().editingService().get());
+    EXPECT_EQ(vm->presentationModel().editingService().get()->id, a.id);
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->serviceEditSheet() != nullptr; }));
     auto* editSheet = dynamic_cast<KavoServiceEditSheet*>(root->serviceEditSheet());
     ASSERT_NE(editSheet, nullptr);
     EXPECT_EQ(editSheet->state().name, "A");
     root->serviceEditSheet()->close();
-    EXPECT_FALSE(vm->presentation().editingService().get());
+    EXPECT_FALSE(vm->presentationModel().editingService().get());
 
     // The chip's marks and the texts follow the service and the language.
-    vm->serviceList().toggleKeepAwake(a.id);
+    vm->serviceListCommands().toggleKeepAwake(a.id);
     // Shortcuts are named as each language's keyboard names them, and kept whole in a right-to-left text.
-    vm->settingsEditing().setLanguage(VornLanguage::de);
+    vm->settingsCommands().setLanguage(VornLanguage::de);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Zurück (Strg+[)");
-    vm->settingsEditing().setLanguage(VornLanguage::ar);
+    vm->settingsCommands().setLanguage(VornLanguage::ar);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "رجوع (\u2068Ctrl+[\u2069)");
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(VornTooltip::text(bar().backButton()).raw(), "Geri (Ctrl+[)");
     EXPECT_EQ(labelsOf(bar().toolsMenu())[2], "A Servisini Uyut (%0 CPU)");
-    vm->selectService(b.id, true);
+    vm->serviceListing().choosing.selectService(b.id, true);
     EXPECT_EQ(bar().nameLabel().get_text(), "B");
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Servis Sesini Kapat");
 }
@@ -347,7 +347,7 @@ GdkRGBA symbolColour(Gtk::Button& button) {
 TEST_F(KavoHeaderBarViewTest, TheServiceBarsSymbolsTakeTheDesignsColoursFromTheStyleSheet) {
     makeWithABC();
     show();
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     ASSERT_FALSE(bar().backButton().get_sensitive());
     const auto usable = symbolColour(bar().reloadButton());
     EXPECT_NEAR(usable.alpha, 0.96, 0.01);
@@ -399,8 +399,8 @@ TEST_F(KavoHeaderBarViewTest, TheMenusAreMadeWhenTheyFirstOpenAndTheirItemsAct) 
     EXPECT_TRUE(iterateMainContextUntil([&] { return reloads == 1; }));
     openAndChoose(
         bell, 3, [&] { return popoverOf(bell); }, "Snooze 1 Hour");
-    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->doNotDisturb().dndSnoozeUntil().get().has_value(); }));
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(iterateMainContextUntil([&] { return vm->doNotDisturbControl().dndSnoozeUntil().get().has_value(); }));
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     // Opened again, each shows the popover it made the first time.
     auto* made = menuButton.get_popover();
@@ -414,7 +414,7 @@ TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {
     saveServices({a});
     make();
     show();
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     EXPECT_FALSE(bar().splitToggle().get_visible());
 }
 
@@ -423,7 +423,7 @@ TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {
 TEST_F(KavoHeaderBarViewTest, EachPartOfTheHeaderReachesTheFrameAsOneNode) {
     makeWithABC();
     show();
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     ASSERT_TRUE(iterateMainContextUntil([this] { return bar().get_mapped() && bar().get_width() > 0; }));
     if (!VornSingleNodeBin::drawsAsOneNodeOn(VornGtkRelease::running()))
         GTEST_SKIP() << "GTK draws the parts' widgets itself on this release";
@@ -451,15 +451,15 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInSixLanguages) {
     a.isMuted = true;
     makeWithABC();
     show();
-    vm->selectService(a.id, true);
-    vm->wakeService(b);
+    vm->serviceListing().choosing.selectService(a.id, true);
+    vm->serviceSleep().wakeService(b);
     for (int i = 0; i < 12; ++i)
         notify(i % 2 ? a.id : b.id, "Message " + std::to_string(i), "A longer body text that wraps onto the next line",
                "tag" + std::to_string(i));
-    vm->toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     for (const VornLanguage language :
          {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
         // The assistant's button says "AI" in the language's own word where it has one.
         EXPECT_TRUE(containsLabel(header().aiButton(), vornText("AI", "AI", language))) << language.rawValue();

@@ -18,25 +18,30 @@ class KavoMainViewLifetimeTest : public WorkspaceFixture {
 protected:
     // The slots on every signal of the workspace the window's views show, and on the credits account's.
     std::size_t slotsListening(const VornCreditsAccountStore& credits) const {
-        return vm->serviceListing().services().signalChanged().size() + vm->runtimeStates().signalChanged().size() +
-               vm->selectedServiceID().signalChanged().size() +
-               vm->splitView().secondaryServiceID().signalChanged().size() +
-               vm->splitView().splitRatio().signalChanged().size() + vm->settings().signalChanged().size() +
-               vm->feed().notificationFeed().signalChanged().size() + vm->language().signalChanged().size() +
-               vm->presentation().showCatalogSheet().signalChanged().size() +
-               vm->presentation().editingService().signalChanged().size() +
-               vm->presentation().showSettingsSheet().signalChanged().size() +
-               vm->presentation().showQuickSwitcher().signalChanged().size() +
-               vm->pageCommands().showFindBar().signalChanged().size() +
-               vm->pageCommands().findMatchFound().signalChanged().size() +
-               vm->presentation().isPrivacyLocked().signalChanged().size() +
-               vm->presentation().isAppInactive().signalChanged().size() +
+        return vm->serviceListing().serviceList.services.signalChanged().size() +
+               vm->serviceListing().runtime.runtimeStates.signalChanged().size() +
+               vm->serviceListing().selection.selectedServiceID.signalChanged().size() +
+               vm->splitViewControl().state.secondaryServiceID.signalChanged().size() +
+               vm->splitViewControl().state.splitRatio.signalChanged().size() +
+               vm->settingsEditing().state.settings.signalChanged().size() +
+               vm->notificationFeed().state.notificationFeed.signalChanged().size() +
+               vm->settingsEditing().state.language.signalChanged().size() +
+               vm->presentationModel().showCatalogSheet().signalChanged().size() +
+               vm->presentationModel().editingService().signalChanged().size() +
+               vm->presentationModel().showSettingsSheet().signalChanged().size() +
+               vm->presentationModel().showQuickSwitcher().signalChanged().size() +
+               vm->pageCommandsModel().showFindBar().signalChanged().size() +
+               vm->pageCommandsModel().findMatchFound().signalChanged().size() +
+               vm->presentationModel().isPrivacyLocked().signalChanged().size() +
+               vm->presentationModel().isAppInactive().signalChanged().size() +
                vm->privacyUnlocking().privacyUnlockProblem().signalChanged().size() +
-               vm->presentation().toast().signalChanged().size() + vm->humanAttentionBanner().signalChanged().size() +
-               vm->doNotDisturb().dndSnoozeUntil().signalChanged().size() +
-               vm->feed().feedFilterServiceID().signalChanged().size() +
-               vm->feed().feedUnreadOnly().signalChanged().size() +
-               vm->feed().feedSearchQuery().signalChanged().size() + credits.state().signalChanged().size();
+               vm->presentationModel().toast().signalChanged().size() +
+               vm->servicePaneActions().banners.humanAttentionBanner.signalChanged().size() +
+               vm->doNotDisturbControl().dndSnoozeUntil().signalChanged().size() +
+               vm->notificationFeed().state.feedFilterServiceID.signalChanged().size() +
+               vm->notificationFeed().state.feedUnreadOnly.signalChanged().size() +
+               vm->notificationFeed().state.feedSearchQuery.signalChanged().size() +
+               credits.state().signalChanged().size();
     }
 };
 
@@ -50,8 +55,8 @@ TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTh
         before = slotsListening(*credits);
         ASSERT_TRUE(shown.show(*vm, scheduler));
         // The split stage, the feed drawer, the quick switcher and the settings sheet, each built on first need.
-        vm->selectService(a.id, true);
-        vm->splitView().toggleSplitView();
+        vm->serviceListing().choosing.selectService(a.id, true);
+        vm->splitViewControl().actions.toggleSplitView();
         vm->windowPanels().toggleFeedPanel();
         vm->windowPanels().toggleQuickSwitcher();
         vm->windowPanels().showSettings();
@@ -61,8 +66,8 @@ TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTh
     EXPECT_TRUE(iterateMainContextUntil([&] { return slotsListening(*credits) == *before; }))
         << slotsListening(*credits) - *before << " slots left behind";
     // And a change after they went reaches none of them.
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
-    vm->selectService(b.id, true);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
+    vm->serviceListing().choosing.selectService(b.id, true);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNo
     EXPECT_EQ(shown.string("Title"), "VornKavo 99+");
     EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u00B7 A: 3 \u00B7 C: 120");
 
-    vm->toggleDoNotDisturb(true);
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
     badgesTurn();
     ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Status") == "Active"; }));
     shown = properties();
@@ -197,7 +197,7 @@ TEST_F(KavoMenuBarControllerTest, APrimaryClickOpensThePopoverAndAServiceInItOpe
     ASSERT_NE(row, nullptr);
     click(*row);
     EXPECT_FALSE(controller->popover().isShown());
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
     EXPECT_EQ(windowRequests, 1);
 
@@ -219,20 +219,20 @@ TEST_F(KavoMenuBarControllerTest, TheMenuHoldsTheQuickActionsWhichActWhenClicked
     EXPECT_EQ(layout[6].shortcut, (std::vector<std::string>{"Control", "q"}));
 
     host.clickMenuEntry(item->busName(), entryID(layout, "Turn On Do Not Disturb"));
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settings().get().doNotDisturb; }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->settingsEditing().state.settings.get().doNotDisturb; }));
     layout = menuWhen([](const auto& labels) { return labels.size() == 7 && labels[3] == "Turn Off Do Not Disturb"; });
 
-    vm->selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
     host.clickMenuEntry(item->busName(), entryID(layout, "Sleep Inactive Services"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Privacy Lock"));
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentation().isPrivacyLocked().get(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentationModel().isPrivacyLocked().get(); }));
     EXPECT_EQ(windowRequests, 1);
     host.clickMenuEntry(item->busName(), entryID(layout, "Open VornKavo"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Quit VornKavo"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return quitRequests == 1; }));
     EXPECT_EQ(windowRequests, 2);
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     menuWhen([](const auto& labels) { return labels.size() == 7 && labels[0] == "VornKavo'yi A\u00E7"; });
 }
 

@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWritten) {
-    vm->selectService(b.id, true);
+    vm->serviceListing().choosing.selectService(b.id, true);
     badge(a.id, 120, false);
     for (int i = 0; i < 6; ++i) notify(c.id, "Message " + std::to_string(i), i == 0 ? "" : "body");
     ASSERT_TRUE(shows("99+"));
@@ -69,9 +69,9 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 6)));
     writeScreenshot(*view, artefactsDirectory() / "tray-popover.png");
 
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
     ASSERT_TRUE(shows("Preview hidden"));
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     ASSERT_TRUE(shows("SERV\u0130SLER"));
     EXPECT_TRUE(containsLabel(*view, "SON B\u0130LD\u0130R\u0130MLER"));
     EXPECT_TRUE(containsLabel(*view, "1/3 aktif"));
@@ -103,7 +103,7 @@ TEST_F(KavoMenuBarPopoverViewTest, TheCounterKeepsItsWordsInTheTextFace) {
     const auto monospaceFaces = fontFamilies(monospace);
     probe.close();
     for (const VornLanguage language : {VornLanguage::ar, VornLanguage::fa}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 4)));
         auto* counter =
             findWidget<Gtk::Label>(*view, [](Gtk::Label& l) { return l.has_css_class("kavo-tray-counter"); });
@@ -117,16 +117,16 @@ TEST_F(KavoMenuBarPopoverViewTest, TheCounterKeepsItsWordsInTheTextFace) {
 TEST_F(KavoMenuBarPopoverViewTest, DoNotDisturbFlipsOnAClickAndASnoozeShowsItsEnd) {
     const std::string tooltip = "Do Not Disturb (right-click for Focus Timer)";
     click(button(tooltip));
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     click(button(tooltip));
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     ASSERT_TRUE(gtk_widget_activate_action(GTK_WIDGET(view->gobj()), "tray.snooze-60", nullptr));
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
-    const auto end = vm->dndSnoozeEndTimeFormatted();
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
+    const auto end = vm->doNotDisturbControl().dndSnoozeEndTimeFormatted();
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(shows(*end));
-    vm->toggleDoNotDisturb(false);
+    vm->doNotDisturbControl().toggleDoNotDisturb(false);
     EXPECT_TRUE(iterateMainContextUntil([&] { return !containsLabel(*view, *end); }));
 }
 
@@ -137,17 +137,17 @@ TEST_F(KavoMenuBarPopoverViewTest, RowsOpenTheirServiceOrAlertAndTheFooterActs) 
     notify(c.id, "Alice", "lunch?");
     ASSERT_TRUE(shows("C \u00B7 Alice"));
     click(button("C \u00B7 Alice"));
-    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
-    EXPECT_EQ(vm->feed().unreadFeedCount(), 0);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
+    EXPECT_EQ(vm->notificationFeed().state.unreadCount(), 0);
 
     click(button("Open"));
     click(button("Open AI Chat Assistant"));
     EXPECT_EQ(windowRequests, 2);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
-    EXPECT_TRUE(vm->settings().get().showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
 
-    vm->selectService(a.id, true);
-    vm->selectService(b.id, true);
+    vm->serviceListing().choosing.selectService(a.id, true);
+    vm->serviceListing().choosing.selectService(b.id, true);
     click(button("Sleep Inactive"));
     EXPECT_FALSE(state(a.id).isResidentInMemory());
     click(button("Quit"));
@@ -269,7 +269,7 @@ TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhe
     // A message, a count, a service put to sleep, one added and one removed elsewhere.
     notify(services[5].id, "Bob", "Are you there?");
     badge(services[8].id, 7, false);
-    vm->selectService(services[9].id, true);
+    vm->serviceListing().choosing.selectService(services[9].id, true);
     auto added = service("Service 10", 10);
     auto stored = services;
     stored.erase(stored.begin() + 2);

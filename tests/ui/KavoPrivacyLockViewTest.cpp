@@ -82,14 +82,14 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
     vm->windowPanels().toggleQuickSwitcher();
-    vm->serviceList().showCatalog();
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    vm->serviceListCommands().showCatalog();
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
     // A toast shown while locked is drawn in front of the screen.
-    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 
     type("wrong horse");
@@ -111,7 +111,7 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 }
 
 TEST_F(KavoPrivacyLockViewTest, AToastShownBeforeTheFirstLockStaysInFrontOfTheScreen) {
-    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     vm->windowPanels().lockPrivacy();
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 }
@@ -150,9 +150,9 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
     EXPECT_EQ(told(), "");
     attempt("wrong again").refuse();
     EXPECT_EQ(told(), "Wrong password");
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(told(), "Yanlış parola");
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 
     attempt("right horse")
         .cannotCheck("PAM service \"vornkavo\": Authentication service cannot retrieve authentication info");
@@ -170,7 +170,7 @@ TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
     vm->windowPanels().toggleQuickSwitcher();
     ASSERT_TRUE(iterateMainContextUntil([] { return true; }));
     vm->windowPanels().lockPrivacy();
-    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 }
@@ -182,7 +182,7 @@ TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
     EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),
               "Unlock VornKavo to view your conversations");
 
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_NE(labelReading(lockScreen(), "VornKavo Kilitli"), nullptr);
     EXPECT_NE(
         labelReading(lockScreen(),

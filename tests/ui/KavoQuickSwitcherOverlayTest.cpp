@@ -38,7 +38,7 @@ protected:
     }
     // Closed and taken off the window; the main loop then frees it.
     void expectClosed() {
-        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
         EXPECT_EQ(palette(), nullptr);
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchAndEscapeOrARowCloses) {
     EXPECT_EQ(palette(), nullptr);
-    vm->serviceList().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     auto* shown = open();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->get_next_sibling(), nullptr);  // the toast stays in front
@@ -61,7 +61,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     EXPECT_TRUE(containsLabel(shown->resultList(), "B"));
     EXPECT_FALSE(containsLabel(shown->resultList(), "A"));
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
     expectClosed();
 
@@ -72,19 +72,19 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     shown->searchField().set_text("nothing like it");
     EXPECT_EQ(shown->resultList().get_first_child(), nullptr);
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_TRUE(pressEscape(shown->escapeKeyCap()));
     expectClosed();
 
     // A row's click runs it; the texts follow the language while open.
     shown = open();
     ASSERT_NE(shown, nullptr);
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(shown->searchField().get_placeholder_text(), "Servis veya eyleme geç…");
     auto* lock = buttonNamed(shown->resultList(), "Gizlilik Kilidi");
     ASSERT_NE(lock, nullptr);
     click(*lock);
-    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
     expectClosed();
 }
 
@@ -95,7 +95,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows
     window.present();
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de}) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         auto* shown = open();
         ASSERT_NE(shown, nullptr);
         auto& field = shown->searchField();
@@ -134,7 +134,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, ThePanelKeepsItsTopAsTheListShrinksAndGrows
         ASSERT_TRUE(pressEscape(shown->escapeKeyCap()));
         expectClosed();
     }
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(KavoRightDrawerInLongLanguagesTest, BothPanelsKeepTheDrawersWidth) {
         for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
             const auto panel = mode == KavoRightPanelMode::feed ? "feed" : "ai-chat";
             SCOPED_TRACE(fmt::format("{} {}", panel, language.rawValue()));
-            vm->settingsEditing().setLanguage(language);
+            vm->settingsCommands().setLanguage(language);
             ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
             EXPECT_EQ(drawer.get_width(), KavoRightDrawerView::width);
             ASSERT_NE(drawer.body(), nullptr);

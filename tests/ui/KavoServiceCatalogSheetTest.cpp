@@ -133,13 +133,14 @@ protected:
     }
 
     KavoServiceCatalogSheet& present() {
-        vm->serviceList().showCatalog();
+        vm->serviceListCommands().showCatalog();
         EXPECT_TRUE(iterateUntil([] { return openSheet() != nullptr; }));
         return *openSheet();
     }
     // The sheet has gone once the flag is down and its window is no longer shown.
     bool closes() {
-        return iterateUntil([this] { return !vm->presentation().showCatalogSheet().get() && openSheet() == nullptr; });
+        return iterateUntil(
+            [this] { return !vm->presentationModel().showCatalogSheet().get() && openSheet() == nullptr; });
     }
 
     Gtk::Window window;
@@ -159,10 +160,10 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     entryWithPlaceholder(sheet, "Personal / Work")->set_text("Home");
     click(*buttonNamed(sheet, "Add to VornKavo"));
     ASSERT_TRUE(closes());
-    ASSERT_EQ(vm->serviceListing().services().get().size(), 1u);
-    EXPECT_EQ(vm->serviceListing().services().get()[0].name, "Family");
-    EXPECT_EQ(vm->serviceListing().services().get()[0].workspaceGroup, "Home");
-    EXPECT_EQ(vm->serviceListing().services().get()[0].templateID, "whatsapp");
+    ASSERT_EQ(vm->serviceListing().serviceList.services.get().size(), 1u);
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get()[0].name, "Family");
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get()[0].workspaceGroup, "Home");
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get()[0].templateID, "whatsapp");
 
     // A new presentation starts blank, counts the existing account and numbers the next one.
     auto& again = present();
@@ -176,8 +177,8 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_EQ(entryWithPlaceholder(again, "e.g. Work WhatsApp")->get_text().raw(), "");
     click(*buttonNamed(again, "Add to VornKavo"));
     EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
-    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
-    EXPECT_EQ(vm->serviceListing().services().get().size(), 1u);
+    EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 1u);
 
     // The message stays while the address is still refused and goes as soon as it is mended, before Add.
     // The new service's logo searches the favicon of the address, which asks no resolver.
@@ -189,10 +190,11 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_FALSE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
     click(*buttonNamed(again, "Add to VornKavo"));
     ASSERT_TRUE(closes());
-    ASSERT_EQ(vm->serviceListing().services().get().size(), 2u);
-    EXPECT_EQ(vm->serviceListing().services().get()[1].name, "Helpdesk");
-    EXPECT_EQ(vm->serviceListing().services().get()[1].urlString, desk);
-    EXPECT_EQ(vm->selectedServiceID().get(), vm->serviceListing().services().get()[1].id);
+    ASSERT_EQ(vm->serviceListing().serviceList.services.get().size(), 2u);
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get()[1].name, "Helpdesk");
+    EXPECT_EQ(vm->serviceListing().serviceList.services.get()[1].urlString, desk);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(),
+              vm->serviceListing().serviceList.services.get()[1].id);
 }
 
 TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesWithoutAdding) {
@@ -209,19 +211,19 @@ TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesW
     EXPECT_EQ(cardCount(sheet), 1);
 
     // Switching the language redraws the sheet's texts at once.
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(sheet, "Yeni Servis Ekle"));
     EXPECT_TRUE(buttonNamed(sheet, "Tümü"));
 
     click(*buttonNamed(sheet, "WhatsApp"));
     ASSERT_TRUE(pressEscape(sheet));
     ASSERT_TRUE(closes());
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
 
     // The window manager's close adds nothing either.
     gtk_window_close(present().gobj());
     ASSERT_TRUE(closes());
-    EXPECT_TRUE(vm->serviceListing().services().get().empty());
+    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
 }
 
 // With a template's form open the category chips are wider than the catalog's pane: a plain wheel over their
@@ -232,7 +234,7 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
     click(*buttonNamed(sheet, "WhatsApp"));
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-{}.png", language.rawValue()));
@@ -255,7 +257,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi,
                                         VornLanguage::ar, VornLanguage::fa, VornLanguage::fr}) {
         SCOPED_TRACE(language.rawValue());
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         auto* custom = buttonNamed(sheet, vornText("Custom", "\u00D6zel", language));
         ASSERT_NE(custom, nullptr);
         click(*custom);
@@ -292,7 +294,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
         ASSERT_NE(warning, nullptr);
         EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*warning) && wholeInView(*add); }));
         EXPECT_TRUE(justUnder(*warning, *entryWithPlaceholder(sheet, "https://web.whatsapp.com"), 24));
-        EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
+        EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-custom-refused-{}.png", language.rawValue()));

@@ -44,8 +44,9 @@ protected:
 
     // As the window presents it: the view model names the service, the sheet edits it.
     KavoServiceEditSheet& open(const KavoServiceInstance& service) {
-        vm->editService(service);
-        sheet = std::make_unique<KavoServiceEditSheet>(vm->serviceList(), service, parent);
+        vm->presentationModel().editService(service);
+        sheet = std::make_unique<KavoServiceEditSheet>(vm->serviceListCommands(), vm->settingsEditing().state.language,
+                                                       service, parent);
         sheet->present();
         EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));
         return *sheet;
@@ -56,7 +57,7 @@ protected:
         entry->set_text(value);
     }
     void flip(const std::string& name) { controlNamed<Gtk::Switch>(*sheet, name)->set_active(true); }
-    const KavoServiceInstance& storedB() const { return vm->serviceListing().services().get()[1]; }
+    const KavoServiceInstance& storedB() const { return vm->serviceListing().serviceList.services.get()[1]; }
 
     Gtk::Window parent;
     std::unique_ptr<KavoServiceEditSheet> sheet;
@@ -90,7 +91,7 @@ TEST_F(KavoServiceEditSheetTest, SavingHandsTheEditedServiceOverAndCloses) {
     EXPECT_TRUE(showsLabel(edit, "125%"));
 
     click(*buttonNamed(edit, "Save"));
-    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
     const auto& saved = storedB();
     EXPECT_EQ(saved.id, b.id);
     EXPECT_EQ(saved.name, "Support Desk");
@@ -157,11 +158,11 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
     type("URL", "ftp://files.example.com");
     click(*buttonNamed(edit, "Save"));
     EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
-    EXPECT_EQ(vm->presentation().editingService().get(), b);
+    EXPECT_EQ(vm->presentationModel().editingService().get(), b);
     EXPECT_EQ(storedB(), b);
 
     // The message keeps the language it was made in while the rest follows the new one.
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(edit, "Servis Ayarları"));
     EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
     EXPECT_EQ(controlNamed<Gtk::Entry>(edit, "Web Adresi")->get_text(), "ftp://files.example.com");
@@ -174,7 +175,7 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
 
     flip("Servis Sesini Kapat");
     ASSERT_TRUE(pressEscape(edit));
-    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
     EXPECT_EQ(storedB(), b);
 }
 
@@ -202,7 +203,7 @@ TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReach
     customAgent()->set_text(firefox);
     EXPECT_FALSE(showsLabel(edit, refusal));
     click(*buttonNamed(edit, "Save"));
-    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
     EXPECT_EQ(storedB().customUserAgent, firefox);
     ASSERT_EQ(pool->configured.size(), 1u) << "the live view is given the new identity";
     EXPECT_EQ(pool->configured.back().resolvedUserAgent(), firefox);
@@ -237,7 +238,7 @@ TEST_F(KavoServiceEditSheetTest, ARefusedFieldComesIntoViewWithItsMessageUnderIt
          "kullanın."},
     };
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         for (const auto& refusal : refusals) {
             SCOPED_TRACE(std::string(language.rawValue()) + ", " + refusal.what);
             auto& edit = open(b);
@@ -267,28 +268,28 @@ TEST_F(KavoServiceEditSheetTest, ARefusedFieldComesIntoViewWithItsMessageUnderIt
             sheet.reset();
         }
     }
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {
     open(b);
     type("Display Name", "Never saved");
     click(*buttonNamed(*sheet, "Reset Session & Cookies"));
-    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
     pool->finishClears();
     EXPECT_TRUE(iterateMainContextUntil([&] { return toastText() == "Session reset for B"; }));
     EXPECT_EQ(storedB().name, "B");
 
     open(b);
     click(*buttonNamed(*sheet, "Remove"));
-    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "C"}));
 }
 
 TEST_F(KavoServiceEditSheetTest, PicturesInEnglishTurkishAndArabic) {
     b.customCSS = "body { zoom: 1.1 }";
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         auto& edit = open(b);
         VornLayoutDirection::apply(edit, language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(edit, 3)));

@@ -16,9 +16,9 @@ using KavoServicePaneViewTest = WorkspaceFixture;
 // A window left alone must not draw: every frame of an idle window is CPU a user pays for all day.
 TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClockAtRest) {
     makeWithABC();
-    vm->wakeService(a);
+    vm->serviceSleep().wakeService(a);
     Gtk::Label page("page");  // stands in for the service's web view
-    KavoServicePaneView pane(*vm, [&](const VornUUID&) { return GTK_WIDGET(page.gobj()); });
+    KavoServicePaneView pane(vm->servicePaneActions(), [&](const VornUUID&) { return GTK_WIDGET(page.gobj()); });
     Gtk::Window window;
     window.set_child(pane);
     window.present();

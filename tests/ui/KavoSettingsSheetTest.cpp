@@ -50,7 +50,8 @@ protected:
         return *sheet;
     }
     void show(KavoSettingsTab tab) {
-        click(*controlNamed<Gtk::Button>(*sheet, KavoSettingsTabs::title(tab, vm->language().get())));
+        click(*controlNamed<Gtk::Button>(*sheet,
+                                         KavoSettingsTabs::title(tab, vm->settingsEditing().state.language.get())));
         ASSERT_EQ(sheet->selectedTab(), tab);
     }
     Gtk::Switch& switchNamed(const std::string& name) {
@@ -82,7 +83,7 @@ TEST_F(KavoSettingsSheetTest, IsAModalSheetOnTheGeneralTabThatEscapeCloses) {
     EXPECT_EQ(settingsSheet.selectedTab(), KavoSettingsTab::general);
     EXPECT_TRUE(showsLabel(settingsSheet, "VornKavo Settings"));
     ASSERT_TRUE(pressEscape(settingsSheet));
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
 }
 
 TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) {
@@ -114,13 +115,13 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         show(c.tab);
-        const KavoSettings before = vm->settings().get();
+        const KavoSettings before = vm->settingsEditing().state.settings.get();
         auto& toggle = switchNamed(c.title);
         EXPECT_EQ(toggle.get_active(), before.*c.field);
         toggle.set_active(!toggle.get_active());
         KavoSettings expected = before;
         expected.*c.field = !(before.*c.field);
-        EXPECT_EQ(vm->settings().get(), expected);  // that one field and no other
+        EXPECT_EQ(vm->settingsEditing().state.settings.get(), expected);  // that one field and no other
         EXPECT_EQ(savedSettings(), expected);
     }
     EXPECT_EQ(trayReports, std::vector<bool>{false});
@@ -129,7 +130,8 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
     // The coloured badges went to the dock within the turn.
     scheduler.runPending();
     ASSERT_FALSE(dock->applied.empty());
-    EXPECT_EQ(dock->applied.back().usesColoredPerServiceBadges, vm->settings().get().coloredDockBadges);
+    EXPECT_EQ(dock->applied.back().usesColoredPerServiceBadges,
+              vm->settingsEditing().state.settings.get().coloredDockBadges);
 }
 
 TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
@@ -137,9 +139,9 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     auto picker = [&](const std::string& name) { return controlNamed<Gtk::DropDown>(*sheet, name); };
 
     picker("Auto-sleep inactive services after:")->set_selected(0);
-    EXPECT_EQ(vm->settings().get().autoHibernateMinutes, 0);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().autoHibernateMinutes, 0);
     picker("When closing main window:")->set_selected(2);
-    EXPECT_EQ(vm->settings().get().closeBehavior, KavoWindowCloseBehavior::quit);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().closeBehavior, KavoWindowCloseBehavior::quit);
     switchNamed("Launch VornKavo automatically at login").set_active(true);
     EXPECT_TRUE(loginItem->present);
     loginItem->writable = false;
@@ -151,7 +153,7 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     show(KavoSettingsTab::aiAgent);
     EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:0") || showsLabel(*sheet, "Off"));
     picker("AI Action Permission:")->set_selected(0);
-    EXPECT_EQ(vm->settings().get().aiPermissionMode, KavoAIPermissionMode::readOnly);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().aiPermissionMode, KavoAIPermissionMode::readOnly);
     controlNamed<Gtk::SpinButton>(*sheet, "Control API port:")->set_value(48000);
     EXPECT_EQ(savedSettings().aiAgentControlAPIPort, 48000);
     EXPECT_EQ(serverEvents.back(), "start 48000");  // the listener moved to the new port
@@ -163,18 +165,18 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
 
     show(KavoSettingsTab::privacy);
     click(*buttonNamed(*sheet, "1h"));
-    EXPECT_TRUE(vm->settings().get().doNotDisturb);
-    EXPECT_TRUE(showsLabel(*sheet, "Until " + vm->dndSnoozeEndTimeFormatted().value_or("?")));
+    EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
+    EXPECT_TRUE(showsLabel(*sheet, "Until " + vm->doNotDisturbControl().dndSnoozeEndTimeFormatted().value_or("?")));
     switchNamed("Do Not Disturb (silence all native alerts)").set_active(false);
-    EXPECT_FALSE(vm->settings().get().doNotDisturb);
-    EXPECT_FALSE(vm->doNotDisturb().dndSnoozeUntil().get().has_value());
+    EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
+    EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get().has_value());
     controlNamed<Gtk::SpinButton>(*sheet, "Keep at most this many feed items:")->set_value(500);
     EXPECT_EQ(savedSettings().maxFeedItems, 500);
     click(*buttonNamed(*sheet, "Clear Feed History"));
     EXPECT_EQ(toastText(), "Unified feed cleared");
     click(*buttonNamed(*sheet, "Lock Now (Shift+Ctrl+L)"));
-    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
-    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
 }
 
 TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRuns) {
@@ -225,7 +227,7 @@ TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
     open();
     show(KavoSettingsTab::languageCLI);
     EXPECT_TRUE(showsLabel(*sheet, KavoSettingsLanguageCLITab::commandExamples(VornLanguage::en)));
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_TRUE(showsLabel(*sheet, "VornKavo Ayarları"));
     EXPECT_TRUE(controlNamed<Gtk::Button>(*sheet, "Genel & Uyutma"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "Arayüz Dili"); }));
@@ -235,7 +237,7 @@ TEST_F(KavoSettingsSheetTest, ChoosingTurkishRetitlesTheSheetAndTheRailAtOnce) {
 // Every number the settings show is in the language's digits: the fields of numbers, which read back what the user
 // types in either digits, and the badges of the dock's preview.
 TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) {
-    vm->settingsEditing().setLanguage(VornLanguage::fa);
+    vm->settingsCommands().setLanguage(VornLanguage::fa);
     open();
     const auto written = [](const std::string& text) {
         return !text.empty() && text.find_first_of("0123456789") == std::string::npos;
@@ -271,7 +273,7 @@ TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) 
 TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInSixLanguages) {
     for (const VornLanguage language :
          {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {
-        vm->settingsEditing().setLanguage(language);
+        vm->settingsCommands().setLanguage(language);
         auto& settingsSheet = open();
         VornLayoutDirection::apply(settingsSheet, language);
         for (const auto tab : allSettingsTabs) {

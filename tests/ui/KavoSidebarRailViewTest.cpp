@@ -53,7 +53,7 @@ TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse)
     EXPECT_EQ(rowContents(rail), before);
 
     // Waking the service changes its tile.
-    vm->wakeService(b);
+    vm->serviceSleep().wakeService(b);
     settle();
     const auto after = rowContents(rail);
     EXPECT_EQ(rail.rows(), rows);
@@ -62,9 +62,9 @@ TEST_F(KavoSidebarRailViewTest, OneServicesChangeRedrawsItsOwnRowAndNothingElse)
     EXPECT_EQ(after[2], before[2]);
 
     // Selecting redraws the rows that gain and lose the selection.
-    const auto selectedBefore = vm->selectedServiceID().get();
+    const auto selectedBefore = vm->serviceListing().selection.selectedServiceID.get();
     ASSERT_EQ(selectedBefore, a.id);
-    vm->selectService(c.id, false);
+    vm->serviceListing().choosing.selectService(c.id, false);
     settle();
     const auto selected = rowContents(rail);
     EXPECT_NE(selected[0], after[0]);
@@ -120,13 +120,13 @@ TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShr
     auto* rowB = rail.rows()[1];
     auto* rowC = rail.rows()[2];
 
-    vm->serviceList().moveService(c.id, -1);
+    vm->serviceListCommands().moveService(c.id, -1);
     settle();
     EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowA, rowC, rowB}));
     EXPECT_EQ(rowA->get_next_sibling(), rowC);
     EXPECT_EQ(rowC->get_next_sibling(), rowB);
 
-    vm->serviceList().removeService(a.id);
+    vm->serviceListCommands().removeService(a.id);
     settle();
     EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowC, rowB}));
     EXPECT_EQ(rowC->get_prev_sibling(), nullptr);

@@ -46,11 +46,11 @@ protected:
     // The drawer lists exactly what the view model's filters let through, cards built lazily.
     // `built` cards at most: a page, or as many as the list had while the user read further down.
     void expectAgreement(int built = KavoUnifiedFeedDrawerView::cardsPerPage) {
-        const auto expected = vm->feed().filteredFeedItems();
+        const auto expected = vm->notificationFeed().state.filteredItems();
         EXPECT_EQ(idsOf(drawer().shownItems()), idsOf(expected));
         EXPECT_EQ(cardCount(), std::min<int>(expected.size(), built));
         EXPECT_EQ(drawer().emptyState().get_visible(), expected.empty());
-        const auto unread = vm->feed().unreadFeedCount();
+        const auto unread = vm->notificationFeed().state.unreadCount();
         EXPECT_EQ(drawer().unreadPill().get_visible(), unread >= 1);
         if (unread >= 1) {
             EXPECT_EQ(drawer().unreadPill().text(), std::to_string(unread));
@@ -66,39 +66,39 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, SearchesFiltersMarksReadAndClearsInStepWit
 
     // Blanks around and capitals: the search is trimmed and case-blind; the clear button shows.
     drawer().searchField().set_text("  SLACK ");
-    EXPECT_EQ(vm->feed().feedSearchQuery().get(), "  SLACK ");
-    EXPECT_EQ(vm->feed().filteredFeedItems().size(), 20u);
+    EXPECT_EQ(vm->notificationFeed().state.feedSearchQuery.get(), "  SLACK ");
+    EXPECT_EQ(vm->notificationFeed().state.filteredItems().size(), 20u);
     EXPECT_TRUE(drawer().clearSearchButton().get_visible());
     expectAgreement();
     click(drawer().clearSearchButton());
-    EXPECT_EQ(vm->feed().feedSearchQuery().get(), "");
+    EXPECT_EQ(vm->notificationFeed().state.feedSearchQuery.get(), "");
     EXPECT_EQ(drawer().searchField().get_text().raw(), "");
     EXPECT_FALSE(drawer().clearSearchButton().get_visible());
     expectAgreement();
 
     // Unread plus a service; the service chip again clears only the service; All clears both.
     click(*drawer().chips()[1]);
-    EXPECT_TRUE(vm->feed().feedUnreadOnly().get());
+    EXPECT_TRUE(vm->notificationFeed().state.feedUnreadOnly.get());
     click(*drawer().chips()[3]);  // B
-    EXPECT_EQ(vm->feed().feedFilterServiceID().get(), b.id);
+    EXPECT_EQ(vm->notificationFeed().state.feedFilterServiceID.get(), b.id);
     for (const auto& item : drawer().shownItems()) {
         EXPECT_FALSE(item.isRead);
         EXPECT_EQ(item.serviceID, b.id);
     }
     expectAgreement();
     click(*drawer().chips()[3]);
-    EXPECT_FALSE(vm->feed().feedFilterServiceID().get());
-    EXPECT_TRUE(vm->feed().feedUnreadOnly().get());
+    EXPECT_FALSE(vm->notificationFeed().state.feedFilterServiceID.get());
+    EXPECT_TRUE(vm->notificationFeed().state.feedUnreadOnly.get());
     click(*drawer().chips()[4]);  // C
     click(*drawer().chips()[0]);
-    EXPECT_FALSE(vm->feed().feedFilterServiceID().get());
-    EXPECT_FALSE(vm->feed().feedUnreadOnly().get());
+    EXPECT_FALSE(vm->notificationFeed().state.feedFilterServiceID.get());
+    EXPECT_FALSE(vm->notificationFeed().state.feedUnreadOnly.get());
     expectAgreement();
 
     // Mark All Read under the Unread chip empties the list and the pill.
     click(*drawer().chips()[1]);
     click(drawer().markAllReadButton());
-    EXPECT_EQ(vm->feed().unreadFeedCount(), 0);
+    EXPECT_EQ(vm->notificationFeed().state.unreadCount(), 0);
     expectAgreement();
     EXPECT_TRUE(drawer().emptyState().get_visible());
     click(*drawer().chips()[0]);
@@ -106,8 +106,8 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, SearchesFiltersMarksReadAndClearsInStepWit
     // Clear Feed under a search removes everything and keeps the search; the feed is saved empty.
     drawer().searchField().set_text("message 1");
     click(drawer().clearFeedButton());
-    EXPECT_TRUE(vm->feed().notificationFeed().get().empty());
-    EXPECT_EQ(vm->feed().feedSearchQuery().get(), "message 1");
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
+    EXPECT_EQ(vm->notificationFeed().state.feedSearchQuery.get(), "message 1");
     expectAgreement();
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(KavoPersistenceStore(directory / "store").loadNotificationFeed().empty());
@@ -130,9 +130,9 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
     ASSERT_FALSE(second.isRead);
     auto* secondCard = drawer().cardList().rowsFromTop()[1];
     click(*KavoUnifiedFeedDrawerView::openButtonOf(*secondCard));
-    EXPECT_EQ(vm->selectedServiceID().get(), b.id);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_TRUE(state(b.id).isResidentInMemory());
-    EXPECT_TRUE(vm->feed().notificationFeed().get()[1].isRead);
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get()[1].isRead);
     // The list scrolled to its end keeps the cards built so far.
     expectAgreement(2 * KavoUnifiedFeedDrawerView::cardsPerPage);
 
@@ -140,8 +140,8 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
     const auto third = drawer().shownItems()[2];
     auto* thirdCard = drawer().cardList().rowsFromTop()[2];
     click(*KavoUnifiedFeedDrawerView::draftButtonOf(*thirdCard));
-    EXPECT_EQ(vm->selectedServiceID().get(), third.serviceID);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::aiChat);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), third.serviceID);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_EQ(root->rightDrawer().feedView(), nullptr);
     ASSERT_NE(aiChat, nullptr);
     EXPECT_EQ(aiChat->prompts.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ScrollingBuildsMoreCardsAndOpeningJumpsToT
     // The tab brings the feed back with the filters as they were.
     click(root->rightDrawer().feedTab());
     ASSERT_NE(root->rightDrawer().feedView(), nullptr);
-    EXPECT_EQ(vm->settings().get().rightPanelMode, KavoRightPanelMode::feed);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);
     expectAgreement();
 }
 
@@ -179,20 +179,20 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ANewNotificationAddsOneCardAndRedrawsOnlyC
     EXPECT_TRUE(containsLabel(*read[0], "Lunch at noon?"));
     // Opened from its card, the item is read as the card shows it now.
     click(*KavoUnifiedFeedDrawerView::openButtonOf(*read[0]));
-    EXPECT_EQ(vm->selectedServiceID().get(), c.id);
-    EXPECT_TRUE(vm->feed().notificationFeed().get()[0].isRead);
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
+    EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get()[0].isRead);
 }
 
 TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
-    vm->settingsEditing().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
-    vm->settingsEditing().setLanguage(VornLanguage::tr);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.hideNotificationPreviews = true; });
+    vm->settingsCommands().setLanguage(VornLanguage::tr);
     EXPECT_EQ(drawer().searchField().get_placeholder_text().raw(), "Bildirimlerde ara…");
     EXPECT_TRUE(containsLabel(firstCard(), "Önizleme gizli (Gizlilik Modu)"));
     EXPECT_FALSE(containsLabel(firstCard(), "Build ready on Slack"));
     EXPECT_TRUE(containsLabel(firstCard(), "AI ile Yanıtla"));
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-tr.png");
-    vm->settingsEditing().setLanguage(VornLanguage::en);
+    vm->settingsCommands().setLanguage(VornLanguage::en);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-en.png");
 }

@@ -103,7 +103,7 @@ TEST_F(KavoUnreadBadgesOnTheBusTest, ACountDroppedOnAQuietPathAndABurstWithinATu
     badge(b.id, 4);
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(7); })) << trayTitle();
 
-    vm->serviceList().clearSession(b.id);
+    vm->serviceListCommands().clearSession(b.id);
     pool->finishClears();
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(3); })) << trayTitle();
 
@@ -111,7 +111,7 @@ TEST_F(KavoUnreadBadgesOnTheBusTest, ACountDroppedOnAQuietPathAndABurstWithinATu
     host.recordItemSignals(item->busName());
     badge(a.id, 5);
     badge(c.id, 2);
-    vm->serviceList().clearSession(a.id);
+    vm->serviceListCommands().clearSession(a.id);
     pool->finishClears();
     badge(c.id, 6);
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(6); })) << trayTitle();

@@ -31,7 +31,7 @@ protected:
         tray = std::make_unique<KavoMenuBarController>(*vm, item, KavoMenuBarController::Actions{[] {}, [] {}});
         ASSERT_TRUE(iterateMainContextUntil([this] { return host.itemIsRegistered(item->busName()); }));
         // Notifications of the service in view arrive read: these come from B and C.
-        vm->selectService(a.id, true);
+        vm->serviceListing().choosing.selectService(a.id, true);
     }
     void TearDown() override { tray.reset(); }
 
@@ -83,7 +83,7 @@ TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere
     constexpr int burst = KavoUnifiedFeedDrawerView::cardsKeptAtTheTop + 5;
     for (int i = 0; i < burst; ++i) notify(i % 2 ? b.id : c.id, "Message " + std::to_string(i));
     settle();
-    EXPECT_EQ(vm->feed().unreadFeedCount(), burst);
+    EXPECT_EQ(vm->notificationFeed().state.unreadCount(), burst);
     const auto titles = cardTitles();
     ASSERT_EQ(titles.size(), drawer().cardList().rowsFromTop().size());
     ASSERT_GE(titles.size(), std::size_t{KavoUnifiedFeedDrawerView::cardsPerPage});
@@ -96,7 +96,7 @@ TEST_F(NotificationBurstTest, ABurstLongerThanAPageEndsAtTheTrueTotalsEverywhere
         << trayTitle();
 
     // Reading them all takes every count back to nothing at once.
-    vm->feed().markAllFeedRead();
+    vm->notificationFeed().editing.markAllRead();
     settle();
     EXPECT_FALSE(drawer().unreadPill().get_visible());
     EXPECT_FALSE(containsLabel(root().header().feedButton(), std::to_string(burst)));

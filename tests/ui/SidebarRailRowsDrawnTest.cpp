@@ -157,7 +157,7 @@ TEST_F(SidebarRailRowsDrawnTest, RowsAreMirroredInARightToLeftLanguageWideAndCom
     for (const bool compact : {false, true}) {
         if (compact) vm->windowPanels().toggleCompactSidebar();
         for (const VornLanguage language : {VornLanguage::en, VornLanguage::ar}) {
-            vm->settingsEditing().setLanguage(language);
+            vm->settingsCommands().setLanguage(language);
             settle();
             const auto name = fmt::format("rail-{}-{}", compact ? "compact" : "wide", language.rawValue());
             writeScreenshot(shown.root->rail(), artefactsDirectory() / (name + ".png"));

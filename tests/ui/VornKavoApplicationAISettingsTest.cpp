@@ -107,19 +107,19 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
 
     const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
-        auto& chat = dynamic_cast<KavoAIChatViewModel&>(vm.aiChatViewModel());
-        const auto language = vm.language().get();
-        const auto config = [&vm] { return vm.settings().get().aiConfig; };
+        auto& chat = dynamic_cast<KavoAIChatViewModel&>(vm.aiChatControl());
+        const auto language = vm.settingsEditing().state.language.get();
+        const auto config = [&vm] { return vm.settingsEditing().state.settings.get().aiConfig; };
         const auto card = [&delegate] { return shownCard(delegate); };
         const auto turnEnded = [&vm, asked = false]() mutable {
-            if (!asked) vm.aiChatViewModel().runPrompt("Say hello.");
+            if (!asked) vm.aiChatControl().runPrompt("Say hello.");
             asked = true;
-            return !vm.aiChatViewModel().isRunning();
+            return !vm.aiChatControl().isRunning();
         };
         return Script::Steps{
             {"the settings open on the AI tab with the fetched catalog",
              [&vm, card] {
-                 if (!vm.presentation().showSettingsSheet().get()) vm.showAISettings();
+                 if (!vm.presentationModel().showSettingsSheet().get()) vm.showAISettings();
                  return card() != nullptr;
              }},
             {"the own key provider is chosen",

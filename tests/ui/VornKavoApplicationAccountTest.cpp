@@ -31,7 +31,7 @@ TEST(VornKavoApplication, TheMenusFeedbackEntryOpensTheComposerOverTheWindow) {
     const auto run = runScripted(optionsOn(storeDirectory), [](VornKavoAppDelegate& delegate) {
         auto* window = delegate.windowController()->window();
         // Texts in the language the application shows, which an earlier test may have chosen.
-        const auto language = delegate.viewModel().language().get();
+        const auto language = delegate.viewModel().settingsEditing().state.language.get();
         const auto entry = vornText("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…", language);
         const auto kindLabel = vornText("What is this about?", "Konu türü", language);
         return Script::Steps{
@@ -73,7 +73,8 @@ TEST(VornKavoApplication, TheCreditsAccountSignsInOnTheMainLoopWithTheTokenTheSu
     const auto run = runScripted(optionsOn(storeDirectory), [](VornKavoAppDelegate& delegate) {
         auto& account = *delegate.creditsStore();
         auto* window = delegate.windowController()->window();
-        const auto balance = vornText("2,500 cr", "2.500 kr", delegate.viewModel().language().get());
+        const auto balance =
+            vornText("2,500 cr", "2.500 kr", delegate.viewModel().settingsEditing().state.language.get());
         return Script::Steps{
             {"the header's credits pill refreshes the account as it shows, which takes over the profile",
              [&account] {

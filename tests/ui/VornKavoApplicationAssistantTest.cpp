@@ -73,7 +73,7 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
         return Script::Steps{
             {"the chat page is live",
              [&vm, chat] {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(chat.id);
                  return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake &&
                         !state->second.isLoading;
@@ -81,10 +81,10 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
             {"the prompt goes to the assistant",
              [&vm] {
                  vm.windowPanels().showAIChatPanel();
-                 vm.aiChatViewModel().runPrompt("reply 'on my way' to the last message");
-                 return vm.aiChatViewModel().isRunning();
+                 vm.aiChatControl().runPrompt("reply 'on my way' to the last message");
+                 return vm.aiChatControl().isRunning();
              }},
-            {"the turn has ended", [&vm] { return !vm.aiChatViewModel().isRunning(); }},
+            {"the turn has ended", [&vm] { return !vm.aiChatControl().isRunning(); }},
             {"the page was read", readPage},
         };
     });
@@ -126,7 +126,7 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
         auto& account = *delegate.creditsStore();
         auto* window = delegate.windowController()->window();
         auto* pill = findWidget<VornCreditsHeaderPill>(*window);
-        const auto language = vm.language().get();
+        const auto language = vm.settingsEditing().state.language.get();
         const auto t = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
         const auto credits = [language](std::int64_t micros) {
             return VornCreditsBalanceTexts::credits(
@@ -176,7 +176,7 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
              [panel, &vm] {
                  panel()->composerField().setText("What is unread?");
                  pressKey(panel()->composerField(), GDK_KEY_Return);
-                 return vm.aiChatViewModel().isRunning();
+                 return vm.aiChatControl().isRunning();
              }},
             {"the reply shows", [panel] { return containsLabel(*panel(), "Nothing is unread."); }},
             {"the balance the answer reported moves the pill",
@@ -192,13 +192,13 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
                                 {{"Content-Type", "text/html"}, {"X-Quill-Available-Usd", "2"}}});
                  panel()->composerField().setText("And now?");
                  pressKey(panel()->composerField(), GDK_KEY_Return);
-                 return vm.aiChatViewModel().isRunning();
+                 return vm.aiChatControl().isRunning();
              }},
             {"the answer that is no JSON is told as a failure",
              [&vm, panel] {
                  auto* last = panel()->messageList().rows().get_last_child();
                  auto* reply = dynamic_cast<KavoAIChatBubble*>(last);
-                 return !vm.aiChatViewModel().isRunning() && reply && reply->message().isError;
+                 return !vm.aiChatControl().isRunning() && reply && reply->message().isError;
              }},
             {"and the balance its headers report moves the pill",
              [pill, credits] { return pill->label().get_text().raw() == credits(2'000'000); }},
@@ -269,9 +269,9 @@ TEST(VornKavoApplication, TheAssistantOpensAtItsNewestMessageWhichTellsOfATurnTh
              [&vm, &model, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
                      vm.windowPanels().showAIChatPanel();
-                     vm.aiChatViewModel().runPrompt("What changed today?");
+                     vm.aiChatControl().runPrompt("What changed today?");
                  }
-                 return vm.aiChatViewModel().isRunning() && !model.requests().empty();
+                 return vm.aiChatControl().isRunning() && !model.requests().empty();
              }},
         };
     });

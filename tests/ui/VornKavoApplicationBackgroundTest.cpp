@@ -87,7 +87,7 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
             };
             if (tray) steps.push_back(trayShown(delegate));
             steps.emplace_back("the settings know whether a tray host runs", [&delegate, tray] {
-                return delegate.viewModel().settingsEditing().trayHostAvailable().get() == tray;
+                return delegate.viewModel().settingsEditing().state.trayHostAvailable.get() == tray;
             });
             steps.emplace_back("the window is closed", [window] {
                 window->close();
@@ -340,7 +340,7 @@ TEST(VornKavoApplication, AVornkavoLinkOpenedBySecondLaunchActsInTheRunningAppli
              [&, started = false]() mutable {
                  if (!started) launchAgain(options.applicationID, secondLaunch, "vornkavo://dnd/on");
                  started = true;
-                 return secondLaunch->has_value() && vm.settings().get().doNotDisturb;
+                 return secondLaunch->has_value() && vm.settingsEditing().state.settings.get().doNotDisturb;
              }},
         };
     });

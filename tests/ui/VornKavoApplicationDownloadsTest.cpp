@@ -46,7 +46,7 @@ struct MailboxWithDownloads {
 };
 
 bool pageIsLive(KavoWorkspaceViewModel& vm, const VornUUID& id) {
-    const auto& states = vm.runtimeStates().get();
+    const auto& states = vm.serviceListing().runtime.runtimeStates.get();
     const auto state = states.find(id);
     return state != states.end() && state->second.lifecycle == KavoServiceLifecycle::awake && !state->second.isLoading;
 }

@@ -85,7 +85,7 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
         return Script::Steps{
             {"the page is shown",
              [&vm, window, view, plain, drawn = std::function<bool()>()]() mutable {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(plain.id);
                  if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Plain") return false;
                  if (!drawn) drawn = afterDrawingShows(*window, view);
@@ -95,11 +95,11 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
              [&vm, started = false]() mutable {
                  // The query is set before the bar shows, so that Enter makes the one search.
                  if (!std::exchange(started, true)) {
-                     vm.pageCommands().setFindQuery("needle");
-                     vm.pageCommands().openFindBar();
-                     vm.pageCommands().performFind(false);
+                     vm.pageCommandsModel().setFindQuery("needle");
+                     vm.pageCommandsModel().openFindBar();
+                     vm.pageCommandsModel().performFind(false);
                  }
-                 return vm.pageCommands().findMatchFound().get() == std::optional(true);
+                 return vm.pageCommandsModel().findMatchFound().get() == std::optional(true);
              }},
             // The engine paints the match in its own time after it reports it, later still on a busy machine.
             {"the match is drawn to stand out from the same word unmatched",
@@ -160,7 +160,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
                     });
             return reading->selected;
         };
-        const auto found = [&vm] { return vm.pageCommands().findMatchFound().get() == std::optional(true); };
+        const auto found = [&vm] { return vm.pageCommandsModel().findMatchFound().get() == std::optional(true); };
         const auto shows = [found, selected](std::string match) {
             return [found, selected, match = std::move(match)] { return found() && selected() == match; };
         };
@@ -180,7 +180,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
         return Script::Steps{
             {"the page is shown",
              [&vm, &pointer, window, words] {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(words.id);
                  if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Words") return false;
                  // Keys go to the window under the pointer when the focus falls back to the screen.

@@ -46,8 +46,9 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             {"Add Selected Services adds both and shows the first",
              pointer.clickThen([&welcome] { return buttonNamed(welcome, "Add Selected Services"); },
                                [&] {
-                                   const auto& services = vm.serviceListing().services().get();
-                                   return services.size() == 2 && vm.selectedServiceID().get() == services[0].id &&
+                                   const auto& services = vm.serviceListing().serviceList.services.get();
+                                   return services.size() == 2 &&
+                                          vm.serviceListing().selection.selectedServiceID.get() == services[0].id &&
                                           root.stage().mode() == KavoWebStageView::Mode::single &&
                                           railNames(root) == std::vector<std::string>{"Messenger", "Gmail"} &&
                                           pageSettled(vm, services[0].id, "Messenger");
@@ -74,9 +75,9 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             {"Add to VornKavo closes the catalog and shows the page",
              pointer.clickThen(inCatalog([](Gtk::Window& sheet) { return buttonNamed(sheet, "Add to VornKavo"); }),
                                [&vm, catalog] {
-                                   const auto& services = vm.serviceListing().services().get();
+                                   const auto& services = vm.serviceListing().serviceList.services.get();
                                    return !catalog() && services.size() == 3 &&
-                                          vm.selectedServiceID().get() == services[2].id &&
+                                          vm.serviceListing().selection.selectedServiceID.get() == services[2].id &&
                                           pageSettled(vm, services[2].id, "Team Desk");
                                })},
             {"the rail lists the three with the new one selected",
@@ -89,7 +90,7 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             screenCapture([window] { return window; }, "journey-first-start-added.png"),
             {"the services are noted",
              [&vm, &leftBehind] {
-                 leftBehind = asStored(vm.serviceListing().services().get());
+                 leftBehind = asStored(vm.serviceListing().serviceList.services.get());
                  return true;
              }},
             faviconSearchesEnded(),
@@ -119,15 +120,16 @@ TEST_F(VornKavoApplicationJourney, AFirstStartAddsTwoTemplatesAndACustomAddressA
             {"the same services come back in the same order with the custom one's page shown",
              [&, window, desk] {
                  auto* row = railRow(root, "Team Desk");
-                 return window->get_mapped() && vm.serviceListing().services().get() == leftBehind &&
+                 return window->get_mapped() && vm.serviceListing().serviceList.services.get() == leftBehind &&
                         railNames(root) == std::vector<std::string>{"Messenger", "Gmail", "Team Desk"} && row &&
-                        row->look()->isSelected && vm.selectedServiceID().get() == desk &&
+                        row->look()->isSelected && vm.serviceListing().selection.selectedServiceID.get() == desk &&
                         root.stage().mode() == KavoWebStageView::Mode::single && pageSettled(vm, desk, "Team Desk");
              }},
             {"the templates wait asleep until they are opened",
              [&vm, &leftBehind] {
                  for (const auto* service : {&leftBehind[0], &leftBehind[1]})
-                     if (vm.runtimeStateFor(service->id).lifecycle != KavoServiceLifecycle::notLoaded) return false;
+                     if (vm.serviceListing().runtime.stateOf(service->id).lifecycle != KavoServiceLifecycle::notLoaded)
+                         return false;
                  return true;
              }},
             pageOnScreen(root.stage(), deskColour),
@@ -302,7 +304,7 @@ TEST_F(VornKavoApplicationJourney, AServiceEditedInItsSheetAndARailReorderedByDr
              pointer.clickThen([&root] { return railRow(root, "Bravo Support"); },
                                [&] {
                                    auto* view = shownWebView(root.stage());
-                                   return vm.selectedServiceID().get() == bravo.id && view &&
+                                   return vm.serviceListing().selection.selectedServiceID.get() == bravo.id && view &&
                                           webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view->gobj())) ==
                                               server.url("/bravo");
                                })},

@@ -176,7 +176,8 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
         return {
             {"the window shows the rail in " + code,
              [&, window] {
-                 return vm.language().get() == language && window->get_width() > 0 && root.rail().rows().size() == 2;
+                 return vm.settingsEditing().state.language.get() == language && window->get_width() > 0 &&
+                        root.rail().rows().size() == 2;
              }},
             {"the window has painted", painted(mainWindow)},
             headerInReadingOrder(root, *window, language),
@@ -198,9 +199,9 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the View menu closes", [viewMenu] { return (*viewMenu)->unparent(), *viewMenu = nullptr, true; }},
             {"a toast tells a count",
              [&vm] {
-                 vm.serviceList().showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
-                                                       "3 pasif servis bellek tasarrufu için uyutuldu"),
-                                            "moon.stars.fill");
+                 vm.serviceListCommands().showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
+                                                               "3 pasif servis bellek tasarrufu için uyutuldu"),
+                                                    "moon.stars.fill");
                  return true;
              }},
             {"the toast has painted", painted(mainWindow)},
@@ -215,17 +216,17 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             everyLabelInside("settings sheet", settingsSheet),
             picture(settingsSheet, "language-" + code + "-settings-cli.png"),
             {"the settings close",
-             [&vm, settingsSheet] { return vm.presentation().dismissSettings(), !settingsSheet(); }},
-            {"the catalog sheet opens", [&vm] { return vm.serviceList().showCatalog(), true; }},
+             [&vm, settingsSheet] { return vm.presentationModel().dismissSettings(), !settingsSheet(); }},
+            {"the catalog sheet opens", [&vm] { return vm.serviceListCommands().showCatalog(), true; }},
             {"the catalog sheet has painted", painted(catalog)},
             everyLabelInside("catalog sheet", catalog),
             picture(catalog, "language-" + code + "-catalog.png"),
-            {"the catalog sheet closes", [&vm] { return vm.serviceList().dismissCatalog(), true; }},
+            {"the catalog sheet closes", [&vm] { return vm.serviceListCommands().dismissCatalog(), true; }},
             {"the quick switcher opens once the sheet has gone",
              [&vm, catalog] {
                  if (catalog()) return false;
-                 if (!vm.presentation().showQuickSwitcher().get()) vm.windowPanels().toggleQuickSwitcher();
-                 return vm.presentation().showQuickSwitcher().get();
+                 if (!vm.presentationModel().showQuickSwitcher().get()) vm.windowPanels().toggleQuickSwitcher();
+                 return vm.presentationModel().showQuickSwitcher().get();
              }},
             {"the quick switcher has painted", painted(mainWindow)},
             everyLabelInside("quick switcher", mainWindow),
@@ -273,11 +274,12 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
         return {
             {"the window speaks the desktop's first language, and GTK's key names with it",
              [&vm, backTooltip] {
-                 return vm.language().get() == VornLanguage::de && backTooltip() == "Zurück (Strg+[)";
+                 return vm.settingsEditing().state.language.get() == VornLanguage::de &&
+                        backTooltip() == "Zurück (Strg+[)";
              }},
             {"registering with the AI agents starts a program in the desktop's languages",
              [&vm, seen, asked = false]() mutable {
-                 if (!std::exchange(asked, true)) vm.settingsEditing().registerMCPAgents();
+                 if (!std::exchange(asked, true)) vm.settingsCommands().registerMCPAgents();
                  std::string languages;
                  std::ifstream(seen) >> languages;
                  return languages == "de:en";
@@ -293,15 +295,17 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
              }},
             {"the interface, GTK's key names and the kept choice are English",
              [&vm, backTooltip, stored] {
-                 return vm.language().get() == VornLanguage::en && backTooltip() == "Back (Ctrl+[)" && stored() == "en";
+                 return vm.settingsEditing().state.language.get() == VornLanguage::en &&
+                        backTooltip() == "Back (Ctrl+[)" && stored() == "en";
              }},
-            {"the settings close", [&vm, &root] { return vm.presentation().dismissSettings(), !root.settingsSheet(); }},
+            {"the settings close",
+             [&vm, &root] { return vm.presentationModel().dismissSettings(), !root.settingsSheet(); }},
             {"the system's language is chosen in the View menu",
              [window] { return chooseFromMainMenu(*window, "System Language (Deutsch)"); }},
             {"the interface follows the desktop again, and the kept choice says so",
              [&vm, backTooltip, stored] {
-                 return vm.language().get() == VornLanguage::de && backTooltip() == "Zurück (Strg+[)" &&
-                        stored() == "system";
+                 return vm.settingsEditing().state.language.get() == VornLanguage::de &&
+                        backTooltip() == "Zurück (Strg+[)" && stored() == "system";
              }},
         };
     });

@@ -79,7 +79,7 @@ TEST(VornKavoApplication, TheFirstFrameComesBeforeTheWebEngineIsLoadedAndThePage
             {"the first frame", [&engineAtFirstFrame] { return engineAtFirstFrame.has_value(); }},
             {"the page loads after it",
              [&vm, id = mail.id] {
-                 const auto& states = vm.runtimeStates().get();
+                 const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(id);
                  return state != states.end() && state->second.pageTitle == "Fixture Inbox";
              }},

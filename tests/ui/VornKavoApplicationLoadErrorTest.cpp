@@ -69,11 +69,11 @@ VornKavoMain::Options optionsWithBrowser(const std::filesystem::path& storeDirec
 }
 
 bool failed(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service) {
-    return vm.runtimeStates().get().at(service.id).lastErrorMessage.has_value();
+    return vm.serviceListing().runtime.runtimeStates.get().at(service.id).lastErrorMessage.has_value();
 }
 
 bool showsPage(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service, const std::string& title) {
-    const auto& state = vm.runtimeStates().get().at(service.id);
+    const auto& state = vm.serviceListing().runtime.runtimeStates.get().at(service.id);
     return state.pageTitle == title && !state.lastErrorMessage;
 }
 
@@ -133,7 +133,7 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
         append(steps, {
                           {"a host that does not resolve shows its own text",
                            [&, selected = false]() mutable {
-                               if (!selected) vm.selectService(lost.id, true);
+                               if (!selected) vm.serviceListing().choosing.selectService(lost.id, true);
                                selected = true;
                                return cardSays(stage.primaryPane(), lost, unreachableText);
                            }},
@@ -142,8 +142,8 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
                           {"in split view the card is in the second pane only",
                            [&, started = false]() mutable {
                                if (!started) {
-                                   vm.selectService(mail.id, true);
-                                   vm.splitView().openInSplitView(chat.id);
+                                   vm.serviceListing().choosing.selectService(mail.id, true);
+                                   vm.splitViewControl().actions.openInSplitView(chat.id);
                                }
                                started = true;
                                return stage.mode() == KavoWebStageView::Mode::split &&
@@ -185,7 +185,7 @@ TEST(VornKavoApplication, APageThatFailedWhileStartingShowsItsCardWhenSelected) 
         // Selects `service` once, then waits for its card to say `text` and offer Retry.
         auto selectedShowsCard = [&vm, &pane](const KavoServiceInstance& service, std::string text) {
             return [&vm, &pane, &service, text = std::move(text), selected = false]() mutable {
-                if (!selected) vm.selectService(service.id, true);
+                if (!selected) vm.serviceListing().choosing.selectService(service.id, true);
                 selected = true;
                 return cardSays(pane, service, text) && buttonNamed(*errorCard(pane), "Retry");
             };

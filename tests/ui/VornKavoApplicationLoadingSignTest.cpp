@@ -40,7 +40,7 @@ Gtk::Widget* shownErrorCard(KavoServicePaneView& pane) {
 }
 
 const KavoServiceRuntimeState& stateOf(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service) {
-    return vm.runtimeStates().get().at(service.id);
+    return vm.serviceListing().runtime.runtimeStates.get().at(service.id);
 }
 
 // Answers the requests held at `server`, then waits for `service`'s page, "Inbox", to paint in place of the sign.

@@ -154,9 +154,9 @@ TEST(VornKavoApplication, ABackgroundMessageReachesEveryPlaceTheUserLooksAndDoNo
         return Script::Steps{
             {"the chat page has loaded in the background",
              [&vm, &chat, &home] {
-                 return vm.runtimeStates().get().contains(chat.id) &&
-                        vm.runtimeStates().get().at(chat.id).pageTitle == "Team Chat" &&
-                        vm.selectedServiceID().get() == home.id;
+                 return vm.serviceListing().runtime.runtimeStates.get().contains(chat.id) &&
+                        vm.serviceListing().runtime.runtimeStates.get().at(chat.id).pageTitle == "Team Chat" &&
+                        vm.serviceListing().selection.selectedServiceID.get() == home.id;
              }},
             {"a message arrives in the feed", messageArrives("Alice", "Lunch at noon?")},
             {"the rail shows its count", [railCount] { return railCount() == "1"; }},
@@ -177,36 +177,39 @@ TEST(VornKavoApplication, ABackgroundMessageReachesEveryPlaceTheUserLooksAndDoNo
                      click(*KavoUnifiedFeedDrawerView::openButtonOf(*cards.front()));
                      clicked = true;
                  }
-                 return vm.selectedServiceID().get() == chat.id && vm.feed().unreadFeedCount() == 0 &&
-                        vm.feed().notificationFeed().get().front().isRead && railCount().empty() &&
+                 return vm.serviceListing().selection.selectedServiceID.get() == chat.id &&
+                        vm.notificationFeed().state.unreadCount() == 0 &&
+                        vm.notificationFeed().state.notificationFeed.get().front().isRead && railCount().empty() &&
                         launcher.last() == 0;
              }},
             {"the user goes back to the mail",
              [&vm, &home] {
-                 vm.selectService(home.id, true);
-                 return vm.selectedServiceID().get() == home.id;
+                 vm.serviceListing().choosing.selectService(home.id, true);
+                 return vm.serviceListing().selection.selectedServiceID.get() == home.id;
              }},
             {"the bell turns do-not-disturb on",
              [&vm, root] {
                  click(root()->header().bellButton());
-                 return vm.settings().get().doNotDisturb;
+                 return vm.settingsEditing().state.settings.get().doNotDisturb;
              }},
             {"a message arrives silently", messageArrives("Bob", "Standup moved")},
             {"the bell turns it off again",
              [&vm, root] {
                  click(root()->header().bellButton());
-                 return !vm.settings().get().doNotDisturb;
+                 return !vm.settingsEditing().state.settings.get().doNotDisturb;
              }},
             {"the bell's menu snoozes for 30 minutes",
              [&vm, root] {
                  gtk_widget_activate_action(GTK_WIDGET(root()->header().bellButton().gobj()), "header.snooze", "i", 30);
-                 return vm.settings().get().doNotDisturb && vm.doNotDisturb().dndSnoozeUntil().get().has_value();
+                 return vm.settingsEditing().state.settings.get().doNotDisturb &&
+                        vm.doNotDisturbControl().dndSnoozeUntil().get().has_value();
              }},
             {"another message arrives silently", messageArrives("Carol", "Release is out")},
             {"a click on the bell ends the snooze",
              [&vm, root] {
                  click(root()->header().bellButton());
-                 return !vm.settings().get().doNotDisturb && !vm.doNotDisturb().dndSnoozeUntil().get().has_value();
+                 return !vm.settingsEditing().state.settings.get().doNotDisturb &&
+                        !vm.doNotDisturbControl().dndSnoozeUntil().get().has_value();
              }},
             {"a message after the quiet time is shown again", messageArrives("Dave", "Coffee?")},
             {"the desktop showed the first and the last message only",

@@ -45,7 +45,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         // Locked, with the keyboard in the password field.
         const auto locked = [&vm, screen, window] {
             auto* focus = window->get_focus();
-            return vm.presentation().isPrivacyLocked().get() && screen() && focus &&
+            return vm.presentationModel().isPrivacyLocked().get() && screen() && focus &&
                    focus->is_ancestor(screen()->passwordField());
         };
         // What the screen says under the field, as drawn.
@@ -101,7 +101,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
             keys("a wrong password is told", {{XK_Return}}, [told] { return told() == "Wrong password"; }),
             noteCardPlace(),
             keys("the right one lifts the lock", rightHorse,
-                 [&vm] { return !vm.presentation().isPrivacyLocked().get(); }),
+                 [&vm] { return !vm.presentationModel().isPrivacyLocked().get(); }),
             keys("Ctrl+Shift+L locks again", {{ctrl, shift, XK_l}},
                  [locked, told] { return locked() && told().empty(); }),
             keys("Enter at once is answered again", {{XK_Return}},

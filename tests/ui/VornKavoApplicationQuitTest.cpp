@@ -85,7 +85,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
              [&vm, &silent, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
                      vm.windowPanels().showAIChatPanel();
-                     vm.aiChatViewModel().runPrompt("what is new?");
+                     vm.aiChatControl().runPrompt("what is new?");
                  }
                  return anyRequestTo(silent, "/api/chat");
              }},
@@ -117,10 +117,10 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
              }},
             {"all four are still under way",
              [&vm, &account] {
-                 return vm.aiChatViewModel().isRunning() && account.state().get().isSigningIn &&
+                 return vm.aiChatControl().isRunning() && account.state().get().isSigningIn &&
                         KavoFaviconLoader::searchesInFlight() >= 1 &&
                         !vm.privacyUnlocking().privacyUnlockProblem().get() &&
-                        vm.presentation().isPrivacyLocked().get();
+                        vm.presentationModel().isPrivacyLocked().get();
              }},
         };
     });

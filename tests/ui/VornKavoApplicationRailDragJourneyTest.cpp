@@ -41,7 +41,7 @@ TEST_F(VornKavoApplicationJourney, RowsClickedInTheRailStillDragToNewPlacesSlowl
         // The same order in the model and on the screen.
         auto listed = [&vm, &root](const Names& order) {
             Names model;
-            for (const auto& service : vm.serviceListing().services().get()) model.push_back(service.name);
+            for (const auto& service : vm.serviceListing().serviceList.services.get()) model.push_back(service.name);
             return model == order && railNames(root) == order;
         };
         auto dimmed = [&root] {
@@ -68,7 +68,7 @@ TEST_F(VornKavoApplicationJourney, RowsClickedInTheRailStillDragToNewPlacesSlowl
             steps.push_back({"a click on " + drag.name + " selects it",
                              pointer.clickThen([&root, name = drag.name] { return railRow(root, name); },
                                                [&vm, &root, id, name = drag.name] {
-                                                   return vm.serviceListing().selectedServiceID().get() == id &&
+                                                   return vm.serviceListing().selection.selectedServiceID.get() == id &&
                                                           railRow(root, name)->look()->isSelected;
                                                })});
             steps.push_back(

@@ -139,26 +139,30 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
         auto& vm = delegate.viewModel();
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
-        const auto settings = [&vm] { return vm.settings().get(); };
+        const auto settings = [&vm] { return vm.settingsEditing().state.settings.get(); };
         // The drawer is shown on `mode`, in the settings and in the window.
         const auto drawerShows = [&vm, window](KavoRightPanelMode mode) {
-            const auto& now = vm.settings().get();
+            const auto& now = vm.settingsEditing().state.settings.get();
             const auto& drawer = dynamic_cast<KavoMainView&>(*window->get_child()).rightDrawer();
             const bool feedShown = drawer.feedView() && drawer.feedView()->get_mapped();
             return now.showUnifiedFeedDrawer && now.rightPanelMode == mode && drawer.get_mapped() &&
                    feedShown == (mode == KavoRightPanelMode::feed);
         };
         const auto selected = [&vm](const KavoServiceInstance& service) {
-            return vm.selectedServiceID().get() == service.id;
+            return vm.serviceListing().selection.selectedServiceID.get() == service.id;
         };
         const auto title = [&vm](const KavoServiceInstance& service) {
-            const auto& states = vm.runtimeStates().get();
+            const auto& states = vm.serviceListing().runtime.runtimeStates.get();
             const auto state = states.find(service.id);
             return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
         };
-        const auto zoom = [&vm] { return vm.selectedService() ? vm.selectedService()->zoomLevel : 0.0; };
+        const auto zoom = [&vm] {
+            return vm.serviceListing().selection.selectedService()
+                       ? vm.serviceListing().selection.selectedService()->zoomLevel
+                       : 0.0;
+        };
         const auto findQuery = [&vm] {
-            return vm.pageCommands().showFindBar().get() ? vm.pageCommands().findQuery().get() : "<closed>";
+            return vm.pageCommandsModel().showFindBar().get() ? vm.pageCommandsModel().findQuery().get() : "<closed>";
         };
         // Types `chord` once a window of the application has the keyboard, then waits for `done`. The
         // display runs no window manager: when a sheet closes, nobody gives the main window the
@@ -234,8 +238,8 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             shortcut("Forward", [=] { return title(one).rfind("Three ", 0) == 0; }),
             shortcut("Copy Active Service Link",
                      [&vm] {
-                         return vm.presentation().toast().get() &&
-                                vm.presentation().toast().get()->symbolName == "link";
+                         return vm.presentationModel().toast().get() &&
+                                vm.presentationModel().toast().get()->symbolName == "link";
                      }),
             shortcut("Turn On Do Not Disturb", [=] { return settings().doNotDisturb; }),
             shortcut("Turn Off Do Not Disturb", [=] { return !settings().doNotDisturb; }),
@@ -247,15 +251,15 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             shortcut("Toggle AI Assistant Chat", [=] { return drawerShows(KavoRightPanelMode::aiChat); }),
             shortcut("Toggle AI Assistant Chat", [=] { return !settings().showUnifiedFeedDrawer; }),
             shortcut("Toggle Unified Notification Feed", [=] { return drawerShows(KavoRightPanelMode::feed); }),
-            shortcut("Quick Switcher…", [&vm] { return vm.presentation().showQuickSwitcher().get(); }),
+            shortcut("Quick Switcher…", [&vm] { return vm.presentationModel().showQuickSwitcher().get(); }),
             keys("Escape closes the quick switcher", {XK_Escape},
-                 [&vm] { return !vm.presentation().showQuickSwitcher().get(); }),
-            shortcut("Add Service…", [&vm] { return vm.presentation().showCatalogSheet().get(); }),
+                 [&vm] { return !vm.presentationModel().showQuickSwitcher().get(); }),
+            shortcut("Add Service…", [&vm] { return vm.presentationModel().showCatalogSheet().get(); }),
             keys("Escape closes the catalog", {XK_Escape},
-                 [&vm] { return !vm.presentation().showCatalogSheet().get(); }),
-            shortcut("Settings…", [&vm] { return vm.presentation().showSettingsSheet().get(); }),
+                 [&vm] { return !vm.presentationModel().showCatalogSheet().get(); }),
+            shortcut("Settings…", [&vm] { return vm.presentationModel().showSettingsSheet().get(); }),
             keys("Escape closes the settings", {XK_Escape},
-                 [&vm] { return !vm.presentation().showSettingsSheet().get(); }),
+                 [&vm] { return !vm.presentationModel().showSettingsSheet().get(); }),
             // The Edit menu's commands are the focused field's own keys: no item of the menus takes them.
             shortcut("Find in Page…", [=] { return findQuery().empty(); }),
             keys("typing searches", {XK_a, XK_b}, [=] { return findQuery() == "ab"; }),
@@ -276,14 +280,15 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             shortcut("Zoom Out", [=] { return zoom() > 1.05 && zoom() < 1.15; }),
             shortcut("Actual Size", [=] { return zoom() == 1.0; }),
             shortcut("Open Side-by-Side Split View",
-                     [&vm, two] { return vm.splitView().secondaryServiceID().get() == two.id; }),
+                     [&vm, two] { return vm.splitViewControl().state.secondaryServiceID.get() == two.id; }),
             shortcut(
-                "Open Side-by-Side Split View", [&vm] { return !vm.splitView().secondaryServiceID().get(); }, 1),
+                "Open Side-by-Side Split View", [&vm] { return !vm.splitViewControl().state.secondaryServiceID.get(); },
+                1),
             shortcut("Toggle Compact Sidebar", [=] { return settings().compactSidebar; }),
             shortcut("Toggle Compact Sidebar", [=] { return !settings().compactSidebar; }),
             shortcut("Sleep Inactive Services",
                      [&vm, two] {
-                         const auto& states = vm.runtimeStates().get();
+                         const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                          const auto state = states.find(two.id);
                          return state != states.end() && state->second.lifecycle != KavoServiceLifecycle::awake;
                      }),
@@ -300,7 +305,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                  if (!window->get_visible()) delegate.applicationShouldHandleReopen();
                  return window->get_mapped();
              }},
-            shortcut("Privacy Lock", [&vm] { return vm.presentation().isPrivacyLocked().get(); }),
+            shortcut("Privacy Lock", [&vm] { return vm.presentationModel().isPrivacyLocked().get(); }),
             shortcut("Quit VornKavo", [] { return false; }),
         };
     });

@@ -47,9 +47,9 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
             return [&pool, id = service.id] { return GTK_WIDGET(pool.existingWebView(id)); };
         };
         auto pageShown = [&vm, root](const KavoServiceInstance& service) {
-            const auto& states = vm.runtimeStates().get();
+            const auto& states = vm.serviceListing().runtime.runtimeStates.get();
             const auto state = states.find(service.id);
-            return vm.selectedServiceID().get() == service.id && state != states.end() &&
+            return vm.serviceListing().selection.selectedServiceID.get() == service.id && state != states.end() &&
                    state->second.lifecycle == KavoServiceLifecycle::awake && !state->second.isLoading &&
                    root->stage().mode() == KavoWebStageView::Mode::single;
         };
@@ -60,12 +60,14 @@ TEST(VornKavoApplication, StartsOnAStoreShowsTheRailAndTheSelectedServicesPage) 
              }},
             {"the first service's page is live", [=] { return pageShown(mail); }},
             {"its title reached the view model",
-             [&vm, mail] { return vm.runtimeStates().get().at(mail.id).pageTitle == "(3) Fixture Inbox"; }},
+             [&vm, mail] {
+                 return vm.serviceListing().runtime.runtimeStates.get().at(mail.id).pageTitle == "(3) Fixture Inbox";
+             }},
             {"the page has painted", afterDrawingShows(*window, pageOf(mail))},
             screenshotStep(*window, "vornkavo-window.png"),
             {"selecting the second service shows its page",
              [&vm, chat, pageShown, started = false]() mutable {
-                 if (!started) vm.selectService(chat.id, true);
+                 if (!started) vm.serviceListing().choosing.selectService(chat.id, true);
                  started = true;
                  return pageShown(chat);
              }},
@@ -98,8 +100,8 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
             {"adding with nothing ticked only warns",
              [&vm, &welcome] {
                  welcome.addSelected();
-                 return vm.serviceListing().services().get().empty() && vm.presentation().toast().get() &&
-                        vm.presentation().toast().get()->isWarning;
+                 return vm.serviceListing().serviceList.services.get().empty() &&
+                        vm.presentationModel().toast().get() && vm.presentationModel().toast().get()->isWarning;
              }},
             {"tiles ticked in another order",
              [&welcome] {
@@ -113,12 +115,12 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
              [&vm, &welcome, root, started = false]() mutable {
                  if (!started) welcome.addSelected();
                  started = true;
-                 const auto& services = vm.serviceListing().services().get();
+                 const auto& services = vm.serviceListing().serviceList.services.get();
                  if (services.size() != 3 || root->rail().rows().size() != 3) return false;
                  EXPECT_EQ(services[0].name, "WhatsApp");
                  EXPECT_EQ(services[1].name, "Slack");
                  EXPECT_EQ(services[2].name, "Gmail");
-                 return vm.selectedServiceID().get() == services[0].id &&
+                 return vm.serviceListing().selection.selectedServiceID.get() == services[0].id &&
                         root->stage().mode() == KavoWebStageView::Mode::single;
              }},
             faviconSearchesEnded(),
@@ -153,7 +155,7 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
         auto* root = dynamic_cast<KavoMainView*>(window->get_child());
         auto& bar = root->header().activeServiceBar();
         const auto settledOn = [&vm, id = service.id](const std::string& title) {
-            const auto& states = vm.runtimeStates().get();
+            const auto& states = vm.serviceListing().runtime.runtimeStates.get();
             const auto state = states.find(id);
             return state != states.end() && !state->second.isLoading && state->second.pageTitle == title;
         };
@@ -188,11 +190,11 @@ TEST(VornKavoApplication, TheHeaderTakesTheSelectedPageBackAndForwardAndReloadsI
             {"reload loads it once more",
              [&vm, &bar, id = service.id, clicked = false, before = std::string()]() mutable {
                  if (!clicked) {
-                     before = vm.runtimeStates().get().at(id).pageTitle;
+                     before = vm.serviceListing().runtime.runtimeStates.get().at(id).pageTitle;
                      click(bar.reloadButton());
                      clicked = true;
                  }
-                 const auto& state = vm.runtimeStates().get().at(id);
+                 const auto& state = vm.serviceListing().runtime.runtimeStates.get().at(id);
                  return !state.isLoading && state.pageTitle != before && state.pageTitle.rfind("Two ", 0) == 0;
              }},
             {"the page has painted",

@@ -110,8 +110,8 @@ TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryA
              [&vm, &launchSwitch, entry] {
                  EXPECT_FALSE(launchSwitch->get_active());
                  launchSwitch->set_active(true);
-                 EXPECT_FALSE(vm.presentation().toast().get().has_value());
-                 return vm.settingsEditing().launchAtLogin().get() && std::filesystem::exists(entry);
+                 EXPECT_FALSE(vm.presentationModel().toast().get().has_value());
+                 return vm.settingsEditing().state.launchAtLogin.get() && std::filesystem::exists(entry);
              }},
         };
     });
@@ -125,7 +125,7 @@ TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryA
             {"switching it off removes the entry",
              [&vm, &launchSwitch, entry] {
                  launchSwitch->set_active(false);
-                 return !vm.settingsEditing().launchAtLogin().get() && !std::filesystem::exists(entry);
+                 return !vm.settingsEditing().state.launchAtLogin.get() && !std::filesystem::exists(entry);
              }},
         };
     });

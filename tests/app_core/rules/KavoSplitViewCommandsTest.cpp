@@ -56,7 +56,7 @@ TEST_F(KavoSplitViewCommandsTest, OpeningWakesTheSecondServiceAndReadsItsFeedClo
     EXPECT_EQ(secondary(), c.id);
     EXPECT_EQ(state(c.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_TRUE(feedReadFor(c.id));
-    EXPECT_EQ(split().secondaryService()->id, c.id);
+    EXPECT_EQ(parts->splitView.secondaryService()->id, c.id);
 
     clock.advance(10min);
     split().closeSplitView();
