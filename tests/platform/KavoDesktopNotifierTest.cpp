@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,24 +114,6 @@ protected:
         g_variant_unref(reply);
     }
 
-    // Runs the main loop until `peer` answers a ping sent now: the messages it sent before, answers and signals,
-    // have been handed to their callbacks by then, as the bus keeps their order.
-    void everyMessageArrivedFrom(const char* peer) {
-        auto answered = std::make_shared<bool>(false);
-        g_dbus_connection_call(
-            bus_.connection(), peer, "/", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
-            -1, nullptr,
-            +[](GObject* connection, GAsyncResult* result, gpointer data) {
-                auto* answered = static_cast<std::shared_ptr<bool>*>(data);
-                GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr);
-                if (reply) g_variant_unref(reply);
-                **answered = true;
-                delete answered;
-            },
-            new std::shared_ptr<bool>(answered));
-        ASSERT_TRUE(iterateMainContextUntil([&] { return *answered; }));
-    }
-
     vorn::test::PrivateSessionBus bus_;
 };
 
@@ -168,20 +149,20 @@ TEST_F(KavoDesktopNotifierTest, ADefaultActionNamesTheServiceOfThatNotification)
     notifier.post({"B", "second", true, "BBBBBBBB-0000-4000-8000-000000000002"});
     ReceivedNotify received;
     waitForNotify(2, received);
-    everyMessageArrivedFrom("org.freedesktop.Notifications");  // the ids come with Notify's replies
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));  // the ids come with Notify's replies
 
     // The mock numbers notifications from 1. Another action or an unknown id is ignored.
     serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "reply"));
     serverEmits("ActionInvoked", g_variant_new("(us)", 99u, "default"));
     serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "default"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
-    everyMessageArrivedFrom("org.freedesktop.Notifications");
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
     EXPECT_EQ(activated, std::vector<std::string>{"BBBBBBBB-0000-4000-8000-000000000002"});
 
     // A closed notification is forgotten: a late click on it does nothing.
     serverEmits("NotificationClosed", g_variant_new("(uu)", 1u, 2u));
     serverEmits("ActionInvoked", g_variant_new("(us)", 1u, "default"));
-    everyMessageArrivedFrom("org.freedesktop.Notifications");
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
     EXPECT_EQ(activated.size(), 1u);
 }
 
@@ -212,7 +193,7 @@ TEST_F(KavoDesktopNotifierTest, EveryNotificationOfABurstIsKnownByTheIdTheServer
     serverEmits("ActionInvoked", g_variant_new("(us)", 5u, "default"));
     serverEmits("ActionInvoked", g_variant_new("(us)", 7u, "default"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
-    everyMessageArrivedFrom("org.freedesktop.Notifications");
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
     EXPECT_EQ(activated, std::vector<std::string>{service(7)});
 }
 
@@ -255,7 +236,7 @@ TEST_F(KavoDesktopNotifierTest, WithoutAServerOrABusPostingIsQuiet) {
         vorn::KavoDesktopNotifier notifier(bus_.connection());
         notifier.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
         notifier.post({"A", "c", true, "AAAAAAAA-0000-4000-8000-000000000001"});
-        everyMessageArrivedFrom("org.freedesktop.DBus");  // the bus's refusals of the calls
+        ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.DBus"));  // the bus's refusals of the calls
     }
     vorn::KavoDesktopNotifier noBus(nullptr);
     noBus.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
@@ -265,7 +246,7 @@ TEST_F(KavoDesktopNotifierTest, WithoutAServerOrABusPostingIsQuiet) {
         vorn::KavoDesktopNotifier shortLived(bus_.connection());
         shortLived.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
     }
-    everyMessageArrivedFrom("org.freedesktop.Notifications");
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
 }
 
 }  // namespace
