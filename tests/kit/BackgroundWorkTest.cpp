@@ -32,6 +32,14 @@ bool noWorkerThreadLeft() {
     return iterateMainContextUntil([] { return threadsNamed(workerName) == 0; });
 }
 
+// Runs the main loop until a hop to it posted now has run: the hops posted before it, results handed over, ran
+// first.
+bool everyEarlierHopRan() {
+    auto ran = std::make_shared<bool>(false);
+    MainThread::post([ran] { *ran = true; });
+    return iterateMainContextUntil([&] { return *ran; });
+}
+
 // Blocks the calling worker until `raised` is cancelled.
 void waitFor(const Cancellation& raised) {
     pollfd cancelled{raised.pollDescriptor(), POLLIN, 0};
@@ -116,7 +124,7 @@ TEST(BackgroundWork, StoppingEndsBlockedWorkersAtOnceJoinsThemAndDropsTheirResul
     EXPECT_TRUE(transferCancelled);
     EXPECT_TRUE(childCancelled);
     EXPECT_TRUE(noWorkerThreadLeft());
-    iterateMainContextFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(everyEarlierHopRan());
     EXPECT_EQ(delivered, 0);
 }
 
@@ -137,7 +145,7 @@ TEST(BackgroundWork, StoppingDestroysTheResultsHandedOverAndNotYetRun) {
 
     BackgroundWork::stopAll();
     EXPECT_TRUE(watch.expired());
-    iterateMainContextFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(everyEarlierHopRan());
     EXPECT_FALSE(ran);
 }
 

@@ -17,6 +17,14 @@ using vorn::test::iterateMainContextFor;
 using vorn::test::iterateMainContextUntil;
 using Clock = std::chrono::steady_clock;
 
+// Runs the main loop until an action requested now has run: one requested before it had its turn by then.
+void anActionRequestedNowRan() {
+    bool ran = false;
+    CoalescedIdleAction later([&] { ran = true; });
+    later.request();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return ran; }));
+}
+
 TEST(CoalescedIdleAction, RequestsBeforeItRunsBecomeOneRunAndAPendingOneDiesWithItsOwner) {
     int runs = 0;
     CoalescedIdleAction action([&] { ++runs; });
@@ -25,7 +33,7 @@ TEST(CoalescedIdleAction, RequestsBeforeItRunsBecomeOneRunAndAPendingOneDiesWith
     EXPECT_TRUE(action.pending());
     EXPECT_EQ(runs, 0) << "never inside the request";
     ASSERT_TRUE(iterateMainContextUntil([&] { return runs == 1; }));
-    iterateMainContextFor(20ms);  // and only once
+    anActionRequestedNowRan();  // and only once
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(action.pending());
     action.request();
@@ -35,7 +43,7 @@ TEST(CoalescedIdleAction, RequestsBeforeItRunsBecomeOneRunAndAPendingOneDiesWith
     auto owner = std::make_unique<CoalescedIdleAction>([&] { ++orphanRuns; });
     owner->request();
     owner.reset();
-    iterateMainContextFor(20ms);
+    anActionRequestedNowRan();
     EXPECT_EQ(orphanRuns, 0);
 }
 

@@ -126,7 +126,15 @@ TEST_F(ExceptionBarrierTest, AGuardedCCallbackGivesTheZeroValueWhenItThrows) {
     int calls = 0;
     g_idle_add(ExceptionBarrier::guarded<"test-source", &throwingSource>, &calls);
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return calls == 1; }));
-    test::iterateMainContextFor(20ms);
+    // An idle added now runs after a second call of the first would have.
+    bool later = false;
+    g_idle_add(
+        +[](gpointer ran) -> gboolean {
+            *static_cast<bool*>(ran) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &later);
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return later; }));
     EXPECT_EQ(calls, 1) << "the source ended with the zero value";
     EXPECT_EQ(loggedErrors(), (std::vector<std::pair<std::string, std::string>>{{"test-source", stdMessage}}));
 

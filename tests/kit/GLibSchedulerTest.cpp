@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using vorn::test::iterateMainContextFor;
 using vorn::test::iterateMainContextUntil;
 
 TEST(GLibSchedulerTest, AfterFiresExactlyOnce) {
@@ -20,7 +19,10 @@ TEST(GLibSchedulerTest, AfterFiresExactlyOnce) {
     int fired = 0;
     auto handle = scheduler.after(10ms, [&] { ++fired; });
     ASSERT_TRUE(iterateMainContextUntil([&] { return fired == 1; }));
-    iterateMainContextFor(100ms);
+    // A timer of the same span set now fires after a second firing of the first would have.
+    bool later = false;
+    auto witness = scheduler.after(10ms, [&] { later = true; });
+    ASSERT_TRUE(iterateMainContextUntil([&] { return later; }));
     EXPECT_EQ(fired, 1);
     handle.cancel();  // cancelling a fired timer is harmless
 }
@@ -48,7 +50,10 @@ TEST(GLibSchedulerTest, EveryRepeatsUntilCancelledEvenFromItsOwnCallback) {
         if (++ticks == 3) handle.cancel();
     });
     ASSERT_TRUE(iterateMainContextUntil([&] { return ticks == 3; }));
-    iterateMainContextFor(100ms);
+    // A timer of the period set now fires after a fourth tick would have.
+    bool later = false;
+    auto witness = scheduler.after(5ms, [&] { later = true; });
+    ASSERT_TRUE(iterateMainContextUntil([&] { return later; }));
     EXPECT_EQ(ticks, 3);
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-using vorn::test::iterateMainContextFor;
 using vorn::test::iterateMainContextUntil;
 
 constexpr const char* notificationsPath = "/org/freedesktop/Notifications";
@@ -150,20 +149,20 @@ TEST_F(KavoDesktopNotifierTest, ADefaultActionNamesTheServiceOfThatNotification)
     notifier.post({"B", "second", true, "BBBBBBBB-0000-4000-8000-000000000002"});
     ReceivedNotify received;
     waitForNotify(2, received);
-    iterateMainContextFor(std::chrono::milliseconds(200));  // the ids from Notify's replies arrive
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));  // the ids come with Notify's replies
 
     // The mock numbers notifications from 1. Another action or an unknown id is ignored.
     serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "reply"));
     serverEmits("ActionInvoked", g_variant_new("(us)", 99u, "default"));
     serverEmits("ActionInvoked", g_variant_new("(us)", 2u, "default"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
     EXPECT_EQ(activated, std::vector<std::string>{"BBBBBBBB-0000-4000-8000-000000000002"});
 
     // A closed notification is forgotten: a late click on it does nothing.
     serverEmits("NotificationClosed", g_variant_new("(uu)", 1u, 2u));
     serverEmits("ActionInvoked", g_variant_new("(us)", 1u, "default"));
-    iterateMainContextFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
     EXPECT_EQ(activated.size(), 1u);
 }
 
@@ -194,7 +193,7 @@ TEST_F(KavoDesktopNotifierTest, EveryNotificationOfABurstIsKnownByTheIdTheServer
     serverEmits("ActionInvoked", g_variant_new("(us)", 5u, "default"));
     serverEmits("ActionInvoked", g_variant_new("(us)", 7u, "default"));
     ASSERT_TRUE(iterateMainContextUntil([&] { return !activated.empty(); }));
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
     EXPECT_EQ(activated, std::vector<std::string>{service(7)});
 }
 
@@ -237,7 +236,7 @@ TEST_F(KavoDesktopNotifierTest, WithoutAServerOrABusPostingIsQuiet) {
         vorn::KavoDesktopNotifier notifier(bus_.connection());
         notifier.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
         notifier.post({"A", "c", true, "AAAAAAAA-0000-4000-8000-000000000001"});
-        iterateMainContextFor(std::chrono::milliseconds(300));
+        ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.DBus"));  // the bus's refusals of the calls
     }
     vorn::KavoDesktopNotifier noBus(nullptr);
     noBus.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
@@ -247,7 +246,7 @@ TEST_F(KavoDesktopNotifierTest, WithoutAServerOrABusPostingIsQuiet) {
         vorn::KavoDesktopNotifier shortLived(bus_.connection());
         shortLived.post({"A", "b", true, "AAAAAAAA-0000-4000-8000-000000000001"});
     }
-    iterateMainContextFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(bus_.everyMessageArrivedFrom("org.freedesktop.Notifications"));
 }
 
 }  // namespace

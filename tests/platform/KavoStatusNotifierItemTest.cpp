@@ -71,8 +71,11 @@ TEST_F(KavoStatusNotifierItemTest, TheItemAnnouncesItselfAndServesWhatItShows) {
 
     // The same look again says nothing and draws nothing.
     item.setAppearance(look);
-    iterateMainContextFor(std::chrono::milliseconds(200));
-    EXPECT_EQ(host_.itemSignals().size(), 4u);
+    // The host gets the item's signals in order: a later tooltip's comes after any the same look sent.
+    look.tooltip = "A: 3";
+    item.setAppearance(look);
+    ASSERT_TRUE(iterateMainContextUntil([&] { return host_.itemSignals().back() == "NewToolTip"; }));
+    EXPECT_EQ(host_.itemSignals().size(), 5u);
     EXPECT_EQ(host_.itemProperties(item.busName()).pixmaps("IconPixmap"), pixels);
     EXPECT_EQ(drawings, 1);
 }

@@ -70,7 +70,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
         return n;
     };
     ASSERT_TRUE(iterateMainContextUntil([&] { return notifyCount() == 1; }));
-    iterateMainContextFor(std::chrono::milliseconds(200));  // the Notify reply carries the id
+    ASSERT_TRUE(bus.everyMessageArrivedFrom("org.freedesktop.Notifications"));  // the Notify reply carries the id
 
     GVariantBuilder args;
     g_variant_builder_init(&args, G_VARIANT_TYPE("av"));

@@ -47,14 +47,11 @@ protected:
                          frame->get_y() + static_cast<int>(surfaceY + out.y)};
     }
 
-    // Moves over the point, as a hand does, and clicks there.
-    void clickAt(TestPointer& pointer, std::pair<int, int> point) {
-        pointer.moveTo(point.first - 6, point.second);
-        iterateMainContextFor(std::chrono::milliseconds(60));
-        pointer.moveTo(point.first, point.second);
-        iterateMainContextFor(std::chrono::milliseconds(60));
-        pointer.press();
-        pointer.release();
+    // Moves over the point of `widget`, as a hand does, and clicks there, each step once the window got it.
+    void clickAt(TestPointer& pointer, Gtk::Widget& widget, double x, double y) {
+        ASSERT_TRUE(pointer.moveToAndWait(widget, x - 6, y));
+        ASSERT_TRUE(pointer.moveToAndWait(widget, x, y));
+        ASSERT_TRUE(pointer.clickAndWait(widget));
         settle();
     }
 
@@ -94,9 +91,7 @@ TEST_F(FeedChipsUnderThePointerTest, EveryChipIsReachedByTheWheelAndTakesAClickA
             const bool unreadOnly = vm->notificationFeed().state.feedUnreadOnly.get();
             const auto filter = vm->notificationFeed().state.feedFilterServiceID.get();
             settle();
-            const auto point = onScreen(chip(index), x, y);
-            ASSERT_TRUE(point);
-            clickAt(pointer, *point);
+            clickAt(pointer, chip(index), x, y);
             if (index == 0) {
                 EXPECT_FALSE(vm->notificationFeed().state.feedUnreadOnly.get());
             } else if (index == 1) {

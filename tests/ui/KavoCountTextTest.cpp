@@ -104,7 +104,15 @@ TEST(KavoCountText, ANewCountOfTheSameSizeIsOnlyRedrawnAndAWiderOneGetsItsRoom) 
     window.set_child(box);
     window.present();
     ASSERT_TRUE(iterateMainContextUntil([&] { return pill->get_width() > 0; }));
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    // The window has settled once it paints a frame without laying out.
+    FrameCounter settling(window);
+    ASSERT_TRUE(iterateMainContextUntil([&, paints = 0, layouts = 0]() mutable {
+        const bool quiet = settling.paints > paints && settling.layouts == layouts;
+        paints = settling.paints;
+        layouts = settling.layouts;
+        window.queue_draw();
+        return quiet;
+    }));
     const int narrow = pill->get_width();
 
     FrameCounter frames(window);

@@ -58,14 +58,19 @@ TEST(KavoFirstFrameWait, AWindowThatDrawsNoFrameHoldsTheWorkOnlyForItsPatience) 
 
 TEST(KavoFirstFrameWait, GoingAwayBeforeTheFrameCallsTheWorkOff) {
     Gtk::Window window;
-    DrawnFrames frames(window);
     bool ran = false;
     std::optional<KavoFirstFrameWait> wait;
     wait.emplace(
         window, [&] { ran = true; }, std::chrono::milliseconds(50));
     wait.reset();
+    // Waits made after it run later than it would have, on the frame and on the patience.
+    bool framedRan = false, patientRan = false;
+    KavoFirstFrameWait afterTheFrame(
+        window, [&] { framedRan = true; }, std::chrono::minutes(10));
+    Gtk::Window hidden;
+    KavoFirstFrameWait afterThePatience(
+        hidden, [&] { patientRan = true; }, std::chrono::milliseconds(50));
     window.present();
-    ASSERT_TRUE(iterateMainContextUntil([&] { return frames.count > 0; }));
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return framedRan && patientRan; }));
     EXPECT_FALSE(ran);
 }

@@ -101,10 +101,6 @@ protected:
 
     KavoHeaderBarView& header() { return root->header(); }
     KavoActiveServiceBar& bar() { return header().activeServiceBar(); }
-    bool settled() {
-        iterateMainContextFor(std::chrono::milliseconds(50));
-        return true;
-    }
 
     Gtk::Window window;
     KavoMainView* root = nullptr;

@@ -152,9 +152,10 @@ TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLast
     start();
     ASSERT_TRUE(iterateMainContextUntil([&] { return item->isInstalled() && !controller->isReachable(); }));
     for (int count : {4, 9, 2, 130, 6}) {
+        const auto before = properties().string("Title");
         badge(a.id, count, false);
         badgesTurn();
-        iterateMainContextFor(std::chrono::milliseconds(20));
+        ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Title") != before; }));
     }
     badge(c.id, 3, false);
     badgesTurn();

@@ -7,6 +7,7 @@
 #include "app/Views/KavoServicePaneView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -36,8 +37,9 @@ TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClo
     pool->delegate->webPoolDidShowPage(*pool, a.id);
     pane.show(a);
     ASSERT_TRUE(pane.showsLivePage());
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
     frames = 0;
+    // A fixed span: no frame may come in it.
     iterateMainContextFor(std::chrono::milliseconds(500));
     counting.disconnect();
     EXPECT_EQ(frames, 0);

@@ -13,11 +13,10 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/MainViewWindow.hpp"
 #include "ui/WidgetActions.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
-
-using namespace std::chrono_literals;
 
 // The main view with the feed drawer open, and the tray item seen by a host on the test's bus.
 class NotificationBurstTest : public WorkspaceFixture {
@@ -49,7 +48,7 @@ protected:
     // workspace plans the badges anew.
     void settle() {
         scheduler.runPending();
-        iterateMainContextFor(100ms);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 2)));
     }
 
     MainViewWindow shown;

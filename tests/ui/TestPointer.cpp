@@ -145,10 +145,14 @@ bool TestPointer::moveToAndWait(Gtk::Widget& widget, double x, double y) {
     return iterateMainContextUntil([&] { return seen.lastMotion == std::pair{inSurface->x, inSurface->y}; });
 }
 
-bool TestPointer::clickAndWait(Gtk::Widget& widget) {
+bool TestPointer::pressAndWait(Gtk::Widget& widget) {
     WindowEvents seen(widget);
     press();
-    if (!iterateMainContextUntil([&] { return seen.presses > 0; })) return false;
+    return iterateMainContextUntil([&] { return seen.presses > 0; });
+}
+
+bool TestPointer::releaseAndWait(Gtk::Widget& widget) {
+    WindowEvents seen(widget);
     release();
     return iterateMainContextUntil([&] { return seen.releases > 0; });
 }

@@ -50,9 +50,12 @@ public:
     // Moves to (x, y) of `widget`; true once its window saw the pointer arrive there, so what the
     // widgets do with the motion has happened.
     bool moveToAndWait(Gtk::Widget& widget, double x, double y);
+    // Presses, or lets go of, the first button where the pointer is; true once the window of `widget` got it.
+    bool pressAndWait(Gtk::Widget& widget);
+    bool releaseAndWait(Gtk::Widget& widget);
     // Presses and releases the first button where the pointer is; true once the window of `widget`
     // got both.
-    bool clickAndWait(Gtk::Widget& widget);
+    bool clickAndWait(Gtk::Widget& widget) { return pressAndWait(widget) && releaseAndWait(widget); }
 
     // Whether the widget's middle is in the shown part of its scrolled window. When it is not, one
     // turn of the wheel over the top of that part moves it closer, as a user scrolls to what they

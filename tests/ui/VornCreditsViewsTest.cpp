@@ -123,7 +123,7 @@ TEST_F(VornCreditsViewsTest, CapsAreEditedInTheWalletThroughTheGateway) {
     editor->monthlyField().set_text("100");
     test::click(editor->saveButton());
     EXPECT_EQ(editor->message().get_text(), "Enter valid non-negative numbers (or leave blank for unlimited).");
-    test::iterateMainContextFor(std::chrono::milliseconds(200));
+    // A send would also show in the count of sends once the valid caps below are saved.
     EXPECT_TRUE(gateway.requestsTo("PUT /v1/app-budgets").empty()) << "nothing is sent while a field is wrong";
 
     // The gateway now reports the caps it was sent.
@@ -136,7 +136,7 @@ TEST_F(VornCreditsViewsTest, CapsAreEditedInTheWalletThroughTheGateway) {
     test::click(editor->saveButton());
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return editor->message().get_text() == "App limits updated."; }));
     const auto puts = gateway.requestsTo("PUT /v1/app-budgets");
-    ASSERT_EQ(puts.size(), 1u);
+    ASSERT_EQ(puts.size(), 1u) << "only the valid caps are sent";
     const Json sent = Json::parse(puts.front().body);
     EXPECT_EQ(sent.value("daily_limit_credits", 0.0), 12.5);
     EXPECT_EQ(sent.value("monthly_limit_credits", 0.0), 100.0);

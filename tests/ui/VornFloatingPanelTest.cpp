@@ -106,8 +106,8 @@ TEST(VornFloatingPanelController, LosingTheFocusHidesOnlyAPanelThatAsksForIt) {
 
         Gtk::Window other;
         other.present();
+        // The panel answers the change of focus as it comes: by now it has.
         ASSERT_TRUE(test::iterateMainContextUntil([&] { return !controller.panel()->is_active(); }));
-        test::iterateMainContextFor(std::chrono::milliseconds(100));
         EXPECT_EQ(controller.isVisible(), !dismissOnResignKey);
         EXPECT_EQ(dismissed, dismissOnResignKey ? 1 : 0);
         controller.hide();
@@ -143,16 +143,15 @@ TEST(VornDraggableFloatingPanel, MovesFromItsBackgroundPastFourPixelsAndLeavesCo
     panel.onDragEnded = [&](VornScreenPoint origin) { ended.push_back(origin); };
     panel.onDragCancelled = [&] { ++cancelled; };
     button->signal_clicked().connect([&] { ++clicks; });
-    auto settle = [] { test::iterateMainContextFor(std::chrono::milliseconds(150)); };
-    // Presses at (x, y), moves by (dx, dy) and lets go, giving each step time to arrive.
+    // Presses at (x, y) of the screen, moves by (dx, dy) and lets go, each step once the panel got it.
     auto pressMoveRelease = [&](int x, int y, int dx, int dy) {
-        pointer.moveTo(x, y);
-        pointer.press();
-        settle();
-        pointer.moveTo(x + dx, y + dy);
-        settle();
-        pointer.release();
-        settle();
+        const auto origin = test::TestPointer::pointOf(panel, 0, 0);
+        ASSERT_TRUE(origin);
+        const double inPanelX = x - origin->first, inPanelY = y - origin->second;
+        ASSERT_TRUE(pointer.moveToAndWait(panel, inPanelX, inPanelY));
+        ASSERT_TRUE(pointer.pressAndWait(panel));
+        ASSERT_TRUE(pointer.moveToAndWait(panel, inPanelX + dx, inPanelY + dy));
+        ASSERT_TRUE(pointer.releaseAndWait(panel));
     };
 
     // A background press that moves 3 pixels is no drag.
@@ -161,9 +160,8 @@ TEST(VornDraggableFloatingPanel, MovesFromItsBackgroundPastFourPixelsAndLeavesCo
     EXPECT_TRUE(framed(panel, farX, farY, 160, 100));
 
     // Past the threshold the panel follows the whole way, and the release reports where it ended.
-    pointer.moveTo(farX + 150, farY + 90);
-    pointer.press();
-    settle();
+    ASSERT_TRUE(pointer.moveToAndWait(panel, 150, 90));
+    ASSERT_TRUE(pointer.pressAndWait(panel));
     pointer.moveTo(farX + 145, farY + 90);
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return began.size() == 1; }));
     EXPECT_EQ(began[0], Gdk::Rectangle(farX - 5, farY, 160, 100));
@@ -189,14 +187,15 @@ TEST(VornDraggableFloatingPanel, MovesFromItsBackgroundPastFourPixelsAndLeavesCo
     EXPECT_TRUE(framed(panel, farX - 20, farY - 10, 160, 100));
 
     // Hiding the panel in the middle of a drag cancels it, once.
-    pointer.moveTo(farX - 20 + 150, farY - 10 + 90);
-    pointer.press();
-    settle();
+    ASSERT_TRUE(pointer.moveToAndWait(panel, 150, 90));
+    ASSERT_TRUE(pointer.pressAndWait(panel));
     pointer.moveTo(farX - 20 + 140, farY - 10 + 90);
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return began.size() == 2; }));
     panel.set_visible(false);
     pointer.release();
-    settle();
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return cancelled > 0; }));
+    // The hidden panel shows no sign of the release: a fixed span gives a second cancel or an end its chance.
+    test::iterateMainContextFor(std::chrono::milliseconds(150));
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(ended.size(), 1u);
 }
@@ -251,6 +250,7 @@ TEST(VornTearOffDragRegion, ReportsLeavingTheWindowAndADropOutsideButNotOneInsid
     step(farX + 90, farY + 35);
     pointer.release();
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return !region->isTracking(); }));
+    // A fixed span: a drop, had one been reported, comes with the end of the drag or soon after.
     test::iterateMainContextFor(std::chrono::milliseconds(150));
     EXPECT_EQ(drops.size(), 1u);
     EXPECT_EQ(states.size(), 4u);

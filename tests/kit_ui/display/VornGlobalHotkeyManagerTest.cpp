@@ -22,8 +22,6 @@ protected:
         // The manager grabs on GDK's default display, as it does in a program that started GTK.
         ASSERT_TRUE(gtk_init_check());
     }
-    // Gives a press that must not arrive its chance to arrive.
-    void settle() { test::iterateMainContextFor(std::chrono::milliseconds(300)); }
 
     test::XTestKeyboard keyboard_;
 };
@@ -74,9 +72,12 @@ TEST_F(GlobalHotkeyTest, TheSameCombinationTwiceKeepsBothAndAllCanBeRemoved) {
 
     manager.unregisterAll();
     keyboard_.press(summonChord);
-    settle();
+    // A press of another combination after it arrives after it would have.
+    int later = 0;
+    EXPECT_EQ(manager.registerHotkey({0x23, D::cmdShiftFlag}, [&] { ++later; }), 3u);  // Super+Shift+P
+    keyboard_.press({XK_Super_L, XK_Shift_L, XK_p});
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return later == 1; }));
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(manager.registerHotkey(VornGlobalHotkeyManager::summonDescriptor(), [] {}), 3u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace vorn::test {
@@ -101,6 +102,24 @@ bool PrivateSessionBus::nameHasOwner(const std::string& name) {
     g_variant_get(reply, "(b)", &owned);
     g_variant_unref(reply);
     return owned;
+}
+
+bool PrivateSessionBus::everyMessageArrivedFrom(const char* peer) {
+    // Shared with the answer's callback, which may come after a wait that gave up.
+    auto* answered = new std::shared_ptr<bool>(std::make_shared<bool>(false));
+    const std::shared_ptr<bool> seen = *answered;
+    g_dbus_connection_call(
+        connection_, peer, "/", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr,
+        +[](GObject* connection, GAsyncResult* result, gpointer data) {
+            auto* answered = static_cast<std::shared_ptr<bool>*>(data);
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr);
+            if (reply) g_variant_unref(reply);
+            **answered = true;
+            delete answered;
+        },
+        answered);
+    return iterateMainContextUntil([&] { return *seen; });
 }
 
 bool PrivateSessionBus::startMock(const std::string& templateName, const std::string& busName,
