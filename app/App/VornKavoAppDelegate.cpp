@@ -353,7 +353,7 @@ bool VornKavoAppDelegate::trayCanBringWindowBack() const {
 // only while the tray can bring it back.
 void VornKavoAppDelegate::followTrayReachability() {
     if (!windowController_) return;
-    viewModel_->trayHostAvailabilityChanged(trayItem_ && trayItem_->isHostAvailable());
+    viewModel_->settingsModel().trayHostAvailabilityChanged(trayItem_ && trayItem_->isHostAvailable());
     const bool reachable = trayCanBringWindowBack();
     if (!reachable) windowController_->keepReachable();
     windowController_->setTaskbarEntryHidden(reachable &&

@@ -10,6 +10,7 @@
 #include "app/ViewModels/KavoHumanAttentionStrip.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
 #include "app/ViewModels/KavoToastText.hpp"
+#include "app/ViewModels/KavoToasts.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -20,7 +21,7 @@ namespace vorn {
 // The toast at the foot of the window, which goes by itself after a few seconds, the downloads in
 // flight shown beside it until they end, and the banner an outside agent raises, which stays until it
 // is dismissed. A toast on screen is worded again when `language` changes.
-class KavoBannersModel final : public KavoHumanAttentionStrip {
+class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts {
 public:
     KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language);
     KavoBannersModel(const KavoBannersModel&) = delete;
@@ -30,10 +31,9 @@ public:
     OwnedPublished<std::optional<KavoHumanAttentionBanner>, KavoBannersModel> humanAttentionBanner;
     OwnedPublished<std::vector<KavoDownloadProgress>, KavoBannersModel> downloads;
 
-    // Replaces any toast on screen.
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                    KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt);
+                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
     void dismissToast();
     void showDownloads(std::vector<KavoDownloadProgress> inFlight) { downloads.set(std::move(inFlight)); }
     // A blank reason raises nothing.

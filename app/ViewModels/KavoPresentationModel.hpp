@@ -5,6 +5,7 @@
 
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
+#include "app/ViewModels/KavoServiceSheets.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
 #include "app/ViewModels/KavoWindowPresentation.hpp"
@@ -17,7 +18,9 @@ namespace vorn {
 // Which sheets and overlays the window shows, and what the window's content shows with them: the
 // privacy lock and the blur, the toast, and the settings it is drawn in. Nothing that takes input
 // opens above the privacy lock, and locking closes what is open.
-class KavoPresentationModel final : public KavoWindowPresentation, public KavoSettingsSheetHost {
+class KavoPresentationModel final : public KavoWindowPresentation,
+                                    public KavoSettingsSheetHost,
+                                    public KavoServiceSheets {
 public:
     // The settings sheet's version tab shows `logger`'s entries.
     KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
@@ -36,15 +39,15 @@ public:
     VornAppLogger& logger() override { return logger_; }
 
     void dismissToast() override { banners_.dismissToast(); }
-    void showCatalog();
-    void dismissCatalog();
+    void showCatalog() override;
+    void dismissCatalog() override;
     void toggleQuickSwitcher();
     void dismissQuickSwitcher();
     // Opens the settings sheet on its general tab.
     void showSettings();
     void dismissSettings() override;
-    void editService(const KavoServiceInstance& service);
-    void dismissServiceEditor();
+    void editService(const KavoServiceInstance& service) override;
+    void dismissServiceEditor() override;
     // The quick switcher would take the keys and the catalog would add services behind the lock.
     void closeForPrivacyLock();
     // Opens the settings sheet on the AI and agent tab.

@@ -19,7 +19,8 @@ void KavoServiceListCommands::addServices(const std::vector<KavoServiceTemplate>
     if (templates.empty()) return;
     adoptNewServices(
         KavoServiceListAdditions::fromTemplates(parts_.serviceList.services.get(), templates, parts_.clock.now()));
-    showToast(toastCount("Added {0} service(s)", "{0} servis eklendi", templates.size()), "plus.circle.fill");
+    parts_.banners.showToast(toastCount("Added {0} service(s)", "{0} servis eklendi", templates.size()),
+                             "plus.circle.fill");
 }
 
 bool KavoServiceListCommands::addCustomService(const KavoServiceTemplate& serviceTemplate,
@@ -29,7 +30,7 @@ bool KavoServiceListCommands::addCustomService(const KavoServiceTemplate& servic
     if (!service) return false;
     const std::string name = service->name;
     adoptNewServices({std::move(*service)});
-    showToast(toastWords(name + " added", name + " eklendi"), "checkmark.circle.fill");
+    parts_.banners.showToast(toastWords(name + " added", name + " eklendi"), "checkmark.circle.fill");
     return true;
 }
 
@@ -54,9 +55,9 @@ void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
     // The pool tears the web view down and deletes the website data later; the removal stands
     // whatever becomes of that.
     parts_.pool.clearSession(*removed, [] {});
-    showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
-                         removed->name + " kaldırıldı ve izole oturum temizlendi"),
-              "trash.fill");
+    parts_.banners.showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
+                                        removed->name + " kaldırıldı ve izole oturum temizlendi"),
+                             "trash.fill");
 }
 
 void KavoServiceListCommands::reorderService(const VornUUID& draggedID, const VornUUID& targetID) {
@@ -79,8 +80,8 @@ void KavoServiceListCommands::clearSession(const VornUUID& serviceID) {
         const KavoServiceInstance current = *service;
         parts_.runtime.markSessionReset(serviceID);
         if (parts_.selection.selectedServiceID.get() == serviceID) parts_.hibernation.wakeService(current);
-        showToast(toastWords("Session reset for " + name, name + " oturumu sıfırlandı"),
-                  "arrow.counterclockwise.circle.fill");
+        parts_.banners.showToast(toastWords("Session reset for " + name, name + " oturumu sıfırlandı"),
+                                 "arrow.counterclockwise.circle.fill");
     });
 }
 
@@ -90,9 +91,10 @@ void KavoServiceListCommands::toggleKeepAwake(const VornUUID& serviceID) {
     if (!service) return;
     const std::string& name = service->name;
     if (service->keepAwake)
-        showToast(toastWords(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");
+        parts_.banners.showToast(toastWords(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");
     else
-        showToast(toastWords(name + ": Auto-Sleep enabled", name + ": Otomatik Uyutma açıldı"), "moon.fill");
+        parts_.banners.showToast(toastWords(name + ": Auto-Sleep enabled", name + ": Otomatik Uyutma açıldı"),
+                                 "moon.fill");
 }
 
 void KavoServiceListCommands::toggleMute(const VornUUID& serviceID) {

@@ -3,16 +3,15 @@
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
-#include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceActions.hpp"
-#include "app/ViewModels/KavoServiceAdding.hpp"
-#include "app/ViewModels/KavoServiceEditing.hpp"
+#include "app/ViewModels/KavoServiceCreating.hpp"
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
+#include "app/ViewModels/KavoServiceUpdating.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
 
@@ -25,8 +24,8 @@ namespace vorn {
 // service's website data and its switches, each saved at once, with what a change means for the
 // pages, the runtime states, the selection, split view, the feed and the badges; and opening and
 // closing the catalog and the editor they are changed in. An unknown id changes nothing.
-class KavoServiceListCommands final : public KavoServiceAdding,
-                                      public KavoServiceEditing,
+class KavoServiceListCommands final : public KavoServiceCreating,
+                                      public KavoServiceUpdating,
                                       public KavoServiceActions,
                                       public KavoServiceReordering {
 public:
@@ -37,7 +36,6 @@ public:
         KavoSplitViewModel& splitView;
         KavoFeedModel& feed;
         KavoBannersModel& banners;
-        KavoPresentationModel& presentation;
         KavoServiceHibernation& hibernation;
         KavoSelectionCommands& selectionCommands;
         KavoWebViewPoolInterface& pool;
@@ -45,8 +43,6 @@ public:
     };
 
     explicit KavoServiceListCommands(Parts parts);
-
-    const Published<std::vector<KavoServiceInstance>>& services() const override { return parts_.serviceList.services; }
 
     void addServices(const std::vector<KavoServiceTemplate>& templates) override;
     bool addCustomService(const KavoServiceTemplate& serviceTemplate,
@@ -61,16 +57,6 @@ public:
     void toggleKeepAwake(const VornUUID& serviceID) override;
     void toggleMute(const VornUUID& serviceID) override;
     void toggleNotifications(const VornUUID& serviceID) override;
-
-    void showCatalog() override { parts_.presentation.showCatalog(); }
-    void dismissCatalog() override { parts_.presentation.dismissCatalog(); }
-    void editService(const KavoServiceInstance& service) override { parts_.presentation.editService(service); }
-    void dismissServiceEditor() override { parts_.presentation.dismissServiceEditor(); }
-    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
-                   KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
-        parts_.banners.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
-    }
 
 private:
     // As appending, then selects and wakes the first new service.

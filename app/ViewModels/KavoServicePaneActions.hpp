@@ -5,6 +5,7 @@
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoServiceActions.hpp"
 #include "app/ViewModels/KavoServicePages.hpp"
+#include "app/ViewModels/KavoServiceSheets.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 
@@ -21,6 +22,7 @@ struct KavoServicePaneActions {
     KavoServiceSleep& sleep;
     KavoServicePages& pages;
     KavoServiceActions& serviceActions;
+    KavoServiceSheets& sheets;
     KavoHumanAttentionStrip& attentionStrip;
 };
 

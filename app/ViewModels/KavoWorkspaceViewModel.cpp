@@ -109,7 +109,6 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                             .splitView = splitView_,
                             .feed = feed_,
                             .banners = banners_,
-                            .presentation = presentation_,
                             .hibernation = hibernation_,
                             .selectionCommands = selectionCommands_,
                             .pool = *webPool_,
@@ -179,7 +178,16 @@ KavoServicePaneActions KavoWorkspaceViewModel::servicePaneActions() {
             .sleep = hibernation_,
             .pages = pageCommands_,
             .serviceActions = serviceListCommands_,
+            .sheets = presentation_,
             .attentionStrip = banners_};
+}
+
+KavoServiceAdding KavoWorkspaceViewModel::serviceAdding() {
+    return {.serviceList = serviceList_, .creating = serviceListCommands_, .sheets = presentation_, .toasts = banners_};
+}
+
+KavoServiceEditing KavoWorkspaceViewModel::serviceEditing() {
+    return {.updating = serviceListCommands_, .sheets = presentation_};
 }
 
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {

@@ -10,6 +10,8 @@
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
 #include "app/ViewModels/KavoPageReports.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
+#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/KavoServiceEditing.hpp"
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListCommands.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
@@ -49,8 +51,8 @@ public:
     void reloadFromDiskSilently();
     void handleURLCommand(const KavoURLCommand& command);
     void prepareForTermination();
-    // The application reports whether a tray host runs, so the settings can say why there is no tray.
-    void trayHostAvailabilityChanged(bool available) { settings_.trayHostAvailabilityChanged(available); }
+    // The application reports there whether a tray host runs, so the settings can say why there is no tray.
+    KavoSettingsModel& settingsModel() { return settings_; }
     // The unread counts as the dock and the tray show them.
     KavoBadgeSummaries& badgeSummaries() { return badges_; }
 
@@ -60,6 +62,8 @@ public:
     KavoSettingsEditing settingsEditing();
     KavoSplitViewControl splitViewControl();
     KavoServicePaneActions servicePaneActions();
+    KavoServiceAdding serviceAdding();
+    KavoServiceEditing serviceEditing();
     KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver, the Control API and the assistant read and call.
     KavoAgentWorkspaceParts::Parts agentWorkspaceParts();

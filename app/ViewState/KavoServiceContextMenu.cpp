@@ -60,7 +60,8 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(const
         {"move-down", text("Move Down", "Aşağı Taşı"), [&actions, id] { actions.moveService(id, +1); }},
     };
     Section manage{
-        {"edit", text("Edit Service…", "Servisi Düzenle…"), [&actions, service] { actions.editService(service); }},
+        {"edit", text("Edit Service…", "Servisi Düzenle…"),
+         [&sheets = workspace.sheets, service] { sheets.editService(service); }},
         {"reset-session", text("Reset Session & Cookies", "Oturumu & Çerezleri Sıfırla"),
          [&actions, id] { actions.clearSession(id); }},
         {"remove", text("Remove Service", "Servisi Kaldır"), [&actions, id] { actions.removeService(id); }},

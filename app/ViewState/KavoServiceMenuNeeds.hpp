@@ -3,6 +3,7 @@
 #include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoServiceActions.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceSheets.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSplitViewControl.hpp"
 
@@ -17,12 +18,14 @@ struct KavoServiceMenuNeeds {
           page(workspace.pageCommandsModel()),
           sleep(workspace.serviceSleep()),
           actions(workspace.serviceListCommands()),
+          sheets(workspace.presentationModel()),
           split(workspace.splitViewControl()) {}
 
     KavoServiceListing listing;
     KavoActivePageCommands& page;
     KavoServiceSleep& sleep;
     KavoServiceActions& actions;
+    KavoServiceSheets& sheets;
     KavoSplitViewControl split;
 };
 

@@ -108,7 +108,7 @@ void KavoActiveServiceBar::installActions() {
     actions_->add_action("copy-link", [this] { workspace_.page.copyActiveURL(); });
     actions_->add_action("open-in-browser", [this] { workspace_.page.openActiveInExternalBrowser(); });
     actions_->add_action("service-settings", [this] {
-        if (shown_) workspace_.actions.editService(shown_->service);
+        if (shown_) workspace_.sheets.editService(shown_->service);
     });
 }
 

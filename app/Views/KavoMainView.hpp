@@ -50,8 +50,8 @@ public:
               drawer(workspace),
               quickSwitcher(workspace),
               unlocking(workspace.privacyUnlocking()),
-              catalog(workspace.serviceListCommands()),
-              serviceEditor(workspace.serviceListCommands()),
+              catalog(workspace.serviceAdding()),
+              serviceEditor(workspace.serviceEditing()),
               settingsSheet(workspace) {}
 
         // The language the window's texts and direction follow, handed to the parts that take it alone.
@@ -63,8 +63,8 @@ public:
         KavoRightDrawerView::Needs drawer;
         KavoQuickSwitcherModel::Needs quickSwitcher;
         KavoPrivacyUnlocking& unlocking;
-        KavoServiceAdding& catalog;
-        KavoServiceEditing& serviceEditor;
+        KavoServiceAdding catalog;
+        KavoServiceEditing serviceEditor;
         KavoSettingsSheet::Needs settingsSheet;
     };
 

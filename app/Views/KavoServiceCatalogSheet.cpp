@@ -43,8 +43,8 @@ void makePlain(Gtk::Entry& field) {
 
 }  // namespace
 
-KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, const Published<VornLanguage>& language,
-                                                 Gtk::Window& parent)
+KavoServiceCatalogSheet::KavoServiceCatalogSheet(const KavoServiceAdding& adding,
+                                                 const Published<VornLanguage>& language, Gtk::Window& parent)
     : KavoSheetWindow(parent, width, height), adding_(adding), language_(language) {
     set_title(text("Add Service", "Yeni Servis Ekle"));
 
@@ -66,7 +66,8 @@ KavoServiceCatalogSheet::KavoServiceCatalogSheet(KavoServiceAdding& adding, cons
         rebuildGrid();
         rebuildConfigurePane();
     }));
-    connections_.push_back(adding_.services().signalChanged().connect([this](const auto&) { rebuildGrid(); }));
+    connections_.push_back(
+        adding_.serviceList.services.signalChanged().connect([this](const auto&) { rebuildGrid(); }));
     connections_.push_back(uiState_.searchQuery.signalChanged().connect([this](const std::string&) { rebuildGrid(); }));
     connections_.push_back(uiState_.selectedCategory.signalChanged().connect([this](const auto&) {
         refreshChipSelection();
@@ -85,12 +86,12 @@ std::string KavoServiceCatalogSheet::text(const char* english, const char* turki
     return vornText(english, turkish, language_.get());
 }
 
-void KavoServiceCatalogSheet::dismiss() { adding_.dismissCatalog(); }
+void KavoServiceCatalogSheet::dismiss() { adding_.sheets.dismissCatalog(); }
 
 void KavoServiceCatalogSheet::addSelected() {
     const auto& selected = uiState_.selectedTemplate.get();
     if (!selected) return;
-    if (adding_.addCustomService(*selected, uiState_.request())) {
+    if (adding_.creating.addCustomService(*selected, uiState_.request())) {
         dismiss();
         return;
     }
@@ -211,7 +212,7 @@ void KavoServiceCatalogSheet::rebuildGrid() {
 }
 
 Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& serviceTemplate) {
-    const auto existing = KavoCatalogSheetState::existingCount(adding_.services().get(), serviceTemplate.id);
+    const auto existing = KavoCatalogSheetState::existingCount(adding_.serviceList.services.get(), serviceTemplate.id);
     auto* card = Gtk::make_managed<Gtk::Button>();
     VornPlainButtonStyle::apply(*card);
     card->set_size_request(185, -1);

@@ -30,7 +30,8 @@ public:
     static constexpr int width = 780;
     static constexpr int height = 560;
 
-    KavoServiceCatalogSheet(KavoServiceAdding& adding, const Published<VornLanguage>& language, Gtk::Window& parent);
+    KavoServiceCatalogSheet(const KavoServiceAdding& adding, const Published<VornLanguage>& language,
+                            Gtk::Window& parent);
 
     // The add button: hands the form to the view model; closes on success, else shows why.
     void addSelected();
@@ -57,7 +58,7 @@ private:
     void refreshValidationError();
     void updateSearchPlaceholder();
 
-    KavoServiceAdding& adding_;
+    KavoServiceAdding adding_;
     // The published language the texts follow.
     const Published<VornLanguage>& language_;
     KavoCatalogSheetState uiState_;

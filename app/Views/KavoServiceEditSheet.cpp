@@ -40,7 +40,7 @@ Gtk::Box* card(int spacing) {
 
 }  // namespace
 
-KavoServiceEditSheet::KavoServiceEditSheet(KavoServiceEditing& editing, const Published<VornLanguage>& language,
+KavoServiceEditSheet::KavoServiceEditSheet(const KavoServiceEditing& editing, const Published<VornLanguage>& language,
                                            const KavoServiceInstance& service, Gtk::Window& parent)
     : KavoSheetWindow(parent, width, height),
       editing_(editing),
@@ -56,7 +56,7 @@ std::string KavoServiceEditSheet::text(const char* english, const char* turkish)
     return vornText(english, turkish, language_.get());
 }
 
-void KavoServiceEditSheet::dismiss() { editing_.dismissServiceEditor(); }
+void KavoServiceEditSheet::dismiss() { editing_.sheets.dismissServiceEditor(); }
 
 void KavoServiceEditSheet::saveChanges() {
     const auto record = uiState_.save(service_, language_.get());
@@ -64,7 +64,7 @@ void KavoServiceEditSheet::saveChanges() {
         showValidationError();
         return;
     }
-    editing_.updateService(*record);
+    editing_.updating.updateService(*record);
     dismiss();
 }
 
@@ -339,11 +339,11 @@ Gtk::Widget* KavoServiceEditSheet::buttonRow() {
     row->set_margin_top(4);
     row->append(
         *KavoFormKit::glassButton("arrow.counterclockwise", text("Reset Session & Cookies", "Oturumu Sıfırla"), [this] {
-            editing_.clearSession(service_.id);
+            editing_.updating.clearSession(service_.id);
             dismiss();
         }));
     auto* remove = KavoFormKit::glassButton("trash", text("Remove", "Kaldır"), [this] {
-        editing_.removeService(service_.id);
+        editing_.updating.removeService(service_.id);
         dismiss();
     });
     remove->add_css_class("kavo-edit-remove");

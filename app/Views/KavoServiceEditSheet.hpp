@@ -25,7 +25,7 @@ public:
     static constexpr int width = 500;
     static constexpr int height = 550;
 
-    KavoServiceEditSheet(KavoServiceEditing& editing, const Published<VornLanguage>& language,
+    KavoServiceEditSheet(const KavoServiceEditing& editing, const Published<VornLanguage>& language,
                          const KavoServiceInstance& service, Gtk::Window& parent);
 
     // Save: checks the address, hands the record over and closes, or shows why not.
@@ -60,7 +60,7 @@ private:
         Gtk::Label* message;
     };
 
-    KavoServiceEditing& editing_;
+    KavoServiceEditing editing_;
     // The published language the texts follow.
     const Published<VornLanguage>& language_;
     const KavoServiceInstance service_;

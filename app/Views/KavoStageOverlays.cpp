@@ -133,7 +133,7 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(const KavoServicePaneActions&
     wake->signal_clicked().connect([&paneActions, service] { paneActions.sleep.wakeService(service); });
     auto* settings =
         labelledButton("slider.horizontal.3", text(paneActions, "Service Settings", "Servis Ayarları"), false);
-    settings->signal_clicked().connect([&paneActions, service] { paneActions.serviceActions.editService(service); });
+    settings->signal_clicked().connect([&paneActions, service] { paneActions.sheets.editService(service); });
     buttons->append(*wake);
     buttons->append(*settings);
     card->append(*buttons);

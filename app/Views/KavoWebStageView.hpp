@@ -41,7 +41,7 @@ public:
               split(workspace.splitViewControl()),
               panes(workspace.servicePaneActions()),
               findInPage(workspace.pageCommandsModel()),
-              adding(workspace.serviceListCommands()) {}
+              adding(workspace.serviceAdding()) {}
 
         KavoServiceListing listing;
         KavoSplitViewControl split;
@@ -49,7 +49,7 @@ public:
         KavoServicePaneActions panes;
         KavoFindInPage& findInPage;
         // The welcome screen's quick add.
-        KavoServiceAdding& adding;
+        KavoServiceAdding adding;
     };
 
     KavoWebStageView(const Needs& workspace, KavoWebViewLookup webViews);

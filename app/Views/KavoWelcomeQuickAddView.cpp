@@ -28,7 +28,8 @@ Gtk::Widget* clamped(Gtk::Widget& child, int maximumWidth) {
 
 }  // namespace
 
-KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(KavoServiceAdding& adding, const Published<VornLanguage>& language,
+KavoWelcomeQuickAddView::KavoWelcomeQuickAddView(const KavoServiceAdding& adding,
+                                                 const Published<VornLanguage>& language,
                                                  KavoWelcomeQuickAddState& state)
     : Gtk::Box(Gtk::Orientation::VERTICAL, 22), adding_(adding), language_(language), state_(state) {
     set_margin(32);
@@ -59,16 +60,16 @@ void KavoWelcomeQuickAddView::toggle(const std::string& templateID) { state_.tog
 void KavoWelcomeQuickAddView::addSelected() {
     const auto selected = state_.selectedTemplateIDs.get();
     if (selected.empty()) {
-        adding_.showToast(toastWords("Select at least one service above or browse all 20+ templates.",
-                                     "Yukarıdan en az bir servis seçin veya 20+ servis kataloğunu açın."),
-                          "hand.point.up.left.fill", true);
+        adding_.toasts.showToast(toastWords("Select at least one service above or browse all 20+ templates.",
+                                            "Yukarıdan en az bir servis seçin veya 20+ servis kataloğunu açın."),
+                                 "hand.point.up.left.fill", true);
         return;
     }
     std::vector<KavoServiceTemplate> chosen;
     for (const auto& candidate : templates())
         if (selected.count(candidate.id)) chosen.push_back(candidate);
     state_.clear();
-    adding_.addServices(chosen);
+    adding_.creating.addServices(chosen);
 }
 
 void KavoWelcomeQuickAddView::build() {
@@ -151,7 +152,7 @@ void KavoWelcomeQuickAddView::build() {
     browse->set_child(*vornMakeSymbolLabel(
         "square.grid.2x2", text("Browse All 20+ Services / Custom URL…", "Tüm 20+ Servis / Özel URL…")));
     VornGlassButtonStyle::apply(*browse, false);
-    browse->signal_clicked().connect([this] { adding_.showCatalog(); });
+    browse->signal_clicked().connect([this] { adding_.sheets.showCatalog(); });
     buttons->append(*add);
     buttons->append(*browse);
     card->append(*buttons);

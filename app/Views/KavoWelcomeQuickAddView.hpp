@@ -21,7 +21,7 @@ struct KavoWelcomeQuickAddState;
 // that can be ticked and added in one step, a way into the full catalog, and three feature pills.
 class KavoWelcomeQuickAddView : public Gtk::Box {
 public:
-    KavoWelcomeQuickAddView(KavoServiceAdding& adding, const Published<VornLanguage>& language,
+    KavoWelcomeQuickAddView(const KavoServiceAdding& adding, const Published<VornLanguage>& language,
                             KavoWelcomeQuickAddState& state);
 
     // The popular templates in list order; ids the catalog does not know are left out.
@@ -36,7 +36,7 @@ private:
     void refreshSelection();
     std::string text(const char* english, const char* turkish) const;
 
-    KavoServiceAdding& adding_;
+    KavoServiceAdding adding_;
     // The published language the texts follow.
     const Published<VornLanguage>& language_;
     KavoWelcomeQuickAddState& state_;

@@ -36,21 +36,21 @@ protected:
 };
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
-    vm->serviceListCommands().showToast(toastWords("first", "birinci"), "a");
+    vm->serviceAdding().toasts.showToast(toastWords("first", "birinci"), "a");
     const auto firstID = vm->presentationModel().toast().get()->id;
     scheduler.advance(3s);
-    vm->serviceListCommands().showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
+    vm->serviceAdding().toasts.showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
     EXPECT_NE(vm->presentationModel().toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
     EXPECT_FALSE(vm->presentationModel().toast().get());
 
-    vm->serviceListCommands().showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
-                                        std::nullopt);
+    vm->serviceAdding().toasts.showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
+                                         std::nullopt);
     vm->presentationModel().dismissToast();  // the banner's button
     scheduler.advance(2s);
-    vm->serviceListCommands().showToast(toastWords("next", "sonraki"), "c");
+    vm->serviceAdding().toasts.showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "next");
 }

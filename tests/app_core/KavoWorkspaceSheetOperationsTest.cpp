@@ -44,7 +44,7 @@ TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations
     EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
     EXPECT_EQ(vm->presentationModel().editingService().get(), b);
     vm->presentationModel().dismissSettings();
-    vm->serviceListCommands().dismissServiceEditor();
+    vm->serviceEditing().sheets.dismissServiceEditor();
     EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
     EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
 }

@@ -82,14 +82,14 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
     vm->windowPanels().toggleQuickSwitcher();
-    vm->serviceListCommands().showCatalog();
+    vm->serviceAdding().sheets.showCatalog();
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
     // A toast shown while locked is drawn in front of the screen.
-    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceAdding().toasts.showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 
     type("wrong horse");
@@ -111,7 +111,7 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 }
 
 TEST_F(KavoPrivacyLockViewTest, AToastShownBeforeTheFirstLockStaysInFrontOfTheScreen) {
-    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceAdding().toasts.showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     vm->windowPanels().lockPrivacy();
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 }

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchAndEscapeOrARowCloses) {
     EXPECT_EQ(palette(), nullptr);
-    vm->serviceListCommands().showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
+    vm->serviceAdding().toasts.showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
     auto* shown = open();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->get_next_sibling(), nullptr);  // the toast stays in front

@@ -133,7 +133,7 @@ protected:
     }
 
     KavoServiceCatalogSheet& present() {
-        vm->serviceListCommands().showCatalog();
+        vm->serviceAdding().sheets.showCatalog();
         EXPECT_TRUE(iterateUntil([] { return openSheet() != nullptr; }));
         return *openSheet();
     }

@@ -45,7 +45,7 @@ protected:
     // As the window presents it: the view model names the service, the sheet edits it.
     KavoServiceEditSheet& open(const KavoServiceInstance& service) {
         vm->presentationModel().editService(service);
-        sheet = std::make_unique<KavoServiceEditSheet>(vm->serviceListCommands(), vm->settingsEditing().state.language,
+        sheet = std::make_unique<KavoServiceEditSheet>(vm->serviceEditing(), vm->settingsEditing().state.language,
                                                        service, parent);
         sheet->present();
         EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));

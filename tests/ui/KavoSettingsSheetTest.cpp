@@ -185,9 +185,9 @@ TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRu
         "instead, and the taskbar entry stays.";
     open();
     EXPECT_TRUE(showsLabel(*sheet, note));
-    vm->trayHostAvailabilityChanged(true);
+    vm->settingsModel().trayHostAvailabilityChanged(true);
     EXPECT_FALSE(showsLabel(*sheet, note));
-    vm->trayHostAvailabilityChanged(false);
+    vm->settingsModel().trayHostAvailabilityChanged(false);
     EXPECT_TRUE(showsLabel(*sheet, note)) << "a host that leaves brings the note back";
 }
 

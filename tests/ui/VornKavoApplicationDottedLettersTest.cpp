@@ -178,7 +178,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the window is shown", [window] { return window->get_mapped() && window->get_width() > 0; }},
             {"the catalog opens on the custom address",
              [&vm, catalog] {
-                 if (!catalog()) return vm.serviceListCommands().showCatalog(), false;
+                 if (!catalog()) return vm.serviceAdding().sheets.showCatalog(), false;
                  auto* custom = buttonNamed(*catalog(), "Custom Web Service");
                  return custom && (click(*custom), true);
              }},
@@ -209,7 +209,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             dotsOn("the catalog's warning", warning),
             dotsOn("the plain label beside it", [&plain] { return plain && plain->get_mapped() ? plain : nullptr; }),
             picture(catalog, "dotted-letters-catalog.png"),
-            {"the catalog closes", [&vm, catalog] { return vm.serviceListCommands().dismissCatalog(), !catalog(); }},
+            {"the catalog closes", [&vm, catalog] { return vm.serviceAdding().sheets.dismissCatalog(), !catalog(); }},
             {"the language list opens in the settings",
              [&vm, settings, picker, languageList] {
                  if (!settings()) return vm.windowPanels().showSettings(), false;

@@ -199,9 +199,9 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the View menu closes", [viewMenu] { return (*viewMenu)->unparent(), *viewMenu = nullptr, true; }},
             {"a toast tells a count",
              [&vm] {
-                 vm.serviceListCommands().showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
-                                                               "3 pasif servis bellek tasarrufu için uyutuldu"),
-                                                    "moon.stars.fill");
+                 vm.serviceAdding().toasts.showToast(toastWords("Hibernated 3 inactive service(s) to save RAM",
+                                                                "3 pasif servis bellek tasarrufu için uyutuldu"),
+                                                     "moon.stars.fill");
                  return true;
              }},
             {"the toast has painted", painted(mainWindow)},
@@ -217,11 +217,11 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             picture(settingsSheet, "language-" + code + "-settings-cli.png"),
             {"the settings close",
              [&vm, settingsSheet] { return vm.presentationModel().dismissSettings(), !settingsSheet(); }},
-            {"the catalog sheet opens", [&vm] { return vm.serviceListCommands().showCatalog(), true; }},
+            {"the catalog sheet opens", [&vm] { return vm.serviceAdding().sheets.showCatalog(), true; }},
             {"the catalog sheet has painted", painted(catalog)},
             everyLabelInside("catalog sheet", catalog),
             picture(catalog, "language-" + code + "-catalog.png"),
-            {"the catalog sheet closes", [&vm] { return vm.serviceListCommands().dismissCatalog(), true; }},
+            {"the catalog sheet closes", [&vm] { return vm.serviceAdding().sheets.dismissCatalog(), true; }},
             {"the quick switcher opens once the sheet has gone",
              [&vm, catalog] {
                  if (catalog()) return false;

@@ -137,7 +137,6 @@ protected:
                                    .splitView = splitView,
                                    .feed = feed,
                                    .banners = banners,
-                                   .presentation = presentation,
                                    .hibernation = hibernation,
                                    .selectionCommands = selectionCommands,
                                    .pool = f.pool,
