@@ -53,8 +53,10 @@
 #include "platform/KavoEngineProcesses.hpp"
 #include "platform/KavoLauncherEntry.hpp"
 #include "platform/KavoLoginItemManager.hpp"
+#include "platform/KavoLoweredThreads.hpp"
 #include "platform/KavoPamOwnerAuthenticator.hpp"
 #include "platform/KavoProcMemoryReader.hpp"
+#include "platform/KavoRealtimeKit.hpp"
 #include "platform/KavoSecretServiceKeychain.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
@@ -96,7 +98,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       memoryReader_(std::make_unique<KavoProcMemoryReader>()),
       keychain_(std::make_unique<KavoSecretServiceKeychain>()),
       clipboard_(std::make_shared<KavoDisplayClipboard>()),
-      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })) {
+      menuRefreshSoon_(std::make_unique<CoalescedIdleAction>([this] { refreshMenus(); })),
+      realtimeKit_(KavoRealtimeKit::onSystemBus()) {
     // Only glibc's allocator is tuned (app/CMakeLists.txt).
 #ifdef VORN_GLIBC_ALLOCATOR
     frameBufferHeap_ = std::make_unique<KavoFrameBufferHeap>();
@@ -203,6 +206,9 @@ void VornKavoAppDelegate::tearDown() {
     // here, before the store goes (a failed write is logged by the store).
     if (store_) (void)store_->flush();
     store_.reset();
+    // What was asked of RealtimeKit at quit goes out before the process ends.
+    if (realtimeKit_) realtimeKit_->flush();
+    realtimeKit_.reset();
     // A sign-in or refresh still running finds the account gone and drops its result.
     creditsStore_.reset();
     agentDriver_.reset();
@@ -470,7 +476,10 @@ void VornKavoAppDelegate::terminateWithoutAsking() {
 
 void VornKavoAppDelegate::terminateNow() {
     terminating_ = true;
-    // First, so that no page takes the processor from the rest of the quit.
+    // First, so that their turn comes while the quit runs rather than after it: a thread left at the
+    // weakest priority held the process's end up by up to most of a second on a busy machine.
+    KavoLoweredThreads::restore(realtimeKit_.get());
+    // Then, so that no page takes the processor from the rest of the quit.
     KavoEngineProcesses().yieldWebProcesses();
     // While an unusable library is told of, the program ends as soon as this returns; told first, so that a
     // call into that library below ends it at once rather than wait for the dialog.

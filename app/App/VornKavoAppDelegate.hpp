@@ -38,6 +38,7 @@ class KavoQuestionDialog;
 class KavoFrameBufferHeap;
 class KavoQuietHeapTrim;
 class KavoObservation;
+class KavoRealtimeKit;
 class KavoTrayItem;
 class KavoDisplayClipboard;
 class KavoDefaultURLOpener;
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<KavoFirstFrameWait> pageLoadsAfterFirstFrame_;
     std::unique_ptr<KavoFrameBufferHeap> frameBufferHeap_;
     std::unique_ptr<KavoQuietHeapTrim> heapTrim_;
+    // Raises at quit the threads that libraries run at the weakest priority, where this process may not.
+    std::unique_ptr<KavoRealtimeKit> realtimeKit_;
     // The question asked when quitting would cancel downloads, while it is up.
     std::unique_ptr<KavoQuestionDialog> quitQuestion_;
     bool terminating_ = false;
