@@ -5,10 +5,11 @@
 
 namespace vorn {
 
-// Holds one child and, while held, shows the child's drawing as it was when held instead of the child:
-// one picture that the child's changes no longer reach. Made for what lies under the privacy lock, which
-// keeps running but has nothing new to show. The child is still laid out, and its picture is taken again
-// when the size changes.
+// Holds one child and, while held, shows the child's drawing as it was when held instead of the child: one
+// picture, the same node on every frame, which the child's changes no longer reach (a child already waiting
+// to be drawn asks the window for no further frames). Made for what lies under the privacy lock, which keeps
+// running but has nothing new to show. The child is still laid out, and the picture is taken again when the
+// size changes.
 class KavoHeldDrawingBin : public Gtk::Widget {
 public:
     explicit KavoHeldDrawingBin(Gtk::Widget& child);
@@ -16,7 +17,6 @@ public:
 
     // Holding again while held keeps the picture; letting go draws the child again at once.
     void setHeld(bool held);
-    bool isHeld() const { return held_; }
 
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
