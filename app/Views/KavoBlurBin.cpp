@@ -41,6 +41,7 @@ bool KavoBlurBin::tick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
     queue_draw();
     if (t < 1) return true;
     tickID_ = 0;
+    settled_.emit();
     return false;
 }
 

@@ -12,6 +12,9 @@ public:
 
     void setBlurred(bool blurred, double radius);
     double currentRadius() const { return radius_; }
+    bool isEasing() const { return tickID_ != 0; }
+    // Emitted when the radius has reached its target.
+    sigc::signal<void()>& signalSettled() { return settled_; }
 
 protected:
     void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
@@ -25,6 +28,7 @@ private:
     double target_ = 0;
     gint64 startTime_ = 0;
     guint tickID_ = 0;
+    sigc::signal<void()> settled_;
 };
 
 }  // namespace vorn

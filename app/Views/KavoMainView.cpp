@@ -5,6 +5,7 @@
 
 #include "app/Views/KavoBlurBin.hpp"
 #include "app/Views/KavoDownloadsStrip.hpp"
+#include "app/Views/KavoHeldDrawingBin.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
@@ -26,7 +27,7 @@ constexpr double blurRadius = 18;
 KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, Glib::RefPtr<Gio::MenuModel> mainMenu,
                            KavoSettingsSheet::Services settingsServices)
     : workspace_(workspace), settingsServices_(settingsServices) {
-    set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
+    workspaceLayers_.set_child(*Gtk::make_managed<VornGroundBackground>(VornProductPalette::deepCyan));
 
     header_ = Gtk::make_managed<KavoHeaderBarView>(workspace_.header, std::move(mainMenu), settingsServices_.credits);
     column_.append(*header_);
@@ -48,8 +49,11 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     column_.set_hexpand(true);
     column_.set_vexpand(true);
     column_.set_overflow(Gtk::Overflow::HIDDEN);
-    add_overlay(column_);
-    set_measure_overlay(column_, true);
+    workspaceLayers_.add_overlay(column_);
+    workspaceLayers_.set_measure_overlay(column_, true);
+    workspaceDrawing_ = std::make_unique<KavoHeldDrawingBin>(workspaceLayers_);
+    set_child(*workspaceDrawing_);
+    blur_->signalSettled().connect([this] { updateWorkspaceDrawing(); });
 
     auto& presentation = workspace_.presentation;
     footer_.set_halign(Gtk::Align::CENTER);
@@ -88,6 +92,8 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
 
 KavoMainView::~KavoMainView() {
     row_.remove(*blur_);
+    // A view that GTK destroyed with its window has no child left to take out.
+    if (gobj()) unset_child();
     // A view that GTK destroyed with its window has no overlay left to take the palette from.
     if (quickSwitcher_ && gobj()) remove_overlay(*quickSwitcher_);
 }
@@ -113,6 +119,12 @@ void KavoMainView::updatePrivacyLock() {
     // Keystrokes must not reach the hidden conversations beneath the screen.
     column_.set_sensitive(!locked);
     if (locked) privacyLock_->passwordField().grab_focus();
+    updateWorkspaceDrawing();
+}
+
+void KavoMainView::updateWorkspaceDrawing() {
+    // Under the lock the workspace keeps running, but only its look once blurred shows through the backdrop.
+    workspaceDrawing_->setHeld(workspace_.presentation.isPrivacyLocked().get() && !blur_->isEasing());
 }
 
 void KavoMainView::updateDirection() {
@@ -188,7 +200,7 @@ void KavoMainView::updateQuickSwitcher() {
         quickSwitcher_ = std::make_unique<KavoQuickSwitcherOverlay>(workspace_.quickSwitcher);
         add_overlay(*quickSwitcher_);
         // Directly above the workspace, so the lock screen and the toast stay in front of it.
-        quickSwitcher_->insert_after(*this, column_);
+        quickSwitcher_->insert_after(*this, *workspaceDrawing_);
         updateDirection();
         return;
     }

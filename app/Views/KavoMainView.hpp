@@ -27,6 +27,7 @@ namespace vorn {
 
 class KavoBlurBin;
 class KavoDownloadsStrip;
+class KavoHeldDrawingBin;
 class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
 
@@ -34,7 +35,8 @@ class KavoQuickSwitcherOverlay;
 // stage and, while the settings say so, the right drawer; above them the quick switcher, the
 // privacy lock screen while the lock is on, and at the foot the toast banner over the downloads in
 // flight; and the sheets the view model asks for. The web stage blurs while the privacy lock is on, and while
-// the application is inactive when the settings ask for it.
+// the application is inactive when the settings ask for it. Under the lock, once blurred, the ground and the
+// workspace are drawn as one still picture: their changes go on but no longer reach the screen.
 class KavoMainView : public Gtk::Overlay {
 public:
     // What the view shows over the workspace and what its parts, overlays and sheets take; the
@@ -95,15 +97,20 @@ private:
     void updateSheets();
     void updateDrawer();
     void updatePrivacyLock();
+    void updateWorkspaceDrawing();
 
     Needs workspace_;
     KavoSettingsSheet::Services settingsServices_;
+    // The ground under the column: all the lock's backdrop covers.
+    Gtk::Overlay workspaceLayers_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box row_{Gtk::Orientation::HORIZONTAL};
     KavoHeaderBarView* header_ = nullptr;
     KavoSidebarRailView* rail_ = nullptr;
     KavoWebStageView* stage_ = nullptr;
     std::unique_ptr<KavoBlurBin> blur_;
+    // The workspace's layers, drawn as a still picture while the lock covers them.
+    std::unique_ptr<KavoHeldDrawingBin> workspaceDrawing_;
     Gtk::Box footer_{Gtk::Orientation::VERTICAL, 8};  // the toast over the downloads
     Gtk::Widget* toast_ = nullptr;
     KavoDownloadsStrip* downloadsStrip_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/settings.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,10 +15,13 @@
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
+#include "app/Web/KavoWebViewPool.hpp"
 #include "kit/Design/VornScreenPlacement.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 #include "support/display/XTestKeyboard.hpp"
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -116,4 +121,132 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         EXPECT_FLOAT_EQ(place.origin.y, cardPlaces[0].origin.y);
         EXPECT_FLOAT_EQ(place.size.height, cardPlaces[0].size.height);
     }
+}
+
+namespace {
+
+// A page that draws at every refresh of the display, counts in its title and notifies on every count.
+const std::string busyPage = R"(<html><head><title>Busy</title><style>
+body { margin: 0; background: #203040; }
+#turning { margin: 80px; width: 240px; height: 240px; background: #e0a020; animation: turn 1s linear infinite; }
+@keyframes turn { to { transform: rotate(360deg); } }
+</style></head><body><div id="turning"></div><script>
+let count = 0;
+setInterval(() => {
+  count = count % 9 + 1;
+  document.title = "(" + count + ") Busy";
+  new Notification("Busy", { body: "message " + count });
+}, 300);
+</script></body></html>)";
+
+// Every pixel of a drawing, to tell two apart.
+std::vector<std::uint32_t> allOf(const WidgetPixels& pixels) {
+    return pixels.of(GRAPHENE_RECT_INIT(0, 0, static_cast<float>(pixels.width()), static_cast<float>(pixels.height())));
+}
+
+}  // namespace
+
+// Under the lock the workspace is drawn once: a page animating beneath it draws no frame of the window, while
+// its counts and notifications still arrive; lifted, the lock shows the page drawing again.
+TEST(VornKavoApplication, UnderTheLockAnAnimatingPageDrawsNoFramesWhileItsCountsStillArrive) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/busy", busyPage);
+    auto busy = fixtureService("Busy Chat", server.url("/busy"), 0);
+    busy.keepAwake = true;
+    const auto storeDirectory = temp.path() / "store";
+    writeStore(storeDirectory, {busy});
+    PamWrapperStack pam;
+    pam.acceptOwnerPassword("vornkavo", "right horse");
+    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+    int paintsWhileLocked = -1;
+    int countsWhileLocked = 0;
+    std::size_t notificationsWhileLocked = 0;
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        const auto page = [&pool, id = busy.id] { return GTK_WIDGET(pool.existingWebView(id)); };
+        const auto locked = [&vm] { return vm.presentationModel().isPrivacyLocked().get(); };
+        const auto unread = [&vm, id = busy.id] {
+            return vm.serviceListing().runtime.runtimeStates.get().at(id).unreadCount;
+        };
+        const auto notifications = [&vm] { return vm.notificationFeed().state.notificationFeed.get().size(); };
+        // Paints of the window, and the frame time of the latest.
+        struct Paints {
+            int count = 0;
+            gint64 lastFrameTime = 0;
+            ScopedConnection connection;
+        };
+        auto paints = std::make_shared<Paints>();
+        auto lockedAt = std::make_shared<gint64>(0);
+        auto drawingBeforeUnlock = std::make_shared<std::vector<std::uint32_t>>();
+        return Script::Steps{
+            {"the page animates on the stage", afterDrawingShows(*window, page)},
+            {"the caret holds still",
+             [window] {
+                 // The password field's caret would otherwise draw frames of its own for its first seconds.
+                 Gtk::Settings::get_for_display(window->get_display())->property_gtk_cursor_blink() = false;
+                 return true;
+             }},
+            {"the owner locks",
+             [&vm, window, locked, paints, lockedAt] {
+                 auto clock = window->get_frame_clock();
+                 // The slot counts by address: holding the record, it would keep it alive through its own connection.
+                 paints->connection = clock->signal_paint().connect([counted = paints.get(), clock = clock.get()] {
+                     ++counted->count;
+                     counted->lastFrameTime = clock->get_frame_time();
+                 });
+                 *lockedAt = clock->get_frame_time();
+                 vm.windowPanels().lockPrivacy();
+                 return locked();
+             }},
+            {"the blur has eased in and the lock is drawn",
+             [window, paints, lockedAt] {
+                 // Frames are asked for until one is drawn well after the blur's 0.18 s; from then on the lock
+                 // looks as it stays.
+                 static constexpr gint64 settled = 500'000;
+                 if (paints->lastFrameTime < *lockedAt + settled) {
+                     window->queue_draw();
+                     return false;
+                 }
+                 return true;
+             }},
+            {"two frames after that", afterFrames(*window, 2)},
+            screenshotStep(*window, "vornkavo-privacy-lock-over-a-page.png"),
+            {"the page keeps counting and notifying under the lock",
+             [&, unread, notifications, paints, started = false, paintsBefore = 0, lastCount = std::int64_t(0),
+              notificationsBefore = std::size_t(0)]() mutable {
+                 if (!std::exchange(started, true)) {
+                     paintsBefore = paints->count;
+                     lastCount = unread();
+                     notificationsBefore = notifications();
+                 }
+                 if (unread() != lastCount) {
+                     lastCount = unread();
+                     ++countsWhileLocked;
+                 }
+                 notificationsWhileLocked = notifications() - notificationsBefore;
+                 paintsWhileLocked = paints->count - paintsBefore;
+                 return countsWhileLocked >= 6;
+             }},
+            {"the owner unlocks",
+             [&vm, locked, page, drawingBeforeUnlock, started = false]() mutable {
+                 if (!std::exchange(started, true)) {
+                     *drawingBeforeUnlock = allOf(WidgetPixels(*Glib::wrap(page())));
+                     vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
+                 }
+                 return !locked();
+             }},
+            {"the page is drawn anew", afterAPaintShows(*window, page,
+                                                        [drawingBeforeUnlock](const WidgetPixels& pixels) {
+                                                            return allOf(pixels) != *drawingBeforeUnlock;
+                                                        })},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_GE(notificationsWhileLocked, 3u);
+    // The first change beneath may still reach the window once; the page's frames do not.
+    EXPECT_LE(paintsWhileLocked, 1) << "over " << countsWhileLocked << " counts";
 }
