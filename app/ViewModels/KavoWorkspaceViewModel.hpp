@@ -73,6 +73,7 @@ public:
     KavoWindowPanels& windowPanels() { return windowPanels_; }
     KavoServiceSleep& serviceSleep() { return hibernation_; }
     KavoServiceListCommands& serviceListCommands() { return serviceListCommands_; }
+    KavoServiceReordering& serviceReordering() { return serviceList_; }
     KavoSettingsCommands& settingsCommands() { return settingsCommands_; }
     KavoDoNotDisturbControl& doNotDisturbControl() { return doNotDisturb_; }
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }

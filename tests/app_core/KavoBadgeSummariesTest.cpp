@@ -61,8 +61,8 @@ TEST_F(KavoBadgeSummariesTest, EveryChangeOfWhatTheCountsAreDrawnFromReachesTheD
          {"A 2", "C 2"}},
         {"equal counts are drawn in the order of the rail",
          [&] {
-             vm->serviceListCommands().moveService(c.id, -1);
-             vm->serviceListCommands().moveService(c.id, -1);
+             vm->serviceReordering().move(c.id, -1);
+             vm->serviceReordering().move(c.id, -1);
          },
          9,
          {"B 5", "C 2", "A 2"}},

@@ -185,7 +185,7 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 // our unwritten changes never overwrite them.
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     vm->serviceListing().choosing.selectService(c.id, false);
-    vm->serviceListCommands().moveService(c.id, -1);
+    vm->serviceReordering().move(c.id, -1);
     auto theirs = vm->settingsEditing().state.settings.get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
