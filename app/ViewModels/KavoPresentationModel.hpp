@@ -8,6 +8,7 @@
 #include "app/ViewModels/KavoServiceSheets.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
+#include "app/ViewModels/KavoWindowOverlays.hpp"
 #include "app/ViewModels/KavoWindowPresentation.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -20,7 +21,8 @@ namespace vorn {
 // opens above the privacy lock, and locking closes what is open.
 class KavoPresentationModel final : public KavoWindowPresentation,
                                     public KavoSettingsSheetHost,
-                                    public KavoServiceSheets {
+                                    public KavoServiceSheets,
+                                    public KavoWindowOverlays {
 public:
     // The settings sheet's version tab shows `logger`'s entries.
     KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
@@ -41,10 +43,9 @@ public:
     void dismissToast() override { banners_.dismissToast(); }
     void showCatalog() override;
     void dismissCatalog() override;
-    void toggleQuickSwitcher();
-    void dismissQuickSwitcher();
-    // Opens the settings sheet on its general tab.
-    void showSettings();
+    void toggleQuickSwitcher() override;
+    void dismissQuickSwitcher() override;
+    void showSettings() override;
     void dismissSettings() override;
     void editService(const KavoServiceInstance& service) override;
     void dismissServiceEditor() override;

@@ -5,6 +5,7 @@
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
+#include "app/ViewModels/KavoRightPanelControl.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
 #include "app/ViewModels/KavoSettingsActions.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -19,7 +20,7 @@ namespace vorn {
 // change them), with what a change switches beyond the record (the dock icon, the tray item, the hot
 // key, the Control API and the badges), the language and the login item, and what the settings tabs
 // start from there: the service list's backup, the dock badges' preview, and the agents' registration.
-class KavoSettingsCommands final : public KavoSettingsActions {
+class KavoSettingsCommands final : public KavoSettingsActions, public KavoRightPanelControl {
 public:
     struct Parts {
         KavoSettingsModel& settings;
@@ -40,10 +41,9 @@ public:
     // beyond the record, so each is saved without the side effects of updateSettings.
     // The service the next start selects.
     void rememberSelectedService(const VornUUID& serviceID);
-    // The right drawer, open on `mode`.
-    void showRightPanel(KavoRightPanelMode mode);
-    // Hides the drawer while it shows `mode`, else shows it on `mode`.
-    void toggleRightPanel(KavoRightPanelMode mode);
+    // The right drawer and its panel.
+    void showRightPanel(KavoRightPanelMode mode) override;
+    void toggleRightPanel(KavoRightPanelMode mode) override;
     void setLanguage(const VornLanguageSelection& language) override { parts_.settings.setLanguage(language); }
     void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
     void setLaunchAtLogin(bool enabled) override;

@@ -124,7 +124,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                                serviceListCommands_.appendNewServices(std::move(added));
                            },
                        .selectionCommands = selectionCommands_}),
-      windowPanels_(
+      windowPanelCommands_(
           {.presentation = presentation_, .privacyLock = privacyLock_, .settingsCommands = settingsCommands_}) {
     webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
@@ -188,6 +188,10 @@ KavoServiceAdding KavoWorkspaceViewModel::serviceAdding() {
 
 KavoServiceEditing KavoWorkspaceViewModel::serviceEditing() {
     return {.updating = serviceListCommands_, .sheets = presentation_};
+}
+
+KavoWindowPanels KavoWorkspaceViewModel::windowPanels() {
+    return {.overlays = presentation_, .rightPanel = settingsCommands_, .actions = windowPanelCommands_};
 }
 
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
@@ -296,11 +300,11 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
             // As the header's feed button: a drawer on the assistant turns to the feed.
-            windowPanels_.toggleFeedPanel();
+            settingsCommands_.toggleRightPanel(KavoRightPanelMode::feed);
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
-            windowPanels_.lockPrivacy();
+            windowPanelCommands_.lockPrivacy();
             break;
     }
 }

@@ -22,6 +22,7 @@
 #include "app/ViewModels/KavoSplitViewCommands.hpp"
 #include "app/ViewModels/KavoSplitViewControl.hpp"
 #include "app/ViewModels/KavoWindowPanelCommands.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewModels/KavoWorkspaceDependencies.hpp"
 #include "core/Services/KavoURLCommand.hpp"
 
@@ -64,13 +65,13 @@ public:
     KavoServicePaneActions servicePaneActions();
     KavoServiceAdding serviceAdding();
     KavoServiceEditing serviceEditing();
+    KavoWindowPanels windowPanels();
     KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver, the Control API and the assistant read and call.
     KavoAgentWorkspaceParts::Parts agentWorkspaceParts();
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return selection_; }
     KavoPresentationModel& presentationModel() { return presentation_; }
-    KavoWindowPanels& windowPanels() { return windowPanels_; }
     KavoServiceSleep& serviceSleep() { return hibernation_; }
     KavoServiceListCommands& serviceListCommands() { return serviceListCommands_; }
     KavoServiceReordering& serviceReordering() { return serviceList_; }
@@ -131,7 +132,7 @@ private:
     KavoSplitViewCommands splitViewCommands_;
     KavoServiceListCommands serviceListCommands_;
     KavoServicesBackup servicesBackup_;
-    KavoWindowPanelCommands windowPanels_;
+    KavoWindowPanelCommands windowPanelCommands_;
 
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;

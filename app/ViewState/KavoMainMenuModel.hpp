@@ -38,7 +38,7 @@ struct KavoMainMenuModel {
         KavoServiceSleep& sleep;
         KavoSplitViewControl split;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         // The language and the service list's backup.
         KavoSettingsEditing settings;
     };

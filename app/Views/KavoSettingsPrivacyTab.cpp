@@ -170,9 +170,9 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
     row->append(*KavoFormKit::glassButton(
         "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), [this] {
             // The sheet goes first, so the lock screen is what remains.
-            auto& panels = workspace_.panels;
+            auto& panelActions = workspace_.panels.actions;
             if (dismissSheet_) dismissSheet_();
-            panels.lockPrivacy();
+            panelActions.lockPrivacy();
         }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), [this] {
         workspace_.feed.editing.clear();

@@ -26,7 +26,7 @@ public:
 
         KavoSettingsEditing settings;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         KavoNotificationFeed feed;
     };
 

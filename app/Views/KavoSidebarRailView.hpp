@@ -49,7 +49,7 @@ public:
         // Also the services, their states and the selection the rows show.
         KavoServiceMenuNeeds contextMenu;
         KavoWorkspaceGroups& groups;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         KavoServiceReordering& reordering;
     };
 

@@ -104,7 +104,7 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
     title(c.id, "(4) C \u2014 Inbox");
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, c.id);
     vm->serviceSleep().wakeService(c);
-    vm->windowPanels().toggleAIChatPanel();
+    vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
     vm->serviceListCommands().toggleKeepAwake(a.id);
     scheduler.runPending();
     EXPECT_TRUE(newPlans().empty());

@@ -107,7 +107,7 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
     for (const auto& c : cases) {
         make();
         activation->active = c.active;
-        if (c.locked) vm->windowPanels().lockPrivacy();
+        if (c.locked) vm->windowPanels().actions.lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
         if (c.toSecondPane) vm->splitViewControl().actions.openInSplitView(mail.id);
         notify(target.id, "hello");
