@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ViewModels/KavoAISettingsOpening.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoServiceSheets.hpp"
@@ -22,7 +23,8 @@ namespace vorn {
 class KavoPresentationModel final : public KavoWindowPresentation,
                                     public KavoSettingsSheetHost,
                                     public KavoServiceSheets,
-                                    public KavoWindowOverlays {
+                                    public KavoWindowOverlays,
+                                    public KavoAISettingsOpening {
 public:
     // The settings sheet's version tab shows `logger`'s entries.
     KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
@@ -52,7 +54,7 @@ public:
     // The quick switcher would take the keys and the catalog would add services behind the lock.
     void closeForPrivacyLock();
     // Opens the settings sheet on the AI and agent tab.
-    void showAISettings();
+    void showAISettings() override;
 
 private:
     const KavoPrivacyLockModel& privacyLock_;

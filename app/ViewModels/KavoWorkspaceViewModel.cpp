@@ -195,7 +195,11 @@ KavoWindowPanels KavoWorkspaceViewModel::windowPanels() {
 }
 
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
-    return {.selection = selection_, .settings = settings_, .commands = *this, .pages = pageCommands_};
+    return {.selection = selection_,
+            .settings = settings_,
+            .commands = *this,
+            .aiSettings = presentation_,
+            .pages = pageCommands_};
 }
 
 KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
@@ -218,8 +222,6 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     if (!controlAPIServer_) controlAPIServer_ = makeControlAPIServer_();
     return *controlAPIServer_;
 }
-
-void KavoWorkspaceViewModel::showAISettings() { presentation_.showAISettings(); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
     scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {

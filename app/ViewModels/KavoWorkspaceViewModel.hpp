@@ -35,9 +35,9 @@ namespace vorn {
 // to the rest of the application. Views never take it: each takes the needs it has, made below of the
 // read-only models it shows and the commands it calls, or the part or rule class that serves it; only
 // the composition roots hold it whole. Itself it keeps start-up, the command-line program's changes,
-// URL commands and shut-down, and the assistant's panel's commands: the chat it makes at its first use,
-// and the settings on their AI tab. Each part owns a piece of the state and changes it only through its
-// operations. Main thread only; every published property has its own change signal.
+// URL commands and shut-down, and the assistant's chat, which it makes at its first use. Each part owns a
+// piece of the state and changes it only through its operations. Main thread only; every published
+// property has its own change signal.
 class KavoWorkspaceViewModel final : public KavoAssistantPanelCommands {
 public:
     using Dependencies = KavoWorkspaceDependencies;
@@ -80,9 +80,8 @@ public:
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
     KavoPageCommandsModel& pageCommandsModel() { return pageCommands_; }
 
-    // The assistant's panel's commands: the chat, made at its first use, and its settings.
+    // The assistant's chat, made at its first use.
     KavoAIChatControl& aiChatControl() override;
-    void showAISettings() override;
 
 private:
     KavoControlAPIServerControl& controlAPIServer();
