@@ -76,6 +76,9 @@ public:
     KavoServiceListCommands& serviceListCommands() { return serviceListCommands_; }
     KavoServiceReordering& serviceReordering() { return serviceList_; }
     KavoSettingsCommands& settingsCommands() { return settingsCommands_; }
+    KavoToasts& toasts() { return banners_; }
+    KavoServiceListBackup& serviceListBackup() { return servicesBackup_; }
+    KavoDockBadgePreview& dockBadgePreview() { return badges_; }
     KavoDoNotDisturbControl& doNotDisturbControl() { return doNotDisturb_; }
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
     KavoPageCommandsModel& pageCommandsModel() { return pageCommands_; }
@@ -120,7 +123,6 @@ private:
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
     KavoBadgeSummaries badges_;
-    // Opens the backup's panels, made below, only when the user asks.
     KavoSettingsCommands settingsCommands_;
     KavoServiceHibernation hibernation_;
     KavoSelectionCommands selectionCommands_;

@@ -110,15 +110,15 @@ struct MenuBuilder {
 
     std::vector<VornMenuElement> fileItems() const {
         const auto listing = vm.listing;
-        const auto settings = vm.settings;
+        auto& backup = vm.backup;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(
             title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"), "", M::command,
             [listing] { return !listing.serviceList.services.get().empty(); }, {}, false,
-            inWindow([settings] { settings.actions.presentExportServicesPanel(); })));
+            inWindow([&backup] { backup.presentExportPanel(); })));
         e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
                                           "", M::command, {}, {}, false,
-                                          inWindow([settings] { settings.actions.presentImportServicesPanel(); })));
+                                          inWindow([&backup] { backup.presentImportPanel(); })));
         return e;
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
@@ -31,7 +32,8 @@ struct KavoMainMenuModel {
               split(workspace.splitViewControl()),
               doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
-              settings(workspace.settingsEditing()) {}
+              settings(workspace.settingsEditing()),
+              backup(workspace.serviceListBackup()) {}
 
         KavoServiceListing listing;
         KavoActivePageCommands& page;
@@ -39,8 +41,9 @@ struct KavoMainMenuModel {
         KavoSplitViewControl split;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoWindowPanels panels;
-        // The language and the service list's backup.
+        // The language.
         KavoSettingsEditing settings;
+        KavoServiceListBackup& backup;
     };
 
     static KavoMainMenuModel build(const Needs& workspace, std::function<void()> openWindow);
