@@ -146,7 +146,7 @@ void KavoMenuBarController::run(KavoTrayPresentation::MenuCommand command) {
             viewModel_.doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
             break;
         case C::privacyLock:
-            viewModel_.windowPanels().lockPrivacy();
+            viewModel_.windowPanels().actions.lockPrivacy();
             actions_.openMainWindow();
             break;
         case C::quit:

@@ -310,7 +310,7 @@ void VornKavoAppDelegate::installMenus() {
     };
     configuration.onOpenSettings = [this] {
         openMainWindow();
-        viewModel_->windowPanels().showSettings();
+        viewModel_->windowPanels().overlays.showSettings();
     };
     configuration.fileMenuItems = std::move(model.fileItems);
     configuration.customMenus = std::move(model.customMenus);

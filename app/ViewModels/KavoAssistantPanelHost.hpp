@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewModels/KavoAISettingsOpening.hpp"
 #include "app/ViewModels/KavoAssistantPanelCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServicePages.hpp"
@@ -14,6 +15,7 @@ struct KavoAssistantPanelHost {
     const KavoSelectionModel& selection;
     const KavoSettingsModel& settings;
     KavoAssistantPanelCommands& commands;
+    KavoAISettingsOpening& aiSettings;
     KavoServicePages& pages;
 };
 

@@ -3,6 +3,7 @@
 #include "app/Interfaces/KavoBadgePlanDisplay.hpp"
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoDockBadgePreview.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -24,7 +25,7 @@ namespace vorn {
 // update on the next main-loop turn, however many come in the turn, and the update reaches the dock and
 // every display shown only when something the counts are drawn from changed. Also the sample badges the
 // privacy settings preview on the dock for a while.
-class KavoBadgeSummaries final {
+class KavoBadgeSummaries final : public KavoDockBadgePreview {
 public:
     struct Parts {
         const KavoServiceListModel& serviceList;
@@ -44,8 +45,7 @@ public:
     // Gives `display` the current plan at once, and every update while the connection lasts.
     [[nodiscard]] ScopedConnection show(KavoBadgePlanDisplay& display);
     long long totalUnreadCount() const;
-    // Sample badges on the dock for four seconds, then the real ones again.
-    void previewColoredDockBadgesTemporarily();
+    void previewColoredDockBadgesTemporarily() override;
     // At shut-down: nothing is drawn any more, not even the real badges after a running preview.
     void stop();
 

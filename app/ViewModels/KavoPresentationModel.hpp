@@ -3,11 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "app/ViewModels/KavoAISettingsOpening.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoServiceSheets.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
+#include "app/ViewModels/KavoWindowOverlays.hpp"
 #include "app/ViewModels/KavoWindowPresentation.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -20,7 +22,9 @@ namespace vorn {
 // opens above the privacy lock, and locking closes what is open.
 class KavoPresentationModel final : public KavoWindowPresentation,
                                     public KavoSettingsSheetHost,
-                                    public KavoServiceSheets {
+                                    public KavoServiceSheets,
+                                    public KavoWindowOverlays,
+                                    public KavoAISettingsOpening {
 public:
     // The settings sheet's version tab shows `logger`'s entries.
     KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
@@ -41,17 +45,16 @@ public:
     void dismissToast() override { banners_.dismissToast(); }
     void showCatalog() override;
     void dismissCatalog() override;
-    void toggleQuickSwitcher();
-    void dismissQuickSwitcher();
-    // Opens the settings sheet on its general tab.
-    void showSettings();
+    void toggleQuickSwitcher() override;
+    void dismissQuickSwitcher() override;
+    void showSettings() override;
     void dismissSettings() override;
     void editService(const KavoServiceInstance& service) override;
     void dismissServiceEditor() override;
     // The quick switcher would take the keys and the catalog would add services behind the lock.
     void closeForPrivacyLock();
     // Opens the settings sheet on the AI and agent tab.
-    void showAISettings();
+    void showAISettings() override;
 
 private:
     const KavoPrivacyLockModel& privacyLock_;

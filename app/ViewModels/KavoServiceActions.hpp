@@ -5,9 +5,9 @@
 
 namespace vorn {
 
-// What the menus do to one service besides sleeping it and opening its editor: its switches, its
-// place in the list, signing out and removing it. Each change is saved at once; an unknown id changes
-// nothing. The workspace's `KavoServiceListCommands` implements it.
+// What the menus do to one service besides sleeping it, opening its editor and moving it: its
+// switches, signing out and removing it. Each change is saved at once; an unknown id changes nothing.
+// The workspace's `KavoServiceListCommands` implements it.
 class KavoServiceActions {
 public:
     virtual ~KavoServiceActions() = default;
@@ -15,8 +15,6 @@ public:
     virtual void toggleKeepAwake(const VornUUID& serviceID) = 0;
     virtual void toggleMute(const VornUUID& serviceID) = 0;
     virtual void toggleNotifications(const VornUUID& serviceID) = 0;
-    // `direction` is -1 (up) or +1 (down).
-    virtual void moveService(const VornUUID& serviceID, int direction) = 0;
     // Deletes the service's website data, signing it out; it sleeps afterwards unless selected.
     virtual void clearSession(const VornUUID& serviceID) = 0;
     // Drops everything that belongs to the service and deletes its website data.

@@ -60,14 +60,6 @@ void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
                              "trash.fill");
 }
 
-void KavoServiceListCommands::reorderService(const VornUUID& draggedID, const VornUUID& targetID) {
-    parts_.serviceList.reorder(draggedID, targetID);
-}
-
-void KavoServiceListCommands::moveService(const VornUUID& serviceID, int direction) {
-    parts_.serviceList.move(serviceID, direction);
-}
-
 void KavoServiceListCommands::clearSession(const VornUUID& serviceID) {
     const auto* found = parts_.serviceList.find(serviceID);
     if (!found) return;

@@ -10,7 +10,6 @@
 #include "app/ViewModels/KavoServiceCreating.hpp"
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
-#include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewModels/KavoServiceUpdating.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
@@ -20,14 +19,13 @@
 
 namespace vorn {
 
-// Changing the service list for the user: adding, editing, removing and ordering services, deleting a
-// service's website data and its switches, each saved at once, with what a change means for the
-// pages, the runtime states, the selection, split view, the feed and the badges; and opening and
-// closing the catalog and the editor they are changed in. An unknown id changes nothing.
+// Changing the service list for the user: adding, editing and removing services, deleting a service's
+// website data and its switches, each saved at once, with what a change means for the pages, the
+// runtime states, the selection, split view, the feed and the badges. An unknown id changes nothing.
+// The order is the service list model's own (`KavoServiceReordering`).
 class KavoServiceListCommands final : public KavoServiceCreating,
                                       public KavoServiceUpdating,
-                                      public KavoServiceActions,
-                                      public KavoServiceReordering {
+                                      public KavoServiceActions {
 public:
     struct Parts {
         KavoServiceListModel& serviceList;
@@ -51,8 +49,6 @@ public:
     void appendNewServices(std::vector<KavoServiceInstance> added);
     void updateService(const KavoServiceInstance& service) override;
     void removeService(const VornUUID& serviceID) override;
-    void reorderService(const VornUUID& draggedID, const VornUUID& targetID) override;
-    void moveService(const VornUUID& serviceID, int direction) override;
     void clearSession(const VornUUID& serviceID) override;
     void toggleKeepAwake(const VornUUID& serviceID) override;
     void toggleMute(const VornUUID& serviceID) override;

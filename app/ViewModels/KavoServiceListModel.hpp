@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ViewModels/KavoServiceReordering.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -12,7 +13,7 @@
 namespace vorn {
 
 // The configured services in rail order and their file: every change is saved at once.
-class KavoServiceListModel {
+class KavoServiceListModel final : public KavoServiceReordering {
 public:
     // Reads the stored list, sorted by order index.
     explicit KavoServiceListModel(KavoPersistenceStore& store);
@@ -31,9 +32,8 @@ public:
                                               const std::function<void(KavoServiceInstance&)>& edit);
     // The removed record, or nothing when the id is unknown. The others keep their order indexes.
     std::optional<KavoServiceInstance> remove(const VornUUID& serviceID);
-    // False, changing nothing, when the move is not possible.
-    bool reorder(const VornUUID& draggedID, const VornUUID& targetID);
-    bool move(const VornUUID& serviceID, int direction);
+    bool reorder(const VornUUID& draggedID, const VornUUID& targetID) override;
+    bool move(const VornUUID& serviceID, int direction) override;
     void persist();
     // Saves only a list that changed since it was last read or handed to the store, so that an
     // unreadable file's empty stand-in never overwrites it.

@@ -3,6 +3,7 @@
 #include "app/Interfaces/KavoFilePanelPresenter.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -19,7 +20,7 @@ class KavoSelectionCommands;
 
 // The service list as a JSON backup file: exporting every service, and importing a file's
 // services as new ones beside those already there.
-class KavoServicesBackup final {
+class KavoServicesBackup final : public KavoServiceListBackup {
 public:
     struct Parts {
         KavoPersistenceStore& store;
@@ -37,8 +38,8 @@ public:
 
     explicit KavoServicesBackup(Parts parts);
 
-    void presentExportPanel();
-    void presentImportPanel();
+    void presentExportPanel() override;
+    void presentImportPanel() override;
 
 private:
     void exportServices(const std::filesystem::path& file);

@@ -58,8 +58,8 @@ int KavoSettingsCommands::controlAPIPort() const {
 
 void KavoSettingsCommands::setLaunchAtLogin(bool enabled) {
     if (!parts_.settings.setLaunchAtLogin(enabled))
-        showToast(toastWords("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
-                  "exclamationmark.triangle.fill", true);
+        parts_.banners.showToast(toastWords("Could not update autostart login item.", "Açılış öğesi güncellenemedi."),
+                                 "exclamationmark.triangle.fill", true);
 }
 
 void KavoSettingsCommands::registerMCPAgents() {
@@ -67,7 +67,7 @@ void KavoSettingsCommands::registerMCPAgents() {
         [this, alive = std::weak_ptr<const bool>(lifetime_)](auto outcome, const std::string& command) {
             if (alive.expired()) return;
             const auto toast = KavoMCPAgentRegistration::toast(outcome, command, parts_.settings.language.get());
-            showToast(
+            parts_.banners.showToast(
                 [outcome, command](VornLanguage language) {
                     return KavoMCPAgentRegistration::toast(outcome, command, language).text;
                 },

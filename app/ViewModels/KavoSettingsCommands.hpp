@@ -1,11 +1,9 @@
 #pragma once
 
-#include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoControlAPIServerControl.hpp"
-#include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
-#include "app/ViewModels/KavoServicesBackup.hpp"
+#include "app/ViewModels/KavoRightPanelControl.hpp"
 #include "app/ViewModels/KavoSettingsActions.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "app/ViewModels/KavoWorkspaceApplicationReports.hpp"
@@ -17,18 +15,15 @@ namespace vorn {
 
 // Changing the settings for the user, the one way they change for the user (the model lets nothing else
 // change them), with what a change switches beyond the record (the dock icon, the tray item, the hot
-// key, the Control API and the badges), the language and the login item, and what the settings tabs
-// start from there: the service list's backup, the dock badges' preview, and the agents' registration.
-class KavoSettingsCommands final : public KavoSettingsActions {
+// key and the Control API), the language, the login item, the agents' registration, and the right
+// drawer the other rules keep in the settings.
+class KavoSettingsCommands final : public KavoSettingsActions, public KavoRightPanelControl {
 public:
     struct Parts {
         KavoSettingsModel& settings;
         KavoBannersModel& banners;
-        KavoBadgeSummaries& badges;
-        KavoServicesBackup& servicesBackup;
         const KavoMCPAgentRegistration& mcpRegistration;
-        // Made at their first use.
-        std::function<KavoAIChatControl&()> assistant;
+        // Made at its first use.
         std::function<KavoControlAPIServerControl&()> controlAPIServer;
         const KavoWorkspaceApplicationReports& reports;
     };
@@ -40,22 +35,12 @@ public:
     // beyond the record, so each is saved without the side effects of updateSettings.
     // The service the next start selects.
     void rememberSelectedService(const VornUUID& serviceID);
-    // The right drawer, open on `mode`.
-    void showRightPanel(KavoRightPanelMode mode);
-    // Hides the drawer while it shows `mode`, else shows it on `mode`.
-    void toggleRightPanel(KavoRightPanelMode mode);
+    // The right drawer and its panel.
+    void showRightPanel(KavoRightPanelMode mode) override;
+    void toggleRightPanel(KavoRightPanelMode mode) override;
     void setLanguage(const VornLanguageSelection& language) override { parts_.settings.setLanguage(language); }
     void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
     void setLaunchAtLogin(bool enabled) override;
-    void presentExportServicesPanel() override { parts_.servicesBackup.presentExportPanel(); }
-    void presentImportServicesPanel() override { parts_.servicesBackup.presentImportPanel(); }
-    void previewColoredDockBadgesTemporarily() override { parts_.badges.previewColoredDockBadgesTemporarily(); }
-    void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
-                   KavoToastText actionTitle = nullptr,
-                   const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override {
-        parts_.banners.showToast(std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL);
-    }
-    KavoAIChatControl& aiChatControl() override { return parts_.assistant(); }
     KavoControlAPIServerControl& controlAPIServer() override { return parts_.controlAPIServer(); }
     void registerMCPAgents() override;
 

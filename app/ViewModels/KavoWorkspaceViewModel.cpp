@@ -36,10 +36,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                .scheduler = scheduler_}),
       settingsCommands_({.settings = settings_,
                          .banners = banners_,
-                         .badges = badges_,
-                         .servicesBackup = servicesBackup_,
                          .mcpRegistration = mcpRegistration_,
-                         .assistant = [this]() -> KavoAIChatControl& { return aiChatControl(); },
                          .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); },
                          .reports = reports_}),
       hibernation_({.pool = *webPool_,
@@ -124,7 +121,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                                serviceListCommands_.appendNewServices(std::move(added));
                            },
                        .selectionCommands = selectionCommands_}),
-      windowPanels_(
+      windowPanelCommands_(
           {.presentation = presentation_, .privacyLock = privacyLock_, .settingsCommands = settingsCommands_}) {
     webPool_->setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
@@ -190,8 +187,16 @@ KavoServiceEditing KavoWorkspaceViewModel::serviceEditing() {
     return {.updating = serviceListCommands_, .sheets = presentation_};
 }
 
+KavoWindowPanels KavoWorkspaceViewModel::windowPanels() {
+    return {.overlays = presentation_, .rightPanel = settingsCommands_, .actions = windowPanelCommands_};
+}
+
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
-    return {.selection = selection_, .settings = settings_, .commands = *this, .pages = pageCommands_};
+    return {.selection = selection_,
+            .settings = settings_,
+            .commands = *this,
+            .aiSettings = presentation_,
+            .pages = pageCommands_};
 }
 
 KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
@@ -214,8 +219,6 @@ KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
     if (!controlAPIServer_) controlAPIServer_ = makeControlAPIServer_();
     return *controlAPIServer_;
 }
-
-void KavoWorkspaceViewModel::showAISettings() { presentation_.showAISettings(); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
     scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
@@ -296,11 +299,11 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
             // As the header's feed button: a drawer on the assistant turns to the feed.
-            windowPanels_.toggleFeedPanel();
+            settingsCommands_.toggleRightPanel(KavoRightPanelMode::feed);
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
-            windowPanels_.lockPrivacy();
+            windowPanelCommands_.lockPrivacy();
             break;
     }
 }

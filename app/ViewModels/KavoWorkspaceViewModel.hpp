@@ -22,6 +22,7 @@
 #include "app/ViewModels/KavoSplitViewCommands.hpp"
 #include "app/ViewModels/KavoSplitViewControl.hpp"
 #include "app/ViewModels/KavoWindowPanelCommands.hpp"
+#include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/ViewModels/KavoWorkspaceDependencies.hpp"
 #include "core/Services/KavoURLCommand.hpp"
 
@@ -34,9 +35,9 @@ namespace vorn {
 // to the rest of the application. Views never take it: each takes the needs it has, made below of the
 // read-only models it shows and the commands it calls, or the part or rule class that serves it; only
 // the composition roots hold it whole. Itself it keeps start-up, the command-line program's changes,
-// URL commands and shut-down, and the assistant's panel's commands: the chat it makes at its first use,
-// and the settings on their AI tab. Each part owns a piece of the state and changes it only through its
-// operations. Main thread only; every published property has its own change signal.
+// URL commands and shut-down, and the assistant's chat, which it makes at its first use. Each part owns a
+// piece of the state and changes it only through its operations. Main thread only; every published
+// property has its own change signal.
 class KavoWorkspaceViewModel final : public KavoAssistantPanelCommands {
 public:
     using Dependencies = KavoWorkspaceDependencies;
@@ -64,23 +65,26 @@ public:
     KavoServicePaneActions servicePaneActions();
     KavoServiceAdding serviceAdding();
     KavoServiceEditing serviceEditing();
+    KavoWindowPanels windowPanels();
     KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver, the Control API and the assistant read and call.
     KavoAgentWorkspaceParts::Parts agentWorkspaceParts();
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return selection_; }
     KavoPresentationModel& presentationModel() { return presentation_; }
-    KavoWindowPanels& windowPanels() { return windowPanels_; }
     KavoServiceSleep& serviceSleep() { return hibernation_; }
     KavoServiceListCommands& serviceListCommands() { return serviceListCommands_; }
+    KavoServiceReordering& serviceReordering() { return serviceList_; }
     KavoSettingsCommands& settingsCommands() { return settingsCommands_; }
+    KavoToasts& toasts() { return banners_; }
+    KavoServiceListBackup& serviceListBackup() { return servicesBackup_; }
+    KavoDockBadgePreview& dockBadgePreview() { return badges_; }
     KavoDoNotDisturbControl& doNotDisturbControl() { return doNotDisturb_; }
     KavoPrivacyUnlocking& privacyUnlocking() { return privacyLock_; }
     KavoPageCommandsModel& pageCommandsModel() { return pageCommands_; }
 
-    // The assistant's panel's commands: the chat, made at its first use, and its settings.
+    // The assistant's chat, made at its first use.
     KavoAIChatControl& aiChatControl() override;
-    void showAISettings() override;
 
 private:
     KavoControlAPIServerControl& controlAPIServer();
@@ -119,7 +123,6 @@ private:
     KavoPrivacyLockModel privacyLock_;
     KavoPresentationModel presentation_;
     KavoBadgeSummaries badges_;
-    // Opens the backup's panels, made below, only when the user asks.
     KavoSettingsCommands settingsCommands_;
     KavoServiceHibernation hibernation_;
     KavoSelectionCommands selectionCommands_;
@@ -130,7 +133,7 @@ private:
     KavoSplitViewCommands splitViewCommands_;
     KavoServiceListCommands serviceListCommands_;
     KavoServicesBackup servicesBackup_;
-    KavoWindowPanelCommands windowPanels_;
+    KavoWindowPanelCommands windowPanelCommands_;
 
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> appActiveObserver_;

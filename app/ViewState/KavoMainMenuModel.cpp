@@ -39,12 +39,12 @@ struct MenuBuilder {
         auto& page = vm.page;
         auto& sleep = vm.sleep;
         auto& doNotDisturb = vm.doNotDisturb;
-        auto& panels = vm.panels;
+        const auto panels = vm.panels;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(title("Add Service…", "Yeni Servis Ekle…"), "n", M::command, {}, {}, false,
-                                          inWindow([&panels] { panels.showCatalog(); })));
+                                          inWindow([panels] { panels.overlays.showCatalog(); })));
         e.push_back(VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, {}, {}, false,
-                                          inWindow([&panels] { panels.toggleQuickSwitcher(); })));
+                                          inWindow([panels] { panels.overlays.toggleQuickSwitcher(); })));
         e.push_back(VornMenuElement::item(title("Find in Page…", "Sayfada Ara…"), "f", M::command, serviceSelected(),
                                           {}, false, inWindow([&page] { page.openFindBar(); })));
         e.push_back(VornMenuElement::divider());
@@ -77,14 +77,14 @@ struct MenuBuilder {
             "d", M::command | M::shift, {}, {}, false,
             [&doNotDisturb] { doNotDisturb.toggleDoNotDisturb(std::nullopt); }));
         // As the header's feed button: a drawer showing the assistant turns to the feed rather than closing.
-        e.push_back(
-            VornMenuElement::item(title("Toggle Unified Notification Feed", "Birleşik Bildirim Akışını Aç/Kapat"), "u",
-                                  M::command | M::shift, {}, {}, false, [&panels] { panels.toggleFeedPanel(); }));
-        e.push_back(VornMenuElement::item(title("Toggle AI Assistant Chat", "AI Sohbet Asistanını Aç/Kapat"), "a",
-                                          M::command | M::shift, {}, {}, false,
-                                          inWindow([&panels] { panels.toggleAIChatPanel(); })));
+        e.push_back(VornMenuElement::item(
+            title("Toggle Unified Notification Feed", "Birleşik Bildirim Akışını Aç/Kapat"), "u", M::command | M::shift,
+            {}, {}, false, [panels] { panels.rightPanel.toggleRightPanel(KavoRightPanelMode::feed); }));
+        e.push_back(VornMenuElement::item(
+            title("Toggle AI Assistant Chat", "AI Sohbet Asistanını Aç/Kapat"), "a", M::command | M::shift, {}, {},
+            false, inWindow([panels] { panels.rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat); })));
         e.push_back(VornMenuElement::item(title("Privacy Lock", "Gizlilik Kilidi"), "l", M::command | M::shift, {}, {},
-                                          false, inWindow([&panels] { panels.lockPrivacy(); })));
+                                          false, inWindow([panels] { panels.actions.lockPrivacy(); })));
         e.push_back(VornMenuElement::item(title("Previous Service", "Önceki Servis"), vornUpArrowKey,
                                           M::command | M::option, moreThanOneService(), {}, false,
                                           inWindow([listing] { listing.choosing.selectAdjacentService(-1); })));
@@ -110,15 +110,15 @@ struct MenuBuilder {
 
     std::vector<VornMenuElement> fileItems() const {
         const auto listing = vm.listing;
-        const auto settings = vm.settings;
+        auto& backup = vm.backup;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(
             title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"), "", M::command,
             [listing] { return !listing.serviceList.services.get().empty(); }, {}, false,
-            inWindow([settings] { settings.actions.presentExportServicesPanel(); })));
+            inWindow([&backup] { backup.presentExportPanel(); })));
         e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
                                           "", M::command, {}, {}, false,
-                                          inWindow([settings] { settings.actions.presentImportServicesPanel(); })));
+                                          inWindow([&backup] { backup.presentImportPanel(); })));
         return e;
     }
 
@@ -126,7 +126,7 @@ struct MenuBuilder {
         const auto listing = vm.listing;
         auto& page = vm.page;
         const auto split = vm.split;
-        auto& panels = vm.panels;
+        const auto panels = vm.panels;
         const auto settings = vm.settings;
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(title("Zoom In", "Yakınlaştır"), "+", M::command, serviceSelected(), {},
@@ -147,7 +147,7 @@ struct MenuBuilder {
             "\\", M::command | M::shift, moreThanOneService(), {}, false,
             [split] { split.actions.toggleSplitView(); }));
         e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {},
-                                          {}, false, [&panels] { panels.toggleCompactSidebar(); }));
+                                          {}, false, [panels] { panels.actions.toggleCompactSidebar(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::languageSubmenu(
             [listing] { return listing.settings.language.get(); },

@@ -5,6 +5,7 @@
 
 #include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
@@ -31,16 +32,18 @@ struct KavoMainMenuModel {
               split(workspace.splitViewControl()),
               doNotDisturb(workspace.doNotDisturbControl()),
               panels(workspace.windowPanels()),
-              settings(workspace.settingsEditing()) {}
+              settings(workspace.settingsEditing()),
+              backup(workspace.serviceListBackup()) {}
 
         KavoServiceListing listing;
         KavoActivePageCommands& page;
         KavoServiceSleep& sleep;
         KavoSplitViewControl split;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoWindowPanels& panels;
-        // The language and the service list's backup.
+        KavoWindowPanels panels;
+        // The language.
         KavoSettingsEditing settings;
+        KavoServiceListBackup& backup;
     };
 
     static KavoMainMenuModel build(const Needs& workspace, std::function<void()> openWindow);

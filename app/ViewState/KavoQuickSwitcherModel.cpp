@@ -40,16 +40,16 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::matchingActions(std::st
 }
 
 std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const {
-    auto& panels = workspace_.panels;
+    const auto panels = workspace_.panels;
     auto& split = workspace_.split;
     auto& sleep = workspace_.sleep;
     auto& doNotDisturb = workspace_.doNotDisturb;
     const auto language = workspace_.listing.settings.language.get();
     const auto text = [language](std::string_view en, std::string_view tr) { return vornText(en, tr, language); };
     // Every action closes the palette before its effect.
-    const auto closingFirst = [&panels](std::function<void()> effect) {
-        return [&panels, effect = std::move(effect)] {
-            panels.dismissQuickSwitcher();
+    const auto closingFirst = [panels](std::function<void()> effect) {
+        return [panels, effect = std::move(effect)] {
+            panels.overlays.dismissQuickSwitcher();
             effect();
         };
     };
@@ -57,12 +57,13 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
     return {
         {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"),
          "<Control><Shift>a", "", "ai chat assistant asistan sohbet özet taslak",
-         closingFirst([&panels] { panels.showAIChatPanel(); })},
+         closingFirst([panels] { panels.actions.showAIChatPanel(); })},
         {"split-view", "rectangle.split.2x1.fill", Tint::accent, text("Toggle Split View", "Yan Yana İkili Görünüm"),
          "<Control><Shift>backslash", "", "split view yan yana ikili ekran",
          closingFirst([split] { split.actions.toggleSplitView(); })},
         {"add-service", "plus.circle.fill", Tint::accent, text("Add New Service…", "Yeni Servis Ekle…"), "<Control>n",
-         "", "add new service yeni servis ekle whatsapp telegram", closingFirst([&panels] { panels.showCatalog(); })},
+         "", "add new service yeni servis ekle whatsapp telegram",
+         closingFirst([panels] { panels.overlays.showCatalog(); })},
         {"sleep-inactive", "moon.zzz.fill", Tint::accent, text("Sleep Inactive Services", "Pasif Servisleri Uyut"),
          "<Control><Shift>s", "", "sleep hibernate uyut ram cpu pasif",
          closingFirst([&sleep] { sleep.sleepInactiveServices(false); })},
@@ -78,7 +79,7 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
         // Locks even when the privacy lock setting is off: the user asked for it here.
         {"privacy-lock", "lock.shield.fill", Tint::textPrimary, text("Privacy Lock", "Gizlilik Kilidi"),
          "<Control><Shift>l", "", "privacy lock gizlilik kilidi touch id",
-         closingFirst([&panels] { panels.lockPrivacy(); })},
+         closingFirst([panels] { panels.actions.lockPrivacy(); })},
     };
 }
 
@@ -109,6 +110,6 @@ void KavoQuickSwitcherModel::chooseService(const VornUUID& serviceID) {
     close();
 }
 
-void KavoQuickSwitcherModel::close() { workspace_.panels.dismissQuickSwitcher(); }
+void KavoQuickSwitcherModel::close() { workspace_.panels.overlays.dismissQuickSwitcher(); }
 
 }  // namespace vorn

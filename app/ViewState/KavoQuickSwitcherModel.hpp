@@ -39,7 +39,7 @@ public:
               split(workspace.splitViewControl()) {}
 
         KavoServiceListing listing;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         KavoServiceSleep& sleep;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoSplitViewControl split;

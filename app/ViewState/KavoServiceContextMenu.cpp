@@ -12,6 +12,7 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(const
     auto& page = workspace.page;
     auto& sleep = workspace.sleep;
     auto& actions = workspace.actions;
+    auto& reordering = workspace.reordering;
     const auto split = workspace.split;
     auto text = [listing](std::string_view english, std::string_view turkish) {
         return vornText(english, turkish, listing.settings.language.get());
@@ -56,8 +57,8 @@ std::vector<KavoServiceContextMenu::Section> KavoServiceContextMenu::build(const
          [&actions, id] { actions.toggleNotifications(id); }},
     };
     Section order{
-        {"move-up", text("Move Up", "Yukarı Taşı"), [&actions, id] { actions.moveService(id, -1); }},
-        {"move-down", text("Move Down", "Aşağı Taşı"), [&actions, id] { actions.moveService(id, +1); }},
+        {"move-up", text("Move Up", "Yukarı Taşı"), [&reordering, id] { reordering.move(id, -1); }},
+        {"move-down", text("Move Down", "Aşağı Taşı"), [&reordering, id] { reordering.move(id, +1); }},
     };
     Section manage{
         {"edit", text("Edit Service…", "Servisi Düzenle…"),

@@ -6,7 +6,7 @@ void KavoServiceDropDelegate::dropEntered() const {
     // No dragged row: the drag began elsewhere, for example text from another application.
     const auto dragged = dragState.draggingServiceID.get();
     if (!dragged || *dragged == targetID) return;
-    viewModel.reorderService(*dragged, targetID);
+    viewModel.reorder(*dragged, targetID);
 }
 
 bool KavoServiceDropDelegate::performDrop() const {

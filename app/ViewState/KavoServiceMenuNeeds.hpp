@@ -3,6 +3,7 @@
 #include "app/ViewModels/KavoActivePageCommands.hpp"
 #include "app/ViewModels/KavoServiceActions.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/KavoServiceReordering.hpp"
 #include "app/ViewModels/KavoServiceSheets.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSplitViewControl.hpp"
@@ -18,6 +19,7 @@ struct KavoServiceMenuNeeds {
           page(workspace.pageCommandsModel()),
           sleep(workspace.serviceSleep()),
           actions(workspace.serviceListCommands()),
+          reordering(workspace.serviceReordering()),
           sheets(workspace.presentationModel()),
           split(workspace.splitViewControl()) {}
 
@@ -25,6 +27,7 @@ struct KavoServiceMenuNeeds {
     KavoActivePageCommands& page;
     KavoServiceSleep& sleep;
     KavoServiceActions& actions;
+    KavoServiceReordering& reordering;
     KavoServiceSheets& sheets;
     KavoSplitViewControl split;
 };

@@ -142,7 +142,7 @@ KavoAIChatBubble* KavoAIChatMessageList::makeBubble(const VornAgentChatMessage& 
     actions.copy = [this](const std::string& text) { chat_.copyReplyToClipboard(text); };
     actions.insert = [this](const std::string& text) { chat_.insertReplyIntoActiveChatBox(text); };
     actions.openLink = [this](const std::string& link) { openReplyLink(link); };
-    actions.openAISettings = [this] { host_.commands.showAISettings(); };
+    actions.openAISettings = [this] { host_.aiSettings.showAISettings(); };
     return Gtk::make_managed<KavoAIChatBubble>(message, host_.settings.language.get(), offersFor(message), actions);
 }
 

@@ -237,6 +237,6 @@ void KavoAIChatPanelView::refreshStatusDot() {
                                           "Ortak Quillmere AI Kataloğu Aktif (Sprandel kapalı)", language));
 }
 
-void KavoAIChatPanelView::openAISettings() { host_.commands.showAISettings(); }
+void KavoAIChatPanelView::openAISettings() { host_.aiSettings.showAISettings(); }
 
 }  // namespace vorn

@@ -65,17 +65,17 @@ KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::M
 
     for (auto* button : {&quickSwitcher_, &memoryPill_, &bell_, &ai_, &feed_, &settings_}) setUpGlassButton(*button);
     quickSwitcher_.set_child(*KavoViewKit::symbol("magnifyingglass", 12, "vorn-text-primary"));
-    quickSwitcher_.signal_clicked().connect([this] { workspace_.panels.toggleQuickSwitcher(); });
+    quickSwitcher_.signal_clicked().connect([this] { workspace_.panels.overlays.toggleQuickSwitcher(); });
     memoryPill_.signal_clicked().connect([this] { workspace_.serviceBar.sleep.sleepInactiveServices(false); });
     bell_.signal_clicked().connect([this] { workspace_.doNotDisturb.toggleDoNotDisturb(std::nullopt); });
     auto secondaryClick = Gtk::GestureClick::create();
     secondaryClick->set_button(3);
     secondaryClick->signal_pressed().connect([this](int, double, double) { showBellMenu(); });
     bell_.add_controller(secondaryClick);
-    ai_.signal_clicked().connect([this] { workspace_.panels.toggleAIChatPanel(); });
-    feed_.signal_clicked().connect([this] { workspace_.panels.toggleFeedPanel(); });
+    ai_.signal_clicked().connect([this] { workspace_.panels.rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat); });
+    feed_.signal_clicked().connect([this] { workspace_.panels.rightPanel.toggleRightPanel(KavoRightPanelMode::feed); });
     settings_.set_child(*KavoViewKit::symbol("gearshape.fill", 12, "vorn-text-primary"));
-    settings_.signal_clicked().connect([this] { workspace_.panels.showSettings(); });
+    settings_.signal_clicked().connect([this] { workspace_.panels.overlays.showSettings(); });
 
     creditsPill_ = Gtk::make_managed<VornCreditsHeaderPill>(std::move(credits), accent(),
                                                             workspace_.serviceBar.listing.settings.language);

@@ -43,7 +43,7 @@ public:
         // Also the services, their sleep and split view the header's own controls read.
         KavoServiceMenuNeeds serviceBar;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         KavoNotificationFeed feed;
     };
 

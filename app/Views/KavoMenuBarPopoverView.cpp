@@ -115,7 +115,7 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
     assistant_->set_child(*KavoViewKit::symbol("sparkles", 12, "vorn-accent"));
     VornGlassButtonStyle::apply(*assistant_, false);
     assistant_->signal_clicked().connect([this] {
-        workspace_.panels.showAIChatPanel();
+        workspace_.panels.actions.showAIChatPanel();
         actions_.openMainWindow();
     });
     row->append(*assistant_);

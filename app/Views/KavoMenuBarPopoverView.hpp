@@ -61,7 +61,7 @@ public:
         KavoServiceSleep& sleep;
         KavoDoNotDisturbControl& doNotDisturb;
         KavoNotificationFeed feed;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
     };
 
     KavoMenuBarPopoverView(const Needs& workspace, Actions actions);

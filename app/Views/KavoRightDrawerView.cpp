@@ -43,8 +43,10 @@ KavoRightDrawerView::KavoRightDrawerView(const Needs& workspace) : VornFixedWidt
     }
     tabs_.set_homogeneous(true);
     tabs_.add_css_class("kavo-drawer-tabs");
-    feedTab_.signal_clicked().connect([this] { workspace_.panels.showRightPanel(KavoRightPanelMode::feed); });
-    aiChatTab_.signal_clicked().connect([this] { workspace_.panels.showRightPanel(KavoRightPanelMode::aiChat); });
+    feedTab_.signal_clicked().connect(
+        [this] { workspace_.panels.rightPanel.showRightPanel(KavoRightPanelMode::feed); });
+    aiChatTab_.signal_clicked().connect(
+        [this] { workspace_.panels.rightPanel.showRightPanel(KavoRightPanelMode::aiChat); });
     column_.append(tabs_);
     column_.append(*KavoViewKit::divider(false, "kavo-separator"));
     setChild(column_);

@@ -32,7 +32,7 @@ public:
 
         // Also what the tabs read: the language, the panel mode and the feed's count.
         KavoUnifiedFeedDrawerView::Needs feedDrawer;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         KavoAssistantPanelHost assistant;
     };
 

@@ -40,11 +40,12 @@ void showOn(Gtk::Widget& circle, bool on) {
 }  // namespace
 
 KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(const KavoSettingsEditing& settings,
+                                               KavoAssistantPanelCommands& assistant,
                                                KavoAgentBrowserHealth& agentBrowser,
                                                std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                std::shared_ptr<VornCreditsAccountStore> credits)
     : KavoSettingsTabView(settings), agentBrowser_(agentBrowser) {
-    makeAISettingsCard(std::move(modelCatalog), std::move(credits));
+    makeAISettingsCard(assistant, std::move(modelCatalog), std::move(credits));
     signal_map().connect([this] { checkAgentBrowser(); });
     signal_unmap().connect([this] { alive_ = std::make_shared<bool>(true); });
     rebuild();
@@ -56,9 +57,10 @@ void KavoSettingsAIAgentTab::build() {
     append(*agentCard());
 }
 
-void KavoSettingsAIAgentTab::makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+void KavoSettingsAIAgentTab::makeAISettingsCard(KavoAssistantPanelCommands& assistant,
+                                                std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                 std::shared_ptr<VornCreditsAccountStore> credits) {
-    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&settings_.actions.aiChatControl());
+    auto* chat = dynamic_cast<KavoAIChatViewModel*>(&assistant.aiChatControl());
     if (!chat) return;
     VornAIUnifiedSettingsCard::Inputs inputs;
     inputs.config = [this] { return settings().aiConfig; };

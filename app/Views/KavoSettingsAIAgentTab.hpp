@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
+#include "app/ViewModels/KavoAssistantPanelCommands.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
@@ -20,8 +21,9 @@ class VornCreditsAccountStore;
 // shows.
 class KavoSettingsAIAgentTab : public KavoSettingsTabView {
 public:
-    KavoSettingsAIAgentTab(const KavoSettingsEditing& settings, KavoAgentBrowserHealth& agentBrowser,
-                           std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+    // The AI card edits the key of `assistant`'s chat.
+    KavoSettingsAIAgentTab(const KavoSettingsEditing& settings, KavoAssistantPanelCommands& assistant,
+                           KavoAgentBrowserHealth& agentBrowser, std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                            std::shared_ptr<VornCreditsAccountStore> credits);
 
     // None while the assistant is a stand-in without a keyring.
@@ -33,7 +35,8 @@ private:
     // turn later.
     void settingsChanged() override;
     // The card lives as long as the tab, so its open sections survive the redraw of a language change.
-    void makeAISettingsCard(std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+    void makeAISettingsCard(KavoAssistantPanelCommands& assistant,
+                            std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                             std::shared_ptr<VornCreditsAccountStore> credits);
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();

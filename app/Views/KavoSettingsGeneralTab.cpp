@@ -31,7 +31,8 @@ Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
 
 }  // namespace
 
-KavoSettingsGeneralTab::KavoSettingsGeneralTab(const KavoSettingsEditing& settings) : KavoSettingsTabView(settings) {
+KavoSettingsGeneralTab::KavoSettingsGeneralTab(const KavoSettingsEditing& settings, KavoServiceListBackup& backup)
+    : KavoSettingsTabView(settings), backup_(backup) {
     connections_.push_back(
         settings_.state.launchAtLogin.signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
     connections_.push_back(settings_.state.trayHostAvailable.signalChanged().connect([this](bool) { showTrayHost(); }));
@@ -131,9 +132,9 @@ Gtk::Widget* KavoSettingsGeneralTab::backupCard() {
         "kavo-settings-backup-explanation"));
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);
     row->append(*KavoFormKit::glassButton("square.and.arrow.up", text("Export JSON…", "JSON Dışa Aktar…"),
-                                          [this] { settings_.actions.presentExportServicesPanel(); }));
+                                          [this] { backup_.presentExportPanel(); }));
     row->append(*KavoFormKit::glassButton("square.and.arrow.down", text("Import JSON…", "JSON İçe Aktar…"),
-                                          [this] { settings_.actions.presentImportServicesPanel(); }));
+                                          [this] { backup_.presentImportPanel(); }));
     box->append(*row);
     return box;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
@@ -10,7 +11,7 @@ namespace vorn {
 // list's JSON backup.
 class KavoSettingsGeneralTab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsGeneralTab(const KavoSettingsEditing& settings);
+    KavoSettingsGeneralTab(const KavoSettingsEditing& settings, KavoServiceListBackup& backup);
 
 private:
     void build() override;
@@ -20,6 +21,7 @@ private:
     void showLaunchAtLogin();
     void showTrayHost();
 
+    KavoServiceListBackup& backup_;
     Gtk::Box* launchRow_ = nullptr;
     Gtk::Widget* noTrayHostNote_ = nullptr;
 };

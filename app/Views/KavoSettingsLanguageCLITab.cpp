@@ -14,8 +14,8 @@ using Result = KavoCommandLineInstaller::Result;
 
 }  // namespace
 
-KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(const KavoSettingsEditing& settings)
-    : KavoSettingsTabView(settings) {
+KavoSettingsLanguageCLITab::KavoSettingsLanguageCLITab(const KavoSettingsEditing& settings, KavoToasts& toasts)
+    : KavoSettingsTabView(settings), toasts_(toasts) {
     rebuild();
 }
 
@@ -69,7 +69,7 @@ Gtk::Widget* KavoSettingsLanguageCLITab::commandLineCard() {
 void KavoSettingsLanguageCLITab::installCommandLine() {
     const auto outcome = KavoCommandLineInstaller(KavoProgramPlaces::current()).install();
     const bool worked = outcome.result == Result::installed || outcome.result == Result::alreadyInstalled;
-    settings_.actions.showToast(
+    toasts_.showToast(
         [outcome](VornLanguage language) { return KavoCommandLineInstaller::describe(outcome, language); },
         worked && outcome.linkFolderOnPath ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
         !(worked && outcome.linkFolderOnPath));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/KavoToasts.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 
@@ -12,7 +13,8 @@ namespace vorn {
 // the link that puts it on the user's search path.
 class KavoSettingsLanguageCLITab : public KavoSettingsTabView {
 public:
-    explicit KavoSettingsLanguageCLITab(const KavoSettingsEditing& settings);
+    // The command-line program's link tells its outcome in a toast.
+    KavoSettingsLanguageCLITab(const KavoSettingsEditing& settings, KavoToasts& toasts);
 
     // The commands as the user types them, with a service's name in the language.
     static std::string commandExamples(VornLanguage language);
@@ -24,6 +26,8 @@ private:
     void build() override;
     Gtk::Widget* languageCard();
     Gtk::Widget* commandLineCard();
+
+    KavoToasts& toasts_;
 };
 
 }  // namespace vorn

@@ -125,7 +125,7 @@ Gtk::Widget* KavoSettingsPrivacyTab::dockPreviewRow() {
              "renk seçebilirsiniz."),
         "kavo-preview-explanation"));
     auto* preview = KavoFormKit::glassButton("app.badge.fill", text("Preview on Dock (4s)", "Dock'ta 4 sn Önizle"),
-                                             [this] { settings_.actions.previewColoredDockBadgesTemporarily(); });
+                                             [this] { workspace_.badgePreview.previewColoredDockBadgesTemporarily(); });
     preview->add_css_class("kavo-preview-dock-button");
     preview->set_halign(Gtk::Align::START);
     words->append(*preview);
@@ -170,13 +170,13 @@ Gtk::Widget* KavoSettingsPrivacyTab::privacyCard() {
     row->append(*KavoFormKit::glassButton(
         "lock.fill", text("Lock Now (" + lockKey + ")", "Şimdi Kilitle (" + lockKey + ")"), [this] {
             // The sheet goes first, so the lock screen is what remains.
-            auto& panels = workspace_.panels;
+            auto& panelActions = workspace_.panels.actions;
             if (dismissSheet_) dismissSheet_();
-            panels.lockPrivacy();
+            panelActions.lockPrivacy();
         }));
     row->append(*KavoFormKit::glassButton("trash", text("Clear Feed History", "Akış Geçmişini Temizle"), [this] {
         workspace_.feed.editing.clear();
-        settings_.actions.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"),
+        workspace_.toasts.showToast(toastWords("Unified feed cleared", "Birleşik bildirim akışı temizlendi"),
                                     "trash.fill");
     }));
     box->append(*row);

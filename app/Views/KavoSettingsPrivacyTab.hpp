@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "app/ViewModels/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/KavoDockBadgePreview.hpp"
 #include "app/ViewModels/KavoNotificationFeed.hpp"
+#include "app/ViewModels/KavoToasts.hpp"
 #include "app/ViewModels/KavoWindowPanels.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
@@ -14,20 +16,24 @@ namespace vorn {
 class KavoSettingsPrivacyTab : public KavoSettingsTabView {
 public:
     // `dismissSheet` closes the settings sheet before the lock comes up.
-    // The settings the tab base edits, do-not-disturb, the lock and the feed; the workspace view
-    // model converts to it.
+    // The settings the tab base edits, do-not-disturb, the badges' preview, the lock, the feed and
+    // the toast that tells it was cleared; the workspace view model converts to it.
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
             : settings(workspace.settingsEditing()),
               doNotDisturb(workspace.doNotDisturbControl()),
+              badgePreview(workspace.dockBadgePreview()),
               panels(workspace.windowPanels()),
-              feed(workspace.notificationFeed()) {}
+              feed(workspace.notificationFeed()),
+              toasts(workspace.toasts()) {}
 
         KavoSettingsEditing settings;
         KavoDoNotDisturbControl& doNotDisturb;
-        KavoWindowPanels& panels;
+        KavoDockBadgePreview& badgePreview;
+        KavoWindowPanels panels;
         KavoNotificationFeed feed;
+        KavoToasts& toasts;
     };
 
     KavoSettingsPrivacyTab(const Needs& workspace, std::function<void()> dismissSheet);

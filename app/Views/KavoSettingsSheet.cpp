@@ -152,10 +152,10 @@ void KavoSettingsSheet::select(KavoSettingsTab tab) {
 Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
     switch (tab) {
         case KavoSettingsTab::general:
-            return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(workspace_.settings));
+            return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(workspace_.settings, workspace_.backup));
         case KavoSettingsTab::aiAgent:
-            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(workspace_.settings, agentBrowser_,
-                                                                        modelCatalog_, credits_));
+            return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(workspace_.settings, workspace_.assistant,
+                                                                        agentBrowser_, modelCatalog_, credits_));
         case KavoSettingsTab::privacy:
             return scrolling(*Gtk::make_managed<KavoSettingsPrivacyTab>(workspace_.privacyTab, [this] { dismiss(); }));
         case KavoSettingsTab::performance:
@@ -163,7 +163,7 @@ Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
                 workspace_.performanceTab, telemetry_, uiState_.isMemoryMonitorExpanded(),
                 [this](bool expanded) { apply(uiState_.setMemoryMonitorExpanded(expanded)); }));
         case KavoSettingsTab::languageCLI:
-            return scrolling(*Gtk::make_managed<KavoSettingsLanguageCLITab>(workspace_.settings));
+            return scrolling(*Gtk::make_managed<KavoSettingsLanguageCLITab>(workspace_.settings, workspace_.toasts));
         case KavoSettingsTab::versionLogs:
             break;
     }

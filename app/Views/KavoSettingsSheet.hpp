@@ -6,8 +6,11 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
+#include "app/ViewModels/KavoAssistantPanelCommands.hpp"
+#include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
 #include "app/ViewModels/KavoTelemetryLeafModel.hpp"
+#include "app/ViewModels/KavoToasts.hpp"
 #include "app/ViewState/KavoSettingsTab.hpp"
 #include "app/Views/KavoSettingsPerformanceTab.hpp"
 #include "app/Views/KavoSettingsPrivacyTab.hpp"
@@ -46,12 +49,19 @@ public:
         Needs(Workspace& workspace)
             : host(workspace.presentationModel()),
               settings(workspace.settingsEditing()),
+              backup(workspace.serviceListBackup()),
+              assistant(workspace),
+              toasts(workspace.toasts()),
               privacyTab(workspace),
               performanceTab(workspace) {}
 
         KavoSettingsSheetHost& host;
         // What the general, AI and language tabs edit.
         KavoSettingsEditing settings;
+        // The general tab's backup, the AI tab's chat and the language tab's toast.
+        KavoServiceListBackup& backup;
+        KavoAssistantPanelCommands& assistant;
+        KavoToasts& toasts;
         KavoSettingsPrivacyTab::Needs privacyTab;
         KavoSettingsPerformanceTab::Needs performanceTab;
     };

@@ -300,13 +300,13 @@ Gtk::Widget* KavoSidebarRailView::footer() {
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 6);
     box->set_margin(10);
     box->append(*railFooterButton("plus.circle.fill", text("Add Service", "Servis Ekle"), true,
-                                  [this] { workspace_.panels.showCatalog(); }));
+                                  [this] { workspace_.panels.overlays.showCatalog(); }));
     box->append(*railFooterButton("lock.shield.fill", text("Privacy Lock", "Gizlilik Kilidi"), false,
-                                  [this] { workspace_.panels.lockPrivacy(); }));
+                                  [this] { workspace_.panels.actions.lockPrivacy(); }));
     const bool compact = workspace_.contextMenu.listing.settings.settings.get().compactSidebar;
     box->append(*railFooterButton(compact ? "sidebar.left" : "arrow.left.to.line.compact",
                                   compact ? text("Expand Rail", "Genişlet") : text("Compact Rail", "Daralt"), false,
-                                  [this] { workspace_.panels.toggleCompactSidebar(); }));
+                                  [this] { workspace_.panels.actions.toggleCompactSidebar(); }));
     return box;
 }
 

@@ -44,12 +44,12 @@ public:
             : contextMenu(workspace),
               groups(workspace.workspaceGroups()),
               panels(workspace.windowPanels()),
-              reordering(workspace.serviceListCommands()) {}
+              reordering(workspace.serviceReordering()) {}
 
         // Also the services, their states and the selection the rows show.
         KavoServiceMenuNeeds contextMenu;
         KavoWorkspaceGroups& groups;
-        KavoWindowPanels& panels;
+        KavoWindowPanels panels;
         KavoServiceReordering& reordering;
     };
 

@@ -61,8 +61,8 @@ TEST_F(KavoBadgeSummariesTest, EveryChangeOfWhatTheCountsAreDrawnFromReachesTheD
          {"A 2", "C 2"}},
         {"equal counts are drawn in the order of the rail",
          [&] {
-             vm->serviceListCommands().moveService(c.id, -1);
-             vm->serviceListCommands().moveService(c.id, -1);
+             vm->serviceReordering().move(c.id, -1);
+             vm->serviceReordering().move(c.id, -1);
          },
          9,
          {"B 5", "C 2", "A 2"}},
@@ -104,7 +104,7 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
     title(c.id, "(4) C \u2014 Inbox");
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, c.id);
     vm->serviceSleep().wakeService(c);
-    vm->windowPanels().toggleAIChatPanel();
+    vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
     vm->serviceListCommands().toggleKeepAwake(a.id);
     scheduler.runPending();
     EXPECT_TRUE(newPlans().empty());
@@ -115,7 +115,7 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
 // The preview covers the dock alone: a count that changes meanwhile is drawn at once, and the real
 // counts come back when it ends. At shut-down the dock is cleared, and nothing draws on it again.
 TEST_F(KavoBadgeSummariesTest, APreviewGivesWayToRealCountsAndShutDownEndsAllDrawing) {
-    vm->settingsCommands().previewColoredDockBadgesTemporarily();
+    vm->dockBadgePreview().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(pills(newPlans().at(0)), (std::vector<std::string>{"A 1", "B 2", "C 3"}));
     scheduler.advance(1s);
     EXPECT_TRUE(newPlans().empty());
@@ -130,7 +130,7 @@ TEST_F(KavoBadgeSummariesTest, APreviewGivesWayToRealCountsAndShutDownEndsAllDra
     EXPECT_EQ(plans[0].totalUnreadCount, 10);
 
     badge(a.id, 1, false);
-    vm->settingsCommands().previewColoredDockBadgesTemporarily();
+    vm->dockBadgePreview().previewColoredDockBadgesTemporarily();
     vm->prepareForTermination();
     EXPECT_EQ(dock->resets, 1);
     const auto afterReset = dock->applied.size();

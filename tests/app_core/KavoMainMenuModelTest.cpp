@@ -134,7 +134,7 @@ TEST_F(KavoMainMenuModelTest, TheFeedItemShowsTheFeedUnlessTheDrawerShowsItAlrea
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << " " << static_cast<int>(c.mode));
-        vm->windowPanels().showRightPanel(c.mode);
+        vm->windowPanels().rightPanel.showRightPanel(c.mode);
         if (!c.shown) vm->settingsCommands().updateSettings([](KavoSettings& s) { s.showUnifiedFeedDrawer = false; });
         itemTitled(services(), "Toggle Unified Notification Feed")->action();
         const auto saved = store->loadSettings();

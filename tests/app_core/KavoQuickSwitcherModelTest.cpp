@@ -22,7 +22,7 @@ protected:
         saveSettings(s);
         make();
         switcher = std::make_unique<KavoQuickSwitcherModel>(*vm);
-        vm->windowPanels().toggleQuickSwitcher();
+        vm->windowPanels().overlays.toggleQuickSwitcher();
     }
     void makeWithMessengers(const KavoSettings& s = {}) { makeWith({whatsApp, telegram, family, team}, s); }
 
@@ -99,20 +99,20 @@ TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActio
     EXPECT_TRUE(state(whatsApp.id).isResidentInMemory());
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
-    vm->windowPanels().toggleQuickSwitcher();
+    vm->windowPanels().overlays.toggleQuickSwitcher();
     switcher->submit("telegram");  // the add-service action matches too, but a service wins
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
     EXPECT_TRUE(state(telegram.id).isResidentInMemory());
     EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
-    vm->windowPanels().toggleQuickSwitcher();
+    vm->windowPanels().overlays.toggleQuickSwitcher();
     switcher->submit("dnd");
     ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     EXPECT_EQ(*vm->doNotDisturbControl().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
 
-    vm->windowPanels().toggleQuickSwitcher();
+    vm->windowPanels().overlays.toggleQuickSwitcher();
     const auto settingsBefore = vm->settingsEditing().state.settings.get();
     switcher->submit("nothing like it");
     EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
@@ -128,7 +128,7 @@ TEST_F(KavoQuickSwitcherModelTest, WithoutServicesReturnOpensTheAssistantAndAVan
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
 
-    vm->windowPanels().toggleQuickSwitcher();
+    vm->windowPanels().overlays.toggleQuickSwitcher();
     switcher->chooseService(VornUUID::random());
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
@@ -176,7 +176,7 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     ASSERT_FALSE(vm->settingsEditing().state.settings.get().privacyLockEnabled);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        vm->windowPanels().toggleQuickSwitcher();
+        vm->windowPanels().overlays.toggleQuickSwitcher();
         action(c.id).action();
         EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
         EXPECT_TRUE(c.effect());

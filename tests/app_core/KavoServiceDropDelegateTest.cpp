@@ -19,7 +19,7 @@ protected:
         make();
     }
     VornUUID id(char name) const { return list[static_cast<std::size_t>(name - 'A')].id; }
-    KavoServiceDropDelegate delegateFor(char name) { return {id(name), dragState, vm->serviceListCommands()}; }
+    KavoServiceDropDelegate delegateFor(char name) { return {id(name), dragState, vm->serviceReordering()}; }
     std::string order(const std::vector<KavoServiceInstance>& services) const {
         std::string names;
         for (const auto& s : services) names += s.name;

@@ -19,12 +19,12 @@ protected:
     }
 
     fs::path exportTo(const fs::path& file) {
-        vm->settingsCommands().presentExportServicesPanel();
+        vm->serviceListBackup().presentExportPanel();
         filePanels->answer(file);
         return file;
     }
     void importFrom(const fs::path& file) {
-        vm->settingsCommands().presentImportServicesPanel();
+        vm->serviceListBackup().presentImportPanel();
         filePanels->answer(file);
     }
     fs::path writeFile(const std::string& name, const std::string& bytes) {
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffersToRevealIt) {
     makeWithABC();
-    vm->settingsCommands().presentExportServicesPanel();
+    vm->serviceListBackup().presentExportPanel();
     ASSERT_EQ(filePanels->requests.size(), 1u);
     EXPECT_TRUE(filePanels->requests[0].save);
     EXPECT_EQ(filePanels->requests[0].title, "Export VornKavo Services");
@@ -73,7 +73,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
 
 TEST_F(KavoWorkspaceBackupTest, ExportingNothingWarnsWithoutAPanel) {
     make();
-    vm->settingsCommands().presentExportServicesPanel();
+    vm->serviceListBackup().presentExportPanel();
     EXPECT_TRUE(filePanels->requests.empty());
     const auto& toast = shownToast();
     EXPECT_EQ(toast.text, "Add at least one service before exporting.");
@@ -102,9 +102,9 @@ TEST_F(KavoWorkspaceBackupTest, ExportFailureNamesTheErrorAndKeepsTheOldFile) {
 TEST_F(KavoWorkspaceBackupTest, CancelledPanelsChangeNothingAndSayNothing) {
     makeWithABC();
     const auto before = vm->serviceListing().serviceList.services.get();
-    vm->settingsCommands().presentExportServicesPanel();
+    vm->serviceListBackup().presentExportPanel();
     filePanels->answer(std::nullopt);
-    vm->settingsCommands().presentImportServicesPanel();
+    vm->serviceListBackup().presentImportPanel();
     filePanels->answer(std::nullopt);
     EXPECT_EQ(filePanels->requests.size(), 2u);
     EXPECT_FALSE(vm->presentationModel().toast().get());
@@ -210,7 +210,7 @@ TEST_F(KavoWorkspaceBackupTest, FilesThatAreNoUsableBackupWarnAndChangeNothing) 
 TEST_F(KavoWorkspaceBackupTest, PanelsAndToastsSpeakTurkish) {
     make();
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    vm->settingsCommands().presentExportServicesPanel();
+    vm->serviceListBackup().presentExportPanel();
     EXPECT_EQ(toastText(), "Dışa aktarmadan önce en az bir servis ekleyin.");
 
     auto refused = service("Refused", 0);

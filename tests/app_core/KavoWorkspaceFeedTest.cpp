@@ -107,7 +107,7 @@ TEST_F(KavoWorkspaceFeedTest, WhatTheUserIsLookingAtArrivesReadAndSilently) {
     for (const auto& c : cases) {
         make();
         activation->active = c.active;
-        if (c.locked) vm->windowPanels().lockPrivacy();
+        if (c.locked) vm->windowPanels().actions.lockPrivacy();
         const auto& target = c.toSecondPane ? mail : chat;
         if (c.toSecondPane) vm->splitViewControl().actions.openInSplitView(mail.id);
         notify(target.id, "hello");
@@ -273,7 +273,7 @@ TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
 TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessRealCountsChange) {
     scheduler.runPending();
     ASSERT_EQ(dock->applied.size(), 1u);  // the counts the workspace starts with
-    vm->settingsCommands().previewColoredDockBadgesTemporarily();
+    vm->dockBadgePreview().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(dock->applied.size(), 2u);
     const auto& preview = dock->applied.back();
     ASSERT_EQ(preview.badges.size(), 2u);  // two services: one badge each
@@ -290,11 +290,11 @@ TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessReal
     auto only = service("Only", 0);
     saveServices({only});
     make();
-    vm->settingsCommands().previewColoredDockBadgesTemporarily();
+    vm->dockBadgePreview().previewColoredDockBadgesTemporarily();
     ASSERT_EQ(dock->applied.back().badges.size(), 3u);
     EXPECT_EQ(dock->applied.back().badges[0].serviceName, "WhatsApp");
     EXPECT_EQ(dock->applied.back().badges[2].accentHex, 0x8B5CF6u);
-    vm->settingsCommands().previewColoredDockBadgesTemporarily();  // a later preview replaces the first
+    vm->dockBadgePreview().previewColoredDockBadgesTemporarily();  // a later preview replaces the first
     scheduler.advance(4s);
     EXPECT_EQ(dock->applied.size(), 4u);  // the first counts, two previews and the counts again
 }

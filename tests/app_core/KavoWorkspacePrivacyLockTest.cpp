@@ -11,7 +11,7 @@ class KavoWorkspacePrivacyLockTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         makeWithABC();
-        vm->windowPanels().lockPrivacy();
+        vm->windowPanels().actions.lockPrivacy();
     }
 };
 
@@ -98,19 +98,19 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyTheNewestAttemptOfThisLockSpeaks) {
     EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
     ownerAuthenticator->checks[2].refuse();
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("fourth"));
-    vm->windowPanels().lockPrivacy();  // locking again while locked keeps the attempt in flight
+    vm->windowPanels().actions.lockPrivacy();  // locking again while locked keeps the attempt in flight
     ownerAuthenticator->checks[3].accept();
     EXPECT_FALSE(vm->presentationModel().isPrivacyLocked().get());
     EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
 
     // A password typed before the window was locked again does not lift the new lock, nor speak.
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("before"));
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     ownerAuthenticator->checks[4].accept();
     EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("typo"));
     ownerAuthenticator->checks[5].refuse();
-    vm->windowPanels().lockPrivacy();  // locking again starts without the old answer
+    vm->windowPanels().actions.lockPrivacy();  // locking again starts without the old answer
     EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
 }
 
@@ -143,7 +143,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {
 TEST_F(KavoWorkspacePrivacyLockTest, WithoutAnOwnerCheckTheLockStays) {
     ownerAuthenticator = nullptr;
     make();
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("anything"));
     EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
 }

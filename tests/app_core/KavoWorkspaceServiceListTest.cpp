@@ -229,11 +229,11 @@ TEST_F(KavoWorkspaceServiceListTest, ReorderingAndMovingRenumberAndSave) {
     const auto d = service("D", 3);
     saveServices({a, b, c, d});
     make();
-    vm->serviceListCommands().reorderService(a.id, c.id);
+    vm->serviceReordering().reorder(a.id, c.id);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "A", "D"}));
     scheduler.runPending();
     const auto plansBefore = dock->applied.size();
-    vm->serviceListCommands().moveService(d.id, -1);
+    vm->serviceReordering().move(d.id, -1);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"B", "C", "D", "A"}));
     scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), plansBefore);  // no service counts: moving does not touch the badges
@@ -338,7 +338,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->serviceListCommands().toggleKeepAwake(unknown);
     vm->serviceListCommands().toggleMute(unknown);
     vm->serviceListCommands().toggleNotifications(unknown);
-    vm->serviceListCommands().moveService(unknown, 1);
+    vm->serviceReordering().move(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
     EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
 }

@@ -150,10 +150,10 @@ TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
     ASSERT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     ASSERT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);
-    vm->windowPanels().toggleAIChatPanel();
+    vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
-    vm->windowPanels().toggleAIChatPanel();
+    vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(callbacks.empty());

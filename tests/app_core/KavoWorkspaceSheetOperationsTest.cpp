@@ -39,7 +39,7 @@ TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopies
 
 TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
     makeWithABC();
-    vm->windowPanels().showSettings();
+    vm->windowPanels().overlays.showSettings();
     vm->presentationModel().editService(b);
     EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
     EXPECT_EQ(vm->presentationModel().editingService().get(), b);

@@ -185,7 +185,7 @@ TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCall
 // our unwritten changes never overwrite them.
 TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     vm->serviceListing().choosing.selectService(c.id, false);
-    vm->serviceListCommands().moveService(c.id, -1);
+    vm->serviceReordering().move(c.id, -1);
     auto theirs = vm->settingsEditing().state.settings.get();
     theirs.lastSelectedServiceID = b.id;
     theirs.doNotDisturb = true;
@@ -262,7 +262,7 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
 
     // The feed's command shows the feed in a drawer on the assistant, then hides it.
-    vm->windowPanels().showAIChatPanel();
+    vm->windowPanels().actions.showAIChatPanel();
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);

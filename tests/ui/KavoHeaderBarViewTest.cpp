@@ -182,7 +182,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
 
     // AI and feed share the drawer: each shows its panel, and hides the drawer when it already does.
-    vm->windowPanels().showRightPanel(KavoRightPanelMode::feed);
+    vm->windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::feed);
     click(header().aiButton());
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);

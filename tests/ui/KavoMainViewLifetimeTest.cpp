@@ -57,9 +57,9 @@ TEST_F(KavoMainViewLifetimeTest, TheWindowsViewsAndSheetsLeaveNoSlotBehindWhenTh
         // The split stage, the feed drawer, the quick switcher and the settings sheet, each built on first need.
         vm->serviceListing().choosing.selectService(a.id, true);
         vm->splitViewControl().actions.toggleSplitView();
-        vm->windowPanels().toggleFeedPanel();
-        vm->windowPanels().toggleQuickSwitcher();
-        vm->windowPanels().showSettings();
+        vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::feed);
+        vm->windowPanels().overlays.toggleQuickSwitcher();
+        vm->windowPanels().overlays.showSettings();
         ASSERT_TRUE(iterateMainContextUntil([&] { return shown.root->settingsSheet() != nullptr; }));
         ASSERT_GT(slotsListening(*credits), *before);
     }

@@ -74,14 +74,14 @@ protected:
 TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcceptedPasswordRemovesIt) {
     EXPECT_EQ(view->privacyLockScreen(), nullptr);
 
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped() && lockScreen().get_width() > 0; }));
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));  // clicks land on the screen, not the content
     EXPECT_EQ(lockScreen().get_width(), view->get_width());
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
     EXPECT_FALSE(view->stage().is_sensitive());  // keys cannot reach the hidden pages
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
-    vm->windowPanels().toggleQuickSwitcher();
+    vm->windowPanels().overlays.toggleQuickSwitcher();
     vm->serviceAdding().sheets.showCatalog();
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
@@ -112,13 +112,13 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
 
 TEST_F(KavoPrivacyLockViewTest, AToastShownBeforeTheFirstLockStaysInFrontOfTheScreen) {
     vm->serviceAdding().toasts.showToast(toastWords("Saved", "Kaydedildi"), "checkmark.circle.fill");
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     EXPECT_TRUE(toastInFrontOfTheScreen("Saved"));
 }
 
 TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLanguage) {
     useDarkAppearance();
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     // What the screen tells under the field, "" while it tells nothing.
     const auto told = [this]() -> std::string {
@@ -162,21 +162,21 @@ TEST_F(KavoPrivacyLockViewTest, AFailedAttemptIsToldUnderTheFieldInTheUsersLangu
 
     attempt("right horse").accept();
     EXPECT_FALSE(lockScreen().get_visible());
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     EXPECT_EQ(told(), "");  // a new lock starts clean
 }
 
 TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
-    vm->windowPanels().toggleQuickSwitcher();
+    vm->windowPanels().overlays.toggleQuickSwitcher();
     ASSERT_TRUE(iterateMainContextUntil([] { return true; }));
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 }
 
 TEST_F(KavoPrivacyLockViewTest, TheTextsFollowTheLanguageAtOnce) {
-    vm->windowPanels().lockPrivacy();
+    vm->windowPanels().actions.lockPrivacy();
     EXPECT_NE(labelReading(lockScreen(), "VornKavo is Locked"), nullptr);
     EXPECT_NE(labelReading(lockScreen(), "Unlock with Password"), nullptr);
     EXPECT_EQ(lockScreen().passwordField().property_placeholder_text().get_value(),

@@ -33,7 +33,7 @@ protected:
     }
 
     KavoQuickSwitcherOverlay* open() {
-        vm->windowPanels().toggleQuickSwitcher();
+        vm->windowPanels().overlays.toggleQuickSwitcher();
         return palette();
     }
     // Closed and taken off the window; the main loop then frees it.

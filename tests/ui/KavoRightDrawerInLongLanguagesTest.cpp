@@ -37,7 +37,7 @@ protected:
 TEST_F(KavoRightDrawerInLongLanguagesTest, BothPanelsKeepTheDrawersWidth) {
     auto& drawer = shown.root->rightDrawer();
     for (const auto mode : {KavoRightPanelMode::feed, KavoRightPanelMode::aiChat}) {
-        vm->windowPanels().showRightPanel(mode);
+        vm->windowPanels().rightPanel.showRightPanel(mode);
         for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
             const auto panel = mode == KavoRightPanelMode::feed ? "feed" : "ai-chat";
             SCOPED_TRACE(fmt::format("{} {}", panel, language.rawValue()));

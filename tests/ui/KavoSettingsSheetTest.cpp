@@ -43,7 +43,7 @@ protected:
     }
 
     KavoSettingsSheet& open() {
-        vm->windowPanels().showSettings();
+        vm->windowPanels().overlays.showSettings();
         sheet = std::make_unique<KavoSettingsSheet>(*vm, parent, services.with(scheduler));
         sheet->present();
         EXPECT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 3)));

@@ -120,7 +120,7 @@ TEST_F(KavoSidebarRailViewTest, ServicesKeepTheirRowsWhenTheListIsReorderedOrShr
     auto* rowB = rail.rows()[1];
     auto* rowC = rail.rows()[2];
 
-    vm->serviceListCommands().moveService(c.id, -1);
+    vm->serviceReordering().move(c.id, -1);
     settle();
     EXPECT_EQ(rail.rows(), (std::vector<KavoSidebarRailRow*>{rowA, rowC, rowB}));
     EXPECT_EQ(rowA->get_next_sibling(), rowC);

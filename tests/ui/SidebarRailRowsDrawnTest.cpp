@@ -101,7 +101,7 @@ TEST_F(SidebarRailRowsDrawnTest, TheContentOfEachRowReachesTheFrameAsOneNode) {
         GTEST_SKIP() << "GTK draws the rows' widgets itself on this release";
     title(b.id, "(3) Inbox");
     for (const bool compact : {false, true}) {
-        if (compact) vm->windowPanels().toggleCompactSidebar();
+        if (compact) vm->windowPanels().actions.toggleCompactSidebar();
         settle();
         for (int index = 0; index < 3; ++index) {
             auto kinds = renderNodeKinds(row(index));
@@ -128,7 +128,7 @@ TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWitho
                           {"Inbox", false, false},
                           {"(6) Inbox", true, false}};
     for (const bool compact : {false, true}) {
-        if (compact) vm->windowPanels().toggleCompactSidebar();
+        if (compact) vm->windowPanels().actions.toggleCompactSidebar();
         title(b.id, "Inbox");
         // Counted from when the window lays nothing out: a new window settles over a few frames.
         for (int spans = 0; spans < 20; ++spans) {
@@ -155,7 +155,7 @@ TEST_F(SidebarRailRowsDrawnTest, ACountAppearingChangingAndGoingAwayIsDrawnWitho
 TEST_F(SidebarRailRowsDrawnTest, RowsAreMirroredInARightToLeftLanguageWideAndCompact) {
     title(b.id, "(7) Inbox");
     for (const bool compact : {false, true}) {
-        if (compact) vm->windowPanels().toggleCompactSidebar();
+        if (compact) vm->windowPanels().actions.toggleCompactSidebar();
         for (const VornLanguage language : {VornLanguage::en, VornLanguage::ar}) {
             vm->settingsCommands().setLanguage(language);
             settle();

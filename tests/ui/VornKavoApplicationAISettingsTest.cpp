@@ -119,7 +119,7 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
         return Script::Steps{
             {"the settings open on the AI tab with the fetched catalog",
              [&vm, card] {
-                 if (!vm.presentationModel().showSettingsSheet().get()) vm.showAISettings();
+                 if (!vm.presentationModel().showSettingsSheet().get()) vm.presentationModel().showAISettings();
                  return card() != nullptr;
              }},
             {"the own key provider is chosen",

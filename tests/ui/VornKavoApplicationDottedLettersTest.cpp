@@ -212,7 +212,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the catalog closes", [&vm, catalog] { return vm.serviceAdding().sheets.dismissCatalog(), !catalog(); }},
             {"the language list opens in the settings",
              [&vm, settings, picker, languageList] {
-                 if (!settings()) return vm.windowPanels().showSettings(), false;
+                 if (!settings()) return vm.windowPanels().overlays.showSettings(), false;
                  dynamic_cast<KavoSettingsSheet&>(*settings()).select(KavoSettingsTab::languageCLI);
                  if (picker() && picker()->get_mapped() && !languageList()) picker()->button().popup();
                  return languageList() != nullptr;

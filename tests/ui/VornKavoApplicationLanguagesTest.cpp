@@ -208,7 +208,7 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             picture(mainWindow, "language-" + code + "-toast.png"),
             {"the settings open on the CLI tab",
              [&vm, settingsSheet] {
-                 if (!settingsSheet()) return vm.windowPanels().showSettings(), false;
+                 if (!settingsSheet()) return vm.windowPanels().overlays.showSettings(), false;
                  dynamic_cast<KavoSettingsSheet&>(*settingsSheet()).select(KavoSettingsTab::languageCLI);
                  return true;
              }},
@@ -225,7 +225,8 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the quick switcher opens once the sheet has gone",
              [&vm, catalog] {
                  if (catalog()) return false;
-                 if (!vm.presentationModel().showQuickSwitcher().get()) vm.windowPanels().toggleQuickSwitcher();
+                 if (!vm.presentationModel().showQuickSwitcher().get())
+                     vm.windowPanels().overlays.toggleQuickSwitcher();
                  return vm.presentationModel().showQuickSwitcher().get();
              }},
             {"the quick switcher has painted", painted(mainWindow)},
@@ -286,7 +287,7 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
              }},
             {"English is chosen in the settings' language picker",
              [&vm, &root] {
-                 if (!root.settingsSheet()) return vm.windowPanels().showSettings(), false;
+                 if (!root.settingsSheet()) return vm.windowPanels().overlays.showSettings(), false;
                  auto& sheet = dynamic_cast<KavoSettingsSheet&>(*root.settingsSheet());
                  sheet.select(KavoSettingsTab::languageCLI);
                  auto* picker = findWidget<VornLanguagePicker>(sheet);

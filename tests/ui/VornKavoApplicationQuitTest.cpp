@@ -84,7 +84,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
             {"the assistant's turn waits for the model",
              [&vm, &silent, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
-                     vm.windowPanels().showAIChatPanel();
+                     vm.windowPanels().actions.showAIChatPanel();
                      vm.aiChatControl().runPrompt("what is new?");
                  }
                  return anyRequestTo(silent, "/api/chat");
@@ -109,7 +109,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
             {"an owner check waits in its PAM module",
              [&vm, &pam, started = false]() mutable {
                  if (!std::exchange(started, true)) {
-                     vm.windowPanels().lockPrivacy();
+                     vm.windowPanels().actions.lockPrivacy();
                      const auto used = pam.useInNewPrograms();
                      vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("the owner's password"));
                  }

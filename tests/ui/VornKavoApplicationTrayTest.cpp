@@ -81,7 +81,7 @@ namespace {
 std::pair<std::string, Script::Step> launchAtLoginSwitch(VornKavoAppDelegate& delegate, Gtk::Switch*& found) {
     return {"the settings sheet shows the launch-at-login switch", [&delegate, &found, asked = false]() mutable {
                 auto& vm = delegate.viewModel();
-                if (!asked) vm.windowPanels().showSettings();
+                if (!asked) vm.windowPanels().overlays.showSettings();
                 asked = true;
                 auto* root = dynamic_cast<KavoMainView*>(delegate.windowController()->window()->get_child());
                 auto* sheet = root ? root->settingsSheet() : nullptr;

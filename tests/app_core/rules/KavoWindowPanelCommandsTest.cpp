@@ -1,6 +1,5 @@
 #include "app_core/rules/RulePartsFixture.hpp"
 
-#include <functional>
 #include <vector>
 
 namespace vorn::test::rules {
@@ -11,27 +10,17 @@ protected:
     KavoWindowPanelCommands& panels() { return parts->windowPanels; }
 };
 
-TEST_F(KavoWindowPanelCommandsTest, TheDrawerAndTheCompactRailAreKeptInTheSettings) {
+TEST_F(KavoWindowPanelCommandsTest, TheAssistantsDrawerAndTheCompactRailAreKeptInTheSettings) {
     using Mode = KavoRightPanelMode;
     struct Case {
         const char* name;
         bool shown;
         Mode mode;
-        std::function<void(KavoWindowPanelCommands&)> command;
-        bool expectedShown;
-        Mode expectedMode;
     };
     const std::vector<Case> cases{
-        {"the feed button on the feed", true, Mode::feed, [](auto& p) { p.toggleFeedPanel(); }, false, Mode::feed},
-        {"the feed button on the assistant", true, Mode::aiChat, [](auto& p) { p.toggleFeedPanel(); }, true,
-         Mode::feed},
-        {"the feed button, drawer hidden", false, Mode::aiChat, [](auto& p) { p.toggleFeedPanel(); }, true, Mode::feed},
-        {"the assistant button on the assistant", true, Mode::aiChat, [](auto& p) { p.toggleAIChatPanel(); }, false,
-         Mode::aiChat},
-        {"the assistant button on the feed", true, Mode::feed, [](auto& p) { p.toggleAIChatPanel(); }, true,
-         Mode::aiChat},
-        {"showing the assistant", false, Mode::feed, [](auto& p) { p.showAIChatPanel(); }, true, Mode::aiChat},
-        {"showing the feed", false, Mode::aiChat, [](auto& p) { p.showRightPanel(Mode::feed); }, true, Mode::feed},
+        {"the drawer hidden on the feed", false, Mode::feed},
+        {"the drawer shown on the feed", true, Mode::feed},
+        {"the drawer shown on the assistant", true, Mode::aiChat},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,11 +28,11 @@ TEST_F(KavoWindowPanelCommandsTest, TheDrawerAndTheCompactRailAreKeptInTheSettin
         s.showUnifiedFeedDrawer = c.shown;
         s.rightPanelMode = c.mode;
         makeWithABC(s);
-        c.command(panels());
-        EXPECT_EQ(settings().showUnifiedFeedDrawer, c.expectedShown);
-        EXPECT_EQ(settings().rightPanelMode, c.expectedMode);
-        EXPECT_EQ(storedSettings().showUnifiedFeedDrawer, c.expectedShown);
-        EXPECT_EQ(storedSettings().rightPanelMode, c.expectedMode);
+        panels().showAIChatPanel();
+        EXPECT_TRUE(settings().showUnifiedFeedDrawer);
+        EXPECT_EQ(settings().rightPanelMode, Mode::aiChat);
+        EXPECT_TRUE(storedSettings().showUnifiedFeedDrawer);
+        EXPECT_EQ(storedSettings().rightPanelMode, Mode::aiChat);
     }
 
     const bool compact = settings().compactSidebar;
@@ -55,8 +44,8 @@ TEST_F(KavoWindowPanelCommandsTest, TheDrawerAndTheCompactRailAreKeptInTheSettin
 
 TEST_F(KavoWindowPanelCommandsTest, LockingClosesWhatTakesInputAboveTheLockAndLeavesTheRest) {
     makeWithABC();
-    panels().toggleQuickSwitcher();
-    panels().showCatalog();
+    parts->presentation.toggleQuickSwitcher();
+    parts->presentation.showCatalog();
     ASSERT_TRUE(parts->presentation.showQuickSwitcher().get());
     ASSERT_TRUE(parts->presentation.showCatalogSheet().get());
     panels().lockPrivacy();
@@ -64,7 +53,7 @@ TEST_F(KavoWindowPanelCommandsTest, LockingClosesWhatTakesInputAboveTheLockAndLe
     EXPECT_FALSE(parts->presentation.showQuickSwitcher().get());
     EXPECT_FALSE(parts->presentation.showCatalogSheet().get());
 
-    panels().showSettings();
+    parts->presentation.showSettings();
     panels().lockPrivacy();
     EXPECT_TRUE(parts->presentation.showSettingsSheet().get()) << "the settings sheet stays under the lock";
 }
