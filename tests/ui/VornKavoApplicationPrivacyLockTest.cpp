@@ -199,7 +199,7 @@ TEST(VornKavoApplication, UnderTheLockAnAnimatingPageDrawsNoFramesWhileItsCounts
                      counted->lastFrameTime = clock->get_frame_time();
                  });
                  *lockedAt = clock->get_frame_time();
-                 vm.windowPanels().lockPrivacy();
+                 vm.windowPanels().actions.lockPrivacy();
                  return locked();
              }},
             {"the blur has eased in and the lock is drawn",
