@@ -2,13 +2,13 @@
 
 #include <sys/resource.h>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/KavoProcessThreads.hpp"
 
 namespace vorn {
 namespace {
@@ -16,27 +16,11 @@ namespace {
 constexpr std::string_view webProcessName = "WebKitWebProces";  // the kernel keeps 15 characters
 constexpr int weakest = 19;
 
-std::optional<pid_t> idNamed(const std::string& name) {
-    pid_t id = 0;
-    const auto* end = name.data() + name.size();
-    const auto [rest, error] = std::from_chars(name.data(), end, id);
-    if (error != std::errc() || rest != end) return std::nullopt;
-    return id;
-}
-
 std::filesystem::path folderOf(pid_t process) { return std::filesystem::path("/proc") / std::to_string(process); }
-
-std::vector<pid_t> threadsOf(pid_t process) {
-    std::vector<pid_t> threads;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folderOf(process) / "task", error))
-        if (const auto thread = idNamed(entry.path().filename().string())) threads.push_back(*thread);
-    return threads;
-}
 
 std::vector<pid_t> childrenOf(pid_t process) {
     std::vector<pid_t> children;
-    for (const auto thread : threadsOf(process)) {
+    for (const auto thread : KavoProcessThreads::of(process)) {
         std::ifstream list(folderOf(process) / "task" / std::to_string(thread) / "children");
         pid_t child = 0;
         while (list >> child) children.push_back(child);
@@ -57,7 +41,8 @@ void yield(pid_t webProcess) {
     // The weakest niceness rather than the idle policy: once the host is gone a web process still
     // starting has the group's share to itself and ends soon, where one under the idle policy gave way
     // to every other program and stayed for tens of seconds on a busy machine.
-    for (const auto thread : threadsOf(webProcess)) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(thread), weakest);
+    for (const auto thread : KavoProcessThreads::of(webProcess))
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(thread), weakest);
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "platform/KavoProcessThreads.hpp"
 #include "platform/KavoRealtimeKit.hpp"
 
 namespace vorn {
@@ -20,14 +19,6 @@ struct Priority {
     int niceness = 0;
     int policy = SCHED_OTHER;
 };
-
-std::optional<pid_t> idNamed(const std::string& name) {
-    pid_t id = 0;
-    const auto* end = name.data() + name.size();
-    const auto [rest, error] = std::from_chars(name.data(), end, id);
-    if (error != std::errc() || rest != end) return std::nullopt;
-    return id;
-}
 
 // From the thread's stat line: after the name in parentheses, the niceness is the 17th field and the
 // policy the 39th.
@@ -65,12 +56,9 @@ std::vector<pid_t> KavoLoweredThreads::inThisProcess() {
     std::vector<pid_t> lowered;
     const auto main = priorityOf(getpid());
     if (!main) return lowered;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry("/proc/self/task", error), end; !error && entry != end;
-         entry.increment(error)) {
-        const auto thread = idNamed(entry->path().filename().string());
-        if (!thread || *thread == getpid()) continue;
-        if (const auto priority = priorityOf(*thread); priority && weaker(*priority, *main)) lowered.push_back(*thread);
+    for (const auto thread : KavoProcessThreads::of(getpid())) {
+        if (thread == getpid()) continue;
+        if (const auto priority = priorityOf(thread); priority && weaker(*priority, *main)) lowered.push_back(thread);
     }
     return lowered;
 }
