@@ -50,24 +50,27 @@ bool raise(pid_t thread, const Priority& main) {
     return sched_setscheduler(thread, main.policy, &parameters) == 0;
 }
 
+std::vector<pid_t> loweredBelow(const Priority& main) {
+    std::vector<pid_t> lowered;
+    for (const auto thread : KavoProcessThreads::of(getpid())) {
+        if (thread == getpid()) continue;
+        if (const auto priority = priorityOf(thread); priority && weaker(*priority, main)) lowered.push_back(thread);
+    }
+    return lowered;
+}
+
 }  // namespace
 
 std::vector<pid_t> KavoLoweredThreads::inThisProcess() {
-    std::vector<pid_t> lowered;
     const auto main = priorityOf(getpid());
-    if (!main) return lowered;
-    for (const auto thread : KavoProcessThreads::of(getpid())) {
-        if (thread == getpid()) continue;
-        if (const auto priority = priorityOf(thread); priority && weaker(*priority, *main)) lowered.push_back(thread);
-    }
-    return lowered;
+    return main ? loweredBelow(*main) : std::vector<pid_t>{};
 }
 
 std::vector<pid_t> KavoLoweredThreads::restore(const KavoRealtimeKit* realtimeKit) {
     std::vector<pid_t> left;
     const auto main = priorityOf(getpid());
     if (!main) return left;
-    for (const auto thread : inThisProcess())
+    for (const auto thread : loweredBelow(*main))
         if (!raise(thread, *main)) left.push_back(thread);
     if (realtimeKit && !left.empty()) realtimeKit->raise(left, main->niceness);
     return left;
