@@ -38,9 +38,9 @@ public:
     // Leaves the window out of the taskbar and pager (on X11), the nearest thing to running
     // without a dock icon.
     void setTaskbarEntryHidden(bool hidden);
-    // For a process that ends next: lets go of the window without destroying it, so that it stays on
-    // screen, unchanged, until the process's connection to the display closes; its last size is
-    // still written when this controller goes. Nothing may run the main loop afterwards: the views
+    // For a process that ends next: lets go of the window without destroying it, leaving it to the
+    // display server, which removes it when the process's connection to the display closes; its last
+    // size is still written when this controller goes. Nothing may run the main loop afterwards: the views
     // in the window would outlive what they show.
     void leaveWindowToProcessEnd();
 

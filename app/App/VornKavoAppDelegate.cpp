@@ -487,6 +487,10 @@ void VornKavoAppDelegate::terminateNow() {
     if (hotkeyManager_) hotkeyManager_->unregisterAll();
     summonHotkeyID_.reset();
     viewModel_->prepareForTermination();
+    // The window leaves the screen at once, after the view model has stopped listening to its focus. Left up,
+    // it drew itself again as its pages went, and on a busy machine the engine's answers (a download's stop)
+    // waited behind those frames.
+    if (auto* window = windowController_ ? windowController_->window() : nullptr) window->set_visible(false);
     // A download stopped just now may still be writing: quit once the engine has let go of it.
     webPool_->whenDownloadsStopped(downloadStopPatience, [this] {
         application_->release();

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
@@ -175,6 +176,7 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
     const auto& mail = mailbox.mail;
     const auto& options = mailbox.options;
 
+    std::optional<bool> shownWhileStopping;
     const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         auto& pool = delegate.webPool();
@@ -214,12 +216,19 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
             {"the application and the downloads run on",
              [&files, downloads] { return !shownDialog() && downloads() == 2 && files.endedCount() == 0; }},
             {"quitting asks again", quittingAsks},
-            {"Quit Anyway is clicked", answer("Quit Anyway")},
+            {"Quit Anyway is clicked",
+             [&delegate, &shownWhileStopping, quitAnyway = answer("Quit Anyway")]() mutable {
+                 if (!quitAnyway()) return false;
+                 // The engine's confirmation that the downloads stopped comes later, on the main loop.
+                 shownWhileStopping = delegate.windowController()->window()->get_visible();
+                 return true;
+             }},
             {"the application quits", [] { return false; }},
         };
     });
     EXPECT_EQ(run.failedStep, "");
     EXPECT_FALSE(run.endedByScript) << "Quit Anyway ends the application";
+    EXPECT_EQ(shownWhileStopping, false) << "the window leaves the screen while the quit waits for the downloads";
     // The cancelled downloads leave no partial file behind.
     EXPECT_TRUE(std::filesystem::is_empty(options.downloadsDirectory));
 }
