@@ -2,16 +2,14 @@
 
 namespace vorn {
 
-// What the window's panels do beyond opening and closing one: the compact rail, the drawer opened on
-// the assistant, and the privacy lock, which closes the quick switcher and the catalog. The
-// workspace's `KavoWindowPanelCommands` implements it.
+// What the window's panels do beyond opening and closing one: the compact rail and the privacy lock,
+// which closes the quick switcher and the catalog. The workspace's `KavoWindowPanelCommands`
+// implements it.
 class KavoWindowPanelActions {
 public:
     virtual ~KavoWindowPanelActions() = default;
 
     virtual void toggleCompactSidebar() = 0;
-    // Opens the drawer on the AI assistant.
-    virtual void showAIChatPanel() = 0;
     virtual void lockPrivacy() = 0;
 };
 

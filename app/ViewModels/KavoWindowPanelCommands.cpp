@@ -8,13 +8,6 @@ void KavoWindowPanelCommands::toggleCompactSidebar() {
     parts_.settingsCommands.updateSettings([](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; });
 }
 
-void KavoWindowPanelCommands::showAIChatPanel() {
-    parts_.settingsCommands.updateSettings([](KavoSettings& s) {
-        s.rightPanelMode = KavoRightPanelMode::aiChat;
-        s.showUnifiedFeedDrawer = true;
-    });
-}
-
 // Locking also closes what takes input above the lock: the quick switcher and the catalog.
 void KavoWindowPanelCommands::lockPrivacy() {
     parts_.privacyLock.lock();

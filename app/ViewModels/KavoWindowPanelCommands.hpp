@@ -7,21 +7,20 @@
 
 namespace vorn {
 
-// The compact rail and the drawer on the assistant (kept in the settings), and the privacy lock,
-// which closes what would take input above it.
+// The compact rail (kept in the settings) and the privacy lock, which closes what would take input
+// above it.
 class KavoWindowPanelCommands final : public KavoWindowPanelActions {
 public:
     struct Parts {
         KavoPresentationModel& presentation;
         KavoPrivacyLockModel& privacyLock;
-        // The drawer and the compact rail are kept in the settings.
+        // The compact rail is kept in the settings.
         KavoSettingsCommands& settingsCommands;
     };
 
     explicit KavoWindowPanelCommands(Parts parts);
 
     void toggleCompactSidebar() override;
-    void showAIChatPanel() override;
     void lockPrivacy() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "app/ViewState/KavoQuickSwitcherModel.hpp"
 
+#include "core/Models/KavoRightPanelMode.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -57,7 +58,7 @@ std::vector<KavoQuickActionItem> KavoQuickSwitcherModel::allQuickActions() const
     return {
         {"ai-chat", "sparkles", Tint::accent, text("Open AI Chat Assistant", "AI Sohbet Asistanını Aç"),
          "<Control><Shift>a", "", "ai chat assistant asistan sohbet özet taslak",
-         closingFirst([panels] { panels.actions.showAIChatPanel(); })},
+         closingFirst([panels] { panels.rightPanel.showRightPanel(KavoRightPanelMode::aiChat); })},
         {"split-view", "rectangle.split.2x1.fill", Tint::accent, text("Toggle Split View", "Yan Yana İkili Görünüm"),
          "<Control><Shift>backslash", "", "split view yan yana ikili ekran",
          closingFirst([split] { split.actions.toggleSplitView(); })},

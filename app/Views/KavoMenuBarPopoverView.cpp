@@ -5,6 +5,7 @@
 #include <gtkmm/popovermenu.h>
 
 #include "app/Views/KavoViewKit.hpp"
+#include "core/Models/KavoRightPanelMode.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
@@ -115,7 +116,7 @@ Gtk::Widget* KavoMenuBarPopoverView::header() {
     assistant_->set_child(*KavoViewKit::symbol("sparkles", 12, "vorn-accent"));
     VornGlassButtonStyle::apply(*assistant_, false);
     assistant_->signal_clicked().connect([this] {
-        workspace_.panels.actions.showAIChatPanel();
+        workspace_.panels.rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
         actions_.openMainWindow();
     });
     row->append(*assistant_);

@@ -262,7 +262,7 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
 
     // The feed's command shows the feed in a drawer on the assistant, then hides it.
-    vm->windowPanels().actions.showAIChatPanel();
+    vm->windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
     vm->handleURLCommand(KavoURLCommand::toggleFeedDrawer());
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::feed);

@@ -80,7 +80,7 @@ TEST(VornKavoApplication, TheAssistantDraftsAReplyIntoThePageAndLeavesSendingToT
              }},
             {"the prompt goes to the assistant",
              [&vm] {
-                 vm.windowPanels().actions.showAIChatPanel();
+                 vm.windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
                  vm.aiChatControl().runPrompt("reply 'on my way' to the last message");
                  return vm.aiChatControl().isRunning();
              }},
@@ -169,7 +169,7 @@ TEST(VornKavoApplication, ASignedInCreditsAccountRunsTheAssistantAndTheAnswersBa
             {"the wallet closes and the assistant's panel opens",
              [pill, &vm, panel] {
                  pill->popover().popdown();
-                 vm.windowPanels().actions.showAIChatPanel();
+                 vm.windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
                  return panel() != nullptr;
              }},
             {"a prompt goes to the assistant",
@@ -268,7 +268,7 @@ TEST(VornKavoApplication, TheAssistantOpensAtItsNewestMessageWhichTellsOfATurnTh
             {"a prompt waits for the model",
              [&vm, &model, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
-                     vm.windowPanels().actions.showAIChatPanel();
+                     vm.windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
                      vm.aiChatControl().runPrompt("What changed today?");
                  }
                  return vm.aiChatControl().isRunning() && !model.requests().empty();
@@ -286,7 +286,7 @@ TEST(VornKavoApplication, TheAssistantOpensAtItsNewestMessageWhichTellsOfATurnTh
         return Script::Steps{
             {"the assistant's panel opens",
              [&vm, panel] {
-                 vm.windowPanels().actions.showAIChatPanel();
+                 vm.windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
                  return panel() != nullptr;
              }},
             {"it shows the newest message whole: the note of the turn cut off",

@@ -84,7 +84,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
             {"the assistant's turn waits for the model",
              [&vm, &silent, asked = false]() mutable {
                  if (!std::exchange(asked, true)) {
-                     vm.windowPanels().actions.showAIChatPanel();
+                     vm.windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
                      vm.aiChatControl().runPrompt("what is new?");
                  }
                  return anyRequestTo(silent, "/api/chat");

@@ -96,6 +96,8 @@ TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnyt
          [](KavoSettingsCommands& c) { c.toggleRightPanel(Mode::aiChat); }, true, Mode::aiChat},
         {"showing the shown panel keeps it", true, Mode::aiChat,
          [](KavoSettingsCommands& c) { c.showRightPanel(Mode::aiChat); }, true, Mode::aiChat},
+        {"showing the other panel turns the drawer to it", true, Mode::feed,
+         [](KavoSettingsCommands& c) { c.showRightPanel(Mode::aiChat); }, true, Mode::aiChat},
         {"showing a panel of a hidden drawer", false, Mode::aiChat,
          [](KavoSettingsCommands& c) { c.showRightPanel(Mode::feed); }, true, Mode::feed},
     };

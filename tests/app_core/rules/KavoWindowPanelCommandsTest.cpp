@@ -1,7 +1,5 @@
 #include "app_core/rules/RulePartsFixture.hpp"
 
-#include <vector>
-
 namespace vorn::test::rules {
 namespace {
 
@@ -10,31 +8,8 @@ protected:
     KavoWindowPanelCommands& panels() { return parts->windowPanels; }
 };
 
-TEST_F(KavoWindowPanelCommandsTest, TheAssistantsDrawerAndTheCompactRailAreKeptInTheSettings) {
-    using Mode = KavoRightPanelMode;
-    struct Case {
-        const char* name;
-        bool shown;
-        Mode mode;
-    };
-    const std::vector<Case> cases{
-        {"the drawer hidden on the feed", false, Mode::feed},
-        {"the drawer shown on the feed", true, Mode::feed},
-        {"the drawer shown on the assistant", true, Mode::aiChat},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        KavoSettings s;
-        s.showUnifiedFeedDrawer = c.shown;
-        s.rightPanelMode = c.mode;
-        makeWithABC(s);
-        panels().showAIChatPanel();
-        EXPECT_TRUE(settings().showUnifiedFeedDrawer);
-        EXPECT_EQ(settings().rightPanelMode, Mode::aiChat);
-        EXPECT_TRUE(storedSettings().showUnifiedFeedDrawer);
-        EXPECT_EQ(storedSettings().rightPanelMode, Mode::aiChat);
-    }
-
+TEST_F(KavoWindowPanelCommandsTest, TheCompactRailIsKeptInTheSettings) {
+    makeWithABC();
     const bool compact = settings().compactSidebar;
     panels().toggleCompactSidebar();
     EXPECT_EQ(storedSettings().compactSidebar, !compact);
