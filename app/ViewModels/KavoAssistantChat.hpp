@@ -6,9 +6,9 @@ namespace vorn {
 
 // The assistant's chat, made at its first use, for the assistant's panel and its messages and the
 // AI settings tab. The workspace view model implements it.
-class KavoAssistantPanelCommands {
+class KavoAssistantChat {
 public:
-    virtual ~KavoAssistantPanelCommands() = default;
+    virtual ~KavoAssistantChat() = default;
 
     virtual KavoAIChatControl& aiChatControl() = 0;
 };

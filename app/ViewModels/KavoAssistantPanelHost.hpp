@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ViewModels/KavoAISettingsOpening.hpp"
-#include "app/ViewModels/KavoAssistantPanelCommands.hpp"
+#include "app/ViewModels/KavoAssistantChat.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServicePages.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -9,12 +9,12 @@
 namespace vorn {
 
 // What the assistant's panel and its messages read and do around the chat: the selected service the
-// replies are for and the settings the header shows, read-only, the panel's commands, and the page
+// replies are for and the settings the header shows, read-only, the chat, and the page
 // commands that open the answers' links. The workspace makes it.
 struct KavoAssistantPanelHost {
     const KavoSelectionModel& selection;
     const KavoSettingsModel& settings;
-    KavoAssistantPanelCommands& commands;
+    KavoAssistantChat& chat;
     KavoAISettingsOpening& aiSettings;
     KavoServicePages& pages;
 };

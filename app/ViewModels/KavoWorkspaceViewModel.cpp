@@ -194,7 +194,7 @@ KavoWindowPanels KavoWorkspaceViewModel::windowPanels() {
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
     return {.selection = selection_,
             .settings = settings_,
-            .commands = *this,
+            .chat = *this,
             .aiSettings = presentation_,
             .pages = pageCommands_};
 }

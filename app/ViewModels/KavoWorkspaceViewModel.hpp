@@ -38,7 +38,7 @@ namespace vorn {
 // URL commands and shut-down, and the assistant's chat, which it makes at its first use. Each part owns a
 // piece of the state and changes it only through its operations. Main thread only; every published
 // property has its own change signal.
-class KavoWorkspaceViewModel final : public KavoAssistantPanelCommands {
+class KavoWorkspaceViewModel final : public KavoAssistantChat {
 public:
     using Dependencies = KavoWorkspaceDependencies;
 

@@ -11,7 +11,7 @@ namespace vorn {
 
 Gtk::Widget* KavoMainWindowParts::makeAIChatPanel(const KavoAssistantPanelHost& host) {
     // The application's chat is the full view model; a stand-in chat of a test gets the placeholder.
-    if (auto* chat = dynamic_cast<KavoAIChatViewModel*>(&host.commands.aiChatControl()))
+    if (auto* chat = dynamic_cast<KavoAIChatViewModel*>(&host.chat.aiChatControl()))
         return Gtk::make_managed<KavoAIChatPanelView>(host, *chat);
     auto* panel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 10);
     panel->set_valign(Gtk::Align::CENTER);

@@ -39,8 +39,7 @@ void showOn(Gtk::Widget& circle, bool on) {
 
 }  // namespace
 
-KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(const KavoSettingsEditing& settings,
-                                               KavoAssistantPanelCommands& assistant,
+KavoSettingsAIAgentTab::KavoSettingsAIAgentTab(const KavoSettingsEditing& settings, KavoAssistantChat& assistant,
                                                KavoAgentBrowserHealth& agentBrowser,
                                                std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                std::shared_ptr<VornCreditsAccountStore> credits)
@@ -57,7 +56,7 @@ void KavoSettingsAIAgentTab::build() {
     append(*agentCard());
 }
 
-void KavoSettingsAIAgentTab::makeAISettingsCard(KavoAssistantPanelCommands& assistant,
+void KavoSettingsAIAgentTab::makeAISettingsCard(KavoAssistantChat& assistant,
                                                 std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                                                 std::shared_ptr<VornCreditsAccountStore> credits) {
     auto* chat = dynamic_cast<KavoAIChatViewModel*>(&assistant.aiChatControl());

@@ -5,7 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
-#include "app/ViewModels/KavoAssistantPanelCommands.hpp"
+#include "app/ViewModels/KavoAssistantChat.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
@@ -22,7 +22,7 @@ class VornCreditsAccountStore;
 class KavoSettingsAIAgentTab : public KavoSettingsTabView {
 public:
     // The AI card edits the key of `assistant`'s chat.
-    KavoSettingsAIAgentTab(const KavoSettingsEditing& settings, KavoAssistantPanelCommands& assistant,
+    KavoSettingsAIAgentTab(const KavoSettingsEditing& settings, KavoAssistantChat& assistant,
                            KavoAgentBrowserHealth& agentBrowser, std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                            std::shared_ptr<VornCreditsAccountStore> credits);
 
@@ -35,8 +35,7 @@ private:
     // turn later.
     void settingsChanged() override;
     // The card lives as long as the tab, so its open sections survive the redraw of a language change.
-    void makeAISettingsCard(KavoAssistantPanelCommands& assistant,
-                            std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
+    void makeAISettingsCard(KavoAssistantChat& assistant, std::shared_ptr<VornAIModelCatalogStore> modelCatalog,
                             std::shared_ptr<VornCreditsAccountStore> credits);
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();

@@ -6,7 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
-#include "app/ViewModels/KavoAssistantPanelCommands.hpp"
+#include "app/ViewModels/KavoAssistantChat.hpp"
 #include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoSettingsSheetHost.hpp"
 #include "app/ViewModels/KavoTelemetryLeafModel.hpp"
@@ -60,7 +60,7 @@ public:
         KavoSettingsEditing settings;
         // The general tab's backup, the AI tab's chat and the language tab's toast.
         KavoServiceListBackup& backup;
-        KavoAssistantPanelCommands& assistant;
+        KavoAssistantChat& assistant;
         KavoToasts& toasts;
         KavoSettingsPrivacyTab::Needs privacyTab;
         KavoSettingsPerformanceTab::Needs performanceTab;
