@@ -64,7 +64,7 @@ bool isLatinOrDigit(const CodePoint& c) { return c.direction == U_LEFT_TO_RIGHT 
 // "~/.local", "@name", "#tag": marks that start a word of the run.
 bool leadsWord(UChar32 c) { return c == '~' || c == '/' || c == '.' || c == '@' || c == '#' || c == '$'; }
 
-// "8+", "50%", "bin/", "Chrome)" when the run opened the bracket.
+// "8+", "50%", "bin/".
 bool trailsWord(UChar32 c) { return c == '+' || c == '%' || c == '/' || c == '#' || c == '*'; }
 
 // The end (exclusive) of an isolate that opens at `at`, past its matching pop; the text's end if none.
@@ -77,12 +77,18 @@ std::size_t pastIsolate(const std::vector<CodePoint>& points, std::size_t at) {
     return points.size();
 }
 
-int openBrackets(const std::vector<CodePoint>& points, std::size_t first, std::size_t last, UChar32 open,
-                 UChar32 close) {
-    int balance = 0;
-    for (std::size_t i = first; i <= last; ++i)
-        balance += points[i].value == open ? 1 : points[i].value == close ? -1 : 0;
-    return balance;
+UChar32 closingPartner(UChar32 c) { return c == '(' ? ')' : c == '[' ? ']' : c == '{' ? '}' : 0; }
+
+// The closing bracket that pairs with the opening one at `open`, if it lies before `end`.
+std::optional<std::size_t> closingBracket(const std::vector<CodePoint>& points, std::size_t open, std::size_t end) {
+    const UChar32 opening = points[open].value;
+    const UChar32 closing = closingPartner(opening);
+    int depth = 0;
+    for (std::size_t i = open; i < end; ++i) {
+        if (points[i].value == opening) ++depth;
+        if (points[i].value == closing && --depth == 0) return i;
+    }
+    return std::nullopt;
 }
 
 struct Run {
@@ -96,9 +102,18 @@ bool joinsFigures(UChar32 c) {
     return c == ' ' || c == '+' || c == '%' || c == '.' || c == ',' || c == ':' || c == '/' || c == '-';
 }
 
+// The last Latin letter or digit in [from, to), if any.
+std::optional<std::size_t> lastLatinOrDigit(const std::vector<CodePoint>& points, std::size_t from, std::size_t to) {
+    for (std::size_t i = to; i > from; --i)
+        if (isLatinOrDigit(points[i - 1])) return i - 1;
+    return std::nullopt;
+}
+
 // The Latin run of one segment (code points [begin, end) free of right-to-left text), if it has one. It
 // starts at its first letter, or at the figures joined to it ("8+ GB RAM"), but never takes a number
-// beyond an opening bracket: in "1 (0% CPU)" the 1 belongs to the sentence around it.
+// beyond an opening bracket: in "1 (0% CPU)" the 1 belongs to the sentence around it. It takes an opening
+// bracket only with its partner: "Dock (4 ث)" isolates "Dock" alone, or the pair would be split between the
+// isolate and the sentence, and each half drawn apart.
 std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t begin, std::size_t end) {
     std::optional<std::size_t> firstLetter, last;
     for (std::size_t i = begin; i < end; ++i) {
@@ -107,18 +122,21 @@ std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t be
         last = i;
     }
     if (!firstLetter) return std::nullopt;  // digits alone already read left to right
+    for (std::size_t i = *firstLetter; i <= *last; ++i) {
+        if (!closingPartner(points[i].value)) continue;
+        if (const auto partner = closingBracket(points, i, end)) {
+            last = std::max(*last, *partner);
+        } else {
+            last = lastLatinOrDigit(points, *firstLetter, i);
+            break;
+        }
+    }
     std::size_t first = *firstLetter;
     for (std::size_t i = first; i > begin && (isLatinOrDigit(points[i - 1]) || joinsFigures(points[i - 1].value)); --i)
         if (isLatinOrDigit(points[i - 1])) first = i - 1;
     Run run{first, *firstLetter, *last};
     while (run.first > begin && leadsWord(points[run.first - 1].value)) --run.first;
-    while (run.last + 1 < end) {
-        const UChar32 next = points[run.last + 1].value;
-        const bool closesOwnBracket = (next == ')' && openBrackets(points, run.first, run.last, '(', ')') > 0) ||
-                                      (next == ']' && openBrackets(points, run.first, run.last, '[', ']') > 0);
-        if (!trailsWord(next) && !closesOwnBracket) break;
-        ++run.last;
-    }
+    while (run.last + 1 < end && trailsWord(points[run.last + 1].value)) ++run.last;
     return run;
 }
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "kit/Localization/LoadedLanguageCatalog.hpp"
+#include "kit/Localization/VornLocalizationStore.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
 namespace {
 
 using vorn::BidiIsolates;
@@ -31,12 +38,52 @@ TEST(BidiIsolatesTest, IsolatesEachLatinRunWithWhatSticksToIt) {
         {"نائمة: 1 (0% CPU)", "نائمة: 1 (⟦0%⍽CPU⟧)"},  // a number before a bracket stays with the sentence
         {"ערים: ⟦2⟧ · שינה: 1 (0% CPU)", "ערים: ⟦2⟧ · שינה: 1 (⟦0%⍽CPU⟧)"},
         {"إصدار 1.5 GB و 2 GB", "إصدار ⟦1.5⍽GB⟧ و ⟦2⍽GB⟧"},
+        // A bracket goes into a run only with its partner: split, each half would be drawn apart.
+        {"معاينة على Dock (4 ث)", "معاينة على ⟦Dock⟧ (4 ث)"},
+        {"תצוגה מקדימה ב־Dock (4 שנ׳)", "תצוגה מקדימה ב־⟦Dock⟧ (4 שנ׳)"},
+        {"على Dock [beta (4 ث)]", "على ⟦Dock⟧ [beta (4 ث)]"},
+        {"على Dock (4s) الآن", "على ⟦Dock (4s)⟧ الآن"},
+        {"على Google (Chrome) الآن", "على ⟦Google (Chrome)⟧ الآن"},
+        {"افتح Chrome (Ctrl+N )", "افتح ⟦Chrome (Ctrl+N )⟧"},
         {"פתח את VornKavo\nושם Linux", "פתח את ⟦VornKavo⟧\nושם ⟦Linux⟧"},
         {"כללי", "כללי"},
         {"", ""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(BidiIsolates::isolatingLatinRuns(marked(text)), marked(expected)) << text;
+}
+
+// Every translation of the right-to-left catalogs, as the lookup finishes it, keeps each bracket pair inside one
+// isolate or outside them all.
+TEST(BidiIsolatesTest, NoIsolateOfTheRightToLeftCatalogsSplitsABracketPair) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    auto& store = vorn::VornLocalizationStore::shared();
+    store.reloadCatalogs();
+    for (const vorn::VornLanguage language : {vorn::VornLanguage::ar, vorn::VornLanguage::fa, vorn::VornLanguage::he}) {
+        store.preloadIfNeeded(language);
+        const auto catalog = store.catalog(language);
+        ASSERT_FALSE(catalog->strings().empty()) << language.rawValue();
+        for (const auto& [english, translation] : catalog->strings()) {
+            // Each isolate's brackets, and the brackets outside them, must pair among themselves.
+            std::vector<std::string> open{""};
+            bool paired = true;
+            for (std::size_t at = 0; at < translation.size() && paired; ++at) {
+                if (translation.compare(at, 3, "\u2068") == 0) open.emplace_back();
+                if (translation.compare(at, 3, "\u2069") == 0 && open.size() > 1) {
+                    paired = open.back().empty();
+                    open.pop_back();
+                }
+                const char c = translation[at];
+                if (c == '(' || c == '[') open.back().push_back(c == '(' ? ')' : ']');
+                if (c == ')' || c == ']') {
+                    paired = !open.back().empty() && open.back().back() == c;
+                    if (paired) open.back().pop_back();
+                }
+            }
+            EXPECT_TRUE(paired) << language.rawValue() << ": " << english << " → " << translation;
+        }
+    }
 }
 
 TEST(BidiIsolatesTest, MarksEachParagraphThatWouldStartFromTheLeft) {

@@ -123,6 +123,35 @@ TEST(RightToLeftTextLayoutTest, AnInsertedCountStaysBeforeTheParenthesisThatFoll
     }
 }
 
+// "Preview on Dock (4s)": the Latin name is isolated without the bracket after it, so the number and its unit are
+// drawn inside their own brackets, after the name as the sentence reads from the right.
+TEST(RightToLeftTextLayoutTest, ABracketAfterALatinNameKeepsItsPartnerAndWhatItHolds) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    for (L language : {L::ar, L::he}) {
+        const auto text = vorn::vornText("Preview on Dock (4s)", "", language);
+        SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+        const Layout layout(text);
+        EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+        const auto name = text.find("Dock");
+        const auto open = text.find('(');
+        const auto close = text.find(')');
+        ASSERT_NE(name, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        const int left = std::min(layout.x(open), layout.x(close));
+        const int right = std::max(layout.x(open), layout.x(close));
+        for (const auto at : letters(text, open + 1, close)) {
+            EXPECT_GT(layout.x(at), left) << "byte " << at;
+            EXPECT_LT(layout.x(at), right) << "byte " << at;
+        }
+        for (const auto at : letters(text, name, name + 4)) EXPECT_GT(layout.x(at), right) << "byte " << at;
+        // The number is read first inside the brackets, its unit after it.
+        const auto digit = text.find('4');
+        EXPECT_GT(layout.x(digit), layout.x(letters(text, digit + 1, close).back()));
+    }
+}
+
 // Each entry of the language lists, as both lists show it: a name in Latin script reads whole from the left
 // with its English name after it, in an Arabic list too; an Arabic name keeps the list's direction.
 TEST(RightToLeftTextLayoutTest, LanguageNamesReadWholeInEitherListDirection) {
