@@ -3,6 +3,7 @@
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 
 namespace vorn {
 
@@ -23,7 +24,8 @@ std::string KavoTrayPresentation::tooltip(const std::vector<KavoServiceInstance>
     for (const auto& service : services) {
         const auto state = runtimeStates.find(service.id);
         if (state == runtimeStates.end() || state->second.unreadCount <= 0) continue;
-        parts += " \u00B7 " + service.name + ": " + numbers.integer(state->second.unreadCount);
+        parts += std::string(VornTextLine::separator(language)) + service.name + ": " +
+                 numbers.integer(state->second.unreadCount);
     }
     return parts.empty() ? idleTooltip : "VornKavo" + parts;
 }

@@ -15,7 +15,7 @@ std::string VornAISettingsTexts::catalogStatus(std::string_view catalogVersion, 
     // The version in the language's digits where it is figures only ("2026.05"), as a value in the line.
     return VornTextLine(language)
         .value(catalogVersion)
-        .text(" · ")
+        .separator()
         .text(vornCountText("{0} models · {1} local installed", "{0} model · {1} yerel yüklü", {rowCount, localCount},
                             language))
         .str();

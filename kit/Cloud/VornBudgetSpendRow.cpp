@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornCreditsUIFormatter.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 
 #include <fmt/format.h>
 
@@ -29,7 +30,11 @@ VornBudgetSpendRow VornBudgetSpendRow::make(double spent, std::optional<double> 
             fmt::format("{} / {} {} ({})", spentText, VornCreditsUIFormatter::formatCredits(*limit, language), unit,
                         VornNumberFormat::of(language).percent(static_cast<double>(percent(row.ratio))));
     } else {
-        row.valueText = spentText + " " + unit + " · " + vornText("No cap", "Limitsiz", language);
+        row.valueText = VornTextLine(language)
+                            .text(spentText + " " + unit)
+                            .separator()
+                            .text(vornText("No cap", "Limitsiz", language))
+                            .str();
     }
     row.tint = row.ratio >= 1 ? VornTone::danger : row.ratio >= 0.8 ? VornTone::warning : VornTone::success;
     return row;

@@ -28,8 +28,13 @@ std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance, 
 
 std::optional<std::string> VornCreditsBalanceTexts::held(const VornCreditsBalance& balance, VornLanguage language) {
     if (balance.heldMicros < 1) return std::nullopt;
-    return "· " + vornText("Held", "Bloke", language) + ": " +
-           VornCreditsUIFormatter::formatCredits(inCredits(balance.heldMicros, balance.creditUnitMicros), language);
+    return VornTextLine(language)
+        .text("· ")
+        .text(vornText("Held", "Bloke", language))
+        .colon()
+        .text(" ")
+        .text(VornCreditsUIFormatter::formatCredits(inCredits(balance.heldMicros, balance.creditUnitMicros), language))
+        .str();
 }
 
 std::string VornCreditsBalanceTexts::pillLabel(const std::optional<VornCreditsBalance>& balance,
@@ -48,7 +53,7 @@ std::string VornCreditsBalanceTexts::pillTooltip(const std::optional<VornCredits
     }
     VornTextLine line(language);
     line.text(credits(*balance, language))
-        .text(" · ")
+        .separator()
         .name(balance->email && !balance->email->empty() ? *balance->email : host);
     if (firstWarning) line.text(" — ").text(*firstWarning);
     return line.str();

@@ -186,7 +186,7 @@ Gtk::Widget* VornVersionAndLogsView::header() {
     mark->set_valign(Gtk::Align::CENTER);
     row->append(*mark);
     auto* title = textLabel(
-        VornTextLine(language_).name(appName_).text(" · ").text(text("Version & Logs", "Sürüm & Loglar")).str(),
+        VornTextLine(language_).name(appName_).separator().text(text("Version & Logs", "Sürüm & Loglar")).str(),
         "vorn-logs-window-title", false);
     title->set_hexpand(true);
     row->append(*title);
@@ -265,7 +265,7 @@ Gtk::Widget* VornVersionAndLogsView::releaseRow(const VornReleaseLogRecord& reco
     line->append(*textLabel("v" + record.toVersion, "vorn-logs-release-version", accentColor(palette_), true));
     auto* meta = textLabel(VornTextLine(language_)
                                .text(vornCountText("Build {0}", "Derleme {0}", {record.toBuild}, language_))
-                               .text(" · ")
+                               .separator()
                                .text(record.localizedBumpKind(language_))
                                .text("/")
                                .text(record.localizedSection(language_))

@@ -19,6 +19,15 @@ VornTextLine& VornTextLine::colon() {
     return *this;
 }
 
+std::string_view VornTextLine::separator(VornLanguage language) {
+    return language == VornLanguage::fa ? "\u060C " : " \u00B7 ";
+}
+
+VornTextLine& VornTextLine::separator() {
+    line_.append(separator(language_));
+    return *this;
+}
+
 VornTextLine& VornTextLine::name(std::string_view name) {
     if (format_->isRightToLeft())
         line_.append(BidiIsolates::isolated(name));

@@ -18,7 +18,7 @@ public:
     explicit VornTextLine(VornLanguage language)
         : language_(language), format_(LanguageValueFormat::forLanguage(language)) {}
 
-    // A text as the lookup gave it, or the marks between pieces (" · ", ": ").
+    // A text as the lookup gave it, or a mark between pieces (" — ", " ").
     VornTextLine& text(std::string_view translated);
     // A value as a translation would take it in: a whole number or figures in the language's digits, anything
     // else isolated in a right-to-left language.
@@ -28,6 +28,10 @@ public:
     // The colon that ends a label, as the language writes it: "Version:", in French "Version :" with a no-break
     // space, as the French catalog writes its own.
     VornTextLine& colon();
+    // The mark between two parts of a line: " · ", in Persian its comma, since a middle dot beside its digits reads
+    // as its zero ("۱۰۰ ·" as "۱۰۰۰").
+    VornTextLine& separator();
+    static std::string_view separator(VornLanguage language);
     std::string str() const;
 
 private:

@@ -4,7 +4,8 @@
 Each catalog (resources/localization/<raw value>.json) must translate every text and template that
 scripts/extract-texts finds, keep each translation's placeholders, hold nothing the code no longer uses, and say
 whether its language reads right to left. pt-PT and zh-Hant hold only what differs from pt-BR and zh-Hans, which
-the lookup falls back to.
+the lookup falls back to; zh-Hant holds every text whose zh-Hans translation writes a simplified character, since
+the fallback would show it to a reader of traditional characters.
 
 A template's translation may choose forms by a count in ICU MessageFormat ("{0, plural, one {# file} other
 {# files}}") where the code passes the text with its counts (vornCountText), never where it fills the text in
@@ -15,6 +16,7 @@ that only fractions take, and every form must keep the English text's placeholde
 Numbers follow one rule per language: Persian writes its own digits (0 to 9 stay only inside a Latin-script
 name or address: "Office 365", "x86_64", "127.0.0.1"), every other language 0 to 9. A right-to-left translation
 never joins two values with a slash: each value is isolated, and "{0}/{1}" would read backwards; it says "of".
+Persian separates parts with its comma, not a middle dot, which reads as its zero ("۱۰۰ ·" as "۱۰۰۰").
 
 A text that half of the catalogs or more leave as the English was left untranslated, unless KEPT_AS_WRITTEN names it:
 a product's own name, or a term or unit most languages take over as it is.
@@ -183,9 +185,20 @@ def number_problem(code, key, value):
     if code == "fa":
         if LATIN_FIGURES.search(text):
             return f"{code}: the translation of {key!r} writes a number in 0 to 9, not in {PERSIAN_DIGITS}"
+        if "·" in value:
+            return f"{code}: the translation of {key!r} separates with a middle dot, which reads as the zero ۰; use «، »"
     elif EASTERN_DIGITS.search(text):
         return f"{code}: the translation of {key!r} writes a number in digits other than 0 to 9"
     return None
+
+
+@functools.cache
+def simplified_to_traditional():
+    return icu.Transliterator.createInstance("Hans-Hant")
+
+
+def writes_simplified(text):
+    return simplified_to_traditional().transliterate(text) != text
 
 
 def is_template(text):
@@ -285,6 +298,8 @@ def check(root):
                 problems.append(f"{code}: no translation of {key!r}")
             elif own and parent.get(key) == own:
                 problems.append(f"{code}: {key!r} repeats {FALLBACK_PARENT[code]}, which it falls back to")
+            elif not own and code == "zh-Hant" and writes_simplified(parent.get(key, "")):
+                problems.append(f"{code}: no translation of {key!r}; zh-Hans's writes simplified characters")
     return problems
 
 

@@ -47,6 +47,8 @@ TEST(KavoTrayPresentation, TheTooltipListsExactCountsInListOrderAndOnlyForServic
     std::map<VornUUID, KavoServiceRuntimeState> states{
         {slack.id, unread(3)}, {mail.id, unread(120)}, {quiet.id, unread(0)}};
     EXPECT_EQ(P::tooltip(services, states, VornLanguage::en), "VornKavo \u00B7 Mail: 120 \u00B7 Slack: 3");
+    // Beside Persian digits a middle dot reads as a zero ("۱۲۰ ·" as "۱۲۰۰"): Persian separates with its comma.
+    EXPECT_EQ(P::tooltip(services, states, VornLanguage::fa), "VornKavo\u060C Mail: ۱۲۰\u060C Slack: ۳");
     states[slack.id].unreadCount = 0;
     states[mail.id].unreadCount = 0;
     EXPECT_EQ(P::tooltip(services, states, VornLanguage::en), "VornKavo \u2014 Unified Messaging Hub");

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kit/Cloud/VornAISettingsTexts.hpp"
+#include "kit/Cloud/VornBudgetSpendRow.hpp"
 #include "kit/Cloud/VornCreditsBalanceTexts.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -110,6 +111,24 @@ TEST_F(VornTextLineTest, LeftToRightLinesJoinAsWrittenAndFrenchSpacesItsColon) {
         SCOPED_TRACE(language.rawValue());
         EXPECT_NE(release.localizedBumpKind(language), "major");
         EXPECT_NE(release.localizedSection(language), "Added");
+    }
+}
+
+// A middle dot beside Persian digits reads as their zero ("۱۰۰ ·" as "۱۰۰۰"), so the lines the code joins separate
+// their parts with the Persian comma there, and with the dot elsewhere.
+TEST_F(VornTextLineTest, PersianSeparatesPartsWithItsComma) {
+    vorn::VornCreditsBalance balance{100'000, 0, 1000, "ada@example.com"};
+    const std::function<std::string(L)> lines[] = {
+        [](L l) { return vorn::VornAISettingsTexts::catalogStatus("2026.05", 100, 0, l); },
+        [&](L l) { return vorn::VornCreditsBalanceTexts::pillTooltip(balance, std::nullopt, l); },
+        [](L l) { return vorn::VornBudgetSpendRow::make(100, std::nullopt, std::nullopt, l).valueText; },
+        [](L l) { return VornTextLine(l).text(vorn::vornCountText("Build {0}", "", {100}, l)).separator().str(); },
+    };
+    for (const auto& line : lines) {
+        const auto persian = line(L::fa);
+        EXPECT_EQ(persian.find("\u00B7"), std::string::npos) << persian;
+        EXPECT_NE(persian.find("\u060C "), std::string::npos) << persian;
+        EXPECT_NE(line(L::en).find(" \u00B7 "), std::string::npos) << line(L::en);
     }
 }
 

@@ -33,6 +33,7 @@ TEST(VornCreditsBalanceTextsTest, HeldAmountShowsFromOneMicroWithoutUnit) {
     EXPECT_FALSE(VornCreditsBalanceTexts::held(balance(1, 1000, 0), VornLanguage::en));
     EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000), VornLanguage::en), "· Held: 3");
     EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 1), VornLanguage::tr), "· Bloke: 0");
+    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000), VornLanguage::fr), "· Bloqué\u00A0: 3");
 }
 
 TEST(VornCreditsBalanceTextsTest, PillTextsDependOnTheProfile) {
