@@ -24,10 +24,11 @@ catalog_check = load("catalog_check", ROOT / "scripts" / "lint" / "catalog-check
 SOURCES = {
     "kit/Localization/VornLanguage.cpp": """
 struct LanguageInfo { std::string_view rawValue, nativeName, englishName; };
-constexpr std::array<LanguageInfo, 7> languageTable{{
+constexpr std::array<LanguageInfo, 9> languageTable{{
     {"ar", "\u0627", "Arabic"}, {"de", "Deutsch", "German"}, {"en", "English", "English"}, {"fa", "\u0641", "Persian"},
     {"pt-BR", "Portugu\u00eas", "Portuguese (Brazil)"}, {"pt-PT", "Portugu\u00eas", "Portuguese (Portugal)"},
-    {"tr", "T\u00fcrk\u00e7e", "Turkish"},
+    {"tr", "T\u00fcrk\u00e7e", "Turkish"}, {"zh-Hans", "\u7b80", "Chinese (Simplified)"},
+    {"zh-Hant", "\u7e41", "Chinese (Traditional)"},
 }};
 """,
     "app/Views/Pane.cpp": """
@@ -106,6 +107,8 @@ class SourceTree:
             "fa": complete("fa", rtl=True),
             "pt-BR": complete("pt-BR"),
             "pt-PT": pack("pt-PT", {"Settings": "Defini\u00e7\u00f5es"}, {}),
+            "zh-Hans": complete("zh-Hans"),
+            "zh-Hant": pack("zh-Hant", {}, {}),
         }
 
     def write(self, path, text):
@@ -162,6 +165,11 @@ class CatalogCheckTest(unittest.TestCase):
             "{0, plural, one {# novo de {1}} other {'{'# novos'}' de {1}}}"
         )
         self.tree.catalogs["fa"]["strings"]["Settings"] = "تنظیمات (۱۲) برای Office 365 روی 127.0.0.1:8080 و x86_64"
+        self.tree.catalogs["fa"]["strings"]["Mute"] = "بی‌صدا، ۱۰۰"
+        self.tree.catalogs["zh-Hans"]["strings"]["General"] = "常规"
+        self.tree.catalogs["zh-Hant"]["strings"]["General"] = "一般"
+        self.tree.catalogs["zh-Hans"]["strings"]["Off"] = "关"
+        self.tree.catalogs["zh-Hant"]["strings"]["Off"] = "關"
         self.assertEqual(self.tree.problems(), [])
 
     def test_rejects_each_fault_of_a_catalog(self):
@@ -192,6 +200,10 @@ class CatalogCheckTest(unittest.TestCase):
              "de: the translation of 'Mute' writes a number in digits other than 0 to 9"),
             (lambda c: c["fa"]["strings"].update(Mute="بی‌صدا (3 B)"),
              "fa: the translation of 'Mute' writes a number in 0 to 9"),
+            (lambda c: c["fa"]["strings"].update(Mute="بی‌صدا · ۱۰۰"),
+             "fa: the translation of 'Mute' separates with a middle dot, which reads as the zero ۰"),
+            (lambda c: c["zh-Hans"]["strings"].update(Privacy="隐私"),
+             "zh-Hant: no translation of 'Privacy'; zh-Hans's writes simplified characters"),
             (lambda c: c["ar"]["templates"].update({"{0} of {1} new": "جديدة: {0}/{1}"}),
              "ar: the translation of '{0} of {1} new' joins two values with a slash"),
             (lambda c: c["de"]["strings"].update(Gone="Weg"), "de: 'Gone' is no longer used by the code"),
@@ -203,8 +215,8 @@ class CatalogCheckTest(unittest.TestCase):
             (lambda c: c["pt-BR"]["strings"].pop("Mute"), "pt-PT: no translation of 'Mute'"),
             (lambda c: c["pt-PT"]["strings"].update(Mute="pt-BR:Mute"), "pt-PT: 'Mute' repeats pt-BR"),
             (lambda c: c.pop("ar"), "ar: no catalog resources/localization/ar.json"),
-            (lambda c: (c["de"]["strings"].update(Mute="Mute"), c["ar"]["strings"].update(Mute="Mute")),
-             "'Mute' is left in English in 2 of 4 catalogs"),
+            (lambda c: [c[code]["strings"].update(Mute="Mute") for code in ("de", "ar", "zh-Hans")],
+             "'Mute' is left in English in 3 of 5 catalogs"),
         ]
         for mutate, expected in cases:
             with self.subTest(expected=expected):
