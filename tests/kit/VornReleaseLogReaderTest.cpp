@@ -95,4 +95,25 @@ TEST(VornReleaseLogShippedTest, TheShippedLogHasThisVersionsRelease) {
     EXPECT_NE(records.front().localizedSummary(L::tr), records.front().localizedSummary(L::en));
 }
 
+// Every interface language has the newest release's summary and each of its bullets in its own words, not
+// through a fallback to another language's.
+TEST(VornReleaseLogShippedTest, TheNewestReleaseIsWrittenInEveryLanguage) {
+    const auto records = VornReleaseLogReader::loadBundled("vornkavo");
+    ASSERT_FALSE(records.empty());
+    const auto& release = records.front();
+    ASSERT_FALSE(release.details.empty());
+    for (const L language : L::allCases()) {
+        if (language == L::en) continue;
+        const std::string code(language.rawValue());
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(release.summaryI18n.contains(code));
+        ASSERT_TRUE(release.detailsI18n.contains(code));
+        EXPECT_EQ(release.localizedSummary(language), release.summaryI18n.at(code));
+        EXPECT_NE(release.localizedSummary(language), release.summary);
+        const auto details = release.localizedDetails(language);
+        ASSERT_EQ(details.size(), release.details.size());
+        for (std::size_t i = 0; i < details.size(); ++i) EXPECT_NE(details[i], release.details[i]) << i;
+    }
+}
+
 }  // namespace
