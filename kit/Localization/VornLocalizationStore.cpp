@@ -82,7 +82,9 @@ std::string VornLocalizationStore::resolveCounts(std::string_view en, std::strin
     if (auto overridden = customOverride(std::nullopt, en))
         if (const auto own = CompiledTemplate::compile(en, *overridden, format))
             if (auto filled = own->applyCounts(counts)) return *filled;
-    if (language != VornLanguage::en && language != VornLanguage::tr) {
+    // English's catalog holds only the forms its texts take by a count ("1 file", "2 files"); Turkish's one form
+    // is the code's text.
+    if (language != VornLanguage::tr) {
         if (auto found = catalog(language)->counted(en, counts)) return *found;
         if (auto parent = language.fallbackParent())
             if (auto found = catalog(*parent)->counted(en, counts)) return *found;

@@ -18,8 +18,9 @@
 
 namespace vorn {
 
-// Texts of every language: English and Turkish from the two texts in code, the other languages
-// from JSON catalogs loaded once per language, and a custom pack that overrides every language.
+// Texts of every language: English and Turkish from the two texts in code (English's forms chosen by a count from
+// its catalog, which holds nothing else), the other languages from JSON catalogs loaded once per language, and a
+// custom pack that overrides every language.
 // Safe to use from any thread; the lock is never held while files are read or templates matched.
 class VornLocalizationStore {
 public:

@@ -18,6 +18,10 @@ name or address: "Office 365", "x86_64", "127.0.0.1"), every other language 0 to
 never joins two values with a slash: each value is isolated, and "{0}/{1}" would read backwards; it says "of".
 Persian separates parts with its comma, not a middle dot, which reads as its zero ("۱۰۰ ·" as "۱۰۰۰").
 
+English's texts are the code's own; its catalog (en.json, which may be absent) holds only the forms a text that
+counts takes by its count ("{0, plural, one {# file} other {# files}}" for "{0} file(s)"), so English never shows
+"2 file(s)".
+
 A text that half of the catalogs or more leave as the English was left untranslated, unless KEPT_AS_WRITTEN names it:
 a product's own name, or a term or unit most languages take over as it is.
 
@@ -237,6 +241,25 @@ def read_catalog(path):
     return entries, pack.get("isRTL"), pack.get("code")
 
 
+def english_problems(path, texts, counted):
+    """What is wrong with English's catalog, which only chooses the forms of texts that count."""
+    read = read_catalog(path)
+    if isinstance(read, str):
+        return [f"en: {path.name} {read}"]
+    entries, rtl, declared = read
+    problems = [f'en: "code" is {declared!r}'] if declared != "en" else []
+    if rtl is not False:
+        problems.append('en: "isRTL" must be false')
+    for section, key, value in entries:
+        if key not in texts:
+            problems.append(f"en: {key!r} is no longer used by the code")
+        elif section != "templates" or key not in counted or not is_plural(value):
+            problems.append(f"en: {key!r} is no text that counts given its plural forms; English keeps the code's text")
+        else:
+            problems.extend(plural_problems("en", key, value))
+    return problems
+
+
 def check(root):
     """Every problem found, as lines of text."""
     root = Path(root)
@@ -245,6 +268,8 @@ def check(root):
     counted = extractor.counted()
     problems = [f"the text {t!r} cannot be translated: {why}" for t in sorted(texts) if (why := template_problem(t) if is_template(t) else None)]
     folder = root / "resources" / "localization"
+    if (folder / "en.json").exists():
+        problems.extend(english_problems(folder / "en.json", texts, counted))
     catalogs = {}
     for code in languages(root):
         if code in CODE_LANGUAGES:

@@ -64,7 +64,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     const auto& toast = shownToast();
-    EXPECT_EQ(toast.text, "Exported 3 service(s)");
+    EXPECT_EQ(toast.text, "Exported 3 services");
     EXPECT_EQ(toast.symbolName, "square.and.arrow.up.fill");
     EXPECT_FALSE(toast.isWarning);
     EXPECT_EQ(toast.actionTitle, "Reveal");
@@ -145,7 +145,7 @@ TEST_F(KavoWorkspaceBackupTest, ImportingAnExportDuplicatesEveryServiceWithNewId
     for (const auto& s : store->loadServices()) stored.push_back(s.id);
     EXPECT_EQ(stored, ids());
     const auto& toast = shownToast();
-    EXPECT_EQ(toast.text, "Imported 3 service(s) with fresh isolated sessions");
+    EXPECT_EQ(toast.text, "Imported 3 services with fresh isolated sessions");
     EXPECT_EQ(toast.symbolName, "square.and.arrow.down.fill");
     EXPECT_FALSE(toast.isWarning);
     EXPECT_FALSE(toast.actionTitle);
@@ -170,7 +170,7 @@ TEST_F(KavoWorkspaceBackupTest, ABareListImportsIntoAnEmptyWorkspaceAndTheFirstI
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), services[0].id);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{services[0].id});
     EXPECT_EQ(state(services[1].id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_EQ(toastText(), "Imported 2 service(s) with fresh isolated sessions");
+    EXPECT_EQ(toastText(), "Imported 2 services with fresh isolated sessions");
 }
 
 TEST_F(KavoWorkspaceBackupTest, FilesThatAreNoUsableBackupWarnAndChangeNothing) {

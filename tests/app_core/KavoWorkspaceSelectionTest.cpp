@@ -123,7 +123,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
 
     vm->serviceSleep().sleepInactiveServices(false);
     EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{audio.id, idle.id}));
-    EXPECT_EQ(toastText(), "Hibernated 2 inactive service(s) to save RAM");
+    EXPECT_EQ(toastText(), "Hibernated 2 inactive services to save RAM");
     vm->serviceSleep().sleepInactiveServices(true);
     EXPECT_EQ(pool->hibernated.back(), pinned.id);
     vm->serviceSleep().sleepInactiveServices(false);

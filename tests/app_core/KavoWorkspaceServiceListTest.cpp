@@ -45,7 +45,7 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), list[1].id);
     EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_EQ(toastText(), "Added 3 service(s)");
+    EXPECT_EQ(toastText(), "Added 3 services");
     EXPECT_EQ(store->loadServices().size(), 4u);
 }
 

@@ -105,6 +105,12 @@ TEST_F(VornLocalizationStoreTest, CountsChooseFormsOnlyWhereTheyArePassedAsNumbe
     EXPECT_EQ(counted({1}, L::ptPT), "1 arquivo");                         // the parent's catalog
     EXPECT_EQ(counted({1234}, L::en), "1,234 files");
     EXPECT_EQ(counted({1234}, L::tr), "1.234 dosya");
+    writePack(high_, "en", {{"Files", "catalog english"}},
+              {{"{0} file(s)", "{0, plural, one {# file} other {# files}}"}});
+    store.reloadCatalogs();
+    EXPECT_EQ(counted({1}, L::en, "{0} file(s)"), "1 file");  // English's forms by a count come from its catalog
+    EXPECT_EQ(counted({1234}, L::en, "{0} file(s)"), "1,234 files");
+    EXPECT_EQ(store.resolve(std::nullopt, "Files", "", L::en), "Files");
     EXPECT_EQ(counted({3}, L::fa), "\u2068۳\u2069 files");  // no catalog: English, the numbers still Persian
 
     writeFile(temp_ / "custom.json", R"({"{0} files": "{0, plural, one {# Datei} other {# Dateien}}"})");

@@ -166,6 +166,7 @@ class CatalogCheckTest(unittest.TestCase):
         )
         self.tree.catalogs["fa"]["strings"]["Settings"] = "تنظیمات (۱۲) برای Office 365 روی 127.0.0.1:8080 و x86_64"
         self.tree.catalogs["fa"]["strings"]["Mute"] = "بی‌صدا، ۱۰۰"
+        self.tree.catalogs["en"] = pack("en", {}, {"Up to {0} files.": "Up to {0, plural, one {# file} other {# files}}."})
         self.tree.catalogs["zh-Hans"]["strings"]["General"] = "常规"
         self.tree.catalogs["zh-Hant"]["strings"]["General"] = "一般"
         self.tree.catalogs["zh-Hans"]["strings"]["Off"] = "关"
@@ -204,6 +205,12 @@ class CatalogCheckTest(unittest.TestCase):
              "fa: the translation of 'Mute' separates with a middle dot, which reads as the zero ۰"),
             (lambda c: c["zh-Hans"]["strings"].update(Privacy="隐私"),
              "zh-Hant: no translation of 'Privacy'; zh-Hans's writes simplified characters"),
+            (lambda c: c.update(en=pack("en", {"Settings": "Preferences"}, {})),
+             "en: 'Settings' is no text that counts given its plural forms"),
+            (lambda c: c.update(en=pack("en", {}, {"Found {0} new in {1}": "Found {0} new ones in {1}"})),
+             "en: 'Found {0} new in {1}' is no text that counts given its plural forms"),
+            (lambda c: c.update(en=pack("en", {}, {"Up to {0} files.": "Up to {0, plural, other {# files}}."})),
+             "en: the translation of 'Up to {0} files.' lacks the plural forms ['one'] of {0}"),
             (lambda c: c["ar"]["templates"].update({"{0} of {1} new": "جديدة: {0}/{1}"}),
              "ar: the translation of '{0} of {1} new' joins two values with a slash"),
             (lambda c: c["de"]["strings"].update(Gone="Weg"), "de: 'Gone' is no longer used by the code"),

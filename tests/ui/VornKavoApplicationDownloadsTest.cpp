@@ -198,7 +198,7 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
             started = true;
             auto* dialog = shownDialog();
             return dialog && std::string(adw_message_dialog_get_body(ADW_MESSAGE_DIALOG(dialog->gobj()))) ==
-                                 "2 file download(s) are still in progress. Quitting now will cancel them.";
+                                 "2 file downloads are still in progress. Quitting now will cancel them.";
         };
         return Script::Steps{
             {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
@@ -210,6 +210,11 @@ TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuits
                      ++started;
                  }
                  return downloads() == 2 && files.heldCount() == 2;
+             }},
+            {"the strip counts both, in English's plural",
+             [&delegate] {
+                 auto* strip = findWidget<KavoDownloadsStrip>(*delegate.windowController()->window());
+                 return strip && strip->get_mapped() && strip->title().get_text().raw() == "2 files downloading";
              }},
             {"quitting asks, counting both", quittingAsks},
             {"Keep Downloading is clicked", answer("Keep Downloading")},

@@ -22,8 +22,8 @@ TEST_F(KavoServiceHibernationTest, SleepingByHandSparesWhatIsOnScreenAndPinnedSe
         const char* toast;
     };
     const std::vector<Case> cases{
-        {"pinned spared", false, {c.id, other.id}, "Hibernated 2 inactive service(s) to save RAM"},
-        {"pinned included", true, {c.id, pinned.id, other.id}, "Hibernated 3 inactive service(s) to save RAM"},
+        {"pinned spared", false, {c.id, other.id}, "Hibernated 2 inactive services to save RAM"},
+        {"pinned included", true, {c.id, pinned.id, other.id}, "Hibernated 3 inactive services to save RAM"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

@@ -75,7 +75,7 @@ TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectio
     EXPECT_EQ(state(list[4].id).lifecycle, KavoServiceLifecycle::notLoaded);
     EXPECT_TRUE(state(a.id).lastActiveAt) << "the one left starts its idle clock";
     EXPECT_EQ(storedSettings().lastSelectedServiceID, list[3].id);
-    EXPECT_EQ(toastText(), "Added 2 service(s)");
+    EXPECT_EQ(toastText(), "Added 2 services");
 }
 
 TEST_F(KavoServiceListCommandsTest, EachSwitchFlipsOneFieldSavesItAndReachesThePage) {

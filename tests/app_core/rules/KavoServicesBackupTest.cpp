@@ -28,7 +28,7 @@ protected:
 TEST_F(KavoServicesBackupTest, AnImportAddsCopiesAfterTheListAndSelectsOnlyWhenNothingIsSelected) {
     make({a, b});
     exportTo(file);
-    ASSERT_EQ(toastText(), "Exported 2 service(s)");
+    ASSERT_EQ(toastText(), "Exported 2 services");
 
     struct Case {
         const char* name;
@@ -70,7 +70,7 @@ TEST_F(KavoServicesBackupTest, AnImportAddsCopiesAfterTheListAndSelectsOnlyWhenN
             EXPECT_EQ(selected(), c.id);
             EXPECT_TRUE(pool.created.empty());
         }
-        EXPECT_EQ(toastText(), "Imported 2 service(s) with fresh isolated sessions");
+        EXPECT_EQ(toastText(), "Imported 2 services with fresh isolated sessions");
     }
 }
 
