@@ -194,8 +194,9 @@ void KavoQuickSwitcherOverlay::switcherRow(const KavoServiceInstance* service, c
         KavoViewKit::paintPill(*pill, badgeStyle, service->accentHex);
         content->append(*pill);
     }
+    // A service's state or a shortcut as GTK names its keys in the interface language ("مهار+N"): words, which the
+    // code face would draw spaced and unjoined in Arabic and Persian.
     auto* subtitleLabel = KavoViewKit::label(subtitle, "kavo-switcher-row-subtitle");
-    subtitleLabel->add_css_class("vorn-monospace");
     content->append(*subtitleLabel);
 
     row->set_child(*content);

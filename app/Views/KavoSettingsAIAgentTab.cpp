@@ -140,7 +140,6 @@ Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {
     listenerDot_ = dot(8);
     row->append(*listenerDot_);
     listenerLabel_ = KavoViewKit::label("", "kavo-status-listener-text");
-    listenerLabel_->add_css_class("vorn-monospace");
     listenerLabel_->set_valign(Gtk::Align::START);
     listenerDot_->set_valign(Gtk::Align::START);
     listenerDot_->set_margin_top(4);
@@ -160,8 +159,14 @@ void KavoSettingsAIAgentTab::showListener() {
     if (!listenerLabel_) return;
     const auto& server = settings_.actions.controlAPIServer();
     showOn(*listenerDot_, server.isRunning());
-    listenerLabel_->set_text(server.isRunning() ? fmt::format("127.0.0.1:{}", server.boundPort())
-                                                : text("Off", "Kapalı"));
+    // The address in the code face, the word "Off" in the text's own.
+    if (server.isRunning()) {
+        listenerLabel_->add_css_class("vorn-monospace");
+        listenerLabel_->set_text(fmt::format("127.0.0.1:{}", server.boundPort()));
+    } else {
+        listenerLabel_->remove_css_class("vorn-monospace");
+        listenerLabel_->set_text(text("Off", "Kapalı"));
+    }
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::buttonRow() {

@@ -95,7 +95,6 @@ Gtk::Widget* KavoSettingsPrivacyTab::snoozeRow() {
         row->append(*chip);
     }
     auto* until = KavoViewKit::label("", "kavo-preview-snooze-until");
-    until->add_css_class("vorn-monospace");
     row->append(*until);
     bind([this, until] {
         const auto end = workspace_.doNotDisturb.dndSnoozeEndTimeFormatted();

@@ -144,8 +144,8 @@ Gtk::Widget* KavoSidebarRailRow::expandedServiceRow(const Look& look) {
 
     row->append(*cornerMark(look));
     if (look.shortcutLabel) {
+        // The keys as the interface language names them: words, not in the code face.
         auto* label = KavoViewKit::label(*look.shortcutLabel, "kavo-rail-shortcut");
-        label->add_css_class("vorn-monospace");
         shortcutHint_ = label;
         row->append(*label);
     }

@@ -7,6 +7,8 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "kit/Design/VornShortcutLabel.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/WidgetActions.hpp"
@@ -86,6 +88,20 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     click(*lock);
     EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
     expectClosed();
+}
+
+// A service's state and a shortcut's keys as GTK names them ("مهار+N"), in the palette and on the rail, are Persian
+// words: set in the code face, their letters would be drawn spaced and unjoined.
+TEST_F(KavoQuickSwitcherOverlayTest, NoPersianWordIsSetInTheCodeFace) {
+    vm->settingsCommands().setLanguage(VornLanguage::fa);
+    auto* shown = open();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(containsLabel(shown->resultList(), vornText("Sleeping · click to wake", "", VornLanguage::fa)));
+    EXPECT_TRUE(containsLabel(shown->resultList(), VornShortcutLabel::of("<Control>n")));
+    for (const auto& text : codeFaceTexts(*root)) EXPECT_FALSE(writesArabicScript(text)) << text;
+    ASSERT_TRUE(pressEscape(shown->escapeKeyCap()));
+    expectClosed();
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 // Typing narrows the list under the field: the panel shrinks at its bottom edge while its top, and the field

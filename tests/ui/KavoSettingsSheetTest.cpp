@@ -270,6 +270,37 @@ TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) 
     EXPECT_EQ(feedItems->get_text(), "۶۰۰");
 }
 
+// The snooze's end and the listener's state are words in Persian: only the listener's address is set in the code
+// face, which would draw Persian letters spaced and unjoined.
+TEST_F(KavoSettingsSheetTest, OnlyCodesAreSetInTheCodeFace) {
+    const auto fa = VornLanguage::fa;
+    vm->settingsCommands().setLanguage(fa);
+    open();
+    sheet->select(KavoSettingsTab::privacy);
+    click(*buttonNamed(*sheet, vornText("1h", "", fa)));
+    const auto end = vm->doNotDisturbControl().dndSnoozeEndTimeFormatted();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(showsLabel(*sheet, vornText("Until " + *end, "", fa)));
+    for (const auto& text : codeFaceTexts(*sheet)) EXPECT_FALSE(writesArabicScript(text)) << text;
+
+    sheet->select(KavoSettingsTab::aiAgent);
+    const auto listener = [&](bool running) {
+        switchNamed(vornText("Enable local authenticated Control API & MCP bridge (127.0.0.1:47892)", "", fa))
+            .set_active(running);
+        return iterateMainContextUntil([&] {
+            return showsLabel(*sheet, running ? fmt::format("127.0.0.1:{}", savedSettings().aiAgentControlAPIPort)
+                                              : vornText("Off", "", fa));
+        });
+    };
+    ASSERT_TRUE(listener(false));
+    for (const auto& text : codeFaceTexts(*sheet)) EXPECT_FALSE(writesArabicScript(text)) << text;
+    ASSERT_TRUE(listener(true));
+    const auto codes = codeFaceTexts(*sheet);
+    EXPECT_NE(
+        std::find_if(codes.begin(), codes.end(), [](const std::string& t) { return t.starts_with("127.0.0.1:"); }),
+        codes.end());
+}
+
 TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInSixLanguages) {
     for (const VornLanguage language :
          {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {

@@ -8,7 +8,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
@@ -27,6 +29,24 @@ inline bool containsLabel(Gtk::Widget& widget, const std::string& text) {
     for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
         if (containsLabel(*child, text)) return true;
     return false;
+}
+
+// The texts of the labels under `root` set in the code face (ports, addresses, keys).
+inline std::vector<std::string> codeFaceTexts(Gtk::Widget& root) {
+    std::vector<std::string> texts;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->has_css_class("vorn-monospace"))
+        texts.push_back(label->get_text());
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        for (auto& text : codeFaceTexts(*child)) texts.push_back(std::move(text));
+    return texts;
+}
+
+// Whether `text` holds a letter of the Arabic script (U+0600 to U+06FF), which the code face draws unjoined.
+inline bool writesArabicScript(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xD8 && byte <= 0xDB;
+    });
 }
 
 // The button under `root` whose tooltip or label reads `text`.
