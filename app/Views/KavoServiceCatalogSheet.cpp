@@ -242,11 +242,11 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
             *leadingLabel(KavoCatalogSheetState::countLine(existing, language_.get()), "kavo-catalog-card-count"));
     row->append(*names);
     content->append(*row);
+    // The whole summary, in as many lines as it takes: it is shown nowhere else, and some languages need four.
     auto* summary =
         leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, language_.get()), "kavo-catalog-card-summary");
     summary->set_wrap(true);
-    summary->set_lines(2);
-    summary->set_ellipsize(Pango::EllipsizeMode::END);
+    summary->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
     summary->set_max_width_chars(1);  // wrap to the card's width rather than widen it
     summary->set_hexpand(true);
     content->append(*summary);

@@ -252,6 +252,35 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
 // With the Custom category chosen and its template's form open beside the catalog, in languages whose texts run
 // long: the chosen chip stays in view, each browser identity reads whole, and a refused address shows its message
 // under the field while Add stays in view.
+// A card's summary is shown nowhere else, so it is shown whole, in the languages that write it longest, with the
+// form beside the cards too.
+TEST_F(KavoServiceCatalogSheetTest, EveryCardShowsItsWholeSummary) {
+    auto& sheet = present();
+    for (const VornLanguage language : {VornLanguage::fr, VornLanguage::hu, VornLanguage::el}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->settingsCommands().setLanguage(language);
+        for (const bool formOpen : {false, true}) {
+            if (formOpen) click(*buttonNamed(sheet, "Telegram"));
+            ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+            int summaries = 0;
+            collect(sheet, [&](Gtk::Widget& widget) {
+                auto* summary = dynamic_cast<Gtk::Label*>(&widget);
+                if (!summary || !summary->has_css_class("kavo-catalog-card-summary")) return;
+                ++summaries;
+                const auto text = summary->get_text().raw();
+                EXPECT_FALSE(summary->get_layout()->is_ellipsized()) << text;
+                int width = 0, height = 0;
+                summary->get_layout()->get_pixel_size(width, height);
+                EXPECT_LE(height, summary->get_height()) << text;
+                EXPECT_TRUE(wholeInside(*summary, *summary->get_ancestor(GTK_TYPE_BUTTON))) << text;
+            });
+            EXPECT_GE(summaries, 20) << "form open: " << formOpen;
+            if (language == VornLanguage::fr && formOpen)
+                writeScreenshot(*sheet.get_child(), artefactsDirectory() / "catalog-sheet-summaries-fr.png");
+        }
+    }
+}
+
 TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWithTheFormOpen) {
     auto& sheet = present();
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi,
