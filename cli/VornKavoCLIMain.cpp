@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cli/VornKavoCLIInvocation.hpp"
-#include "cli/VornKavoCLIOutput.hpp"
-#include "cli/VornKavoControlAPICommands.hpp"
+#include "cli/KavoCLIInvocation.hpp"
+#include "cli/KavoCLIOutput.hpp"
+#include "cli/KavoControlAPICommands.hpp"
+#include "cli/KavoStoreCommands.hpp"
+#include "cli/KavoVersion.hpp"
 #include "cli/VornKavoMCPServer.hpp"
-#include "cli/VornKavoStoreCommands.hpp"
-#include "cli/VornKavoVersion.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 
 namespace vorn {
@@ -33,7 +33,7 @@ constexpr std::string_view helpText =
     "  vornkavo mcp                              (JSON-RPC 2.0 MCP stdio server)\n"
     "  vornkavo --version [--json]";
 
-std::filesystem::path storeDirectory(const VornKavoCLIInvocation& invocation) {
+std::filesystem::path storeDirectory(const KavoCLIInvocation& invocation) {
     if (!invocation.storeDirectory) return KavoPersistenceStore::defaultBaseDirectory();
     std::error_code ec;
     auto directory = std::filesystem::absolute(*invocation.storeDirectory, ec);
@@ -43,12 +43,12 @@ std::filesystem::path storeDirectory(const VornKavoCLIInvocation& invocation) {
 // The body of snapshot, extract and screenshot: `service` when named, `diff` for snapshot.
 nlohmann::json agentBody(const std::vector<std::string>& args, bool withDiff) {
     auto body = nlohmann::json::object();
-    if (auto service = VornKavoControlAPICommands::extractFlag("--service", args)) body["service"] = *service;
+    if (auto service = KavoControlAPICommands::extractFlag("--service", args)) body["service"] = *service;
     if (withDiff && std::find(args.begin(), args.end(), "--diff") != args.end()) body["diff"] = true;
     return body;
 }
 
-int dispatch(const VornKavoCLIInvocation& invocation) {
+int dispatch(const KavoCLIInvocation& invocation) {
     if (invocation.positional.empty()) {
         VornKavoCLIMain::printHelp();
         return VornKavoCLIMain::exitSuccess;
@@ -65,8 +65,8 @@ int dispatch(const VornKavoCLIInvocation& invocation) {
     if (word == "-v" || word == "--version" || word == "version") return VornKavoCLIMain::handleVersion(json);
 
     KavoPersistenceStore store(storeDirectory(invocation));
-    using Store = VornKavoStoreCommands;
-    using API = VornKavoControlAPICommands;
+    using Store = KavoStoreCommands;
+    using API = KavoControlAPICommands;
     if (word == "status") return Store::handleStatus(store, json);
     if (word == "list" || word == "ls") return Store::handleList(store, json);
     if (word == "catalog") return Store::handleCatalog(args, json);
@@ -79,10 +79,9 @@ int dispatch(const VornKavoCLIInvocation& invocation) {
     if (word == "extract") return API::handleControlAPI("/api/agent/extract", "POST", agentBody(args, false), store);
     if (word == "screenshot")
         return API::handleControlAPI("/api/agent/screenshot", "POST", agentBody(args, false), store);
-    if (word == "mcp")
-        return VornKavoMCPServer::runStdioLoop(store, VornKavoVersion::readBundleOrRepoVersion().version);
+    if (word == "mcp") return VornKavoMCPServer::runStdioLoop(store, KavoVersion::readBundleOrRepoVersion().version);
 
-    VornKavoCLIOutput::error("Unknown command '" + word + "'. Run 'vornkavo --help' for usage.");
+    KavoCLIOutput::error("Unknown command '" + word + "'. Run 'vornkavo --help' for usage.");
     return VornKavoCLIMain::exitUsage;
 }
 
@@ -91,25 +90,25 @@ int dispatch(const VornKavoCLIInvocation& invocation) {
 int VornKavoCLIMain::run(const std::vector<std::string>& arguments) {
     // Nothing may unwind out of the program; an unexpected failure is a failed command.
     try {
-        return dispatch(VornKavoCLIInvocation::parse(arguments));
+        return dispatch(KavoCLIInvocation::parse(arguments));
     } catch (const std::exception& e) {
-        VornKavoCLIOutput::error(std::string("vornkavo: ") + e.what());
+        KavoCLIOutput::error(std::string("vornkavo: ") + e.what());
     } catch (...) {
-        VornKavoCLIOutput::error("vornkavo: unexpected failure");
+        KavoCLIOutput::error("vornkavo: unexpected failure");
     }
     return exitFailure;
 }
 
-void VornKavoCLIMain::printHelp() { VornKavoCLIOutput::line(helpText); }
+void VornKavoCLIMain::printHelp() { KavoCLIOutput::line(helpText); }
 
 int VornKavoCLIMain::handleVersion(bool json) {
-    const auto v = VornKavoVersion::readBundleOrRepoVersion();
-    VornKavoCLIOutput::result(json,
-                              {{"app", "VornKavo"},
-                               {"version", v.version},
-                               {"build", v.build},
-                               {"summary", "VornKavo v" + v.version + " (build " + v.build + ")"}},
-                              {"vornkavo " + v.version + " (build " + v.build + ")"});
+    const auto v = KavoVersion::readBundleOrRepoVersion();
+    KavoCLIOutput::result(json,
+                          {{"app", "VornKavo"},
+                           {"version", v.version},
+                           {"build", v.build},
+                           {"summary", "VornKavo v" + v.version + " (build " + v.build + ")"}},
+                          {"vornkavo " + v.version + " (build " + v.build + ")"});
     return exitSuccess;
 }
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "cli/VornKavoMCPTools.hpp"
+#include "cli/KavoMCPTools.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -141,11 +141,11 @@ void handleMessage(const nlohmann::json& message, KavoPersistenceStore& store, c
     } else if (method == "ping") {
         VornKavoMCPServer::emitResponse(id, nlohmann::json::object());
     } else if (method == "tools/list") {
-        VornKavoMCPServer::emitResponse(id, {{"tools", VornKavoMCPTools::toolSchemas()}});
+        VornKavoMCPServer::emitResponse(id, {{"tools", KavoMCPTools::toolSchemas()}});
     } else if (method == "tools/call") {
         const auto name = params.find("name");
         const auto arguments = params.find("arguments");
-        const auto outcome = VornKavoMCPTools::executeTool(
+        const auto outcome = KavoMCPTools::executeTool(
             name != params.end() && name->is_string() ? name->get<std::string>() : std::string(),
             arguments != params.end() && arguments->is_object() ? *arguments : nlohmann::json::object(), store, client);
         VornKavoMCPServer::emitResponse(

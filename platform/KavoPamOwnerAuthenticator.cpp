@@ -104,10 +104,14 @@ KavoPamOwnerAuthenticator::KavoPamOwnerAuthenticator(std::string serviceName, st
 
 KavoPamOwnerAuthenticator::~KavoPamOwnerAuthenticator() { stopped_->cancel(); }
 
+std::filesystem::path KavoPamOwnerAuthenticator::installedProgram(const std::filesystem::path& programFolder) {
+    return (programFolder / VORN_OWNER_CHECK_FROM_BINDIR / programName).lexically_normal();
+}
+
 std::filesystem::path KavoPamOwnerAuthenticator::installedProgram() {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path() : executable.parent_path()) / programName;
+    return installedProgram(error ? std::filesystem::path() : executable.parent_path());
 }
 
 void KavoPamOwnerAuthenticator::evaluate(KavoOwnerPassword password, Completion completion) {

@@ -10,7 +10,7 @@
 namespace vorn {
 
 // Checks the password of the user running the program through PAM, in the owner check program
-// (`vornkavo-owner-check`, installed beside the application): a PAM module may block without ever
+// (`vornkavo-owner-check`, the application's helper): a PAM module may block without ever
 // asking for the password, and only a process can be stopped then. The program starts from the
 // main loop, gets the password on its standard input and answers on its standard output; its answer
 // comes back on the main loop. Destroying the authenticator kills the checks in flight and what their
@@ -27,7 +27,10 @@ public:
 
     void evaluate(KavoOwnerPassword password, Completion completion) override;
 
-    // The owner check program in the running program's folder.
+    // The owner check program of a program in `programFolder`: in the helpers' folder of the install
+    // (`libexec/vornkavo` beside `bin`), where the build puts it too.
+    static std::filesystem::path installedProgram(const std::filesystem::path& programFolder);
+    // The running program's.
     static std::filesystem::path installedProgram();
 
 private:

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
+#include "kit/Utilities/JsonFields.hpp"
 
 namespace vorn {
 
@@ -19,9 +19,9 @@ struct VornLocalizationPack {
     std::map<std::string, std::string> strings;
     std::map<std::string, std::string> templates;
 
-    static std::optional<VornLocalizationPack> fromJson(const nlohmann::json& json);
+    static JsonResult<VornLocalizationPack> fromJSON(const nlohmann::json& json);
     // Emits all six members.
-    nlohmann::json toJson() const;
+    nlohmann::json toJSON() const;
 
     // A flat object of string to string, the other accepted catalog form.
     static std::optional<std::map<std::string, std::string>> flatMapFromJson(const nlohmann::json& json);

@@ -26,7 +26,7 @@ void mergeDirectory(const std::filesystem::path& directory, std::string_view cod
     const auto text = readWholeFile(directory / (std::string(code) + ".json"));
     if (!text) return;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (auto pack = VornLocalizationPack::fromJson(json);
+    if (auto pack = VornLocalizationPack::fromJSON(json);
         pack && (!pack->strings.empty() || !pack->templates.empty())) {
         copyNonEmpty(pack->strings, strings);
         copyNonEmpty(pack->templates, templates);
@@ -156,7 +156,7 @@ tl::expected<void, FileError> VornLocalizationStore::loadJSONPack(const std::fil
     const auto json = nlohmann::json::parse(*text, nullptr, false);
     auto strings = VornLocalizationPack::flatMapFromJson(json);
     if (!strings) {
-        auto pack = VornLocalizationPack::fromJson(json);
+        auto pack = VornLocalizationPack::fromJSON(json);
         if (!pack)
             return tl::unexpected(
                 FileError{file, EINVAL, "cannot read " + file.string() + ": not a language pack or a map of texts"});

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <concepts>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ namespace vorn {
 // A present value of the wrong type fails the record in each case. Nested records and lists of
 // them are read by their own `fromJSON(json, where)` and written by their `toJSON()`. A member
 // read in a stricter form than its type's ends with `readAs<Form>` (the form's `value` is kept;
-// in a list, each element's); it is written as its own type.
+// in a list, each element's); it is written as its own type. A map from text is a JSON object, its
+// values read and written as list elements are.
 template <typename Form>
 struct JsonReadAs {};
 template <typename Form>
@@ -45,6 +47,18 @@ struct ListOf<std::vector<T>> {
 
 template <typename T>
 concept List = !std::is_void_v<typename ListOf<T>::type>;
+
+template <typename T>
+struct MapOf {
+    using type = void;
+};
+template <typename T>
+struct MapOf<std::map<std::string, T>> {
+    using type = T;
+};
+
+template <typename T>
+concept Map = !std::is_void_v<typename MapOf<T>::type>;
 
 template <typename T>
 concept Record = requires(const nlohmann::json& json, const std::string& where, const T& record) {
@@ -67,11 +81,24 @@ Member fromForm(Form form) {
     }
 }
 
-// One list element or nested record.
+// One list element, map value or nested record.
 template <typename T, typename Form>
 JsonResult<T> readElement(const nlohmann::json& value, const std::string& where) {
     if constexpr (Record<T>) {
         return T::fromJSON(value, where);
+    } else if constexpr (Map<T>) {
+        using Value = typename MapOf<T>::type;
+        if (!value.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
+        T map;
+        for (const auto& [key, item] : value.items()) {
+            auto read = readElement<Value, Item<Value>>(item, where + "." + key);
+            if (!read) return tl::unexpected(read.error());
+            map.emplace(key, std::move(*read));
+        }
+        return map;
+    } else if constexpr (List<T>) {
+        using Element = typename ListOf<T>::type;
+        return JsonFields::readList<Element>(value, where, readElement<Element, Form>);
     } else {
         return JsonFields::readValue<Form>(value, where).map(fromForm<T, Form>);
     }
@@ -81,6 +108,10 @@ template <typename T>
 nlohmann::json write(const T& value) {
     if constexpr (Record<T>) {
         return value.toJSON();
+    } else if constexpr (Map<T>) {
+        nlohmann::json::object_t map;
+        for (const auto& [key, element] : value) map.emplace(key, write(element));
+        return map;
     } else if constexpr (List<T>) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& element : value) list.push_back(write(element));
@@ -99,7 +130,7 @@ nlohmann::json write(const T& value) {
 // Missing or null: nothing (so too after an earlier failure).
 template <typename T, typename Form>
 std::optional<T> readOptional(JsonFields& fields, std::string_view key) {
-    if constexpr (Record<T>) {
+    if constexpr (Record<T> || Map<T>) {
         return fields.optionalObject<T>(key, readElement<T, Form>);
     } else if constexpr (List<T>) {
         using Element = typename ListOf<T>::type;
@@ -120,7 +151,7 @@ public:
 
     template <typename Member, typename Form = json_record::Item<Member>>
     void required(std::string_view key, Member& member, JsonReadAs<Form> = {}) {
-        if constexpr (json_record::Record<Member>) {
+        if constexpr (json_record::Record<Member> || json_record::Map<Member>) {
             member = fields_.requiredObject<Member>(key, json_record::readElement<Member, Form>);
         } else if constexpr (json_record::List<Member>) {
             using Element = typename json_record::ListOf<Member>::type;

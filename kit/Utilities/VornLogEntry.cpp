@@ -2,16 +2,32 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/Utilities/JsonFields.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
+namespace {
+
+constexpr auto recordFields = [](auto& entry, auto& fields) {
+    fields.required("id", entry.id);
+    fields.required("timestamp", entry.timestamp);
+    fields.required("level", entry.level);
+    fields.required("category", entry.category);
+    fields.required("message", entry.message);
+    fields.required("version", entry.version);
+    fields.required("build", entry.build);
+};
+
+}  // namespace
+
+JsonResult<VornLogEntry> VornLogEntry::fromJSON(const nlohmann::json& object) {
+    return readJsonFields(object, "log line", VornLogEntry{}, recordFields);
+}
+
+nlohmann::json VornLogEntry::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 std::string VornLogEntry::toJsonLine() const {
-    const nlohmann::json object{{"build", build},           {"category", category}, {"id", id},
-                                {"level", rawValue(level)}, {"message", message},   {"timestamp", timestamp},
-                                {"version", version}};
     // Invalid UTF-8 in a message is replaced rather than losing the line.
-    const std::string compact = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string compact = toJSON().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     // Slashes are written escaped, as the suite's other log writers do; every '/' here is inside a string.
     std::string out;
     out.reserve(compact.size() + 8);
@@ -25,18 +41,9 @@ std::string VornLogEntry::toJsonLine() const {
 std::optional<VornLogEntry> VornLogEntry::fromJsonLine(std::string_view line) {
     const auto json = JsonFields::parse(line);
     if (!json) return std::nullopt;
-    JsonFields fields(*json, "log line");
-    VornLogEntry entry;
-    entry.id = fields.required<std::string>("id");
-    entry.timestamp = fields.required<std::string>("timestamp");
-    const auto level = logLevelFromRawValue(fields.required<std::string>("level"));
-    entry.category = fields.required<std::string>("category");
-    entry.message = fields.required<std::string>("message");
-    entry.version = fields.required<std::string>("version");
-    entry.build = fields.required<std::string>("build");
-    if (!fields.ok() || !level) return std::nullopt;
-    entry.level = *level;
-    return entry;
+    auto entry = fromJSON(*json);
+    if (!entry) return std::nullopt;
+    return std::move(*entry);
 }
 
 }  // namespace vorn

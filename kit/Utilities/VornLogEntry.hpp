@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/Utilities/JsonFields.hpp"
 #include "kit/Utilities/VornLogLevel.hpp"
 
 namespace vorn {
@@ -18,9 +19,13 @@ struct VornLogEntry {
     std::string version;
     std::string build;
 
+    // The seven members, each required: strings, and a known level.
+    static JsonResult<VornLogEntry> fromJSON(const nlohmann::json& object);
+    nlohmann::json toJSON() const;
+
     // One compact JSON object with sorted keys and no line feed.
     std::string toJsonLine() const;
-    // Any JSON object with the seven keys, all strings, and a known level; nothing otherwise.
+    // A line holding what `fromJSON` reads; nothing otherwise.
     static std::optional<VornLogEntry> fromJsonLine(std::string_view line);
 
     bool operator==(const VornLogEntry&) const = default;

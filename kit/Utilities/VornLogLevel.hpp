@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -9,21 +10,19 @@ namespace vorn {
 // Severity order is declaration order: debug < info < warn < error.
 enum class VornLogLevel { debug, info, warn, error };
 
+template <typename E>
+struct EnumRawValues;
+
+template <>
+struct EnumRawValues<VornLogLevel> {
+    static constexpr std::array<std::string_view, 4> names = {"debug", "info", "warn", "error"};
+};
+
 inline constexpr std::array<VornLogLevel, 4> allLogLevels{VornLogLevel::debug, VornLogLevel::info, VornLogLevel::warn,
                                                           VornLogLevel::error};
 
 constexpr std::string_view rawValue(VornLogLevel level) {
-    switch (level) {
-        case VornLogLevel::debug:
-            return "debug";
-        case VornLogLevel::info:
-            return "info";
-        case VornLogLevel::warn:
-            return "warn";
-        case VornLogLevel::error:
-            return "error";
-    }
-    return "debug";
+    return EnumRawValues<VornLogLevel>::names[static_cast<std::size_t>(level)];
 }
 
 constexpr std::string_view label(VornLogLevel level) {

@@ -29,7 +29,7 @@ std::vector<VornReleaseLogRecord> VornReleaseLogReader::load(const std::filesyst
         const std::string_view line = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
         if (line.empty()) continue;
-        auto record = VornReleaseLogRecord::fromJson(nlohmann::json::parse(line, nullptr, false));
+        auto record = VornReleaseLogRecord::fromJSON(nlohmann::json::parse(line, nullptr, false));
         if (!record) continue;
         if (wanted && UnicodeText::lowercased(record->app) != *wanted) continue;
         out.push_back(std::move(*record));

@@ -7,30 +7,27 @@
 
 #include "kit/Localization/LanguageValueFormat.hpp"
 #include "kit/Localization/VornText.hpp"
-#include "kit/Utilities/JsonFields.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 namespace {
 
-JsonResult<std::vector<std::string>> readLines(const nlohmann::json& json, const std::string& where) {
-    return JsonFields::readList<std::string>(json, where, JsonFields::readValue<std::string>);
-}
-
-// An object of language code to `Value`, each read by `readOne`.
-template <typename Value, typename ReadOne>
-auto mapReader(ReadOne readOne) {
-    return [readOne](const nlohmann::json& json, const std::string& where) -> JsonResult<std::map<std::string, Value>> {
-        if (!json.is_object()) return tl::unexpected(JsonError{where + ": expected an object"});
-        std::map<std::string, Value> out;
-        for (const auto& [code, item] : json.items()) {
-            auto value = readOne(item, where + "." + code);
-            if (!value) return tl::unexpected(value.error());
-            out.emplace(code, std::move(*value));
-        }
-        return out;
-    };
-}
+constexpr auto recordFields = [](auto& record, auto& fields) {
+    fields.orDefault("timestamp", record.timestamp);
+    fields.orDefault("app", record.app);
+    fields.orDefault("fromVersion", record.fromVersion);
+    fields.orDefault("toVersion", record.toVersion);
+    fields.orDefault("fromBuild", record.fromBuild);
+    fields.orDefault("toBuild", record.toBuild);
+    fields.orDefault("bumpKind", record.bumpKind);
+    fields.orDefault("section", record.section);
+    fields.orDefault("summary", record.summary);
+    fields.orDefault("details", record.details);
+    fields.orDefault("summary_i18n", record.summaryI18n);
+    fields.orDefault("details_i18n", record.detailsI18n);
+    fields.orDefault("gitCommit", record.gitCommit);
+};
 
 // The language's own entry, then its fallback parent's, then English; nothing when all are empty.
 template <typename Value>
@@ -56,39 +53,11 @@ std::string shownWord(const std::string& word, const std::array<std::pair<const 
 
 }  // namespace
 
-std::optional<VornReleaseLogRecord> VornReleaseLogRecord::fromJson(const nlohmann::json& json) {
-    JsonFields fields(json, "release");
-    VornReleaseLogRecord r;
-    r.timestamp = fields.value<std::string>("timestamp", r.timestamp);
-    r.app = fields.value<std::string>("app", r.app);
-    r.fromVersion = fields.value<std::string>("fromVersion", r.fromVersion);
-    r.toVersion = fields.value<std::string>("toVersion", r.toVersion);
-    r.fromBuild = fields.value<std::int64_t>("fromBuild", r.fromBuild);
-    r.toBuild = fields.value<std::int64_t>("toBuild", r.toBuild);
-    r.bumpKind = fields.value<std::string>("bumpKind", r.bumpKind);
-    r.section = fields.value<std::string>("section", r.section);
-    r.summary = fields.value<std::string>("summary", r.summary);
-    r.details = fields.optionalObject<std::vector<std::string>>("details", readLines).value_or(r.details);
-    r.summaryI18n = fields
-                        .optionalObject<std::map<std::string, std::string>>(
-                            "summary_i18n", mapReader<std::string>(JsonFields::readValue<std::string>))
-                        .value_or(r.summaryI18n);
-    r.detailsI18n = fields
-                        .optionalObject<std::map<std::string, std::vector<std::string>>>(
-                            "details_i18n", mapReader<std::vector<std::string>>(readLines))
-                        .value_or(r.detailsI18n);
-    r.gitCommit = fields.value<std::string>("gitCommit", r.gitCommit);
-    if (!fields.ok()) return std::nullopt;
-    return r;
+JsonResult<VornReleaseLogRecord> VornReleaseLogRecord::fromJSON(const nlohmann::json& json) {
+    return readJsonFields(json, "release", VornReleaseLogRecord{}, recordFields);
 }
 
-nlohmann::json VornReleaseLogRecord::toJson() const {
-    return nlohmann::json{
-        {"timestamp", timestamp}, {"app", app},         {"fromVersion", fromVersion},  {"toVersion", toVersion},
-        {"fromBuild", fromBuild}, {"toBuild", toBuild}, {"bumpKind", bumpKind},        {"section", section},
-        {"summary", summary},     {"details", details}, {"summary_i18n", summaryI18n}, {"details_i18n", detailsI18n},
-        {"gitCommit", gitCommit}};
-}
+nlohmann::json VornReleaseLogRecord::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 std::string VornReleaseLogRecord::id() const {
     return timestamp + "-" + app + "-" + toVersion + "-" + std::to_string(toBuild);

@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/JsonFields.hpp"
 
 namespace vorn {
 
@@ -30,9 +29,9 @@ struct VornReleaseLogRecord {
     std::string gitCommit;
 
     // Missing or null keys take their defaults; a key of the wrong type makes the line unreadable.
-    static std::optional<VornReleaseLogRecord> fromJson(const nlohmann::json& json);
+    static JsonResult<VornReleaseLogRecord> fromJSON(const nlohmann::json& json);
     // All thirteen keys.
-    nlohmann::json toJson() const;
+    nlohmann::json toJSON() const;
 
     std::string id() const;
     // The first ten characters of the timestamp, unparsed.

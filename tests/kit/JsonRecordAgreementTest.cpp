@@ -6,6 +6,7 @@
 #include "kit/Cloud/VornCreditAccountProfile.hpp"
 #include "kit/Cloud/VornDeviceSignInStart.hpp"
 #include "kit/Cloud/VornGatewayAIModelsResponse.hpp"
+#include "kit/Localization/VornLocalizationPack.hpp"
 #include "kit/System/BrevikLiveStatus.hpp"
 #include "kit/System/CalvoLiveStatus.hpp"
 #include "kit/System/KestrinLiveStatus.hpp"
@@ -16,6 +17,8 @@
 #include "kit/System/VornLiveActivityTile.hpp"
 #include "kit/System/VornSuiteCommandEnvelope.hpp"
 #include "kit/System/ZubrikLiveStatus.hpp"
+#include "kit/Utilities/VornLogEntry.hpp"
+#include "kit/Utilities/VornReleaseLogRecord.hpp"
 #include "support/unit/JsonRecordAgreement.hpp"
 
 #include <gtest/gtest.h>
@@ -135,4 +138,27 @@ TEST(JsonRecordAgreement, TheSuiteRecordsReadWhatTheyWrite) {
                                  VornSuiteApp::brevik, VornSuiteCommandKind::brevikBalancedOffload, 4242, "Mail",
                                  "{\"mode\":\"fast\"}"},
         readAlone<VornSuiteCommandEnvelope>);
+}
+
+TEST(JsonRecordAgreement, TheLogCatalogAndReleaseFilesReadWhatTheyWrite) {
+    expectReadAndWriteAgree(
+        VornLogEntry{"entry-1", "2026-03-01T10:00:15Z", VornLogLevel::warn, "store", "Saved /tmp", "2.1.0", "210"},
+        readAlone<VornLogEntry>);
+    expectReadAndWriteAgree(
+        VornLocalizationPack{"ar", "العربية", "Arabic", true, {{"Open", "فتح"}}, {{"{0} unread", "{0} غير مقروءة"}}},
+        readAlone<VornLocalizationPack>);
+    expectReadAndWriteAgree(VornReleaseLogRecord{"2026-03-01T10:00:15Z",
+                                                 "vornkavo",
+                                                 "1.2.3",
+                                                 "1.3.0",
+                                                 120,
+                                                 130,
+                                                 "minor",
+                                                 "Added",
+                                                 "Split view",
+                                                 {"Two pages side by side"},
+                                                 {{"de", "Geteilte Ansicht"}},
+                                                 {{"de", {"Zwei Seiten nebeneinander"}}},
+                                                 "abc1234"},
+                            readAlone<VornReleaseLogRecord>);
 }

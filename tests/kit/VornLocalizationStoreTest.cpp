@@ -302,12 +302,12 @@ TEST(LoadedLanguageCatalogTest, ExactBeatsTemplatesAndMoreLiteralTextIsTriedFirs
 
 TEST(VornLocalizationPackTest, RoundTripsAndRejectsWrongMemberTypes) {
     vorn::VornLocalizationPack pack{"de", "Deutsch", "German", false, {{"Open", "Öffnen"}}, {{"{0} x", "{0} y"}}};
-    const auto json = pack.toJson();
+    const auto json = pack.toJSON();
     EXPECT_EQ(json.size(), 6u);
-    EXPECT_EQ(vorn::VornLocalizationPack::fromJson(json), pack);
-    EXPECT_FALSE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"isRTL": "no"})")));
-    EXPECT_FALSE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"templates": []})")));
-    EXPECT_TRUE(vorn::VornLocalizationPack::fromJson(nlohmann::json::parse(R"({"code": null, "other": 1})")));
+    EXPECT_EQ(vorn::VornLocalizationPack::fromJSON(json), pack);
+    EXPECT_FALSE(vorn::VornLocalizationPack::fromJSON(nlohmann::json::parse(R"({"isRTL": "no"})")));
+    EXPECT_FALSE(vorn::VornLocalizationPack::fromJSON(nlohmann::json::parse(R"({"templates": []})")));
+    EXPECT_TRUE(vorn::VornLocalizationPack::fromJSON(nlohmann::json::parse(R"({"code": null, "other": 1})")));
 }
 
 TEST(ShippedCatalogTest, TheSourceTreeCatalogsServeTheSharedStore) {

@@ -56,15 +56,15 @@ TEST_F(VornReleaseLogReaderTest, MissingKeysTakeDefaultsAndEncodingWritesAllThir
     EXPECT_EQ(r.section, "Changed");
     EXPECT_TRUE(r.details.empty() && r.summaryI18n.empty() && r.detailsI18n.empty());
     EXPECT_EQ(r.id(), "--1.0.0-100");
-    const auto json = r.toJson();
+    const auto json = r.toJSON();
     EXPECT_EQ(json.size(), 13u);
     EXPECT_TRUE(json.contains("summary_i18n") && json.contains("details_i18n"));
-    EXPECT_EQ(VornReleaseLogRecord::fromJson(json), r);
+    EXPECT_EQ(VornReleaseLogRecord::fromJSON(json), r);
 
     for (const char* bad :
          {R"({"details":"x"})", R"({"details":[1]})", R"({"summary_i18n":{"de":1}})", R"({"details_i18n":{"de":"x"}})",
           R"({"fromBuild":1.5})", R"({"toBuild":18446744073709551615})"})
-        EXPECT_FALSE(VornReleaseLogRecord::fromJson(nlohmann::json::parse(bad))) << bad;
+        EXPECT_FALSE(VornReleaseLogRecord::fromJSON(nlohmann::json::parse(bad))) << bad;
 }
 
 TEST(VornReleaseLogRecordTest, PicksTheBestTextForALanguage) {

@@ -1,5 +1,6 @@
 #include "platform/KavoPamOwnerAuthenticator.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/TestPaths.hpp"
 
 namespace {
 
@@ -131,6 +133,33 @@ TEST_F(KavoPamOwnerAuthenticatorTest, ACheckThatNeverAnswersIsKilledWhenTheAuthe
     EXPECT_TRUE(iterateMainContextUntil([&] { return processEnded(program) && processEnded(module); }));
     iterateMainContextFor(std::chrono::milliseconds(100));
     EXPECT_FALSE(answered);
+}
+
+// Installed, the check is a helper of the application's, off the PATH beside `vornkavo`, and the application's
+// folder leads to it there.
+TEST_F(KavoPamOwnerAuthenticatorTest, InstalledTheCheckIsAHelperOffThePathThatTheApplicationFinds) {
+    const TemporaryDirectory prefix;
+    const std::string build = binaryDirectory().string();
+    const std::string destination = prefix.path().string();
+    const char* install[] = {"cmake", "--install", build.c_str(), "--prefix", destination.c_str(), nullptr};
+    int status = -1;
+    GError* error = nullptr;
+    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(install), nullptr,
+                             GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr, nullptr,
+                             nullptr, &status, &error))
+        << error->message;
+    ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr)) << "cmake --install failed";
+
+    const auto commands = prefix.path() / "bin";
+    ASSERT_TRUE(std::filesystem::exists(commands / "vornkavo-app"));
+    ASSERT_TRUE(std::filesystem::exists(commands / "vornkavo"));
+    EXPECT_FALSE(std::filesystem::exists(commands / KavoPamOwnerAuthenticator::programName));
+
+    const auto helper = KavoPamOwnerAuthenticator::installedProgram(commands);
+    ASSERT_TRUE(std::filesystem::exists(helper)) << helper;
+    stacks.acceptOwnerPassword("vornkavo", "right horse");
+    EXPECT_EQ(check("right horse", "vornkavo", helper).verdict, Verdict::accepted);
+    EXPECT_EQ(check("wrong horse", "vornkavo", helper).verdict, Verdict::rejected);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace vorn {
 class KavoPersistenceStore;
 
 // Commands that ask the running application through its Control API.
-class VornKavoControlAPICommands {
+class KavoControlAPICommands {
 public:
     static constexpr double timeoutSeconds = 20;
 

@@ -1,4 +1,4 @@
-#include "cli/VornKavoMCPTools.hpp"
+#include "cli/KavoMCPTools.hpp"
 
 #include <algorithm>
 #include <array>
@@ -162,8 +162,8 @@ std::optional<std::string> nonEmptyString(const nlohmann::json& answer, const ch
     return text && !text->empty() ? text : std::nullopt;
 }
 
-VornKavoMCPToolResult services(KavoPersistenceStore& store, const KavoControlAPIClient& client) {
-    if (auto answer = client.requestSync("/api/services", "GET", std::nullopt, VornKavoMCPTools::timeoutSeconds))
+KavoMCPToolResult services(KavoPersistenceStore& store, const KavoControlAPIClient& client) {
+    if (auto answer = client.requestSync("/api/services", "GET", std::nullopt, KavoMCPTools::timeoutSeconds))
         return {true, prettyJSON(*answer)};
 
     auto stored = store.loadServices();
@@ -180,7 +180,7 @@ VornKavoMCPToolResult services(KavoPersistenceStore& store, const KavoControlAPI
     return {true, prettyJSON({{"ok", true}, {"appRunning", false}, {"services", std::move(list)}})};
 }
 
-VornKavoMCPToolResult feed(const nlohmann::json& args, KavoPersistenceStore& store) {
+KavoMCPToolResult feed(const nlohmann::json& args, KavoPersistenceStore& store) {
     const bool unreadOnly = member<bool>(args, "unreadOnly").value_or(false);
     const auto limit = std::clamp<std::int64_t>(member<std::int64_t>(args, "limit").value_or(25), 1, 100);
     const std::string filter(UnicodeText::trimmed(member<std::string>(args, "service").value_or("")));
@@ -200,8 +200,8 @@ VornKavoMCPToolResult feed(const nlohmann::json& args, KavoPersistenceStore& sto
     return {true, prettyJSON({{"ok", true}, {"count", count}, {"items", std::move(items)}})};
 }
 
-VornKavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceStore& store,
-                                   const KavoControlAPIClient& client) {
+KavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceStore& store,
+                               const KavoControlAPIClient& client) {
     std::optional<bool> stored;
     if (auto minutes = member<std::int64_t>(args, "minutes"); minutes && *minutes >= 1)
         stored = true;
@@ -215,20 +215,20 @@ VornKavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceSt
         store.saveSettings(settings);
         (void)store.flush();
     }
-    return VornKavoMCPTools::proxyPost(client, "/api/dnd", args);
+    return KavoMCPTools::proxyPost(client, "/api/dnd", args);
 }
 
 }  // namespace
 
-nlohmann::json VornKavoMCPTools::toolSchemas() {
+nlohmann::json KavoMCPTools::toolSchemas() {
     auto list = nlohmann::json::array();
     for (const auto& tool : tools())
         list.push_back({{"name", tool.name}, {"description", tool.description}, {"inputSchema", schemaOf(tool)}});
     return list;
 }
 
-VornKavoMCPToolResult VornKavoMCPTools::executeTool(const std::string& name, const nlohmann::json& args,
-                                                    KavoPersistenceStore& store, const KavoControlAPIClient& client) {
+KavoMCPToolResult KavoMCPTools::executeTool(const std::string& name, const nlohmann::json& args,
+                                            KavoPersistenceStore& store, const KavoControlAPIClient& client) {
     if (name == "vornkavo_services") return services(store, client);
     if (name == "vornkavo_feed") return feed(args, store);
     if (name == "vornkavo_dnd") return doNotDisturb(args, store, client);
@@ -237,8 +237,8 @@ VornKavoMCPToolResult VornKavoMCPTools::executeTool(const std::string& name, con
     return {false, "Unknown VornKavo MCP tool: " + name};
 }
 
-VornKavoMCPToolResult VornKavoMCPTools::proxyPost(const KavoControlAPIClient& client, std::string_view path,
-                                                  const nlohmann::json& body) {
+KavoMCPToolResult KavoMCPTools::proxyPost(const KavoControlAPIClient& client, std::string_view path,
+                                          const nlohmann::json& body) {
     auto answer = client.requestSync(path, "POST", body, timeoutSeconds);
     if (!answer)
         return {false, "VornKavo Control API error: " + answer.error().description +

@@ -1,11 +1,11 @@
-#include "cli/VornKavoCLIInvocation.hpp"
+#include "cli/KavoCLIInvocation.hpp"
 
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
 
-VornKavoCLIInvocation VornKavoCLIInvocation::parse(const std::vector<std::string>& arguments) {
-    VornKavoCLIInvocation invocation;
+KavoCLIInvocation KavoCLIInvocation::parse(const std::vector<std::string>& arguments) {
+    KavoCLIInvocation invocation;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
         if (argument == "--json") {
@@ -19,11 +19,11 @@ VornKavoCLIInvocation VornKavoCLIInvocation::parse(const std::vector<std::string
     return invocation;
 }
 
-std::string VornKavoCLIInvocation::commandWord() const {
+std::string KavoCLIInvocation::commandWord() const {
     return positional.empty() ? std::string() : UnicodeText::lowercased(positional.front());
 }
 
-std::vector<std::string> VornKavoCLIInvocation::commandArguments() const {
+std::vector<std::string> KavoCLIInvocation::commandArguments() const {
     if (positional.empty()) return {};
     return {positional.begin() + 1, positional.end()};
 }

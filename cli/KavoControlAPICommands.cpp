@@ -1,34 +1,33 @@
-#include "cli/VornKavoControlAPICommands.hpp"
+#include "cli/KavoControlAPICommands.hpp"
 
 #include <algorithm>
 
+#include "cli/KavoCLIOutput.hpp"
 #include "cli/VornKavoCLIMain.hpp"
-#include "cli/VornKavoCLIOutput.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 
 namespace vorn {
 
-int VornKavoControlAPICommands::handleControlAPI(std::string_view path, std::string_view method,
-                                                 const std::optional<nlohmann::json>& body,
-                                                 KavoPersistenceStore& store) {
+int KavoControlAPICommands::handleControlAPI(std::string_view path, std::string_view method,
+                                             const std::optional<nlohmann::json>& body, KavoPersistenceStore& store) {
     const auto settings = store.loadSettings();
     const KavoControlAPIClient client(static_cast<int>(settings.aiAgentControlAPIPort), store.baseDirectory());
     auto answer = client.requestSync(path, method, body, timeoutSeconds);
     if (!answer) {
-        VornKavoCLIOutput::error("Control API error: " + answer.error().description);
+        KavoCLIOutput::error("Control API error: " + answer.error().description);
         return VornKavoCLIMain::exitFailure;
     }
     auto compact = answer->find("compactText");
     if (compact != answer->end() && compact->is_string() && !compact->get_ref<const std::string&>().empty())
-        VornKavoCLIOutput::line(compact->get_ref<const std::string&>());
+        KavoCLIOutput::line(compact->get_ref<const std::string&>());
     else
-        VornKavoCLIOutput::json(*answer);
+        KavoCLIOutput::json(*answer);
     return VornKavoCLIMain::exitSuccess;
 }
 
-std::optional<std::string> VornKavoControlAPICommands::extractFlag(std::string_view flag,
-                                                                   const std::vector<std::string>& args) {
+std::optional<std::string> KavoControlAPICommands::extractFlag(std::string_view flag,
+                                                               const std::vector<std::string>& args) {
     auto it = std::find(args.begin(), args.end(), flag);
     if (it == args.end() || it + 1 == args.end()) return std::nullopt;
     return *(it + 1);

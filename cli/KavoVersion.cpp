@@ -1,4 +1,4 @@
-#include "cli/VornKavoVersion.hpp"
+#include "cli/KavoVersion.hpp"
 
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -17,8 +17,8 @@ std::filesystem::path executableFolder() {
 
 }  // namespace
 
-VornKavoVersion VornKavoVersion::parse(std::string_view text) {
-    VornKavoVersion result;
+KavoVersion KavoVersion::parse(std::string_view text) {
+    KavoVersion result;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -31,7 +31,7 @@ VornKavoVersion VornKavoVersion::parse(std::string_view text) {
     return result;
 }
 
-VornKavoVersion VornKavoVersion::readFirst(const std::vector<std::filesystem::path>& candidates) {
+KavoVersion KavoVersion::readFirst(const std::vector<std::filesystem::path>& candidates) {
     for (const auto& candidate : candidates) {
         auto text = readWholeFile(candidate);
         if (text && UnicodeText::isValidUtf8(*text)) return parse(*text);
@@ -39,7 +39,7 @@ VornKavoVersion VornKavoVersion::readFirst(const std::vector<std::filesystem::pa
     return {};
 }
 
-VornKavoVersion VornKavoVersion::readBundleOrRepoVersion() {
+KavoVersion KavoVersion::readBundleOrRepoVersion() {
     const auto folder = executableFolder();
     return readFirst({(folder / "../share/vornkavo/VERSION").lexically_normal(),
                       (folder / "../Resources/VERSION").lexically_normal(), "VERSION"});

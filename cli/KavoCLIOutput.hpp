@@ -9,7 +9,7 @@
 namespace vorn {
 
 // Where the program's words go: results to standard output, messages to standard error.
-class VornKavoCLIOutput {
+class KavoCLIOutput {
 public:
     static void line(std::string_view text);
     static void error(std::string_view text);

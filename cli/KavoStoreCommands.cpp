@@ -1,4 +1,4 @@
-#include "cli/VornKavoStoreCommands.hpp"
+#include "cli/KavoStoreCommands.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "cli/KavoCLIOutput.hpp"
 #include "cli/VornKavoCLIMain.hpp"
-#include "cli/VornKavoCLIOutput.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "core/Services/KavoServiceListAdditions.hpp"
@@ -66,7 +66,7 @@ KavoServiceListAdditions::CommandLineRequest parseAddRequest(const std::vector<s
 
 }  // namespace
 
-int VornKavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
+int KavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
     const auto services = store.loadServices();
     const auto settings = store.loadSettings();
     const auto feed = store.loadNotificationFeed();
@@ -76,22 +76,21 @@ int VornKavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) 
                                      services.size(), keepAwake, unread, settings.doNotDisturb ? "ON" : "OFF");
     const auto hibernate =
         settings.autoHibernateMinutes < 1 ? std::string("Off") : fmt::format("{} min", settings.autoHibernateMinutes);
-    VornKavoCLIOutput::result(
-        json,
-        {{"summary", summary},
-         {"serviceCount", services.size()},
-         {"keepAwakeCount", keepAwake},
-         {"unreadFeedCount", unread},
-         {"doNotDisturb", settings.doNotDisturb},
-         {"autoHibernateMinutes", settings.autoHibernateMinutes},
-         {"lazyLoadOnLaunch", settings.lazyLoadOnLaunch}},
-        {summary, "  Auto-hibernate : " + hibernate,
-         std::string("  Lazy startup   : ") + (settings.lazyLoadOnLaunch ? "Enabled" : "Disabled"),
-         "  Store path     : " + withoutTrailingSlash(store.baseDirectory()).string()});
+    KavoCLIOutput::result(json,
+                          {{"summary", summary},
+                           {"serviceCount", services.size()},
+                           {"keepAwakeCount", keepAwake},
+                           {"unreadFeedCount", unread},
+                           {"doNotDisturb", settings.doNotDisturb},
+                           {"autoHibernateMinutes", settings.autoHibernateMinutes},
+                           {"lazyLoadOnLaunch", settings.lazyLoadOnLaunch}},
+                          {summary, "  Auto-hibernate : " + hibernate,
+                           std::string("  Lazy startup   : ") + (settings.lazyLoadOnLaunch ? "Enabled" : "Disabled"),
+                           "  Store path     : " + withoutTrailingSlash(store.baseDirectory()).string()});
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
+int KavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
     const auto services = KavoServiceListOrdering::sortedByOrderIndex(store.loadServices());
     auto list = nlohmann::json::array();
     std::vector<std::string> lines;
@@ -108,13 +107,13 @@ int VornKavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
                                     s.isMuted ? "muted" : "audio-on"));
     }
     if (lines.empty()) lines.push_back("No services configured yet. Add one with: vornkavo add whatsapp");
-    VornKavoCLIOutput::result(
+    KavoCLIOutput::result(
         json, {{"summary", fmt::format("{} configured service(s)", services.size())}, {"services", std::move(list)}},
         lines);
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleCatalog(const std::vector<std::string>& args, bool json) {
+int KavoStoreCommands::handleCatalog(const std::vector<std::string>& args, bool json) {
     std::optional<std::string> requested;
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--category") requested = args[++i];
@@ -128,69 +127,69 @@ int VornKavoStoreCommands::handleCatalog(const std::vector<std::string>& args, b
             {{"id", t.id}, {"name", t.displayName}, {"category", rawValue(t.category)}, {"url", t.defaultURL}});
         lines.push_back(fmt::format("  {:<18} {} {} {}", t.id.substr(0, 18), t.displayName, emDash, t.defaultURL));
     }
-    VornKavoCLIOutput::result(
+    KavoCLIOutput::result(
         json, {{"summary", fmt::format("{} catalog template(s)", templates.size())}, {"templates", std::move(list)}},
         lines);
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersistenceStore& store,
-                                     bool notifySuite, bool json) {
+int KavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
+                                 bool json) {
     const auto request = parseAddRequest(args);
     if (request.target.empty()) {
-        VornKavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
+        KavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
         return VornKavoCLIMain::exitUsage;
     }
     auto services = store.loadServices();
     const auto added = KavoServiceListAdditions::fromCommandLine(services, request, std::chrono::system_clock::now());
     if (!added) {
-        VornKavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
-                                 "'. Run 'vornkavo catalog' to inspect built-in templates.");
+        KavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
+                             "'. Run 'vornkavo catalog' to inspect built-in templates.");
         return VornKavoCLIMain::exitFailure;
     }
 
     services.push_back(*added);
     store.saveServices(services);
     if (auto saved = store.flush(); !saved) {
-        VornKavoCLIOutput::error("Failed to save service: " + saved.error().message);
+        KavoCLIOutput::error("Failed to save service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
     announceChange(notifySuite);
     const auto summary = "Added " + added->name + " (" + added->urlString + ")";
-    VornKavoCLIOutput::result(
+    KavoCLIOutput::result(
         json, {{"summary", summary}, {"id", added->id.toString()}, {"name", added->name}, {"url", added->urlString}},
         {summary});
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPersistenceStore& store,
-                                        bool notifySuite, bool json) {
+int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
+                                    bool json) {
     if (args.empty() || args.front().empty()) {
-        VornKavoCLIOutput::error("Usage: vornkavo remove <uuid|name>");
+        KavoCLIOutput::error("Usage: vornkavo remove <uuid|name>");
         return VornKavoCLIMain::exitUsage;
     }
     const auto& query = args.front();
     auto services = store.loadServices();
     const auto* match = KavoServiceLookup::namedExactly(services, query);
     if (!match) {
-        VornKavoCLIOutput::error("Service '" + query + "' not found.");
+        KavoCLIOutput::error("Service '" + query + "' not found.");
         return VornKavoCLIMain::exitFailure;
     }
     const auto removed = *match;
     services.erase(services.begin() + (match - services.data()));
     store.saveServices(services);
     if (auto saved = store.flush(); !saved) {
-        VornKavoCLIOutput::error("Failed to remove service: " + saved.error().message);
+        KavoCLIOutput::error("Failed to remove service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
     announceChange(notifySuite);
     const auto summary = "Removed " + removed.name;
-    VornKavoCLIOutput::result(json, {{"summary", summary}, {"removedID", removed.id.toString()}}, {summary});
+    KavoCLIOutput::result(json, {{"summary", summary}, {"removedID", removed.id.toString()}}, {summary});
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store,
-                                     bool notifySuite, bool json) {
+int KavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
+                                 bool json) {
     auto settings = store.loadSettings();
     const auto word = args.empty() ? std::string("toggle") : UnicodeText::lowercased(args.front());
     if (word == "on" || word == "true" || word == "1")
@@ -202,16 +201,16 @@ int VornKavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoP
 
     store.saveSettings(settings);
     if (auto saved = store.flush(); !saved) {
-        VornKavoCLIOutput::error("Failed to update settings: " + saved.error().message);
+        KavoCLIOutput::error("Failed to update settings: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
     announceChange(notifySuite);
     const auto summary = std::string("VornKavo Do Not Disturb is now ") + (settings.doNotDisturb ? "ON" : "OFF");
-    VornKavoCLIOutput::result(json, {{"summary", summary}, {"doNotDisturb", settings.doNotDisturb}}, {summary});
+    KavoCLIOutput::result(json, {{"summary", summary}, {"doNotDisturb", settings.doNotDisturb}}, {summary});
     return VornKavoCLIMain::exitSuccess;
 }
 
-int VornKavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPersistenceStore& store, bool json) {
+int KavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPersistenceStore& store, bool json) {
     const bool unreadOnly = std::find(args.begin(), args.end(), "--unread") != args.end();
     std::int64_t limit = defaultFeedLimit;
     if (auto flag = std::find(args.begin(), args.end(), "--limit"); flag != args.end() && flag + 1 != args.end())
@@ -233,7 +232,7 @@ int VornKavoStoreCommands::handleFeed(const std::vector<std::string>& args, Kavo
     }
     const auto count = lines.size();
     if (lines.empty()) lines.push_back("Unified notification feed is empty.");
-    VornKavoCLIOutput::result(
+    KavoCLIOutput::result(
         json, {{"summary", fmt::format("{} notification item(s)", count)}, {"items", std::move(items)}}, lines);
     return VornKavoCLIMain::exitSuccess;
 }

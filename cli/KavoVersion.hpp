@@ -8,19 +8,19 @@
 namespace vorn {
 
 // Version and build of the command-line program, from the VERSION file delivered beside it.
-struct VornKavoVersion {
+struct KavoVersion {
     std::string version = "1.0.0";
     std::string build = "100";
 
     // Lines "VERSION=" and "BUILD=" (prefix at the line start, value trimmed; a later line wins).
-    static VornKavoVersion parse(std::string_view text);
+    static KavoVersion parse(std::string_view text);
 
     // The first readable UTF-8 file among `candidates`, else the defaults.
-    static VornKavoVersion readFirst(const std::vector<std::filesystem::path>& candidates);
+    static KavoVersion readFirst(const std::vector<std::filesystem::path>& candidates);
 
     // `<exe dir>/../share/vornkavo/VERSION` (installed and build layouts), then
     // `<exe dir>/../Resources/VERSION`, then `VERSION` in the working directory.
-    static VornKavoVersion readBundleOrRepoVersion();
+    static KavoVersion readBundleOrRepoVersion();
 };
 
 }  // namespace vorn

@@ -8,7 +8,7 @@ namespace vorn {
 class KavoPersistenceStore;
 
 // Commands that read and change the store directory directly, without the application.
-class VornKavoStoreCommands {
+class KavoStoreCommands {
 public:
     static constexpr int defaultFeedLimit = 20;
     static constexpr int maximumFeedLimit = 200;
