@@ -97,7 +97,7 @@ double KavoScrollAnchor::rowsEnd() const {
 void KavoScrollAnchor::fitRoomTo(double value) {
     const auto adjustment = scroller_.get_vadjustment();
     const double upper = value + adjustment->get_page_size();
-    if (upper <= rowsEnd()) {
+    if (value <= 0 || upper <= rowsEnd()) {
         releaseRoom();
         return;
     }
