@@ -35,7 +35,8 @@ class CoalescedIdleAction;
 // a footer to put inactive services to sleep or quit. It keeps no state: after each burst of changes
 // it shows the view model's, changing in place what differs (rows come, go and change while the
 // others, the scrolled place and a press stay; an alert being read stays where it is as new ones come
-// above it), and its buttons call the view model or the host's callbacks.
+// above it, as far as the alerts that leave below it allow, else the newest show), and its buttons call
+// the view model or the host's callbacks.
 class KavoMenuBarPopoverView : public Gtk::Overlay {
 public:
     static constexpr int width = 348;

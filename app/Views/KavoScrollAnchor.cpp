@@ -40,21 +40,24 @@ void KavoScrollAnchor::hold(const std::vector<VornUUID>& rowsFromTop) {
     const graphene_point_t inScroller = GRAPHENE_POINT_INIT(0.f, static_cast<float>(pointerY_.value_or(0)));
     graphene_point_t line;
     if (!clock || !gtk_widget_compute_point(GTK_WIDGET(scroller_.gobj()), list_.gobj(), &inScroller, &line)) return;
-    Held held{scroller_.get_vadjustment()->get_value(), {}};
-    bool found = false;
-    for (const auto& id : rowsFromTop) {
-        auto* row = rowOf_(id);
+    const auto adjustment = scroller_.get_vadjustment();
+    Held held;
+    held.value = adjustment->get_value();
+    auto first = rowsFromTop.end();
+    for (auto id = rowsFromTop.begin(); id != rowsFromTop.end(); ++id) {
+        auto* row = rowOf_(*id);
         if (!row) break;
         graphene_rect_t bounds;
         if (!gtk_widget_compute_bounds(row->gobj(), list_.gobj(), &bounds)) continue;
-        held.rows.push_back({id, bounds.origin.y});
         if (bounds.origin.y + bounds.size.height > line.y) {
-            found = true;
+            held.y = bounds.origin.y;
+            first = id;
             break;
         }
     }
-    if (!found) return;
-    std::reverse(held.rows.begin(), held.rows.end());
+    if (first == rowsFromTop.end()) return;
+    held.rows.assign(first, rowsFromTop.end());
+    held.emptyBelow = std::max(0.0, held.value + adjustment->get_page_size() - rowsEnd());
     held_ = std::move(held);
     afterLayout_.disconnect();
     afterLayout_ = clock->signal_layout().connect([this] { restore(); }, true);
@@ -64,26 +67,45 @@ void KavoScrollAnchor::restore() {
     afterLayout_.disconnect();
     const auto held = std::exchange(held_, std::nullopt);
     if (!held) return;
-    for (const auto& place : held->rows) {
-        auto* row = rowOf_(place.id);
+    const auto adjustment = scroller_.get_vadjustment();
+    // The held row where it was, else the first row below it still listed; with neither, the top.
+    double value = 0;
+    for (const auto& id : held->rows) {
+        auto* row = rowOf_(id);
         graphene_rect_t bounds;
         if (!row || !gtk_widget_compute_bounds(row->gobj(), list_.gobj(), &bounds)) continue;
-        const double value = held->value + bounds.origin.y - place.y;
-        makeRoomFor(value);
-        scroller_.get_vadjustment()->set_value(value);
-        return;
+        value = held->value + bounds.origin.y - held->y;
+        break;
     }
+    // Rows that left from below are not made up for with empty room.
+    const double furthest = rowsEnd() + held->emptyBelow - adjustment->get_page_size();
+    value = std::clamp(value, 0.0, std::max(0.0, furthest));
+    fitRoomTo(value);
+    adjustment->set_value(value);
 }
 
-void KavoScrollAnchor::makeRoomFor(double value) {
+double KavoScrollAnchor::rowsEnd() const {
+    double end = 0;
+    for (auto* row = list_.get_first_child(); row; row = row->get_next_sibling()) {
+        graphene_rect_t bounds;
+        if (row->get_visible() && gtk_widget_compute_bounds(row->gobj(), list_.gobj(), &bounds))
+            end = std::max(end, static_cast<double>(bounds.origin.y + bounds.size.height));
+    }
+    return list_.get_margin_top() + end + list_.get_margin_bottom();
+}
+
+void KavoScrollAnchor::fitRoomTo(double value) {
     const auto adjustment = scroller_.get_vadjustment();
     const double upper = value + adjustment->get_page_size();
-    if (upper <= adjustment->get_upper()) return;
+    if (value <= 0 || upper <= rowsEnd()) {
+        releaseRoom();
+        return;
+    }
     // The request is the list's own height, without its margins.
     list_.set_size_request(-1, static_cast<int>(std::ceil(upper)) - list_.get_margin_top() - list_.get_margin_bottom());
     roomy_ = true;
     // Until the list is laid out again, the adjustment would hold the value to the rows' height.
-    adjustment->set_upper(upper);
+    if (upper > adjustment->get_upper()) adjustment->set_upper(upper);
 }
 
 void KavoScrollAnchor::fitRoomToScroll() {

@@ -11,11 +11,14 @@
 
 namespace vorn {
 
-// Keeps the row a reader is at where it is on screen while rows come and go above it: the row under
-// the pointer while it is over the list, else the first row in view. Taken before a change, the row's
-// place is restored through the scroll value once the list is laid out with the change, before it is
-// drawn. A list too short to scroll that far, as a short one is, gets room below its rows for it,
-// never more than the place scrolled to needs: it goes as the user scrolls back up.
+// Keeps the row a reader is at where it is on screen while rows come and go: the row under the pointer
+// while it is over the list, else the first row in view. Taken before a change, the row's place is
+// restored through the scroll value once the list is laid out with the change, before it is drawn.
+// Should the row leave, the first still listed of those below it takes its place; with none, the list
+// shows its top, the newest. The view never shows more empty room below the rows than it did before:
+// a list too short to scroll that far, as a short one is, gets room below its rows for the place,
+// within what was empty and going as the user scrolls back up; a list that lost the rows below the
+// held one scrolls to its last row, which moves the held row down as little as it can.
 class KavoScrollAnchor {
 public:
     // Finds a row by its item's identifier, before and after a change; null when it has none.
@@ -38,7 +41,9 @@ public:
 private:
     void hold(const std::vector<VornUUID>& rowsFromTop);
     void restore();
-    void makeRoomFor(double value);
+    // Where the lowest row ends, with the list's margin below it, in the scrolled content.
+    double rowsEnd() const;
+    void fitRoomTo(double value);
     void fitRoomToScroll();
     void releaseRoom();
 
@@ -47,15 +52,13 @@ private:
     RowOf rowOf_;
     // Where the pointer is over the list, in the scrolled window's coordinates; none while elsewhere.
     std::optional<double> pointerY_;
-    struct RowPlace {
-        VornUUID id;
-        double y = 0;
-    };
-    // The scroll value before the change, the held row and, should it leave, the rows above it, nearest
-    // first, each where it was in the list.
+    // What the view showed before the change: the scroll value, where the held row was in the list,
+    // the empty room below the rows, and the held row with the rows below it, from the top.
     struct Held {
         double value = 0;
-        std::vector<RowPlace> rows;
+        double y = 0;
+        double emptyBelow = 0;
+        std::vector<VornUUID> rows;
     };
     std::optional<Held> held_;
     // Whether the list is given a height of its own beyond its rows'.

@@ -155,5 +155,114 @@ TEST_P(ShortFeedCardUnderThePointerTest, TheCardUnderThePointerStaysAsNewOnesCom
 
 INSTANTIATE_TEST_SUITE_P(OneToFourCards, ShortFeedCardUnderThePointerTest, ::testing::Values(1, 2, 4));
 
+// A feed at its limit of twenty, where a new notification pushes the oldest out.
+struct OldestPushedOut {
+    const char* name;
+    // Filtered to A's cards, the two oldest, a list shorter than its view; else all twenty.
+    bool onlyA;
+    // The card under the pointer, from the top of those shown.
+    std::size_t read;
+};
+
+void PrintTo(const OldestPushedOut& given, std::ostream* out) { *out << given.name; }
+
+class FeedOldestPushedOutTest : public FeedUnderThePointer, public ::testing::WithParamInterface<OldestPushedOut> {
+protected:
+    void SetUp() override {
+        // A's only cards are the two oldest.
+        openOn(20, [this](KavoNotificationItem& item, int index) {
+            if ((index >= 18) == (item.serviceID == a.id)) return;
+            const auto& from = index >= 18 ? a : b;
+            item.serviceID = from.id;
+            item.serviceName = from.name;
+        });
+        vm->settingsCommands().updateSettings([](KavoSettings& s) { s.maxFeedItems = 20; });
+        if (GetParam().onlyA) vm->notificationFeed().editing.filterByService(a.id);
+        settle();
+        for (auto* w = drawer().cardList().get_parent(); w && !list; w = w->get_parent())
+            list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+        ASSERT_NE(list, nullptr);
+    }
+    Gtk::ScrolledWindow& scroller() { return *list; }
+    // Where `card` lies in the view of the list.
+    graphene_rect_t inView(Gtk::Widget& card) {
+        graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, 0, 0);
+        EXPECT_TRUE(gtk_widget_compute_bounds(card.gobj(), GTK_WIDGET(scroller().gobj()), &bounds));
+        return bounds;
+    }
+    bool wholeInView(Gtk::Widget& card) {
+        const auto bounds = inView(card);
+        return bounds.origin.y >= -0.5 && bounds.origin.y + bounds.size.height <= scroller().get_height() + 0.5;
+    }
+    // The empty room the view shows below the last card.
+    double emptyBelow() {
+        const auto last = inView(*drawer().cardList().rowsFromTop().back());
+        return std::max(0.0, scroller().get_height() - static_cast<double>(last.origin.y + last.size.height));
+    }
+
+    Gtk::ScrolledWindow* list = nullptr;
+};
+
+// The card read stays where it was while it is listed, moved down only as far as the cards that left
+// below it make it, else the newest shows on top; the view never shows more empty room than before.
+TEST_P(FeedOldestPushedOutTest, TheCardReadOrTheNewestShowsWithoutMoreEmptyRoom) {
+    TestPointer pointer;
+    if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    const auto& given = GetParam();
+    auto adjustment = listAdjustment();
+    ASSERT_TRUE(adjustment);
+    ASSERT_EQ(drawer().shownItems().size(), given.onlyA ? 2u : 20u);
+
+    // The reader turns the wheel until the card is in view, and points at it.
+    ASSERT_TRUE(pointer.moveToAndWait(scroller(), scroller().get_width() / 2.0, 20));
+    for (int notch = 0;
+         notch < 60 && (drawer().cardList().rowsFromTop().size() <= given.read || !wholeInView(card(given.read)));
+         ++notch) {
+        pointer.turnWheel(1);
+        settle();
+    }
+    auto* held = &card(given.read);
+    ASSERT_TRUE(wholeInView(*held));
+    const auto heldItem = drawer().shownItems().at(given.read);
+    pointAt(pointer, *held);
+    settle();
+    const auto place = TestPointer::pointOf(*held, 0, 0);
+    ASSERT_TRUE(place);
+    const double emptyBefore = emptyBelow();
+    const std::string name = std::string("vornkavo-feed-oldest-pushed-out-") + given.name;
+    writeScreenshot(*root, artefactsDirectory() / (name + "-before.png"));
+
+    notify(a.id, "Newest");
+    settle();
+    ASSERT_EQ(titleAt(0), "Newest");
+    writeScreenshot(*root, artefactsDirectory() / (name + "-after.png"));
+
+    EXPECT_LE(emptyBelow(), emptyBefore + 0.5);
+    const auto& shown = drawer().shownItems();
+    const auto read =
+        std::find_if(shown.begin(), shown.end(), [&](const auto& item) { return item.id == heldItem.id; });
+    if (read != shown.end()) {
+        EXPECT_EQ(&card(static_cast<std::size_t>(read - shown.begin())), held);
+        const auto now = TestPointer::pointOf(*held, 0, 0);
+        ASSERT_TRUE(now);
+        if (now != place) {
+            EXPECT_EQ(adjustment->get_value(), adjustment->get_upper() - adjustment->get_page_size());
+            EXPECT_GT(now->second, place->second);
+            EXPECT_TRUE(wholeInView(*held));
+        }
+    } else {
+        EXPECT_EQ(adjustment->get_value(), 0);
+        EXPECT_GE(inView(card(0)).origin.y, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheLimit, FeedOldestPushedOutTest,
+                         ::testing::Values(OldestPushedOut{"ShortTheCardReadLeaves", true, 1},
+                                           OldestPushedOut{"ShortACardBelowLeaves", true, 0},
+                                           OldestPushedOut{"LongTheCardReadLeaves", false, 19}),
+                         [](const ::testing::TestParamInfo<OldestPushedOut>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace vorn::test::workspace

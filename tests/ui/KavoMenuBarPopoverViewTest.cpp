@@ -5,6 +5,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -164,15 +166,16 @@ std::vector<W*> widgetsOf(Gtk::Widget& root) {
     return found;
 }
 
-// The popover as the tray opens it: in its own window, over ten services and four alerts.
-class TrayPopoverOfTenServicesTest : public WorkspaceFixture {
+// The popover as the tray opens it: in its own window, over some services and four alerts.
+class TrayPopoverFixture : public WorkspaceFixture {
 protected:
-    void SetUp() override {
+    void open(int serviceCount) {
         VornGlassStyle::install();
-        for (int i = 0; i < 10; ++i) services.push_back(service("Service " + std::to_string(i), i));
+        for (int i = 0; i < serviceCount; ++i) services.push_back(service("Service " + std::to_string(i), i));
         saveServices(services);
         make();
-        for (int i = 0; i < 4; ++i) notify(services[i].id, "Alert " + std::to_string(i), "Lunch at noon?");
+        for (int i = 0; i < 4; ++i)
+            notify(services[i % serviceCount].id, "Alert " + std::to_string(i), "Lunch at noon?");
         view = Gtk::make_managed<KavoMenuBarPopoverView>(*vm, KavoMenuBarPopoverView::Actions{});
         popover.show(*view, std::nullopt);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 3)));
@@ -200,6 +203,13 @@ protected:
         }
         ASSERT_GT(scroll->get_value(), 0);
     }
+    // Whether all of `row` lies within the alerts' view.
+    bool wholeInAlertsView(Gtk::Widget& row) {
+        graphene_rect_t bounds;
+        auto& alerts = view->alertsScroller();
+        return gtk_widget_compute_bounds(row.gobj(), GTK_WIDGET(alerts.gobj()), &bounds) && bounds.origin.y >= -0.5 &&
+               bounds.origin.y + bounds.size.height <= alerts.get_height() + 0.5;
+    }
     // The first alert row that reaches into the alerts' view.
     KavoTrayAlertRow* firstAlertInView() {
         for (auto* row : alertRows()) {
@@ -220,6 +230,11 @@ protected:
     std::vector<KavoServiceInstance> services;
     KavoTrayPopoverWindow popover{{KavoMenuBarPopoverView::width, KavoMenuBarPopoverView::height}};
     KavoMenuBarPopoverView* view = nullptr;
+};
+
+class TrayPopoverOfTenServicesTest : public TrayPopoverFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(10)); }
 };
 
 TEST_F(TrayPopoverOfTenServicesTest, ServicesAndAlertsShareTheHeightEachScrollingToItsLastRow) {
@@ -298,48 +313,107 @@ TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhe
     writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-after-news.png");
 }
 
-TEST_F(TrayPopoverOfTenServicesTest, TheAlertBeingReadStaysWhereItIsAsNewOnesComeAbove) {
+// A reader at an alert as new ones come, of which the section keeps the four newest.
+struct NewAlerts {
+    const char* name;
+    // Ten: the alerts scroll in their part of the height; one: they are all in view.
+    int services;
+    // The alert the reader points at, from the top, scrolled wholly into view first; none: the reader
+    // scrolled the alerts to their end and went on to the services, and reads the first alert in view.
+    std::optional<std::size_t> pointedAt;
+    int arriving;
+};
+
+void PrintTo(const NewAlerts& given, std::ostream* out) { *out << given.name; }
+
+class TrayPopoverNewAlertsTest : public TrayPopoverFixture, public ::testing::WithParamInterface<NewAlerts> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(GetParam().services)); }
+};
+
+// The section shows the alert being read where it was while it is listed, moved down only as far as
+// the rows that left below it make it, else the newest; never empty room, and the services keep their part.
+TEST_P(TrayPopoverNewAlertsTest, TheSectionShowsTheAlertReadOrTheNewestWithoutEmptyRoom) {
     TestPointer pointer;
     if (!pointer.ok()) GTEST_SKIP() << "needs X11 with XTEST";
+    const auto& given = GetParam();
     auto& alerts = view->alertsScroller();
     auto scroll = alerts.get_vadjustment();
+    auto& servicesList = view->servicesScroller();
 
-    // The reader scrolls to the older alerts and points at the last but one.
-    ASSERT_NO_FATAL_FAILURE(scrollToTheEnd(pointer, alerts));
-    auto* read = alertRows()[2];
-    ASSERT_TRUE(containsLabel(*read, "Service 1 \u00B7 Alert 1"));
-    ASSERT_TRUE(pointer.moveToAndWait(*read, read->get_width() / 2.0, read->get_height() / 2.0));
+    KavoTrayAlertRow* read = nullptr;
+    if (given.pointedAt) {
+        read = alertRows().at(*given.pointedAt);
+        ASSERT_TRUE(pointer.moveToAndWait(alerts, alerts.get_width() / 2.0, 10));
+        for (int notch = 0; notch < 20 && !wholeInAlertsView(*read); ++notch) {
+            pointer.turnWheel(1);
+            iterateMainContextUntil(afterFrames(popover.window(), 1));
+        }
+        ASSERT_TRUE(wholeInAlertsView(*read));
+        ASSERT_TRUE(pointer.moveToAndWait(*read, read->get_width() / 2.0, read->get_height() / 2.0));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(scrollToTheEnd(pointer, alerts));
+        ASSERT_TRUE(pointer.moveToAndWait(servicesList, servicesList.get_width() / 2.0, 20));
+        read = firstAlertInView();
+        ASSERT_NE(read, nullptr);
+    }
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
+    const auto before = alertRows();
+    const auto readIndex = static_cast<std::size_t>(std::find(before.begin(), before.end(), read) - before.begin());
+    const bool stays = readIndex + given.arriving < before.size();
     const auto place = TestPointer::pointOf(*read, 0, 0);
     ASSERT_TRUE(place);
+    const int servicesHeight = servicesList.get_height(), alertsHeight = alerts.get_height();
+    const double servicesPlace = servicesList.get_vadjustment()->get_value();
+    const std::string name = std::string("tray-popover-") + given.name;
+    writeScreenshot(popover.window(), artefactsDirectory() / (name + "-before.png"));
 
-    // A new alert comes on top and the oldest leaves: the row read, the last one now, stays put.
-    notify(services[5].id, "Bob", "Are you there?");
-    ASSERT_NO_FATAL_FAILURE(showsAndDraws("Service 5 \u00B7 Bob"));
-    ASSERT_EQ(alertRows().back(), read);
-    EXPECT_EQ(TestPointer::pointOf(*read, 0, 0), place);
-    writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-alert-held.png");
+    for (int i = 0; i < given.arriving; ++i)
+        notify(services[i % services.size()].id, "News " + std::to_string(i), "Are you there?");
+    const auto newest =
+        services[(given.arriving - 1) % services.size()].name + " \u00B7 News " + std::to_string(given.arriving - 1);
+    ASSERT_NO_FATAL_FAILURE(showsAndDraws(newest));
+    writeScreenshot(popover.window(), artefactsDirectory() / (name + "-after.png"));
 
-    // With the pointer gone to the services and the list scrolled to its second row, that row stays
-    // as another alert comes.
-    ASSERT_TRUE(pointer.moveToAndWait(view->servicesScroller(), view->servicesScroller().get_width() / 2.0, 20));
-    auto* first = alertRows()[1];
-    scroll->set_value(first->get_allocation().get_y());
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
-    ASSERT_EQ(firstAlertInView(), first);
-    const auto firstPlace = TestPointer::pointOf(*first, 0, 0);
-    notify(services[6].id, "Carol", "Still there?");
-    ASSERT_NO_FATAL_FAILURE(showsAndDraws("Service 6 \u00B7 Carol"));
-    EXPECT_EQ(TestPointer::pointOf(*first, 0, 0), firstPlace);
-
-    // Back at the top the newest shows first, and the list scrolls no further than its last row.
-    scroll->set_value(0);
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(popover.window(), 2)));
-    EXPECT_TRUE(containsLabel(*firstAlertInView(), "Service 6 \u00B7 Carol"));
-    ASSERT_NO_FATAL_FAILURE(scrollToTheEnd(pointer, alerts));
+    // A lone service's scrolled window is as tall as its scrollbar, a few pixels taller while that shows.
+    EXPECT_GE(servicesList.get_height(), servicesHeight);
+    EXPECT_EQ(servicesList.get_vadjustment()->get_value(), servicesPlace);
+    EXPECT_EQ(alerts.get_height(), alertsHeight);
+    const auto rows = alertRows();
+    ASSERT_EQ(rows.size(), 4u);
     graphene_rect_t last;
-    ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(alertRows().back()->gobj()), GTK_WIDGET(alerts.gobj()), &last));
-    EXPECT_NEAR(last.origin.y + last.size.height, alerts.get_height(), 1);
+    ASSERT_TRUE(gtk_widget_compute_bounds(GTK_WIDGET(rows.back()->gobj()), GTK_WIDGET(alerts.gobj()), &last));
+    EXPECT_GE(last.origin.y + last.size.height, alerts.get_height() - 0.5) << "empty room below the last alert";
+    if (stays) {
+        ASSERT_EQ(rows.at(readIndex + given.arriving), read);
+        const auto now = TestPointer::pointOf(*read, 0, 0);
+        ASSERT_TRUE(now);
+        if (now != place) {
+            EXPECT_EQ(scroll->get_value(), scroll->get_upper() - scroll->get_page_size());
+            EXPECT_GT(now->second, place->second);
+            EXPECT_TRUE(wholeInAlertsView(*read));
+        }
+    } else {
+        EXPECT_EQ(scroll->get_value(), 0);
+        EXPECT_EQ(firstAlertInView(), rows.front());
+        EXPECT_TRUE(containsLabel(*rows.front(), newest));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadAsAlertsCome, TrayPopoverNewAlertsTest,
+                         ::testing::Values(NewAlerts{"TenServicesThirdReadOneComes", 10, 2, 1},
+                                           NewAlerts{"TenServicesSecondReadOneComes", 10, 1, 1},
+                                           NewAlerts{"TenServicesFirstReadThreeCome", 10, 0, 3},
+                                           NewAlerts{"TenServicesThirdReadThreeCome", 10, 2, 3},
+                                           NewAlerts{"TenServicesLastReadOneComes", 10, 3, 1},
+                                           NewAlerts{"TenServicesLastReadFiveCome", 10, 3, 5},
+                                           NewAlerts{"TenServicesFirstInViewOneComes", 10, std::nullopt, 1},
+                                           NewAlerts{"TenServicesFirstInViewThreeCome", 10, std::nullopt, 3},
+                                           NewAlerts{"OneServiceThirdReadOneComes", 1, 2, 1},
+                                           NewAlerts{"OneServiceFirstReadThreeCome", 1, 0, 3},
+                                           NewAlerts{"OneServiceThirdReadThreeCome", 1, 2, 3},
+                                           NewAlerts{"OneServiceSecondReadFiveCome", 1, 1, 5}),
+                         [](const ::testing::TestParamInfo<NewAlerts>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vorn::test::workspace
