@@ -36,9 +36,11 @@ struct VornLazyLibraryDescriptor {
 };
 
 // Each library's object puts its descriptor's address in this section; the linker names its ends.
-// With no lazily bound library linked in, both are null.
+// With no lazily bound library linked in, both are null. The linker's names, not ours.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" VornLazyLibraryDescriptor* const __start_vorn_lazy_libraries[] __attribute__((weak, visibility("hidden")));
 extern "C" VornLazyLibraryDescriptor* const __stop_vorn_lazy_libraries[] __attribute__((weak, visibility("hidden")));
+// NOLINTEND(readability-identifier-naming)
 
 std::span<VornLazyLibraryDescriptor* const> descriptors() {
     if (!__start_vorn_lazy_libraries) return {};
