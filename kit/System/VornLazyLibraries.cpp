@@ -171,6 +171,9 @@ Telling& telling() {
     end();
 }
 
+// A worker meets an unusable library only where it may load one before the main thread has: the application
+// holds loading until the main thread has loaded them all outside any one-time set-up, and ends at once on a
+// worker's fault after its teardown has let go, so a worker that waits here holds nothing the main thread needs.
 [[noreturn]] void cannotGoOn(const VornLazyLibraries::Unusable& library) {
     if (vorn::MainThread::isCurrent()) tellAndEnd(library);
     if (!telling().canTell) end();
