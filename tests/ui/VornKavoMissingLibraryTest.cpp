@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,20 +148,27 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
         const auto reason = run.output.find(tried.wrong, said.size());
         EXPECT_NE(reason, std::string::npos) << run.output;
         EXPECT_LT(reason, run.output.find(texts.quit + "\n")) << run.output;
-        // No line of the body breaks inside the library's name.
-        const auto laidOut = run.output.find("laid out: " + said.substr(0, said.find(tried.soname)));
-        ASSERT_NE(laidOut, std::string::npos) << run.output;
-        const auto lines = run.output.substr(laidOut, run.output.find('\n', laidOut) - laidOut);
+        // No line of the body breaks inside the library's name: the body's lines, joined again, hold the name
+        // as often as the lines do.
         const auto times = [&](const std::string& text) {
             std::size_t count = 0;
             for (auto at = text.find(tried.soname); at != std::string::npos; at = text.find(tried.soname, at + 1))
                 ++count;
             return count;
         };
-        auto joined = lines;
-        for (auto at = joined.find(" | "); at != std::string::npos; at = joined.find(" | ", at)) joined.erase(at, 3);
-        EXPECT_GT(times(lines), 0U) << lines;
-        EXPECT_EQ(times(lines), times(joined)) << lines;
+        std::istringstream output(run.output);
+        bool bodyLaidOut = false;
+        for (std::string lines; std::getline(output, lines);) {
+            if (!lines.starts_with("laid out: ")) continue;
+            auto joined = lines;
+            for (auto at = joined.find(" | "); at != std::string::npos; at = joined.find(" | ", at))
+                joined.erase(at, 3);
+            if (!joined.starts_with("laid out: " + said.substr(0, said.find('\n')))) continue;
+            bodyLaidOut = true;
+            EXPECT_GT(times(lines), 0U) << lines;
+            EXPECT_EQ(times(lines), times(joined)) << lines;
+        }
+        EXPECT_TRUE(bodyLaidOut) << run.output;
     }
 }
 
