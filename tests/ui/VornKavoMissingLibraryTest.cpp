@@ -81,8 +81,9 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
     ASSERT_TRUE(libz);
     const LibraryInPlaceOf libzAsLibcurl(*libz, "libcurl.so.4");
     const LibraryInPlaceOf libzAsLibsecret(*libz, "libsecret-1.so.0");
-    const TemporaryDirectory notALibrary;
-    std::ofstream(notALibrary / "libsecret-1.so.0") << "not a library\n";
+    const TemporaryDirectory text;
+    std::ofstream(text / "notes.txt") << "not a library\n";
+    const LibraryInPlaceOf textAsLibsecret(text / "notes.txt", "libsecret-1.so.0");
     using Fault = VornLazyLibraries::Unusable::Fault;
     const struct {
         std::string name;
@@ -117,18 +118,12 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
          libzAsLibcurl.environment(), "curl"},
         {"libz-as-libcurl-worker-first", "vorn_library_launch", "worker", "", "libcurl.so.4", "curl_",
          Fault::incomplete, libzAsLibcurl.environment(), "curl"},
-        // A wrong libsecret fails the web engine's library, which needs it: libsecret is named, whether it lacks
-        // its functions or is no library at all. In Spanish a line broke inside its name.
+        // A wrong libsecret, which the web engine's library needs, is named itself rather than the engine's library,
+        // whether it lacks its functions or is no library at all. In Spanish a line broke inside its name.
         {"libz-as-libsecret", "vorn_library_launch", "", "", "libsecret-1.so.0", "secret_", Fault::incomplete,
          libzAsLibsecret.environment(), "", "es"},
-        {"not-a-library-as-libsecret",
-         "vorn_library_launch",
-         "",
-         "",
-         "libsecret-1.so.0",
-         (notALibrary / "libsecret-1.so.0").string(),
-         Fault::unloadable,
-         {{"LD_LIBRARY_PATH", notALibrary.path().string()}}},
+        {"not-a-library-as-libsecret", "vorn_library_launch", "", "", "libsecret-1.so.0",
+         (textAsLibsecret.folder / "libsecret-1.so.0").string(), Fault::unloadable, textAsLibsecret.environment()},
     };
     for (const auto& tried : cases) {
         SCOPED_TRACE(tried.name);
