@@ -32,6 +32,9 @@ struct VornLazyLibraryDescriptor {
     const char* names;
     const std::uint32_t* nameOffsets;
     std::uint64_t count;
+    // The numbers of the slots whose trampolines the program links, those of the functions it calls.
+    const std::uint32_t* called;
+    const std::uint32_t* calledEnd;
     void* handle;
 };
 
@@ -108,24 +111,27 @@ Unusable unloadable(VornLazyLibraryDescriptor& library, std::string reason, bool
     return {library.soname, std::move(reason), Unusable::Fault::unloadable};
 }
 
-// The library's handle, loading it first if need be with every function of it bound, so that no later
-// call can find one missing. Under the binding lock.
+// The library's handle, loading it first if need be with every function of it that the program calls bound,
+// as the dynamic loader binds a library a program lists, so that no later call can find one missing. Under the
+// binding lock.
 tl::expected<void*, Unusable> load(VornLazyLibraryDescriptor& library, bool blameWhatItNeeds) {
     if (library.handle) return library.handle;
     void* handle = dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
     if (!handle)
         return tl::unexpected(
             unloadable(library, reported("load the library", library.soname, nullptr), blameWhatItNeeds));
-    std::vector<void*> functions(library.count);
-    for (std::uint64_t slot = 0; slot < library.count; ++slot) {
-        functions[slot] = dlsym(handle, functionName(library, slot));
-        if (!functions[slot])
+    const std::span<const std::uint32_t> called(library.called, library.calledEnd);
+    std::vector<void*> functions;
+    functions.reserve(called.size());
+    for (const auto slot : called) {
+        functions.push_back(dlsym(handle, functionName(library, slot)));
+        if (!functions.back())
             return tl::unexpected(Unusable{library.soname,
                                            reported("find the function", functionName(library, slot), library.soname),
                                            Unusable::Fault::incomplete});
     }
-    for (std::uint64_t slot = 0; slot < library.count; ++slot)
-        __atomic_store_n(&library.slots[slot], functions[slot], __ATOMIC_RELEASE);
+    for (std::size_t i = 0; i < called.size(); ++i)
+        __atomic_store_n(&library.slots[called[i]], functions[i], __ATOMIC_RELEASE);
     __atomic_store_n(&library.handle, handle, __ATOMIC_RELEASE);
     return handle;
 }

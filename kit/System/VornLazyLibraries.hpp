@@ -7,9 +7,9 @@
 namespace vorn {
 
 // The shared libraries the programs bind lazily (cmake/lazy): they are not loaded at start, only
-// at their first call, or ahead of it through loadAll(). A library is loaded with every function of it
-// bound at once, so one that cannot be used fails at its load and never at a later call, inside whatever
-// its caller holds. A call into one that cannot be used ends the program, as a missing library at start
+// at their first call, or ahead of it through loadAll(). A library is loaded with every function of it that
+// the program calls bound at once, so one that cannot be used fails at its load and never at a later call,
+// inside whatever its caller holds. A call into one that cannot be used ends the program, as a missing library at start
 // would, once the user has been told (tellWhenUnusable).
 class VornLazyLibraries {
 public:
@@ -25,7 +25,7 @@ public:
             missing,
             // Found, but not loaded: it is no library, say, or one it needs in turn is wrong.
             unloadable,
-            // Loaded, but without a function the program was built against.
+            // Loaded, but without a function the program calls.
             incomplete,
         };
         std::string soname;
