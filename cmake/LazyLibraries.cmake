@@ -13,31 +13,34 @@ endif()
 set(VORN_LAZY_BINDING OFF)
 if(VORN_LAZY_LIBRARIES AND VORN_LAZY_ARCH)
   set(VORN_LAZY_BINDING ON)
-  enable_language(ASM)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 elseif(VORN_LAZY_LIBRARIES)
   message(STATUS "No lazy library trampolines for ${CMAKE_SYSTEM_PROCESSOR}: the libraries are linked as usual")
 endif()
 
 # vorn_lazy_library(<name> LIBRARY <file> PREFIXES <prefix>...): the static library vorn_lazy_<name> of
-# trampolines, one for each function of the shared library <file> whose name starts with a prefix. Calls
-# bind through the resolver in vorn_kit.
+# trampolines, one object for each function of the shared library <file> whose name starts with a prefix, so
+# a program links those of the functions it calls. Calls bind through the resolver in vorn_kit.
 function(vorn_lazy_library name)
   cmake_parse_arguments(ARG "" "LIBRARY" "PREFIXES" ${ARGN})
-  set(output ${CMAKE_BINARY_DIR}/generated/lazy/${name}.S)
+  set(output ${CMAKE_BINARY_DIR}/generated/lazy/libvorn_lazy_${name}.a)
   set(script ${CMAKE_SOURCE_DIR}/cmake/lazy/lazy-trampolines.py)
   set(prefixes)
   foreach(prefix IN LISTS ARG_PREFIXES)
     list(APPEND prefixes --prefix ${prefix})
   endforeach()
   add_custom_command(OUTPUT ${output}
-    COMMAND Python3::Interpreter ${script} --nm ${CMAKE_NM} --objdump ${CMAKE_OBJDUMP} --arch ${VORN_LAZY_ARCH}
-      ${prefixes} ${ARG_LIBRARY} ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/lazy
+    COMMAND Python3::Interpreter ${script} --nm ${CMAKE_NM} --objdump ${CMAKE_OBJDUMP} --cc ${CMAKE_C_COMPILER}
+      --ar ${CMAKE_AR} --arch ${VORN_LAZY_ARCH} ${prefixes} ${ARG_LIBRARY} ${output}
     DEPENDS ${script} ${ARG_LIBRARY}
     COMMENT "Writing the trampolines of ${ARG_LIBRARY}"
     VERBATIM)
-  add_library(vorn_lazy_${name} STATIC ${output})
-  target_link_libraries(vorn_lazy_${name} PRIVATE vorn_kit ${CMAKE_DL_LIBS})
+  add_custom_target(vorn_lazy_${name}_trampolines DEPENDS ${output})
+  add_library(vorn_lazy_${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(vorn_lazy_${name} PROPERTIES IMPORTED_LOCATION ${output}
+    INTERFACE_LINK_LIBRARIES "vorn_kit;${CMAKE_DL_LIBS}")
+  add_dependencies(vorn_lazy_${name} vorn_lazy_${name}_trampolines)
 endfunction()
 
 # vorn_lazily_linked(<alias> <target> LAZY <file>... TRAMPOLINES <vorn_lazy_...>...): the interface target

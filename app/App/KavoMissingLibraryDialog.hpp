@@ -13,7 +13,8 @@ namespace vorn {
 
 // Tells the user that a library the program binds at first use is not there or cannot be used, naming it:
 // before the window is built for those the loader would not find (VornLazyLibraries::unfindable), over it
-// for one found that cannot be loaded or lacks a function (VornLazyLibraries::tellWhenUnusable). The
+// for one found that cannot be used, or one it needs that is missing or cannot be loaded, which is named in
+// its place (VornLazyLibraries::tellWhenUnusable). The
 // program then ends with `exitStatus`. Without it the program would end at the library's first use, with a
 // message only a terminal sees.
 class KavoMissingLibraryDialog {
@@ -24,6 +25,8 @@ public:
         std::string heading;
         std::string body;
         std::string quit;
+        // The names in `body` that a line never breaks inside ("libsecret-1.so." and "0" name no file).
+        std::vector<std::string> keptWhole;
     };
     static Texts missing(const std::vector<std::string>& sonames, VornLanguage language);
     static Texts unusable(const VornLazyLibraries::Unusable& library, VornLanguage language);

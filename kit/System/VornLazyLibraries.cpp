@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "kit/System/Cancellation.hpp"
 #include "kit/System/MainThread.hpp"
@@ -30,13 +32,18 @@ struct VornLazyLibraryDescriptor {
     const char* names;
     const std::uint32_t* nameOffsets;
     std::uint64_t count;
+    // The numbers of the slots whose trampolines the program links, those of the functions it calls.
+    const std::uint32_t* called;
+    const std::uint32_t* calledEnd;
     void* handle;
 };
 
 // Each library's object puts its descriptor's address in this section; the linker names its ends.
-// With no lazily bound library linked in, both are null.
+// With no lazily bound library linked in, both are null. The linker's names, not ours.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" VornLazyLibraryDescriptor* const __start_vorn_lazy_libraries[] __attribute__((weak, visibility("hidden")));
 extern "C" VornLazyLibraryDescriptor* const __stop_vorn_lazy_libraries[] __attribute__((weak, visibility("hidden")));
+// NOLINTEND(readability-identifier-naming)
 
 std::span<VornLazyLibraryDescriptor* const> descriptors() {
     if (!__start_vorn_lazy_libraries) return {};
@@ -78,17 +85,55 @@ std::string reported(const char* what, const char* name, const char* soname) {
 }
 
 using vorn::VornLazyLibraries;
+using Unusable = VornLazyLibraries::Unusable;
 
-// The library's handle, loading it first if need be. Under the binding lock.
-tl::expected<void*, VornLazyLibraries::Unusable> load(VornLazyLibraryDescriptor& library) {
-    if (!library.handle) {
-        void* handle = dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
-        if (!handle)
-            return tl::unexpected(
-                VornLazyLibraries::Unusable{library.soname, reported("load the library", library.soname, nullptr)});
-        __atomic_store_n(&library.handle, handle, __ATOMIC_RELEASE);
+const char* functionName(const VornLazyLibraryDescriptor& library, std::uint64_t slot) {
+    return library.names + library.nameOffsets[slot];
+}
+
+tl::expected<void*, Unusable> load(VornLazyLibraryDescriptor& library, bool blameWhatItNeeds = true);
+
+// What `library` failed to load for. The loader's reason starts with the object it failed on, which is a
+// library it needs where that one is missing or no library. Where it names this library itself, a function
+// that one it needs lacks may be the cause: a lazily bound library that cannot be used on its own is named.
+Unusable unloadable(VornLazyLibraryDescriptor& library, std::string reason, bool blameWhatItNeeds) {
+    const auto end = reason.find(": ");
+    const auto object =
+        end == std::string::npos ? std::string() : std::filesystem::path(reason.substr(0, end)).filename().string();
+    if (!object.empty() && object != library.soname) {
+        const bool found = vorn::VornLibraryLocator::ofThisProgram().find(object).has_value();
+        return {object, std::move(reason), found ? Unusable::Fault::unloadable : Unusable::Fault::missing};
     }
-    return library.handle;
+    if (blameWhatItNeeds)
+        for (auto* other : descriptors())
+            if (other != &library && !other->handle)
+                if (auto loaded = load(*other, false); !loaded) return std::move(loaded.error());
+    return {library.soname, std::move(reason), Unusable::Fault::unloadable};
+}
+
+// The library's handle, loading it first if need be with every function of it that the program calls bound,
+// as the dynamic loader binds a library a program lists, so that no later call can find one missing. Under the
+// binding lock.
+tl::expected<void*, Unusable> load(VornLazyLibraryDescriptor& library, bool blameWhatItNeeds) {
+    if (library.handle) return library.handle;
+    void* handle = dlopen(library.soname, RTLD_NOW | RTLD_GLOBAL);
+    if (!handle)
+        return tl::unexpected(
+            unloadable(library, reported("load the library", library.soname, nullptr), blameWhatItNeeds));
+    const std::span<const std::uint32_t> called(library.called, library.calledEnd);
+    std::vector<void*> functions;
+    functions.reserve(called.size());
+    for (const auto slot : called) {
+        functions.push_back(dlsym(handle, functionName(library, slot)));
+        if (!functions.back())
+            return tl::unexpected(Unusable{library.soname,
+                                           reported("find the function", functionName(library, slot), library.soname),
+                                           Unusable::Fault::incomplete});
+    }
+    for (std::size_t i = 0; i < called.size(); ++i)
+        __atomic_store_n(&library.slots[called[i]], functions[i], __ATOMIC_RELEASE);
+    __atomic_store_n(&library.handle, handle, __ATOMIC_RELEASE);
+    return handle;
 }
 
 [[noreturn]] void end() {
@@ -132,6 +177,9 @@ Telling& telling() {
     end();
 }
 
+// A worker meets an unusable library only where it may load one before the main thread has: the application
+// holds loading until the main thread has loaded them all outside any one-time set-up, and ends at once on a
+// worker's fault after its teardown has let go, so a worker that waits here holds nothing the main thread needs.
 [[noreturn]] void cannotGoOn(const VornLazyLibraries::Unusable& library) {
     if (vorn::MainThread::isCurrent()) tellAndEnd(library);
     if (!telling().canTell) end();
@@ -141,26 +189,17 @@ Telling& telling() {
 
 }  // namespace
 
-// Called by a library's resolver on the first call through `slot`: the function's address, which
-// the slot keeps for every later call.
+// Called by a library's resolver on the first call through `slot`, which loading the library fills with
+// the function's address for every later call.
 extern "C" void* vorn_lazy_bind(VornLazyLibraryDescriptor* library, void** slot) noexcept {
     if (!__atomic_load_n(&library->handle, __ATOMIC_ACQUIRE)) waitUntilLoadingIsFree();
-    auto bound = [&]() -> tl::expected<void*, VornLazyLibraries::Unusable> {
+    const auto loaded = [&] {
         std::lock_guard guard(bindingLock());
-        if (void* function = __atomic_load_n(slot, __ATOMIC_ACQUIRE)) return function;
-        const auto handle = load(*library);
-        if (!handle) return handle;
-        const char* name = library->names + library->nameOffsets[slot - library->slots];
-        void* function = dlsym(*handle, name);
-        if (!function)
-            return tl::unexpected(
-                VornLazyLibraries::Unusable{library->soname, reported("find the function", name, library->soname)});
-        __atomic_store_n(slot, function, __ATOMIC_RELEASE);
-        return function;
+        return load(*library);
     }();
     // Told without the binding lock, which other threads' calls, and the main thread's while it tells, need.
-    if (!bound) cannotGoOn(bound.error());
-    return *bound;
+    if (!loaded) cannotGoOn(loaded.error());
+    return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
 }
 
 namespace vorn {

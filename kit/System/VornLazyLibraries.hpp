@@ -7,19 +7,30 @@
 namespace vorn {
 
 // The shared libraries the programs bind lazily (cmake/lazy): they are not loaded at start, only
-// at their first call, or ahead of it through loadAll(). A call into a library that cannot be used
-// ends the program, as a missing library at start would, once the user has been told (tellWhenUnusable).
+// at their first call, or ahead of it through loadAll(). A library is loaded with every function of it that
+// the program calls bound at once, so one that cannot be used fails at its load and never at a later call,
+// inside whatever its caller holds. A call into one that cannot be used ends the program, as a missing library at start
+// would, once the user has been told (tellWhenUnusable).
 class VornLazyLibraries {
 public:
     // What the dynamic loader ends a program with whose needed library is missing; a program ends so
     // too where a lazily bound one cannot be used.
     static constexpr int exitStatus = 127;
 
-    // A library found that cannot be used: it cannot be loaded (one of its own libraries is missing,
-    // say), or it lacks a function the program calls. `reason` is the dynamic loader's.
+    // A library that cannot be used: the one at fault, which may be one that a lazily bound library
+    // needs rather than that library itself. `reason` is the dynamic loader's.
     struct Unusable {
+        enum class Fault {
+            // Not found: a library that a lazily bound one needs.
+            missing,
+            // Found, but not loaded: it is no library, say, or one it needs in turn is wrong.
+            unloadable,
+            // Loaded, but without a function the program calls.
+            incomplete,
+        };
         std::string soname;
         std::string reason;
+        Fault fault = Fault::unloadable;
     };
     // Tells the user, on the main thread, and calls `closed` once they have seen it.
     using Teller = std::function<void(const Unusable& library, std::function<void()> closed)>;
@@ -31,7 +42,9 @@ public:
     // still fails when it loads.
     static std::vector<std::string> unfindable();
     // Main thread: loads each of them that is not loaded yet, so that no first call waits for it, and
-    // lets other threads load again. One that cannot be loaded ends the program as a call into it would.
+    // lets other threads load again. One that cannot be used ends the program as a call into it would,
+    // here, outside anything a worker or the caller holds; a worker that called first meanwhile still
+    // waits for loading, so it never meets the fault itself.
     static void loadAll();
     // Main thread. A call into a library that cannot be used cannot go on: the reason goes to standard
     // error, `teller` tells the user on the main thread, whichever thread made the call, and the program

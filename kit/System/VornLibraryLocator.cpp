@@ -97,9 +97,15 @@ std::optional<std::filesystem::path> VornLibraryLocator::find(std::string_view s
     return findInCache(soname);
 }
 
+// The loader passes over a file it cannot open or one built for another machine, and stops at any other:
+// a file that is no library ends its search with an error, so it is found here, to be told of as one that
+// cannot be loaded rather than as missing.
 bool VornLibraryLocator::loadable(const std::filesystem::path& file) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || !std::ifstream(file, std::ios::binary).is_open())
+        return false;
     const auto machine = machineOf(file);
-    return machine && *machine == places_.machine;
+    return !machine || *machine == places_.machine;
 }
 
 std::optional<std::filesystem::path> VornLibraryLocator::findInCache(std::string_view soname) const {

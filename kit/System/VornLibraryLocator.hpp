@@ -10,7 +10,7 @@ namespace vorn {
 
 // Finds a shared library by its name where the dynamic loader would find it for this program: in the
 // folders the loader searches ($LD_LIBRARY_PATH, the program's run path, the system's folders) and in the
-// loader's cache, taking only a file built for the machine the program runs on. It loads nothing, so a
+// loader's cache, passing over a file built for another machine as the loader does. It loads nothing, so a
 // look-up costs a few small reads rather than the loading of the library and all it needs.
 class VornLibraryLocator {
 public:
@@ -33,7 +33,8 @@ public:
     // The machine a shared library or program file is built for; none for a file that is not ELF.
     static std::optional<Machine> machineOf(const std::filesystem::path& file);
 
-    // The file the loader would load for `soname` (a name with a slash is a path), if there is one.
+    // The file the loader would take for `soname` (a name with a slash is a path), if there is one; a file
+    // there that is no library is taken, as the loader takes it and fails to load it.
     std::optional<std::filesystem::path> find(std::string_view soname) const;
     // False where a cache is there in a format this does not read: a library not found may be in it.
     bool readsCache() const { return readsCache_; }

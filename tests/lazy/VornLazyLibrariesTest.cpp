@@ -26,6 +26,8 @@ double lazy_fixture_sum(int count, ...);
 double lazy_fixture_weigh(long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8, double d1, double d2,
                           double d3, double d4, double d5, double d6, double d7, double d8, double d9, double d10);
 lazy_fixture_triple lazy_fixture_triple_of(long a, long b, long c);
+// From a library found without lazy_hollow_answer, which this program never calls.
+int lazy_hollow_other();
 }
 
 namespace vorn {
@@ -94,6 +96,10 @@ TEST(VornLazyLibraries, LoadAllLoadsEveryLazilyBoundLibraryAheadOfItsFirstCall) 
     EXPECT_TRUE(fixtureLoaded());
     EXPECT_EQ(lazy_fixture_add(1, 2), 3);
 }
+
+// As the loader binds a library a program lists: what counts is the functions the program calls, and a library
+// found without one it never calls is used.
+TEST(VornLazyLibraries, ALibraryLackingOnlyFunctionsTheProgramNeverCallsIsUsed) { EXPECT_EQ(lazy_hollow_other(), 7); }
 
 // While this thread holds loading, another thread's first call waits rather than load the library;
 // this thread's own call loads it at once; the other call goes through once loading is let go.

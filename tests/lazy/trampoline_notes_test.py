@@ -3,8 +3,9 @@
 
 The linker gives a program a protection (IBT and shadow stacks on x86-64, BTI and return address signing on
 aarch64) only where every object it links says, in its .note.gnu.property, that it keeps it. Checked here:
-each trampoline library carries the property; a program built with the protection that calls through the
-trampolines still has it; and the programs of this build have it wherever the toolchain gives it to a program.
+each object of each trampoline library (one for each function) carries the property; a program built with the
+protection that calls through the trampolines still has it; and the programs of this build have it wherever the
+toolchain gives it to a program.
 
 Usage: trampoline_notes_test.py --arch A --cc CC --readelf R --fixture LIB --cxx CXX --cxx-flags FLAGS
        --trampolines LIB... --programs PROGRAM...
@@ -44,10 +45,14 @@ class TrampolineNotesTest(unittest.TestCase):
     def setUp(self):
         self.wanted = FEATURES[ARGS.arch]
 
-    def test_every_trampoline_library_carries_the_property(self):
+    def test_every_object_of_every_trampoline_library_carries_the_property(self):
         for library in ARGS.trampolines + [ARGS.fixture]:
             with self.subTest(library=Path(library).name):
-                self.assertIn(self.wanted, features_of(library))
+                # readelf starts each object of an archive with "File: ".
+                objects = notes(library).split("\nFile: ")[1:]
+                self.assertGreater(len(objects), 1)
+                for text in objects:
+                    self.assertIn(self.wanted, text, text.splitlines()[0])
 
     def test_a_protected_program_calling_through_the_trampolines_stays_protected(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -14,6 +14,7 @@
 // loader finds that lacks this function.
 extern "C" int lazy_missing_answer();
 extern "C" int lazy_hollow_answer();
+extern "C" int lazy_hollow_other();
 
 namespace vorn {
 namespace {
@@ -37,12 +38,14 @@ void callOnAWorker(int (*function)(), std::atomic<bool>* started = nullptr) {
 }
 
 // Without anyone to tell, a call into a library that cannot be used ends the program with the loader's status,
-// naming the library, and the function where it is the function that is missing.
+// naming the library, and the function where it is the function that is missing: at the library's load, so a call
+// of a function it has ends the program too, before any call can meet the missing one.
 TEST(VornLazyLibraries, ALibraryThatCannotBeUsedEndsTheProgramWithTheLoadersStatusNamingIt) {
     EXPECT_EXIT(lazy_missing_answer(), testing::ExitedWithCode(VornLazyLibraries::exitStatus),
                 "cannot load the library libvornlazymissing.so");
-    EXPECT_EXIT(lazy_hollow_answer(), testing::ExitedWithCode(VornLazyLibraries::exitStatus),
-                "cannot find the function lazy_hollow_answer in libvornlazyhollow.so");
+    for (auto* function : {&lazy_hollow_answer, &lazy_hollow_other})
+        EXPECT_EXIT(function(), testing::ExitedWithCode(VornLazyLibraries::exitStatus),
+                    "cannot find the function lazy_hollow_answer in libvornlazyhollow.so");
 }
 
 // A worker's call is told of on the main thread, and the program ends once it has been; the worker never

@@ -1,10 +1,12 @@
-// Starts the application with one more library bound at first use, which the loader cannot find, finds but
-// cannot load, or loads but finds without the function (tests/fixtures/lazy): VORN_LAUNCH_LAZY_FUNCTION names a
-// function of it. With the second argument "worker" or "main", that thread calls the function once the window
-// has mapped. Each message dialog the program shows is read once it has drawn: the texts of its labels are
-// printed, one a line, its picture is written to the PNG file the first argument names (if any), and it is
-// closed, as a person would close it, or with the third argument "terminate", left up while the program is
-// sent SIGTERM, as at the session's end.
+// Starts the application, with one more library bound at first use where VORN_LAUNCH_LAZY_FUNCTION names a
+// function of it: one the loader cannot find, finds but cannot load, or loads but finds without the function
+// (tests/fixtures/lazy). With the second argument "worker" or "main", that thread calls the function once the window
+// has mapped, or with the fourth argument "curl", libcurl's one-time set-up (CurlSupport::ensureGlobalInit),
+// which the main thread calls too once the web engine starts. Each message dialog the program shows is read
+// once it has drawn: the texts of its labels are printed, one a line, then each label laid out on more than
+// one line as "laid out: " and its lines between " | "; its picture is written to the PNG file the first
+// argument names (if any), and it is closed, as a person would close it, or with the third argument
+// "terminate", left up while the program is sent SIGTERM, as at the session's end.
 #include <adwaita.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -15,22 +17,47 @@
 
 #include "app/App/VornKavoMain.hpp"
 #include "kit/System/BackgroundWork.hpp"
+#include "kit/System/CurlSupport.hpp"
 
+#ifdef VORN_LAUNCH_LAZY_FUNCTION
 extern "C" int VORN_LAUNCH_LAZY_FUNCTION();
+#endif
 
 namespace {
 
+#ifdef VORN_LAUNCH_LAZY_FUNCTION
 // The program links the library's trampolines only when it refers to one of them.
 [[gnu::used]] int (*const lazilyBoundFunction)() = &VORN_LAUNCH_LAZY_FUNCTION;
+#endif
 
 const char* screenshotFile = nullptr;
 std::string caller;
 bool terminate = false;
+bool callsCurl = false;
 
 void printLabels(GtkWidget* widget) {
     if (GTK_IS_LABEL(widget)) std::printf("%s\n", gtk_label_get_text(GTK_LABEL(widget)));
     for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
         printLabels(child);
+}
+
+void printLaidOutLabels(GtkWidget* widget) {
+    if (GTK_IS_LABEL(widget)) {
+        PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(widget));
+        if (pango_layout_get_line_count(layout) > 1) {
+            const std::string text = pango_layout_get_text(layout);
+            std::string lines;
+            for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+                const auto* laidOut = static_cast<PangoLayoutLine*>(line->data);
+                std::string piece = text.substr(laidOut->start_index, laidOut->length);
+                if (!piece.empty() && piece.back() == '\n') piece.pop_back();
+                lines += (lines.empty() ? "" : " | ") + piece;
+            }
+            std::printf("laid out: %s\n", lines.c_str());
+        }
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        printLaidOutLabels(child);
 }
 
 // False while the window has drawn nothing yet.
@@ -62,6 +89,7 @@ gboolean afterFrame(GtkWidget* window, GdkFrameClock*, gpointer frames) {
     if (screenshotFile && !writeScreenshot(window)) return G_SOURCE_CONTINUE;
     delete static_cast<int*>(frames);
     printLabels(window);
+    printLaidOutLabels(window);
     std::fflush(stdout);
     if (terminate)
         kill(getpid(), SIGTERM);
@@ -72,7 +100,15 @@ gboolean afterFrame(GtkWidget* window, GdkFrameClock*, gpointer frames) {
 
 void mapped(GtkWidget* window, gpointer) { gtk_widget_add_tick_callback(window, afterFrame, new int(0), nullptr); }
 
-void callLazyFunction() { std::printf("answered %d\n", VORN_LAUNCH_LAZY_FUNCTION()); }
+void callLazyFunction() {
+#ifdef VORN_LAUNCH_LAZY_FUNCTION
+    if (!callsCurl) {
+        std::printf("answered %d\n", VORN_LAUNCH_LAZY_FUNCTION());
+        return;
+    }
+#endif
+    std::printf("libcurl set up: %d\n", vorn::CurlSupport::ensureGlobalInit());
+}
 
 void applicationWindowMapped(GtkWidget*, gpointer) {
     if (caller == "main") callLazyFunction();
@@ -95,6 +131,7 @@ int main(int argc, char** argv) {
     if (argc > 1) screenshotFile = argv[1];
     if (argc > 2) caller = argv[2];
     terminate = argc > 3 && std::string(argv[3]) == "terminate";
+    callsCurl = argc > 4 && std::string(argv[4]) == "curl";
     g_signal_connect(gtk_window_get_toplevels(), "items-changed", G_CALLBACK(windowsChanged), nullptr);
     char* arguments[] = {argv[0], nullptr};
     return vorn::VornKavoMain::main(1, arguments);
