@@ -4,11 +4,12 @@
 For each service count, loads the heavy chat page (chat_fixture.py, timers off) in every service,
 each on its own loopback address and kept awake, and runs bench_render_node_count_host: the real
 application, whose window and parts (header, its window controls, rail, one rail row on average,
-web stage, right drawer) are snapshotted once the pages have loaded. GTK's cairo renderer visits
-every node of the window on every frame (about 2.5 us each here), so the window's count sets the
-floor of every title, badge and notification frame.
+web stage, right drawer) are snapshotted once the pages have loaded, under each of GTK's cairo and
+OpenGL renderers (GSK_RENDERER). GTK's cairo renderer visits every node of the window on every frame
+(about 2.5 us each here), so the window's count sets the floor of every title, badge and notification
+frame; "frame-us" is what the window's renderer takes to draw a frame over a small damage.
 
-usage: bench/render-nodes.py [--build DIR] [--counts 10,50]
+usage: bench/render-nodes.py [--build DIR] [--counts 10,50] [--renderers cairo,gl]
 (without a display or session bus it runs itself again inside xvfb-run and dbus-run-session)
 """
 import argparse
@@ -27,12 +28,13 @@ def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--counts", default="10,50")
+    parser.add_argument("--renderers", default="cairo,gl", help="GSK_RENDERER values to compare, comma-separated")
     return parser.parse_args()
 
 
-def run_host(build, home):
+def run_host(build, home, renderer):
     host = os.path.join(build, "bin", "bench_render_node_count_host")
-    result = subprocess.run([host, home.store], env=home.with_renderer("cairo"), capture_output=True, text=True,
+    result = subprocess.run([host, home.store], env=home.with_renderer(renderer), capture_output=True, text=True,
                             timeout=900)
     counts = [line.split() for line in result.stdout.splitlines()]
     if not counts or counts[-1][0] != "frame-us":
@@ -48,8 +50,10 @@ def main():
         for count in (int(c) for c in options.counts.split(",")):
             with chat_fixture.LoopbackSites(count) as sites, \
                     app_session.PrivateHome(options.build, sites.urls("?quiet=1")) as home:
-                cells = "  ".join(f"{part} {float(nodes):g}" for part, nodes in run_host(options.build, home))
-                print(f"  {count:3d} services  {cells}", flush=True)
+                for renderer in options.renderers.split(","):
+                    cells = "  ".join(f"{part} {float(nodes):g}"
+                                      for part, nodes in run_host(options.build, home, renderer))
+                    print(f"  {count:3d} services, renderer {renderer:5s}  {cells}", flush=True)
 
 
 if __name__ == "__main__":

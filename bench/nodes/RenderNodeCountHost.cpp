@@ -3,11 +3,14 @@
 // GTK's cairo renderer visits every node of the window on every frame, whatever changed, so these
 // counts set the floor of every frame's cost.
 // Output: one line per part, "<part> <nodes>"; "rail-row" is the mean over the rows in view. Last,
-// "frame-us": the main thread's CPU time for the cairo renderer to draw the window's nodes over a
-// small damaged area (the header's brand label), as a frame that changes only that label does.
+// "frame-us": the process's CPU time for the window's renderer (cairo, or OpenGL as GSK_RENDERER names it,
+// whose rasterizer may draw on threads of its own) to draw the window's nodes over a small damaged area (the
+// header's brand label), as a frame that changes only that label does.
 // usage: bench_render_node_count_host <store folder>   (needs a display and a session bus)
 #include <glib.h>
 #include <gtk/gtk.h>
+// After GTK, whose header it needs first.
+#include <gsk/gl/gskglrenderer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -94,23 +97,30 @@ int nodesOf(Gtk::Widget& widget) {
     return count;
 }
 
-double threadSeconds() {
+double processSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The median CPU time of the cairo renderer drawing the window's nodes clipped to `area`.
+// A renderer of the kind that draws `window`.
+GskRenderer* rendererLike(Gtk::Window& window) {
+    GskRenderer* drawing = gtk_native_get_renderer(GTK_NATIVE(window.gobj()));
+    if (drawing && !G_TYPE_CHECK_INSTANCE_TYPE(drawing, GSK_TYPE_CAIRO_RENDERER)) return gsk_gl_renderer_new();
+    return gsk_cairo_renderer_new();
+}
+
+// The median CPU time of the window's kind of renderer drawing the window's nodes clipped to `area`.
 double frameMicroseconds(Gtk::Window& window, const graphene_rect_t& area) {
     constexpr int frames = 300;
     GskRenderNode* node = nodeOf(window);
-    GskRenderer* renderer = gsk_cairo_renderer_new();
+    GskRenderer* renderer = rendererLike(window);
     std::vector<double> times;
     if (node && gsk_renderer_realize(renderer, gtk_native_get_surface(GTK_NATIVE(window.gobj())), nullptr)) {
         for (int i = 0; i < frames; ++i) {
-            const double start = threadSeconds();
+            const double start = processSeconds();
             GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &area);
-            times.push_back((threadSeconds() - start) * 1e6);
+            times.push_back((processSeconds() - start) * 1e6);
             g_object_unref(texture);
         }
         gsk_renderer_unrealize(renderer);

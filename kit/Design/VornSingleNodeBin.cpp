@@ -5,9 +5,16 @@
 
 namespace vorn {
 
+bool VornSingleNodeBin::drawsAsOneNode(Gtk::Widget& widget) {
+    static const bool onItsGtk = VornGtkRelease::running() == writtenFor;
+    if (!onItsGtk) return false;
+    GtkNative* native = gtk_widget_get_native(widget.gobj());
+    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
+    return renderer && G_TYPE_CHECK_INSTANCE_TYPE(renderer, GSK_TYPE_CAIRO_RENDERER);
+}
+
 void vornSnapshotChildrenAsOneNode(Gtk::Widget& widget, const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-    static const bool asOneNode = VornSingleNodeBin::drawsAsOneNodeOn(VornGtkRelease::running());
-    if (!asOneNode) {
+    if (!VornSingleNodeBin::drawsAsOneNode(widget)) {
         for (auto* child = widget.get_first_child(); child; child = child->get_next_sibling())
             gtk_widget_snapshot_child(widget.gobj(), child->gobj(), snapshot->gobj());
         return;

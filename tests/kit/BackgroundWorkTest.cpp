@@ -32,14 +32,6 @@ bool noWorkerThreadLeft() {
     return iterateMainContextUntil([] { return threadsNamed(workerName) == 0; });
 }
 
-// Runs the main loop until a hop to it posted now has run: the hops posted before it, results handed over, ran
-// first.
-bool everyEarlierHopRan() {
-    auto ran = std::make_shared<bool>(false);
-    MainThread::post([ran] { *ran = true; });
-    return iterateMainContextUntil([&] { return *ran; });
-}
-
 // Blocks the calling worker until `raised` is cancelled.
 void waitFor(const Cancellation& raised) {
     pollfd cancelled{raised.pollDescriptor(), POLLIN, 0};

@@ -13,7 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using vorn::CoalescedIdleAction;
-using vorn::test::iterateMainContextFor;
 using vorn::test::iterateMainContextUntil;
 using Clock = std::chrono::steady_clock;
 
@@ -23,6 +22,17 @@ void anActionRequestedNowRan() {
     CoalescedIdleAction later([&] { ran = true; });
     later.request();
     ASSERT_TRUE(iterateMainContextUntil([&] { return ran; }));
+}
+
+// Runs the main loop until an action with `interval`, run now and asked again at once, has run the second
+// time: a run held back by the same interval before it had its turn by then.
+void anActionHeldBackNowRan(std::chrono::milliseconds interval) {
+    int runs = 0;
+    CoalescedIdleAction later([&] { ++runs; }, interval);
+    later.request();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs == 1; }));
+    later.request();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return runs == 2; }));
 }
 
 TEST(CoalescedIdleAction, RequestsBeforeItRunsBecomeOneRunAndAPendingOneDiesWithItsOwner) {
@@ -115,7 +125,7 @@ TEST(CoalescedIdleAction, AnActionThatEndsAnotherOrAsksAgainLeavesNothingDanglin
 
     g_main_context_iteration(nullptr, FALSE);
     EXPECT_EQ(firstRuns, 2);
-    iterateMainContextFor(20ms);
+    anActionRequestedNowRan();
     EXPECT_EQ(laterRuns, 0);
     EXPECT_EQ(firstRuns, 2);
 }
@@ -133,7 +143,7 @@ TEST(CoalescedIdleAction, WithAMinimumIntervalABurstRunsOnceAndTheNextRunWaitsFo
     EXPECT_TRUE(action.pending());
     ASSERT_TRUE(iterateMainContextUntil([&] { return runs.size() == 2; }));
     EXPECT_GE(runs[1] - runs[0], 60ms);
-    iterateMainContextFor(100ms);
+    anActionHeldBackNowRan(60ms);
     EXPECT_EQ(runs.size(), 2u);
     EXPECT_FALSE(action.pending());
 
@@ -149,7 +159,7 @@ TEST(CoalescedIdleAction, APendingRunHeldByTheIntervalDiesWithItsOwner) {
     ASSERT_TRUE(iterateMainContextUntil([&] { return runs == 1; }));
     action->request();
     action.reset();
-    iterateMainContextFor(40ms);
+    anActionHeldBackNowRan(10ms);
     EXPECT_EQ(runs, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "kit/Design/Emblems/VornAppIdentity.hpp"
 #include "kit/Design/Emblems/VornEmblemArtworkMedia.hpp"
@@ -221,8 +222,50 @@ TEST(VornEmblemArtworkMedia, CubeFaceTonesFollowTheLuminanceOfThePrimaryColour) 
     EXPECT_EQ(dark2.opacity, 1);
 }
 
-// Every emblem in white glass on a coloured tile and in flat light on paper, for a person to look at.
-TEST(VornEmblemRenderer, ContactSheetOfEveryEmblem) {
+// An emblem drawn alone on a transparent tile of `pixels`: in white glass as the renderer caches it,
+// or in flat light as on paper.
+Cairo::RefPtr<Cairo::ImageSurface> emblemTile(A app, int pixels, bool glass) {
+    if (glass) return VornEmblemRenderer::image(app, pixels, 1, false).bitmap;
+    auto image = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, pixels, pixels);
+    auto cr = Cairo::Context::create(image);
+    cr->push_group();
+    cr->translate(pixels / 2.0, pixels / 2.0);
+    cr->scale(pixels * 0.88 / 60, pixels * 0.88 / 60);
+    cr->translate(-50, -50);
+    const auto onPaper = VornEmblemTone::flatLight(VornColor::fromHex(0x1F4FB8, 1), VornColor::fromHex(0xF2994A, 1));
+    EXPECT_TRUE(VornEmblemRenderer::drawFlatEmblem(app, cr, onPaper));
+    cr->pop_group_to_source();
+    cr->paint();
+    image->flush();
+    return image;
+}
+
+// The share of a tile's pixels that are mostly opaque.
+double inkedShare(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
+    int inked = 0;
+    for (int y = 0; y < image->get_height(); ++y)
+        for (int x = 0; x < image->get_width(); ++x)
+            inked += image->get_data()[y * image->get_stride() + x * 4 + 3] > 128;
+    return static_cast<double>(inked) / (image->get_width() * image->get_height());
+}
+
+// The share of pixels where two tiles of one size differ by more than antialiasing does.
+double differingShare(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+    int differing = 0;
+    for (int y = 0; y < a->get_height(); ++y)
+        for (int x = 0; x < a->get_width(); ++x) {
+            const auto* p = a->get_data() + y * a->get_stride() + x * 4;
+            const auto* q = b->get_data() + y * b->get_stride() + x * 4;
+            differing += std::abs(p[0] - q[0]) > 64 || std::abs(p[1] - q[1]) > 64 || std::abs(p[2] - q[2]) > 64 ||
+                         std::abs(p[3] - q[3]) > 64;
+        }
+    return static_cast<double>(differing) / (a->get_width() * a->get_height());
+}
+
+// Every emblem, in each scheme, draws a tile of its own: inked, and told apart from every other at a glance.
+// The tiles are written as a contact sheet for a person to look at: glass on a coloured ground above,
+// flat light on paper below.
+TEST(VornEmblemRenderer, EveryEmblemDrawsATileOfItsOwnInBothSchemes) {
     constexpr int tile = 96, gap = 12, columns = 13;
     const auto all = allCases<A>();
     const int rows = (static_cast<int>(all.size()) + columns - 1) / columns;
@@ -231,32 +274,29 @@ TEST(VornEmblemRenderer, ContactSheetOfEveryEmblem) {
     auto cr = Cairo::Context::create(sheet);
     cr->set_source_rgb(0.93, 0.94, 0.96);
     cr->paint();
-    const auto flatTone = VornEmblemTone::flatLight(VornColor::fromHex(0x1F4FB8, 1), VornColor::fromHex(0xF2994A, 1));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        for (int scheme = 0; scheme < 2; ++scheme) {
+    for (const bool glass : {true, false}) {
+        std::vector<Cairo::RefPtr<Cairo::ImageSurface>> tiles;
+        for (const auto app : all) tiles.push_back(emblemTile(app, tile, glass));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto name = rawValue(all[i]);
+            ASSERT_TRUE(tiles[i]) << name;
+            ASSERT_EQ(tiles[i]->get_width(), tile) << name;
+            // The lightest emblem (a few thin strokes) inks 6 % of its tile.
+            EXPECT_GT(inkedShare(tiles[i]), 0.03) << name << (glass ? " in glass" : " in flat light");
+            // The closest pair, two shields, differs in 3.5 % of its pixels.
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GT(differingShare(tiles[i], tiles[j]), 0.02)
+                    << name << " and " << rawValue(all[j]) << (glass ? " in glass" : " in flat light");
             const double x = gap + static_cast<double>(i % columns) * (tile + gap);
-            const double y = gap + static_cast<double>((i / columns) + scheme * rows) * (tile + gap);
-            cr->save();
-            cr->translate(x, y);
-            cr->rectangle(0, 0, tile, tile);
-            if (scheme == 0)
+            const double y = gap + static_cast<double>((i / columns) + (glass ? 0 : rows)) * (tile + gap);
+            cr->rectangle(x, y, tile, tile);
+            if (glass)
                 cr->set_source_rgb(0.10, 0.32, 0.45);
             else
                 cr->set_source_rgb(1, 1, 1);
             cr->fill();
-            if (scheme == 0) {
-                cr->set_source(VornEmblemRenderer::image(all[i], tile, 1, false).bitmap, 0, 0);
-                cr->paint();
-            } else {
-                cr->push_group();
-                cr->translate(tile / 2.0, tile / 2.0);
-                cr->scale(tile * 0.88 / 60, tile * 0.88 / 60);
-                cr->translate(-50, -50);
-                VornEmblemRenderer::drawFlatEmblem(all[i], cr, flatTone);
-                cr->pop_group_to_source();
-                cr->paint();
-            }
-            cr->restore();
+            cr->set_source(tiles[i], x, y);
+            cr->paint();
         }
     }
     const auto dir = test::binaryDirectory() / "tests" / "artefacts";

@@ -2,11 +2,15 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,8 +111,20 @@ TEST(VornLazyLibraries, AnotherThreadsFirstCallWaitsWhileLoadingIsHeld) {
     ASSERT_FALSE(fixtureLoaded());
     VornLazyLibraries::holdLoadingForThisThread();
     std::atomic<long> answer = 0;
-    std::thread worker([&] { answer = lazy_fixture_add(20, 22); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::atomic<pid_t> workerThread = 0;
+    std::thread worker([&] {
+        workerThread = gettid();
+        answer = lazy_fixture_add(20, 22);
+    });
+    // The worker either answers or sleeps in the kernel; only the hold puts it to sleep on its way.
+    const auto asleepOnAFutex = [&] {
+        std::ifstream call("/proc/self/task/" + std::to_string(workerThread) + "/syscall");
+        long number = -1;
+        return static_cast<bool>(call >> number) && number == SYS_futex;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (workerThread == 0 || (answer == 0 && !asleepOnAFutex() && std::chrono::steady_clock::now() < deadline))
+        std::this_thread::yield();
     EXPECT_FALSE(fixtureLoaded()) << "the other thread loaded the library while loading was held";
     EXPECT_EQ(answer, 0);
 

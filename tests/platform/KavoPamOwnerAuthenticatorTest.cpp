@@ -131,7 +131,8 @@ TEST_F(KavoPamOwnerAuthenticatorTest, ACheckThatNeverAnswersIsKilledWhenTheAuthe
 
     authenticator.reset();
     EXPECT_TRUE(iterateMainContextUntil([&] { return processEnded(program) && processEnded(module); }));
-    iterateMainContextFor(std::chrono::milliseconds(100));
+    // A check started now, whose program answers at once, is answered after anything the ended one had left.
+    EXPECT_EQ(check("wrong horse", "vornkavo", standIn("cat >/dev/null; echo rejected")).verdict, Verdict::rejected);
     EXPECT_FALSE(answered);
 }
 

@@ -14,15 +14,25 @@ namespace {
 using vorn::KavoStatusNotifierItem;
 using vorn::KavoTrayItemAppearance;
 using vorn::KavoTrayMenuEntry;
-using vorn::test::iterateMainContextFor;
 using vorn::test::iterateMainContextUntil;
 using vorn::test::StatusNotifierHost;
 
 class KavoStatusNotifierItemTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host_.ok()); }
+    void TearDown() override {
+        if (shared_) g_object_unref(shared_);
+    }
+
+    // Runs the main loop until the bus answers a ping sent now on the process's shared connection, the item's:
+    // whatever the bus sent the item before (a name's owner, a call, a signal) has reached it by then.
+    bool everyMessageToTheItemArrived() {
+        if (!shared_) shared_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        return shared_ && host_.bus().everyMessageArrivedFrom("org.freedesktop.DBus", shared_);
+    }
 
     StatusNotifierHost host_;
+    GDBusConnection* shared_ = nullptr;
 };
 
 TEST_F(KavoStatusNotifierItemTest, TheItemAnnouncesItselfAndServesWhatItShows) {
@@ -99,7 +109,7 @@ TEST_F(KavoStatusNotifierItemTest, AHostArrivingAfterManyChangesReadsTheLastLook
         return look;
     };
     for (int count = 1; count <= 5; ++count) item.setAppearance(lookFor(count));
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(everyMessageToTheItemArrived());
     EXPECT_TRUE(drawn.empty());
 
     ASSERT_NE(host_.startWatcher(), nullptr);
@@ -195,8 +205,10 @@ TEST_F(KavoStatusNotifierItemTest, HostsArrivingAndLeavingAreFollowedAndARestart
     std::vector<bool> reports;
     auto observation = item.observeHostAvailability([&](bool available) { reports.push_back(available); });
     item.install();
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    // The bus has told the item its name is taken and that no watcher owns the watcher's name.
+    ASSERT_TRUE(everyMessageToTheItemArrived());
     EXPECT_FALSE(item.isHostAvailable());  // no watcher on the bus at all
+    EXPECT_TRUE(reports.empty());
 
     auto* watcher = host_.startWatcher();
     ASSERT_NE(watcher, nullptr);
@@ -223,8 +235,11 @@ TEST_F(KavoStatusNotifierItemTest, HostsArrivingAndLeavingAreFollowedAndARestart
     EXPECT_FALSE(item.isInstalled());
     ASSERT_TRUE(iterateMainContextUntil([&] { return !host_.itemIsRegistered(name); }));
     observation.reset();
+    // An observation still held hears of the host in the same round as the ended one would have.
+    bool heard = false;
+    auto held = item.observeHostAvailability([&](bool available) { heard = available; });
     host_.registerHost();
-    iterateMainContextFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return heard; }));
     EXPECT_EQ(reports.size(), 4u);
 }
 

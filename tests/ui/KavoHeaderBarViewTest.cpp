@@ -14,6 +14,7 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/ScopedEnvironment.hpp"
 #include "ui/RenderNodeKinds.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/TestPointer.hpp"
@@ -417,11 +418,12 @@ TEST_F(KavoHeaderBarViewTest, OneServiceHasNoSplitToggle) {
 // GTK 4.8's cairo renderer visits every node of the window on every frame: the header's brand, its service
 // bar and each trailing control reach the frame as one node each, with their labels and symbols inside.
 TEST_F(KavoHeaderBarViewTest, EachPartOfTheHeaderReachesTheFrameAsOneNode) {
+    const ScopedEnvironment cairo("GSK_RENDERER", "cairo");
     makeWithABC();
     show();
     vm->serviceListing().choosing.selectService(a.id, true);
     ASSERT_TRUE(iterateMainContextUntil([this] { return bar().get_mapped() && bar().get_width() > 0; }));
-    if (!VornSingleNodeBin::drawsAsOneNodeOn(VornGtkRelease::running()))
+    if (!VornSingleNodeBin::drawsAsOneNode(bar()))
         GTEST_SKIP() << "GTK draws the parts' widgets itself on this release";
 
     auto all = renderNodeKinds(header());

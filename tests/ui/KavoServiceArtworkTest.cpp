@@ -213,6 +213,35 @@ double inkArea(const Cairo::RefPtr<Cairo::ImageSurface>& image, std::uint32_t co
     return area;
 }
 
+// The share of the square from `from` to `to` (on both axes) that is drawn fully opaque.
+double opaqueShare(const Cairo::RefPtr<Cairo::ImageSurface>& image, int from, int to) {
+    int opaque = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = from; x < to; ++x) opaque += sample(image, x, y).a == 255;
+    return static_cast<double>(opaque) / ((to - from) * (to - from));
+}
+
+// More than antialiasing tells two colours apart.
+bool differs(const Pixel& p, const Pixel& q) {
+    return std::abs(p.r - q.r) > 48 || std::abs(p.g - q.g) > 48 || std::abs(p.b - q.b) > 48 || std::abs(p.a - q.a) > 48;
+}
+
+// The share of an image's pixels that differ from `colour`.
+double differingShare(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Pixel& colour) {
+    int differing = 0;
+    for (int y = 0; y < image->get_height(); ++y)
+        for (int x = 0; x < image->get_width(); ++x) differing += differs(sample(image, x, y), colour);
+    return static_cast<double>(differing) / (image->get_width() * image->get_height());
+}
+
+// The share of pixels where two images of one size differ.
+double differingShare(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+    int differing = 0;
+    for (int y = 0; y < a->get_height(); ++y)
+        for (int x = 0; x < a->get_width(); ++x) differing += differs(sample(a, x, y), sample(b, x, y));
+    return static_cast<double>(differing) / (a->get_width() * a->get_height());
+}
+
 }  // namespace
 
 TEST(KavoServiceArtwork, EveryLogoShowsItsColoursWhereItsShapesAre) {
@@ -286,17 +315,31 @@ TEST(KavoServiceArtwork, IdentifiersMatchInAnyCaseAndOthersDrawNothing) {
     }
 }
 
-TEST(KavoServiceArtwork, ContactSheetOfEveryLogoForAPersonToLookAt) {
+// Every logo draws a tile of its own: the view's rounded square filled whole, in more than one
+// colour, and told apart from every other at a glance. The tiles are written as a contact sheet for a
+// person to look at.
+TEST(KavoServiceArtwork, EveryLogoDrawsATileOfItsOwn) {
     constexpr int tile = 128, gap = 16, columns = 5;
+    const auto& logos = logoCases();
+    const int rows = (static_cast<int>(logos.size()) + columns - 1) / columns;
     auto sheet = Cairo::ImageSurface::create(Cairo::Surface::Format::ARGB32, columns * (tile + gap) + gap,
-                                             4 * (tile + gap) + gap);
+                                             rows * (tile + gap) + gap);
     auto cr = Cairo::Context::create(sheet);
     cr->set_source_rgb(0.85, 0.85, 0.85);
     cr->paint();
-    int i = 0;
-    for (const auto& logo : logoCases()) {
+    std::vector<Cairo::RefPtr<Cairo::ImageSurface>> tiles;
+    for (std::size_t i = 0; i < logos.size(); ++i) {
+        const char* id = logos[i].templateID;
+        tiles.push_back(render(id, tile));
+        // Inside the rounded corners every pixel is drawn, and not all in one colour (Teams, in its two
+        // purples, has 7 % of its pixels off its ground).
+        EXPECT_EQ(opaqueShare(tiles[i], tile / 4, tile * 3 / 4), 1.0) << id;
+        EXPECT_GT(differingShare(tiles[i], sample(tiles[i], tile / 2, tile / 8)), 0.03) << id;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(differingShare(tiles[i], tiles[j]), 0.1) << id << " and " << logos[j].templateID;
         cr->save();
-        cr->translate(gap + (i % columns) * (tile + gap), gap + (i / columns) * (tile + gap));
+        cr->translate(gap + static_cast<double>(i % columns) * (tile + gap),
+                      gap + static_cast<double>(i / columns) * (tile + gap));
         // The rounded square the logo view clips to.
         const double r = 0.24 * tile;
         cr->arc(tile - r, r, r, -std::numbers::pi / 2, 0);
@@ -304,10 +347,9 @@ TEST(KavoServiceArtwork, ContactSheetOfEveryLogoForAPersonToLookAt) {
         cr->arc(r, tile - r, r, std::numbers::pi / 2, std::numbers::pi);
         cr->arc(r, r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
         cr->clip();
-        cr->set_source(render(logo.templateID, tile), 0, 0);
+        cr->set_source(tiles[i], 0, 0);
         cr->paint();
         cr->restore();
-        ++i;
     }
     const auto dir = test::binaryDirectory() / "tests" / "artefacts";
     std::filesystem::create_directories(dir);

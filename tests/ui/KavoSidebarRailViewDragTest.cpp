@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <gtkmm/dropcontrollermotion.h>
 
 #include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"
@@ -112,18 +113,32 @@ protected:
             if (dynamic_cast<KavoSidebarRailRow&>(*row).serviceID() == id) return row;
         return nullptr;
     }
-    // Presses the row's middle and pulls it down a little at a time until its drag starts.
+    // Presses the row's middle and pulls it down a little at a time, each step once the window has seen the
+    // last, until its drag starts; then waits until the display has the drag's hold on the pointer, so the
+    // drag sees every later move.
     bool startDragging(const VornUUID& id) {
-        const auto start = TestPointer::middleOf(*rowOf(id));
-        if (!start) return false;
-        pointer.moveTo(*start);
+        auto& row = *rowOf(id);
+        if (!pointer.moveTo(row)) return false;
         pointer.press();
-        return iterateMainContextUntil([&, step = 0]() mutable {
-                   pointer.moveTo(start->first, start->second + 2 * ++step);
-                   iterateMainContextFor(std::chrono::milliseconds(20));
-                   return rail().dragState().draggingServiceID.get() == id || step > 40;
-               }) &&
-               rail().dragState().draggingServiceID.get() == id;
+        for (int step = 1; step <= 40 && rail().dragState().draggingServiceID.get() != id; ++step)
+            if (!pointer.moveToAndWait(row, row.get_width() / 2.0, row.get_height() / 2.0 + 2 * step)) return false;
+        gdk_display_sync(gtk_widget_get_display(row.gobj()));
+        return rail().dragState().draggingServiceID.get() == id;
+    }
+    // Moves the dragging pointer over the middle of `widget`, and a pixel on, and waits until the drag is seen
+    // there: the display's drag reports a place only from the second move on.
+    bool dragOver(Gtk::Widget& widget) {
+        const auto middle = TestPointer::middleOf(widget);
+        if (!middle) return false;
+        auto motion = Gtk::DropControllerMotion::create();
+        bool entered = false;
+        motion->signal_enter().connect([&](double, double) { entered = true; });
+        widget.add_controller(motion);
+        pointer.moveTo(*middle);
+        pointer.moveTo(middle->first, middle->second + 1);
+        const bool seen = iterateMainContextUntil([&] { return entered; });
+        widget.remove_controller(motion);
+        return seen;
     }
     bool letGo() {
         pointer.release();
@@ -148,19 +163,15 @@ TEST_F(RailDraggedByThePointerTest, ARowAddedWhileShownDragsAgainRightAfterADrag
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_TRUE(startDragging(d.id));
-        ASSERT_TRUE(pointer.moveTo(shown.root->stage()));
-        iterateMainContextFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(dragOver(shown.root->stage()));
         ASSERT_TRUE(letGo());
         EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
     }
 
     // Over C, it takes C's place, and the rail keeps it there once let go.
     ASSERT_TRUE(startDragging(d.id));
-    const auto overC = TestPointer::middleOf(*rowOf(c.id));
-    ASSERT_TRUE(overC);
+    ASSERT_TRUE(dragOver(*rowOf(c.id)));
     ASSERT_TRUE(iterateMainContextUntil([&] {
-        pointer.moveTo(overC->first, overC->second);
-        iterateMainContextFor(std::chrono::milliseconds(20));
         return serviceNames() == std::vector<std::string>{"A", "B", "D", "C"};
     }));
     ASSERT_TRUE(letGo());

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "kit/UI/VornAdvancedSettingsSection.hpp"
 #include "kit/UI/VornAllModelsBrowser.hpp"
 #include "kit/UI/VornDisclosureCard.hpp"
+#include "kit/UI/VornModelRowView.hpp"
 #include "kit/UI/VornOwnKeySection.hpp"
 #include "kit/UI/VornQuickPicksSection.hpp"
 #include "support/unit/HostLanguage.hpp"
@@ -326,6 +328,53 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage
             test::writeScreenshot(
                 *window.get_child(),
                 test::artefactsDirectory() / fmt::format("ai-settings-card-active-{}.png", language.rawValue()));
+    }
+}
+
+// A model's name in the list of all models takes a second line beside its badge rather than being cut: at a row's
+// width where the router's name fits on one line in English and German, it takes two in Russian and French, whose
+// words for it and for "Recommended" run long. A name longer than two lines is cut at the end of the second.
+TEST_F(VornAIUnifiedSettingsCardTest, AModelsNameTakesASecondLineBesideItsBadgeAndIsCutAfterIt) {
+    constexpr int rowWidth = 440;
+    auto& card = makeCard(VornLanguage::en);
+    waitForCatalog(card);
+    const struct {
+        VornLanguage language;
+        const char* longName;  // in place of the router's own, when given
+        int lines;
+        bool cut;
+    } cases[] = {
+        {VornLanguage::en, nullptr, 1, false},
+        {VornLanguage::de, nullptr, 1, false},
+        {VornLanguage::ru, nullptr, 2, false},
+        {VornLanguage::fr, nullptr, 2, false},
+        {VornLanguage::fr,
+         "Quillmere Auto, the router whose name runs on and on, well past the two lines that a row gives the name of "
+         "its model",
+         2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.rawValue());
+        hostLanguage.set(c.language);
+        const auto router = std::find_if(card.rows().begin(), card.rows().end(),
+                                         [](const VornUnifiedModelRowItem& row) { return row.isManagedAutoRouter; });
+        ASSERT_NE(router, card.rows().end());
+        VornUnifiedModelRowItem shown = *router;
+        if (c.longName) shown.displayName = c.longName;
+        Gtk::Window rowWindow;
+        rowWindow.add_css_class("vorn-window");
+        VornModelRowView view(VornGlassTokens::accentViolet, c.language);
+        view.show(shown, false);
+        rowWindow.set_child(view);
+        rowWindow.set_default_size(rowWidth, -1);
+        rowWindow.present();
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(rowWindow, 2)));
+        auto* name = test::findWidget<Gtk::Label>(
+            view, [](Gtk::Label& label) { return label.has_css_class("vorn-model-name"); });
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->get_layout()->get_line_count(), c.lines) << name->get_text().raw();
+        EXPECT_EQ(name->get_layout()->is_ellipsized(), c.cut) << name->get_text().raw();
+        rowWindow.destroy();
     }
 }
 

@@ -220,6 +220,8 @@ TEST(VornTearOffDragRegion, ReportsLeavingTheWindowAndADropOutsideButNotOneInsid
     ASSERT_TRUE(framed(window, farX, farY, 120, 60));
     EXPECT_EQ(region->get_cursor()->get_name(), "grab");
 
+    // Spaced so that the moves reach the region one by one, as GDK keeps only the last of the motions queued
+    // together; what they cause is waited for below.
     auto step = [&](int x, int y) {
         pointer.moveTo(x, y);
         test::iterateMainContextFor(std::chrono::milliseconds(120));

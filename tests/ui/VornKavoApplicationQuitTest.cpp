@@ -138,7 +138,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
     // A joined thread may stay listed for a moment after the join.
     EXPECT_TRUE(iterateMainContextUntil([] { return threadsNamed("vorn-worker") == 0; }));
     const auto written = filesUnder(temp.path());
-    iterateMainContextFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(everyEarlierHopRan());
     EXPECT_EQ(filesUnder(temp.path()), written);
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "favicons"));
     EXPECT_EQ(KavoFaviconLoader::searchesInFlight(), 0);

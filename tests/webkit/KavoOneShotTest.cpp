@@ -48,7 +48,7 @@ TEST(KavoOneShot, TheFirstOutcomeCompletesOnceAndCancelsTheEnginesWork) {
         race->finish("late engine answer");
         race->abandon();
         scheduler.advance(5s);
-        iterateMainContextFor(20ms);
+        ASSERT_TRUE(everyEarlierHopRan());
         EXPECT_EQ(answers, std::vector<std::string>{c.answer});
         EXPECT_EQ(scheduler.pendingTimers(), 0u);
     }

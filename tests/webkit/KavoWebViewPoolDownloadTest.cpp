@@ -131,12 +131,16 @@ TEST_F(KavoWebViewPoolDownloadTest, QuittingDuringADownloadLeavesNoPartialFile) 
     pool->whenDownloadsStopped(poolPatience, [&] { stopped = true; });
     ASSERT_TRUE(eventually([&] { return stopped; }));
 
-    // Had the engine gone on downloading, the rest of the file would now arrive and be written.
+    // Had the engine gone on downloading, the rest of the file would now arrive and be written, before a
+    // download asked for once the server has sent it all has come in whole.
     files.finishHeld();
     ASSERT_TRUE(eventually([&] { return files.endedCount() > 0; }));
-    iterateMainContextFor(std::chrono::milliseconds(500));
-    EXPECT_TRUE(namesIn(folders.downloads).empty()) << listing(folders.downloads);
-    EXPECT_TRUE(delegate.downloads.empty());
+    pool->loadURL(files.url("/report"), s.id);
+    ASSERT_TRUE(eventually([&] { return !delegate.downloads.empty(); })) << listing(folders.downloads);
+    ASSERT_EQ(delegate.downloads.size(), 1u);
+    EXPECT_EQ(delegate.downloads[0].fileName, "report.txt");
+    EXPECT_EQ(namesIn(folders.downloads), std::set<std::string>{"report.txt"}) << listing(folders.downloads);
+    EXPECT_EQ(contents(folders.downloads / "report.txt"), "payload");
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(KavoWebViewPoolScriptingTest, CallsThePageCannotFinishAnswerNotResidentOn
             return alive == nullptr;
         }));
         g_weak_ref_clear(&view);
-        iterateMainContextFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(everyEarlierHopRan());
         EXPECT_EQ(errors.size(), 1u);
         EXPECT_EQ(successes, 0);
         EXPECT_FALSE(std::filesystem::exists(captures())) << "no capture is written for an abandoned screenshot";

@@ -189,13 +189,14 @@ TEST_F(SprandelBridgeTest, AFailedOpenSendsNoReleaseAndAFailedSnapshotStillRelea
     answer("/api/agent/open", {503, R"({"error":"no free profile"})"});
     const auto refused = bridge().ephemeralWebLookup("https://x.example/", "vornkavo-research");
     EXPECT_EQ(refused.error().localizedDescription(VornLanguage::en), "no free profile");
-    iterateMainContextFor(200ms);
-    EXPECT_EQ(sent(), std::vector<std::string>{"POST /api/agent/open"});
 
     answer("/api/agent/open", {200, "{}"});
     answer("/api/agent/snapshot", {500, "{}"});
     EXPECT_EQ(bridge().ephemeralWebLookup("https://x.example/", "vornkavo-research").error().code, 500);
     ASSERT_TRUE(iterateMainContextUntil([&] { return sent().back() == "POST /api/agent/release"; }));
+    // A release queued after the failed open would have gone before the one queued after the second lookup.
+    EXPECT_EQ(sent(), (std::vector<std::string>{"POST /api/agent/open", "POST /api/agent/open",
+                                                "POST /api/agent/snapshot", "POST /api/agent/release"}));
 }
 
 TEST_F(SprandelBridgeTest, TheReleaseIsQueuedBehindTheLookupAndNeverRunOnItsThread) {
@@ -215,10 +216,13 @@ TEST_F(SprandelBridgeTest, TheReleaseIsQueuedBehindTheLookupAndNeverRunOnItsThre
         const NoThreadToGive none;
         EXPECT_EQ(bridge().ephemeralWebLookup("https://x.example/", "vornkavo-research"), "@e1 Search");
     }
-    iterateMainContextFor(200ms);
+    // Without a thread to give, the release is dropped: the next lookup's release is the first sent after it.
+    EXPECT_EQ(bridge().ephemeralWebLookup("https://x.example/", "vornkavo-research"), "@e1 Search");
+    ASSERT_TRUE(iterateMainContextUntil([&] { return sent().back() == "POST /api/agent/release"; }));
     const auto lines = sent();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
-              (std::vector<std::string>{"POST /api/agent/open", "POST /api/agent/snapshot"}));
+              (std::vector<std::string>{"POST /api/agent/open", "POST /api/agent/snapshot", "POST /api/agent/open",
+                                        "POST /api/agent/snapshot", "POST /api/agent/release"}));
 }
 
 TEST_F(SprandelBridgeTest, ATakenLinkIsOpenedThenReleased) {

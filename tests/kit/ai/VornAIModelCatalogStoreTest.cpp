@@ -67,8 +67,10 @@ TEST_F(VornAIModelCatalogStoreTest, StartsFromTheShippedCatalogWithoutAskingAnyo
     EXPECT_EQ(store->meta().get().sourceUrl, std::string(VornAIModelRegistry::defaultCatalogURL));
     EXPECT_EQ(store->meta().get().catalogVersion, std::nullopt);
     EXPECT_TRUE(store->discoveredLocalModels().get().empty());
+    // A sync the store began of its own accord, at once or on a later turn, would be running by the time a hop
+    // posted now has run: it says so as it starts.
+    ASSERT_TRUE(everyEarlierHopRan());
     EXPECT_FALSE(store->isSyncing().get());
-    iterateMainContextFor(std::chrono::milliseconds(50));
     EXPECT_EQ(catalogRequests, 0);
     EXPECT_TRUE(published.empty());
 }

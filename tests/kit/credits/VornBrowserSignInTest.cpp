@@ -12,6 +12,7 @@
 #include "TestBrowser.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/ProcessThreads.hpp"
 #include "support/unit/RawLoopbackClient.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -220,7 +221,10 @@ TEST_F(VornBrowserSignInTest, AConnectionThatNeverSendsCannotHoldUpTheRealCallba
     test::RawLoopbackClient silent(port()), alsoSilent(port()), halfLine(port());
     ASSERT_TRUE(silent.connected() && alsoSilent.connected() && halfLine.connected());
     halfLine.send("GET /?code=");
-    test::iterateMainContextFor(std::chrono::milliseconds(200));
+    // A stray request sent after them is answered: the server has taken the three and read the half line.
+    test::RawLoopbackClient stray(port());
+    stray.send("GET /favicon.ico HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(stray.readAll().starts_with("HTTP/1.1 204"));
     browser_.visit(url);
     auto token = waitForResult();
     ASSERT_TRUE(token) << token.error().localizedDescription();
@@ -235,7 +239,7 @@ TEST_F(VornBrowserSignInTest, DroppingTheSignInEndsTheWaitAtOnceAndClosesThePort
     signIn_.reset();
     EXPECT_FALSE(test::RawLoopbackClient(listening).connected());
     EXPECT_EQ(waiting.readAll(), "");  // the open connection is closed too
-    test::iterateMainContextFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(test::everyEarlierHopRan());
     EXPECT_FALSE(finished());
 }
 
@@ -249,7 +253,9 @@ TEST_F(VornBrowserSignInTest, DroppingTheSignInWhileTheCodeIsRedeemedAbortsTheRe
     signIn_.reset();
     ASSERT_TRUE(pageShown(1));
     EXPECT_EQ(browser_.page(0).status, 0);  // the browser's connection closed without a page
-    test::iterateMainContextFor(std::chrono::milliseconds(100));
+    // The aborted redemption's worker has handed its result over once it has ended, before a hop posted now.
+    ASSERT_TRUE(test::iterateMainContextUntil([] { return test::threadsNamed("vorn-worker") == 0; }));
+    ASSERT_TRUE(test::everyEarlierHopRan());
     EXPECT_FALSE(finished());
     EXPECT_EQ(manager_->savedToken(), std::nullopt);
 }
@@ -323,7 +329,7 @@ TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePort
     auto noPortal = waitForResult();
     ASSERT_FALSE(noPortal);
     EXPECT_TRUE(noPortal.error().is(Kind::invalidGatewayURL));
-    test::iterateMainContextFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(test::everyEarlierHopRan());
     EXPECT_TRUE(opened_.empty());
     EXPECT_TRUE(connectURL_.empty());
 }

@@ -364,7 +364,7 @@ TEST_F(VornCreditsAccountStoreTest, CancellingASignInIsSilentAndANewerOneKeepsIt
     store_->startOneClickSignIn(VornLanguage::en);
     store_->startDeviceSignIn();
     ASSERT_TRUE(waitFor([this] { return store_->state().get().pendingDeviceSignIn.has_value(); }));
-    test::iterateMainContextFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(test::everyEarlierHopRan());
     EXPECT_TRUE(store_->state().get().isSigningIn);
     EXPECT_FALSE(store_->state().get().lastError);
 

@@ -2,6 +2,10 @@
 
 #include <glib.h>
 
+#include <memory>
+
+#include "kit/System/MainThread.hpp"
+
 namespace vorn::test {
 
 bool iterateMainContextUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -17,6 +21,13 @@ bool iterateMainContextUntil(const std::function<bool()>& done, std::chrono::mil
     }
     g_source_remove(tick);
     return finished;
+}
+
+bool everyEarlierHopRan() {
+    // Shared with the hop, which may run after a wait that gave up.
+    auto ran = std::make_shared<bool>(false);
+    MainThread::post([ran] { *ran = true; });
+    return iterateMainContextUntil([&] { return *ran; });
 }
 
 void iterateMainContextFor(std::chrono::milliseconds span) {

@@ -104,13 +104,13 @@ bool PrivateSessionBus::nameHasOwner(const std::string& name) {
     return owned;
 }
 
-bool PrivateSessionBus::everyMessageArrivedFrom(const char* peer) {
+bool PrivateSessionBus::everyMessageArrivedFrom(const char* peer, GDBusConnection* on) {
     // Shared with the answer's callback, which may come after a wait that gave up.
     auto* answered = new std::shared_ptr<bool>(std::make_shared<bool>(false));
     const std::shared_ptr<bool> seen = *answered;
     g_dbus_connection_call(
-        connection_, peer, "/", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-        nullptr,
+        on ? on : connection_, peer, "/", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+        -1, nullptr,
         +[](GObject* connection, GAsyncResult* result, gpointer data) {
             auto* answered = static_cast<std::shared_ptr<bool>*>(data);
             GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr);

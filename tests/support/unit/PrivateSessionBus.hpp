@@ -31,9 +31,10 @@ public:
     GSubprocess* startProgram(const std::vector<std::string>& argv, const std::string& busName);
     // Ends a program started here and waits until it has gone.
     void stopProgram(GSubprocess* program);
-    // Runs the main loop until `peer` answers a ping sent now on connection(): the messages it sent before,
-    // answers and signals, have been handed to their callbacks by then, as the bus keeps their order.
-    bool everyMessageArrivedFrom(const char* peer);
+    // Runs the main loop until `peer` answers a ping sent now on `on` (connection() when null): the messages
+    // it sent there before, answers and signals, have been handed to their callbacks by then, as the bus keeps
+    // their order.
+    bool everyMessageArrivedFrom(const char* peer, GDBusConnection* on = nullptr);
 
 private:
     bool nameHasOwner(const std::string& name);
