@@ -54,6 +54,7 @@ void KavoAIChatViewModel::runPrompt(const std::string& text) {
     activeSteps_.set({});
 
     start.language = host_.currentLanguage();
+    start.request.language = start.language;
     start.request.config = workspace_.currentSettings().aiConfig;
     start.request.systemPrompt = buildSystemPrompt(start.language);
     start.request.tools = agentTools();
@@ -85,9 +86,9 @@ void KavoAIChatViewModel::startLoop(TurnStart start) {
             if (!alive.lock() || turn != currentTurn_) return;
             activeSteps_.modify([&step](auto& steps) { steps.push_back(step); });
         },
-        [this, alive](const VornAgentToolCall& call, std::function<void(VornAgentToolResult)> done) {
+        [this, alive, language](const VornAgentToolCall& call, std::function<void(VornAgentToolResult)> done) {
             if (!alive.lock()) return done({false, "Session closed.", false});
-            executor_.execute(call, std::move(done));
+            executor_.execute(call, language, std::move(done));
         },
         [this, alive, turn, language, provider](tl::expected<std::string, VornAIFailure> outcome) {
             if (alive.lock()) finishTurn(turn, std::move(outcome), language, provider);

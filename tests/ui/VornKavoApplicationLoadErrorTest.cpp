@@ -69,12 +69,12 @@ VornKavoMain::Options optionsWithBrowser(const std::filesystem::path& storeDirec
 }
 
 bool failed(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service) {
-    return vm.serviceListing().runtime.runtimeStates.get().at(service.id).lastErrorMessage.has_value();
+    return vm.serviceListing().runtime.runtimeStates.get().at(service.id).loadFailure.has_value();
 }
 
 bool showsPage(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service, const std::string& title) {
     const auto& state = vm.serviceListing().runtime.runtimeStates.get().at(service.id);
-    return state.pageTitle == title && !state.lastErrorMessage;
+    return state.pageTitle == title && !state.loadFailure;
 }
 
 // Whether the service's address was the last one handed to the desktop's browser.

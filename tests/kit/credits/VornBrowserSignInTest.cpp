@@ -97,7 +97,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
         language_ = c.language;
         start();
         auto token = waitForResult();
-        ASSERT_TRUE(token) << token.error().localizedDescription();
+        ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
         EXPECT_EQ(*token, FakeCreditsGateway::validToken);
         EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
         ASSERT_TRUE(pageShown(i + 1));
@@ -152,7 +152,7 @@ TEST_F(VornBrowserSignInTest, ACallbackWithoutTheStateThatWasSentIsRefusedAndThe
     gateway_.setConnectRedirectOverrides({});
     browser_.visit(url);
     auto token = waitForResult();
-    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
     EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
 }
 
@@ -206,7 +206,7 @@ TEST_F(VornBrowserSignInTest, StrayRequestsAreAnsweredAndTheLastValueOfARepeated
     ASSERT_TRUE(location);
     browser_.visit(loopback + "/callback?code=bogus&state=nope&" + location->substr(location->find('?') + 1));
     auto token = waitForResult();
-    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
     ASSERT_TRUE(pageShown(2));
     EXPECT_EQ(browser_.page(1).status, 200);
 }
@@ -223,7 +223,7 @@ TEST_F(VornBrowserSignInTest, AConnectionThatNeverSendsCannotHoldUpTheRealCallba
     test::iterateMainContextFor(std::chrono::milliseconds(200));
     browser_.visit(url);
     auto token = waitForResult();
-    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
 }
 
 TEST_F(VornBrowserSignInTest, DroppingTheSignInEndsTheWaitAtOnceAndClosesThePort) {
@@ -300,7 +300,8 @@ TEST_F(VornBrowserSignInTest, AGatewayThatCannotRedeemTheCodeIsNotBlamedOnTheCod
         const auto page = browser_.page(i);
         EXPECT_EQ(page.status, 502);
         EXPECT_NE(page.body.find("<title>Could not finish connecting</title>"), std::string::npos) << page.body;
-        EXPECT_NE(page.body.find(result.error().localizedDescription()), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find(result.error().localizedDescription(VornLanguage::en)), std::string::npos)
+            << page.body;
         EXPECT_EQ(page.body.find("expired or invalid"), std::string::npos) << page.body;
         gatewayBase_ = gateway_.baseURL();
         result_.reset();
@@ -314,8 +315,8 @@ TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePort
     auto noRandom = waitForResult();
     ASSERT_FALSE(noRandom);
     ASSERT_NE(noRandom.error().creditsError(), nullptr);
-    EXPECT_EQ(noRandom.error().creditsError()->kind, Kind::signInFailed);
-    EXPECT_NE(noRandom.error().localizedDescription().find("secure random"), std::string::npos);
+    EXPECT_EQ(noRandom.error().creditsError()->kind, Kind::noSecureRandom);
+    EXPECT_NE(noRandom.error().localizedDescription(VornLanguage::en).find("secure random"), std::string::npos);
 
     result_.reset();
     portalBase_ = "not a portal";
