@@ -110,17 +110,19 @@ void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::strin
         // the user is told what to do instead.
         const auto notice = VornUUID::random();
         signInNoticeID_.set(notice);
-        append(Role::assistant,
-               vornText("Sign in to Quillmere Credits to use the assistant, or choose another AI provider.",
-                        "Asistanı kullanmak için Quillmere Kredisi'ne giriş yapın veya başka bir AI sağlayıcısı seçin.",
-                        language),
-               true, notice);
+        append(Role::assistant, signInNoticeText(language), true, notice);
     } else {
         append(Role::assistant, VornAgentChatEngine::friendlyErrorMessage(outcome.error(), language), true);
     }
     persistHistory();
     running_.set(false);
     cancellation_.reset();
+}
+
+std::string KavoAIChatViewModel::signInNoticeText(VornLanguage language) {
+    return vornText("Sign in to Quillmere Credits to use the assistant, or choose another AI provider.",
+                    "Asistanı kullanmak için Quillmere Kredisi'ne giriş yapın veya başka bir AI sağlayıcısı seçin.",
+                    language);
 }
 
 // A turn ends with a reply even when the application quits under it; a prompt left last without one was

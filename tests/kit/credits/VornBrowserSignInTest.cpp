@@ -83,11 +83,17 @@ protected:
 }  // namespace
 
 TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnsweredInTheLanguageItWasStartedIn) {
+    // The page names its language and direction, so the browser lays out and reads an Arabic page as one.
     struct Case {
         VornLanguage language;
-        const char* title;
-    } cases[] = {{VornLanguage::en, "✓ Quillmere Account Connected"},
-                 {VornLanguage::tr, "✓ Quillmere Hesabı Bağlandı"}};
+        std::string title;
+        const char* root;
+    } cases[] = {
+        {VornLanguage::en, "✓ Quillmere Account Connected", R"(<html lang="en" dir="ltr">)"},
+        {VornLanguage::tr, "✓ Quillmere Hesabı Bağlandı", R"(<html lang="tr" dir="ltr">)"},
+        {VornLanguage::ar, vornText("✓ Quillmere Account Connected", "✓ Quillmere Hesabı Bağlandı", VornLanguage::ar),
+         R"(<html lang="ar" dir="rtl">)"},
+    };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
@@ -104,6 +110,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
         const auto page = browser_.page(i);
         EXPECT_EQ(page.status, 200);
         EXPECT_NE(page.body.find(std::string("<title>") + c.title + "</title>"), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find(c.root), std::string::npos) << page.body;
         EXPECT_NE(page.body.find("#3ee6a8"), std::string::npos);
         manager_->clearLocalToken();
         connectURL_.clear();
@@ -111,7 +118,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
     }
 
     // The connect page the browser was sent to.
-    ASSERT_EQ(opened_.size(), 2u);
+    ASSERT_EQ(opened_.size(), std::size(cases));
     const auto& url = opened_.back();
     EXPECT_EQ(url.rfind(gateway_.baseURL() + "/baglan?", 0), 0u) << url;  // one slash before baglan
     auto query = test::queryItems(url);
@@ -121,7 +128,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
     EXPECT_EQ(query["state"].size(), 22u);
     EXPECT_EQ(query["client"], VornCreditsAccountManager::currentAppHeader());
     // The fake checked the verifier against this challenge before it gave the token.
-    EXPECT_EQ(gateway_.requestsTo("POST /v1/connect/token").size(), 2u);
+    EXPECT_EQ(gateway_.requestsTo("POST /v1/connect/token").size(), std::size(cases));
 }
 
 TEST_F(VornBrowserSignInTest, ACallbackWithoutTheStateThatWasSentIsRefusedAndTheWaitGoesOn) {
