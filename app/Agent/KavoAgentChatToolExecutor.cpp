@@ -1,10 +1,12 @@
 #include "app/Agent/KavoAgentChatToolExecutor.hpp"
 
 #include "core/Services/KavoURLPolicy.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,7 +70,7 @@ KavoAgentChatToolExecutor::KavoAgentChatToolExecutor(KavoAgentActions& driver, c
                                                      SprandelBridge agentBrowser)
     : driver_(driver), workspace_(workspace), agentBrowser_(std::move(agentBrowser)) {}
 
-void KavoAgentChatToolExecutor::execute(const VornAgentToolCall& call, Done done) {
+void KavoAgentChatToolExecutor::execute(const VornAgentToolCall& call, VornLanguage language, Done done) {
     const auto& name = call.name;
     const auto& args = call.arguments;
     const auto service = textArgument(args, "service");
@@ -114,19 +116,19 @@ void KavoAgentChatToolExecutor::execute(const VornAgentToolCall& call, Done done
             done({flag(answer, "ok"), json(answer), false});
         });
     }
-    if (name == "sprandel_lookup") return lookUpExternally(args, std::move(done));
+    if (name == "sprandel_lookup") return lookUpExternally(args, language, std::move(done));
     if (name == "ask_human") {
         const auto reason =
             textArgument(args, "reason")
-                .value_or(workspace_.localizedText("Please review and confirm this step in the chat window.",
-                                                   "Lütfen sohbet penceresinde bu adımı kontrol edip onaylayın."));
+                .value_or(vornText("Please review and confirm this step in the chat window.",
+                                   "Lütfen sohbet penceresinde bu adımı kontrol edip onaylayın.", language));
         driver_.requestHuman(service, reason, sourceAgent);
         return done({true, reason, true});
     }
     done({false, "Unknown tool: " + name, false});
 }
 
-void KavoAgentChatToolExecutor::lookUpExternally(const Arguments& arguments, Done done) {
+void KavoAgentChatToolExecutor::lookUpExternally(const Arguments& arguments, VornLanguage language, Done done) {
     const auto url = textArgument(arguments, "url", "");
     if (!KavoURLPolicy::sanitizeServiceURL(url))
         return done({false, "Invalid https:// URL for Sprandel lookup.", false});
@@ -144,20 +146,20 @@ void KavoAgentChatToolExecutor::lookUpExternally(const Arguments& arguments, Don
             if (outcome.running) outcome.lookup = bridge.ephemeralWebLookup(url, lookupAgentID);
             return outcome;
         },
-        [this, alive = std::weak_ptr<bool>(alive_), answer](Outcome outcome) {
+        [language, answer](Outcome outcome) {
             const auto& done = *answer;
-            if (!outcome.running) {
-                const std::string english =
-                    "Sprandel is not running on 127.0.0.1:47891. Open Sprandel to delegate external web lookups.";
-                const std::string turkish =
-                    "Sprandel şu an açık değil (127.0.0.1:47891). Harici web araştırması "
-                    "için Sprandel uygulamasını açabilirsiniz.";
-                return done({false, alive.lock() ? workspace_.localizedText(english, turkish) : english, false});
-            }
-            if (!*outcome.lookup) return done({false, outcome.lookup->error().localizedDescription(), false});
+            if (!outcome.running)
+                return done({false,
+                             vornText("Sprandel is not running on 127.0.0.1:47891. Open Sprandel to delegate external "
+                                      "web lookups.",
+                                      "Sprandel şu an açık değil (127.0.0.1:47891). Harici web araştırması "
+                                      "için Sprandel uygulamasını açabilirsiniz.",
+                                      language),
+                             false});
+            if (!*outcome.lookup) return done({false, outcome.lookup->error().localizedDescription(language), false});
             done({true, std::move(**outcome.lookup), false});
         });
-    if (!started) (*answer)({false, started.error().describe(), false});
+    if (!started) (*answer)({false, started.error().describe(language), false});
 }
 
 }  // namespace vorn

@@ -5,9 +5,9 @@
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAgentToolCall.hpp"
 #include "kit/Cloud/VornAgentToolResult.hpp"
+#include "kit/Localization/VornLanguage.hpp"
 
 #include <functional>
-#include <memory>
 
 namespace vorn {
 
@@ -25,17 +25,16 @@ public:
     KavoAgentChatToolExecutor(KavoAgentActions& driver, const KavoAgentWorkspace& workspace,
                               SprandelBridge agentBrowser = SprandelBridge());
 
-    // `done` runs once, on the main loop (at once for the tools that need no page).
-    void execute(const VornAgentToolCall& call, Done done);
+    // `done` runs once, on the main loop (at once for the tools that need no page); the executor's own texts
+    // are in `language`, the turn's.
+    void execute(const VornAgentToolCall& call, VornLanguage language, Done done);
 
 private:
-    void lookUpExternally(const AnySendableValue::Object& arguments, Done done);
+    void lookUpExternally(const AnySendableValue::Object& arguments, VornLanguage language, Done done);
 
     KavoAgentActions& driver_;
     const KavoAgentWorkspace& workspace_;
     SprandelBridge agentBrowser_;
-    // A lookup that ends after the executor is gone still answers, without reading the workspace.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vorn

@@ -162,6 +162,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
     dependencies.reports = viewModelReports();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
+    webPool_->showTextsIn(viewModel_->settingsEditing().state.language);
     agentWorkspace_ = std::make_unique<KavoAgentWorkspaceParts>(viewModel_->agentWorkspaceParts());
     if (bus) g_object_unref(bus);
     KavoStartupTimeline::mark("workspace");

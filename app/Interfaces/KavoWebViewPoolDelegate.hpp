@@ -7,6 +7,7 @@
 
 #include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/Interfaces/KavoNavigationState.hpp"
+#include "core/Models/KavoLoadFailure.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
@@ -34,8 +35,8 @@ public:
                                            const VornUUID& serviceID) = 0;
     virtual void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing,
                                               const VornUUID& serviceID) = 0;
-    // Nothing when a page load starts (clears the error), the readable failure text when it fails.
-    virtual void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
+    // Nothing when a page load starts (clears the error), what went wrong when it fails.
+    virtual void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, std::optional<KavoLoadFailure> failure,
                                           const VornUUID& serviceID) = 0;
     // The downloads in flight, in the order they started: when one gets its name, when it has come a
     // percent further (of its size, or of what it has while the size is unknown) and when one ends,

@@ -54,6 +54,7 @@ void KavoAIChatViewModel::runPrompt(const std::string& text) {
     activeSteps_.set({});
 
     start.language = host_.currentLanguage();
+    start.request.language = start.language;
     start.request.config = workspace_.currentSettings().aiConfig;
     start.request.systemPrompt = buildSystemPrompt(start.language);
     start.request.tools = agentTools();
@@ -85,9 +86,9 @@ void KavoAIChatViewModel::startLoop(TurnStart start) {
             if (!alive.lock() || turn != currentTurn_) return;
             activeSteps_.modify([&step](auto& steps) { steps.push_back(step); });
         },
-        [this, alive](const VornAgentToolCall& call, std::function<void(VornAgentToolResult)> done) {
+        [this, alive, language](const VornAgentToolCall& call, std::function<void(VornAgentToolResult)> done) {
             if (!alive.lock()) return done({false, "Session closed.", false});
-            executor_.execute(call, std::move(done));
+            executor_.execute(call, language, std::move(done));
         },
         [this, alive, turn, language, provider](tl::expected<std::string, VornAIFailure> outcome) {
             if (alive.lock()) finishTurn(turn, std::move(outcome), language, provider);
@@ -109,17 +110,19 @@ void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::strin
         // the user is told what to do instead.
         const auto notice = VornUUID::random();
         signInNoticeID_.set(notice);
-        append(Role::assistant,
-               vornText("Sign in to Quillmere Credits to use the assistant, or choose another AI provider.",
-                        "Asistanı kullanmak için Quillmere Kredisi'ne giriş yapın veya başka bir AI sağlayıcısı seçin.",
-                        language),
-               true, notice);
+        append(Role::assistant, signInNoticeText(language), true, notice);
     } else {
         append(Role::assistant, VornAgentChatEngine::friendlyErrorMessage(outcome.error(), language), true);
     }
     persistHistory();
     running_.set(false);
     cancellation_.reset();
+}
+
+std::string KavoAIChatViewModel::signInNoticeText(VornLanguage language) {
+    return vornText("Sign in to Quillmere Credits to use the assistant, or choose another AI provider.",
+                    "Asistanı kullanmak için Quillmere Kredisi'ne giriş yapın veya başka bir AI sağlayıcısı seçin.",
+                    language);
 }
 
 // A turn ends with a reply even when the application quits under it; a prompt left last without one was

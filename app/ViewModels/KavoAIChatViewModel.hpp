@@ -68,6 +68,8 @@ public:
     // The message that asks the user to sign in to the credits account or choose another provider,
     // under which the panel offers the AI settings. Not stored: after a restart its text alone remains.
     const Published<std::optional<VornUUID>>& signInNoticeID() const { return signInNoticeID_; }
+    // That message's text, which the panel writes in the language it shows while the notice stands.
+    static std::string signInNoticeText(VornLanguage language);
 
     void setDraftPrompt(std::string text) { draftPrompt_.set(std::move(text)); }
     // Runs the trimmed composer text unless it is blank or a turn runs (the text then stays).

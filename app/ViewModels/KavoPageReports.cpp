@@ -30,9 +30,9 @@ void KavoPageReports::webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bo
     parts_.runtime.audioReported(serviceID, playing);
 }
 
-void KavoPageReports::webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>& message,
+void KavoPageReports::webPoolDidEncounterError(KavoWebViewPoolInterface&, std::optional<KavoLoadFailure> failure,
                                                const VornUUID& serviceID) {
-    parts_.runtime.errorReported(serviceID, message);
+    parts_.runtime.errorReported(serviceID, failure);
 }
 
 void KavoPageReports::webPoolDidUpdateDownloads(KavoWebViewPoolInterface&,

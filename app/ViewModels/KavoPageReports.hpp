@@ -37,7 +37,7 @@ public:
     void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface& pool, int count, bool hasFlag,
                                    const VornUUID& serviceID) override;
     void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface& pool, bool playing, const VornUUID& serviceID) override;
-    void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, const std::optional<std::string>& message,
+    void webPoolDidEncounterError(KavoWebViewPoolInterface& pool, std::optional<KavoLoadFailure> failure,
                                   const VornUUID& serviceID) override;
     void webPoolDidUpdateDownloads(KavoWebViewPoolInterface& pool,
                                    const std::vector<KavoDownloadProgress>& downloads) override;

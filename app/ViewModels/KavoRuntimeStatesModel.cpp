@@ -81,7 +81,7 @@ void KavoRuntimeStatesModel::markWaking(const VornUUID& serviceID, bool hadWebVi
     state.lastActiveAt = now;
     // A new view loads the page anew; a view that stays keeps its failed page until the next load starts.
     if (!hadWebView) {
-        state.lastErrorMessage.reset();
+        state.loadFailure.reset();
         state.pageShown = false;
     }
     store(serviceID, state);
@@ -136,9 +136,9 @@ void KavoRuntimeStatesModel::audioReported(const VornUUID& serviceID, bool playi
     store(serviceID, state);
 }
 
-void KavoRuntimeStatesModel::errorReported(const VornUUID& serviceID, const std::optional<std::string>& message) {
+void KavoRuntimeStatesModel::errorReported(const VornUUID& serviceID, std::optional<KavoLoadFailure> failure) {
     auto state = stateOf(serviceID);
-    state.lastErrorMessage = message;
+    state.loadFailure = failure;
     store(serviceID, state);
 }
 

@@ -49,7 +49,7 @@ public:
     void titleReported(const VornUUID& serviceID, const std::string& title, const std::string& url);
     void badgeReported(const VornUUID& serviceID, int count, bool hasFlag);
     void audioReported(const VornUUID& serviceID, bool playing);
-    void errorReported(const VornUUID& serviceID, const std::optional<std::string>& message);
+    void errorReported(const VornUUID& serviceID, std::optional<KavoLoadFailure> failure);
     void navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation);
     void pageShown(const VornUUID& serviceID);
     // A page notification: stamped, and counted unless already read or the title carries a count.

@@ -143,7 +143,13 @@ KavoAIChatBubble* KavoAIChatMessageList::makeBubble(const VornAgentChatMessage& 
     actions.insert = [this](const std::string& text) { chat_.insertReplyIntoActiveChatBox(text); };
     actions.openLink = [this](const std::string& link) { openReplyLink(link); };
     actions.openAISettings = [this] { host_.aiSettings.showAISettings(); };
-    return Gtk::make_managed<KavoAIChatBubble>(message, host_.settings.language.get(), offersFor(message), actions);
+    const auto language = host_.settings.language.get();
+    const auto offers = offersFor(message);
+    if (!offers.signIn) return Gtk::make_managed<KavoAIChatBubble>(message, language, offers, actions);
+    // The sign-in notice says what to do now, in the language shown now.
+    auto notice = message;
+    notice.text = KavoAIChatViewModel::signInNoticeText(language);
+    return Gtk::make_managed<KavoAIChatBubble>(notice, language, offers, actions);
 }
 
 KavoAIChatBubble::Offers KavoAIChatMessageList::offersFor(const VornAgentChatMessage& message) const {

@@ -83,7 +83,7 @@ void KavoServicePaneView::show(const KavoServiceInstance& service) {
     }
     setLoading(live_ && state.isLoading);
 
-    const bool showError = live_ && state.lastErrorMessage.has_value();
+    const bool showError = live_ && state.loadFailure.has_value();
     showLoadingSign(live_ && !state.pageShown && !showError ? &service : nullptr);
     if (!showError) {
         if (errorCard_) remove_overlay(*errorCard_);
@@ -91,10 +91,11 @@ void KavoServicePaneView::show(const KavoServiceInstance& service) {
         errorKey_.reset();
         return;
     }
-    auto key = std::make_tuple(service, *state.lastErrorMessage, language);
+    auto key = std::make_tuple(service, *state.loadFailure, language);
     if (errorKey_ && *errorKey_ == key) return;
     if (errorCard_) remove_overlay(*errorCard_);
-    errorCard_ = KavoStageOverlays::errorOverlay(paneActions_, service, *state.lastErrorMessage);
+    // Written now, in the language shown: a failure kept from before a switch reads in the new language.
+    errorCard_ = KavoStageOverlays::errorOverlay(paneActions_, service, loadFailureText(*state.loadFailure, language));
     add_overlay(*errorCard_);
     errorKey_ = std::move(key);
 }

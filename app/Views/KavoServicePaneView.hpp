@@ -9,6 +9,7 @@
 #include "app/ViewModels/KavoServicePaneActions.hpp"
 #include "app/Views/KavoWebStageContainer.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
+#include "core/Models/KavoLoadFailure.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "kit/Localization/VornLanguage.hpp"
@@ -42,7 +43,7 @@ private:
     bool live_ = false;
     // What the placeholder and error card were built from, so equal states rebuild nothing.
     std::optional<std::tuple<KavoServiceInstance, KavoServiceLifecycle, VornLanguage>> placeholderKey_;
-    std::optional<std::tuple<KavoServiceInstance, std::string, VornLanguage>> errorKey_;
+    std::optional<std::tuple<KavoServiceInstance, KavoLoadFailure, VornLanguage>> errorKey_;
     std::optional<KavoServiceInstance> loadingSignKey_;
 };
 

@@ -195,7 +195,7 @@ void KavoSettingsAIAgentTab::showAgentBrowser() {
     const bool connected = agentBrowserConnected_.value_or(false);
     showOn(*browserDot_, connected);
     if (!agentBrowserConnected_)
-        browserLabel_->set_text(agentBrowserConnected_.error().describe());
+        browserLabel_->set_text(agentBrowserConnected_.error().describe(settings_.state.language.get()));
     else
         browserLabel_->set_text(connected ? text("Sprandel Live", "Sprandel Bağlı")
                                           : text("Check Sprandel", "Sprandel Kontrol"));

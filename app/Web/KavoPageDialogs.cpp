@@ -61,17 +61,19 @@ void scriptDialogAnswered(AdwMessageDialog* dialog, const char* response, gpoint
     webkit_script_dialog_unref(scriptDialog);
 }
 
-gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog, gpointer) {
+gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog, gpointer dialogs) {
+    const auto language = static_cast<const KavoPageDialogs*>(dialogs)->language();
     std::string heading = hostOf(webkit_web_view_get_uri(view));
     if (heading.empty()) heading = "VornKavo";
     auto* dialog = messageDialog(view, heading, webkit_script_dialog_get_message(scriptDialog));
     auto type = webkit_script_dialog_get_dialog_type(scriptDialog);
     if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
-        adw_message_dialog_add_response(dialog, accept, vornText("OK", "Tamam").c_str());
+        adw_message_dialog_add_response(dialog, accept, vornText("OK", "Tamam", language).c_str());
     } else {
-        auto first = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? vornText("OK", "Tamam") : vornText("Confirm", "Onayla");
+        auto first = type == WEBKIT_SCRIPT_DIALOG_PROMPT ? vornText("OK", "Tamam", language)
+                                                         : vornText("Confirm", "Onayla", language);
         adw_message_dialog_add_response(dialog, accept, first.c_str());
-        adw_message_dialog_add_response(dialog, dismiss, vornText("Cancel", "Vazgeç").c_str());
+        adw_message_dialog_add_response(dialog, dismiss, vornText("Cancel", "Vazgeç", language).c_str());
         adw_message_dialog_set_close_response(dialog, dismiss);
     }
     if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
@@ -95,24 +97,26 @@ struct PermissionTexts {
 
 // One whole sentence per device: a device word put into a sentence cannot take the article, case or
 // capital that each language gives it there.
-PermissionTexts permissionTexts(WebKitUserMediaPermissionRequest* request, const std::string& host) {
+PermissionTexts permissionTexts(WebKitUserMediaPermissionRequest* request, const std::string& host,
+                                VornLanguage language) {
     const bool audio = webkit_user_media_permission_is_for_audio_device(request);
     const bool video = webkit_user_media_permission_is_for_video_device(request);
     if (audio && video)
-        return {vornText("Allow Camera & Microphone Access?", "Kamera ve Mikrofon Erişimine İzin Verilsin mi?"),
-                vornText(host + " wants to use your camera & microphone for voice notes or calls.",
-                         host + " sesli mesaj veya görüşme için kamera ve mikrofon erişimi istiyor.")};
+        return {
+            vornText("Allow Camera & Microphone Access?", "Kamera ve Mikrofon Erişimine İzin Verilsin mi?", language),
+            vornText(host + " wants to use your camera & microphone for voice notes or calls.",
+                     host + " sesli mesaj veya görüşme için kamera ve mikrofon erişimi istiyor.", language)};
     if (video)
-        return {vornText("Allow Camera Access?", "Kamera Erişimine İzin Verilsin mi?"),
+        return {vornText("Allow Camera Access?", "Kamera Erişimine İzin Verilsin mi?", language),
                 vornText(host + " wants to use your camera for voice notes or calls.",
-                         host + " sesli mesaj veya görüşme için kamera erişimi istiyor.")};
+                         host + " sesli mesaj veya görüşme için kamera erişimi istiyor.", language)};
     if (audio)
-        return {vornText("Allow Microphone Access?", "Mikrofon Erişimine İzin Verilsin mi?"),
+        return {vornText("Allow Microphone Access?", "Mikrofon Erişimine İzin Verilsin mi?", language),
                 vornText(host + " wants to use your microphone for voice notes or calls.",
-                         host + " sesli mesaj veya görüşme için mikrofon erişimi istiyor.")};
-    return {vornText("Allow Media Device Access?", "Medya Cihazı Erişimine İzin Verilsin mi?"),
+                         host + " sesli mesaj veya görüşme için mikrofon erişimi istiyor.", language)};
+    return {vornText("Allow Media Device Access?", "Medya Cihazı Erişimine İzin Verilsin mi?", language),
             vornText(host + " wants to use your media device for voice notes or calls.",
-                     host + " sesli mesaj veya görüşme için medya cihazı erişimi istiyor.")};
+                     host + " sesli mesaj veya görüşme için medya cihazı erişimi istiyor.", language)};
 }
 
 void permissionAnswered(AdwMessageDialog*, const char* response, gpointer data) {
@@ -124,13 +128,14 @@ void permissionAnswered(AdwMessageDialog*, const char* response, gpointer data) 
     g_object_unref(request);
 }
 
-gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer dialogs) {
     if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;  // the engine denies the rest
+    const auto language = static_cast<const KavoPageDialogs*>(dialogs)->language();
     const auto texts =
-        permissionTexts(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), hostOf(webkit_web_view_get_uri(view)));
+        permissionTexts(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), hostOf(webkit_web_view_get_uri(view)), language);
     auto* dialog = messageDialog(view, texts.title, texts.body);
-    adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver").c_str());
-    adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet").c_str());
+    adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver", language).c_str());
+    adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet", language).c_str());
     adw_message_dialog_set_close_response(dialog, dismiss);
     g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&permissionAnswered>), g_object_ref(request));
     gtk_window_present(GTK_WINDOW(dialog));
@@ -140,13 +145,13 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
 }  // namespace
 
 void KavoPageDialogs::attach(WebKitWebView* view) {
-    g_signal_connect(view, "script-dialog", G_CALLBACK(dialogSignal<&showScriptDialog>), nullptr);
-    g_signal_connect(view, "permission-request", G_CALLBACK(dialogSignal<&askPermission>), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(dialogSignal<&showScriptDialog>), this);
+    g_signal_connect(view, "permission-request", G_CALLBACK(dialogSignal<&askPermission>), this);
 }
 
 void KavoPageDialogs::detach(WebKitWebView* view) {
-    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&showScriptDialog>), nullptr);
-    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&askPermission>), nullptr);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&showScriptDialog>), this);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&askPermission>), this);
 }
 
 }  // namespace vorn

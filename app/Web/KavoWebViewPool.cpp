@@ -11,13 +11,11 @@
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
-#include "app/Web/KavoPageDialogs.hpp"
 #include "app/Web/KavoWebViewSettings.hpp"
 #include "core/Models/KavoURL.hpp"
 #include "core/Services/KavoBridgeSecret.hpp"
 #include "core/Services/KavoWebBridgeScript.hpp"
 #include "kit/Design/VornAfterFrames.hpp"
-#include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -313,7 +311,7 @@ KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstanc
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(viewSignal<&Callbacks::webProcessTerminated>), data);
     g_signal_connect(view, "decide-policy", G_CALLBACK(viewSignal<&Callbacks::decidePolicy>), data);
     g_signal_connect(view, "create", G_CALLBACK(viewSignal<&Callbacks::create>), data);
-    KavoPageDialogs::attach(view);
+    pageDialogs_.attach(view);
     auto* finder = webkit_web_view_get_find_controller(view);
     g_signal_connect(finder, "found-text", G_CALLBACK(viewSignal<&Callbacks::foundText>), data);
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(viewSignal<&Callbacks::failedToFindText>), data);
@@ -381,7 +379,7 @@ void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
     g_signal_handlers_disconnect_by_data(view, entry.get());
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view), entry.get());
     g_signal_handlers_disconnect_by_data(entry->contentManager, entry.get());
-    KavoPageDialogs::detach(view);
+    pageDialogs_.detach(view);
     webkit_web_view_stop_loading(view);
     std::string handler(KavoWebBridgeScript::messageHandlerName);
     webkit_user_content_manager_unregister_script_message_handler(entry->contentManager, handler.c_str(), nullptr);
@@ -539,7 +537,5 @@ void KavoWebViewPool::runScriptIgnoringResult(WebKitWebView* view, const std::st
     webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
 }
-
-std::string KavoWebViewPool::localized(const std::string& en, const std::string& tr) const { return vornText(en, tr); }
 
 }  // namespace vorn

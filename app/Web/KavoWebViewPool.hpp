@@ -15,6 +15,7 @@
 #include "app/Web/KavoDownloadTracker.hpp"
 #include "app/Web/KavoFindMatchStyle.hpp"
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
+#include "app/Web/KavoPageDialogs.hpp"
 #include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPageLoadOrder.hpp"
@@ -77,6 +78,8 @@ public:
     }
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
+    // The language the pages' dialogs are written in, the settings' published one.
+    void showTextsIn(const Published<VornLanguage>& language) { pageDialogs_.showTextsIn(language); }
     // Where the pages' reports go, for the benchmarks that send reports of their own; none when unset.
     KavoWebViewPoolDelegate* delegate() const { return delegate_; }
 
@@ -141,10 +144,10 @@ private:
     void runScriptIgnoringResult(WebKitWebView* view, const std::string& script);
     void loadFirstPage(Resident& resident, const std::string& address);
     static void giveSizeWhenUnplaced(WebKitWebView* view);
-    std::string localized(const std::string& en, const std::string& tr) const;
 
     Folders folders_;
     KavoWebEngineHooks engineHooks_;
+    KavoPageDialogs pageDialogs_;
     WebKitWebContext* context_ = nullptr;  // the pool's reference; every service's web process starts from it
     Scheduler& scheduler_;
     const Clock& clock_;

@@ -8,7 +8,7 @@
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
-#include "app/Web/KavoLoadFailureText.hpp"
+#include "app/Web/KavoLoadFailureKind.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "app/Web/KavoWebViewPoolResident.hpp"
 #include "core/Services/KavoURLPolicy.hpp"
@@ -181,14 +181,13 @@ void KavoWebViewPool::loadFinished(Resident& entry) {
 bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddress, const GError* error) {
     loadOrder_.pageFailed(entry.serviceID);
     entry.loadFailed = true;
-    if (KavoLoadFailureText::isQuietFailure(error)) {
+    if (KavoLoadFailureKind::isQuietFailure(error)) {
         entry.address.navigationSettled();
         emitNavigationState(entry);
         return false;
     }
     entry.address.loadFailed(failingAddress);
-    auto text = KavoLoadFailureText::forError(error);
-    if (delegate_) delegate_->webPoolDidEncounterError(*this, localized(text.en, text.tr), entry.serviceID);
+    if (delegate_) delegate_->webPoolDidEncounterError(*this, KavoLoadFailureKind::forError(error), entry.serviceID);
     logger_.warn("Navigation error for service " + entry.serviceID.toString() + ": " +
                      (error ? g_quark_to_string(error->domain) : "unknown") + " (" +
                      std::to_string(error ? error->code : 0) + ")",
@@ -207,8 +206,7 @@ void KavoWebViewPool::webProcessTerminated(Resident& entry) {
     }
     logger_.error("WebContent process of " + entry.serviceID.toString() + " keeps terminating; not reloading again",
                   "webview");
-    auto text = KavoLoadFailureText::repeatedCrash();
-    if (delegate_) delegate_->webPoolDidEncounterError(*this, localized(text.en, text.tr), entry.serviceID);
+    if (delegate_) delegate_->webPoolDidEncounterError(*this, KavoLoadFailure::repeatedCrash, entry.serviceID);
 }
 
 void KavoWebViewPool::emitNavigationState(Resident& entry) {

@@ -44,8 +44,8 @@ public:
     void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int, bool, const VornUUID&) override {}
     void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool, const VornUUID&) override {}
     void webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID&) override {}
-    void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>&,
-                                  const VornUUID&) override {}
+    void webPoolDidEncounterError(KavoWebViewPoolInterface&, std::optional<KavoLoadFailure>, const VornUUID&) override {
+    }
     void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&, const std::vector<KavoDownloadProgress>&) override {}
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,
                                     const std::string&) override {}

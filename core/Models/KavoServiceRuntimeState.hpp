@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Models/KavoLoadFailure.hpp"
 #include "core/Models/KavoServiceLifecycle.hpp"
 
 #include <chrono>
@@ -26,7 +27,7 @@ struct KavoServiceRuntimeState {
     bool isPlayingAudio = false;
     std::optional<TimePoint> lastActiveAt;
     std::optional<TimePoint> lastNotificationAt;
-    std::optional<std::string> lastErrorMessage;
+    std::optional<KavoLoadFailure> loadFailure;
 
     bool operator==(const KavoServiceRuntimeState&) const = default;
 

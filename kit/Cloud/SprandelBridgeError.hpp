@@ -33,7 +33,7 @@ struct SprandelBridgeError {
     static SprandelBridgeError transport(VornTransportError error);
 
     bool operator==(const SprandelBridgeError&) const = default;
-    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+    std::string localizedDescription(VornLanguage language) const;
 };
 
 }  // namespace vorn

@@ -32,7 +32,6 @@ struct VornAIClientError {
     bool operator==(const VornAIClientError&) const = default;
 
     std::string localizedDescription(VornLanguage language) const;
-    std::string errorDescription() const { return localizedDescription(VornLanguage::current()); }
 };
 
 }  // namespace vorn

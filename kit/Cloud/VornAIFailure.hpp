@@ -29,7 +29,7 @@ public:
     bool isCancelled() const;
 
     bool operator==(const VornAIFailure&) const = default;
-    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+    std::string localizedDescription(VornLanguage language) const;
 
 private:
     explicit VornAIFailure(Cancelled marker) : value_(marker) {}

@@ -7,17 +7,17 @@
 
 namespace vorn {
 
-std::string displayName(VornAIProvider provider) {
+std::string displayName(VornAIProvider provider, VornLanguage language) {
     switch (provider) {
         case VornAIProvider::ollamaLocal:
-            return vornText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)");
+            return vornText("Local Ollama (100% Offline)", "Yerel Ollama (%100 Çevrimdışı)", language);
         case VornAIProvider::openAI:
-            return vornText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)");
+            return vornText("OpenAI-Compatible (BYO Key)", "OpenAI Uyumlu (Kendi Anahtarın)", language);
         case VornAIProvider::quillmereCredits:
             break;
     }
     return vornText(fmt::format("Quillmere Credits ({})", VornGatewayAddress::defaultPortalHost),
-                    fmt::format("Quillmere Kredisi ({})", VornGatewayAddress::defaultPortalHost));
+                    fmt::format("Quillmere Kredisi ({})", VornGatewayAddress::defaultPortalHost), language);
 }
 
 std::string defaultEndpoint(VornAIProvider provider) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/JsonFields.hpp"
 
 #include <string>
@@ -15,7 +16,7 @@ struct EnumRawValues<VornAIProvider> {
 };
 
 // The provider's name in the current interface language.
-std::string displayName(VornAIProvider provider);
+std::string displayName(VornAIProvider provider, VornLanguage language);
 
 // The provider's chat endpoint; the gateway's follows the current address overrides at every call.
 std::string defaultEndpoint(VornAIProvider provider);

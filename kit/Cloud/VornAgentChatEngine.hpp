@@ -40,6 +40,8 @@ public:
         VornAIConfig config;
         std::optional<std::string> apiKey;
         int maxSteps = maxStepsLimit;  // clamped to 1…14
+        // The language of the loop's own answers ("Done.", the step limit).
+        VornLanguage language = VornLanguage::en;
     };
 
     using StepObserver = std::function<void(const VornAgentStepRecord&)>;

@@ -67,7 +67,7 @@ void VornAgentLoopRun::turnArrived(VornAgentChatTurn::Outcome outcome) {
         auto written = VornAgentChatEngine::parseFallbackJSONToolCall(turn.text);
         if (!written) {
             const std::string answer(UnicodeText::trimmed(turn.text));
-            return finish(answer.empty() ? vornText("Done.", "Tamamlandı.") : answer);
+            return finish(answer.empty() ? vornText("Done.", "Tamamlandı.", request_.language) : answer);
         }
         calls_.push_back(std::move(*written));
     }
@@ -116,7 +116,8 @@ void VornAgentLoopRun::turnDone() {
     if (++steps_ == stepLimit_) {
         return finish(vornText("Reached maximum tool steps for this turn. Ask a follow-up to continue.",
                                "Bu tur için maksimum araç adımına ulaşıldı. Devam etmek için yeni bir talimat "
-                               "verebilirsiniz."));
+                               "verebilirsiniz.",
+                               request_.language));
     }
     requestTurn();
 }

@@ -3,7 +3,6 @@
 #include "kit/Cloud/VornAppBundle.hpp"
 #include "kit/Cloud/VornBrowserSignIn.hpp"
 #include "kit/Cloud/VornFeedbackService.hpp"
-#include "kit/Localization/VornText.hpp"
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/HttpExchange.hpp"
 #include "kit/System/MainThread.hpp"
@@ -174,7 +173,7 @@ void VornCreditsAccountStore::refresh(std::function<void()> done) {
             self.update([&](State& s) {
                 s.isRefreshing = false;
                 if (!gathered) {
-                    s.lastError = gathered.error().localizedDescription();
+                    s.lastError = gathered.error();
                     return;
                 }
                 const auto& answers = *gathered;
@@ -193,7 +192,7 @@ void VornCreditsAccountStore::refresh(std::function<void()> done) {
                         s.isSignedIn = false;
                         s.profile.reset();
                     }
-                    s.lastError = profile.error().localizedDescription();
+                    s.lastError = profile.error();
                     return;
                 }
                 s.profile = *profile;
@@ -220,7 +219,7 @@ void VornCreditsAccountStore::refreshIfStale(seconds maxAge, std::function<void(
         [](VornCreditsAccountManager& manager) -> VornCreditsResult<bool> { return manager.savedToken().has_value(); },
         [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<bool> hasToken) {
             if (!hasToken) {
-                self.update([&](State& s) { s.lastError = hasToken.error().localizedDescription(); });
+                self.update([&](State& s) { s.lastError = hasToken.error(); });
             } else if (*hasToken != self.state_.get().isSignedIn) {
                 self.refresh(done);
                 return;
@@ -273,7 +272,7 @@ std::string VornCreditsAccountStore::budgetAppName(const std::optional<std::stri
 void VornCreditsAccountStore::finishBudgetChange(VornCreditsResult<bool> outcome, std::function<void(bool)> done) {
     if (!outcome) {
         update([&](State& s) {
-            s.lastError = outcome.error().localizedDescription();
+            s.lastError = outcome.error();
             s.isSavingBudget = false;
         });
         if (done) done(false);
@@ -290,10 +289,7 @@ void VornCreditsAccountStore::finishBudgetChange(VornCreditsResult<bool> outcome
 void VornCreditsAccountStore::saveManualToken(const std::string& text, std::function<void(bool signedIn)> done) {
     const std::string token(UnicodeText::trimmed(text));
     if (token.empty()) {
-        update([](State& s) {
-            s.lastError =
-                vornText("Please paste a valid Quillmere token.", "Lütfen geçerli bir Quillmere jetonu yapıştırın.");
-        });
+        update([](State& s) { s.lastError = VornCreditsError::of(VornCreditsError::Kind::invalidToken); });
         if (done) done(false);
         return;
     }
@@ -305,7 +301,7 @@ void VornCreditsAccountStore::saveManualToken(const std::string& text, std::func
         },
         [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<bool> saved) {
             if (!saved) {
-                self.update([&](State& s) { s.lastError = saved.error().localizedDescription(); });
+                self.update([&](State& s) { s.lastError = saved.error(); });
                 if (done) done(false);
                 return;
             }
@@ -325,7 +321,7 @@ void VornCreditsAccountStore::signOut(std::function<void()> done) {
         },
         [done = std::move(done)](VornCreditsAccountStore& self, VornCreditsResult<bool> signedOut) {
             if (!signedOut) {
-                self.update([&](State& s) { s.lastError = signedOut.error().localizedDescription(); });
+                self.update([&](State& s) { s.lastError = signedOut.error(); });
                 if (done) done();
                 return;
             }
@@ -370,7 +366,7 @@ void VornCreditsAccountStore::finishSignIn(std::uint64_t id) {
 
 void VornCreditsAccountStore::reportSignInFailure(const VornCreditsFailure& failure) {
     if (failure.isCancelled()) return;
-    update([&](State& s) { s.lastError = failure.localizedDescription(); });
+    update([&](State& s) { s.lastError = failure; });
 }
 
 void VornCreditsAccountStore::startOneClickSignIn(VornLanguage language) {
@@ -427,7 +423,7 @@ void VornCreditsAccountStore::startDeviceSignIn() {
 
 void VornCreditsAccountStore::scheduleDevicePoll(std::shared_ptr<DevicePolling> polling) {
     if (clock_.monotonicNow() >= polling->deadline) {
-        update([](State& s) { s.lastError = vornText("Device approval code expired.", "Onay kodunun süresi doldu."); });
+        update([](State& s) { s.lastError = VornCreditsError::of(VornCreditsError::Kind::deviceCodeExpired); });
         finishSignIn(polling->signInID);
         return;
     }
@@ -459,13 +455,12 @@ void VornCreditsAccountStore::pollDevice(std::shared_ptr<DevicePolling> polling)
                     self.scheduleDevicePoll(polling);
                     return;
                 case Outcome::denied:
-                    self.update([](State& s) {
-                        s.lastError = vornText("Device connection was denied.", "Cihaz bağlantısı reddedildi.");
-                    });
+                    self.update(
+                        [](State& s) { s.lastError = VornCreditsError::of(VornCreditsError::Kind::deviceDenied); });
                     break;
                 case Outcome::expired:
                     self.update([](State& s) {
-                        s.lastError = vornText("Device approval code expired.", "Onay kodunun süresi doldu.");
+                        s.lastError = VornCreditsError::of(VornCreditsError::Kind::deviceCodeExpired);
                     });
                     break;
                 case Outcome::approved:

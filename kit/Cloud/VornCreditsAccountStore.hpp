@@ -3,6 +3,7 @@
 #include "kit/Cloud/VornAICreditsAccount.hpp"
 #include "kit/Cloud/VornCreditAccountProfile.hpp"
 #include "kit/Cloud/VornCreditsAccountManager.hpp"
+#include "kit/Cloud/VornCreditsFailure.hpp"
 #include "kit/Cloud/VornCreditsHealthStatus.hpp"
 #include "kit/Cloud/VornDeviceSignInStart.hpp"
 #include "kit/Cloud/VornGatewayAIProvider.hpp"
@@ -46,7 +47,8 @@ public:
         std::optional<std::string> pendingConnectURL;
         std::optional<VornDeviceSignInStart> pendingDeviceSignIn;
         std::optional<std::chrono::system_clock::time_point> lastSyncedAt;
-        std::optional<std::string> lastError;
+        // What went wrong last; its text is written when it is shown, in the language shown then.
+        std::optional<VornCreditsFailure> lastError;
 
         bool operator==(const State&) const = default;
     };

@@ -48,6 +48,22 @@ std::string VornCreditsError::localizedDescription(VornLanguage language) const 
                 fmt::format("Your Quillmere session expired. Please reconnect your {} account.", host),
                 fmt::format("Quillmere oturumunuzun süresi doldu. Lütfen {} hesabınızı yeniden bağlayın.", host),
                 language);
+        case Kind::noSecureRandom:
+            return vornText("This computer gave no secure random numbers, so the sign-in could not start safely.",
+                            "Bu bilgisayar güvenli rastgele sayı üretemediği için bağlantı güvenle başlatılamadı.",
+                            language);
+        case Kind::callbackNotListening:
+            return vornText("Could not listen on loopback callback port.", "Yerel geri çağrı portu dinlenemedi.",
+                            language);
+        case Kind::callbackPortUnknown:
+            return vornText("Could not determine assigned loopback port.", "Atanan yerel port okunamadı.", language);
+        case Kind::invalidToken:
+            return vornText("Please paste a valid Quillmere token.", "Lütfen geçerli bir Quillmere jetonu yapıştırın.",
+                            language);
+        case Kind::deviceDenied:
+            return vornText("Device connection was denied.", "Cihaz bağlantısı reddedildi.", language);
+        case Kind::deviceCodeExpired:
+            return vornText("Device approval code expired.", "Onay kodunun süresi doldu.", language);
         case Kind::signInTimedOut:
             break;
     }

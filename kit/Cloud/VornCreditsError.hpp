@@ -9,16 +9,23 @@
 namespace vorn {
 
 // Why a credits operation (a gateway call or a sign-in) did not succeed, with its English and
-// Turkish text.
+// Turkish text. It keeps the kind and its values, not a text: the text is written in the language of
+// the moment it is shown.
 struct VornCreditsError {
     enum class Kind {
-        insufficientCredits,  // the account's credits do not cover a request
-        serverError,          // the gateway answered with an error status
-        signInFailed,         // a sign-in step failed; `message` is the finished text
-        invalidGatewayURL,    // the gateway address plus path is not a URL
-        notSignedIn,          // no account token is saved
-        unauthorized,         // the gateway refused the token (401)
-        signInTimedOut,       // the browser sign-in did not finish in time
+        insufficientCredits,   // the account's credits do not cover a request
+        serverError,           // the gateway answered with an error status
+        signInFailed,          // the portal refused the sign-in; `message` is its own reason
+        invalidGatewayURL,     // the gateway address plus path is not a URL
+        notSignedIn,           // no account token is saved
+        unauthorized,          // the gateway refused the token (401)
+        signInTimedOut,        // the browser sign-in did not finish in time
+        noSecureRandom,        // the system gave no secure random numbers for the sign-in's secrets
+        callbackNotListening,  // the loopback port for the browser's answer could not be opened
+        callbackPortUnknown,   // the loopback port was opened but its number could not be read
+        invalidToken,          // a pasted token is not one
+        deviceDenied,          // the device sign-in was denied
+        deviceCodeExpired,     // the device sign-in's code expired before it was approved
     };
 
     Kind kind = Kind::notSignedIn;
@@ -34,7 +41,6 @@ struct VornCreditsError {
     bool operator==(const VornCreditsError&) const = default;
 
     std::string localizedDescription(VornLanguage language) const;
-    std::string errorDescription() const { return localizedDescription(VornLanguage::current()); }
 };
 
 }  // namespace vorn

@@ -29,7 +29,7 @@ public:
     bool isCancelled() const;
 
     bool operator==(const VornCreditsFailure&) const = default;
-    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+    std::string localizedDescription(VornLanguage language) const;
 
 private:
     std::variant<VornCreditsError, VornTransportError, JsonError, BackgroundWorkError> value_;

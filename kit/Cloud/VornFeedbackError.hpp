@@ -30,7 +30,7 @@ struct VornFeedbackError {
 
     bool operator==(const VornFeedbackError&) const = default;
 
-    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+    std::string localizedDescription(VornLanguage language) const;
 };
 
 }  // namespace vorn

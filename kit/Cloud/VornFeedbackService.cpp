@@ -163,7 +163,8 @@ tl::expected<VornFeedbackReceipt, VornFeedbackError> VornFeedbackService::submit
     request.body = buildMultipartBody(boundary, fields, form.screenshots);
 
     const auto response = HttpExchange::perform(request, cancellation);
-    if (!response) return tl::unexpected(VornFeedbackError::networkFailure(response.error().localizedDescription()));
+    if (!response)
+        return tl::unexpected(VornFeedbackError::networkFailure(response.error().localizedDescription(note.language)));
     if (response->status == 0) return tl::unexpected(VornFeedbackError::networkFailure("Invalid HTTP response"));
     if (!response->isSuccess()) return tl::unexpected(rejection(*response));
     return receiptOf(*response, static_cast<int>(form.screenshots.size()), note.language);

@@ -82,7 +82,7 @@ void VornFeedbackSheetState::selectKind(VornFeedbackKind kind) {
 
 void VornFeedbackSheetState::pasteFromClipboard(const ClipboardReader& read) {
     if (isFull()) {
-        update([](State& s) { s.errorMessage = tooMany().localizedDescription(); });
+        update([this](State& s) { s.errorMessage = tooMany().localizedDescription(inputs_.language); });
         return;
     }
     update([](State& s) { s.errorMessage.reset(); });
@@ -96,10 +96,10 @@ void VornFeedbackSheetState::pasteFromClipboard(const ClipboardReader& read) {
                     "Panoda görsel bulunamadı. Önce ekran görüntüsü alıp ardından Panodan Yapıştır'a tıklayın.");
             });
         } else if (image->data.size() > VornFeedbackService::maxScreenshotBytes) {
-            self->update([](State& s) { s.errorMessage = tooLarge().localizedDescription(); });
+            self->update([&](State& s) { s.errorMessage = tooLarge().localizedDescription(self->inputs_.language); });
         } else if (self->isFull()) {
             // Another image came in while the clipboard was read.
-            self->update([](State& s) { s.errorMessage = tooMany().localizedDescription(); });
+            self->update([&](State& s) { s.errorMessage = tooMany().localizedDescription(self->inputs_.language); });
         } else {
             self->update([&](State& s) {
                 s.form.screenshots.push_back(std::move(*image));
@@ -121,13 +121,13 @@ void VornFeedbackSheetState::addImageFiles(const std::vector<std::filesystem::pa
         s.errorMessage.reset();
         for (const auto& file : files) {
             if (s.form.screenshots.size() >= static_cast<std::size_t>(VornFeedbackService::maxScreenshots)) {
-                s.errorMessage = tooMany().localizedDescription();
+                s.errorMessage = tooMany().localizedDescription(inputs_.language);
                 return;
             }
             auto bytes = wholeFile(file);
             if (!bytes || bytes->empty()) continue;
             if (bytes->size() > VornFeedbackService::maxScreenshotBytes) {
-                s.errorMessage = tooLarge().localizedDescription();
+                s.errorMessage = tooLarge().localizedDescription(inputs_.language);
                 continue;
             }
             s.form.screenshots.push_back(
@@ -159,23 +159,23 @@ void VornFeedbackSheetState::submit() {
     });
     VornFeedbackService::Note note{inputs_.appName, inputs_.version, state_.get().form, inputs_.language,
                                    inputs_.baseURL};
-    const auto started =
-        BackgroundWork::run<Outcome>([note = std::move(note)] { return VornFeedbackService::submit(note); },
-                                     [weak = weak_from_this()](Outcome outcome) {
-                                         const auto self = weak.lock();
-                                         if (!self) return;
-                                         self->update([&](State& s) {
-                                             s.isSubmitting = false;
-                                             if (outcome)
-                                                 s.receipt = std::move(*outcome);
-                                             else
-                                                 s.errorMessage = outcome.error().localizedDescription();
-                                         });
-                                     });
+    const auto started = BackgroundWork::run<Outcome>(
+        [note = std::move(note)] { return VornFeedbackService::submit(note); },
+        [weak = weak_from_this()](Outcome outcome) {
+            const auto self = weak.lock();
+            if (!self) return;
+            self->update([&](State& s) {
+                s.isSubmitting = false;
+                if (outcome)
+                    s.receipt = std::move(*outcome);
+                else
+                    s.errorMessage = outcome.error().localizedDescription(self->inputs_.language);
+            });
+        });
     if (started) return;
     update([&](State& s) {
         s.isSubmitting = false;
-        s.errorMessage = started.error().describe();
+        s.errorMessage = started.error().describe(inputs_.language);
     });
 }
 

@@ -17,7 +17,7 @@ struct VornKeychainError {
     std::string message;
 
     bool operator==(const VornKeychainError&) const = default;
-    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+    std::string localizedDescription(VornLanguage language) const;
 };
 
 // Short text secrets in the desktop keyring, addressed by a service and an account name. Called on

@@ -1,6 +1,5 @@
 #include "kit/Cloud/VornLoopbackCallbackServer.hpp"
 
-#include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -43,10 +42,6 @@ std::string trimmedItem(const std::map<std::string, std::string>& items, const c
     return found == items.end() ? std::string() : std::string(UnicodeText::trimmed(found->second));
 }
 
-VornCreditsError listenFailure(const char* en, const char* tr) {
-    return VornCreditsError::signInFailed(vornText(en, tr));
-}
-
 }  // namespace
 
 VornLoopbackCallbackServer::VornLoopbackCallbackServer(std::string expectedState, VornLanguage language,
@@ -67,15 +62,12 @@ tl::expected<std::unique_ptr<VornLoopbackCallbackServer>, VornCreditsError> Vorn
     GError* error = nullptr;
     if (!soup_server_listen_local(server->server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
         g_clear_error(&error);
-        return tl::unexpected(
-            listenFailure("Could not listen on loopback callback port.", "Yerel geri çağrı portu dinlenemedi."));
+        return tl::unexpected(VornCreditsError::of(VornCreditsError::Kind::callbackNotListening));
     }
     GSList* uris = soup_server_get_uris(server->server_);
     const int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : -1;
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    if (port <= 0)
-        return tl::unexpected(
-            listenFailure("Could not determine assigned loopback port.", "Atanan yerel port okunamadı."));
+    if (port <= 0) return tl::unexpected(VornCreditsError::of(VornCreditsError::Kind::callbackPortUnknown));
     server->port_ = static_cast<std::uint16_t>(port);
     return server;
 }

@@ -1,6 +1,5 @@
 #include "kit/Cloud/VornPKCECrypto.hpp"
 
-#include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 #include <glib.h>
@@ -14,9 +13,7 @@ tl::expected<std::string, VornCreditsError> VornPKCECrypto::randomBase64URL(std:
                                                                             const RandomSource& source) {
     std::vector<unsigned char> bytes(byteCount);
     if (!source(bytes.data(), bytes.size()))
-        return tl::unexpected(VornCreditsError::signInFailed(
-            vornText("This computer gave no secure random numbers, so the sign-in could not start safely.",
-                     "Bu bilgisayar güvenli rastgele sayı üretemediği için bağlantı güvenle başlatılamadı.")));
+        return tl::unexpected(VornCreditsError::of(VornCreditsError::Kind::noSecureRandom));
     return base64URL(bytes.data(), bytes.size());
 }
 

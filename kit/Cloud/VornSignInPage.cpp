@@ -97,7 +97,7 @@ VornSignInPage VornSignInPage::of(Kind kind, VornLanguage language, const std::s
                 fmt::format("<p style=\"color:rgba(255,255,255,0.78);margin:0 0 8px 0\">{}</p>\n", escapedHTML(shown));
     const auto html = fmt::format(
         "<!doctype html>\n"
-        "<html lang=\"en\">\n"
+        "<html lang=\"{3}\" dir=\"{4}\">\n"
         "<head><meta charset=\"utf-8\"><title>{0}</title></head>\n"
         "<body style=\"font-family:system-ui,sans-serif;background:#0d0e1a;color:#f8fafc;padding:48px;"
         "text-align:center;line-height:1.5\">\n"
@@ -108,7 +108,7 @@ VornSignInPage VornSignInPage::of(Kind kind, VornLanguage language, const std::s
         "</div>\n"
         "</body>\n"
         "</html>",
-        title, text.colour, paragraphs);
+        title, text.colour, paragraphs, language.rawValue(), language.isRTL() ? "rtl" : "ltr");
     return {text.status, html};
 }
 

@@ -16,8 +16,8 @@ struct VornSignInPage {
     int status = 400;
     std::string html;
 
-    // The page in `language`; `message`, when given, is shown escaped above the page's own
-    // message: the portal's reason (the declined page), or what went wrong (the failed gateway).
+    // The page in `language`, which its root element names with its direction; `message`, when given, is shown escaped
+    // above the page's own message: the portal's reason (the declined page), or what went wrong (the failed gateway).
     static VornSignInPage of(Kind kind, VornLanguage language, const std::string& message = {});
 };
 

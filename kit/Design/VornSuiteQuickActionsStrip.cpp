@@ -86,15 +86,15 @@ void VornSuiteQuickActionsStrip::trigger(const VornSuiteQuickAction& action) {
     const auto success = vornText(action.successEN, action.successTR, language);
     if (isHeadlessFeature(action.kind)) {
         // The answer goes to the callback of the moment of the tap, even if the strip is gone by then.
-        bus.execute(action.kind, currentApp_, action.target, std::nullopt, std::nullopt, std::nullopt, false, false, {},
-                    45, [feedback = onFeedback_, success, language, target = action.target](VornSuiteCommandResult r) {
-                        if (!feedback) return;
-                        if (!r.summary.empty()) return feedback(r.summary);
-                        const std::string raw(rawValue(target));
-                        feedback(r.succeeded
-                                     ? success
+        bus.execute(
+            action.kind, currentApp_, action.target, std::nullopt, std::nullopt, std::nullopt, false, false, {}, 45,
+            language, [feedback = onFeedback_, success, language, target = action.target](VornSuiteCommandResult r) {
+                if (!feedback) return;
+                if (!r.summary.empty()) return feedback(r.summary);
+                const std::string raw(rawValue(target));
+                feedback(r.succeeded ? success
                                      : vornText(raw + " CLI is unavailable", raw + " CLI bulunamadı", language));
-                    });
+            });
         return;
     }
     const bool delivered =

@@ -236,7 +236,7 @@ void VornVirtualMemoryGaugeCard::runInBackground(VornSuiteCommandKind kind, cons
     // The answer goes to the callback of the moment of the click, even if the card is gone by then.
     VornSuiteCommandBus::shared().execute(
         kind, sourceApp_, VornSuiteApp::brevik, std::nullopt, std::nullopt, std::nullopt, false, false, {}, 45,
-        [feedback = onFeedback_, done = vornText(doneEN, doneTR, language)](VornSuiteCommandResult result) {
+        language, [feedback = onFeedback_, done = vornText(doneEN, doneTR, language)](VornSuiteCommandResult result) {
             if (!feedback) return;
             if (result.succeeded && result.summary.empty()) return feedback(done);
             feedback(result.summary);

@@ -13,7 +13,7 @@ struct BackgroundWorkError {
     std::string systemMessage;
 
     bool operator==(const BackgroundWorkError&) const = default;
-    std::string describe(VornLanguage language = VornLanguage::current()) const;
+    std::string describe(VornLanguage language) const;
 };
 
 }  // namespace vorn

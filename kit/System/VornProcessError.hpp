@@ -27,7 +27,7 @@ public:
     // The missing name, the error output or the system's message.
     const std::string& detail() const { return detail_; }
 
-    std::string describe(VornLanguage language = VornLanguage::current()) const;
+    std::string describe(VornLanguage language) const;
 
     bool operator==(const VornProcessError&) const = default;
 

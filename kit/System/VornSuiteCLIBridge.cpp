@@ -98,24 +98,25 @@ std::optional<std::filesystem::path> VornSuiteCLIBridge::cliExecutableURL(
 
 void VornSuiteCLIBridge::runRawCLI(VornSuiteApp app, std::vector<std::string> arguments,
                                    std::vector<std::string> extraSearchDirectories, double timeoutSeconds,
-                                   Completion done) {
+                                   VornLanguage language, Completion done) {
     auto url = cliExecutableURL(app, extraSearchDirectories);
     if (!url) {
         const std::string raw(rawValue(app));
-        VornSuiteCommandResult result{false,
-                                      127,
-                                      {},
-                                      raw + " CLI binary not found.",
-                                      VornSuiteCommandTransport::unavailable(),
-                                      vornText(raw + " CLI is not installed.", raw + " CLI aracı kurulu değil.")};
+        VornSuiteCommandResult result{
+            false,
+            127,
+            {},
+            raw + " CLI binary not found.",
+            VornSuiteCommandTransport::unavailable(),
+            vornText(raw + " CLI is not installed.", raw + " CLI aracı kurulu değil.", language)};
         MainThread::post([done = std::move(done), result = std::move(result)] { done(result); });
         return;
     }
-    runExecutable(std::move(*url), std::move(arguments), timeoutSeconds, std::move(done));
+    runExecutable(std::move(*url), std::move(arguments), timeoutSeconds, language, std::move(done));
 }
 
 void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::vector<std::string> arguments,
-                                       double timeoutSeconds, Completion done) {
+                                       double timeoutSeconds, VornLanguage language, Completion done) {
     const auto binaryName = executable.filename().string();
     auto token = std::make_shared<Cancellation>();
     const auto wait = std::chrono::duration<double>(std::max(timeoutSeconds, 1.0));
@@ -130,7 +131,7 @@ void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::ve
     run.cancellation = token;
     auto finish = std::make_shared<Completion>(std::move(done));
     const auto started = BackgroundWork::start(
-        [run = std::move(run), binaryName, watchdog, finish]() mutable {
+        [run = std::move(run), binaryName, language, watchdog, finish]() mutable {
             const auto outcome = VornProcessRunner::run(run);
             VornSuiteCommandResult result;
             result.transport = VornSuiteCommandTransport::cli(binaryName);
@@ -142,7 +143,7 @@ void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::ve
                 result.summary = extractSummary(result.stdoutText, result.stderrText, binaryName, result.exitCode);
             } else {
                 result.exitCode = -1;
-                result.stderrText = result.summary = outcome.error().describe();
+                result.stderrText = result.summary = outcome.error().describe(language);
             }
             BackgroundWork::deliver([watchdog = std::move(watchdog), finish, result = std::move(result)] {
                 watchdog->cancel();
@@ -157,7 +158,7 @@ void VornSuiteCLIBridge::runExecutable(std::filesystem::path executable, std::ve
                                    {},
                                    binaryName + " CLI could not start: " + started.error().systemMessage,
                                    VornSuiteCommandTransport::cli(binaryName),
-                                   started.error().describe()};
+                                   started.error().describe(language)};
     MainThread::post([finish, refused = std::move(refused)] { (*finish)(refused); });
 }
 
@@ -179,6 +180,7 @@ std::string VornSuiteCLIBridge::extractSummary(const std::string& stdoutText, co
 
 void VornSuiteCLIBridge::runCLI(const VornSuiteCommandEnvelope& envelope,
                                 std::vector<std::string> extraSearchDirectories, double timeoutSeconds,
+                                VornLanguage language,
                                 std::function<void(std::optional<VornSuiteCommandResult>)> done) {
     auto call = invocation(envelope);
     auto url = call ? cliExecutableURL(call->targetApp, extraSearchDirectories) : std::nullopt;
@@ -186,7 +188,7 @@ void VornSuiteCLIBridge::runCLI(const VornSuiteCommandEnvelope& envelope,
         MainThread::post([done = std::move(done)] { done(std::nullopt); });
         return;
     }
-    runExecutable(std::move(*url), std::move(call->arguments), timeoutSeconds,
+    runExecutable(std::move(*url), std::move(call->arguments), timeoutSeconds, language,
                   [done = std::move(done)](VornSuiteCommandResult result) { done(std::move(result)); });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/VornSuiteApp.hpp"
 #include "kit/System/VornSuiteCLIInvocation.hpp"
 #include "kit/System/VornSuiteCommandEnvelope.hpp"
@@ -33,13 +34,14 @@ public:
     static bool isCLIAvailable(VornSuiteApp app) { return cliExecutableURL(app, {}).has_value(); }
 
     // Locates the app's tool and runs it; exit code 127 and transport `unavailable` without one.
-    // `done` is called once, on the main loop.
+    // `done` is called once, on the main loop; the result's own summaries are in `language`.
     static void runRawCLI(VornSuiteApp app, std::vector<std::string> arguments,
-                          std::vector<std::string> extraSearchDirectories, double timeoutSeconds, Completion done);
+                          std::vector<std::string> extraSearchDirectories, double timeoutSeconds, VornLanguage language,
+                          Completion done);
     // Runs the tool with its input closed and all its output kept; a watchdog cancels it after
     // the larger of `timeoutSeconds` and one second (exit code -1, the cancelled description).
     static void runExecutable(std::filesystem::path executable, std::vector<std::string> arguments,
-                              double timeoutSeconds, Completion done);
+                              double timeoutSeconds, VornLanguage language, Completion done);
 
     // The one line for the user: a JSON object's "summary", "message" or "error"; for a JSON array
     // the number of items; else the first non-blank line of the error output (after a failure) or
@@ -53,7 +55,8 @@ public:
     // Runs the command through its tool; `done` gets no value when there is no invocation or no
     // tool, else the tool's result whatever its exit code.
     static void runCLI(const VornSuiteCommandEnvelope& envelope, std::vector<std::string> extraSearchDirectories,
-                       double timeoutSeconds, std::function<void(std::optional<VornSuiteCommandResult>)> done);
+                       double timeoutSeconds, VornLanguage language,
+                       std::function<void(std::optional<VornSuiteCommandResult>)> done);
 };
 
 }  // namespace vorn

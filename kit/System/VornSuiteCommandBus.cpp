@@ -33,23 +33,24 @@ VornSuiteCommandResult busResult(bool succeeded, std::int32_t exitCode, std::str
     return {succeeded, exitCode, {}, std::move(stderrText), std::move(transport), std::move(summary)};
 }
 
-VornSuiteCommandResult invalidTargetPID() {
+VornSuiteCommandResult invalidTargetPID(VornLanguage language) {
     return busResult(false, 2, "Invalid target PID.", VornSuiteCommandTransport::unavailable(),
-                     vornText("Invalid target process ID.", "Geçersiz hedef süreç kimliği."));
+                     vornText("Invalid target process ID.", "Geçersiz hedef süreç kimliği.", language));
 }
 
-VornSuiteCommandResult windowResult(VornSuiteCommandKind kind, VornSuiteApp to, bool launched) {
+VornSuiteCommandResult windowResult(VornSuiteCommandKind kind, VornSuiteApp to, bool launched, VornLanguage language) {
     const std::string app(rawValue(to));
     return busResult(
         true, 0, {},
         launched ? VornSuiteCommandTransport::guiLaunch() : VornSuiteCommandTransport::liveDaemonSilentIPC(),
-        vornText("Dispatched " + std::string(rawValue(kind)) + " to " + app + ".", app + " uygulamasına iletildi."));
+        vornText("Dispatched " + std::string(rawValue(kind)) + " to " + app + ".", app + " uygulamasına iletildi.",
+                 language));
 }
 
-VornSuiteCommandResult windowFailure(VornSuiteApp to) {
+VornSuiteCommandResult windowFailure(VornSuiteApp to, VornLanguage language) {
     const std::string app(rawValue(to));
     return busResult(false, 1, app + " is not installed or unavailable.", VornSuiteCommandTransport::unavailable(),
-                     vornText(app + " is not installed.", app + " kurulu değil."));
+                     vornText(app + " is not installed.", app + " kurulu değil.", language));
 }
 
 }  // namespace
@@ -149,61 +150,63 @@ bool VornSuiteCommandBus::send(VornSuiteCommandKind kind, VornSuiteApp from, Vor
         return deliverToWindow(envelope, launchIfNeeded, bringToFront) != WindowDelivery::failed;
     // The tool that `to` ships decides, though the command may run another sibling's tool.
     if (VornSuiteCLIBridge::invocation(envelope) && VornSuiteCLIBridge::isCLIAvailable(to)) {
-        VornSuiteCLIBridge::runCLI(envelope, {}, sendToolTimeoutSeconds, [](auto) {});
+        // Nobody reads the result, so the language of its summary does not matter.
+        VornSuiteCLIBridge::runCLI(envelope, {}, sendToolTimeoutSeconds, VornLanguage::en, [](auto) {});
         return true;
     }
     return VornSuiteAppPresence::isRunning(to) && enqueueAndAnnounce(envelope);
 }
 
-void VornSuiteCommandBus::deliverSilently(VornSuiteCommandEnvelope envelope, Completion done) const {
+void VornSuiteCommandBus::deliverSilently(VornSuiteCommandEnvelope envelope, VornLanguage language,
+                                          Completion done) const {
     const std::string app(rawValue(envelope.targetApp));
     if (!VornSuiteAppPresence::isRunning(envelope.targetApp)) {
         done(busResult(false, 127, app + " CLI is unavailable and " + app + " is not running.",
                        VornSuiteCommandTransport::unavailable(),
                        vornText(app + " CLI not found and app is not running in background.",
-                                app + " CLI bulunamadı ve arka planda çalışmıyor.")));
+                                app + " CLI bulunamadı ve arka planda çalışmıyor.", language)));
         return;
     }
     if (!enqueueAndAnnounce(envelope)) {
-        done(busResult(false, 1, "Failed to enqueue silent IPC command.",
-                       VornSuiteCommandTransport::liveDaemonSilentIPC(),
-                       vornText("Failed to send command to " + app + ".", app + " uygulamasına komut gönderilemedi.")));
+        done(busResult(
+            false, 1, "Failed to enqueue silent IPC command.", VornSuiteCommandTransport::liveDaemonSilentIPC(),
+            vornText("Failed to send command to " + app + ".", app + " uygulamasına komut gönderilemedi.", language)));
         return;
     }
     done(busResult(true, 0, {}, VornSuiteCommandTransport::liveDaemonSilentIPC(),
                    vornText("Sent " + std::string(rawValue(envelope.kind)) + " silently to running " + app + ".",
-                            app + " arka plan işlemine sessizce iletildi.")));
+                            app + " arka plan işlemine sessizce iletildi.", language)));
 }
 
 void VornSuiteCommandBus::execute(VornSuiteCommandKind kind, VornSuiteApp from, VornSuiteApp to,
                                   std::optional<std::int32_t> targetPID, std::optional<std::string> targetName,
                                   std::optional<std::string> payload, bool launchIfNeeded, bool bringToFront,
                                   std::vector<std::string> extraCLISearchDirectories, double timeoutSeconds,
-                                  Completion done) const {
+                                  VornLanguage language, Completion done) const {
     if (targetPID && *targetPID <= 1) {
-        MainThread::post([done = std::move(done)] { done(invalidTargetPID()); });
+        MainThread::post([done = std::move(done), language] { done(invalidTargetPID(language)); });
         return;
     }
     auto envelope =
         VornSuiteCommandEnvelope::make(kind, from, to, targetPID, std::move(targetName), std::move(payload));
     if (isHeadlessFeature(kind)) {
-        VornSuiteCLIBridge::runCLI(envelope, std::move(extraCLISearchDirectories), timeoutSeconds,
-                                   [bus = *this, envelope, done = std::move(done)](auto result) {
+        VornSuiteCLIBridge::runCLI(envelope, std::move(extraCLISearchDirectories), timeoutSeconds, language,
+                                   [bus = *this, envelope, language, done = std::move(done)](auto result) {
                                        if (result)
                                            done(std::move(*result));
                                        else
-                                           bus.deliverSilently(envelope, done);
+                                           bus.deliverSilently(envelope, language, done);
                                    });
         return;
     }
-    MainThread::post([bus = *this, envelope, launchIfNeeded, bringToFront, done = std::move(done)] {
+    MainThread::post([bus = *this, envelope, launchIfNeeded, bringToFront, language, done = std::move(done)] {
         switch (bus.deliverToWindow(envelope, launchIfNeeded, bringToFront)) {
             case WindowDelivery::toRunningApp:
-                return done(windowResult(envelope.kind, envelope.targetApp, false));
+                return done(windowResult(envelope.kind, envelope.targetApp, false, language));
             case WindowDelivery::withLaunch:
-                return done(windowResult(envelope.kind, envelope.targetApp, true));
+                return done(windowResult(envelope.kind, envelope.targetApp, true, language));
             case WindowDelivery::failed:
-                return done(windowFailure(envelope.targetApp));
+                return done(windowFailure(envelope.targetApp, language));
         }
     });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Localization/VornLanguage.hpp"
 #include "kit/System/VornSuiteApp.hpp"
 #include "kit/System/VornSuiteBusSignal.hpp"
 #include "kit/System/VornSuiteCommandEnvelope.hpp"
@@ -68,18 +69,19 @@ public:
               std::optional<std::string> targetName, std::optional<std::string> payload, bool launchIfNeeded,
               bool bringToFront) const;
 
-    // Delivers the command and reports how; `done` is called once, on the main loop.
+    // Delivers the command and reports how, its own summaries in `language`; `done` is called once, on the
+    // main loop.
     void execute(VornSuiteCommandKind kind, VornSuiteApp from, VornSuiteApp to, std::optional<std::int32_t> targetPID,
                  std::optional<std::string> targetName, std::optional<std::string> payload, bool launchIfNeeded,
                  bool bringToFront, std::vector<std::string> extraCLISearchDirectories, double timeoutSeconds,
-                 Completion done) const;
+                 VornLanguage language, Completion done) const;
 
 private:
     enum class WindowDelivery { toRunningApp, withLaunch, failed };
     WindowDelivery deliverToWindow(const VornSuiteCommandEnvelope& envelope, bool launchIfNeeded,
                                    bool bringToFront) const;
     bool enqueueAndAnnounce(const VornSuiteCommandEnvelope& envelope) const;
-    void deliverSilently(VornSuiteCommandEnvelope envelope, Completion done) const;
+    void deliverSilently(VornSuiteCommandEnvelope envelope, VornLanguage language, Completion done) const;
 
     std::optional<std::filesystem::path> baseDirectory_;
 };

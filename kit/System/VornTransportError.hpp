@@ -16,7 +16,7 @@ struct VornTransportError {
     std::string detail;  // libcurl's own words, shown untranslated
 
     bool operator==(const VornTransportError&) const = default;
-    std::string localizedDescription(VornLanguage language = VornLanguage::current()) const;
+    std::string localizedDescription(VornLanguage language) const;
 };
 
 }  // namespace vorn

@@ -114,7 +114,7 @@ void VornCreditsAccountSection::show() {
         }
     }
     while (Gtk::Widget* child = errorSlot_.get_first_child()) errorSlot_.remove(*child);
-    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, "vorn-credits-account-error"))
+    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, language_, "vorn-credits-account-error"))
         errorSlot_.append(*error);
     errorSlot_.set_visible(errorSlot_.get_first_child() != nullptr);
 }

@@ -45,10 +45,13 @@ Gtk::Widget* VornCreditsLook::amountsRow(const VornCreditsBalance& balance, Vorn
     return amounts;
 }
 
-Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, const char* styleClass) {
+Gtk::Widget* VornCreditsLook::errorRow(const VornCreditsAccountStore& store, VornLanguage language,
+                                       const char* styleClass) {
     const auto& error = store.state().get().lastError;
-    if (!error || error->empty()) return nullptr;
-    Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", "vorn-warning", *error);
+    if (!error) return nullptr;
+    const auto text = error->localizedDescription(language);
+    if (text.empty()) return nullptr;
+    Gtk::Box* row = symbolLine("exclamationmark.triangle.fill", "vorn-warning", text);
     row->set_hexpand(true);
     row->add_css_class("vorn-credits-error");
     row->add_css_class(styleClass);

@@ -22,7 +22,7 @@ struct VornCreditsLook {
     static Gtk::Widget* amountsRow(const VornCreditsBalance& balance, VornLanguage language, const char* styleClass);
     // The last error on a danger-tinted panel whose class `styleClass` gives its padding and text size;
     // none when there is no error to show.
-    static Gtk::Widget* errorRow(const VornCreditsAccountStore& store, const char* styleClass);
+    static Gtk::Widget* errorRow(const VornCreditsAccountStore& store, VornLanguage language, const char* styleClass);
     // A small symbol coloured by `colourClass` before a message that wraps; the row's class gives the
     // message's size.
     static Gtk::Box* symbolLine(const std::string& symbol, const char* colourClass, const std::string& text);

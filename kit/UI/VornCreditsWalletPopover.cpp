@@ -68,7 +68,8 @@ void VornCreditsWalletPopover::show() {
             store_->currentAppName(), store_->currentAppBudget(), store_->budgetWarnings(), language_));
     }
     while (Gtk::Widget* child = errorSlot_.get_first_child()) errorSlot_.remove(*child);
-    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, "vorn-credits-wallet-error")) errorSlot_.append(*error);
+    if (Gtk::Widget* error = VornCreditsLook::errorRow(*store_, language_, "vorn-credits-wallet-error"))
+        errorSlot_.append(*error);
     errorSlot_.set_visible(errorSlot_.get_first_child() != nullptr);
 }
 

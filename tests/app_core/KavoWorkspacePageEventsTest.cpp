@@ -158,10 +158,10 @@ TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
     pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, unknown);
     EXPECT_TRUE(state(unknown).isPlayingAudio);
 
-    pool->delegate->webPoolDidEncounterError(*pool, std::string("The server stopped answering."), chat.id);
-    EXPECT_EQ(state(chat.id).lastErrorMessage, "The server stopped answering.");
+    pool->delegate->webPoolDidEncounterError(*pool, KavoLoadFailure::timedOut, chat.id);
+    EXPECT_EQ(state(chat.id).loadFailure, KavoLoadFailure::timedOut);
     pool->delegate->webPoolDidEncounterError(*pool, std::nullopt, chat.id);
-    EXPECT_EQ(state(chat.id).lastErrorMessage, std::nullopt);
+    EXPECT_EQ(state(chat.id).loadFailure, std::nullopt);
     scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), drawn);
 }

@@ -41,7 +41,7 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
 
 TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesErrorAndReadsTheFeed) {
     vm->serviceListing().choosing.selectService(a.id, true);
-    pool->delegate->webPoolDidEncounterError(*pool, std::string("offline"), a.id);
+    pool->delegate->webPoolDidEncounterError(*pool, KavoLoadFailure::offline, a.id);
     activation->active = false;
     notify(a.id, "x");
     clock.advance(1s);
@@ -49,14 +49,14 @@ TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesError
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::awake);  // resident already: no reload
     EXPECT_EQ(pool->created.size(), 1u);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now());
-    EXPECT_EQ(state(a.id).lastErrorMessage, "offline") << "nothing loaded the page again";
+    EXPECT_EQ(state(a.id).loadFailure, KavoLoadFailure::offline) << "nothing loaded the page again";
     EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().front().isRead);
 
     // Asleep, the page is gone: waking loads it anew, without the old error.
     vm->serviceSleep().sleepService(a.id);
     vm->serviceListing().choosing.selectService(a.id, true);
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
-    EXPECT_FALSE(state(a.id).lastErrorMessage);
+    EXPECT_FALSE(state(a.id).loadFailure);
 }
 
 TEST_F(KavoWorkspaceSelectionTest, SelectionForgetsNotificationCountsButNotTitleCounts) {

@@ -79,7 +79,7 @@ TEST(KavoServiceRuntimeState, DerivedFlags) {
         EXPECT_EQ(s.hasUnreadIndicator(), c.indicator) << c.count;
     }
     KavoServiceRuntimeState a, b;
-    b.lastErrorMessage = "";
+    b.loadFailure = vorn::KavoLoadFailure::other;
     EXPECT_NE(a, b);
 }
 

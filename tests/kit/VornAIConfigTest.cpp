@@ -66,15 +66,14 @@ TEST(VornGatewayAddress, TheUserDefaultsTextComesAfterTheEnvironment) {
     EXPECT_EQ(VornGatewayAddress::resolved(std::nullopt), VornGatewayAddress::defaultGatewayURL);
 }
 
-TEST(VornAIProvider, DisplayNameFollowsTheInterfaceLanguage) {
-    vorn::test::TemporaryDirectory config{"vorn-provider-name"};
-    ScopedEnvironment home("XDG_CONFIG_HOME", config.path().string());
-    vorn::VornLanguage::setCurrent(vorn::VornLanguageSelection::explicitLanguage(vorn::VornLanguage::tr));
-    EXPECT_EQ(vorn::displayName(VornAIProvider::ollamaLocal), "Yerel Ollama (%100 Çevrimdışı)");
-    EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits), "Quillmere Kredisi (quillmere.com)");
-    vorn::VornLanguage::setCurrent(vorn::VornLanguageSelection::explicitLanguage(vorn::VornLanguage::en));
-    EXPECT_EQ(vorn::displayName(VornAIProvider::openAI), "OpenAI-Compatible (BYO Key)");
-    EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits), "Quillmere Credits (quillmere.com)");
+TEST(VornAIProvider, DisplayNameIsWrittenInTheLanguageAskedFor) {
+    using vorn::VornLanguage;
+    EXPECT_EQ(vorn::displayName(VornAIProvider::ollamaLocal, VornLanguage::tr), "Yerel Ollama (%100 Çevrimdışı)");
+    EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits, VornLanguage::tr),
+              "Quillmere Kredisi (quillmere.com)");
+    EXPECT_EQ(vorn::displayName(VornAIProvider::openAI, VornLanguage::en), "OpenAI-Compatible (BYO Key)");
+    EXPECT_EQ(vorn::displayName(VornAIProvider::quillmereCredits, VornLanguage::en),
+              "Quillmere Credits (quillmere.com)");
 }
 
 TEST(VornAIConfig, ReadingNeedsAllThreeKeysAndAKnownProvider) {

@@ -73,19 +73,23 @@ TEST(VornSuiteCLIBridge, RunsTheToolAndReportsWhatItDid) {
     SuiteWorld::writeTool(tools / "skarn-cli", "echo 'cannot kill' >&2; exit 4");
 
     auto ok = awaited([&](auto done) {
-        VornSuiteCLIBridge::runRawCLI(VornSuiteApp::brevik, {"thaw", "--all"}, {tools.string()}, 45, done);
+        VornSuiteCLIBridge::runRawCLI(VornSuiteApp::brevik, {"thaw", "--all"}, {tools.string()}, 45, VornLanguage::en,
+                                      done);
     });
     EXPECT_EQ(ok, (VornSuiteCommandResult{true, 0, R"({"summary": "args: thaw --all"})", "note",
                                           VornSuiteCommandTransport::cli("brevik-cli"), "args: thaw --all"}));
 
-    auto failed =
-        awaited([&](auto done) { VornSuiteCLIBridge::runRawCLI(VornSuiteApp::skarn, {}, {tools.string()}, 45, done); });
+    auto failed = awaited([&](auto done) {
+        VornSuiteCLIBridge::runRawCLI(VornSuiteApp::skarn, {}, {tools.string()}, 45, VornLanguage::en, done);
+    });
     EXPECT_FALSE(failed.succeeded);
     EXPECT_EQ(failed.exitCode, 4);
     EXPECT_EQ(failed.summary, "cannot kill");
 
-    auto missing = awaited([&](auto done) { VornSuiteCLIBridge::runRawCLI(VornSuiteApp::tandro, {}, {}, 45, done); });
+    auto missing = awaited(
+        [&](auto done) { VornSuiteCLIBridge::runRawCLI(VornSuiteApp::tandro, {}, {}, 45, VornLanguage::tr, done); });
     EXPECT_EQ(missing.exitCode, 127);
+    EXPECT_EQ(missing.summary, "Tandro CLI aracı kurulu değil.") << "the summary is in the language asked for";
     EXPECT_EQ(missing.transport, VornSuiteCommandTransport::unavailable());
     EXPECT_EQ(missing.stderrText, "Tandro CLI binary not found.");
 }
@@ -95,11 +99,11 @@ TEST(VornSuiteCLIBridge, AToolThatOverrunsItsTimeOutIsStopped) {
     // 0.2 s counts as a whole second; the tool would need far longer.
     const auto tool = SuiteWorld::writeTool(world.path("tools/kumbro-cli"), "echo started; exec sleep 60");
     const auto started = std::chrono::steady_clock::now();
-    auto result = awaited([&](auto done) { VornSuiteCLIBridge::runExecutable(tool, {}, 0.2, done); });
+    auto result = awaited([&](auto done) { VornSuiteCLIBridge::runExecutable(tool, {}, 0.2, VornLanguage::tr, done); });
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(result.exitCode, -1);
     EXPECT_EQ(result.stdoutText, "");
-    EXPECT_EQ(result.summary, VornProcessError::cancelled().describe());
+    EXPECT_EQ(result.summary, VornProcessError::cancelled().describe(VornLanguage::tr));
     EXPECT_EQ(result.transport, VornSuiteCommandTransport::cli("kumbro-cli"));
 }
 
@@ -110,7 +114,7 @@ TEST(VornSuiteCLIBridge, ACommandRunsTheToolOfItsKind) {
     const auto thaw = VornSuiteCommandEnvelope::make(VornSuiteCommandKind::brevikThawAll, VornSuiteApp::vornKavo,
                                                      VornSuiteApp::zubrik, std::nullopt, std::nullopt, std::nullopt);
     std::optional<std::optional<VornSuiteCommandResult>> outcome;
-    VornSuiteCLIBridge::runCLI(thaw, {tools.string()}, 45, [&](auto r) { outcome = r; });
+    VornSuiteCLIBridge::runCLI(thaw, {tools.string()}, 45, VornLanguage::en, [&](auto r) { outcome = r; });
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return outcome.has_value(); }));
     ASSERT_TRUE(*outcome);
     EXPECT_EQ((*outcome)->stdoutText, "thaw --all --json");
@@ -118,7 +122,7 @@ TEST(VornSuiteCLIBridge, ACommandRunsTheToolOfItsKind) {
     auto noForm = thaw;
     noForm.kind = VornSuiteCommandKind::ostrikNextTrack;
     outcome.reset();
-    VornSuiteCLIBridge::runCLI(noForm, {tools.string()}, 45, [&](auto r) { outcome = r; });
+    VornSuiteCLIBridge::runCLI(noForm, {tools.string()}, 45, VornLanguage::en, [&](auto r) { outcome = r; });
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(*outcome);
 }

@@ -30,7 +30,7 @@ protected:
                                    bool launchIfNeeded = false, std::vector<std::string> extra = {}) {
         std::optional<VornSuiteCommandResult> result;
         bus_.execute(kind, A::vornKavo, to, pid, std::nullopt, std::nullopt, launchIfNeeded, true, std::move(extra), 45,
-                     [&](VornSuiteCommandResult r) { result = std::move(r); });
+                     VornLanguage::en, [&](VornSuiteCommandResult r) { result = std::move(r); });
         EXPECT_TRUE(test::iterateMainContextUntil([&] { return result.has_value(); }));
         return result.value_or(VornSuiteCommandResult{});
     }

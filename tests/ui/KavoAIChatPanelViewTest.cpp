@@ -164,6 +164,15 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     click(*button);
     EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
     EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
+
+    // The notice says what to do now, so it reads in the language shown now, as its button does.
+    vm->settingsCommands().setLanguage(VornLanguage::en);
+    ASSERT_TRUE(shows("Sign in to Quillmere Credits to use the assistant, or choose another AI provider."));
+    EXPECT_NE(buttonNamed(*panel, "Sign In or Choose Provider"), nullptr);
+    const std::string german =
+        "Melden Sie sich bei Quillmere-Guthaben an, um den Assistenten zu nutzen, oder wählen Sie "
+        "einen anderen KI-Anbieter.";
+    EXPECT_FALSE(containsLabel(*panel, german) || containsText(*panel, german));
 }
 
 // The panel opens at the newest message. A reader in the middle of the conversation keeps their place

@@ -295,6 +295,20 @@ TEST_F(VornAIUnifiedSettingsCardTest, TheCardFollowsTheHostsLanguageAtOnce) {
         << "the view state outlives the redraw";
 }
 
+// The account's sign-in error is kept as what went wrong, and the card writes it in each language it switches to.
+TEST_F(VornAIUnifiedSettingsCardTest, TheAccountsSignInErrorReadsInTheLanguageShown) {
+    auto& card = makeCard(VornLanguage::en);
+    credits->saveManualToken("   ");
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::en}) {
+        SCOPED_TRACE(language.rawValue());
+        hostLanguage.set(language);
+        EXPECT_TRUE(test::iterateMainContextUntil([&] {
+            return test::containsLabel(card, vornText("Please paste a valid Quillmere token.",
+                                                      "Lütfen geçerli bir Quillmere jetonu yapıştırın.", language));
+        }));
+    }
+}
+
 // In every language the card keeps to the width it is given, and the model in use shows whole under its
 // section's titles, however long the word for "Active" is there, as does each quick pick's model.
 TEST_F(VornAIUnifiedSettingsCardTest, TheCardAndTheActiveModelFitInEveryLanguage) {

@@ -178,7 +178,7 @@ TEST_F(VornCreditsViewsTest, TheWalletShowsTheAccountsLastErrorAndOpensThePortal
     gateway.queue("GET /v1/me", {500, R"({"error":"server_error","message":"The gateway is resting"})"});
     press(wallet, "Refresh");
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().get().lastError.has_value(); }));
-    EXPECT_TRUE(test::containsLabel(wallet, *store->state().get().lastError));
+    EXPECT_TRUE(test::containsLabel(wallet, store->state().get().lastError->localizedDescription(VornLanguage::en)));
 
     opened.clear();
     press(wallet, "Top Up ↗");
@@ -251,7 +251,7 @@ TEST_F(VornCreditsViewsTest, TheCardsAccountSectionShowsTheBalanceAndTheLimitsOn
     gateway.queue("GET /v1/me", {500, R"({"error":"server_error","message":"The gateway is resting"})"});
     press(*section, "Refresh");
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().get().lastError.has_value(); }));
-    EXPECT_TRUE(test::containsLabel(*section, *store->state().get().lastError));
+    EXPECT_TRUE(test::containsLabel(*section, store->state().get().lastError->localizedDescription(VornLanguage::en)));
 
     press(*section, "Sign Out");
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return !section->showsConnectedLayout(); }));

@@ -11,6 +11,8 @@
 #include "app/Views/KavoServicePaneView.hpp"
 #include "app/Views/KavoWebStageView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "core/Models/KavoLoadFailure.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/unit/UnresolvableHost.hpp"
 #include "support/webkit/FixtureServer.hpp"
@@ -36,6 +38,21 @@ Gtk::Widget* errorCard(KavoServicePaneView& pane) {
 
 void append(Script::Steps& steps, Script::Steps more) {
     steps.insert(steps.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// Switches the interface language once, then waits for the card of `service` to read in it: the message
+// that was written when the load failed as well as the buttons.
+Script::Step cardFollowsLanguage(KavoWorkspaceViewModel& vm, KavoServicePaneView& pane,
+                                 const KavoServiceInstance& service, VornLanguage language) {
+    return [&vm, &pane, &service, language, switched = false]() mutable {
+        if (!switched) vm.settingsCommands().setLanguage(language);
+        switched = true;
+        auto* card = errorCard(pane);
+        return card && containsLabel(*card, loadFailureText(KavoLoadFailure::other, language)) &&
+               buttonNamed(*card, vornText("Retry", "Tekrar Dene", language)) &&
+               buttonNamed(*card, vornText("Open in Browser", "Tarayıcıda Aç", language)) &&
+               containsLabel(*card, service.name);
+    };
 }
 
 // Clicks the card's button once it is shown, then waits for `done`.
@@ -69,12 +86,12 @@ VornKavoMain::Options optionsWithBrowser(const std::filesystem::path& storeDirec
 }
 
 bool failed(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service) {
-    return vm.serviceListing().runtime.runtimeStates.get().at(service.id).lastErrorMessage.has_value();
+    return vm.serviceListing().runtime.runtimeStates.get().at(service.id).loadFailure.has_value();
 }
 
 bool showsPage(KavoWorkspaceViewModel& vm, const KavoServiceInstance& service, const std::string& title) {
     const auto& state = vm.serviceListing().runtime.runtimeStates.get().at(service.id);
-    return state.pageTitle == title && !state.lastErrorMessage;
+    return state.pageTitle == title && !state.loadFailure;
 }
 
 // Whether the service's address was the last one handed to the desktop's browser.
@@ -128,6 +145,10 @@ TEST(VornKavoApplication, AFailedPageShowsTheErrorCardWhoseButtonsRetryAndOpenTh
              [&] { return cardSays(stage.primaryPane(), mail, refusedText); }},
             {"the card has painted", afterFrames(*window, 20)},
             screenshotStep(*window, "vornkavo-load-error.png"),
+            {"after a switch to German the card's message reads in German",
+             cardFollowsLanguage(vm, stage.primaryPane(), mail, VornLanguage::de)},
+            {"and after the switch back, in English",
+             cardFollowsLanguage(vm, stage.primaryPane(), mail, VornLanguage::en)},
         };
         append(steps, cardButtonsWork(vm, stage.primaryPane(), *browser, mailServer, mail, "Inbox"));
         append(steps, {

@@ -14,6 +14,7 @@
 #include "app/Web/KavoSpellCheckingLanguages.hpp"
 #include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "support/unit/HostLanguage.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "webkit/PoolFixture.hpp"
 
@@ -168,29 +169,43 @@ TEST_F(KavoWebViewPoolMediaTest, AShortAudioClipPlaysToItsEnd) {
     EXPECT_EQ(waitForOutcome(s), "ended after 0.4");
 }
 
+// Each request is asked in the published language of its moment: a switch reaches the next one.
 TEST_F(KavoWebViewPoolMediaTest, EveryCameraOrMicrophoneRequestAsksAndTheAnswerDecides) {
     struct Case {
         const char* constraints;
         bool allow;
+        VornLanguage language;
         std::string heading;
         const char* outcome;
     };
-    const auto microphone = vornText("Allow Microphone Access?", "Mikrofon Erişimine İzin Verilsin mi?");
-    const auto camera = vornText("Allow Camera Access?", "Kamera Erişimine İzin Verilsin mi?");
-    const auto both = vornText("Allow Camera & Microphone Access?", "Kamera ve Mikrofon Erişimine İzin Verilsin mi?");
-    const std::vector<Case> cases{
-        {"{audio: true}", true, microphone, "audio:live"},
-        // Allowed a moment ago, and asked again.
-        {"{audio: true}", false, microphone, "NotAllowedError"},
-        {"{video: true}", true, camera, "video:live"},
-        {"{audio: true, video: true}", true, both, "audio:live,video:live"},
-        {"{audio: true, video: true}", false, both, "NotAllowedError"},
-        // Denied a moment ago, and asked again.
-        {"{audio: true}", true, microphone, "audio:live"},
+    const auto microphone = [](VornLanguage language) {
+        return vornText("Allow Microphone Access?", "Mikrofon Erişimine İzin Verilsin mi?", language);
     };
+    const auto camera = [](VornLanguage language) {
+        return vornText("Allow Camera Access?", "Kamera Erişimine İzin Verilsin mi?", language);
+    };
+    const auto both = [](VornLanguage language) {
+        return vornText("Allow Camera & Microphone Access?", "Kamera ve Mikrofon Erişimine İzin Verilsin mi?",
+                        language);
+    };
+    using L = VornLanguage;
+    const std::vector<Case> cases{
+        {"{audio: true}", true, L::en, microphone(L::en), "audio:live"},
+        // Allowed a moment ago, and asked again.
+        {"{audio: true}", false, L::de, microphone(L::de), "NotAllowedError"},
+        {"{video: true}", true, L::de, camera(L::de), "video:live"},
+        {"{audio: true, video: true}", true, L::ar, both(L::ar), "audio:live,video:live"},
+        {"{audio: true, video: true}", false, L::en, both(L::en), "NotAllowedError"},
+        // Denied a moment ago, and asked again.
+        {"{audio: true}", true, L::en, microphone(L::en), "audio:live"},
+    };
+    HostLanguage language;
+    pool->showTextsIn(language.published());
     auto s = showMediaPage();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.constraints) + (c.allow ? " allowed" : " denied"));
+        SCOPED_TRACE(std::string(c.constraints) + (c.allow ? " allowed" : " denied") + " in " +
+                     std::string(c.language.rawValue()));
+        language.set(c.language);
         // The engine itself keeps an answer for the rest of a document's life; the application keeps none.
         delegate.navigations.clear();
         pool->reload(s.id, false);
@@ -202,7 +217,9 @@ TEST_F(KavoWebViewPoolMediaTest, EveryCameraOrMicrophoneRequestAsksAndTheAnswerD
                            "  stream.getTracks().forEach(t => t.stop());"
                            "  document.title = 'outcome:' + tracks.join(',');"
                            "}, e => { document.title = 'outcome:' + e.name; }); 'asked'");
-        EXPECT_EQ(answerAlert(c.allow ? vornText("Allow", "İzin Ver") : vornText("Deny", "Reddet")), c.heading);
+        EXPECT_EQ(
+            answerAlert(c.allow ? vornText("Allow", "İzin Ver", c.language) : vornText("Deny", "Reddet", c.language)),
+            c.heading);
         EXPECT_EQ(waitForOutcome(s), c.outcome);
     }
 }

@@ -38,10 +38,10 @@ protected:
                                          "</script>");
     }
 
-    bool sawError(const VornUUID& id, const std::optional<std::string>& message) {
+    bool sawError(const VornUUID& id, std::optional<KavoLoadFailure> failure) {
         return eventually([&] {
             return std::any_of(delegate.errors.begin(), delegate.errors.end(),
-                               [&](const auto& e) { return e.serviceID == id && e.message == message; });
+                               [&](const auto& e) { return e.serviceID == id && e.failure == failure; });
         });
     }
 
@@ -93,32 +93,31 @@ TEST_F(KavoWebViewPoolNavigationTest, AnEmbeddedFrameNeverOpensTheBrowserByItsel
 // The engine would load an error page of its own after a failure, and that load would clear the failure at once.
 // A port the engine blocks fails only when a redirect leads there: asked for directly, the engine shows an empty
 // page in its place.
-TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetryLoadsThatAddressAgain) {
+TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsKindAndAddressUntilRetryLoadsThatAddressAgain) {
     FixtureServer closed(FixtureServer::Start::refusing);
     closed.addPage("/inbox", "<!doctype html><title>Inbox</title>");
     const std::string unresolvable = "http://" + unresolvableHost() + "/inbox";
     const std::string blockedPort = "http://127.0.0.1:9/inbox";
     server.addRedirect("/to-blocked-port", blockedPort);
-    const std::string blockedPortText =
-        "The web engine blocks this address's port for safety. Change the address in service settings.";
     struct Case {
-        std::string url, text;
+        std::string url;
+        KavoLoadFailure failure;
         std::string failedAddress = url;
     };
     std::vector<VornUUID> failed;
     for (const auto& c :
-         {Case{closed.url("/inbox"), "This page could not be loaded right now. Click Retry to try again."},
-          Case{unresolvable, "The service address could not be reached. Verify the URL in service settings."},
-          Case{blockedPort, blockedPortText}, Case{server.url("/to-blocked-port"), blockedPortText, blockedPort}}) {
+         {Case{closed.url("/inbox"), KavoLoadFailure::other}, Case{unresolvable, KavoLoadFailure::unreachable},
+          Case{blockedPort, KavoLoadFailure::blockedPort},
+          Case{server.url("/to-blocked-port"), KavoLoadFailure::blockedPort, blockedPort}}) {
         SCOPED_TRACE(c.url);
         const auto s = service(c.url);
         pool->ensureWebView(s);
-        ASSERT_TRUE(sawError(s.id, c.text));
+        ASSERT_TRUE(sawError(s.id, c.failure));
         // The engine answers a script only after whatever it started at the failure.
         evaluate(s.id, "'settled'");
         const auto last = std::find_if(delegate.errors.rbegin(), delegate.errors.rend(),
                                        [&](const auto& e) { return e.serviceID == s.id; });
-        EXPECT_EQ(last->message, c.text) << "the failure was cleared";
+        EXPECT_EQ(last->failure, c.failure) << "the failure was cleared";
         const auto logged = logger.recentEntries(20, VornLogLevel::warn);
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const VornLogEntry& entry) {
             return entry.message.starts_with("Navigation error for service " + s.id.toString());
@@ -129,7 +128,7 @@ TEST_F(KavoWebViewPoolNavigationTest, AFailedLoadKeepsItsTextAndAddressUntilRetr
         delegate.errors.clear();
         pool->reload(s.id, true);
         EXPECT_TRUE(sawError(s.id, std::nullopt));
-        EXPECT_TRUE(sawError(s.id, c.text)) << "Retry did not load the address again";
+        EXPECT_TRUE(sawError(s.id, c.failure)) << "Retry did not load the address again";
         failed.push_back(s.id);
     }
 
@@ -155,7 +154,7 @@ TEST_F(KavoWebViewPoolNavigationTest, ACrashingPageIsReloadedAFewTimesThenLeftWi
     webkit_web_view_terminate_web_process(pool->existingWebView(s.id));
     EXPECT_TRUE(eventually([&] {
         return std::any_of(delegate.errors.begin(), delegate.errors.end(),
-                           [](const auto& e) { return e.message.has_value(); });
+                           [](const auto& e) { return e.failure == KavoLoadFailure::repeatedCrash; });
     }));
     EXPECT_TRUE(pool->hasWebView(s.id)) << "the service stays resident for the user to reload";
 }

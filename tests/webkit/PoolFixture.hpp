@@ -51,7 +51,7 @@ public:
         VornUUID serviceID;
     };
     struct Error {
-        std::optional<std::string> message;
+        std::optional<KavoLoadFailure> failure;
         VornUUID serviceID;
     };
     struct Download {
@@ -98,9 +98,9 @@ public:
     void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool playing, const VornUUID& id) override {
         audio.push_back({playing, id});
     }
-    void webPoolDidEncounterError(KavoWebViewPoolInterface&, const std::optional<std::string>& message,
+    void webPoolDidEncounterError(KavoWebViewPoolInterface&, std::optional<KavoLoadFailure> failure,
                                   const VornUUID& id) override {
-        errors.push_back({message, id});
+        errors.push_back({failure, id});
     }
     void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&,
                                    const std::vector<KavoDownloadProgress>& inFlight) override {

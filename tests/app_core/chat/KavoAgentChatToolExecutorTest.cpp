@@ -35,7 +35,7 @@ protected:
     }
     VornAgentToolResult run(const VornAgentToolCall& c) {
         std::optional<VornAgentToolResult> result;
-        executor.execute(c, [&](VornAgentToolResult r) { result = std::move(r); });
+        executor.execute(c, language, [&](VornAgentToolResult r) { result = std::move(r); });
         EXPECT_TRUE(iterateMainContextUntil([&] {
             scheduler.runPending();
             return result.has_value();
@@ -53,6 +53,7 @@ protected:
     }};
     TemporaryDirectory agentBrowserHome{"vorn-chat-tools"};
     KavoAgentChatToolExecutor executor{driver, vm, SprandelBridge(agentBrowser.port(), agentBrowserHome.path())};
+    VornLanguage language = VornLanguage::en;
 };
 
 TEST_F(KavoAgentChatToolExecutorTest, EachToolRunsItsDriverOperationAndReportsWhatTheModelNeeds) {
@@ -139,7 +140,7 @@ TEST_F(KavoAgentChatToolExecutorTest, TheFeedAndServiceListReadTheirArgumentsLen
 }
 
 TEST_F(KavoAgentChatToolExecutorTest, AskingAPersonRaisesTheBannerAndEndsTheTurn) {
-    vm.turkish = true;
+    language = VornLanguage::tr;
     const auto asked = run(call("ask_human"));
     EXPECT_EQ(asked, (VornAgentToolResult{true, "Lütfen sohbet penceresinde bu adımı kontrol edip onaylayın.", true}));
     ASSERT_FALSE(vm.calls.empty());
@@ -164,11 +165,10 @@ TEST_F(KavoAgentChatToolExecutorTest, ExternalLookupsAreCheckedFirstThenGoToTheA
     EXPECT_EQ(json::parse(requests[1].body).at("url"), "prices.example/item");
     EXPECT_EQ(json::parse(requests[1].body).at("agentId"), "vornkavo-research");
 
-    vm.turkish = true;
     KavoAgentChatToolExecutor offline{driver, vm,
                                       SprandelBridge(RecordingHttpServer::unusedPort(), agentBrowserHome.path())};
     std::optional<VornAgentToolResult> result;
-    offline.execute(call("sprandel_lookup", {{"url", Value::string("https://x.example")}}),
+    offline.execute(call("sprandel_lookup", {{"url", Value::string("https://x.example")}}), VornLanguage::tr,
                     [&](VornAgentToolResult r) { result = std::move(r); });
     ASSERT_TRUE(iterateMainContextUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, (VornAgentToolResult{false,

@@ -34,7 +34,7 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
         {"the app badge cleared", [](auto& r, auto& p, auto& id) { r.webPoolDidReceiveAppBadge(p, 0, false, id); }, 0,
          true},
         {"audio", [](auto& r, auto& p, auto& id) { r.webPoolDidUpdateAudioPlaying(p, true, id); }, 0, false},
-        {"an error", [](auto& r, auto& p, auto& id) { r.webPoolDidEncounterError(p, std::string("offline"), id); }, 0,
+        {"an error", [](auto& r, auto& p, auto& id) { r.webPoolDidEncounterError(p, KavoLoadFailure::offline, id); }, 0,
          false},
     };
     for (const auto& k : cases) {
@@ -47,7 +47,7 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
     }
     EXPECT_EQ(state(b.id).pageTitle, "Inbox");
     EXPECT_TRUE(state(b.id).isPlayingAudio);
-    EXPECT_EQ(state(b.id).lastErrorMessage, "offline");
+    EXPECT_EQ(state(b.id).loadFailure, KavoLoadFailure::offline);
     EXPECT_EQ(state(a.id), KavoServiceRuntimeState{}) << "reports reach only their own service";
 }
 

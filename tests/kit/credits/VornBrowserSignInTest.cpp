@@ -84,11 +84,17 @@ protected:
 }  // namespace
 
 TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnsweredInTheLanguageItWasStartedIn) {
+    // The page names its language and direction, so the browser lays out and reads an Arabic page as one.
     struct Case {
         VornLanguage language;
-        const char* title;
-    } cases[] = {{VornLanguage::en, "✓ Quillmere Account Connected"},
-                 {VornLanguage::tr, "✓ Quillmere Hesabı Bağlandı"}};
+        std::string title;
+        const char* root;
+    } cases[] = {
+        {VornLanguage::en, "✓ Quillmere Account Connected", R"(<html lang="en" dir="ltr">)"},
+        {VornLanguage::tr, "✓ Quillmere Hesabı Bağlandı", R"(<html lang="tr" dir="ltr">)"},
+        {VornLanguage::ar, vornText("✓ Quillmere Account Connected", "✓ Quillmere Hesabı Bağlandı", VornLanguage::ar),
+         R"(<html lang="ar" dir="rtl">)"},
+    };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
@@ -98,13 +104,14 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
         language_ = c.language;
         start();
         auto token = waitForResult();
-        ASSERT_TRUE(token) << token.error().localizedDescription();
+        ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
         EXPECT_EQ(*token, FakeCreditsGateway::validToken);
         EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
         ASSERT_TRUE(pageShown(i + 1));
         const auto page = browser_.page(i);
         EXPECT_EQ(page.status, 200);
         EXPECT_NE(page.body.find(std::string("<title>") + c.title + "</title>"), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find(c.root), std::string::npos) << page.body;
         EXPECT_NE(page.body.find("#3ee6a8"), std::string::npos);
         manager_->clearLocalToken();
         connectURL_.clear();
@@ -112,7 +119,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
     }
 
     // The connect page the browser was sent to.
-    ASSERT_EQ(opened_.size(), 2u);
+    ASSERT_EQ(opened_.size(), std::size(cases));
     const auto& url = opened_.back();
     EXPECT_EQ(url.rfind(gateway_.baseURL() + "/baglan?", 0), 0u) << url;  // one slash before baglan
     auto query = test::queryItems(url);
@@ -122,7 +129,7 @@ TEST_F(VornBrowserSignInTest, TheBrowserComesBackWithACodeThatIsRedeemedAndAnswe
     EXPECT_EQ(query["state"].size(), 22u);
     EXPECT_EQ(query["client"], VornCreditsAccountManager::currentAppHeader());
     // The fake checked the verifier against this challenge before it gave the token.
-    EXPECT_EQ(gateway_.requestsTo("POST /v1/connect/token").size(), 2u);
+    EXPECT_EQ(gateway_.requestsTo("POST /v1/connect/token").size(), std::size(cases));
 }
 
 TEST_F(VornBrowserSignInTest, ACallbackWithoutTheStateThatWasSentIsRefusedAndTheWaitGoesOn) {
@@ -153,7 +160,7 @@ TEST_F(VornBrowserSignInTest, ACallbackWithoutTheStateThatWasSentIsRefusedAndThe
     gateway_.setConnectRedirectOverrides({});
     browser_.visit(url);
     auto token = waitForResult();
-    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
     EXPECT_EQ(manager_->savedToken(), FakeCreditsGateway::validToken);
 }
 
@@ -207,7 +214,7 @@ TEST_F(VornBrowserSignInTest, StrayRequestsAreAnsweredAndTheLastValueOfARepeated
     ASSERT_TRUE(location);
     browser_.visit(loopback + "/callback?code=bogus&state=nope&" + location->substr(location->find('?') + 1));
     auto token = waitForResult();
-    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
     ASSERT_TRUE(pageShown(2));
     EXPECT_EQ(browser_.page(1).status, 200);
 }
@@ -227,7 +234,7 @@ TEST_F(VornBrowserSignInTest, AConnectionThatNeverSendsCannotHoldUpTheRealCallba
     EXPECT_TRUE(stray.readAll().starts_with("HTTP/1.1 204"));
     browser_.visit(url);
     auto token = waitForResult();
-    ASSERT_TRUE(token) << token.error().localizedDescription();
+    ASSERT_TRUE(token) << token.error().localizedDescription(VornLanguage::en);
 }
 
 TEST_F(VornBrowserSignInTest, DroppingTheSignInEndsTheWaitAtOnceAndClosesThePort) {
@@ -306,7 +313,8 @@ TEST_F(VornBrowserSignInTest, AGatewayThatCannotRedeemTheCodeIsNotBlamedOnTheCod
         const auto page = browser_.page(i);
         EXPECT_EQ(page.status, 502);
         EXPECT_NE(page.body.find("<title>Could not finish connecting</title>"), std::string::npos) << page.body;
-        EXPECT_NE(page.body.find(result.error().localizedDescription()), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find(result.error().localizedDescription(VornLanguage::en)), std::string::npos)
+            << page.body;
         EXPECT_EQ(page.body.find("expired or invalid"), std::string::npos) << page.body;
         gatewayBase_ = gateway_.baseURL();
         result_.reset();
@@ -320,8 +328,8 @@ TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePort
     auto noRandom = waitForResult();
     ASSERT_FALSE(noRandom);
     ASSERT_NE(noRandom.error().creditsError(), nullptr);
-    EXPECT_EQ(noRandom.error().creditsError()->kind, Kind::signInFailed);
-    EXPECT_NE(noRandom.error().localizedDescription().find("secure random"), std::string::npos);
+    EXPECT_EQ(noRandom.error().creditsError()->kind, Kind::noSecureRandom);
+    EXPECT_NE(noRandom.error().localizedDescription(VornLanguage::en).find("secure random"), std::string::npos);
 
     result_.reset();
     portalBase_ = "not a portal";

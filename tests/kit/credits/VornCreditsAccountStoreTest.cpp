@@ -54,6 +54,11 @@ protected:
     void refresh() {
         await([this](auto done) { store_->refresh(done); });
     }
+    // The error line as a view shows it in `language`.
+    std::optional<std::string> errorText(VornLanguage language = VornLanguage::en) const {
+        const auto& error = store_->state().get().lastError;
+        return error ? std::optional(error->localizedDescription(language)) : std::nullopt;
+    }
     void signIn() {
         bool signedIn = false;
         await([&](auto done) {
@@ -117,7 +122,7 @@ TEST_F(VornCreditsAccountStoreTest, ARefreshTakesOverTheProfileAndTheProviders) 
     refresh();
     EXPECT_TRUE(store_->state().get().isSignedIn);
     EXPECT_TRUE(store_->state().get().profile);
-    EXPECT_EQ(store_->state().get().lastError, "HTTP 503: busy");
+    EXPECT_EQ(errorText(), "HTTP 503: busy");
 
     // A refused token signs out; the providers and the time of the last sync stay.
     const auto syncedAt = store_->state().get().lastSyncedAt;
@@ -128,8 +133,8 @@ TEST_F(VornCreditsAccountStoreTest, ARefreshTakesOverTheProfileAndTheProviders) 
     EXPECT_FALSE(store_->state().get().profile);
     EXPECT_EQ(store_->state().get().activeAIProviders.size(), 1u);
     EXPECT_EQ(store_->state().get().lastSyncedAt, syncedAt);
-    EXPECT_EQ(store_->state().get().lastError,
-              VornCreditsError::of(VornCreditsError::Kind::unauthorized).localizedDescription(VornLanguage::current()));
+    EXPECT_EQ(errorText(),
+              VornCreditsError::of(VornCreditsError::Kind::unauthorized).localizedDescription(VornLanguage::en));
 }
 
 TEST_F(VornCreditsAccountStoreTest, ARefreshAskedForWhileOneRunsIsDropped) {
@@ -153,14 +158,14 @@ TEST_F(VornCreditsAccountStoreTest, CallsNoWorkerCanTakeShowWhyAndChangeNothing)
     {
         const test::NoThreadToGive noThread;
         refresh();
-        EXPECT_EQ(store_->state().get().lastError, why);
+        EXPECT_EQ(errorText(), why);
         EXPECT_FALSE(store_->state().get().isRefreshing);
         await([this](auto done) { store_->signOut(done); });
         EXPECT_TRUE(store_->state().get().isSignedIn);
         EXPECT_EQ(store_->state().get().profile, signedIn.profile);
         store_->startDeviceSignIn();
         ASSERT_TRUE(waitFor([this] { return !store_->state().get().isSigningIn; }));
-        EXPECT_EQ(store_->state().get().lastError, why);
+        EXPECT_EQ(errorText(), why);
     }
     EXPECT_EQ(gateway_.requests().size(), before);
     refresh();
@@ -258,7 +263,7 @@ TEST_F(VornCreditsAccountStoreTest, BudgetChangesAreExclusiveAndRefreshTheAccoun
     store_->deleteAppBudget(std::string("other"), [&](bool ok) { deleted = ok; });
     ASSERT_TRUE(waitFor([&] { return deleted.has_value(); }));
     EXPECT_FALSE(*deleted);
-    EXPECT_EQ(store_->state().get().lastError, "HTTP 500: nope");
+    EXPECT_EQ(errorText(), "HTTP 500: nope");
     EXPECT_FALSE(store_->state().get().isSavingBudget);
 }
 
@@ -287,12 +292,13 @@ TEST_F(VornCreditsAccountStoreTest, DeviceSignInPollsOnItsScheduleUntilGranted) 
 }
 
 TEST_F(VornCreditsAccountStoreTest, DeviceSignInEndsWithTheGatewaysRefusalOrExpiry) {
+    // The store keeps what went wrong; a switch of language later writes the same line anew.
     struct Case {
         std::vector<std::string> polls;
-        const char* message;
-    } cases[] = {{{"access_denied"}, "Device connection was denied."},
-                 {{"expired_token"}, "Device approval code expired."},
-                 {{"invalid_grant"}, "Device approval code expired."}};
+        const char *message, *turkish;
+    } cases[] = {{{"access_denied"}, "Device connection was denied.", "Cihaz bağlantısı reddedildi."},
+                 {{"expired_token"}, "Device approval code expired.", "Onay kodunun süresi doldu."},
+                 {{"invalid_grant"}, "Device approval code expired.", "Onay kodunun süresi doldu."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         gateway_.setDevicePolls(c.polls);
@@ -300,7 +306,8 @@ TEST_F(VornCreditsAccountStoreTest, DeviceSignInEndsWithTheGatewaysRefusalOrExpi
         ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0; }));
         scheduler_.advance(seconds(5));
         ASSERT_TRUE(waitFor([this] { return !store_->state().get().isSigningIn; }));
-        EXPECT_EQ(store_->state().get().lastError, c.message);
+        EXPECT_EQ(errorText(), c.message);
+        EXPECT_EQ(errorText(VornLanguage::tr), c.turkish);
         EXPECT_FALSE(store_->state().get().isSignedIn);
     }
 }
@@ -322,7 +329,7 @@ TEST_F(VornCreditsAccountStoreTest, AShortLivedCodeIsPolledEveryThreeSecondsForA
         ASSERT_TRUE(waitFor([this] { return scheduler_.pendingTimers() > 0 || !store_->state().get().isSigningIn; }));
     }
     EXPECT_EQ(requestsTo("POST /v1/device/token"), 20u);  // at 3, 6, … 60 s
-    EXPECT_EQ(store_->state().get().lastError, "Device approval code expired.");
+    EXPECT_EQ(errorText(), "Device approval code expired.");
 }
 
 TEST(VornCreditsAccountStoreSchedule, SlowingDownAddsThreeSecondsUpToTwenty) {
@@ -372,7 +379,7 @@ TEST_F(VornCreditsAccountStoreTest, CancellingASignInIsSilentAndANewerOneKeepsIt
     bool result = true;
     store_->saveManualToken("   ", [&](bool signedIn) { result = signedIn; });
     EXPECT_FALSE(result);
-    EXPECT_EQ(store_->state().get().lastError, "Please paste a valid Quillmere token.");
+    EXPECT_EQ(errorText(), "Please paste a valid Quillmere token.");
     EXPECT_TRUE(store_->state().get().isSigningIn);
     EXPECT_EQ(VornCreditsAccountManager({temp_ / "account", std::nullopt, gateway_.baseURL()}).savedToken(),
               std::nullopt);

@@ -31,7 +31,7 @@ protected:
 TEST_F(VornCreditsGatewayCallsTest, AuthenticatedCallsCarryTheTokenAndTheAppHeader) {
     manager_.saveToken(FakeCreditsGateway::validToken);
     auto profile = manager_.fetchProfile(std::nullopt);
-    ASSERT_TRUE(profile) << profile.error().localizedDescription();
+    ASSERT_TRUE(profile) << profile.error().localizedDescription(VornLanguage::en);
     EXPECT_EQ(profile->email, "ada@example.com");
     EXPECT_EQ(profile->availableMicros, 2'500'000);
     ASSERT_TRUE(manager_.fetchAvailableAIProviders(std::nullopt));
@@ -78,7 +78,8 @@ TEST_F(VornCreditsGatewayCallsTest, ErrorAnswersBecomeTheirFailures) {
         gateway_.queue("GET /v1/me", c.answer);
         auto result = manager_.fetchProfile(std::nullopt);
         ASSERT_FALSE(result) << c.what;
-        EXPECT_TRUE(c.expected(result.error())) << c.what << ": " << result.error().localizedDescription();
+        EXPECT_TRUE(c.expected(result.error()))
+            << c.what << ": " << result.error().localizedDescription(VornLanguage::en);
     }
     // Without a token nothing is sent.
     manager_.clearLocalToken();
@@ -113,7 +114,7 @@ TEST_F(VornCreditsGatewayCallsTest, DevicePollsMapTheGatewaysAnswers) {
         gateway_.queue("POST /v1/device/token", c.answer);
         auto result = manager_.pollDeviceSignIn("dev-1");
         if (c.expected) {
-            ASSERT_TRUE(result) << result.error().localizedDescription();
+            ASSERT_TRUE(result) << result.error().localizedDescription(VornLanguage::en);
             EXPECT_EQ(*result, *c.expected);
         } else {
             ASSERT_FALSE(result);
@@ -129,7 +130,7 @@ TEST_F(VornCreditsGatewayCallsTest, DevicePollsMapTheGatewaysAnswers) {
 TEST_F(VornCreditsGatewayCallsTest, BudgetsAreSavedWithNullCapsAndDeletedByTheirEncodedName) {
     manager_.saveToken(FakeCreditsGateway::validToken);
     auto saved = manager_.saveAppBudget("  VornKavo \n", 0.0, std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_TRUE(saved) << saved.error().localizedDescription();
+    ASSERT_TRUE(saved) << saved.error().localizedDescription(VornLanguage::en);
     EXPECT_EQ(lastBody("PUT /v1/app-budgets"),
               json({{"app", "VornKavo"}, {"daily_limit_credits", nullptr}, {"monthly_limit_credits", nullptr}}));
     ASSERT_TRUE(*saved);  // the fake answers {"budget": …}

@@ -125,7 +125,7 @@ TEST_F(VornFeedbackServiceTest, ANoteIsCheckedInOrderAndNothingIsSentWhenACheckF
             EXPECT_EQ(result.error(), *c.error);
             EXPECT_EQ(site_.requests().size(), sentBefore);
         } else {
-            EXPECT_TRUE(result) << result.error().localizedDescription();
+            EXPECT_TRUE(result) << result.error().localizedDescription(VornLanguage::en);
             EXPECT_EQ(site_.requests().size(), sentBefore + 1);
         }
     }
@@ -139,7 +139,7 @@ TEST_F(VornFeedbackServiceTest, TheFormCarriesTheNoteItsAppAndItsMachine) {
     n.language = VornLanguage::tr;
     n.form.screenshots = {shot(3, "a\"b\r\nc.png")};
     const auto receipt = VornFeedbackService::submit(n);
-    ASSERT_TRUE(receipt) << receipt.error().localizedDescription();
+    ASSERT_TRUE(receipt) << receipt.error().localizedDescription(VornLanguage::en);
     EXPECT_EQ(*receipt, (VornFeedbackReceipt{"FB-42", 1, "Got it"}));
 
     const auto request = site_.requests().back();
