@@ -1,5 +1,6 @@
 #include "app/App/KavoNativeFilePanels.hpp"
 
+#include <filesystem>
 #include <memory>
 
 #include "kit/System/ExceptionBarrier.hpp"
@@ -32,6 +33,18 @@ void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
     pending->completion(file);
 }
 
+// Where a backup is saved and looked for: the user's documents folder, else the home folder, never the folder
+// the program happened to be started from.
+void startInDocuments(GtkFileChooser* chooser) {
+    std::error_code ec;
+    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+    const std::filesystem::path folder =
+        documents && std::filesystem::is_directory(documents, ec) ? documents : g_get_home_dir();
+    GFile* file = g_file_new_for_path(folder.c_str());
+    gtk_file_chooser_set_current_folder(chooser, file, nullptr);
+    g_object_unref(file);
+}
+
 }  // namespace
 
 KavoNativeFilePanels::KavoNativeFilePanels(std::function<GtkWindow*()> parent) : parent_(std::move(parent)) {}
@@ -39,12 +52,14 @@ KavoNativeFilePanels::KavoNativeFilePanels(std::function<GtkWindow*()> parent) :
 void KavoNativeFilePanels::presentSavePanel(const std::string& title, const std::string& suggestedFileName,
                                             Completion completion) {
     auto* panel = gtk_file_chooser_native_new(title.c_str(), parent_(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+    startInDocuments(GTK_FILE_CHOOSER(panel));
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(panel), suggestedFileName.c_str());
     present(panel, std::move(completion));
 }
 
 void KavoNativeFilePanels::presentOpenPanel(const std::string& title, Completion completion) {
     auto* panel = gtk_file_chooser_native_new(title.c_str(), parent_(), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+    startInDocuments(GTK_FILE_CHOOSER(panel));
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(panel), FALSE);
     present(panel, std::move(completion));
 }

@@ -9,7 +9,8 @@
 namespace vorn {
 
 // The save and open panels as the desktop's native file choosers (the portal when there is one),
-// showing JSON files only and modal over the window that `parent` gives at the time of asking.
+// opening in the user's documents folder, showing JSON files only and modal over the window that `parent` gives at the
+// time of asking.
 class KavoNativeFilePanels final : public KavoFilePanelPresenter {
 public:
     // `parent` may answer nullptr: the panel then has no parent.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Interfaces/KavoDownloadFailure.hpp"
 #include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/Interfaces/KavoNavigationState.hpp"
 #include "core/Models/KavoLoadFailure.hpp"
@@ -46,7 +47,7 @@ public:
     virtual void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
                                             const std::string& fileName) = 0;
     virtual void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
-                                        const std::string& errorMessage) = 0;
+                                        const KavoDownloadFailure& failure) = 0;
     // A download failed because the downloads folder was missing and could not be created.
     virtual void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
                                                       const std::filesystem::path& folder) = 0;

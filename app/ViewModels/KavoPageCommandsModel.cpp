@@ -121,7 +121,7 @@ void KavoPageCommandsModel::changeActiveZoom(const std::function<double(double c
     const auto serviceID = parts_.selection.selectedServiceID.get();
     if (!serviceID) return;
     const auto changed = parts_.serviceList.change(*serviceID, [&](KavoServiceInstance& service) {
-        service.zoomLevel = KavoServiceInstance::clampedZoom(next(service.zoomLevel));
+        service.zoomLevel = KavoServiceInstance::clampedZoom(KavoServiceInstance::zoomOnStep(next(service.zoomLevel)));
     });
     // A sleeping service gets the stored zoom when its web view is next made.
     if (changed) parts_.pool.setZoom(changed->zoomLevel, *serviceID);

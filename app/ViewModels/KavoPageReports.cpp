@@ -2,6 +2,33 @@
 
 namespace vorn {
 
+namespace {
+
+// The reason in the words of the language shown; the engine's or the system's own text only where no kind fits.
+KavoToastText downloadFailureText(const std::string& fileName, const KavoDownloadFailure& failure) {
+    using Kind = KavoDownloadFailure::Kind;
+    switch (failure.kind) {
+        case Kind::network:
+            return toastWords("Could not download " + fileName + ": the network connection failed.",
+                              fileName + " indirilemedi: ağ bağlantısı kesildi.");
+        case Kind::diskFull:
+            return toastWords("Could not download " + fileName + ": the disk is full.",
+                              fileName + " indirilemedi: disk dolu.");
+        case Kind::cancelled:
+            return toastWords("The download of " + fileName + " was cancelled.", fileName + " indirmesi iptal edildi.");
+        case Kind::destinationNotWritable:
+            return toastWords("Could not download " + fileName + ": the Downloads folder cannot be written to.",
+                              fileName + " indirilemedi: İndirilenler klasörüne yazılamıyor.");
+        case Kind::other:
+            break;
+    }
+    if (failure.detail.empty()) return toastWords("Could not download " + fileName + ".", fileName + " indirilemedi.");
+    return toastWords("Could not download " + fileName + ": " + failure.detail,
+                      fileName + " indirilemedi: " + failure.detail);
+}
+
+}  // namespace
+
 KavoPageReports::KavoPageReports(Parts parts) : parts_(std::move(parts)) {}
 
 std::optional<KavoServiceInstance> KavoPageReports::webPoolServiceForID(KavoWebViewPoolInterface&,
@@ -47,10 +74,8 @@ void KavoPageReports::webPoolDidCompleteDownload(KavoWebViewPoolInterface&, cons
 }
 
 void KavoPageReports::webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string& fileName,
-                                             const std::string& errorMessage) {
-    parts_.banners.showToast(
-        toastWords("Could not download " + fileName + ": " + errorMessage, fileName + " indirilemedi: " + errorMessage),
-        "exclamationmark.triangle.fill", true);
+                                             const KavoDownloadFailure& failure) {
+    parts_.banners.showToast(downloadFailureText(fileName, failure), "exclamationmark.triangle.fill", true);
 }
 
 void KavoPageReports::webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&,

@@ -44,7 +44,7 @@ public:
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface& pool, const std::filesystem::path& file,
                                     const std::string& fileName) override;
     void webPoolDidFailDownload(KavoWebViewPoolInterface& pool, const std::string& fileName,
-                                const std::string& errorMessage) override;
+                                const KavoDownloadFailure& failure) override;
     void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface& pool,
                                               const std::filesystem::path& folder) override;
     void webPoolDidShowPage(KavoWebViewPoolInterface& pool, const VornUUID& serviceID) override;

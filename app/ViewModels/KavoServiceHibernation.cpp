@@ -2,6 +2,7 @@
 
 #include "core/Services/KavoHibernationPolicy.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -26,6 +27,19 @@ void KavoServiceHibernation::wakeService(const KavoServiceInstance& service) {
     const bool existed = parts_.pool.hasWebView(service.id);
     parts_.pool.ensureWebView(service);
     parts_.runtime.markWaking(service.id, existed, parts_.clock.now());
+}
+
+void KavoServiceHibernation::wakePinnedAdditions(const std::vector<VornUUID>& added) {
+    const auto waiting = [&](const KavoServiceInstance& service) {
+        return service.keepAwake && std::find(added.begin(), added.end(), service.id) != added.end() &&
+               !parts_.pool.hasWebView(service.id);
+    };
+    if (const auto selected = parts_.selection.selectedService(); selected && waiting(*selected))
+        wakeService(*selected);
+    // Copied: waking publishes state that observers may answer by changing the list.
+    const auto list = parts_.serviceList.services.get();
+    for (const auto& service : list)
+        if (waiting(service)) wakeService(service);
 }
 
 void KavoServiceHibernation::putToSleep(const VornUUID& serviceID) {

@@ -13,6 +13,7 @@
 #include "kit/Utilities/VornAppLogger.hpp"
 
 #include <memory>
+#include <vector>
 
 namespace vorn {
 
@@ -40,6 +41,9 @@ public:
     void sleepService(const VornUUID& serviceID) override;
     void wakeService(const KavoServiceInstance& service) override;
     void sleepInactiveServices(bool includePinned) override;
+    // Services added while running that are pinned awake load as the start loads them: the selected one
+    // first, then the others in list order. The other additions sleep until they are chosen.
+    void wakePinnedAdditions(const std::vector<VornUUID>& added);
 
     // Every minute, idle services beyond the settings' limit go to sleep.
     void startIdleTimer();

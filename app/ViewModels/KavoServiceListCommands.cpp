@@ -10,9 +10,11 @@ void KavoServiceListCommands::appendNewServices(std::vector<KavoServiceInstance>
 }
 
 void KavoServiceListCommands::adoptNewServices(std::vector<KavoServiceInstance> added) {
-    const VornUUID first = added.front().id;
+    std::vector<VornUUID> ids;
+    for (const auto& service : added) ids.push_back(service.id);
     appendNewServices(std::move(added));
-    parts_.selectionCommands.selectService(first, true);
+    parts_.selectionCommands.selectService(ids.front(), true);
+    parts_.hibernation.wakePinnedAdditions(ids);
 }
 
 void KavoServiceListCommands::addServices(const std::vector<KavoServiceTemplate>& templates) {

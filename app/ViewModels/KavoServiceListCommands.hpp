@@ -55,7 +55,7 @@ public:
     void toggleNotifications(const VornUUID& serviceID) override;
 
 private:
-    // As appending, then selects and wakes the first new service.
+    // As appending, then selects and wakes the first new service, and wakes the pinned ones.
     void adoptNewServices(std::vector<KavoServiceInstance> added);
 
     Parts parts_;

@@ -272,6 +272,11 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // A selection that is gone, or none while services came (the welcome screen was up), becomes
     // the first service.
     selectionCommands_.keepSelectionListed(false);
+    std::vector<VornUUID> added;
+    for (const auto& service : loaded)
+        if (std::none_of(before.begin(), before.end(), [&](const auto& known) { return known.id == service.id; }))
+            added.push_back(service.id);
+    hibernation_.wakePinnedAdditions(added);
 }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {

@@ -263,7 +263,7 @@ Gtk::Widget* KavoServiceEditSheet::zoomCard() {
     slider->set_value(uiState_.zoomLevel);
     slider->signal_change_value().connect(
         [this, slider, percent](Gtk::ScrollType, double value) {
-            const double snapped = std::clamp(std::round(value / zoomStep) * zoomStep, 0.6, 1.6);
+            const double snapped = std::clamp(KavoServiceInstance::zoomOnStep(value), 0.6, 1.6);
             uiState_.zoomLevel = snapped;
             percent->set_text(KavoServiceEditState::zoomPercentText(snapped, language_.get()));
             slider->set_value(snapped);

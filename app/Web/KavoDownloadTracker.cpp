@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/Web/KavoDownloadFailureKind.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 
@@ -79,7 +80,7 @@ struct KavoDownloadTracker::Callbacks {
         static_cast<KavoDownloadTracker*>(self)->destinationCreated(download);
     }
     static void failed(WebKitDownload* download, GError* error, gpointer self) {
-        static_cast<KavoDownloadTracker*>(self)->fail(download, error ? error->message : "");
+        static_cast<KavoDownloadTracker*>(self)->fail(download, KavoDownloadFailureKind::ofError(error));
     }
     static void finished(WebKitDownload* download, gpointer self) {
         static_cast<KavoDownloadTracker*>(self)->finish(download);
@@ -197,10 +198,10 @@ void KavoDownloadTracker::finish(WebKitDownload* download) {
                                                   [this](const std::filesystem::path& path) { return isTaken(path); });
     }
     removePartialFiles(entry.partURL);
-    if (onFailed_) onFailed_(entry.fileName, std::strerror(error));
+    if (onFailed_) onFailed_(entry.fileName, KavoDownloadFailureKind::ofErrno(error));
 }
 
-void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& errorMessage) {
+void KavoDownloadTracker::fail(WebKitDownload* download, const KavoDownloadFailure& failure) {
     auto it = active_.find(download);
     if (it == active_.end()) return;  // "finished" follows and releases the download
     KavoActiveDownload entry = std::move(it->second);
@@ -210,7 +211,7 @@ void KavoDownloadTracker::fail(WebKitDownload* download, const std::string& erro
     if (entry.folderError) {
         if (onFolderUnmade_) onFolderUnmade_(entry.finalURL.parent_path(), entry.folderError);
     } else if (onFailed_) {
-        onFailed_(entry.fileName, errorMessage);
+        onFailed_(entry.fileName, failure);
     }
 }
 

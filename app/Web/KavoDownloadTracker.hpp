@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Interfaces/KavoDownloadFailure.hpp"
 #include "app/Interfaces/KavoDownloadProgress.hpp"
 #include "app/Web/KavoActiveDownload.hpp"
 
@@ -23,7 +24,7 @@ namespace vorn {
 class KavoDownloadTracker {
 public:
     using Completed = std::function<void(const std::filesystem::path& file, const std::string& fileName)>;
-    using Failed = std::function<void(const std::string& fileName, const std::string& errorMessage)>;
+    using Failed = std::function<void(const std::string& fileName, const KavoDownloadFailure& failure)>;
     // The download failed because its folder was missing and could not be made.
     using FolderUnmade = std::function<void(const std::filesystem::path& folder, const std::error_code& error)>;
     // The downloads in flight, in the order they got their names: when one gets its name, comes a percent
@@ -56,7 +57,7 @@ public:
     void progressed(WebKitDownload* download, std::uint64_t received, std::uint64_t expected);
     std::vector<KavoDownloadProgress> inFlight() const;
     void finish(WebKitDownload* download);
-    void fail(WebKitDownload* download, const std::string& errorMessage);
+    void fail(WebKitDownload* download, const KavoDownloadFailure& failure);
 
 private:
     struct Callbacks;

@@ -157,8 +157,8 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
               logger_.info("Downloaded file: " + fileName, "download");
               if (delegate_) delegate_->webPoolDidCompleteDownload(*this, file, fileName);
           },
-          [this](const std::string& fileName, const std::string& message) {
-              if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, message);
+          [this](const std::string& fileName, const KavoDownloadFailure& failure) {
+              if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, failure);
           },
           [this](const std::filesystem::path& folder, const std::error_code& error) {
               logger_.error("Could not create the downloads folder " + folder.string() + ": " + error.message(),

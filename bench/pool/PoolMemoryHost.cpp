@@ -49,7 +49,7 @@ public:
     void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&, const std::vector<KavoDownloadProgress>&) override {}
     void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,
                                     const std::string&) override {}
-    void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const std::string&) override {}
+    void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const KavoDownloadFailure&) override {}
     void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&, const std::filesystem::path&) override {}
 };
 

@@ -4,6 +4,7 @@
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 namespace {
@@ -39,6 +40,12 @@ constexpr auto recordFields = [](auto& s, auto& fields) {
 };
 
 }  // namespace
+
+double KavoServiceInstance::zoomOnStep(double zoom) {
+    // A whole number of steps divided once is the double nearest the step's decimal value.
+    constexpr double stepsPerUnit = 20;
+    return std::round(zoom * stepsPerUnit) / stepsPerUnit;
+}
 
 double KavoServiceInstance::clampedZoom(double zoom) {
     // max(NaN, 0.5) would keep the NaN; a comparison that fails picks 0.5 instead.

@@ -48,6 +48,9 @@ struct KavoServiceInstance {
 
     // 0.5 ... 2.0; a value that is not a number becomes 0.5.
     static double clampedZoom(double zoom);
+    // The user's zoom changes land on twentieths (the menu's tenths and the editor's slider): the step nearest to
+    // `zoom`, as the step's own value, so 1.1 and a tenth more is stored as 1.2.
+    static double zoomOnStep(double zoom);
 
     // A new service of the template's kind; blank custom texts fall back to the template's.
     static KavoServiceInstance fromTemplate(const KavoServiceTemplate& serviceTemplate,

@@ -270,14 +270,17 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         {2.0, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 2.0},
         {0.55, [this] { vm->pageCommandsModel().adjustZoomActive(-0.1); }, 0.5},
         {1.0, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 1.1},
+        {1.1, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 1.2},
+        {1.15, [this] { vm->pageCommandsModel().adjustZoomActive(-0.1); }, 1.05},
         {1.7, [this] { vm->pageCommandsModel().resetZoomActive(); }, 1.0},
     };
     for (const auto& c : cases) {
         editSelected([&](KavoServiceInstance& s) { s.zoomLevel = c.start; });
         pool->zooms.clear();
         c.command();
-        EXPECT_DOUBLE_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, c.expected) << c.start;
-        EXPECT_DOUBLE_EQ(storedZoom(a.id), c.expected) << c.start;
+        // The step itself, not a sum a bit beside it (1.2000000000000002 in the file).
+        EXPECT_EQ(vm->serviceListing().selection.selectedService()->zoomLevel, c.expected) << c.start;
+        EXPECT_EQ(storedZoom(a.id), c.expected) << c.start;
         ASSERT_EQ(pool->zooms.size(), 1u);
         EXPECT_EQ(pool->zooms.front().first, a.id);
         EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);

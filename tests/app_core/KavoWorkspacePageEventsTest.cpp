@@ -190,8 +190,8 @@ TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndB
               std::filesystem::path("/home/u/Downloads/report.pdf"));
     EXPECT_FALSE(vm->presentationModel().toast().get()->isWarning);
 
-    pool->delegate->webPoolDidFailDownload(*pool, "x.zip", "No space left on device");
-    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Could not download x.zip: No space left on device");
+    pool->delegate->webPoolDidFailDownload(*pool, "x.zip", {KavoDownloadFailure::Kind::diskFull, ""});
+    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Could not download x.zip: the disk is full.");
     EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
     EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "exclamationmark.triangle.fill");
     EXPECT_FALSE(vm->presentationModel().toast().get()->actionTitle);

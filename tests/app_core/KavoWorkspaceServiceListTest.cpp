@@ -44,7 +44,7 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].orderIndex, static_cast<std::int64_t>(i));
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), list[1].id);
     EXPECT_EQ(state(list[1].id).lifecycle, KavoServiceLifecycle::loading);
-    EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_EQ(state(list[2].id).lifecycle, KavoServiceLifecycle::loading) << "pinned awake, as WhatsApp is";
     EXPECT_EQ(toastText(), "Added 3 services");
     EXPECT_EQ(store->loadServices().size(), 4u);
 }

@@ -197,5 +197,23 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-en.png");
 }
 
+class KavoFeedCardNamesTest : public FeedDrawerFixture {};
+
+// The cards name a service as its filter chip does, by its name now; a service no longer listed (removed by the
+// command-line program) keeps the name its cards came with.
+TEST_F(KavoFeedCardNamesTest, CardsShowAServicesNameAsItIsNowAndAGoneOnesAsStored) {
+    const auto gone = service("Gone Chat", 3);
+    const auto now = clock.now();
+    openWith({a, b}, {feedItem(a, 0, now), feedItem(gone, 1, now)});
+    auto renamed = a;
+    renamed.name = "Alpha Mail";
+    vm->serviceListCommands().updateService(renamed);
+    const auto rows = drawer().cardList().rowsFromTop();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(containsLabel(*rows[0], "Alpha Mail"));
+    EXPECT_FALSE(containsLabel(*rows[0], a.name));
+    EXPECT_TRUE(containsLabel(*rows[1], "Gone Chat"));
+}
+
 }  // namespace
 }  // namespace vorn::test::workspace

@@ -109,9 +109,19 @@ TEST(VornKavoApplication, ADownloadShowsItsProgressWhileItRunsAndThenItsEnd) {
                  files.breakHeld();
                  return true;
              }},
-            {"the sign goes and the toast names the file that failed", toastSays([](const std::string& text) {
-                 return text.starts_with("Could not download report (2).txt: ");
+            {"the sign goes and the toast says why in the interface's words, not the engine's",
+             toastSays([](const std::string& text) {
+                 return text == "Could not download report (2).txt: the network connection failed.";
              })},
+            {"in German the toast says it in German",
+             [&vm, window, chosen = false]() mutable {
+                 if (!chosen) vm.settingsCommands().setLanguage(VornLanguage::de);
+                 chosen = true;
+                 auto* toast = findWidget<Gtk::Label>(*window, "kavo-toast-message");
+                 return toast && toast->get_text().raw() ==
+                                     "report (2).txt konnte nicht heruntergeladen werden: "
+                                     "Die Netzwerkverbindung ist fehlgeschlagen.";
+             }},
         };
     });
     EXPECT_EQ(run.failedStep, "");

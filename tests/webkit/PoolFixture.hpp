@@ -59,7 +59,8 @@ public:
         std::string fileName;
     };
     struct FailedDownload {
-        std::string fileName, message;
+        std::string fileName;
+        KavoDownloadFailure failure;
     };
     struct Navigation {
         KavoNavigationState state;
@@ -111,8 +112,8 @@ public:
         downloads.push_back({file, fileName});
     }
     void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string& fileName,
-                                const std::string& message) override {
-        failedDownloads.push_back({fileName, message});
+                                const KavoDownloadFailure& failure) override {
+        failedDownloads.push_back({fileName, failure});
     }
     void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&, const std::filesystem::path& folder) override {
         uncreatedFolders.push_back(folder);

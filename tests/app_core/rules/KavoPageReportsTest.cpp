@@ -60,9 +60,27 @@ TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBann
 
     reportsOf().webPoolDidUpdateDownloads(pool, {KavoDownloadProgress{}});
     EXPECT_EQ(parts->banners.downloads.get().size(), 1u);
-    reportsOf().webPoolDidFailDownload(pool, "a.zip", "disk full");
-    EXPECT_EQ(toastText(), "Could not download a.zip: disk full");
-    EXPECT_TRUE(parts->banners.toast.get()->isWarning);
+    // The reason by its kind, in the language shown; the engine's words only where no kind fits.
+    using Kind = KavoDownloadFailure::Kind;
+    const std::vector<std::tuple<KavoDownloadFailure, std::string, std::string>> failures{
+        {{Kind::network, ""},
+         "Could not download a.zip: the network connection failed.",
+         "a.zip konnte nicht heruntergeladen werden: Die Netzwerkverbindung ist fehlgeschlagen."},
+        {{Kind::diskFull, ""},
+         "Could not download a.zip: the disk is full.",
+         "a.zip konnte nicht heruntergeladen werden: Der Datenträger ist voll."},
+        {{Kind::other, "Unknown protocol"},
+         "Could not download a.zip: Unknown protocol",
+         "a.zip konnte nicht heruntergeladen werden: Unknown protocol"},
+    };
+    for (const auto& [failure, english, german] : failures) {
+        reportsOf().webPoolDidFailDownload(pool, "a.zip", failure);
+        EXPECT_EQ(toastText(), english);
+        EXPECT_TRUE(parts->banners.toast.get()->isWarning);
+        parts->settingsCommands.setLanguage(VornLanguage::de);
+        EXPECT_EQ(toastText(), german);
+        parts->settingsCommands.setLanguage(VornLanguage::en);
+    }
     reportsOf().webPoolDidCompleteDownload(pool, directory / "b.pdf", "b.pdf");
     EXPECT_EQ(toastText(), "Saved b.pdf to Downloads");
     EXPECT_EQ(parts->banners.toast.get()->revealFileURL, directory / "b.pdf");

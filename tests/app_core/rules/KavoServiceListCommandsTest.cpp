@@ -62,20 +62,26 @@ TEST_F(KavoServiceListCommandsTest, ARemovalTakesWhatBelongsToTheServiceAndKeeps
     EXPECT_EQ(parts->serviceList.services.get().size(), countBefore);
 }
 
-TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectionsRule) {
+TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectionsRuleAndPinnedOnesLoadAfterIt) {
     makeWithABC();
     parts->selectionCommands.selectService(a.id, true);
     const auto* slack = KavoServiceCatalog::templateFor("slack");
-    ASSERT_NE(slack, nullptr);
-    commands().addServices({*slack, *slack});
+    const auto* messenger = KavoServiceCatalog::templateFor("messenger");
+    ASSERT_TRUE(slack && slack->recommendedKeepAwake);
+    ASSERT_TRUE(messenger && !messenger->recommendedKeepAwake);
+    const auto madeBefore = pool.created.size();
+    commands().addServices({*messenger, *slack, *messenger, *slack});
     const auto& list = parts->serviceList.services.get();
-    ASSERT_EQ(list.size(), 5u);
+    ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(selected(), list[3].id);
-    EXPECT_EQ(state(list[3].id).lifecycle, KavoServiceLifecycle::loading);
-    EXPECT_EQ(state(list[4].id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_EQ(std::vector(pool.created.begin() + static_cast<std::ptrdiff_t>(madeBefore), pool.created.end()),
+              (std::vector<VornUUID>{list[3].id, list[4].id, list[6].id}))
+        << "the selected one first, then the pinned ones in list order";
+    EXPECT_EQ(state(list[4].id).lifecycle, KavoServiceLifecycle::loading);
+    EXPECT_EQ(state(list[5].id).lifecycle, KavoServiceLifecycle::notLoaded) << "sleeps until chosen";
     EXPECT_TRUE(state(a.id).lastActiveAt) << "the one left starts its idle clock";
     EXPECT_EQ(storedSettings().lastSelectedServiceID, list[3].id);
-    EXPECT_EQ(toastText(), "Added 2 services");
+    EXPECT_EQ(toastText(), "Added 4 services");
 }
 
 TEST_F(KavoServiceListCommandsTest, EachSwitchFlipsOneFieldSavesItAndReachesThePage) {

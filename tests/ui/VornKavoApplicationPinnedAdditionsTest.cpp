@@ -1,0 +1,170 @@
+// Services added while the application runs, from the welcome screen and by the command-line program on the
+// application's store: those pinned awake load at once, after the selected one, as a start loads them; the
+// others sleep until they are chosen.
+
+#include <gio/gio.h>
+
+#include "app/Views/KavoCountText.hpp"
+#include "app/Views/KavoHeaderBarView.hpp"
+#include "support/unit/TestPaths.hpp"
+#include "ui/ApplicationJourneyFixture.hpp"
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+bool asleep(KavoWorkspaceViewModel& vm, const VornUUID& serviceID) {
+    return vm.serviceListing().runtime.stateOf(serviceID).lifecycle == KavoServiceLifecycle::notLoaded;
+}
+
+const KavoServiceInstance* serviceNamed(KavoWorkspaceViewModel& vm, const std::string& name) {
+    for (const auto& service : vm.serviceListing().serviceList.services.get())
+        if (service.name == name) return &service;
+    return nullptr;
+}
+
+// The header's memory pill: services awake of all.
+std::string memoryPillText(KavoMainView& root) {
+    auto* counter = findWidget<KavoCountText>(root.header().memoryPill());
+    return counter ? counter->text() : "";
+}
+
+// The command-line program, started once with `arguments` on the default store under `dataHome`; its exit status
+// once it has ended.
+class CommandLineRun {
+public:
+    CommandLineRun(std::filesystem::path dataHome, std::vector<std::string> arguments)
+        : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
+
+    std::optional<int> exitStatus() {
+        if (!started_) start();
+        return *exited_;
+    }
+
+private:
+    void start() {
+        started_ = true;
+        GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+        g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", dataHome_.c_str(), TRUE);
+        const auto program = builtProgram("vornkavo");
+        std::vector<const char*> argv{program.c_str()};
+        for (const auto& argument : arguments_) argv.push_back(argument.c_str());
+        argv.push_back(nullptr);
+        GError* error = nullptr;
+        GSubprocess* process = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
+        g_object_unref(launcher);
+        if (!process) {
+            ADD_FAILURE() << error->message;
+            g_error_free(error);
+            *exited_ = -1;
+            return;
+        }
+        g_subprocess_wait_async(
+            process, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::shared_ptr<std::optional<int>>> exited(
+                    static_cast<std::shared_ptr<std::optional<int>>*>(data));
+                auto* process = G_SUBPROCESS(source);
+                **exited = g_subprocess_wait_finish(process, result, nullptr) && g_subprocess_get_if_exited(process)
+                               ? g_subprocess_get_exit_status(process)
+                               : -1;
+                g_object_unref(process);
+            },
+            new std::shared_ptr<std::optional<int>>(exited_));
+    }
+
+    std::filesystem::path dataHome_;
+    std::vector<std::string> arguments_;
+    bool started_ = false;
+    std::shared_ptr<std::optional<int>> exited_ = std::make_shared<std::optional<int>>();
+};
+
+}  // namespace
+
+TEST_F(VornKavoApplicationJourney, TheWelcomeScreenLoadsEveryPinnedServiceItAddsAndLeavesTheOthersAsleep) {
+    writeStore(storeDirectory, {});
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& root = mainView(delegate);
+        auto& welcome = root.stage().welcomeView();
+        const auto tick = [&](const std::string& name, const std::string& selected) {
+            return pointer.clickThen([&welcome, name] { return buttonNamed(welcome, name); },
+                                     [&welcome, selected] { return showsLabel(welcome, selected); });
+        };
+        return Script::Steps{
+            {"the welcome screen is shown",
+             [&root, window] {
+                 return window->get_mapped() && root.stage().mode() == KavoWebStageView::Mode::welcome;
+             }},
+            {"the welcome screen has painted", afterFrames(*window, 10)},
+            {"WhatsApp is ticked", tick("WhatsApp", "1 selected")},
+            {"Telegram is ticked", tick("Telegram", "2 selected")},
+            {"Messenger is ticked", tick("Messenger", "3 selected")},
+            {"Add Selected Services shows WhatsApp and loads Telegram, both pinned awake, beside it",
+             pointer.clickThen([&welcome] { return buttonNamed(welcome, "Add Selected Services"); },
+                               [&vm] {
+                                   const auto* whatsapp = serviceNamed(vm, "WhatsApp");
+                                   const auto* telegram = serviceNamed(vm, "Telegram");
+                                   return whatsapp && telegram &&
+                                          vm.serviceListing().selection.selectedServiceID.get() == whatsapp->id &&
+                                          pageSettled(vm, whatsapp->id, "WhatsApp") &&
+                                          pageSettled(vm, telegram->id, "Telegram");
+                               })},
+            {"Messenger sleeps until chosen, and the memory pill counts two of three awake",
+             [&vm, &root] {
+                 const auto* messenger = serviceNamed(vm, "Messenger");
+                 return messenger && asleep(vm, messenger->id) && memoryPillText(root) == "2/3";
+             }},
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+TEST_F(VornKavoApplicationJourney, AServiceTheCommandLineAddsPinnedAwakeLoadsWhileAnUnpinnedOneSleeps) {
+    server.addPage("/desk", page("Team Desk", 0xE8F4EA));
+    server.addPage("/chat", page("Bravo Chat", 0xFFF4E0));
+    server.addPage("/alerts", page("Alerts Desk", 0xF4E8F0));
+    // The program's default store is the application's.
+    const auto dataHome = temp.path() / "data";
+    const auto store = dataHome / "Quillmere" / "VornKavo";
+    writeStore(store, {fixtureService("Team Desk", server.url("/desk"), 0)});
+
+    CommandLineRun addUnpinned(dataHome, {"add", server.url("/chat"), "--name", "Bravo Chat", "--auto-sleep"});
+    CommandLineRun addPinned(dataHome, {"add", server.url("/alerts"), "--name", "Alerts Desk", "--keep-awake"});
+    const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& root = mainView(delegate);
+        return Script::Steps{
+            {"the selected page is shown",
+             [&vm] {
+                 const auto* desk = serviceNamed(vm, "Team Desk");
+                 return desk && pageSettled(vm, desk->id, "Team Desk");
+             }},
+            {"the program adds a service that sleeps when idle",
+             [&vm, &addUnpinned] { return addUnpinned.exitStatus() == 0 && serviceNamed(vm, "Bravo Chat"); }},
+            {"the program adds a service pinned awake, and its page loads",
+             [&vm, &addPinned] {
+                 if (addPinned.exitStatus() != 0) return false;
+                 const auto* alerts = serviceNamed(vm, "Alerts Desk");
+                 return alerts && pageSettled(vm, alerts->id, "Alerts Desk");
+             }},
+            {"the unpinned one sleeps until chosen and the selection stays",
+             [&vm, &root] {
+                 const auto* chat = serviceNamed(vm, "Bravo Chat");
+                 const auto* desk = serviceNamed(vm, "Team Desk");
+                 return chat && desk && asleep(vm, chat->id) &&
+                        vm.serviceListing().selection.selectedServiceID.get() == desk->id &&
+                        railNames(root) == std::vector<std::string>{"Team Desk", "Bravo Chat", "Alerts Desk"} &&
+                        memoryPillText(root) == "2/3";
+             }},
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_EQ(addUnpinned.exitStatus(), 0);
+    EXPECT_EQ(addPinned.exitStatus(), 0);
+}
