@@ -120,13 +120,12 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     GDBusConnection* bus = sessionBus();
     auto folders = KavoWebViewPool::defaultFolders(store_->baseDirectory());
     if (!downloadsDirectory.empty()) folders.downloads = downloadsDirectory;
-    auto pool = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
-    webPool_ = pool.get();
+    webPool_ = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
     KavoStartupTimeline::mark("web context");
 
     KavoWorkspaceViewModel::Dependencies dependencies;
     dependencies.store = store_;
-    dependencies.webPool = std::move(pool);
+    dependencies.webPool = webPool_.get();
     dependencies.dockBadgeRenderer = std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(bus));
     dependencies.clock = clock_.get();
     dependencies.scheduler = scheduler_.get();
@@ -199,9 +198,10 @@ void VornKavoAppDelegate::tearDown() {
     feedbackWindow_.reset();
     menuController_.reset();
     windowController_.reset();
-    // The view model owns the pool and the Control API server, which calls the agent parts below.
-    webPool_ = nullptr;
+    // The view model owns the Control API server, which calls the agent parts below; the pool it was
+    // lent reports into it, so the pool goes after it.
     viewModel_.reset();
+    webPool_.reset();
     // The view model was the last part that saves: the store's pending writes reach the disk
     // here, before the store goes (a failed write is logged by the store).
     if (store_) (void)store_->flush();
@@ -262,7 +262,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
         [this]() -> Gtk::Widget* {
-            auto* pool = webPool_;
+            auto* pool = webPool_.get();
             return Gtk::make_managed<KavoMainView>(
                 *viewModel_, [pool](const VornUUID& id) { return pool->pageWidget(id); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),

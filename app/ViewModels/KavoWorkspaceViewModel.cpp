@@ -8,7 +8,7 @@ namespace vorn {
 
 KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     : store_(std::move(dependencies.store)),
-      webPool_(std::move(dependencies.webPool)),
+      webPool_(*dependencies.webPool),
       dockBadgeRenderer_(std::move(dependencies.dockBadgeRenderer)),
       clock_(*dependencies.clock),
       scheduler_(*dependencies.scheduler),
@@ -39,7 +39,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                          .mcpRegistration = mcpRegistration_,
                          .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); },
                          .reports = reports_}),
-      hibernation_({.pool = *webPool_,
+      hibernation_({.pool = webPool_,
                     .serviceList = serviceList_,
                     .runtime = runtime_,
                     .selection = selection_,
@@ -81,7 +81,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                             feedCommands_.receive(title, body, tag, silent, serviceID);
                         }}),
       doNotDisturb_(settings_, settingsCommands_, banners_, clock_, scheduler_),
-      pageCommands_({.pool = *webPool_,
+      pageCommands_({.pool = webPool_,
                      .serviceList = serviceList_,
                      .selection = selection_,
                      .settings = settings_,
@@ -97,7 +97,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                           .runtime = runtime_,
                           .feed = feed_,
                           .banners = banners_,
-                          .pool = *webPool_,
+                          .pool = webPool_,
                           .clock = clock_,
                           .wake = [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
       serviceListCommands_({.serviceList = serviceList_,
@@ -108,7 +108,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                             .banners = banners_,
                             .hibernation = hibernation_,
                             .selectionCommands = selectionCommands_,
-                            .pool = *webPool_,
+                            .pool = webPool_,
                             .clock = clock_}),
       servicesBackup_({.store = *store_,
                        .serviceList = serviceList_,
@@ -123,9 +123,9 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
                        .selectionCommands = selectionCommands_}),
       windowPanelCommands_(
           {.presentation = presentation_, .privacyLock = privacyLock_, .settingsCommands = settingsCommands_}) {
-    webPool_->setDelegate(&pageReports_);
+    webPool_.setDelegate(&pageReports_);
     // Cleared by the destructor; the pool hands over what it can parse at all.
-    webPool_->setOnOpenExternalURL([this](const std::string& url) {
+    webPool_.setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) pageCommands_.openExternalURL(*parsed);
     });
 
@@ -144,8 +144,8 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
 
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
     if (notifier_) notifier_->setActivationHandler(nullptr);
-    webPool_->setDelegate(nullptr);
-    webPool_->setOnOpenExternalURL(nullptr);
+    webPool_.setDelegate(nullptr);
+    webPool_.setOnOpenExternalURL(nullptr);
 }
 
 KavoServiceListing KavoWorkspaceViewModel::serviceListing() {
@@ -206,7 +206,7 @@ KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
             .sleep = hibernation_,
             .doNotDisturb = doNotDisturb_,
             .banners = banners_,
-            .pool = *webPool_,
+            .pool = webPool_,
             .storeDirectory = store_->baseDirectory()};
 }
 
@@ -266,7 +266,7 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     serviceList_.reloadFromStore();
     const auto& loaded = serviceList_.services.get();
     for (const auto& service : before)
-        if (!serviceList_.find(service.id)) webPool_->hibernate(service.id);
+        if (!serviceList_.find(service.id)) webPool_.hibernate(service.id);
     runtime_.keepOnly(loaded);
     settings_.reloadFromStore();
     // A selection that is gone, or none while services came (the welcome screen was up), becomes
@@ -319,7 +319,7 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
     if (aiChat_) aiChat_->stopRunning();
     if (controlAPIServer_) controlAPIServer_->stop();
-    webPool_->cancelAndCleanupActiveDownloads();
+    webPool_.cancelAndCleanupActiveDownloads();
     dockBadgeRenderer_->reset();
     hibernation_.stopIdleTimer();
     cliDataObserver_.reset();
@@ -329,7 +329,7 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     feed_.persist();
     // Written while the pages and the window go; the delegate's last flush waits for the disk.
     store_->writeNow();
-    for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
+    for (const auto& id : webPool_.residentServiceIDs()) webPool_.hibernate(id);
 }
 
 }  // namespace vorn

@@ -97,7 +97,7 @@ private:
     void observeAppFocusForPrivacyBlur();
 
     std::shared_ptr<KavoPersistenceStore> store_;
-    std::unique_ptr<KavoWebViewPoolInterface> webPool_;
+    KavoWebViewPoolInterface& webPool_;
     std::unique_ptr<KavoDockBadgeRendering> dockBadgeRenderer_;
     const Clock& clock_;
     Scheduler& scheduler_;

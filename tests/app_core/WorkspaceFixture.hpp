@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_core/InertWebViewPool.hpp"
@@ -326,15 +327,17 @@ protected:
 
     // Builds the view model on what the store holds now.
     void make() {
-        auto poolOwned = std::make_unique<FakeWebViewPool>();
+        // A view model made again, as at the next start, gets a fresh pool; the one it replaces keeps
+        // its own until it is gone.
+        auto previousPool = std::exchange(lentPool, std::make_unique<FakeWebViewPool>());
         auto dockOwned = std::make_unique<FakeDockBadgeRenderer>();
-        pool = poolOwned.get();
+        pool = lentPool.get();
         dock = dockOwned.get();
         pool->journal = &journal;
         dock->journal = &journal;
         KavoWorkspaceViewModel::Dependencies d;
         d.store = store;
-        d.webPool = std::move(poolOwned);
+        d.webPool = pool;
         d.dockBadgeRenderer = std::move(dockOwned);
         d.clock = &clock;
         d.scheduler = &scheduler;
@@ -426,6 +429,8 @@ protected:
     int serversMade = 0;
     KavoWorkspaceApplicationReports reports;
     FakeAIChat* aiChat = nullptr;
+    // Lent to the view model, which goes first.
+    std::unique_ptr<FakeWebViewPool> lentPool;
     FakeWebViewPool* pool = nullptr;
     FakeDockBadgeRenderer* dock = nullptr;
     std::unique_ptr<KavoWorkspaceViewModel> vm;
