@@ -39,11 +39,11 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        const auto plansBefore = dock.applied.size();
+        const auto plansBefore = dock->applied.size();
         k.report(reportsOf(), pool, b.id);
         EXPECT_EQ(state(b.id).unreadCount, k.unread);
         scheduler.runPending();
-        EXPECT_EQ(dock.applied.size(), plansBefore + (k.drawn ? 1 : 0));
+        EXPECT_EQ(dock->applied.size(), plansBefore + (k.drawn ? 1 : 0));
     }
     EXPECT_EQ(state(b.id).pageTitle, "Inbox");
     EXPECT_TRUE(state(b.id).isPlayingAudio);

@@ -32,7 +32,7 @@ TEST_F(KavoSelectionCommandsTest, ChoosingAServiceBringsItsWholeRule) {
     unseenNotification(b.id);
     ASSERT_EQ(state(b.id).unreadCount, 1);
     scheduler.runPending();
-    const auto plansBefore = dock.applied.size();
+    const auto plansBefore = dock->applied.size();
 
     commands().selectService(b.id, true);
     EXPECT_EQ(selected(), b.id);
@@ -41,7 +41,7 @@ TEST_F(KavoSelectionCommandsTest, ChoosingAServiceBringsItsWholeRule) {
     EXPECT_EQ(pool.created, (std::vector<VornUUID>{a.id, b.id}));
     EXPECT_EQ(state(b.id).unreadCount, 0);
     scheduler.runPending();
-    EXPECT_EQ(dock.applied.size(), plansBefore + 1);
+    EXPECT_EQ(dock->applied.size(), plansBefore + 1);
     EXPECT_TRUE(feedReadFor(b.id));
     EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);
 

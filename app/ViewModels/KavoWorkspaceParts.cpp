@@ -1,0 +1,134 @@
+#include "app/ViewModels/KavoWorkspaceParts.hpp"
+
+#include "app/ViewModels/KavoProgramPlaces.hpp"
+
+namespace vorn {
+
+KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
+    : store(std::move(dependencies.store)),
+      pool(*dependencies.webPool),
+      dock(std::move(dependencies.dockBadgeRenderer)),
+      clock(*dependencies.clock),
+      scheduler(*dependencies.scheduler),
+      logger(dependencies.logger ? *dependencies.logger : VornAppLogger::shared("VornKavo")),
+      reports(std::move(dependencies.reports)),
+      mcpRegistration(KavoProgramPlaces::current(), dependencies.clipboard),
+      assistant(std::move(dependencies.makeAIChat)),
+      controlAPIServer(std::move(dependencies.makeControlAPIServer)),
+      settings(*store, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
+      serviceList(*store),
+      selection(serviceList),
+      splitView(serviceList, selection),
+      feed(*store),
+      banners(clock, scheduler, settings.language),
+      privacyLock(std::move(dependencies.ownerAuthenticator), logger, settings.language),
+      presentation(privacyLock, settings, banners, logger),
+      badges({.serviceList = serviceList,
+              .runtime = runtime,
+              .settings = settings,
+              .banners = banners,
+              .dock = *dock,
+              .scheduler = scheduler}),
+      settingsCommands({.settings = settings,
+                        .banners = banners,
+                        .mcpRegistration = mcpRegistration,
+                        .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer.get(); },
+                        .reports = reports}),
+      hibernation({.pool = pool,
+                   .serviceList = serviceList,
+                   .runtime = runtime,
+                   .selection = selection,
+                   .splitView = splitView,
+                   .settings = settings,
+                   .banners = banners,
+                   .clock = clock,
+                   .scheduler = scheduler,
+                   .logger = logger}),
+      selectionCommands({.serviceList = serviceList,
+                         .runtime = runtime,
+                         .selection = selection,
+                         .settings = settings,
+                         .settingsCommands = settingsCommands,
+                         .feed = feed,
+                         .hibernation = hibernation,
+                         .clock = clock}),
+      feedCommands({.feed = feed,
+                    .serviceList = serviceList,
+                    .runtime = runtime,
+                    .selection = selection,
+                    .splitView = splitView,
+                    .privacyLock = privacyLock,
+                    .settings = settings,
+                    .settingsCommands = settingsCommands,
+                    .dock = *dock,
+                    .clock = clock,
+                    .notifier = dependencies.notifier,
+                    .appActivation = dependencies.appActivation,
+                    .assistant = [this]() -> KavoAIChatControl& { return assistant.get(); },
+                    .selectionCommands = selectionCommands,
+                    .openMainWindow = reports.onOpenMainWindowRequested}),
+      pageReports({.serviceList = serviceList,
+                   .runtime = runtime,
+                   .banners = banners,
+                   .notificationArrived =
+                       [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag,
+                              bool silent, const VornUUID& serviceID) {
+                           feedCommands.receive(title, body, tag, silent, serviceID);
+                       }}),
+      doNotDisturb(settings, settingsCommands, banners, clock, scheduler),
+      pageCommands({.pool = pool,
+                    .serviceList = serviceList,
+                    .selection = selection,
+                    .settings = settings,
+                    .banners = banners,
+                    .clipboard = std::move(dependencies.clipboard),
+                    .urlOpener = std::move(dependencies.urlOpener),
+                    .agentBrowserLinks = std::move(dependencies.agentBrowserLinks),
+                    .wake = [this](const KavoServiceInstance& service) { hibernation.wakeService(service); }}),
+      splitViewCommands({.splitView = splitView,
+                         .serviceList = serviceList,
+                         .selection = selection,
+                         .selectionCommands = selectionCommands,
+                         .runtime = runtime,
+                         .feed = feed,
+                         .banners = banners,
+                         .pool = pool,
+                         .clock = clock,
+                         .wake = [this](const KavoServiceInstance& service) { hibernation.wakeService(service); }}),
+      serviceListCommands({.serviceList = serviceList,
+                           .runtime = runtime,
+                           .selection = selection,
+                           .splitView = splitView,
+                           .feed = feed,
+                           .banners = banners,
+                           .hibernation = hibernation,
+                           .selectionCommands = selectionCommands,
+                           .pool = pool,
+                           .clock = clock}),
+      servicesBackup({.store = *store,
+                      .serviceList = serviceList,
+                      .selection = selection,
+                      .settings = settings,
+                      .banners = banners,
+                      .filePanels = std::move(dependencies.filePanels),
+                      .append =
+                          [this](std::vector<KavoServiceInstance> added) {
+                              serviceListCommands.appendNewServices(std::move(added));
+                          },
+                      .selectionCommands = selectionCommands}),
+      windowPanelCommands(
+          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}) {
+    pool.setDelegate(&pageReports);
+    // Cleared by the destructor; the pool hands over what it can parse at all.
+    pool.setOnOpenExternalURL([this](const std::string& url) {
+        if (const auto parsed = KavoURL::parseLenient(url)) pageCommands.openExternalURL(*parsed);
+    });
+    runtime.resetFor(serviceList.services.get());
+}
+
+KavoWorkspaceParts::~KavoWorkspaceParts() {
+    pool.setDelegate(nullptr);
+    pool.setOnOpenExternalURL(nullptr);
+}
+
+}  // namespace vorn
