@@ -330,12 +330,18 @@ protected:
         // A view model made again, as at the next start, gets a fresh pool; the one it replaces keeps
         // its own until it is gone.
         auto previousPool = std::exchange(lentPool, std::make_unique<FakeWebViewPool>());
+        vm = std::make_unique<KavoWorkspaceViewModel>(dependencies());
+        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
+    }
+
+    // The fakes as the workspace is given them: `lentPool` and a fresh dock.
+    KavoWorkspaceDependencies dependencies() {
         auto dockOwned = std::make_unique<FakeDockBadgeRenderer>();
         pool = lentPool.get();
         dock = dockOwned.get();
         pool->journal = &journal;
         dock->journal = &journal;
-        KavoWorkspaceViewModel::Dependencies d;
+        KavoWorkspaceDependencies d;
         d.store = store;
         d.webPool = pool;
         d.dockBadgeRenderer = std::move(dockOwned);
@@ -363,8 +369,7 @@ protected:
         d.agentBrowserLinks = agentBrowserLinks;
         d.ownerAuthenticator = ownerAuthenticator;
         d.reports = forwardedReports();
-        vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
-        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
+        return d;
     }
 
     // The view model's reports reach whatever `reports` holds at the time, so a test may listen

@@ -40,7 +40,7 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const auto plansBefore = dock->applied.size();
-        k.report(reportsOf(), pool, b.id);
+        k.report(reportsOf(), *pool, b.id);
         EXPECT_EQ(state(b.id).unreadCount, k.unread);
         scheduler.runPending();
         EXPECT_EQ(dock->applied.size(), plansBefore + (k.drawn ? 1 : 0));
@@ -53,17 +53,17 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
 
 TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBanners) {
     activation->active = false;
-    reportsOf().webPoolDidReceiveWebNotification(pool, "Alice", "hi", std::nullopt, false, c.id);
+    reportsOf().webPoolDidReceiveWebNotification(*pool, "Alice", "hi", std::nullopt, false, c.id);
     ASSERT_EQ(parts->feed.notificationFeed.get().size(), 1u);
     EXPECT_EQ(parts->feed.notificationFeed.get().front().serviceID, c.id);
     EXPECT_EQ(state(c.id).unreadCount, 1);
 
-    reportsOf().webPoolDidUpdateDownloads(pool, {KavoDownloadProgress{}});
+    reportsOf().webPoolDidUpdateDownloads(*pool, {KavoDownloadProgress{}});
     EXPECT_EQ(parts->banners.downloads.get().size(), 1u);
-    reportsOf().webPoolDidFailDownload(pool, "a.zip", "disk full");
+    reportsOf().webPoolDidFailDownload(*pool, "a.zip", "disk full");
     EXPECT_EQ(toastText(), "Could not download a.zip: disk full");
     EXPECT_TRUE(parts->banners.toast.get()->isWarning);
-    reportsOf().webPoolDidCompleteDownload(pool, directory / "b.pdf", "b.pdf");
+    reportsOf().webPoolDidCompleteDownload(*pool, directory / "b.pdf", "b.pdf");
     EXPECT_EQ(toastText(), "Saved b.pdf to Downloads");
     EXPECT_EQ(parts->banners.toast.get()->revealFileURL, directory / "b.pdf");
 }
