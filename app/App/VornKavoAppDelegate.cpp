@@ -152,8 +152,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
-        return std::make_unique<KavoControlAPIServer>(*agentWorkspace_, agentDriver(), *agentBrowserHealth_, *clock_,
-                                                      logger);
+        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), agentDriver(),
+                                                      *agentBrowserHealth_, *clock_, logger);
     };
     dependencies.clipboard = clipboard_;
     dependencies.urlOpener = urlOpener_;

@@ -5,7 +5,6 @@
 #include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
@@ -14,7 +13,7 @@
 
 namespace vorn {
 
-// The workspace as the agent driver, the Control API and the assistant see it: the parts they read and
+// The workspace as the agent driver and the assistant see it: the parts they read and
 // call, gathered once by the composition root. Main thread only; every read gives the state at the
 // moment of the call.
 class KavoAgentWorkspaceParts final : public KavoAgentWorkspace, public KavoAIChatHost {
@@ -24,7 +23,6 @@ public:
         const KavoFeedModel& feed;
         const KavoBadgeSummaries& badges;
         KavoServiceSleep& sleep;
-        KavoDoNotDisturbControl& doNotDisturb;
         KavoBannersModel& banners;
         KavoWebViewPoolInterface& pool;
         std::filesystem::path storeDirectory;
@@ -39,14 +37,9 @@ public:
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override;
     long long totalUnreadCount() const override;
     int residentServiceCount() const override;
-    int sleepingServiceCount() const override;
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
     std::string localizedText(std::string_view english, std::string_view turkish) const override;
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
     void wakeService(const KavoServiceInstance& service) override;
-    void sleepInactiveServices(bool includePinned) override;
-    void toggleDoNotDisturb(std::optional<bool> enabled) override;
-    void snoozeDoNotDisturb(int minutes) override;
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent) override;
     KavoWebViewPoolInterface& agentWebPool() override { return parts_.pool; }

@@ -90,9 +90,16 @@ KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
             .feed = parts_.feed,
             .badges = parts_.badges,
             .sleep = parts_.hibernation,
-            .doNotDisturb = parts_.doNotDisturb,
             .banners = parts_.banners,
             .pool = parts_.pool,
+            .storeDirectory = parts_.store->baseDirectory()};
+}
+
+KavoControlAPIWorkspace KavoWorkspaceViewModel::controlAPIWorkspace() {
+    return {.settings = parts_.settings.settings,
+            .services = parts_.serviceList.services,
+            .sleep = parts_.hibernation,
+            .doNotDisturb = parts_.doNotDisturb,
             .storeDirectory = parts_.store->baseDirectory()};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ViewModels/KavoAgentWorkspaceParts.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/KavoControlAPIWorkspace.hpp"
 #include "app/ViewModels/KavoNotificationFeed.hpp"
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewModels/KavoServiceEditing.hpp"
@@ -53,8 +54,9 @@ public:
     KavoServiceEditing serviceEditing();
     KavoWindowPanels windowPanels();
     KavoAssistantPanelHost assistantPanelHost();
-    // What the agent driver, the Control API and the assistant read and call.
+    // What the agent driver and the assistant read and call, and what the Control API does beside them.
     KavoAgentWorkspaceParts::Parts agentWorkspaceParts();
+    KavoControlAPIWorkspace controlAPIWorkspace();
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return parts_.selection; }
     KavoPresentationModel& presentationModel() { return parts_.presentation; }

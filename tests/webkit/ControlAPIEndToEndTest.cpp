@@ -5,6 +5,7 @@
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
+#include "app_core/FakeControlAPIWorkspace.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 #include "core/Models/KavoSettings.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 using nlohmann::json;
 
-// The workspace as the driver and server see it: one chat service on the real pool.
+// The workspace as the driver sees it: one chat service on the real pool.
 class EndToEndWorkspace final : public KavoAgentWorkspace {
 public:
     EndToEndWorkspace(KavoWebViewPoolInterface& pool, std::filesystem::path store)
@@ -43,8 +44,6 @@ public:
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed_; }
     long long totalUnreadCount() const override { return 0; }
     int residentServiceCount() const override { return static_cast<int>(pool_.residentServiceIDs().size()); }
-    int sleepingServiceCount() const override { return static_cast<int>(services.size()) - residentServiceCount(); }
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return std::nullopt; }
     std::string localizedText(std::string_view en, std::string_view) const override { return std::string(en); }
     void selectService(const VornUUID& id, bool wake) override {
         selected = id;
@@ -52,11 +51,6 @@ public:
             if (s.id == id && wake) pool_.ensureWebView(s);
     }
     void wakeService(const KavoServiceInstance& service) override { pool_.ensureWebView(service); }
-    void sleepInactiveServices(bool) override {}
-    void toggleDoNotDisturb(std::optional<bool> enabled) override {
-        settings.doNotDisturb = enabled.value_or(!settings.doNotDisturb);
-    }
-    void snoozeDoNotDisturb(int) override { settings.doNotDisturb = true; }
     void requestHumanAttention(const std::string& name, const std::string& reason, const std::string& agent) override {
         banners.push_back(name + "|" + reason + "|" + agent);
     }
@@ -84,6 +78,8 @@ protected:
         workspace.services = {chat};
         workspace.selected = chat.id;
         workspace.settings.aiPermissionMode = KavoAIPermissionMode::interactiveApproved;
+        controlAPI.setServices({chat});
+        controlAPI.changeSettings([](auto& s) { s.aiPermissionMode = KavoAIPermissionMode::interactiveApproved; });
         wake(chat);
         if (HasFatalFailure()) return;
         server.start(0);
@@ -168,7 +164,9 @@ protected:
     KavoPageAgentScriptSource scripts;
     KavoAgentActionDriver driver{workspace, scripts, scheduler};
     KavoSprandelHealthProbe browser;
-    KavoControlAPIServer server{workspace, driver, browser, clock, logger};
+    // What the server reads and switches beside the driver.
+    FakeControlAPIWorkspace controlAPI{root / "store"};
+    KavoControlAPIServer server{controlAPI.parts(), driver, browser, clock, logger};
 };
 
 TEST_F(ControlAPIEndToEnd, ObservesThePageThroughTheCommandLine) {
