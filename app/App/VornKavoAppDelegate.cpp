@@ -143,7 +143,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
         chat.workspace = agentWorkspace_.get();
-        chat.host = agentWorkspace_.get();
+        chat.language = &viewModel_->settingsModel().language;
+        chat.toasts = &viewModel_->toasts();
         chat.driver = &agentDriver();
         chat.store = store_.get();
         chat.keychain = keychain_.get();

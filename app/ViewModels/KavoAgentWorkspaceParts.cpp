@@ -39,10 +39,4 @@ void KavoAgentWorkspaceParts::requestHumanAttention(const std::string& serviceNa
     parts_.banners.requestHumanAttention(serviceName, reason, sourceAgent);
 }
 
-VornLanguage KavoAgentWorkspaceParts::currentLanguage() const { return parts_.listing.settings.language.get(); }
-
-void KavoAgentWorkspaceParts::showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) {
-    parts_.banners.showToast(std::move(text), symbol, isWarning);
-}
-
 }  // namespace vorn

@@ -2,7 +2,6 @@
 
 #include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
-#include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
@@ -16,7 +15,7 @@ namespace vorn {
 // The workspace as the agent driver and the assistant see it: the parts they read and
 // call, gathered once by the composition root. Main thread only; every read gives the state at the
 // moment of the call.
-class KavoAgentWorkspaceParts final : public KavoAgentWorkspace, public KavoAIChatHost {
+class KavoAgentWorkspaceParts final : public KavoAgentWorkspace {
 public:
     struct Parts {
         KavoServiceListing listing;
@@ -44,9 +43,6 @@ public:
                                const std::string& sourceAgent) override;
     KavoWebViewPoolInterface& agentWebPool() override { return parts_.pool; }
     std::filesystem::path storeDirectory() const override { return parts_.storeDirectory; }
-
-    VornLanguage currentLanguage() const override;
-    void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override;
 
 private:
     Parts parts_;
