@@ -16,8 +16,8 @@ struct KavoServiceRuntimeState;
 struct KavoSettings;
 class KavoWebViewPoolInterface;
 
-// What the agent action driver and the Control API server need from the workspace view model,
-// which implements it. Main thread only; every read gives the state at the moment of the call.
+// What the agent action driver and the assistant need from the workspace, implemented over its parts
+// (`KavoAgentWorkspaceParts`). Main thread only; every read gives the state at the moment of the call.
 class KavoAgentWorkspace {
 public:
     virtual ~KavoAgentWorkspace() = default;
@@ -32,18 +32,12 @@ public:
     virtual const std::vector<KavoNotificationItem>& currentNotificationFeed() const = 0;
     virtual long long totalUnreadCount() const = 0;
     virtual int residentServiceCount() const = 0;
-    virtual int sleepingServiceCount() const = 0;
-    // "HH:mm" while a do-not-disturb snooze runs, else none.
-    virtual std::optional<std::string> dndSnoozeEndTimeFormatted() const = 0;
     // The English or Turkish text (or a catalog's) in the interface language, through vornText.
     virtual std::string localizedText(std::string_view english, std::string_view turkish) const = 0;
 
     // Operations, as the workspace view model defines them.
     virtual void selectService(const VornUUID& serviceID, bool wakeIfNeeded) = 0;
     virtual void wakeService(const KavoServiceInstance& service) = 0;
-    virtual void sleepInactiveServices(bool includePinned) = 0;
-    virtual void toggleDoNotDisturb(std::optional<bool> enabled) = 0;
-    virtual void snoozeDoNotDisturb(int minutes) = 0;
     virtual void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                        const std::string& sourceAgent) = 0;
 

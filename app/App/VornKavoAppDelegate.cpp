@@ -120,13 +120,12 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     GDBusConnection* bus = sessionBus();
     auto folders = KavoWebViewPool::defaultFolders(store_->baseDirectory());
     if (!downloadsDirectory.empty()) folders.downloads = downloadsDirectory;
-    auto pool = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
-    webPool_ = pool.get();
+    webPool_ = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
     KavoStartupTimeline::mark("web context");
 
     KavoWorkspaceViewModel::Dependencies dependencies;
     dependencies.store = store_;
-    dependencies.webPool = std::move(pool);
+    dependencies.webPool = webPool_.get();
     dependencies.dockBadgeRenderer = std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(bus));
     dependencies.clock = clock_.get();
     dependencies.scheduler = scheduler_.get();
@@ -144,7 +143,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
         chat.workspace = agentWorkspace_.get();
-        chat.host = agentWorkspace_.get();
+        chat.language = &viewModel_->settingsModel().language;
+        chat.toasts = &viewModel_->toasts();
         chat.driver = &agentDriver();
         chat.store = store_.get();
         chat.keychain = keychain_.get();
@@ -153,8 +153,8 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
-        return std::make_unique<KavoControlAPIServer>(*agentWorkspace_, agentDriver(), *agentBrowserHealth_, *clock_,
-                                                      logger);
+        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), agentDriver(),
+                                                      *agentBrowserHealth_, *clock_, logger);
     };
     dependencies.clipboard = clipboard_;
     dependencies.urlOpener = urlOpener_;
@@ -200,9 +200,10 @@ void VornKavoAppDelegate::tearDown() {
     feedbackWindow_.reset();
     menuController_.reset();
     windowController_.reset();
-    // The view model owns the pool and the Control API server, which calls the agent parts below.
-    webPool_ = nullptr;
+    // The view model owns the Control API server, which calls the agent parts below; the pool it was
+    // lent reports into it, so the pool goes after it.
     viewModel_.reset();
+    webPool_.reset();
     // The view model was the last part that saves: the store's pending writes reach the disk
     // here, before the store goes (a failed write is logged by the store).
     if (store_) (void)store_->flush();
@@ -263,7 +264,7 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
         [this]() -> Gtk::Widget* {
-            auto* pool = webPool_;
+            auto* pool = webPool_.get();
             return Gtk::make_managed<KavoMainView>(
                 *viewModel_, [pool](const VornUUID& id) { return pool->pageWidget(id); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),

@@ -106,7 +106,8 @@ private:
     std::unique_ptr<SystemClock> clock_;
     std::unique_ptr<GLibScheduler> scheduler_;
     std::shared_ptr<KavoWindowActivation> activation_;
-    KavoWebViewPool* webPool_ = nullptr;  // owned by the view model
+    // Lent to the view model, which it outlives.
+    std::unique_ptr<KavoWebViewPool> webPool_;
     std::shared_ptr<KavoPersistenceStore> store_;
     std::shared_ptr<KavoDefaultURLOpener> urlOpener_;
     std::shared_ptr<VornCreditsAccountStore> creditsStore_;

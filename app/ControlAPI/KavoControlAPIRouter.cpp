@@ -58,10 +58,10 @@ int guardedStatus(const json& payload) {
 
 }  // namespace
 
-KavoControlAPIRouter::KavoControlAPIRouter(KavoAgentWorkspace& workspace, KavoAgentActions& driver,
+KavoControlAPIRouter::KavoControlAPIRouter(KavoControlAPIWorkspace workspace, KavoAgentActions& driver,
                                            std::optional<std::string> bearerToken, KavoAgentBrowserHealth& browser,
                                            const Clock& clock, std::string appVersion)
-    : workspace_(workspace),
+    : workspace_(std::move(workspace)),
       driver_(driver),
       expectedAuthorization_(bearerToken ? std::optional("Bearer " + *bearerToken) : std::nullopt),
       browser_(browser),
@@ -89,8 +89,8 @@ void KavoControlAPIRouter::answerHealth(Respond respond) {
                       {"app", "VornKavo"},
                       {"version", appVersion_},
                       {"port", boundPort_},
-                      {"permissionMode", rawValue(workspace_.currentSettings().aiPermissionMode)},
-                      {"serviceCount", workspace_.currentServices().size()},
+                      {"permissionMode", rawValue(workspace_.settings.get().aiPermissionMode)},
+                      {"serviceCount", workspace_.services.get().size()},
                       {"sprandelConnected", cachedBrowserConnected_}});
     };
     const auto now = clock_.monotonicNow();
@@ -131,19 +131,19 @@ void KavoControlAPIRouter::dispatch(const ParsedHTTPRequest& request, const json
         return respond(status, std::move(payload));
     }
     if (path == "/api/service/sleep-inactive") {
-        workspace_.sleepInactiveServices(member<bool>(body, "includePinned").value_or(false));
+        workspace_.sleep.sleepInactiveServices(member<bool>(body, "includePinned").value_or(false));
         return respond(200, {{"ok", true},
-                             {"residentCount", workspace_.residentServiceCount()},
-                             {"sleepingCount", workspace_.sleepingServiceCount()}});
+                             {"residentCount", workspace_.sleep.residentServiceCount()},
+                             {"sleepingCount", workspace_.sleep.sleepingServiceCount()}});
     }
     if (path == "/api/dnd") {
         if (const auto minutes = member<std::int64_t>(body, "minutes"); minutes && *minutes > 0) {
-            workspace_.snoozeDoNotDisturb(static_cast<int>(std::min<std::int64_t>(*minutes, INT32_MAX)));
+            workspace_.doNotDisturb.snoozeDoNotDisturb(static_cast<int>(std::min<std::int64_t>(*minutes, INT32_MAX)));
         } else {
-            workspace_.toggleDoNotDisturb(member<bool>(body, "enabled"));
+            workspace_.doNotDisturb.toggleDoNotDisturb(member<bool>(body, "enabled"));
         }
-        json payload = {{"ok", true}, {"doNotDisturb", workspace_.currentSettings().doNotDisturb}};
-        if (const auto until = workspace_.dndSnoozeEndTimeFormatted()) payload["snoozeUntil"] = *until;
+        json payload = {{"ok", true}, {"doNotDisturb", workspace_.settings.get().doNotDisturb}};
+        if (const auto until = workspace_.doNotDisturb.dndSnoozeEndTimeFormatted()) payload["snoozeUntil"] = *until;
         return respond(200, std::move(payload));
     }
     if (path == "/api/agent/snapshot")

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Agent/KavoAgentActions.hpp"
-#include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app/ControlAPI/ParsedHTTPRequest.hpp"
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
+#include "app/ViewModels/KavoControlAPIWorkspace.hpp"
 #include "kit/System/Clock.hpp"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ public:
     static constexpr std::chrono::seconds healthCacheLifetime{5};
 
     // No token (the token could not be made) means every guarded route answers 401.
-    KavoControlAPIRouter(KavoAgentWorkspace& workspace, KavoAgentActions& driver,
+    KavoControlAPIRouter(KavoControlAPIWorkspace workspace, KavoAgentActions& driver,
                          std::optional<std::string> bearerToken, KavoAgentBrowserHealth& browser, const Clock& clock,
                          std::string appVersion);
 
@@ -36,7 +36,7 @@ private:
     bool isAuthorized(const ParsedHTTPRequest& request) const;
     void dispatch(const ParsedHTTPRequest& request, const nlohmann::json& body, Respond respond);
 
-    KavoAgentWorkspace& workspace_;
+    KavoControlAPIWorkspace workspace_;
     KavoAgentActions& driver_;
     const std::optional<std::string> expectedAuthorization_;
     KavoAgentBrowserHealth& browser_;

@@ -21,10 +21,10 @@ std::optional<std::string> loadToken(const std::filesystem::path& storeDirectory
 
 }  // namespace
 
-KavoControlAPIServer::KavoControlAPIServer(KavoAgentWorkspace& viewModel, KavoAgentActions& driver,
+KavoControlAPIServer::KavoControlAPIServer(KavoControlAPIWorkspace workspace, KavoAgentActions& driver,
                                            KavoAgentBrowserHealth& browser, const Clock& clock, VornAppLogger& logger)
     : logger_(logger),
-      router_(viewModel, driver, loadToken(viewModel.storeDirectory(), logger), browser, clock,
+      router_(workspace, driver, loadToken(workspace.storeDirectory, logger), browser, clock,
               VornAppVersion::current().shortVersion),
       listener_([this](ParsedHTTPRequest request, KavoControlAPIListener::Responder respond) {
           router_.routeRequest(request, [respond = std::move(respond)](int status, nlohmann::json payload) {

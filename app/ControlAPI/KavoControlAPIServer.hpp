@@ -14,7 +14,7 @@ class VornAppLogger;
 class KavoControlAPIServer final : public KavoControlAPIServerControl {
 public:
     // Reads or creates the token in the workspace's store directory once, here.
-    KavoControlAPIServer(KavoAgentWorkspace& viewModel, KavoAgentActions& driver, KavoAgentBrowserHealth& browser,
+    KavoControlAPIServer(KavoControlAPIWorkspace workspace, KavoAgentActions& driver, KavoAgentBrowserHealth& browser,
                          const Clock& clock, VornAppLogger& logger);
     KavoControlAPIServer(const KavoControlAPIServer&) = delete;
     KavoControlAPIServer& operator=(const KavoControlAPIServer&) = delete;

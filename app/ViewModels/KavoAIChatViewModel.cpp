@@ -16,7 +16,8 @@ namespace vorn {
 
 KavoAIChatViewModel::KavoAIChatViewModel(Dependencies dependencies)
     : workspace_(*dependencies.workspace),
-      host_(*dependencies.host),
+      language_(*dependencies.language),
+      toasts_(*dependencies.toasts),
       driver_(*dependencies.driver),
       store_(*dependencies.store),
       keychain_(*dependencies.keychain),
@@ -53,7 +54,7 @@ void KavoAIChatViewModel::runPrompt(const std::string& text) {
     running_.set(true);
     activeSteps_.set({});
 
-    start.language = host_.currentLanguage();
+    start.language = language_.get();
     start.request.language = start.language;
     start.request.config = workspace_.currentSettings().aiConfig;
     start.request.systemPrompt = buildSystemPrompt(start.language);
@@ -168,7 +169,7 @@ void KavoAIChatViewModel::persistHistory() { store_.saveAIChatHistory(messages_.
 
 void KavoAIChatViewModel::copyReplyToClipboard(const std::string& text) {
     if (clipboard_) clipboard_->copyPlainText(text);
-    host_.showChatToast(toastWords("Reply copied to clipboard", "Yanıt panoya kopyalandı"), "doc.on.doc.fill", false);
+    toasts_.showToast(toastWords("Reply copied to clipboard", "Yanıt panoya kopyalandı"), "doc.on.doc.fill", false);
 }
 
 void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) {
@@ -181,7 +182,7 @@ void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) 
             const auto service = answer.find("service");
             const std::string name =
                 service != answer.end() && service->is_string() ? service->get<std::string>() : selectedServiceName();
-            return host_.showChatToast(
+            return toasts_.showToast(
                 toastWords("Draft inserted into " + name + " (review & press Enter to send)",
                            "Taslak " + name + " kutusuna yazıldı (kontrol edip Enter ile gönderebilirsiniz)"),
                 "text.insert", false);
@@ -192,7 +193,7 @@ void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) 
         // The page's own message has no translation.
         if (error != answer.end() && error->is_string())
             words = [message = error->get<std::string>()](VornLanguage) { return message; };
-        host_.showChatToast(std::move(words), "exclamationmark.triangle.fill", true);
+        toasts_.showToast(std::move(words), "exclamationmark.triangle.fill", true);
     });
 }
 
@@ -215,7 +216,7 @@ void KavoAIChatViewModel::saveBYOAPIKey(const std::string& key, VornKeychainStor
                 hasSavedBYOKey_.set(true);
             } else {
                 // The keyring keeps what it held before, so the flag stays as it was.
-                host_.showChatToast(
+                toasts_.showToast(
                     [error = saved.error()](VornLanguage language) { return error.localizedDescription(language); },
                     "exclamationmark.triangle.fill", true);
             }

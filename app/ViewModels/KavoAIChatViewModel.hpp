@@ -5,7 +5,7 @@
 #include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
-#include "app/ViewModels/KavoAIChatHost.hpp"
+#include "app/ViewModels/KavoToasts.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAICreditsAccount.hpp"
@@ -40,7 +40,9 @@ public:
     // outlives the view model. The gateway signs in through the credits account.
     struct Dependencies {
         KavoAgentWorkspace* workspace = nullptr;
-        KavoAIChatHost* host = nullptr;
+        // The interface language as the settings publish it, and where the chat's notices show.
+        const Published<VornLanguage>* language = nullptr;
+        KavoToasts* toasts = nullptr;
         KavoAgentActions* driver = nullptr;
         KavoPersistenceStore* store = nullptr;
         VornKeychainStore* keychain = nullptr;
@@ -114,7 +116,8 @@ private:
     std::string selectedServiceName() const;
 
     KavoAgentWorkspace& workspace_;
-    KavoAIChatHost& host_;
+    const Published<VornLanguage>& language_;
+    KavoToasts& toasts_;
     KavoAgentActions& driver_;
     KavoPersistenceStore& store_;
     VornKeychainStore& keychain_;

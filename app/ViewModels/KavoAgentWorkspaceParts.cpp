@@ -24,12 +24,6 @@ long long KavoAgentWorkspaceParts::totalUnreadCount() const { return parts_.badg
 
 int KavoAgentWorkspaceParts::residentServiceCount() const { return parts_.sleep.residentServiceCount(); }
 
-int KavoAgentWorkspaceParts::sleepingServiceCount() const { return parts_.sleep.sleepingServiceCount(); }
-
-std::optional<std::string> KavoAgentWorkspaceParts::dndSnoozeEndTimeFormatted() const {
-    return parts_.doNotDisturb.dndSnoozeEndTimeFormatted();
-}
-
 std::string KavoAgentWorkspaceParts::localizedText(std::string_view english, std::string_view turkish) const {
     return parts_.listing.settings.text(english, turkish);
 }
@@ -40,25 +34,9 @@ void KavoAgentWorkspaceParts::selectService(const VornUUID& serviceID, bool wake
 
 void KavoAgentWorkspaceParts::wakeService(const KavoServiceInstance& service) { parts_.sleep.wakeService(service); }
 
-void KavoAgentWorkspaceParts::sleepInactiveServices(bool includePinned) {
-    parts_.sleep.sleepInactiveServices(includePinned);
-}
-
-void KavoAgentWorkspaceParts::toggleDoNotDisturb(std::optional<bool> enabled) {
-    parts_.doNotDisturb.toggleDoNotDisturb(enabled);
-}
-
-void KavoAgentWorkspaceParts::snoozeDoNotDisturb(int minutes) { parts_.doNotDisturb.snoozeDoNotDisturb(minutes); }
-
 void KavoAgentWorkspaceParts::requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                                     const std::string& sourceAgent) {
     parts_.banners.requestHumanAttention(serviceName, reason, sourceAgent);
-}
-
-VornLanguage KavoAgentWorkspaceParts::currentLanguage() const { return parts_.listing.settings.language.get(); }
-
-void KavoAgentWorkspaceParts::showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) {
-    parts_.banners.showToast(std::move(text), symbol, isWarning);
 }
 
 }  // namespace vorn

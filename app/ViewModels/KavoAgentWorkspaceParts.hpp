@@ -2,10 +2,8 @@
 
 #include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
-#include "app/ViewModels/KavoAIChatHost.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServiceSleep.hpp"
@@ -14,17 +12,16 @@
 
 namespace vorn {
 
-// The workspace as the agent driver, the Control API and the assistant see it: the parts they read and
+// The workspace as the agent driver and the assistant see it: the parts they read and
 // call, gathered once by the composition root. Main thread only; every read gives the state at the
 // moment of the call.
-class KavoAgentWorkspaceParts final : public KavoAgentWorkspace, public KavoAIChatHost {
+class KavoAgentWorkspaceParts final : public KavoAgentWorkspace {
 public:
     struct Parts {
         KavoServiceListing listing;
         const KavoFeedModel& feed;
         const KavoBadgeSummaries& badges;
         KavoServiceSleep& sleep;
-        KavoDoNotDisturbControl& doNotDisturb;
         KavoBannersModel& banners;
         KavoWebViewPoolInterface& pool;
         std::filesystem::path storeDirectory;
@@ -39,21 +36,13 @@ public:
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override;
     long long totalUnreadCount() const override;
     int residentServiceCount() const override;
-    int sleepingServiceCount() const override;
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override;
     std::string localizedText(std::string_view english, std::string_view turkish) const override;
     void selectService(const VornUUID& serviceID, bool wakeIfNeeded) override;
     void wakeService(const KavoServiceInstance& service) override;
-    void sleepInactiveServices(bool includePinned) override;
-    void toggleDoNotDisturb(std::optional<bool> enabled) override;
-    void snoozeDoNotDisturb(int minutes) override;
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent) override;
     KavoWebViewPoolInterface& agentWebPool() override { return parts_.pool; }
     std::filesystem::path storeDirectory() const override { return parts_.storeDirectory; }
-
-    VornLanguage currentLanguage() const override;
-    void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override;
 
 private:
     Parts parts_;

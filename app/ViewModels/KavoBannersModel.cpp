@@ -11,8 +11,8 @@ constexpr std::chrono::seconds toastDuration{4};
 
 }  // namespace
 
-KavoBannersModel::KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language)
-    : clock_(clock), scheduler_(scheduler), language_(language) {
+KavoBannersModel::KavoBannersModel(Parts parts)
+    : clock_(parts.clock), scheduler_(parts.scheduler), language_(parts.language) {
     languageChanged_ = language_.signalChanged().connect([this](const VornLanguage&) {
         if (toast.get()) toast.modify([this](std::optional<KavoToastMessage>& shown) { word(*shown); });
     });

@@ -23,7 +23,13 @@ namespace vorn {
 // is dismissed. A toast on screen is worded again when `language` changes.
 class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts {
 public:
-    KavoBannersModel(const Clock& clock, Scheduler& scheduler, const Published<VornLanguage>& language);
+    struct Parts {
+        const Clock& clock;
+        Scheduler& scheduler;
+        const Published<VornLanguage>& language;
+    };
+
+    explicit KavoBannersModel(Parts parts);
     KavoBannersModel(const KavoBannersModel&) = delete;
     KavoBannersModel& operator=(const KavoBannersModel&) = delete;
 

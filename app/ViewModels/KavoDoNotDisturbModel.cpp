@@ -14,13 +14,12 @@ constexpr int maximumSnoozeMinutes = 720;
 
 }  // namespace
 
-KavoDoNotDisturbModel::KavoDoNotDisturbModel(const KavoSettingsModel& settings, KavoSettingsCommands& settingsCommands,
-                                             KavoBannersModel& banners, const Clock& clock, Scheduler& scheduler)
-    : settings_(settings),
-      settingsCommands_(settingsCommands),
-      banners_(banners),
-      clock_(clock),
-      scheduler_(scheduler) {}
+KavoDoNotDisturbModel::KavoDoNotDisturbModel(Parts parts)
+    : settings_(parts.settings),
+      settingsCommands_(parts.settingsCommands),
+      banners_(parts.banners),
+      clock_(parts.clock),
+      scheduler_(parts.scheduler) {}
 
 void KavoDoNotDisturbModel::setSwitch(bool on) {
     settingsCommands_.updateSettings([on](KavoSettings& s) { s.doNotDisturb = on; });

@@ -20,9 +20,16 @@ class KavoDoNotDisturbModel final : public KavoDoNotDisturbControl {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    // The switch changes through the settings' commands, their one writer.
-    KavoDoNotDisturbModel(const KavoSettingsModel& settings, KavoSettingsCommands& settingsCommands,
-                          KavoBannersModel& banners, const Clock& clock, Scheduler& scheduler);
+    struct Parts {
+        const KavoSettingsModel& settings;
+        // The switch changes through the settings' commands, their one writer.
+        KavoSettingsCommands& settingsCommands;
+        KavoBannersModel& banners;
+        const Clock& clock;
+        Scheduler& scheduler;
+    };
+
+    explicit KavoDoNotDisturbModel(Parts parts);
 
     const Published<std::optional<TimePoint>>& dndSnoozeUntil() const override { return dndSnoozeUntil_; }
 

@@ -4,9 +4,7 @@
 
 namespace vorn {
 
-KavoFeedModel::KavoFeedModel(KavoPersistenceStore& store) : store_(store) {
-    notificationFeed.set(store_.loadNotificationFeed());
-}
+KavoFeedModel::KavoFeedModel(Parts parts) : store_(parts.store) { notificationFeed.set(store_.loadNotificationFeed()); }
 
 std::optional<VornUUID> KavoFeedModel::repeatedItem(const VornUUID& serviceID, const std::string& tag,
                                                     TimePoint now) const {

@@ -19,8 +19,12 @@ class KavoFeedModel final : public KavoFeedEditing {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
+    struct Parts {
+        KavoPersistenceStore& store;
+    };
+
     // Reads the stored feed.
-    explicit KavoFeedModel(KavoPersistenceStore& store);
+    explicit KavoFeedModel(Parts parts);
 
     OwnedPublished<std::vector<KavoNotificationItem>, KavoFeedModel> notificationFeed;
     OwnedPublished<std::optional<VornUUID>, KavoFeedModel> feedFilterServiceID;

@@ -11,9 +11,8 @@
 
 namespace vorn {
 
-KavoMCPAgentRegistration::KavoMCPAgentRegistration(KavoProgramPlaces places,
-                                                   std::shared_ptr<KavoClipboardWriter> clipboard)
-    : places_(std::move(places)), clipboard_(std::move(clipboard)) {}
+KavoMCPAgentRegistration::KavoMCPAgentRegistration(Parts parts)
+    : places_(std::move(parts.places)), clipboard_(std::move(parts.clipboard)) {}
 
 std::filesystem::path KavoMCPAgentRegistration::scriptPath() const {
     return places_.home / "develop" / "Quillmere" / "VornKavo" / "scripts" / "install-agents.mjs";

@@ -25,7 +25,12 @@ public:
         bool isWarning = false;
     };
 
-    KavoMCPAgentRegistration(KavoProgramPlaces places, std::shared_ptr<KavoClipboardWriter> clipboard);
+    struct Parts {
+        KavoProgramPlaces places;
+        std::shared_ptr<KavoClipboardWriter> clipboard;
+    };
+
+    explicit KavoMCPAgentRegistration(Parts parts);
 
     std::filesystem::path scriptPath() const;
     // The program the command names: the one in ~/.local/bin, or, when only that one exists, the

@@ -97,7 +97,7 @@ void KavoPageCommandsModel::reloadService(const VornUUID& serviceID, bool hard) 
     if (parts_.pool.hasWebView(serviceID))
         parts_.pool.reload(serviceID, hard);
     else
-        parts_.wake(*found);
+        parts_.sleep.wakeService(*found);
 }
 
 void KavoPageCommandsModel::goBackActive() {

@@ -15,6 +15,7 @@
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoServicePages.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
 #include "core/Models/KavoURL.hpp"
 #include "kit/Utilities/Published.hpp"
@@ -37,8 +38,8 @@ public:
         std::shared_ptr<KavoDefaultURLOpener> urlOpener;
         // Without it, web links go to the default handler even when the settings name the agent browser.
         std::shared_ptr<KavoAgentBrowserLinkHandoff> agentBrowserLinks;
-        // Wakes a service whose page is not loaded, as the workspace does.
-        std::function<void(const KavoServiceInstance&)> wake;
+        // Wakes a service whose page is not loaded.
+        KavoServiceSleep& sleep;
     };
 
     explicit KavoPageCommandsModel(Parts parts);

@@ -45,7 +45,7 @@ void KavoPageReports::webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std
 void KavoPageReports::webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string& title,
                                                        const std::string& body, const std::optional<std::string>& tag,
                                                        bool silent, const VornUUID& serviceID) {
-    parts_.notificationArrived(title, body, tag, silent, serviceID);
+    parts_.feedCommands.receive(title, body, tag, silent, serviceID);
 }
 
 void KavoPageReports::webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int count, bool hasFlag,

@@ -2,10 +2,10 @@
 
 #include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoFeedCommands.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,10 +19,8 @@ public:
         const KavoServiceListModel& serviceList;
         KavoRuntimeStatesModel& runtime;
         KavoBannersModel& banners;
-        // A page's web notification: its title, body, tag and silence, and the service it came from.
-        std::function<void(const std::string&, const std::string&, const std::optional<std::string>&, bool,
-                           const VornUUID&)>
-            notificationArrived;
+        // Takes a page's web notifications.
+        KavoFeedCommands& feedCommands;
     };
 
     explicit KavoPageReports(Parts parts);

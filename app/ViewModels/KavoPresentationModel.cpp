@@ -2,9 +2,8 @@
 
 namespace vorn {
 
-KavoPresentationModel::KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
-                                             KavoBannersModel& banners, VornAppLogger& logger)
-    : privacyLock_(privacyLock), settings_(settings), banners_(banners), logger_(logger) {}
+KavoPresentationModel::KavoPresentationModel(Parts parts)
+    : privacyLock_(parts.privacyLock), settings_(parts.settings), banners_(parts.banners), logger_(parts.logger) {}
 
 void KavoPresentationModel::showCatalog() {
     if (!privacyLock_.isPrivacyLocked.get()) showCatalogSheet_.set(true);

@@ -26,9 +26,15 @@ class KavoPresentationModel final : public KavoWindowPresentation,
                                     public KavoWindowOverlays,
                                     public KavoAISettingsOpening {
 public:
-    // The settings sheet's version tab shows `logger`'s entries.
-    KavoPresentationModel(const KavoPrivacyLockModel& privacyLock, const KavoSettingsModel& settings,
-                          KavoBannersModel& banners, VornAppLogger& logger);
+    struct Parts {
+        const KavoPrivacyLockModel& privacyLock;
+        const KavoSettingsModel& settings;
+        KavoBannersModel& banners;
+        // The settings sheet's version tab shows its entries.
+        VornAppLogger& logger;
+    };
+
+    explicit KavoPresentationModel(Parts parts);
 
     const Published<KavoSettings>& settings() const override { return settings_.settings; }
     const Published<bool>& isPrivacyLocked() const override { return privacyLock_.isPrivacyLocked; }

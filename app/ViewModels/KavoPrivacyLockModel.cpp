@@ -10,9 +10,8 @@ constexpr const char* logCategory = "privacy-lock";
 
 }  // namespace
 
-KavoPrivacyLockModel::KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator,
-                                           VornAppLogger& logger, const Published<VornLanguage>& language)
-    : ownerAuthenticator_(std::move(ownerAuthenticator)), logger_(logger), language_(language) {}
+KavoPrivacyLockModel::KavoPrivacyLockModel(Parts parts)
+    : ownerAuthenticator_(std::move(parts.ownerAuthenticator)), logger_(parts.logger), language_(parts.language) {}
 
 std::string KavoPrivacyLockModel::privacyUnlockReason() const {
     return vornText("Unlock VornKavo to view your conversations",

@@ -17,9 +17,14 @@ class VornAppLogger;
 // privacy blur). Only a confirmed owner check lifts the lock. The lock screen asks in `language`.
 class KavoPrivacyLockModel final : public KavoPrivacyUnlocking {
 public:
-    // Without an authenticator the lock cannot be lifted: nothing unlocks unchecked.
-    KavoPrivacyLockModel(std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator, VornAppLogger& logger,
-                         const Published<VornLanguage>& language);
+    struct Parts {
+        // Missing, the lock cannot be lifted: nothing unlocks unchecked.
+        std::shared_ptr<KavoDeviceOwnerAuthenticator> ownerAuthenticator;
+        VornAppLogger& logger;
+        const Published<VornLanguage>& language;
+    };
+
+    explicit KavoPrivacyLockModel(Parts parts);
 
     OwnedPublished<bool, KavoPrivacyLockModel> isPrivacyLocked{false};
     OwnedPublished<bool, KavoPrivacyLockModel> isAppInactive{false};

@@ -4,7 +4,7 @@
 
 namespace vorn {
 
-KavoSelectionModel::KavoSelectionModel(const KavoServiceListModel& serviceList) : serviceList_(serviceList) {}
+KavoSelectionModel::KavoSelectionModel(Parts parts) : serviceList_(parts.serviceList) {}
 
 std::optional<KavoServiceInstance> KavoSelectionModel::selectedService() const {
     const auto& id = selectedServiceID.get();

@@ -16,7 +16,11 @@ class KavoSelectionCommands;
 // Which service the main pane shows, and the rail's filter by workspace group over `serviceList`.
 class KavoSelectionModel final : public KavoWorkspaceGroups {
 public:
-    explicit KavoSelectionModel(const KavoServiceListModel& serviceList);
+    struct Parts {
+        const KavoServiceListModel& serviceList;
+    };
+
+    explicit KavoSelectionModel(Parts parts);
 
     // Changed only by the selection's rules, which decide what a change brings with it.
     OwnedPublished<std::optional<VornUUID>, KavoSelectionCommands> selectedServiceID;

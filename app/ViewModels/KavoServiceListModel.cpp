@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-KavoServiceListModel::KavoServiceListModel(KavoPersistenceStore& store) : store_(store) { reloadFromStore(); }
+KavoServiceListModel::KavoServiceListModel(Parts parts) : store_(parts.store) { reloadFromStore(); }
 
 const KavoServiceInstance* KavoServiceListModel::find(const VornUUID& serviceID) const {
     return KavoServiceLookup::withID(services.get(), serviceID);

@@ -15,8 +15,12 @@ namespace vorn {
 // The configured services in rail order and their file: every change is saved at once.
 class KavoServiceListModel final : public KavoServiceReordering {
 public:
+    struct Parts {
+        KavoPersistenceStore& store;
+    };
+
     // Reads the stored list, sorted by order index.
-    explicit KavoServiceListModel(KavoPersistenceStore& store);
+    explicit KavoServiceListModel(Parts parts);
 
     OwnedPublished<std::vector<KavoServiceInstance>, KavoServiceListModel> services;
 

@@ -1,6 +1,7 @@
 #include "app/ViewModels/KavoServicesBackup.hpp"
 
 #include "app/ViewModels/KavoSelectionCommands.hpp"
+#include "app/ViewModels/KavoServiceListCommands.hpp"
 #include "core/Services/KavoServiceListAdditions.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 
@@ -77,7 +78,7 @@ void KavoServicesBackup::importServices(const std::filesystem::path& file) {
     const auto base = KavoServiceListAdditions::nextOrderIndex(parts_.serviceList.services.get());
     for (std::size_t i = 0; i < imported->size(); ++i) (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
     const auto count = imported->size();
-    parts_.append(std::move(*imported));
+    parts_.serviceListCommands.appendNewServices(std::move(*imported));
     // Imported services otherwise sleep until chosen.
     if (!parts_.selection.selectedServiceID.get())
         parts_.selectionCommands.selectService(parts_.serviceList.services.get().front().id, true);

@@ -10,13 +10,13 @@
 #include "core/Services/KavoPersistenceStore.hpp"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace vorn {
 
 class KavoSelectionCommands;
+class KavoServiceListCommands;
 
 // The service list as a JSON backup file: exporting every service, and importing a file's
 // services as new ones beside those already there.
@@ -30,8 +30,8 @@ public:
         KavoBannersModel& banners;
         // Missing, neither panel opens.
         std::shared_ptr<KavoFilePanelPresenter> filePanels;
-        // Appends new services as the workspace does, with fresh runtime states.
-        std::function<void(std::vector<KavoServiceInstance>)> append;
+        // Appends the imported services, with fresh runtime states.
+        KavoServiceListCommands& serviceListCommands;
         // With nothing selected, the first service is selected and woken after an import.
         KavoSelectionCommands& selectionCommands;
     };

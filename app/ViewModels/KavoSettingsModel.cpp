@@ -15,12 +15,11 @@ public:
 
 }  // namespace
 
-KavoSettingsModel::KavoSettingsModel(KavoPersistenceStore& store, std::shared_ptr<KavoLoginItemControl> loginItem,
-                                     std::shared_ptr<KavoLanguagePreference> languagePreference)
-    : store_(store),
-      loginItem_(std::move(loginItem)),
-      languagePreference_(languagePreference ? std::move(languagePreference)
-                                             : std::make_shared<StoredLanguagePreference>()) {
+KavoSettingsModel::KavoSettingsModel(Parts parts)
+    : store_(parts.store),
+      loginItem_(std::move(parts.loginItem)),
+      languagePreference_(parts.languagePreference ? std::move(parts.languagePreference)
+                                                   : std::make_shared<StoredLanguagePreference>()) {
     settings.set(store_.loadSettings());
     language.set(languagePreference_->current());
     ToolkitMessageLanguage::use(language.get());

@@ -25,10 +25,15 @@ class KavoSettingsCommands;
 // as the store holds it, and the tray host's report, are open to the workspace.
 class KavoSettingsModel {
 public:
-    // Without a login item, launching at login stays off; without a preference, the language is
-    // the process's stored preference.
-    KavoSettingsModel(KavoPersistenceStore& store, std::shared_ptr<KavoLoginItemControl> loginItem,
-                      std::shared_ptr<KavoLanguagePreference> languagePreference);
+    struct Parts {
+        KavoPersistenceStore& store;
+        // Missing, launching at login stays off.
+        std::shared_ptr<KavoLoginItemControl> loginItem;
+        // Missing, the language is the process's stored preference.
+        std::shared_ptr<KavoLanguagePreference> languagePreference;
+    };
+
+    explicit KavoSettingsModel(Parts parts);
 
     OwnedPublished<KavoSettings, KavoSettingsModel> settings;
     OwnedPublished<VornLanguage, KavoSettingsModel> language{VornLanguage::en};

@@ -37,12 +37,12 @@ void KavoSplitViewCommands::openInSplitView(const VornUUID& serviceID) {
         }
         const KavoServiceInstance partner = *other;
         parts_.splitView.showBeside(partner.id);
-        parts_.wake(partner);
+        parts_.sleep.wakeService(partner);
         return;
     }
     const KavoServiceInstance service = *found;
     parts_.splitView.showBeside(serviceID);
-    parts_.wake(service);
+    parts_.sleep.wakeService(service);
     parts_.feed.markRead(serviceID);
 }
 

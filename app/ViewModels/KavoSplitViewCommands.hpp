@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
@@ -10,6 +9,7 @@
 #include "app/ViewModels/KavoSelectionCommands.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServiceSleep.hpp"
 #include "app/ViewModels/KavoSplitViewActions.hpp"
 #include "app/ViewModels/KavoSplitViewModel.hpp"
 #include "kit/System/Clock.hpp"
@@ -30,8 +30,8 @@ public:
         KavoBannersModel& banners;
         KavoWebViewPoolInterface& pool;
         const Clock& clock;
-        // Wakes a service as the workspace does.
-        std::function<void(const KavoServiceInstance&)> wake;
+        // Wakes the services the panes show.
+        KavoServiceSleep& sleep;
     };
 
     explicit KavoSplitViewCommands(Parts parts);

@@ -4,8 +4,7 @@
 
 namespace vorn {
 
-KavoSplitViewModel::KavoSplitViewModel(const KavoServiceListModel& serviceList, const KavoSelectionModel& selection)
-    : serviceList_(serviceList), selection_(selection) {}
+KavoSplitViewModel::KavoSplitViewModel(Parts parts) : serviceList_(parts.serviceList), selection_(parts.selection) {}
 
 void KavoSplitViewModel::showBeside(const VornUUID& serviceID) { secondaryServiceID.set(serviceID); }
 

@@ -14,7 +14,12 @@ namespace vorn {
 class KavoSplitViewModel {
 public:
     // The second pane's service is looked up in `serviceList`, against the selection.
-    KavoSplitViewModel(const KavoServiceListModel& serviceList, const KavoSelectionModel& selection);
+    struct Parts {
+        const KavoServiceListModel& serviceList;
+        const KavoSelectionModel& selection;
+    };
+
+    explicit KavoSplitViewModel(Parts parts);
 
     OwnedPublished<std::optional<VornUUID>, KavoSplitViewModel> secondaryServiceID;
     OwnedPublished<double, KavoSplitViewModel> splitRatio{0.5};

@@ -25,12 +25,12 @@
 
 namespace vorn {
 
-// The parts the workspace view model drives, given by the composition root. Clock and scheduler
-// outlive it; the notifier, the observers' sources, the login item and the file panels may be
-// missing (then that part does nothing).
+// The parts the workspace view model drives, given by the composition root. The pool, the clock and
+// the scheduler are lent and outlive it; the notifier, the observers' sources, the login item and the file panels may
+// be missing (then that part does nothing).
 struct KavoWorkspaceDependencies {
     std::shared_ptr<KavoPersistenceStore> store;
-    std::unique_ptr<KavoWebViewPoolInterface> webPool;
+    KavoWebViewPoolInterface* webPool = nullptr;
     std::unique_ptr<KavoDockBadgeRendering> dockBadgeRenderer;
     const Clock* clock = nullptr;
     Scheduler* scheduler = nullptr;

@@ -7,131 +7,11 @@
 namespace vorn {
 
 KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
-    : store_(std::move(dependencies.store)),
-      webPool_(std::move(dependencies.webPool)),
-      dockBadgeRenderer_(std::move(dependencies.dockBadgeRenderer)),
-      clock_(*dependencies.clock),
-      scheduler_(*dependencies.scheduler),
-      logger_(dependencies.logger ? *dependencies.logger : VornAppLogger::shared("VornKavo")),
-      notifier_(std::move(dependencies.notifier)),
+    : notifier_(dependencies.notifier),
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
-      appActivation_(std::move(dependencies.appActivation)),
-      reports_(std::move(dependencies.reports)),
-      mcpRegistration_(KavoProgramPlaces::current(), dependencies.clipboard),
-      makeAIChat_(std::move(dependencies.makeAIChat)),
-      makeControlAPIServer_(std::move(dependencies.makeControlAPIServer)),
-      settings_(*store_, std::move(dependencies.loginItem), std::move(dependencies.languagePreference)),
-      serviceList_(*store_),
-      selection_(serviceList_),
-      splitView_(serviceList_, selection_),
-      feed_(*store_),
-      banners_(clock_, scheduler_, settings_.language),
-      privacyLock_(std::move(dependencies.ownerAuthenticator), logger_, settings_.language),
-      presentation_(privacyLock_, settings_, banners_, logger_),
-      badges_({.serviceList = serviceList_,
-               .runtime = runtime_,
-               .settings = settings_,
-               .banners = banners_,
-               .dock = *dockBadgeRenderer_,
-               .scheduler = scheduler_}),
-      settingsCommands_({.settings = settings_,
-                         .banners = banners_,
-                         .mcpRegistration = mcpRegistration_,
-                         .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer(); },
-                         .reports = reports_}),
-      hibernation_({.pool = *webPool_,
-                    .serviceList = serviceList_,
-                    .runtime = runtime_,
-                    .selection = selection_,
-                    .splitView = splitView_,
-                    .settings = settings_,
-                    .banners = banners_,
-                    .clock = clock_,
-                    .scheduler = scheduler_,
-                    .logger = logger_}),
-      selectionCommands_({.serviceList = serviceList_,
-                          .runtime = runtime_,
-                          .selection = selection_,
-                          .settings = settings_,
-                          .settingsCommands = settingsCommands_,
-                          .feed = feed_,
-                          .hibernation = hibernation_,
-                          .clock = clock_}),
-      feedCommands_({.feed = feed_,
-                     .serviceList = serviceList_,
-                     .runtime = runtime_,
-                     .selection = selection_,
-                     .splitView = splitView_,
-                     .privacyLock = privacyLock_,
-                     .settings = settings_,
-                     .settingsCommands = settingsCommands_,
-                     .dock = *dockBadgeRenderer_,
-                     .clock = clock_,
-                     .notifier = notifier_,
-                     .appActivation = appActivation_,
-                     .assistant = [this]() -> KavoAIChatControl& { return aiChatControl(); },
-                     .selectionCommands = selectionCommands_,
-                     .openMainWindow = reports_.onOpenMainWindowRequested}),
-      pageReports_({.serviceList = serviceList_,
-                    .runtime = runtime_,
-                    .banners = banners_,
-                    .notificationArrived =
-                        [this](const std::string& title, const std::string& body, const std::optional<std::string>& tag,
-                               bool silent, const VornUUID& serviceID) {
-                            feedCommands_.receive(title, body, tag, silent, serviceID);
-                        }}),
-      doNotDisturb_(settings_, settingsCommands_, banners_, clock_, scheduler_),
-      pageCommands_({.pool = *webPool_,
-                     .serviceList = serviceList_,
-                     .selection = selection_,
-                     .settings = settings_,
-                     .banners = banners_,
-                     .clipboard = std::move(dependencies.clipboard),
-                     .urlOpener = std::move(dependencies.urlOpener),
-                     .agentBrowserLinks = std::move(dependencies.agentBrowserLinks),
-                     .wake = [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      splitViewCommands_({.splitView = splitView_,
-                          .serviceList = serviceList_,
-                          .selection = selection_,
-                          .selectionCommands = selectionCommands_,
-                          .runtime = runtime_,
-                          .feed = feed_,
-                          .banners = banners_,
-                          .pool = *webPool_,
-                          .clock = clock_,
-                          .wake = [this](const KavoServiceInstance& service) { hibernation_.wakeService(service); }}),
-      serviceListCommands_({.serviceList = serviceList_,
-                            .runtime = runtime_,
-                            .selection = selection_,
-                            .splitView = splitView_,
-                            .feed = feed_,
-                            .banners = banners_,
-                            .hibernation = hibernation_,
-                            .selectionCommands = selectionCommands_,
-                            .pool = *webPool_,
-                            .clock = clock_}),
-      servicesBackup_({.store = *store_,
-                       .serviceList = serviceList_,
-                       .selection = selection_,
-                       .settings = settings_,
-                       .banners = banners_,
-                       .filePanels = std::move(dependencies.filePanels),
-                       .append =
-                           [this](std::vector<KavoServiceInstance> added) {
-                               serviceListCommands_.appendNewServices(std::move(added));
-                           },
-                       .selectionCommands = selectionCommands_}),
-      windowPanelCommands_(
-          {.presentation = presentation_, .privacyLock = privacyLock_, .settingsCommands = settingsCommands_}) {
-    webPool_->setDelegate(&pageReports_);
-    // Cleared by the destructor; the pool hands over what it can parse at all.
-    webPool_->setOnOpenExternalURL([this](const std::string& url) {
-        if (const auto parsed = KavoURL::parseLenient(url)) pageCommands_.openExternalURL(*parsed);
-    });
-
-    const auto& list = serviceList_.services.get();
-    runtime_.resetFor(list);
-    selectionCommands_.restoreAtStart();
+      appActivation_(dependencies.appActivation),
+      parts_(std::move(dependencies)) {
+    parts_.selectionCommands.restoreAtStart();
 
     // Cleared by the destructor, so the handler never outlives the view model.
     if (notifier_)
@@ -144,102 +24,109 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
 
 KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
     if (notifier_) notifier_->setActivationHandler(nullptr);
-    webPool_->setDelegate(nullptr);
-    webPool_->setOnOpenExternalURL(nullptr);
 }
 
 KavoServiceListing KavoWorkspaceViewModel::serviceListing() {
-    return {.serviceList = serviceList_,
-            .runtime = runtime_,
-            .selection = selection_,
-            .settings = settings_,
-            .choosing = selectionCommands_};
+    return {.serviceList = parts_.serviceList,
+            .runtime = parts_.runtime,
+            .selection = parts_.selection,
+            .settings = parts_.settings,
+            .choosing = parts_.selectionCommands};
 }
 
 KavoNotificationFeed KavoWorkspaceViewModel::notificationFeed() {
-    return {.state = feed_, .editing = feed_, .actions = feedCommands_, .clock = clock_, .scheduler = scheduler_};
+    return {.state = parts_.feed,
+            .editing = parts_.feed,
+            .actions = parts_.feedCommands,
+            .clock = parts_.clock,
+            .scheduler = parts_.scheduler};
 }
 
 KavoSettingsEditing KavoWorkspaceViewModel::settingsEditing() {
-    return {.state = settings_, .actions = settingsCommands_};
+    return {.state = parts_.settings, .actions = parts_.settingsCommands};
 }
 
 KavoSplitViewControl KavoWorkspaceViewModel::splitViewControl() {
-    return {.state = splitView_, .actions = splitViewCommands_};
+    return {.state = parts_.splitView, .actions = parts_.splitViewCommands};
 }
 
 KavoServicePaneActions KavoWorkspaceViewModel::servicePaneActions() {
-    return {.runtime = runtime_,
-            .banners = banners_,
-            .settings = settings_,
-            .sleep = hibernation_,
-            .pages = pageCommands_,
-            .serviceActions = serviceListCommands_,
-            .sheets = presentation_,
-            .attentionStrip = banners_};
+    return {.runtime = parts_.runtime,
+            .banners = parts_.banners,
+            .settings = parts_.settings,
+            .sleep = parts_.hibernation,
+            .pages = parts_.pageCommands,
+            .serviceActions = parts_.serviceListCommands,
+            .sheets = parts_.presentation,
+            .attentionStrip = parts_.banners};
 }
 
 KavoServiceAdding KavoWorkspaceViewModel::serviceAdding() {
-    return {.serviceList = serviceList_, .creating = serviceListCommands_, .sheets = presentation_, .toasts = banners_};
+    return {.serviceList = parts_.serviceList,
+            .creating = parts_.serviceListCommands,
+            .sheets = parts_.presentation,
+            .toasts = parts_.banners};
 }
 
 KavoServiceEditing KavoWorkspaceViewModel::serviceEditing() {
-    return {.updating = serviceListCommands_, .sheets = presentation_};
+    return {.updating = parts_.serviceListCommands, .sheets = parts_.presentation};
 }
 
 KavoWindowPanels KavoWorkspaceViewModel::windowPanels() {
-    return {.overlays = presentation_, .rightPanel = settingsCommands_, .actions = windowPanelCommands_};
+    return {
+        .overlays = parts_.presentation, .rightPanel = parts_.settingsCommands, .actions = parts_.windowPanelCommands};
 }
 
 KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
-    return {.selection = selection_,
-            .settings = settings_,
+    return {.selection = parts_.selection,
+            .settings = parts_.settings,
             .chat = *this,
-            .aiSettings = presentation_,
-            .pages = pageCommands_};
+            .aiSettings = parts_.presentation,
+            .pages = parts_.pageCommands};
 }
 
 KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
     return {.listing = serviceListing(),
-            .feed = feed_,
-            .badges = badges_,
-            .sleep = hibernation_,
-            .doNotDisturb = doNotDisturb_,
-            .banners = banners_,
-            .pool = *webPool_,
-            .storeDirectory = store_->baseDirectory()};
+            .feed = parts_.feed,
+            .badges = parts_.badges,
+            .sleep = parts_.hibernation,
+            .banners = parts_.banners,
+            .pool = parts_.pool,
+            .storeDirectory = parts_.store->baseDirectory()};
 }
 
-KavoAIChatControl& KavoWorkspaceViewModel::aiChatControl() {
-    if (!aiChat_) aiChat_ = makeAIChat_();
-    return *aiChat_;
+KavoControlAPIWorkspace KavoWorkspaceViewModel::controlAPIWorkspace() {
+    return {.settings = parts_.settings.settings,
+            .services = parts_.serviceList.services,
+            .sleep = parts_.hibernation,
+            .doNotDisturb = parts_.doNotDisturb,
+            .storeDirectory = parts_.store->baseDirectory()};
 }
 
-KavoControlAPIServerControl& KavoWorkspaceViewModel::controlAPIServer() {
-    if (!controlAPIServer_) controlAPIServer_ = makeControlAPIServer_();
-    return *controlAPIServer_;
-}
+KavoAIChatControl& KavoWorkspaceViewModel::aiChatControl() { return parts_.assistant.get(); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {
-    scheduler_.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
+    parts_.scheduler.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
         if (weak.lock()) action();
     });
 }
 
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
-    if (hibernation_.idleTimerRunning()) return;
+    if (parts_.hibernation.idleTimerRunning()) return;
     bootInitialServices();
-    hibernation_.startIdleTimer();
-    if (settings_.settings.get().aiAgentControlAPIEnabled) controlAPIServer().start(settingsCommands_.controlAPIPort());
+    parts_.hibernation.startIdleTimer();
+    if (parts_.settings.settings.get().aiAgentControlAPIEnabled)
+        parts_.controlAPIServer.get().start(parts_.settingsCommands.controlAPIPort());
 }
 
 void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = selection_.selectedService()) hibernation_.wakeService(*selected);
+    if (auto selected = parts_.selection.selectedService()) parts_.hibernation.wakeService(*selected);
     // Copied: waking publishes state that observers may answer by changing the list.
-    const auto list = serviceList_.services.get();
+    const auto list = parts_.serviceList.services.get();
     for (const auto& service : list) {
-        if (service.id == selection_.selectedServiceID.get()) continue;
-        if (!settings_.settings.get().lazyLoadOnLaunch || service.keepAwake) hibernation_.wakeService(service);
+        if (service.id == parts_.selection.selectedServiceID.get()) continue;
+        if (!parts_.settings.settings.get().lazyLoadOnLaunch || service.keepAwake)
+            parts_.hibernation.wakeService(service);
     }
 }
 
@@ -252,89 +139,89 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
     if (!appActivation_) return;
     appActiveObserver_ = appActivation_->observe([this](bool active) {
         later([this, active] {
-            privacyLock_.applicationActivityChanged(active);
+            parts_.privacyLock.applicationActivityChanged(active);
             // The dock's urgent hint stays until the user comes back.
-            if (active) dockBadgeRenderer_->endAttentionRequest();
+            if (active) parts_.dock->endAttentionRequest();
         });
     });
 }
 
 void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // The other program's files win over changes of ours that have not reached the disk yet.
-    store_->discardUnwrittenServicesAndSettings();
-    const auto before = serviceList_.services.get();
-    serviceList_.reloadFromStore();
-    const auto& loaded = serviceList_.services.get();
+    parts_.store->discardUnwrittenServicesAndSettings();
+    const auto before = parts_.serviceList.services.get();
+    parts_.serviceList.reloadFromStore();
+    const auto& loaded = parts_.serviceList.services.get();
     for (const auto& service : before)
-        if (!serviceList_.find(service.id)) webPool_->hibernate(service.id);
-    runtime_.keepOnly(loaded);
-    settings_.reloadFromStore();
+        if (!parts_.serviceList.find(service.id)) parts_.pool.hibernate(service.id);
+    parts_.runtime.keepOnly(loaded);
+    parts_.settings.reloadFromStore();
     // A selection that is gone, or none while services came (the welcome screen was up), becomes
     // the first service.
-    selectionCommands_.keepSelectionListed(false);
+    parts_.selectionCommands.keepSelectionListed(false);
     std::vector<VornUUID> added;
     for (const auto& service : loaded)
         if (std::none_of(before.begin(), before.end(), [&](const auto& known) { return known.id == service.id; }))
             added.push_back(service.id);
-    hibernation_.wakePinnedAdditions(added);
+    parts_.hibernation.wakePinnedAdditions(added);
 }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     auto openWindow = [this] {
-        if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
+        if (parts_.reports.onOpenMainWindowRequested) parts_.reports.onOpenMainWindowRequested();
     };
     switch (command.kind) {
         case KavoURLCommand::Kind::selectService:
-            if (const auto* found = KavoServiceLookup::matching(serviceList_.services.get(), command.query))
-                selectionCommands_.selectService(found->id, true);
+            if (const auto* found = KavoServiceLookup::matching(parts_.serviceList.services.get(), command.query))
+                parts_.selectionCommands.selectService(found->id, true);
             openWindow();
             break;
         case KavoURLCommand::Kind::openAddCatalog:
             openWindow();
-            presentation_.showCatalog();
+            parts_.presentation.showCatalog();
             break;
         case KavoURLCommand::Kind::toggleDoNotDisturb:
-            doNotDisturb_.toggleDoNotDisturb(command.enabled);
+            parts_.doNotDisturb.toggleDoNotDisturb(command.enabled);
             break;
         case KavoURLCommand::Kind::openHub:
             openWindow();
             break;
         case KavoURLCommand::Kind::sleepInactive:
-            hibernation_.sleepInactiveServices(false);
+            parts_.hibernation.sleepInactiveServices(false);
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
             // As the header's feed button: a drawer on the assistant turns to the feed.
-            settingsCommands_.toggleRightPanel(KavoRightPanelMode::feed);
+            parts_.settingsCommands.toggleRightPanel(KavoRightPanelMode::feed);
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
-            windowPanelCommands_.lockPrivacy();
+            parts_.windowPanelCommands.lockPrivacy();
             break;
     }
 }
 
 void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
-    if (auto id = VornUUID::parse(serviceIDText)) selectionCommands_.selectService(*id, true);
-    if (reports_.onOpenMainWindowRequested) reports_.onOpenMainWindowRequested();
+    if (auto id = VornUUID::parse(serviceIDText)) parts_.selectionCommands.selectService(*id, true);
+    if (parts_.reports.onOpenMainWindowRequested) parts_.reports.onOpenMainWindowRequested();
 }
 
 void KavoWorkspaceViewModel::prepareForTermination() {
-    badges_.stop();
-    doNotDisturb_.dropSnooze();
+    parts_.badges.stop();
+    parts_.doNotDisturb.dropSnooze();
     // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
-    if (aiChat_) aiChat_->stopRunning();
-    if (controlAPIServer_) controlAPIServer_->stop();
-    webPool_->cancelAndCleanupActiveDownloads();
-    dockBadgeRenderer_->reset();
-    hibernation_.stopIdleTimer();
+    if (auto* assistant = parts_.assistant.ifMade()) assistant->stopRunning();
+    if (auto* server = parts_.controlAPIServer.ifMade()) server->stop();
+    parts_.pool.cancelAndCleanupActiveDownloads();
+    parts_.dock->reset();
+    parts_.hibernation.stopIdleTimer();
     cliDataObserver_.reset();
     appActiveObserver_.reset();
-    serviceList_.persistIfChanged();
-    settings_.persist();
-    feed_.persist();
+    parts_.serviceList.persistIfChanged();
+    parts_.settings.persist();
+    parts_.feed.persist();
     // Written while the pages and the window go; the delegate's last flush waits for the disk.
-    store_->writeNow();
-    for (const auto& id : webPool_->residentServiceIDs()) webPool_->hibernate(id);
+    parts_.store->writeNow();
+    for (const auto& id : parts_.pool.residentServiceIDs()) parts_.pool.hibernate(id);
 }
 
 }  // namespace vorn

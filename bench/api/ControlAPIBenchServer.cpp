@@ -3,6 +3,7 @@
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
+#include "app_core/FakeControlAPIWorkspace.hpp"
 #include "app_core/agent/AgentFakes.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
     vorn::KavoAgentActionDriver driver(workspace, scripts, scheduler);
     vorn::KavoSprandelHealthProbe browser;
     vorn::VornAppLogger logger("VornKavo", store / "logs");
-    vorn::KavoControlAPIServer server(workspace, driver, browser, clock, logger);
+    vorn::test::FakeControlAPIWorkspace controlAPI(store);
+    controlAPI.setServices(workspace.services);
+    vorn::KavoControlAPIServer server(controlAPI.parts(), driver, browser, clock, logger);
     server.start(0);
     if (!server.isRunning()) return 1;
     const auto token = vorn::readWholeFile(store / "token");

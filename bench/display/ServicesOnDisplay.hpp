@@ -74,7 +74,7 @@ struct ServicesOnDisplay {
     SystemClock clock;
     GLibScheduler scheduler;
     std::unique_ptr<VornAppLogger> logger;
-    test::InertWebViewPool* pool = nullptr;
+    std::unique_ptr<test::InertWebViewPool> pool;
     std::unique_ptr<KavoWorkspaceViewModel> viewModel;
     std::vector<VornUUID> ids;
 
@@ -94,7 +94,7 @@ struct ServicesOnDisplay {
         }
         store->saveServices(services);
         auto workspace = makeInertWorkspace(store, clock, scheduler, *logger);
-        pool = workspace.pool;
+        pool = std::move(workspace.pool);
         viewModel = std::move(workspace.viewModel);
     }
     ~ServicesOnDisplay() {

@@ -11,17 +11,17 @@
 namespace vorn::bench {
 
 struct InertWorkspace {
+    // Lent to the view model, which goes first.
+    std::unique_ptr<test::InertWebViewPool> pool;
     std::unique_ptr<KavoWorkspaceViewModel> viewModel;
-    test::InertWebViewPool* pool = nullptr;
 };
 
 inline InertWorkspace makeInertWorkspace(std::shared_ptr<KavoPersistenceStore> store, const Clock& clock,
                                          Scheduler& scheduler, VornAppLogger& logger) {
-    auto pool = std::make_unique<test::InertWebViewPool>();
-    InertWorkspace workspace{nullptr, pool.get()};
+    InertWorkspace workspace{std::make_unique<test::InertWebViewPool>(), nullptr};
     KavoWorkspaceViewModel::Dependencies dependencies;
     dependencies.store = std::move(store);
-    dependencies.webPool = std::move(pool);
+    dependencies.webPool = workspace.pool.get();
     dependencies.dockBadgeRenderer = std::make_unique<test::SilentDockBadgeRenderer>();
     dependencies.clock = &clock;
     dependencies.scheduler = &scheduler;

@@ -54,7 +54,7 @@ public:
         (void)store->saveNotificationFeed(feed);
 
         auto workspace = bench::makeInertWorkspace(store, clock, scheduler, logger);
-        pool = workspace.pool;
+        pool = std::move(workspace.pool);
         vm = std::move(workspace.viewModel);
     }
 
@@ -65,7 +65,7 @@ public:
     std::shared_ptr<KavoPersistenceStore> store =
         std::make_shared<KavoPersistenceStore>(directory / "store", clock, logger);
     std::vector<VornUUID> ids;
-    test::InertWebViewPool* pool = nullptr;
+    std::unique_ptr<test::InertWebViewPool> pool;
     std::unique_ptr<KavoWorkspaceViewModel> vm;
 };
 

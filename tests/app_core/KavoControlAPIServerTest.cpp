@@ -1,9 +1,9 @@
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
+#include "app_core/FakeControlAPIWorkspace.hpp"
 #include "app_core/LoopbackExchange.hpp"
-#include "app_core/agent/AgentFakes.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
-#include "support/unit/ManualScheduler.hpp"
+#include "support/unit/ManualClock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -87,10 +87,12 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(store);
         vm.store = store;
-        vm.add("Slack", "slack");
-        vm.settings.aiPermissionMode = vorn::KavoAIPermissionMode::interactiveApproved;
+        vorn::KavoServiceInstance slack;
+        slack.name = "Slack";
+        vm.setServices({slack});
+        vm.changeSettings([](auto& s) { s.aiPermissionMode = vorn::KavoAIPermissionMode::interactiveApproved; });
         logger = std::make_unique<vorn::VornAppLogger>("VornKavo", store / "logs");
-        server = std::make_unique<vorn::KavoControlAPIServer>(vm, actions, browser, clock, *logger);
+        server = std::make_unique<vorn::KavoControlAPIServer>(vm.parts(), actions, browser, clock, *logger);
         server->start(0);
         ASSERT_TRUE(server->isRunning());
         token = *vorn::readWholeFile(store / "token");
@@ -115,9 +117,7 @@ protected:
 
     fs::path store;
     vorn::test::ManualClock clock;
-    vorn::test::ManualScheduler scheduler{clock};
-    vorn::test::FakeWebViewPool pool{scheduler};
-    vorn::test::FakeAgentWorkspace vm{pool};
+    vorn::test::FakeControlAPIWorkspace vm;
     RecordingAgentActions actions;
     CountingBrowserHealth browser;
     std::unique_ptr<vorn::VornAppLogger> logger;

@@ -35,7 +35,8 @@ void writeExecutable(const fs::path& file, const std::string& text) {
 class KavoMCPAgentRegistrationTest : public ::testing::Test {
 protected:
     KavoMCPAgentRegistration registration() const {
-        return KavoMCPAgentRegistration({directory / "home", directory / "install"}, clipboard);
+        return KavoMCPAgentRegistration(
+            {.places = {directory / "home", directory / "install"}, .clipboard = clipboard});
     }
     fs::path script() const { return directory / "home/develop/Quillmere/VornKavo/scripts/install-agents.mjs"; }
     void installScript() { writeExecutable(script(), "// registers the agents\n"); }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_core/InertWebViewPool.hpp"
@@ -326,15 +327,23 @@ protected:
 
     // Builds the view model on what the store holds now.
     void make() {
-        auto poolOwned = std::make_unique<FakeWebViewPool>();
+        // A view model made again, as at the next start, gets a fresh pool; the one it replaces keeps
+        // its own until it is gone.
+        auto previousPool = std::exchange(lentPool, std::make_unique<FakeWebViewPool>());
+        vm = std::make_unique<KavoWorkspaceViewModel>(dependencies());
+        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
+    }
+
+    // The fakes as the workspace is given them: `lentPool` and a fresh dock.
+    KavoWorkspaceDependencies dependencies() {
         auto dockOwned = std::make_unique<FakeDockBadgeRenderer>();
-        pool = poolOwned.get();
+        pool = lentPool.get();
         dock = dockOwned.get();
         pool->journal = &journal;
         dock->journal = &journal;
-        KavoWorkspaceViewModel::Dependencies d;
+        KavoWorkspaceDependencies d;
         d.store = store;
-        d.webPool = std::move(poolOwned);
+        d.webPool = pool;
         d.dockBadgeRenderer = std::move(dockOwned);
         d.clock = &clock;
         d.scheduler = &scheduler;
@@ -360,8 +369,7 @@ protected:
         d.agentBrowserLinks = agentBrowserLinks;
         d.ownerAuthenticator = ownerAuthenticator;
         d.reports = forwardedReports();
-        vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
-        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
+        return d;
     }
 
     // The view model's reports reach whatever `reports` holds at the time, so a test may listen
@@ -426,6 +434,8 @@ protected:
     int serversMade = 0;
     KavoWorkspaceApplicationReports reports;
     FakeAIChat* aiChat = nullptr;
+    // Lent to the view model, which goes first.
+    std::unique_ptr<FakeWebViewPool> lentPool;
     FakeWebViewPool* pool = nullptr;
     FakeDockBadgeRenderer* dock = nullptr;
     std::unique_ptr<KavoWorkspaceViewModel> vm;

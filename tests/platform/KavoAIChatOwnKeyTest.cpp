@@ -29,7 +29,8 @@ protected:
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace = &vm;
-        d.host = &host;
+        d.language = &host.language();
+        d.toasts = &host;
         d.driver = &driver;
         d.store = &store;
         d.keychain = &keychain;

@@ -20,9 +20,7 @@ protected:
                                                           std::shared_ptr<KavoDataChangedSource> dataChanged) {
         KavoWorkspaceViewModel::Dependencies d;
         d.store = store;
-        auto poolOwned = std::make_unique<FakeWebViewPool>();
-        pool = poolOwned.get();
-        d.webPool = std::move(poolOwned);
+        d.webPool = &pool;
         d.dockBadgeRenderer = std::make_unique<FakeDockBadgeRenderer>();
         d.clock = &clock;
         d.scheduler = &scheduler;
@@ -41,7 +39,7 @@ protected:
     GLibScheduler scheduler;
     VornAppLogger logger{"VornKavo", directory / "logs"};
     std::shared_ptr<FakeAppActivation> activation = std::make_shared<FakeAppActivation>();
-    FakeWebViewPool* pool = nullptr;
+    FakeWebViewPool pool;
     int windowRequests = 0;
 };
 
@@ -54,7 +52,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
     auto vm = makeWorkspace(std::make_shared<KavoDesktopNotifier>(bus.connection()), nullptr);
     activation->active = false;
 
-    pool->delegate->webPoolDidReceiveWebNotification(*pool, "Alice", "see <this> & that", std::nullopt, false, chat.id);
+    pool.delegate->webPoolDidReceiveWebNotification(pool, "Alice", "see <this> & that", std::nullopt, false, chat.id);
 
     // The mock server numbers its notifications from 1; wait until it has this one.
     auto notifyCount = [&] {
@@ -86,7 +84,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
 
     ASSERT_TRUE(
         iterateMainContextUntil([&] { return vm->serviceListing().selection.selectedServiceID.get() == chat.id; }));
-    EXPECT_TRUE(pool->hasWebView(chat.id));
+    EXPECT_TRUE(pool.hasWebView(chat.id));
     EXPECT_EQ(windowRequests, 1);
 }
 

@@ -111,7 +111,8 @@ protected:
     void open() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace = agent.get();
-        d.host = agent.get();
+        d.language = &vm->settingsModel().language;
+        d.toasts = &vm->toasts();
         d.driver = driver.get();
         d.store = store.get();
         d.keychain = &keychain;

@@ -36,9 +36,7 @@ protected:
 
         KavoWorkspaceViewModel::Dependencies d;
         d.store = store;
-        auto poolOwned = std::make_unique<FakeWebViewPool>();
-        pool = poolOwned.get();
-        d.webPool = std::move(poolOwned);
+        d.webPool = &pool;
         GDBusConnection* launcherConnection = host.bus().newConnection();
         d.dockBadgeRenderer =
             std::make_unique<KavoDockBadgeRenderer>(std::make_shared<KavoLauncherEntry>(launcherConnection));
@@ -79,7 +77,7 @@ protected:
         return !launcherCounts.empty() && launcherCounts.back() == count &&
                trayTitle() == "VornKavo " + std::to_string(count);
     }
-    void badge(const VornUUID& id, int count) { pool->delegate->webPoolDidReceiveAppBadge(*pool, count, false, id); }
+    void badge(const VornUUID& id, int count) { pool.delegate->webPoolDidReceiveAppBadge(pool, count, false, id); }
 
     StatusNotifierHost host;
     guint launcherUpdates = 0;
@@ -90,7 +88,7 @@ protected:
     GLibScheduler scheduler;
     VornAppLogger logger{"VornKavo", directory / "logs"};
     KavoServiceInstance a = service("A", 0), b = service("B", 1), c = service("C", 2);
-    FakeWebViewPool* pool = nullptr;
+    FakeWebViewPool pool;
     std::unique_ptr<KavoWorkspaceViewModel> vm;
     std::shared_ptr<KavoStatusNotifierItem> item = std::make_shared<KavoStatusNotifierItem>();
     std::unique_ptr<KavoMenuBarController> tray;
@@ -104,7 +102,7 @@ TEST_F(KavoUnreadBadgesOnTheBusTest, ACountDroppedOnAQuietPathAndABurstWithinATu
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(7); })) << trayTitle();
 
     vm->serviceListCommands().clearSession(b.id);
-    pool->finishClears();
+    pool.finishClears();
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(3); })) << trayTitle();
 
     const auto sent = launcherCounts.size();
@@ -112,7 +110,7 @@ TEST_F(KavoUnreadBadgesOnTheBusTest, ACountDroppedOnAQuietPathAndABurstWithinATu
     badge(a.id, 5);
     badge(c.id, 2);
     vm->serviceListCommands().clearSession(a.id);
-    pool->finishClears();
+    pool.finishClears();
     badge(c.id, 6);
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(6); })) << trayTitle();
     // Time for a second update, had there been one.

@@ -21,42 +21,58 @@ namespace {
 
 using nlohmann::json;
 
-// The workspace as the driver and server see it: one chat service on the real pool.
-class EndToEndWorkspace final : public KavoAgentWorkspace {
+// The workspace as the driver and the server see it: one chat service on the real pool.
+class EndToEndWorkspace final : public KavoAgentWorkspace, public KavoServiceSleep, public KavoDoNotDisturbControl {
 public:
     EndToEndWorkspace(KavoWebViewPoolInterface& pool, std::filesystem::path store)
         : pool_(pool), store_(std::move(store)) {}
 
-    std::vector<KavoServiceInstance> services;
     std::optional<VornUUID> selected;
-    KavoSettings settings;
     std::vector<std::string> banners;
 
-    const std::vector<KavoServiceInstance>& currentServices() const override { return services; }
+    void setServices(std::vector<KavoServiceInstance> services) { services_.set(std::move(services)); }
+    void changeSettings(const std::function<void(KavoSettings&)>& change) { settings_.modify(change); }
+    KavoControlAPIWorkspace controlAPI() {
+        return {.settings = settings_,
+                .services = services_,
+                .sleep = *this,
+                .doNotDisturb = *this,
+                .storeDirectory = store_};
+    }
+
+    const std::vector<KavoServiceInstance>& currentServices() const override { return services_.get(); }
     KavoServiceRuntimeState runtimeStateFor(const VornUUID& id) const override {
         KavoServiceRuntimeState state;
         state.lifecycle = pool_.hasWebView(id) ? KavoServiceLifecycle::awake : KavoServiceLifecycle::sleeping;
         return state;
     }
     std::optional<VornUUID> currentSelectedServiceID() const override { return selected; }
-    const KavoSettings& currentSettings() const override { return settings; }
+    const KavoSettings& currentSettings() const override { return settings_.get(); }
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed_; }
     long long totalUnreadCount() const override { return 0; }
     int residentServiceCount() const override { return static_cast<int>(pool_.residentServiceIDs().size()); }
-    int sleepingServiceCount() const override { return static_cast<int>(services.size()) - residentServiceCount(); }
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return std::nullopt; }
+    int sleepingServiceCount() const override {
+        return static_cast<int>(services_.get().size()) - residentServiceCount();
+    }
     std::string localizedText(std::string_view en, std::string_view) const override { return std::string(en); }
     void selectService(const VornUUID& id, bool wake) override {
         selected = id;
-        for (const auto& s : services)
+        for (const auto& s : services_.get())
             if (s.id == id && wake) pool_.ensureWebView(s);
     }
+    void sleepService(const VornUUID&) override {}
     void wakeService(const KavoServiceInstance& service) override { pool_.ensureWebView(service); }
     void sleepInactiveServices(bool) override {}
-    void toggleDoNotDisturb(std::optional<bool> enabled) override {
-        settings.doNotDisturb = enabled.value_or(!settings.doNotDisturb);
+    const Published<std::optional<std::chrono::system_clock::time_point>>& dndSnoozeUntil() const override {
+        return snoozeUntil_;
     }
-    void snoozeDoNotDisturb(int) override { settings.doNotDisturb = true; }
+    std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return std::nullopt; }
+    void toggleDoNotDisturb(std::optional<bool> enabled) override {
+        settings_.modify([&](KavoSettings& s) { s.doNotDisturb = enabled.value_or(!s.doNotDisturb); });
+    }
+    void snoozeDoNotDisturb(int) override {
+        settings_.modify([](KavoSettings& s) { s.doNotDisturb = true; });
+    }
     void requestHumanAttention(const std::string& name, const std::string& reason, const std::string& agent) override {
         banners.push_back(name + "|" + reason + "|" + agent);
     }
@@ -66,6 +82,9 @@ public:
 private:
     KavoWebViewPoolInterface& pool_;
     std::filesystem::path store_;
+    OwnedPublished<std::vector<KavoServiceInstance>, EndToEndWorkspace> services_;
+    OwnedPublished<KavoSettings, EndToEndWorkspace> settings_;
+    OwnedPublished<std::optional<std::chrono::system_clock::time_point>, EndToEndWorkspace> snoozeUntil_;
     std::vector<KavoNotificationItem> feed_;
 };
 
@@ -81,9 +100,9 @@ protected:
         chat = service("/control-api-chat.html");
         chat.name = "Chat";
         delegate.services[chat.id] = chat;
-        workspace.services = {chat};
+        workspace.setServices({chat});
         workspace.selected = chat.id;
-        workspace.settings.aiPermissionMode = KavoAIPermissionMode::interactiveApproved;
+        workspace.changeSettings([](auto& s) { s.aiPermissionMode = KavoAIPermissionMode::interactiveApproved; });
         wake(chat);
         if (HasFatalFailure()) return;
         server.start(0);
@@ -168,7 +187,7 @@ protected:
     KavoPageAgentScriptSource scripts;
     KavoAgentActionDriver driver{workspace, scripts, scheduler};
     KavoSprandelHealthProbe browser;
-    KavoControlAPIServer server{workspace, driver, browser, clock, logger};
+    KavoControlAPIServer server{workspace.controlAPI(), driver, browser, clock, logger};
 };
 
 TEST_F(ControlAPIEndToEnd, ObservesThePageThroughTheCommandLine) {

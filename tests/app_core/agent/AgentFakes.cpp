@@ -93,22 +93,6 @@ void FakeAgentWorkspace::wakeService(const KavoServiceInstance& service) {
     pool_.ensureWebView(service);
 }
 
-void FakeAgentWorkspace::sleepInactiveServices(bool includePinned) {
-    calls.push_back(std::string("sleepInactive ") + (includePinned ? "pinned" : "unpinned"));
-}
-
-void FakeAgentWorkspace::toggleDoNotDisturb(std::optional<bool> enabled) {
-    settings.doNotDisturb = enabled.value_or(!settings.doNotDisturb);
-    snoozeEnd.reset();
-    calls.push_back("dnd " + std::string(enabled ? (*enabled ? "on" : "off") : "flip"));
-}
-
-void FakeAgentWorkspace::snoozeDoNotDisturb(int minutes) {
-    settings.doNotDisturb = true;
-    snoozeEnd = "12:34";
-    calls.push_back("snooze " + std::to_string(minutes));
-}
-
 void FakeAgentWorkspace::requestHumanAttention(const std::string& name, const std::string& reason,
                                                const std::string& agent) {
     calls.push_back("human " + name + "|" + reason + "|" + agent);

@@ -73,7 +73,6 @@ public:
     std::vector<KavoNotificationItem> feed;
     bool turkish = false;
     std::filesystem::path store = "/tmp/vorn-store";
-    std::optional<std::string> snoozeEnd;
     std::vector<std::string> calls;  // "select <name> wake", "wake <name>", "human <name>|<reason>|<agent>", ...
 
     KavoServiceInstance& add(const std::string& name, const std::string& templateID = "custom");
@@ -85,16 +84,11 @@ public:
     const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed; }
     long long totalUnreadCount() const override;
     int residentServiceCount() const override;
-    int sleepingServiceCount() const override { return static_cast<int>(services.size()) - residentServiceCount(); }
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return snoozeEnd; }
     std::string localizedText(std::string_view en, std::string_view tr) const override {
         return std::string(turkish ? tr : en);
     }
     void selectService(const VornUUID& id, bool wake) override;
     void wakeService(const KavoServiceInstance& service) override;
-    void sleepInactiveServices(bool includePinned) override;
-    void toggleDoNotDisturb(std::optional<bool> enabled) override;
-    void snoozeDoNotDisturb(int minutes) override;
     void requestHumanAttention(const std::string& name, const std::string& reason, const std::string& agent) override;
     KavoWebViewPoolInterface& agentWebPool() override { return pool_; }
     std::filesystem::path storeDirectory() const override { return store; }

@@ -45,7 +45,8 @@ protected:
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace = &vm;
-        d.host = &host;
+        d.language = &host.language();
+        d.toasts = &host;
         d.driver = &driver;
         d.store = store.get();
         d.keychain = &keychain;

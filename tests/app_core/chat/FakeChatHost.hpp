@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/ViewModels/KavoAIChatHost.hpp"
+#include "app/ViewModels/KavoToasts.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 
 #include <string>
 #include <vector>
@@ -8,19 +10,24 @@
 namespace vorn::test {
 
 // The language and the notices of the window around the chat.
-class FakeChatHost final : public KavoAIChatHost {
+class FakeChatHost final : public KavoToasts {
 public:
     struct Toast {
         std::string text;
         std::string symbol;
         bool isWarning = false;
     };
-    VornLanguage language = VornLanguage::en;
     std::vector<Toast> toasts;
-    VornLanguage currentLanguage() const override { return language; }
-    void showChatToast(KavoToastText text, const std::string& symbol, bool isWarning) override {
-        toasts.push_back({text(language), symbol, isWarning});
+
+    const Published<VornLanguage>& language() const { return language_; }
+    void setLanguage(VornLanguage language) { language_.set(language); }
+    void showToast(KavoToastText text, const std::string& symbol, bool isWarning, KavoToastText,
+                   const std::optional<std::filesystem::path>&) override {
+        toasts.push_back({text(language_.get()), symbol, isWarning});
     }
+
+private:
+    OwnedPublished<VornLanguage, FakeChatHost> language_{VornLanguage::en};
 };
 
 }  // namespace vorn::test

@@ -81,7 +81,7 @@ TEST_F(KavoAIChatViewModelTest, TheStepLimitEndsATurnAfterEightRequests) {
 // Stop while a page script runs: the state is idle at once, and the turn ends with "Cancelled."
 // and the step it took once the script answers.
 TEST_F(KavoAIChatViewModelTest, StopDuringAToolCallEndsTheTurnAsCancelled) {
-    host.language = VornLanguage::tr;
+    host.setLanguage(VornLanguage::tr);
     vm.turkish = true;
     backend.answer(Reply::tools({{"c1", "extract", json::object()}}));
     chat->runPrompt("summarise");

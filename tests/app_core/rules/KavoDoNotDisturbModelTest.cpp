@@ -34,12 +34,12 @@ TEST_F(KavoDoNotDisturbModelTest, TheSwitchIsSavedInTheSettingsDrawsTheBadgesAnd
         KavoSettings s;
         s.doNotDisturb = c.on;
         makeWithABC(s);
-        const auto plansBefore = dock.applied.size();
+        const auto plansBefore = dock->applied.size();
         dnd().toggleDoNotDisturb(c.asked);
         EXPECT_EQ(settings().doNotDisturb, c.expected);
         EXPECT_EQ(storedSettings().doNotDisturb, c.expected);
         scheduler.runPending();
-        EXPECT_EQ(dock.applied.size(), plansBefore + (c.on != c.expected ? 1 : 0)) << "the badges show the switch";
+        EXPECT_EQ(dock->applied.size(), plansBefore + (c.on != c.expected ? 1 : 0)) << "the badges show the switch";
         EXPECT_EQ(toastText(), c.toast);
     }
 }

@@ -41,13 +41,13 @@ TEST_F(KavoFeedCommandsTest, ANotificationArrivesReadOnlyWhileTheUserLooksAtItsS
         activation->active = c.active;
         parts->selectionCommands.selectService(c.selected ? a.id : b.id, false);
         if (c.locked) parts->privacyLock.lock();
-        const auto plansBefore = dock.applied.size();
+        const auto plansBefore = dock->applied.size();
         receive(a.id, "hello");
         ASSERT_EQ(items().size(), 1u);
         EXPECT_EQ(items().front().isRead, c.read);
         EXPECT_EQ(state(a.id).unreadCount, c.read ? 0 : 1);
         scheduler.runPending();
-        EXPECT_EQ(dock.applied.size(), plansBefore + (c.read ? 0 : 1)) << "only a count draws the badges";
+        EXPECT_EQ(dock->applied.size(), plansBefore + (c.read ? 0 : 1)) << "only a count draws the badges";
         EXPECT_EQ(notifier->posted.size(), c.posted ? 1u : 0u);
         store->saveNotificationFeed({});
     }
@@ -96,12 +96,13 @@ TEST_F(KavoFeedCommandsTest, JumpingSelectsAndWakesTheServiceAndDraftingOpensThe
     EXPECT_EQ(selected(), c.id);
     EXPECT_TRUE(storedSettings().showUnifiedFeedDrawer);
     EXPECT_EQ(storedSettings().rightPanelMode, KavoRightPanelMode::aiChat);
-    ASSERT_EQ(aiChat.prompts.size(), 1u);
-    EXPECT_NE(aiChat.prompts[0].find("Bob sent: \"body\""), std::string::npos) << aiChat.prompts[0];
+    ASSERT_NE(aiChat, nullptr) << "the reply is drafted by the assistant";
+    ASSERT_EQ(aiChat->prompts.size(), 1u);
+    EXPECT_NE(aiChat->prompts[0].find("Bob sent: \"body\""), std::string::npos) << aiChat->prompts[0];
 
-    aiChat.running = true;  // a turn on its way is not interrupted
+    aiChat->running = true;  // a turn on its way is not interrupted
     commands().draftReplyWithAI(items().front());
-    EXPECT_EQ(aiChat.prompts.size(), 1u);
+    EXPECT_EQ(aiChat->prompts.size(), 1u);
     EXPECT_EQ(windowRequests, 3);
 }
 

@@ -39,11 +39,11 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        const auto plansBefore = dock.applied.size();
-        k.report(reportsOf(), pool, b.id);
+        const auto plansBefore = dock->applied.size();
+        k.report(reportsOf(), *pool, b.id);
         EXPECT_EQ(state(b.id).unreadCount, k.unread);
         scheduler.runPending();
-        EXPECT_EQ(dock.applied.size(), plansBefore + (k.drawn ? 1 : 0));
+        EXPECT_EQ(dock->applied.size(), plansBefore + (k.drawn ? 1 : 0));
     }
     EXPECT_EQ(state(b.id).pageTitle, "Inbox");
     EXPECT_TRUE(state(b.id).isPlayingAudio);
@@ -53,12 +53,12 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
 
 TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBanners) {
     activation->active = false;
-    reportsOf().webPoolDidReceiveWebNotification(pool, "Alice", "hi", std::nullopt, false, c.id);
+    reportsOf().webPoolDidReceiveWebNotification(*pool, "Alice", "hi", std::nullopt, false, c.id);
     ASSERT_EQ(parts->feed.notificationFeed.get().size(), 1u);
     EXPECT_EQ(parts->feed.notificationFeed.get().front().serviceID, c.id);
     EXPECT_EQ(state(c.id).unreadCount, 1);
 
-    reportsOf().webPoolDidUpdateDownloads(pool, {KavoDownloadProgress{}});
+    reportsOf().webPoolDidUpdateDownloads(*pool, {KavoDownloadProgress{}});
     EXPECT_EQ(parts->banners.downloads.get().size(), 1u);
     // The reason by its kind, in the language shown; the engine's words only where no kind fits.
     using Kind = KavoDownloadFailure::Kind;
@@ -74,14 +74,14 @@ TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBann
          "a.zip konnte nicht heruntergeladen werden: Unknown protocol"},
     };
     for (const auto& [failure, english, german] : failures) {
-        reportsOf().webPoolDidFailDownload(pool, "a.zip", failure);
+        reportsOf().webPoolDidFailDownload(*pool, "a.zip", failure);
         EXPECT_EQ(toastText(), english);
         EXPECT_TRUE(parts->banners.toast.get()->isWarning);
         parts->settingsCommands.setLanguage(VornLanguage::de);
         EXPECT_EQ(toastText(), german);
         parts->settingsCommands.setLanguage(VornLanguage::en);
     }
-    reportsOf().webPoolDidCompleteDownload(pool, directory / "b.pdf", "b.pdf");
+    reportsOf().webPoolDidCompleteDownload(*pool, directory / "b.pdf", "b.pdf");
     EXPECT_EQ(toastText(), "Saved b.pdf to Downloads");
     EXPECT_EQ(parts->banners.toast.get()->revealFileURL, directory / "b.pdf");
 }

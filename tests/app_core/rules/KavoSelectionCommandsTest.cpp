@@ -32,16 +32,16 @@ TEST_F(KavoSelectionCommandsTest, ChoosingAServiceBringsItsWholeRule) {
     unseenNotification(b.id);
     ASSERT_EQ(state(b.id).unreadCount, 1);
     scheduler.runPending();
-    const auto plansBefore = dock.applied.size();
+    const auto plansBefore = dock->applied.size();
 
     commands().selectService(b.id, true);
     EXPECT_EQ(selected(), b.id);
     EXPECT_EQ(state(a.id).lastActiveAt, clock.now()) << "the one left starts its idle clock";
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::loading);
-    EXPECT_EQ(pool.created, (std::vector<VornUUID>{a.id, b.id}));
+    EXPECT_EQ(pool->created, (std::vector<VornUUID>{a.id, b.id}));
     EXPECT_EQ(state(b.id).unreadCount, 0);
     scheduler.runPending();
-    EXPECT_EQ(dock.applied.size(), plansBefore + 1);
+    EXPECT_EQ(dock->applied.size(), plansBefore + 1);
     EXPECT_TRUE(feedReadFor(b.id));
     EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);
 
@@ -113,7 +113,7 @@ TEST_F(KavoSelectionCommandsTest, AtStartTheLastSelectedServiceReturnsWhileItIsL
         make(c.listed, s);
         commands().restoreAtStart();
         EXPECT_EQ(selected(), c.expected);
-        EXPECT_TRUE(pool.resident.empty()) << "the start wakes the selection itself";
+        EXPECT_TRUE(pool->resident.empty()) << "the start wakes the selection itself";
         EXPECT_EQ(storedSettings().lastSelectedServiceID, c.last) << "a fallback is not remembered";
     }
 }
@@ -123,13 +123,13 @@ TEST_F(KavoSelectionCommandsTest, AfterTheListChangedAGoneSelectionFallsOnTheFir
     commands().selectService(b.id, false);
     commands().keepSelectionListed(true);
     EXPECT_EQ(selected(), b.id) << "a listed selection stays";
-    EXPECT_TRUE(pool.created.empty());
+    EXPECT_TRUE(pool->created.empty());
 
     unseenNotification(a.id);
     parts->serviceList.remove(b.id);
     commands().keepSelectionListed(false);
     EXPECT_EQ(selected(), a.id);
-    EXPECT_TRUE(pool.created.empty());
+    EXPECT_TRUE(pool->created.empty());
     EXPECT_FALSE(feedReadFor(a.id)) << "a fallback is not a visit";
     EXPECT_EQ(state(a.id).unreadCount, 1);
     EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);
@@ -137,7 +137,7 @@ TEST_F(KavoSelectionCommandsTest, AfterTheListChangedAGoneSelectionFallsOnTheFir
     parts->serviceList.remove(a.id);
     commands().keepSelectionListed(true);
     EXPECT_EQ(selected(), c.id);
-    EXPECT_EQ(pool.created, std::vector<VornUUID>{c.id});
+    EXPECT_EQ(pool->created, std::vector<VornUUID>{c.id});
 
     parts->serviceList.remove(c.id);
     commands().keepSelectionListed(true);

@@ -27,13 +27,13 @@ TEST_F(KavoServiceHibernationTest, SleepingByHandSparesWhatIsOnScreenAndPinnedSe
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        pool.hibernated.clear();
+        pool->hibernated.clear();
         make({a, b, c, pinned, other});
         for (const auto* s : {&a, &b, &c, &pinned, &other}) hibernation().wakeService(*s);
         parts->selectionCommands.selectService(a.id, false);
         parts->splitViewCommands.openInSplitView(b.id);
         hibernation().sleepInactiveServices(k.includePinned);
-        EXPECT_EQ(pool.hibernated, k.slept);
+        EXPECT_EQ(pool->hibernated, k.slept);
         for (const auto& id : k.slept) EXPECT_EQ(state(id).lifecycle, KavoServiceLifecycle::sleeping);
         EXPECT_EQ(hibernation().residentServiceCount(), 5 - static_cast<int>(k.slept.size()));
         EXPECT_EQ(hibernation().sleepingServiceCount(), static_cast<int>(k.slept.size()));
@@ -64,13 +64,13 @@ TEST_F(KavoServiceHibernationTest, TheIdleTimerSleepsServicesIdleBeyondTheSettin
 
     scheduler.advance(10min);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping) << "idle 15 minutes";
-    EXPECT_TRUE(pool.hasWebView(c.id));
-    EXPECT_TRUE(pool.hasWebView(a.id)) << "the selection is never idle";
+    EXPECT_TRUE(pool->hasWebView(c.id));
+    EXPECT_TRUE(pool->hasWebView(a.id)) << "the selection is never idle";
 
     hibernation().stopIdleTimer();
     EXPECT_FALSE(hibernation().idleTimerRunning());
     scheduler.advance(1h);
-    EXPECT_TRUE(pool.hasWebView(c.id));
+    EXPECT_TRUE(pool->hasWebView(c.id));
 }
 
 }  // namespace

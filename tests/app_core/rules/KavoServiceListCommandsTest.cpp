@@ -35,8 +35,8 @@ TEST_F(KavoServiceListCommandsTest, ARemovalTakesWhatBelongsToTheServiceAndKeeps
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        pool.created.clear();
-        pool.clearedSessions.clear();
+        pool->created.clear();
+        pool->clearedSessions.clear();
         makeWithABC();
         parts->selectionCommands.selectService(a.id, true);
         parts->splitViewCommands.openInSplitView(c.id);
@@ -52,7 +52,7 @@ TEST_F(KavoServiceListCommandsTest, ARemovalTakesWhatBelongsToTheServiceAndKeeps
         EXPECT_EQ(selected(), k.selectedAfter->id);
         EXPECT_EQ(state(k.selectedAfter->id).isResidentInMemory(), true) << "the selection shows a page";
         EXPECT_EQ(parts->splitView.secondaryServiceID.get().has_value(), k.splitOpenAfter);
-        EXPECT_EQ(pool.clearedSessions, std::vector<VornUUID>{k.removed->sessionID});
+        EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{k.removed->sessionID});
         EXPECT_EQ(storedSettings().lastSelectedServiceID, a.id) << "the next start falls back by itself";
         store->saveNotificationFeed({});
     }
@@ -111,21 +111,21 @@ TEST_F(KavoServiceListCommandsTest, EachSwitchFlipsOneFieldSavesItAndReachesTheP
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        pool.mutes.clear();
+        pool->mutes.clear();
         makeWithABC();
         k.toggle(commands(), b.id);
         EXPECT_TRUE(k.field(*parts->serviceList.find(b.id)));
         EXPECT_TRUE(k.field(stored(b.id)));
         EXPECT_FALSE(k.field(stored(a.id)));
-        EXPECT_EQ(pool.mutes, k.mutes);
+        EXPECT_EQ(pool->mutes, k.mutes);
         EXPECT_EQ(toastText(), k.toast);
 
         k.toggle(commands(), VornUUID::random());
-        EXPECT_EQ(pool.mutes, k.mutes);
+        EXPECT_EQ(pool->mutes, k.mutes);
 
         k.toggle(commands(), b.id);
         EXPECT_FALSE(k.field(stored(b.id))) << "a second toggle flips it back";
-        if (!k.mutes.empty()) EXPECT_EQ(pool.mutes.back(), std::make_pair(b.id, false));
+        if (!k.mutes.empty()) EXPECT_EQ(pool->mutes.back(), std::make_pair(b.id, false));
     }
 }
 

@@ -44,7 +44,7 @@ TEST_F(KavoServicesBackupTest, AnImportAddsCopiesAfterTheListAndSelectsOnlyWhenN
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        pool.created.clear();
+        pool->created.clear();
         make(k.listed);
         if (k.selectFirst) parts->selectionCommands.selectService(c.id, false);
         importFrom(file);
@@ -64,11 +64,11 @@ TEST_F(KavoServicesBackupTest, AnImportAddsCopiesAfterTheListAndSelectsOnlyWhenN
         if (k.importSelected) {
             const auto& chosen = list.front();
             EXPECT_EQ(selected(), chosen.id);
-            EXPECT_EQ(pool.created, std::vector<VornUUID>{chosen.id});
+            EXPECT_EQ(pool->created, std::vector<VornUUID>{chosen.id});
             EXPECT_EQ(storedSettings().lastSelectedServiceID, chosen.id);
         } else {
             EXPECT_EQ(selected(), c.id);
-            EXPECT_TRUE(pool.created.empty());
+            EXPECT_TRUE(pool->created.empty());
         }
         EXPECT_EQ(toastText(), "Imported 2 services with fresh isolated sessions");
     }

@@ -54,7 +54,7 @@ TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndRe
         makeWithABC(start);
         switched.clear();
         serverEvents.clear();
-        const auto plansBefore = dock.applied.size();
+        const auto plansBefore = dock->applied.size();
         commands().updateSettings(c.edit);
         KavoSettings expected = start;
         c.edit(expected);
@@ -62,7 +62,7 @@ TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndRe
         EXPECT_EQ(switched, c.switched);
         EXPECT_EQ(serverEvents, c.server);
         scheduler.runPending();
-        EXPECT_EQ(dock.applied.size(), plansBefore + (c.badgesDrawn ? 1 : 0));
+        EXPECT_EQ(dock->applied.size(), plansBefore + (c.badgesDrawn ? 1 : 0));
         EXPECT_EQ(storedSettings(), expected);
     }
 
@@ -107,7 +107,7 @@ TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnyt
         drawer.showUnifiedFeedDrawer = c.drawerShown;
         drawer.rightPanelMode = c.drawerMode;
         makeWithABC(drawer);
-        const auto plansBefore = dock.applied.size();
+        const auto plansBefore = dock->applied.size();
         c.operation(commands());
         KavoSettings expected = drawer;
         expected.showUnifiedFeedDrawer = c.expectedShown;
@@ -115,7 +115,7 @@ TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnyt
         EXPECT_EQ(settings(), expected);
         EXPECT_EQ(storedSettings(), expected);
         scheduler.runPending();
-        EXPECT_EQ(dock.applied.size(), plansBefore);
+        EXPECT_EQ(dock->applied.size(), plansBefore);
     }
 
     commands().rememberSelectedService(b.id);

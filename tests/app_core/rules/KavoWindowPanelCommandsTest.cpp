@@ -5,7 +5,7 @@ namespace {
 
 class KavoWindowPanelCommandsTest : public RulePartsFixture {
 protected:
-    KavoWindowPanelCommands& panels() { return parts->windowPanels; }
+    KavoWindowPanelCommands& panels() { return parts->windowPanelCommands; }
 };
 
 TEST_F(KavoWindowPanelCommandsTest, TheCompactRailIsKeptInTheSettings) {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/ViewModels/KavoBadgeSummaries.hpp"
+#include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoDoNotDisturbModel.hpp"
+#include "app/ViewModels/KavoFeedCommands.hpp"
+#include "app/ViewModels/KavoFeedModel.hpp"
+#include "app/ViewModels/KavoMCPAgentRegistration.hpp"
+#include "app/ViewModels/KavoMadeAtFirstUse.hpp"
+#include "app/ViewModels/KavoPageCommandsModel.hpp"
+#include "app/ViewModels/KavoPageReports.hpp"
+#include "app/ViewModels/KavoPresentationModel.hpp"
+#include "app/ViewModels/KavoPrivacyLockModel.hpp"
+#include "app/ViewModels/KavoRuntimeStatesModel.hpp"
+#include "app/ViewModels/KavoSelectionCommands.hpp"
+#include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceHibernation.hpp"
+#include "app/ViewModels/KavoServiceListCommands.hpp"
+#include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServicesBackup.hpp"
+#include "app/ViewModels/KavoSettingsCommands.hpp"
+#include "app/ViewModels/KavoSettingsModel.hpp"
+#include "app/ViewModels/KavoSplitViewCommands.hpp"
+#include "app/ViewModels/KavoSplitViewModel.hpp"
+#include "app/ViewModels/KavoWindowPanelCommands.hpp"
+#include "app/ViewModels/KavoWorkspaceDependencies.hpp"
+
+#include <memory>
+
+namespace vorn {
+
+// The workspace's parts and the rules that span them, each made once and wired to the others here, to
+// the pool and to the rest of the application: the workspace holds them, and the rule tests make them on
+// their fakes, so both run this one wiring. Each part owns a piece of the state and changes it only
+// through its operations; later members may refer to earlier ones. Main thread only.
+struct KavoWorkspaceParts {
+    explicit KavoWorkspaceParts(KavoWorkspaceDependencies dependencies);
+    ~KavoWorkspaceParts();
+    KavoWorkspaceParts(const KavoWorkspaceParts&) = delete;
+    KavoWorkspaceParts& operator=(const KavoWorkspaceParts&) = delete;
+
+    // What the parts are given.
+    std::shared_ptr<KavoPersistenceStore> store;
+    KavoWebViewPoolInterface& pool;
+    std::unique_ptr<KavoDockBadgeRendering> dock;
+    const Clock& clock;
+    Scheduler& scheduler;
+    VornAppLogger& logger;
+    KavoWorkspaceApplicationReports reports;
+    KavoMCPAgentRegistration mcpRegistration;
+    KavoMadeAtFirstUse<KavoAIChatControl> assistant;
+    KavoMadeAtFirstUse<KavoControlAPIServerControl> controlAPIServer;
+
+    // The parts.
+    KavoSettingsModel settings;
+    KavoServiceListModel serviceList;
+    KavoRuntimeStatesModel runtime;
+    KavoSelectionModel selection;
+    KavoSplitViewModel splitView;
+    KavoFeedModel feed;
+    KavoBannersModel banners;
+    KavoPrivacyLockModel privacyLock;
+    KavoPresentationModel presentation;
+    KavoBadgeSummaries badges;
+    KavoSettingsCommands settingsCommands;
+    KavoServiceHibernation hibernation;
+    KavoSelectionCommands selectionCommands;
+    KavoFeedCommands feedCommands;
+    KavoPageReports pageReports;
+    KavoDoNotDisturbModel doNotDisturb;
+    KavoPageCommandsModel pageCommands;
+    KavoSplitViewCommands splitViewCommands;
+    KavoServiceListCommands serviceListCommands;
+    KavoServicesBackup servicesBackup;
+    KavoWindowPanelCommands windowPanelCommands;
+};
+
+}  // namespace vorn
