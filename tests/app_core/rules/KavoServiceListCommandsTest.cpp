@@ -69,12 +69,12 @@ TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectio
     const auto* messenger = KavoServiceCatalog::templateFor("messenger");
     ASSERT_TRUE(slack && slack->recommendedKeepAwake);
     ASSERT_TRUE(messenger && !messenger->recommendedKeepAwake);
-    const auto madeBefore = pool.created.size();
+    const auto madeBefore = pool->created.size();
     commands().addServices({*messenger, *slack, *messenger, *slack});
     const auto& list = parts->serviceList.services.get();
     ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(selected(), list[3].id);
-    EXPECT_EQ(std::vector(pool.created.begin() + static_cast<std::ptrdiff_t>(madeBefore), pool.created.end()),
+    EXPECT_EQ(std::vector(pool->created.begin() + static_cast<std::ptrdiff_t>(madeBefore), pool->created.end()),
               (std::vector<VornUUID>{list[3].id, list[4].id, list[6].id}))
         << "the selected one first, then the pinned ones in list order";
     EXPECT_EQ(state(list[4].id).lifecycle, KavoServiceLifecycle::loading);
