@@ -6,6 +6,7 @@
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
+#include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/TestPaths.hpp"
 #include "ui/ApplicationJourneyFixture.hpp"
 
@@ -125,6 +126,10 @@ TEST_F(VornKavoApplicationJourney, TheWelcomeScreenLoadsEveryPinnedServiceItAdds
 }
 
 TEST_F(VornKavoApplicationJourney, AServiceTheCommandLineAddsPinnedAwakeLoadsWhileAnUnpinnedOneSleeps) {
+    // The program's word that the store changed goes to every application on the bus: on the shared one it
+    // would reach the applications of tests running beside this one, which would then reload their stores.
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ok());
     server.addPage("/desk", page("Team Desk", 0xE8F4EA));
     server.addPage("/chat", page("Bravo Chat", 0xFFF4E0));
     server.addPage("/alerts", page("Alerts Desk", 0xF4E8F0));
