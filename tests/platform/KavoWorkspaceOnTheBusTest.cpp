@@ -2,7 +2,6 @@
 // server on a private bus, and the command-line program's data-changed signal.
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/System/GLibScheduler.hpp"
-#include "kit/System/VornSuiteBusSignal.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -89,7 +88,10 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
 }
 
 TEST_F(KavoWorkspaceOnTheBusTest, TheCommandLineProgramsChangeMakesTheWorkspaceReload) {
-    if (!VornSuiteBusSignal::sessionBusAvailable()) GTEST_SKIP() << "scripts/test provides the session bus";
+    // The program's word goes to every application on the bus: on a bus of the test's own it reaches no
+    // application of the tests running beside this one.
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ok());
     auto only = service("Only", 0);
     store->saveServices({only});
     ASSERT_TRUE(store->flush());
