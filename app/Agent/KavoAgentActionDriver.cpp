@@ -18,13 +18,13 @@ namespace vorn {
 
 using nlohmann::json;
 
-KavoAgentActionDriver::KavoAgentActionDriver(KavoAgentWorkspace& viewModel, const KavoAgentScriptSource& scripts,
+KavoAgentActionDriver::KavoAgentActionDriver(KavoAgentWorkspace workspace, const KavoAgentScriptSource& scripts,
                                              Scheduler& scheduler)
-    : viewModel_(viewModel), scripts_(scripts), scheduler_(scheduler) {}
+    : workspace_(std::move(workspace)), scripts_(scripts), scheduler_(scheduler) {}
 
 std::optional<KavoServiceInstance> KavoAgentActionDriver::resolveService(
     const std::optional<std::string>& query) const {
-    const auto& services = viewModel_.currentServices();
+    const auto& services = workspace_.listing.serviceList.services.get();
     const auto trimmed = query ? UnicodeText::trimmed(*query) : std::string_view{};
     if (trimmed.empty()) {
         if (auto selected = selectedService()) return selected;
@@ -36,17 +36,17 @@ std::optional<KavoServiceInstance> KavoAgentActionDriver::resolveService(
 }
 
 std::optional<KavoServiceInstance> KavoAgentActionDriver::selectedService() const {
-    const auto selected = viewModel_.currentSelectedServiceID();
+    const auto selected = workspace_.listing.selection.selectedServiceID.get();
     if (!selected) return std::nullopt;
-    const auto* found = KavoServiceLookup::withID(viewModel_.currentServices(), *selected);
+    const auto* found = KavoServiceLookup::withID(workspace_.listing.serviceList.services.get(), *selected);
     return found ? std::optional(*found) : std::nullopt;
 }
 
 json KavoAgentActionDriver::servicesPayload() const {
-    const auto selected = viewModel_.currentSelectedServiceID();
+    const auto selected = workspace_.listing.selection.selectedServiceID.get();
     json services = json::array();
-    for (const auto& service : viewModel_.currentServices()) {
-        const auto state = viewModel_.runtimeStateFor(service.id);
+    for (const auto& service : workspace_.listing.serviceList.services.get()) {
+        const auto state = workspace_.listing.runtime.stateOf(service.id);
         services.push_back({
             {"id", service.id.toString()},
             {"templateID", service.templateID},
@@ -64,9 +64,9 @@ json KavoAgentActionDriver::servicesPayload() const {
     }
     return {{"ok", true},
             {"appRunning", true},
-            {"permissionMode", rawValue(viewModel_.currentSettings().aiPermissionMode)},
-            {"totalUnreadCount", viewModel_.totalUnreadCount()},
-            {"residentCount", viewModel_.residentServiceCount()},
+            {"permissionMode", rawValue(workspace_.listing.settings.settings.get().aiPermissionMode)},
+            {"totalUnreadCount", workspace_.badges.totalUnreadCount()},
+            {"residentCount", workspace_.sleep.residentServiceCount()},
             {"services", std::move(services)}};
 }
 
@@ -74,9 +74,9 @@ json KavoAgentActionDriver::feedPayload(const std::optional<std::string>& servic
                                         int limit) const {
     const auto query = serviceQuery ? UnicodeText::trimmed(*serviceQuery) : std::string_view{};
     const auto maxItems = static_cast<size_t>(std::clamp(limit, 1, 100));
-    const bool hideBodies = viewModel_.currentSettings().hideNotificationPreviews;
+    const bool hideBodies = workspace_.listing.settings.settings.get().hideNotificationPreviews;
     json items = json::array();
-    for (const auto& item : viewModel_.currentNotificationFeed()) {
+    for (const auto& item : workspace_.feed.notificationFeed.get()) {
         if (items.size() >= maxItems) break;
         if (unreadOnly && item.isRead) continue;
         if (!query.empty() && !UnicodeText::containsIgnoringCase(item.serviceName, query)) continue;
@@ -94,13 +94,13 @@ json KavoAgentActionDriver::feedPayload(const std::optional<std::string>& servic
 json KavoAgentActionDriver::selectService(const std::string& query) {
     const auto service = resolveService(query);
     if (!service) return failure("Service not found: " + query);
-    viewModel_.selectService(service->id, true);
+    workspace_.listing.choosing.selectService(service->id, true);
     return {{"ok", true}, {"selected", service->name}, {"id", service->id.toString()}};
 }
 
 void KavoAgentActionDriver::runPageScript(const VornUUID& serviceID, const std::string& script,
                                           PageCompletion completion) {
-    viewModel_.agentWebPool().evaluateJavaScriptString(
+    workspace_.pool.evaluateJavaScriptString(
         script, serviceID, scripts_.scriptWorld(), scriptTimeoutSeconds,
         [alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)](auto result) {
             if (alive.expired()) return;
@@ -114,12 +114,12 @@ void KavoAgentActionDriver::runPageScript(const VornUUID& serviceID, const std::
 }
 
 bool KavoAgentActionDriver::isResident(const KavoServiceInstance& service) {
-    return viewModel_.agentWebPool().hasWebView(service.id);
+    return workspace_.pool.hasWebView(service.id);
 }
 
 void KavoAgentActionDriver::wakeAndSettle(const KavoServiceInstance& service, std::function<void()> then) {
     if (isResident(service)) return then();
-    viewModel_.wakeService(service);
+    workspace_.sleep.wakeService(service);
     after(settleDelay, std::move(then));
 }
 
@@ -134,7 +134,7 @@ void KavoAgentActionDriver::after(std::chrono::milliseconds delay, std::function
 }
 
 KavoAIPermissionMode KavoAgentActionDriver::permissionMode() const {
-    return viewModel_.currentSettings().aiPermissionMode;
+    return workspace_.listing.settings.settings.get().aiPermissionMode;
 }
 
 json KavoAgentActionDriver::failure(const std::string& error) { return {{"ok", false}, {"error", error}}; }

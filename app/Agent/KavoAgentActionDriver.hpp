@@ -2,7 +2,7 @@
 
 #include "app/Agent/KavoAgentActions.hpp"
 #include "app/Agent/KavoAgentScriptSource.hpp"
-#include "app/Agent/KavoAgentWorkspace.hpp"
+#include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "core/Models/KavoAIPermissionMode.hpp"
 #include "kit/System/Scheduler.hpp"
 
@@ -25,9 +25,9 @@ public:
     static constexpr double scriptTimeoutSeconds = 12;
     static constexpr std::chrono::milliseconds settleDelay{900};
 
-    // Holds all three without owning them. Its owner releases it after the workspace, whose Control
-    // API server calls the driver until that server goes.
-    KavoAgentActionDriver(KavoAgentWorkspace& viewModel, const KavoAgentScriptSource& scripts, Scheduler& scheduler);
+    // Holds the parts, the scripts and the scheduler without owning them. Its owner releases it after the
+    // workspace, whose Control API server calls the driver until that server goes.
+    KavoAgentActionDriver(KavoAgentWorkspace workspace, const KavoAgentScriptSource& scripts, Scheduler& scheduler);
     KavoAgentActionDriver(const KavoAgentActionDriver&) = delete;
     KavoAgentActionDriver& operator=(const KavoAgentActionDriver&) = delete;
 
@@ -81,7 +81,7 @@ private:
     Answer refusal(const std::string& error) const;
     std::string safetyGateText(const std::string& namedElement, const std::string& serviceName) const;
 
-    KavoAgentWorkspace& viewModel_;
+    KavoAgentWorkspace workspace_;
     const KavoAgentScriptSource& scripts_;
     Scheduler& scheduler_;
     std::map<std::uint64_t, TimerHandle> timers_;

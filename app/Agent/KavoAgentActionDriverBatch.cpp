@@ -120,9 +120,10 @@ json KavoAgentActionDriver::requestHuman(const std::optional<std::string>& servi
     const std::string name = service ? service->name : "VornKavo";
     std::string why(UnicodeText::trimmed(reason));
     if (why.empty())
-        why = viewModel_.localizedText("Please review and confirm this step directly in " + name + ".",
-                                       "Lütfen bu adımı doğrudan " + name + " ekranında kontrol edip onaylayın.");
-    viewModel_.requestHumanAttention(name, why, sourceAgent);
+        why =
+            workspace_.listing.settings.text("Please review and confirm this step directly in " + name + ".",
+                                             "Lütfen bu adımı doğrudan " + name + " ekranında kontrol edip onaylayın.");
+    workspace_.banners.requestHumanAttention(name, why, sourceAgent);
     return {{"ok", true}, {"requiresHuman", true}, {"service", name}, {"reason", why}};
 }
 

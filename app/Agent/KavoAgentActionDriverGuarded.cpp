@@ -16,16 +16,17 @@ constexpr int scrollAmount = 520;
 
 std::string KavoAgentActionDriver::safetyGateText(const std::string& namedElement,
                                                   const std::string& serviceName) const {
-    return viewModel_.localizedText("Safety Gate: Sending messages, deleting items, or payments ('" + namedElement +
-                                        "') require your direct click in " + serviceName + ".",
-                                    "Güvenlik Kapısı: Mesaj gönderme, silme veya ödeme işlemi ('" + namedElement +
-                                        "') için " + serviceName + " ekranından doğrudan sizin onaylamanız gerekir.");
+    return workspace_.listing.settings.text("Safety Gate: Sending messages, deleting items, or payments ('" +
+                                                namedElement + "') require your direct click in " + serviceName + ".",
+                                            "Güvenlik Kapısı: Mesaj gönderme, silme veya ödeme işlemi ('" +
+                                                namedElement + "') için " + serviceName +
+                                                " ekranından doğrudan sizin onaylamanız gerekir.");
 }
 
 void KavoAgentActionDriver::click(const std::optional<std::string>& serviceQuery, const std::string& target,
                                   const std::optional<std::string>& label, Completion completion) {
     if (permissionMode() == KavoAIPermissionMode::readOnly)
-        return completion(refusal(viewModel_.localizedText(
+        return completion(refusal(workspace_.listing.settings.text(
             "AI is in Read-Only mode. Switch AI Permission to Draft-Only or Interactive in Settings → AI & MCP Agent.",
             "AI şu an Sadece Oku modunda. Ayarlar → AI & MCP Ajan bölümünden Taslak Yaz veya Etkileşimli moda "
             "geçebilirsiniz.")));
@@ -55,13 +56,14 @@ void KavoAgentActionDriver::click(const std::optional<std::string>& serviceQuery
 void KavoAgentActionDriver::fill(const std::optional<std::string>& serviceQuery, const std::string& target,
                                  const std::string& value, Completion completion) {
     if (permissionMode() == KavoAIPermissionMode::readOnly)
-        return completion(refusal(viewModel_.localizedText(
+        return completion(refusal(workspace_.listing.settings.text(
             "AI is in Read-Only mode. Enable Draft-Only mode in Settings → AI & MCP Agent to let AI draft replies.",
             "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI & MCP Ajan bölümünden "
             "Taslak Yaz modunu seçin.")));
     const auto service = resolveService(serviceQuery);
     if (!service) return completion(failure(noTargetService));
-    auto script = scripts_.fillScript(target, value, viewModel_.localizedText("Draft inserted", "Taslak yazıldı"));
+    auto script =
+        scripts_.fillScript(target, value, workspace_.listing.settings.text("Draft inserted", "Taslak yazıldı"));
     wakeAndSettle(*service,
                   [this, service = *service, script = std::move(script), completion = std::move(completion)]() mutable {
                       runPageScript(service.id, script, [name = service.name, completion](auto filled) {
@@ -82,7 +84,7 @@ void KavoAgentActionDriver::pressKey(const std::optional<std::string>& serviceQu
     const std::string trimmedKey(UnicodeText::trimmed(key));
     const bool isEnter = UnicodeText::equalsIgnoringCase(trimmedKey, "Enter");
     if (mode == KavoAIPermissionMode::draftOnly && isEnter)
-        return completion(refusal(viewModel_.localizedText(
+        return completion(refusal(workspace_.listing.settings.text(
             "Draft-Only Safety Gate: AI prepared your draft but will not press Enter to send automatically. Review "
             "and send manually.",
             "Taslak Modu Güvenlik Kapısı: AI taslağınızı yazdı ancak otomatik göndermek için Enter'a basmaz. "

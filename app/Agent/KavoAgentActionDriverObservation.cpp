@@ -54,8 +54,8 @@ void KavoAgentActionDriver::screenshot(const std::optional<std::string>& service
     if (!service) return completion(failure(noTargetService));
     const double width = std::clamp(maxWidth, 320, 2048);
     wakeAndSettle(*service, [this, service = *service, width, completion = std::move(completion)]() mutable {
-        viewModel_.agentWebPool().captureScreenshot(
-            service.id, width, viewModel_.storeDirectory() / "captures", scriptTimeoutSeconds,
+        workspace_.pool.captureScreenshot(
+            service.id, width, workspace_.storeDirectory / "captures", scriptTimeoutSeconds,
             [alive = std::weak_ptr<bool>(alive_), name = service.name, completion](auto result) {
                 if (alive.expired()) return;
                 if (!result) return completion(failure(result.error().message));

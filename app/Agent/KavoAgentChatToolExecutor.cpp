@@ -66,9 +66,8 @@ VornAgentToolResult withField(const Answer& answer, const char* field) {
 
 }  // namespace
 
-KavoAgentChatToolExecutor::KavoAgentChatToolExecutor(KavoAgentActions& driver, const KavoAgentWorkspace& workspace,
-                                                     SprandelBridge agentBrowser)
-    : driver_(driver), workspace_(workspace), agentBrowser_(std::move(agentBrowser)) {}
+KavoAgentChatToolExecutor::KavoAgentChatToolExecutor(KavoAgentActions& driver, SprandelBridge agentBrowser)
+    : driver_(driver), agentBrowser_(std::move(agentBrowser)) {}
 
 void KavoAgentChatToolExecutor::execute(const VornAgentToolCall& call, VornLanguage language, Done done) {
     const auto& name = call.name;

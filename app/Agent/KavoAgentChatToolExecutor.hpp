@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Agent/KavoAgentActions.hpp"
-#include "app/Agent/KavoAgentWorkspace.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAgentToolCall.hpp"
 #include "kit/Cloud/VornAgentToolResult.hpp"
@@ -21,9 +20,8 @@ public:
     static constexpr const char* sourceAgent = "VornKavo AI";
     static constexpr const char* lookupAgentID = "vornkavo-research";
 
-    // Holds the driver and the workspace without owning them; both outlive the executor.
-    KavoAgentChatToolExecutor(KavoAgentActions& driver, const KavoAgentWorkspace& workspace,
-                              SprandelBridge agentBrowser = SprandelBridge());
+    // Holds the driver without owning it; it outlives the executor.
+    explicit KavoAgentChatToolExecutor(KavoAgentActions& driver, SprandelBridge agentBrowser = SprandelBridge());
 
     // `done` runs once, on the main loop (at once for the tools that need no page); the executor's own texts
     // are in `language`, the turn's.
@@ -33,7 +31,6 @@ private:
     void lookUpExternally(const AnySendableValue::Object& arguments, VornLanguage language, Done done);
 
     KavoAgentActions& driver_;
-    const KavoAgentWorkspace& workspace_;
     SprandelBridge agentBrowser_;
 };
 

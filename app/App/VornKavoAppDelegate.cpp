@@ -142,7 +142,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     // with the header and the settings: its token signs gateway requests, and its balances move theirs.
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
-        chat.workspace = agentWorkspace_.get();
+        chat.workspace.emplace(viewModel_->agentWorkspace());
         chat.language = &viewModel_->settingsModel().language;
         chat.toasts = &viewModel_->toasts();
         chat.driver = &agentDriver();
@@ -163,7 +163,6 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.reports = viewModelReports();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
     webPool_->showTextsIn(viewModel_->settingsEditing().state.language);
-    agentWorkspace_ = std::make_unique<KavoAgentWorkspaceParts>(viewModel_->agentWorkspaceParts());
     if (bus) g_object_unref(bus);
     KavoStartupTimeline::mark("workspace");
 }
@@ -243,7 +242,8 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
 
 KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
     if (!agentDriver_)
-        agentDriver_ = std::make_unique<KavoAgentActionDriver>(*agentWorkspace_, *agentScripts_, *scheduler_);
+        agentDriver_ =
+            std::make_unique<KavoAgentActionDriver>(viewModel_->agentWorkspace(), *agentScripts_, *scheduler_);
     return *agentDriver_;
 }
 

@@ -27,7 +27,6 @@ class VornGlobalHotkeyManager;
 class GLibScheduler;
 class SystemClock;
 class KavoAgentActionDriver;
-class KavoAgentWorkspaceParts;
 class KavoPageAgentScriptSource;
 class KavoSprandelHealthProbe;
 class KavoProcMemoryReader;
@@ -114,8 +113,7 @@ private:
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
     std::unique_ptr<KavoProcMemoryReader> memoryReader_;
-    // The parts of the view model the agent driver, the Control API and the assistant read and call.
-    std::unique_ptr<KavoAgentWorkspaceParts> agentWorkspace_;
+    // The one agent driver, shared by the Control API and the assistant.
     std::unique_ptr<KavoAgentActionDriver> agentDriver_;
     std::unique_ptr<VornKeychainStore> keychain_;
     std::shared_ptr<KavoDisplayClipboard> clipboard_;

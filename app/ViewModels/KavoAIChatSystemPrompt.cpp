@@ -8,19 +8,19 @@ namespace vorn {
 namespace {
 
 std::string activeServiceName(const KavoAgentWorkspace& workspace) {
-    const auto selected = workspace.currentSelectedServiceID();
+    const auto selected = workspace.listing.selection.selectedServiceID.get();
     if (!selected) return "(none)";
-    for (const auto& service : workspace.currentServices())
+    for (const auto& service : workspace.listing.serviceList.services.get())
         if (service.id == *selected) return service.name;
     return "(none)";
 }
 
 std::string servicesSummary(const KavoAgentWorkspace& workspace) {
     std::string summary;
-    for (const auto& service : workspace.currentServices()) {
+    for (const auto& service : workspace.listing.serviceList.services.get()) {
         if (!summary.empty()) summary += ", ";
-        summary +=
-            service.name + " (unread: " + std::to_string(workspace.runtimeStateFor(service.id).unreadCount) + ")";
+        summary += service.name +
+                   " (unread: " + std::to_string(workspace.listing.runtime.stateOf(service.id).unreadCount) + ")";
     }
     return summary.empty() ? "None yet" : summary;
 }
@@ -41,7 +41,7 @@ std::string modeText(KavoAIPermissionMode mode) {
 
 std::string KavoAIChatSystemPrompt::build(const KavoAgentWorkspace& workspace, bool agentBrowserConnected,
                                           VornLanguage language) {
-    const auto& settings = workspace.currentSettings();
+    const auto& settings = workspace.listing.settings.settings.get();
     std::string prompt =
         "You are the built-in AI Messaging Assistant inside VornKavo (Quillmere Suite), sharing the exact same "
         "Quillmere AI & Sprandel tool architecture.\n"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Agent/KavoAgentWorkspace.hpp"
+#include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 
 #include <string>

@@ -15,7 +15,7 @@
 namespace vorn {
 
 KavoAIChatViewModel::KavoAIChatViewModel(Dependencies dependencies)
-    : workspace_(*dependencies.workspace),
+    : workspace_(*std::move(dependencies.workspace)),
       language_(*dependencies.language),
       toasts_(*dependencies.toasts),
       driver_(*dependencies.driver),
@@ -24,7 +24,7 @@ KavoAIChatViewModel::KavoAIChatViewModel(Dependencies dependencies)
       clipboard_(std::move(dependencies.clipboard)),
       agentBrowser_(dependencies.agentBrowser),
       engine_(std::move(dependencies.creditsAccount)),
-      executor_(driver_, workspace_, std::move(dependencies.agentBrowser)),
+      executor_(driver_, std::move(dependencies.agentBrowser)),
       messages_(store_.loadAIChatHistory()) {
     noteInterruptedTurn();
     keychain_.load(keychainService, keychainAccount,
@@ -56,7 +56,7 @@ void KavoAIChatViewModel::runPrompt(const std::string& text) {
 
     start.language = language_.get();
     start.request.language = start.language;
-    start.request.config = workspace_.currentSettings().aiConfig;
+    start.request.config = workspace_.listing.settings.settings.get().aiConfig;
     start.request.systemPrompt = buildSystemPrompt(start.language);
     start.request.tools = agentTools();
     start.request.userMessage = text;
@@ -104,7 +104,7 @@ void KavoAIChatViewModel::finishTurn(std::uint64_t turn, tl::expected<std::strin
     if (outcome) {
         append(Role::assistant, std::move(*outcome), false);
     } else if (outcome.error().isCancelled()) {
-        append(Role::assistant, workspace_.localizedText("Cancelled.", "İptal edildi."), false);
+        append(Role::assistant, workspace_.listing.settings.text("Cancelled.", "İptal edildi."), false);
     } else if (provider == VornAIProvider::quillmereCredits && clientError &&
                clientError->kind == VornAIClientError::Kind::missingAPIKey) {
         // The gateway's one credential is the credits account's token, so a missing key means signed out:
@@ -132,8 +132,8 @@ void KavoAIChatViewModel::noteInterruptedTurn() {
     const auto& messages = messages_.get();
     if (messages.empty() || messages.back().role != Role::user) return;
     append(Role::assistant,
-           workspace_.localizedText("Interrupted: VornKavo closed before this answer arrived.",
-                                    "Yarıda kesildi: VornKavo bu yanıt gelmeden kapandı."),
+           workspace_.listing.settings.text("Interrupted: VornKavo closed before this answer arrived.",
+                                            "Yarıda kesildi: VornKavo bu yanıt gelmeden kapandı."),
            true);
     persistHistory();
 }
@@ -198,8 +198,8 @@ void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) 
 }
 
 std::string KavoAIChatViewModel::selectedServiceName() const {
-    if (const auto selected = workspace_.currentSelectedServiceID())
-        for (const auto& service : workspace_.currentServices())
+    if (const auto selected = workspace_.listing.selection.selectedServiceID.get())
+        for (const auto& service : workspace_.listing.serviceList.services.get())
             if (service.id == *selected) return service.name;
     return "Chat";
 }

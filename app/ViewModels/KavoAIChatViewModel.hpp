@@ -2,9 +2,9 @@
 
 #include "app/Agent/KavoAgentActions.hpp"
 #include "app/Agent/KavoAgentChatToolExecutor.hpp"
-#include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
+#include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoToasts.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
@@ -39,7 +39,7 @@ public:
     // Everything is held without ownership but the clipboard and the credits account; all of it
     // outlives the view model. The gateway signs in through the credits account.
     struct Dependencies {
-        KavoAgentWorkspace* workspace = nullptr;
+        std::optional<KavoAgentWorkspace> workspace;
         // The interface language as the settings publish it, and where the chat's notices show.
         const Published<VornLanguage>* language = nullptr;
         KavoToasts* toasts = nullptr;
@@ -115,7 +115,7 @@ private:
     void persistHistory();
     std::string selectedServiceName() const;
 
-    KavoAgentWorkspace& workspace_;
+    KavoAgentWorkspace workspace_;
     const Published<VornLanguage>& language_;
     KavoToasts& toasts_;
     KavoAgentActions& driver_;

@@ -129,4 +129,22 @@ KavoWorkspaceParts::~KavoWorkspaceParts() {
     pool.setOnOpenExternalURL(nullptr);
 }
 
+KavoServiceListing KavoWorkspaceParts::serviceListing() {
+    return {.serviceList = serviceList,
+            .runtime = runtime,
+            .selection = selection,
+            .settings = settings,
+            .choosing = selectionCommands};
+}
+
+KavoAgentWorkspace KavoWorkspaceParts::agentWorkspace() {
+    return {.listing = serviceListing(),
+            .feed = feed,
+            .badges = badges,
+            .sleep = hibernation,
+            .banners = banners,
+            .pool = pool,
+            .storeDirectory = store->baseDirectory()};
+}
+
 }  // namespace vorn

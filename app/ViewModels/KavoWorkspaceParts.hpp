@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
@@ -17,6 +18,7 @@
 #include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListCommands.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
+#include "app/ViewModels/KavoServiceListing.hpp"
 #include "app/ViewModels/KavoServicesBackup.hpp"
 #include "app/ViewModels/KavoSettingsCommands.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -38,6 +40,10 @@ struct KavoWorkspaceParts {
     ~KavoWorkspaceParts();
     KavoWorkspaceParts(const KavoWorkspaceParts&) = delete;
     KavoWorkspaceParts& operator=(const KavoWorkspaceParts&) = delete;
+
+    // The needs that more than one holder of the parts hands out.
+    KavoServiceListing serviceListing();
+    KavoAgentWorkspace agentWorkspace();
 
     // What the parts are given.
     std::shared_ptr<KavoPersistenceStore> store;

@@ -26,14 +26,6 @@ KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
     if (notifier_) notifier_->setActivationHandler(nullptr);
 }
 
-KavoServiceListing KavoWorkspaceViewModel::serviceListing() {
-    return {.serviceList = parts_.serviceList,
-            .runtime = parts_.runtime,
-            .selection = parts_.selection,
-            .settings = parts_.settings,
-            .choosing = parts_.selectionCommands};
-}
-
 KavoNotificationFeed KavoWorkspaceViewModel::notificationFeed() {
     return {.state = parts_.feed,
             .editing = parts_.feed,
@@ -83,16 +75,6 @@ KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
             .chat = *this,
             .aiSettings = parts_.presentation,
             .pages = parts_.pageCommands};
-}
-
-KavoAgentWorkspaceParts::Parts KavoWorkspaceViewModel::agentWorkspaceParts() {
-    return {.listing = serviceListing(),
-            .feed = parts_.feed,
-            .badges = parts_.badges,
-            .sleep = parts_.hibernation,
-            .banners = parts_.banners,
-            .pool = parts_.pool,
-            .storeDirectory = parts_.store->baseDirectory()};
 }
 
 KavoControlAPIWorkspace KavoWorkspaceViewModel::controlAPIWorkspace() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoAgentWorkspaceParts.hpp"
+#include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoAssistantPanelHost.hpp"
 #include "app/ViewModels/KavoControlAPIWorkspace.hpp"
 #include "app/ViewModels/KavoNotificationFeed.hpp"
@@ -45,7 +45,7 @@ public:
     KavoBadgeSummaries& badgeSummaries() { return parts_.badges; }
 
     // The needs of the views, each the read-only models it shows beside the commands it calls.
-    KavoServiceListing serviceListing();
+    KavoServiceListing serviceListing() { return parts_.serviceListing(); }
     KavoNotificationFeed notificationFeed();
     KavoSettingsEditing settingsEditing();
     KavoSplitViewControl splitViewControl();
@@ -55,7 +55,7 @@ public:
     KavoWindowPanels windowPanels();
     KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver and the assistant read and call, and what the Control API does beside them.
-    KavoAgentWorkspaceParts::Parts agentWorkspaceParts();
+    KavoAgentWorkspace agentWorkspace() { return parts_.agentWorkspace(); }
     KavoControlAPIWorkspace controlAPIWorkspace();
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return parts_.selection; }

@@ -1,9 +1,11 @@
-// The real Control API server and agent driver on a fake workspace with three services, for
-// measuring the listener from outside. Prints "port=<n> token=<t>" and serves until SIGTERM.
+// The real Control API server and agent driver on the real workspace with three services, whose pages answer
+// every script at once, for measuring the listener from outside. Prints "port=<n> token=<t>" and serves until SIGTERM.
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
-#include "app_core/FakeControlAPIWorkspace.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app_core/ScriptedWebViewPool.hpp"
+#include "app_core/SilentDockBadgeRenderer.hpp"
 #include "app_core/agent/AgentFakes.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
@@ -23,17 +25,33 @@ int main(int argc, char** argv) {
     const std::filesystem::path store = argv[1];
     vorn::GLibScheduler scheduler;
     vorn::SystemClock clock;
-    vorn::test::TaggedAgentScripts scripts;
-    vorn::test::FakeWebViewPool pool(scheduler);
-    vorn::test::FakeAgentWorkspace workspace(pool);
-    workspace.store = store;
-    for (const char* name : {"Slack", "Mail", "Telegram"}) workspace.add(name, "custom");
-    vorn::KavoAgentActionDriver driver(workspace, scripts, scheduler);
-    vorn::KavoSprandelHealthProbe browser;
     vorn::VornAppLogger logger("VornKavo", store / "logs");
-    vorn::test::FakeControlAPIWorkspace controlAPI(store);
-    controlAPI.setServices(workspace.services);
-    vorn::KavoControlAPIServer server(controlAPI.parts(), driver, browser, clock, logger);
+    auto persistence = std::make_shared<vorn::KavoPersistenceStore>(store, clock, logger);
+    std::vector<vorn::KavoServiceInstance> services;
+    for (const char* name : {"Slack", "Mail", "Telegram"}) {
+        vorn::KavoServiceInstance service;
+        service.id = vorn::VornUUID::random();
+        service.name = name;
+        service.templateID = "custom";
+        service.urlString = "https://custom.example/";
+        services.push_back(service);
+    }
+    persistence->saveServices(services);
+    if (!persistence->flush()) return 1;
+    vorn::test::ScriptedWebViewPool pool;
+    pool.answersOn = &scheduler;
+    vorn::KavoWorkspaceDependencies dependencies;
+    dependencies.store = persistence;
+    dependencies.webPool = &pool;
+    dependencies.dockBadgeRenderer = std::make_unique<vorn::test::SilentDockBadgeRenderer>();
+    dependencies.clock = &clock;
+    dependencies.scheduler = &scheduler;
+    dependencies.logger = &logger;
+    vorn::KavoWorkspaceViewModel workspace(std::move(dependencies));
+    vorn::test::TaggedAgentScripts scripts;
+    vorn::KavoAgentActionDriver driver(workspace.agentWorkspace(), scripts, scheduler);
+    vorn::KavoSprandelHealthProbe browser;
+    vorn::KavoControlAPIServer server(workspace.controlAPIWorkspace(), driver, browser, clock, logger);
     server.start(0);
     if (!server.isRunning()) return 1;
     const auto token = vorn::readWholeFile(store / "token");

@@ -81,16 +81,16 @@ TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChan
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
-    agent->requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
+    vm->agentWorkspace().banners.requestHumanAttention(" Bank ", "  Confirm the transfer\n", " agent ");
     ASSERT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());
     const auto first = *vm->servicePaneActions().banners.humanAttentionBanner.get();
     EXPECT_EQ(first.reason, "Confirm the transfer");
     EXPECT_EQ(first.serviceName, " Bank ");
     EXPECT_EQ(first.sourceAgent, " agent ");
     EXPECT_EQ(first.requestedAt, clock.now());
-    agent->requestHumanAttention("x", " \n\t ", "y");
+    vm->agentWorkspace().banners.requestHumanAttention("x", " \n\t ", "y");
     EXPECT_EQ(vm->servicePaneActions().banners.humanAttentionBanner.get(), first);
-    agent->requestHumanAttention("Bank", "Sign in", "agent");
+    vm->agentWorkspace().banners.requestHumanAttention("Bank", "Sign in", "agent");
     EXPECT_NE(vm->servicePaneActions().banners.humanAttentionBanner.get()->id, first.id);
     scheduler.advance(1h);
     EXPECT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());  // no timer

@@ -20,11 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "app_core/InertWebViewPool.hpp"
+#include "app_core/ScriptedWebViewPool.hpp"
 
 namespace vorn::test::workspace {
 
-class FakeWebViewPool final : public InertWebViewPool {
+class FakeWebViewPool final : public ScriptedWebViewPool {
 public:
     std::vector<VornUUID> created;     // every web view made, in order
     std::vector<VornUUID> hibernated;  // every hibernate call, resident or not
@@ -331,7 +331,6 @@ protected:
         // its own until it is gone.
         auto previousPool = std::exchange(lentPool, std::make_unique<FakeWebViewPool>());
         vm = std::make_unique<KavoWorkspaceViewModel>(dependencies());
-        agent = std::make_unique<KavoAgentWorkspaceParts>(vm->agentWorkspaceParts());
     }
 
     // The fakes as the workspace is given them: `lentPool` and a fresh dock.
@@ -439,8 +438,6 @@ protected:
     FakeWebViewPool* pool = nullptr;
     FakeDockBadgeRenderer* dock = nullptr;
     std::unique_ptr<KavoWorkspaceViewModel> vm;
-    // The workspace as the agent and the assistant see it.
-    std::unique_ptr<KavoAgentWorkspaceParts> agent;
 };
 
 }  // namespace vorn::test::workspace

@@ -140,7 +140,7 @@ class ExtractTextsTest(unittest.TestCase):
 
     def test_finds_the_wrappers_of_the_real_sources(self):
         names = {name for name, _ in extract.Extractor(ROOT).wrappers()}
-        self.assertLessEqual({"vornText", "vornCountText", "text", "t", "localizedText", "pair", "title", "toastCount"},
+        self.assertLessEqual({"vornText", "vornCountText", "text", "t", "pair", "title", "toastCount"},
                              names)
 
 

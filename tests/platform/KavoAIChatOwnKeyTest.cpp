@@ -1,6 +1,6 @@
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 #include "app_core/chat/FakeChatHost.hpp"
 #include "platform/KavoSecretServiceKeychain.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -16,7 +16,7 @@ namespace vorn::test {
 namespace {
 
 // The assistant's own-key flag against a real Secret Service on the test's private bus.
-class KavoAIChatOwnKeyTest : public ::testing::Test, protected AgentDriverHarness {
+class KavoAIChatOwnKeyTest : public AgentDriverFixture {
 protected:
     ~KavoAIChatOwnKeyTest() override {
         secret_service_disconnect();
@@ -28,11 +28,11 @@ protected:
     // A chat as the application makes it at start; true once its keyring check has answered.
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
-        d.workspace = &vm;
+        d.workspace.emplace(parts->agentWorkspace());
         d.language = &host.language();
         d.toasts = &host;
         d.driver = &driver;
-        d.store = &store;
+        d.store = store.get();
         d.keychain = &keychain;
         d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), directory / "agent-browser");
         auto chat = std::make_unique<KavoAIChatViewModel>(std::move(d));
@@ -52,8 +52,6 @@ protected:
     SecretServiceDaemon daemon{bus};
     KavoSecretServiceKeychain keychain;
     FakeChatHost host;
-    TemporaryDirectory directory{"vorn-chat-key"};
-    KavoPersistenceStore store{directory / "store"};
 };
 
 TEST_F(KavoAIChatOwnKeyTest, TheFlagFollowsTheKeyringAndAFailedSaveSaysWhy) {

@@ -100,7 +100,7 @@ protected:
         vm->settingsCommands().updateSettings([this](KavoSettings& s) {
             s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, backend.endpoint(), "llama3.2");
         });
-        driver = std::make_unique<KavoAgentActionDriver>(*agent, scripts, scheduler);
+        driver = std::make_unique<KavoAgentActionDriver>(vm->agentWorkspace(), scripts, scheduler);
         window.set_default_size(KavoRightDrawerView::width, 640);
         // The drawer's dark ground, which the panel's translucent surfaces are drawn for.
         VornComputedStyle::set(window, {{"background-color", "#151a24"}});
@@ -110,7 +110,7 @@ protected:
     // A new chat view model on what the store holds, and a new panel on it.
     void open() {
         KavoAIChatViewModel::Dependencies d;
-        d.workspace = agent.get();
+        d.workspace.emplace(vm->agentWorkspace());
         d.language = &vm->settingsModel().language;
         d.toasts = &vm->toasts();
         d.driver = driver.get();

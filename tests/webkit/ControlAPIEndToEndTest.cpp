@@ -1,12 +1,11 @@
 // The command-line program against the real Control API server, agent driver and page agent
 // programs, acting on a real web view that shows a fixture chat.
 #include "app/Agent/KavoAgentActionDriver.hpp"
-#include "app/Agent/KavoAgentWorkspace.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
+#include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
-#include "core/Models/KavoNotificationItem.hpp"
-#include "core/Models/KavoServiceRuntimeState.hpp"
+#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "support/unit/TestPaths.hpp"
@@ -21,73 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-// The workspace as the driver and the server see it: one chat service on the real pool.
-class EndToEndWorkspace final : public KavoAgentWorkspace, public KavoServiceSleep, public KavoDoNotDisturbControl {
-public:
-    EndToEndWorkspace(KavoWebViewPoolInterface& pool, std::filesystem::path store)
-        : pool_(pool), store_(std::move(store)) {}
-
-    std::optional<VornUUID> selected;
-    std::vector<std::string> banners;
-
-    void setServices(std::vector<KavoServiceInstance> services) { services_.set(std::move(services)); }
-    void changeSettings(const std::function<void(KavoSettings&)>& change) { settings_.modify(change); }
-    KavoControlAPIWorkspace controlAPI() {
-        return {.settings = settings_,
-                .services = services_,
-                .sleep = *this,
-                .doNotDisturb = *this,
-                .storeDirectory = store_};
-    }
-
-    const std::vector<KavoServiceInstance>& currentServices() const override { return services_.get(); }
-    KavoServiceRuntimeState runtimeStateFor(const VornUUID& id) const override {
-        KavoServiceRuntimeState state;
-        state.lifecycle = pool_.hasWebView(id) ? KavoServiceLifecycle::awake : KavoServiceLifecycle::sleeping;
-        return state;
-    }
-    std::optional<VornUUID> currentSelectedServiceID() const override { return selected; }
-    const KavoSettings& currentSettings() const override { return settings_.get(); }
-    const std::vector<KavoNotificationItem>& currentNotificationFeed() const override { return feed_; }
-    long long totalUnreadCount() const override { return 0; }
-    int residentServiceCount() const override { return static_cast<int>(pool_.residentServiceIDs().size()); }
-    int sleepingServiceCount() const override {
-        return static_cast<int>(services_.get().size()) - residentServiceCount();
-    }
-    std::string localizedText(std::string_view en, std::string_view) const override { return std::string(en); }
-    void selectService(const VornUUID& id, bool wake) override {
-        selected = id;
-        for (const auto& s : services_.get())
-            if (s.id == id && wake) pool_.ensureWebView(s);
-    }
-    void sleepService(const VornUUID&) override {}
-    void wakeService(const KavoServiceInstance& service) override { pool_.ensureWebView(service); }
-    void sleepInactiveServices(bool) override {}
-    const Published<std::optional<std::chrono::system_clock::time_point>>& dndSnoozeUntil() const override {
-        return snoozeUntil_;
-    }
-    std::optional<std::string> dndSnoozeEndTimeFormatted() const override { return std::nullopt; }
-    void toggleDoNotDisturb(std::optional<bool> enabled) override {
-        settings_.modify([&](KavoSettings& s) { s.doNotDisturb = enabled.value_or(!s.doNotDisturb); });
-    }
-    void snoozeDoNotDisturb(int) override {
-        settings_.modify([](KavoSettings& s) { s.doNotDisturb = true; });
-    }
-    void requestHumanAttention(const std::string& name, const std::string& reason, const std::string& agent) override {
-        banners.push_back(name + "|" + reason + "|" + agent);
-    }
-    KavoWebViewPoolInterface& agentWebPool() override { return pool_; }
-    std::filesystem::path storeDirectory() const override { return store_; }
-
-private:
-    KavoWebViewPoolInterface& pool_;
-    std::filesystem::path store_;
-    OwnedPublished<std::vector<KavoServiceInstance>, EndToEndWorkspace> services_;
-    OwnedPublished<KavoSettings, EndToEndWorkspace> settings_;
-    OwnedPublished<std::optional<std::chrono::system_clock::time_point>, EndToEndWorkspace> snoozeUntil_;
-    std::vector<KavoNotificationItem> feed_;
-};
-
 struct CLIRun {
     bool finished = false;
     int status = -1;
@@ -100,19 +32,43 @@ protected:
         chat = service("/control-api-chat.html");
         chat.name = "Chat";
         delegate.services[chat.id] = chat;
-        workspace.setServices({chat});
-        workspace.selected = chat.id;
-        workspace.changeSettings([](auto& s) { s.aiPermissionMode = KavoAIPermissionMode::interactiveApproved; });
         wake(chat);
         if (HasFatalFailure()) return;
-        server.start(0);
-        ASSERT_TRUE(server.isRunning());
+        makeWorkspace();
+        if (HasFatalFailure()) return;
+        server->start(0);
+        ASSERT_TRUE(server->isRunning());
         // The command-line program takes the port from the settings and the token from its file.
-        KavoSettings settings;
-        settings.aiAgentControlAPIPort = server.boundPort();
+        KavoSettings settings = workspace->settingsModel().settings.get();
+        settings.aiAgentControlAPIPort = server->boundPort();
         KavoPersistenceStore written(store());
         written.saveSettings(settings);
         ASSERT_TRUE(written.flush());
+    }
+
+    // The workspace on the chat service, shown and selected, with the driver and the server on its parts. It
+    // takes the pool's reports from the page already up.
+    void makeWorkspace() {
+        auto saved = std::make_shared<KavoPersistenceStore>(store(), clock, logger);
+        saved->saveServices({chat});
+        KavoSettings settings;
+        settings.aiPermissionMode = KavoAIPermissionMode::interactiveApproved;
+        saved->saveSettings(settings);
+        ASSERT_TRUE(saved->flush());
+        KavoWorkspaceDependencies dependencies;
+        dependencies.store = saved;
+        dependencies.webPool = pool.get();
+        dependencies.dockBadgeRenderer = std::make_unique<KavoDockBadgeRenderer>(nullptr);
+        dependencies.clock = &clock;
+        dependencies.scheduler = &scheduler;
+        dependencies.logger = &logger;
+        workspace = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
+        workspace->serviceListing().choosing.selectService(chat.id, false);
+        // Written now, so that nothing the workspace keeps overwrites the port written after it.
+        ASSERT_TRUE(saved->flush());
+        driver = std::make_unique<KavoAgentActionDriver>(workspace->agentWorkspace(), scripts, scheduler);
+        server =
+            std::make_unique<KavoControlAPIServer>(workspace->controlAPIWorkspace(), *driver, browser, clock, logger);
     }
 
     std::filesystem::path store() const { return root / "store"; }
@@ -183,11 +139,11 @@ protected:
     std::string pageValue(const std::string& expression) { return evaluate(chat.id, expression); }
 
     KavoServiceInstance chat;
-    EndToEndWorkspace workspace{*pool, root / "store"};
     KavoPageAgentScriptSource scripts;
-    KavoAgentActionDriver driver{workspace, scripts, scheduler};
     KavoSprandelHealthProbe browser;
-    KavoControlAPIServer server{workspace.controlAPI(), driver, browser, clock, logger};
+    std::unique_ptr<KavoWorkspaceViewModel> workspace;
+    std::unique_ptr<KavoAgentActionDriver> driver;
+    std::unique_ptr<KavoControlAPIServer> server;
 };
 
 TEST_F(ControlAPIEndToEnd, ObservesThePageThroughTheCommandLine) {
@@ -246,7 +202,10 @@ TEST_F(ControlAPIEndToEnd, ActsOnThePageThroughMCPToolsAndRefusesToSend) {
     EXPECT_EQ(pageValue("document.body.dataset.opened || ''"), "yes");
     EXPECT_EQ(pageValue("document.getElementById('composer').value"), "On my way");
     EXPECT_EQ(pageValue("document.body.dataset.sent || 'not sent'"), "not sent");
-    EXPECT_EQ(workspace.banners, std::vector<std::string>{"Chat|Please confirm the reply|External AI Agent"});
+    const auto& banner = workspace->servicePaneActions().banners.humanAttentionBanner.get();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->serviceName + "|" + banner->reason + "|" + banner->sourceAgent,
+              "Chat|Please confirm the reply|External AI Agent");
 }
 
 TEST_F(ControlAPIEndToEnd, ClicksByVisibleTextAndPressesEnterOutsideAComposer) {

@@ -1,4 +1,4 @@
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using vorn::KavoServiceLifecycle;
 using vorn::KavoWebViewPoolError;
 using vorn::VornUUID;
 
-class KavoAgentActionDriverTest : public ::testing::Test, protected vorn::test::AgentDriverHarness {
+class KavoAgentActionDriverTest : public vorn::test::AgentDriverFixture {
 protected:
     using Op = std::function<void(vorn::KavoAgentActions::Completion)>;
 
@@ -33,18 +33,17 @@ protected:
         EXPECT_TRUE(a) << "no answer";
         return a.value_or(json());
     }
-    void setMode(KavoAIPermissionMode mode) { vm.settings.aiPermissionMode = mode; }
-    void makeResident(const vorn::KavoServiceInstance& s) { pool.resident.insert(s.id); }
+    void makeResident(const vorn::KavoServiceInstance& s) { pool->resident.insert(s.id); }
 };
 
 TEST_F(KavoAgentActionDriverTest, ResolvesQueriesInListOrderWithoutFallingBackForANonBlankQuery) {
     EXPECT_FALSE(driver.resolveService(std::nullopt));
-    const auto mail = vm.add("Work Mail", "gmail").id;
-    const auto slack = vm.add("Team chat", "slack").id;
-    const auto second = vm.add("Slack Two", "custom").id;
+    const auto mail = add("Work Mail", "gmail").id;
+    const auto slack = add("Team chat", "slack").id;
+    const auto second = add("Slack Two", "custom").id;
 
     EXPECT_EQ(driver.resolveService(" \n")->id, mail);  // no selection: the first
-    vm.selected = second;
+    select(second);
     const std::pair<std::optional<std::string>, std::optional<VornUUID>> cases[] = {
         {std::nullopt, second},
         {"", second},
@@ -66,21 +65,24 @@ TEST_F(KavoAgentActionDriverTest, ResolvesQueriesInListOrderWithoutFallingBackFo
         EXPECT_EQ(found ? std::optional(found->id) : std::nullopt, expected);
     }
     // An earlier name match wins over a later identifier match.
-    vm.services[0].name = second.toString() + " archive";
+    auto renamed = parts->serviceList.services.get().front();
+    renamed.name = second.toString() + " archive";
+    parts->serviceListCommands.updateService(renamed);
     EXPECT_EQ(driver.resolveService(second.toString())->id, mail);
 }
 
 TEST_F(KavoAgentActionDriverTest, SummarisesServicesWithDefaultStateForServicesNeverLoaded) {
-    auto& a = vm.add("Slack", "slack");
-    a.accentHex = 0x0A0B0C;
-    a.keepAwake = true;
-    auto& b = vm.add("Mail", "gmail");
-    auto& state = vm.states[b.id];
-    state.lifecycle = KavoServiceLifecycle::awake;
-    state.unreadCount = 3;
-    state.hasActivityDot = true;
-    state.currentURL = "https://mail.example/inbox";
-    vm.selected = b.id;
+    auto pinned = vorn::test::workspace::service("Slack", 0, true);
+    pinned.templateID = "slack";
+    pinned.urlString = "https://slack.example/";
+    pinned.accentHex = 0x0A0B0C;
+    const auto a = add(pinned);
+    const auto b = add("Mail", "gmail");
+    // The page of Mail is up, shows three unread with the activity dot, and has moved to the inbox.
+    parts->hibernation.wakeService(b);
+    badge(b.id, 3, true);
+    title(b.id, "Inbox", "https://mail.example/inbox");
+    select(b.id);
     setMode(KavoAIPermissionMode::interactiveApproved);
 
     const auto payload = driver.servicesPayload();
@@ -108,7 +110,8 @@ TEST_F(KavoAgentActionDriverTest, SummarisesServicesWithDefaultStateForServicesN
 
 TEST_F(KavoAgentActionDriverTest, PagesTheFeedWithItsFiltersBoundsAndPrivacy) {
     const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1767225600));
-    for (int i = 0; i < 120; ++i) {
+    // Inserted oldest first, so "t0" is the newest.
+    for (int i = 119; i >= 0; --i) {
         vorn::KavoNotificationItem item;
         item.id = VornUUID::random();
         item.serviceName = i % 3 == 0 ? "Slack Work" : (i % 3 == 1 ? "SLACK" : "Mail");
@@ -116,7 +119,7 @@ TEST_F(KavoAgentActionDriverTest, PagesTheFeedWithItsFiltersBoundsAndPrivacy) {
         item.body = "b";
         item.timestamp = at;
         item.isRead = i % 2 == 0;
-        vm.feed.push_back(item);
+        parts->feed.insert(item, settings().maxFeedItems);
     }
     EXPECT_EQ(driver.feedPayload(std::nullopt, false, 0)["count"], 1);
     EXPECT_EQ(driver.feedPayload(std::nullopt, false, -4)["count"], 1);
@@ -127,7 +130,7 @@ TEST_F(KavoAgentActionDriverTest, PagesTheFeedWithItsFiltersBoundsAndPrivacy) {
     EXPECT_EQ(unread["count"], 20);
     for (const auto& item : unread["items"]) EXPECT_EQ(item["isRead"], false);
 
-    vm.settings.hideNotificationPreviews = true;
+    changeSettings([](vorn::KavoSettings& s) { s.hideNotificationPreviews = true; });
     const auto first = driver.feedPayload(std::nullopt, false, 1)["items"][0];
     EXPECT_EQ(first["title"], "t0");
     EXPECT_EQ(first["body"], "(hidden by privacy mode)");
@@ -136,53 +139,60 @@ TEST_F(KavoAgentActionDriverTest, PagesTheFeedWithItsFiltersBoundsAndPrivacy) {
 }
 
 TEST_F(KavoAgentActionDriverTest, SelectsAndWakesOrNamesTheQueryUntrimmed) {
-    const auto& slack = vm.add("Slack");
+    const auto slack = add("Slack");
     EXPECT_EQ(driver.selectService(" nope "), (json{{"ok", false}, {"error", "Service not found:  nope "}}));
+    EXPECT_FALSE(selected());
     EXPECT_EQ(driver.selectService("slack"), (json{{"ok", true}, {"selected", "Slack"}, {"id", slack.id.toString()}}));
+    EXPECT_EQ(selected(), slack.id);
+    EXPECT_TRUE(pool->hasWebView(slack.id));
+    parts->hibernation.sleepService(slack.id);
+    ASSERT_FALSE(pool->hasWebView(slack.id));
     EXPECT_EQ(driver.selectService("")["ok"], true);
-    EXPECT_EQ(vm.calls, (std::vector<std::string>{"select Slack wake", "select Slack wake"}));
+    EXPECT_EQ(selected(), slack.id);
+    EXPECT_TRUE(pool->hasWebView(slack.id)) << "selected again, and woken";
 }
 
 TEST_F(KavoAgentActionDriverTest, WakesASleepingServiceAndSettlesBeforeObservingIt) {
-    vm.add("Slack");
-    pool.page = [](const std::string& script) {
-        return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"title":"T","text":"hi"})");
+    add("Slack");
+    pool->page = [](const std::string& script) {
+        return vorn::test::workspace::FakeWebViewPool::PageResult(R"({"ok":true,"title":"T","text":"hi"})");
     };
     std::optional<json> answer;
     driver.snapshot("slack", "menus", 5, 100, true, [&](json a) { answer = std::move(a); });
     scheduler.runPending();
-    EXPECT_EQ(vm.calls, std::vector<std::string>{"wake Slack"});
+    EXPECT_EQ(pool->created.size(), 1u) << "woken";
+    EXPECT_FALSE(selected());
     scheduler.advance(899ms);
-    EXPECT_TRUE(pool.scriptsRun.empty());
+    EXPECT_TRUE(pool->scriptsRun.empty());
     scheduler.advance(1ms);
     scheduler.runPending();
     ASSERT_TRUE(answer);
-    EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"snapshot:menus:5:100:diff"});
+    EXPECT_EQ(pool->scriptsRun, std::vector<std::string>{"snapshot:menus:5:100:diff"});
     EXPECT_EQ(*answer, (json{{"ok", true},
                              {"service", "Slack"},
                              {"diff", true},
                              {"compactText", R"(compact:{"ok":true,"title":"T","text":"hi"})"}}));
 
     // Resident now: no second wake, no wait; a plain-text answer is carried as text.
-    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult("just text"); };
+    pool->page = [](const std::string&) { return vorn::test::workspace::FakeWebViewPool::PageResult("just text"); };
     EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); }),
               (json{{"ok", true}, {"service", "Slack"}, {"text", "just text"}}));
-    pool.page = [](const std::string&) {
-        return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"text":"x","service":"page"})");
+    pool->page = [](const std::string&) {
+        return vorn::test::workspace::FakeWebViewPool::PageResult(R"({"ok":true,"text":"x","service":"page"})");
     };
     EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); })["service"], "Slack");
-    EXPECT_EQ(vm.calls.size(), 1u);
+    EXPECT_EQ(pool->created.size(), 1u);
 }
 
 TEST_F(KavoAgentActionDriverTest, PageScriptsRunInTheirOwnWorldAndACutSurrogateStillReadsAsAnAnswer) {
-    makeResident(vm.add("Slack"));
-    pool.page = [](const std::string&) {
-        return vorn::test::FakeWebViewPool::PageResult(R"({"ok":true,"text":"cut \ud83d"})");
+    makeResident(add("Slack"));
+    pool->page = [](const std::string&) {
+        return vorn::test::workspace::FakeWebViewPool::PageResult(R"({"ok":true,"text":"cut \ud83d"})");
     };
     EXPECT_EQ(answerOf([&](auto done) { driver.extractText(std::nullopt, 100, done); }),
               (json{{"ok", true}, {"service", "Slack"}, {"text", "cut \xEF\xBF\xBD"}}));
     answerOf([&](auto done) { driver.click("slack", "@e1", std::nullopt, done); });
-    EXPECT_EQ(pool.scriptWorlds, std::set<std::string>{"agent-world"});
+    EXPECT_EQ(pool->scriptWorlds, std::set<std::string>{"agent-world"});
 }
 
 TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers) {
@@ -192,10 +202,11 @@ TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers
               "No service configured in VornKavo.");
     EXPECT_EQ(answerOf([&](auto d) { driver.screenshot(std::nullopt, 1024, d); })["error"], "No target service found.");
 
-    const auto& s = vm.add("Slack");
+    const auto s = add("Slack");
     makeResident(s);
-    pool.page = [](const std::string&) {
-        return vorn::test::FakeWebViewPool::PageResult(tl::unexpected(KavoWebViewPoolError::scriptTimedOut(12)));
+    pool->page = [](const std::string&) {
+        return vorn::test::workspace::FakeWebViewPool::PageResult(
+            tl::unexpected(KavoWebViewPoolError::scriptTimedOut(12)));
     };
     EXPECT_EQ(answerOf([&](auto d) { driver.snapshot(std::nullopt, "all", 80, 3600, false, d); }),
               (json{{"ok", false},
@@ -205,20 +216,21 @@ TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers
 }
 
 TEST_F(KavoAgentActionDriverTest, CapturesScreenshotsIntoTheStoreWithTheWidthClamped) {
-    const auto& s = vm.add("Slack");
+    const auto s = add("Slack");
     makeResident(s);
-    pool.nextCapture = vorn::KavoScreenshotCapture{"/tmp/vorn-store/captures/kavo-1.png", 640, 480};
+    const auto captures = store->baseDirectory() / "captures";
+    pool->nextCapture = vorn::KavoScreenshotCapture{(captures / "kavo-1.png").string(), 640, 480};
     EXPECT_EQ(answerOf([&](auto d) { driver.screenshot("slack", 0, d); }),
               (json{{"ok", true},
                     {"service", "Slack"},
-                    {"path", "/tmp/vorn-store/captures/kavo-1.png"},
+                    {"path", (captures / "kavo-1.png").string()},
                     {"width", 640},
                     {"height", 480}}));
-    EXPECT_EQ(pool.lastCaptureWidth, 320);
-    EXPECT_EQ(pool.lastCapturesDirectory, std::filesystem::path("/tmp/vorn-store/captures"));
+    EXPECT_EQ(pool->lastCaptureWidth, 320);
+    EXPECT_EQ(pool->lastCapturesDirectory, captures);
     answerOf([&](auto d) { driver.screenshot("slack", 5000, d); });
-    EXPECT_EQ(pool.lastCaptureWidth, 2048);
-    pool.nextCapture = tl::unexpected(KavoWebViewPoolError::noRenderedFrame());
+    EXPECT_EQ(pool->lastCaptureWidth, 2048);
+    pool->nextCapture = tl::unexpected(KavoWebViewPoolError::noRenderedFrame());
     EXPECT_EQ(answerOf([&](auto d) { driver.screenshot("slack", 1024, d); })["error"],
               KavoWebViewPoolError::noRenderedFrame().message);
 }

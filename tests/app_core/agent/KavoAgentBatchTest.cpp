@@ -1,4 +1,4 @@
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using vorn::KavoAIPermissionMode;
 
-class KavoAgentBatchTest : public ::testing::Test, protected vorn::test::AgentDriverHarness {
+class KavoAgentBatchTest : public vorn::test::AgentDriverFixture {
 protected:
     void SetUp() override {
-        mail = vm.add("Mail", "gmail").id;
-        slack = vm.add("Slack", "slack").id;
-        vm.selected = mail;
-        pool.resident = {mail, slack};
+        mail = add("Mail", "gmail").id;
+        slack = add("Slack", "slack").id;
+        select(mail);
+        pool->resident = {mail, slack};
     }
     json runBatch(const json& steps, bool stopOnError, const std::optional<std::string>& query = std::nullopt) {
         std::optional<json> answer;
@@ -34,7 +34,7 @@ TEST_F(KavoAgentBatchTest, ADraftOnlyReplyStopsAtTheEnterKey) {
                         {{"action", "press"}, {"key", "Enter"}},
                         {{"action", "scroll"}}};
     for (bool stop : {false, true}) {
-        pool.scriptsRun.clear();
+        pool->scriptsRun.clear();
         const auto answer = runBatch(steps, stop);
         EXPECT_EQ(answer["ok"], false);
         EXPECT_EQ(answer["totalSteps"], 4);
@@ -46,7 +46,7 @@ TEST_F(KavoAgentBatchTest, ADraftOnlyReplyStopsAtTheEnterKey) {
         EXPECT_EQ(results[2]["requiresHuman"], true);
         EXPECT_EQ(results[2]["step"], 3);
         EXPECT_EQ(results[2]["action"], "press");
-        EXPECT_EQ(pool.scriptsRun.front(), "fill:@e4:On my way:Draft inserted");
+        EXPECT_EQ(pool->scriptsRun.front(), "fill:@e4:On my way:Draft inserted");
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(KavoAgentBatchTest, StepsFollowTheirOwnServiceOrTheLastGoodSelection) {
     EXPECT_EQ(r[3], (json{{"ok", false}, {"error", "Unsupported batch action 'tap'"}, {"step", 4}, {"action", "tap"}}));
     EXPECT_EQ(r[4]["service"], "Mail");
     // A wrongly typed direction counts as absent.
-    EXPECT_EQ(pool.scriptsRun,
+    EXPECT_EQ(pool->scriptsRun,
               (std::vector<std::string>{"inspect:@e1", "click:@e1", "scroll:down:520", "extract:6000"}));
 }
 
@@ -84,7 +84,9 @@ TEST_F(KavoAgentBatchTest, KeepsFifteenStepsClampsWaitsAndStopsOnAnAnswerWithout
     EXPECT_EQ((*answer)["results"][1]["waitedMs"], 500);
     EXPECT_EQ((*answer)["results"][2]["waitedMs"], 50);
 
-    pool.page = [](const std::string&) { return vorn::test::FakeWebViewPool::PageResult(R"({"moved":true})"); };
+    pool->page = [](const std::string&) {
+        return vorn::test::workspace::FakeWebViewPool::PageResult(R"({"moved":true})");
+    };
     const auto noOk = runBatch({{{"action", "scroll"}}, {{"action", "scroll"}}}, true);
     EXPECT_EQ(noOk["ok"], false);
     EXPECT_EQ(noOk["completedSteps"], 1);
@@ -97,16 +99,15 @@ TEST_F(KavoAgentBatchTest, HandsOffToAPersonNamingTheServiceItFinds) {
                     {"requiresHuman", true},
                     {"service", "Slack"},
                     {"reason", "Please review and confirm this step directly in Slack."}}));
+    EXPECT_EQ(humanBanner(), "Slack|Please review and confirm this step directly in Slack.|External AI Agent");
     EXPECT_EQ(driver.requestHuman("nothing", "Confirm payment", "Claude")["service"], "Mail");
-    vm.turkish = true;
-    vm.services.clear();
-    vm.selected.reset();
+    EXPECT_EQ(humanBanner(), "Mail|Confirm payment|Claude");
+    parts->settingsCommands.setLanguage(vorn::VornLanguage::tr);
+    for (const auto& id : {mail, slack}) parts->serviceListCommands.removeService(id);
+    ASSERT_FALSE(selected());
     EXPECT_EQ(driver.requestHuman(std::nullopt, "", "x")["reason"],
               "Lütfen bu adımı doğrudan VornKavo ekranında kontrol edip onaylayın.");
-    EXPECT_EQ(vm.calls, (std::vector<std::string>{
-                            "human Slack|Please review and confirm this step directly in Slack.|External AI Agent",
-                            "human Mail|Confirm payment|Claude",
-                            "human VornKavo|Lütfen bu adımı doğrudan VornKavo ekranında kontrol edip onaylayın.|x"}));
+    EXPECT_EQ(humanBanner(), "VornKavo|Lütfen bu adımı doğrudan VornKavo ekranında kontrol edip onaylayın.|x");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using vorn::KavoAIPermissionMode;
 using vorn::KavoWebViewPoolError;
-using PageResult = vorn::test::FakeWebViewPool::PageResult;
+using PageResult = vorn::test::workspace::FakeWebViewPool::PageResult;
 
 const std::string safetyGateSend =
     "Safety Gate: Sending messages, deleting items, or payments ('Send message') require your direct click in Slack.";
 
 // A resident Slack page whose scripts answer from a table keyed by the script's tag.
-class KavoAgentGuardedActionsTest : public ::testing::Test, protected vorn::test::AgentDriverHarness {
+class KavoAgentGuardedActionsTest : public vorn::test::AgentDriverFixture {
 protected:
     void SetUp() override {
-        slack = vm.add("Slack", "slack").id;
-        pool.resident.insert(slack);
-        pool.page = [this](const std::string& script) -> PageResult {
+        slack = add("Slack", "slack").id;
+        pool->resident.insert(slack);
+        pool->page = [this](const std::string& script) -> PageResult {
             const auto it = answers.find(script);
             return it == answers.end() ? PageResult(R"({"ok":true,"script":")" + script + "\"}") : it->second;
         };
@@ -34,7 +34,6 @@ protected:
         EXPECT_TRUE(answer);
         return answer.value_or(json());
     }
-    void setMode(KavoAIPermissionMode mode) { vm.settings.aiPermissionMode = mode; }
 
     vorn::VornUUID slack;
     std::map<std::string, PageResult> answers;
@@ -47,7 +46,7 @@ TEST_F(KavoAgentGuardedActionsTest, ReadOnlyRefusesEveryChangeBeforeLookingForTh
     EXPECT_EQ(click["error"],
               "AI is in Read-Only mode. Switch AI Permission to Draft-Only or Interactive in Settings → AI & MCP "
               "Agent.");
-    vm.turkish = true;
+    parts->settingsCommands.setLanguage(vorn::VornLanguage::tr);
     EXPECT_EQ(answerOf([&](auto d) { driver.fill(std::nullopt, "@e1", "hi", d); })["error"],
               "AI şu an Sadece Oku modunda. Yanıt taslağı yazabilmesi için Ayarlar → AI & MCP Ajan bölümünden "
               "Taslak Yaz modunu seçin.");
@@ -55,7 +54,7 @@ TEST_F(KavoAgentGuardedActionsTest, ReadOnlyRefusesEveryChangeBeforeLookingForTh
               (json{{"ok", false}, {"requiresHuman", true}, {"error", "AI is in Read-Only mode."}}));
     // Scrolling only reads.
     EXPECT_EQ(answerOf([&](auto d) { driver.scroll(std::nullopt, "UP", d); })["ok"], true);
-    EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"scroll:UP:520"});
+    EXPECT_EQ(pool->scriptsRun, std::vector<std::string>{"scroll:UP:520"});
 }
 
 TEST_F(KavoAgentGuardedActionsTest, TheSafetyGateRefusesSendingInEveryModeThatClicks) {
@@ -63,7 +62,7 @@ TEST_F(KavoAgentGuardedActionsTest, TheSafetyGateRefusesSendingInEveryModeThatCl
     answers["inspect:text=Gönder"] = PageResult(R"({"ok":false,"found":false,"label":""})");
     for (auto mode : {KavoAIPermissionMode::draftOnly, KavoAIPermissionMode::interactiveApproved}) {
         setMode(mode);
-        pool.scriptsRun.clear();
+        pool->scriptsRun.clear();
         EXPECT_EQ(answerOf([&](auto d) { driver.click(std::nullopt, "@e7", std::nullopt, d); }),
                   (json{{"ok", false}, {"requiresHuman", true}, {"error", safetyGateSend}}));
         // Nothing resolved on the page: the refusal names the target.
@@ -72,7 +71,7 @@ TEST_F(KavoAgentGuardedActionsTest, TheSafetyGateRefusesSendingInEveryModeThatCl
                   "Safety Gate: Sending messages, deleting items, or payments ('text=Gönder') "
                   "require your direct click in Slack.");
         EXPECT_EQ(answerOf([&](auto d) { driver.click(std::nullopt, "#go", "Send", d); })["requiresHuman"], true);
-        EXPECT_EQ(pool.scriptsRun, (std::vector<std::string>{"inspect:@e7", "inspect:text=Gönder", "inspect:#go"}));
+        EXPECT_EQ(pool->scriptsRun, (std::vector<std::string>{"inspect:@e7", "inspect:text=Gönder", "inspect:#go"}));
     }
 }
 
@@ -85,30 +84,30 @@ TEST_F(KavoAgentGuardedActionsTest, AClickGoesOnWhenInspectionFailsAndNeverWakes
     EXPECT_EQ(answerOf([&](auto d) { driver.click(std::nullopt, "@e3", std::nullopt, d); })["error"],
               "Target not found: @e3");
 
-    pool.resident.clear();
-    pool.scriptsRun.clear();
+    pool->resident.clear();
+    pool->scriptsRun.clear();
     EXPECT_EQ(answerOf([&](auto d) { driver.click(std::nullopt, "@e2", std::nullopt, d); }, 2s),
               (json{{"ok", false}, {"error", "Slack is sleeping. Wake or select it first."}}));
     EXPECT_EQ(answerOf([&](auto d) { driver.scroll(std::nullopt, "down", d); }),
               (json{{"ok", false}, {"error", "Slack is sleeping."}}));
     EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, "Tab", d); }),
               (json{{"ok", false}, {"error", "Service WebView is sleeping or not loaded."}}));
-    EXPECT_TRUE(vm.calls.empty());
-    EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"press:Tab"});
+    EXPECT_TRUE(pool->created.empty()) << "nothing woken";
+    EXPECT_EQ(pool->scriptsRun, std::vector<std::string>{"press:Tab"});
     EXPECT_EQ(answerOf([&](auto d) { driver.click("teams", "@e1", std::nullopt, d); })["error"],
               "No target service found.");
 }
 
 TEST_F(KavoAgentGuardedActionsTest, FillTypesWithoutSendingAndWakesASleepingServiceFirst) {
-    pool.resident.clear();
+    pool->resident.clear();
     answers["fill:@e9:hello:Draft inserted"] = PageResult(R"({"ok":false,"error":"Input element not found: @e9"})");
     std::optional<json> answer;
     driver.fill(std::nullopt, "@e9", "hello", [&](json a) { answer = std::move(a); });
     scheduler.advance(899ms);
-    EXPECT_TRUE(pool.scriptsRun.empty());
+    EXPECT_TRUE(pool->scriptsRun.empty());
     scheduler.advance(1ms);
     scheduler.runPending();
-    EXPECT_EQ(vm.calls, std::vector<std::string>{"wake Slack"});
+    EXPECT_EQ(pool->created, std::vector<vorn::VornUUID>{slack}) << "woken";
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, (json{{"ok", false},
                              {"error", "Input element not found: @e9"},
@@ -127,7 +126,7 @@ TEST_F(KavoAgentGuardedActionsTest, EnterNeverSendsADraftOrAComposerMessage) {
         EXPECT_TRUE(refused["error"].get<std::string>().starts_with("Draft-Only Safety Gate:")) << key;
     }
     EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, " Tab ", d); })["script"], "press:Tab");
-    EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"press:Tab"});
+    EXPECT_EQ(pool->scriptsRun, std::vector<std::string>{"press:Tab"});
 
     setMode(KavoAIPermissionMode::interactiveApproved);
     answers["composer?"] = PageResult(R"({"ok":true,"composer":false})");
@@ -136,14 +135,14 @@ TEST_F(KavoAgentGuardedActionsTest, EnterNeverSendsADraftOrAComposerMessage) {
               (json{{"ok", true}, {"key", "Enter"}}));
 
     answers["composer?"] = PageResult(R"({"ok":true,"composer":true})");
-    pool.scriptsRun.clear();
+    pool->scriptsRun.clear();
     EXPECT_EQ(answerOf([&](auto d) { driver.pressKey(std::nullopt, "enter", d); }),
               (json{{"ok", false},
                     {"requiresHuman", true},
                     {"error",
                      "Safety Gate: Sending messages, deleting items, or payments ('enter') require your "
                      "direct click in Slack."}}));
-    EXPECT_EQ(pool.scriptsRun, std::vector<std::string>{"composer?"});
+    EXPECT_EQ(pool->scriptsRun, std::vector<std::string>{"composer?"});
 }
 
 TEST_F(KavoAgentGuardedActionsTest, ScrollPassesTheDirectionOnAndFallsBackToItForPlainText) {

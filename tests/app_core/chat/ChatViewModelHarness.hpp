@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 #include "app_core/chat/FakeChatHost.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/System/MainThread.hpp"
@@ -27,28 +27,30 @@ public:
     void copyPlainText(const std::string& text) override { copied.push_back(text); }
 };
 
-// The chat view model on the real agent driver over a scripted Slack page, a real store in a
-// temporary folder and an OpenAI-compatible back end on 127.0.0.1.
-class ChatViewModelHarness : public ::testing::Test, protected AgentDriverHarness {
+// The chat view model on the real agent driver and the workspace's parts over a scripted Slack page, a real
+// store in a temporary folder and an OpenAI-compatible back end on 127.0.0.1.
+class ChatViewModelHarness : public AgentDriverFixture {
 protected:
     // The engine's own texts follow the interface language, kept in a preferences file of the test's.
     ChatViewModelHarness() {
         VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
-        slack = vm.add("Slack", "slack").id;
-        vm.selected = slack;
-        pool.resident.insert(slack);
-        vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::openAI, backend.endpoint(), "test-model");
+        slack = add("Slack", "slack").id;
+        select(slack);
+        pool->resident.insert(slack);
+        changeSettings([this](KavoSettings& s) {
+            s.aiConfig = VornAIConfig::make(VornAIProvider::openAI, backend.endpoint(), "test-model");
+        });
         keychain.items[keyItem] = "sk-test";
     }
     ~ChatViewModelHarness() override { chat.reset(); }
 
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
-        d.workspace = &vm;
+        d.workspace.emplace(parts->agentWorkspace());
         d.language = &host.language();
         d.toasts = &host;
         d.driver = &driver;
-        d.store = store.get();
+        d.store = chatStore.get();
         d.keychain = &keychain;
         d.clipboard = clipboard;
         d.agentBrowser = SprandelBridge(RecordingHttpServer::unusedPort(), agentBrowserHome.path());
@@ -83,11 +85,12 @@ protected:
     FakeChatHost host;
     MemoryKeychain keychain;
     std::shared_ptr<FakeChatClipboard> clipboard = std::make_shared<FakeChatClipboard>();
-    TemporaryDirectory directory{"vorn-chat"};
+    TemporaryDirectory chatDirectory{"vorn-chat"};
     TemporaryDirectory agentBrowserHome{"vorn-chat-agent-browser"};
-    VornAppLogger logger{"VornKavo", directory / "logs"};
-    std::shared_ptr<KavoPersistenceStore> store =
-        std::make_shared<KavoPersistenceStore>(directory / "store", clock, logger);
+    VornAppLogger chatLogger{"VornKavo", chatDirectory / "logs"};
+    // The chat's history, in a store of its own.
+    std::shared_ptr<KavoPersistenceStore> chatStore =
+        std::make_shared<KavoPersistenceStore>(chatDirectory / "store", clock, chatLogger);
     std::unique_ptr<KavoAIChatViewModel> chat = make();
 };
 

@@ -1,6 +1,6 @@
 #include "app/ViewModels/KavoAIChatSystemPrompt.hpp"
 
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,14 @@ const std::string guidelines =
     "6. When the user asks to check an external website/link/price/fact while chatting and Sprandel is connected, use "
     "`sprandel_lookup`.\n";
 
-TEST(KavoAIChatSystemPrompt, DescribesTheWorkspaceTheModeAndTheAgentBrowser) {
-    AgentDriverHarness h;
-    h.vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::openAI);
-    h.vm.settings.aiPermissionMode = KavoAIPermissionMode::readOnly;
-    EXPECT_EQ(KavoAIChatSystemPrompt::build(h.vm, false, VornLanguage::tr),
+using KavoAIChatSystemPromptTest = AgentDriverFixture;
+
+TEST_F(KavoAIChatSystemPromptTest, DescribesTheWorkspaceTheModeAndTheAgentBrowser) {
+    changeSettings([](KavoSettings& s) {
+        s.aiConfig = VornAIConfig::make(VornAIProvider::openAI);
+        s.aiPermissionMode = KavoAIPermissionMode::readOnly;
+    });
+    EXPECT_EQ(KavoAIChatSystemPrompt::build(parts->agentWorkspace(), false, VornLanguage::tr),
               "You are the built-in AI Messaging Assistant inside VornKavo (Quillmere Suite), sharing the exact same "
               "Quillmere AI & Sprandel tool architecture.\n"
               "Active Service: (none)\n"
@@ -33,13 +36,15 @@ TEST(KavoAIChatSystemPrompt, DescribesTheWorkspaceTheModeAndTheAgentBrowser) {
               "Sprandel Live Bridge: OFFLINE" +
                   guidelines);
 
-    const auto slack = h.vm.add("Slack", "slack").id;
-    h.vm.add("Mail", "gmail");
-    h.vm.states[slack].unreadCount = 4;
-    h.vm.selected = slack;
-    h.vm.settings.aiPermissionMode = KavoAIPermissionMode::interactiveApproved;
-    h.vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal);
-    const auto prompt = KavoAIChatSystemPrompt::build(h.vm, true, VornLanguage::en);
+    const auto slack = add("Slack", "slack").id;
+    add("Mail", "gmail");
+    badge(slack, 4, false);
+    select(slack);
+    changeSettings([](KavoSettings& s) {
+        s.aiPermissionMode = KavoAIPermissionMode::interactiveApproved;
+        s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal);
+    });
+    const auto prompt = KavoAIChatSystemPrompt::build(parts->agentWorkspace(), true, VornLanguage::en);
     EXPECT_NE(prompt.find("\nActive Service: Slack\nConfigured Services: Slack (unread: 4), Mail (unread: 0)\n"
                           "Active Safety Permission Mode: INTERACTIVE (can navigate/draft; Send/Delete/Pay require "
                           "explicit user confirmation)\nSprandel Live Bridge: CONNECTED (127.0.0.1:47891)\n"),
@@ -52,9 +57,11 @@ TEST(KavoAIChatSystemPrompt, DescribesTheWorkspaceTheModeAndTheAgentBrowser) {
         "{\"tool\": \"snapshot\", \"arguments\": {}}\n```";
     EXPECT_EQ(prompt.substr(prompt.size() - fallback.size()), fallback);
 
-    h.vm.settings.aiPermissionMode = KavoAIPermissionMode::draftOnly;
-    h.vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::quillmereCredits);
-    const auto gateway = KavoAIChatSystemPrompt::build(h.vm, true, VornLanguage::en);
+    changeSettings([](KavoSettings& s) {
+        s.aiPermissionMode = KavoAIPermissionMode::draftOnly;
+        s.aiConfig = VornAIConfig::make(VornAIProvider::quillmereCredits);
+    });
+    const auto gateway = KavoAIChatSystemPrompt::build(parts->agentWorkspace(), true, VornLanguage::en);
     EXPECT_NE(gateway.find("DRAFT-ONLY (can read & type draft replies into message box, NEVER sends automatically)"),
               std::string::npos);
     EXPECT_EQ(gateway.find("respond ONLY with"), std::string::npos);

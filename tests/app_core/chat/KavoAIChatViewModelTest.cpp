@@ -34,10 +34,12 @@ TEST_F(KavoAIChatViewModelTest, TheGuardRefusesSendingInEveryModeAndTheConversat
          "Safety Gate:"},
     };
     for (const auto& c : cases) {
-        vm.settings.aiPermissionMode = c.mode;
-        pool.scriptsRun.clear();
+        pool->scriptsRun.clear();
         FakeChatBackend backend(FakeChatBackend::Dialect::openAI);
-        vm.settings.aiConfig.endpointURL = backend.endpoint();
+        changeSettings([&](KavoSettings& s) {
+            s.aiPermissionMode = c.mode;
+            s.aiConfig.endpointURL = backend.endpoint();
+        });
         backend.answer(Reply::tools({{"c1", "list_services", json::object()}}));
         backend.answer(Reply::tools({{"c2", "read_notification_feed", {{"unreadOnly", true}}}}));
         backend.answer(Reply::tools({{"c3", "snapshot", json::object()}}));
@@ -59,9 +61,9 @@ TEST_F(KavoAIChatViewModelTest, TheGuardRefusesSendingInEveryModeAndTheConversat
         EXPECT_FALSE(reply.steps.back().ok);
         EXPECT_EQ(chat->activeSteps().get(), reply.steps);
         const auto drafted =
-            std::find(pool.scriptsRun.begin(), pool.scriptsRun.end(), "fill::On my way:Draft inserted");
-        EXPECT_EQ(drafted != pool.scriptsRun.end(), c.drafted);
-        for (const auto& script : pool.scriptsRun) EXPECT_EQ(script.rfind("click:", 0), std::string::npos) << script;
+            std::find(pool->scriptsRun.begin(), pool->scriptsRun.end(), "fill::On my way:Draft inserted");
+        EXPECT_EQ(drafted != pool->scriptsRun.end(), c.drafted);
+        for (const auto& script : pool->scriptsRun) EXPECT_EQ(script.rfind("click:", 0), std::string::npos) << script;
         // The refusal ended the turn: the model's next answer was never asked for.
         EXPECT_EQ(backend.requests().size(), c.steps.size());
         chat->clearConversation();
@@ -82,10 +84,10 @@ TEST_F(KavoAIChatViewModelTest, TheStepLimitEndsATurnAfterEightRequests) {
 // and the step it took once the script answers.
 TEST_F(KavoAIChatViewModelTest, StopDuringAToolCallEndsTheTurnAsCancelled) {
     host.setLanguage(VornLanguage::tr);
-    vm.turkish = true;
+    parts->settingsCommands.setLanguage(VornLanguage::tr);
     backend.answer(Reply::tools({{"c1", "extract", json::object()}}));
     chat->runPrompt("summarise");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return !pool.scriptsRun.empty(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !pool->scriptsRun.empty(); }));
     chat->stopRunning();
     EXPECT_FALSE(chat->isRunning());
     ASSERT_TRUE(until([&] { return chat->messages().get().size() == 2; }));
@@ -100,7 +102,7 @@ TEST_F(KavoAIChatViewModelTest, StopDuringAToolCallEndsTheTurnAsCancelled) {
 TEST_F(KavoAIChatViewModelTest, ALateEndOfAStoppedTurnLeavesTheNewerTurnAlone) {
     backend.answer(Reply::tools({{"c1", "extract", json::object()}}));
     chat->runPrompt("first");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return !pool.scriptsRun.empty(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !pool->scriptsRun.empty(); }));
     chat->stopRunning();
 
     backend.answer(Reply::tools({{"c2", "list_services", json::object()}}));
@@ -123,8 +125,8 @@ TEST_F(KavoAIChatViewModelTest, TheLastFortyMessagesSurviveARestartAndAFailedTur
         message.text = "earlier " + std::to_string(i);
         earlier.push_back(message);
     }
-    store->saveAIChatHistory(earlier, 40);
-    ASSERT_TRUE(store->flush());
+    chatStore->saveAIChatHistory(earlier, 40);
+    ASSERT_TRUE(chatStore->flush());
     chat = make();
     EXPECT_EQ(chat->messages().get().size(), 39u);
 
@@ -133,7 +135,7 @@ TEST_F(KavoAIChatViewModelTest, TheLastFortyMessagesSurviveARestartAndAFailedTur
     ASSERT_TRUE(untilIdle());
     EXPECT_EQ(chat->messages().get().size(), 41u);
     EXPECT_TRUE(chat->messages().get().back().isError);
-    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(chatStore->flush());
 
     chat = make();
     const auto restored = texts();
@@ -143,15 +145,15 @@ TEST_F(KavoAIChatViewModelTest, TheLastFortyMessagesSurviveARestartAndAFailedTur
     EXPECT_TRUE(chat->messages().get().back().isError);
 
     chat->clearConversation();
-    ASSERT_TRUE(store->flush());
-    EXPECT_FALSE(std::filesystem::exists(store->aiChatHistoryFile()));
+    ASSERT_TRUE(chatStore->flush());
+    EXPECT_FALSE(std::filesystem::exists(chatStore->aiChatHistoryFile()));
     EXPECT_TRUE(make()->messages().get().empty());
 }
 
 TEST_F(KavoAIChatViewModelTest, ClearingDuringATurnStopsIt) {
     backend.answer(Reply::tools({{"c1", "extract", json::object()}}));
     chat->runPrompt("first");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return !pool.scriptsRun.empty(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !pool->scriptsRun.empty(); }));
     chat->clearConversation();
     EXPECT_FALSE(chat->isRunning());
     EXPECT_TRUE(chat->messages().get().empty());
@@ -183,7 +185,9 @@ TEST_F(KavoAIChatViewModelTest, TheComposerSendsOnlyTrimmedTextAndOnlyWhenIdle) 
 TEST_F(KavoAIChatViewModelTest, TheOwnKeyIsReadOnlyForTheOpenAICompatibleProvider) {
     FakeChatBackend ollama(FakeChatBackend::Dialect::ollama);
     ollama.answer(Reply::text("from ollama"));
-    vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, ollama.endpoint(), "llama3");
+    changeSettings([&](KavoSettings& s) {
+        s.aiConfig = VornAIConfig::make(VornAIProvider::ollamaLocal, ollama.endpoint(), "llama3");
+    });
     ASSERT_TRUE(until([&] { return keychain.loads == 1; }));
     chat->runPrompt("hi");
     ASSERT_TRUE(untilIdle());
@@ -192,7 +196,9 @@ TEST_F(KavoAIChatViewModelTest, TheOwnKeyIsReadOnlyForTheOpenAICompatibleProvide
     EXPECT_NE(ollama.requestBody(0).at("messages")[0].at("content").get<std::string>().find("respond ONLY with"),
               std::string::npos);
 
-    vm.settings.aiConfig = VornAIConfig::make(VornAIProvider::openAI, backend.endpoint(), "test-model");
+    changeSettings([&](KavoSettings& s) {
+        s.aiConfig = VornAIConfig::make(VornAIProvider::openAI, backend.endpoint(), "test-model");
+    });
     backend.answer(Reply::text("keyed"));
     chat->runPrompt("with key");
     ASSERT_TRUE(untilIdle());
@@ -232,11 +238,11 @@ TEST_F(KavoAIChatViewModelTest, RepliesAreCopiedUnchangedAndInsertedWithoutSendi
 
     chat->insertReplyIntoActiveChatBox("  On my way \n");
     ASSERT_TRUE(until([&] { return host.toasts.size() == 2; }));
-    EXPECT_EQ(pool.scriptsRun.back(), "fill::On my way:Draft inserted");
+    EXPECT_EQ(pool->scriptsRun.back(), "fill::On my way:Draft inserted");
     EXPECT_EQ(host.toasts.back().text, "Draft inserted into Slack (review & press Enter to send)");
     EXPECT_FALSE(host.toasts.back().isWarning);
 
-    vm.settings.aiPermissionMode = KavoAIPermissionMode::readOnly;
+    setMode(KavoAIPermissionMode::readOnly);
     chat->insertReplyIntoActiveChatBox("On my way");
     ASSERT_TRUE(until([&] { return host.toasts.size() == 3; }));
     EXPECT_TRUE(host.toasts.back().isWarning);

@@ -1,7 +1,7 @@
 #include "app/Agent/KavoAgentChatToolExecutor.hpp"
 
 #include "app/Agent/KavoAgentChatTools.hpp"
-#include "app_core/agent/AgentDriverHarness.hpp"
+#include "app_core/agent/AgentDriverFixture.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
@@ -16,19 +16,19 @@ namespace {
 
 using nlohmann::json;
 using Value = AnySendableValue;
-using PageResult = FakeWebViewPool::PageResult;
+using PageResult = workspace::FakeWebViewPool::PageResult;
 
 VornAgentToolCall call(std::string name, Value::Object arguments = {}) {
     return {"call-1", std::move(name), arguments};
 }
 
 // The executor on a driver whose resident Slack page answers each script from a table.
-class KavoAgentChatToolExecutorTest : public ::testing::Test, protected AgentDriverHarness {
+class KavoAgentChatToolExecutorTest : public AgentDriverFixture {
 protected:
     void SetUp() override {
-        slack = vm.add("Slack", "slack").id;
-        pool.resident.insert(slack);
-        pool.page = [this](const std::string& script) -> PageResult {
+        slack = add("Slack", "slack").id;
+        pool->resident.insert(slack);
+        pool->page = [this](const std::string& script) -> PageResult {
             const auto it = answers.find(script);
             return it == answers.end() ? PageResult(R"({"ok":true})") : it->second;
         };
@@ -52,7 +52,7 @@ protected:
         return RecordingHttpServer::Response{200, "{}"};
     }};
     TemporaryDirectory agentBrowserHome{"vorn-chat-tools"};
-    KavoAgentChatToolExecutor executor{driver, vm, SprandelBridge(agentBrowser.port(), agentBrowserHome.path())};
+    KavoAgentChatToolExecutor executor{driver, SprandelBridge(agentBrowser.port(), agentBrowserHome.path())};
     VornLanguage language = VornLanguage::en;
 };
 
@@ -80,9 +80,9 @@ TEST_F(KavoAgentChatToolExecutorTest, EachToolRunsItsDriverOperationAndReportsWh
          {false, R"({"error":"Service not found: Nowhere","ok":false})", false}},
     };
     for (const auto& c : cases) {
-        pool.scriptsRun.clear();
+        pool->scriptsRun.clear();
         const auto result = run(c.call);
-        EXPECT_EQ(pool.scriptsRun, c.script.empty() ? std::vector<std::string>{} : std::vector{c.script})
+        EXPECT_EQ(pool->scriptsRun, c.script.empty() ? std::vector<std::string>{} : std::vector{c.script})
             << c.call.name;
         EXPECT_EQ(result.ok, c.result.ok) << c.call.name;
         EXPECT_EQ(result.requiresHumanAction, c.result.requiresHumanAction) << c.call.name;
@@ -93,7 +93,7 @@ TEST_F(KavoAgentChatToolExecutorTest, EachToolRunsItsDriverOperationAndReportsWh
 }
 
 TEST_F(KavoAgentChatToolExecutorTest, RefusedActionsCarryTheDriversTextAndStopForAPerson) {
-    vm.settings.aiPermissionMode = KavoAIPermissionMode::draftOnly;
+    setMode(KavoAIPermissionMode::draftOnly);
     const auto send = run(call("click", {{"target", Value::string("text=Send")}}));
     EXPECT_FALSE(send.ok);
     EXPECT_TRUE(send.requiresHumanAction);
@@ -104,23 +104,23 @@ TEST_F(KavoAgentChatToolExecutorTest, RefusedActionsCarryTheDriversTextAndStopFo
     EXPECT_FALSE(enter.ok);
     EXPECT_NE(enter.output.find("Enter"), std::string::npos) << enter.output;
 
-    vm.settings.aiPermissionMode = KavoAIPermissionMode::readOnly;
+    setMode(KavoAIPermissionMode::readOnly);
     const auto fill = run(call("fill", {{"value", Value::string("hi")}}));
     EXPECT_FALSE(fill.ok);
     EXPECT_TRUE(fill.requiresHumanAction);
     EXPECT_EQ(fill.output.find('{'), std::string::npos) << "a bare text, not JSON: " << fill.output;
-    EXPECT_TRUE(pool.scriptsRun.empty() || pool.scriptsRun.back() != "fill::hi:");
+    EXPECT_TRUE(pool->scriptsRun.empty() || pool->scriptsRun.back() != "fill::hi:");
 }
 
 TEST_F(KavoAgentChatToolExecutorTest, TheFeedAndServiceListReadTheirArgumentsLeniently) {
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 29; i >= 0; --i) {
         KavoNotificationItem item;
         item.id = VornUUID::random();
         item.serviceID = slack;
         item.serviceName = "Slack";
         item.title = "Ada " + std::to_string(i);
         item.isRead = i % 2 == 0;
-        vm.feed.push_back(item);
+        parts->feed.insert(item, settings().maxFeedItems);
     }
     const auto count = [&](Value::Object arguments) {
         const auto result = run(call("read_notification_feed", std::move(arguments)));
@@ -133,7 +133,7 @@ TEST_F(KavoAgentChatToolExecutorTest, TheFeedAndServiceListReadTheirArgumentsLen
     EXPECT_EQ(count({{"unreadOnly", Value::string("YES")}, {"limit", Value::number(50)}}), 15u);
     EXPECT_EQ(count({{"unreadOnly", Value::number(1)}, {"limit", Value::number(50)}}), 30u);
 
-    vm.services.clear();
+    parts->serviceListCommands.removeService(slack);
     const auto list = run(call("list_services"));
     EXPECT_TRUE(list.ok);
     EXPECT_EQ(json::parse(list.output).at("services"), json::array());
@@ -143,8 +143,7 @@ TEST_F(KavoAgentChatToolExecutorTest, AskingAPersonRaisesTheBannerAndEndsTheTurn
     language = VornLanguage::tr;
     const auto asked = run(call("ask_human"));
     EXPECT_EQ(asked, (VornAgentToolResult{true, "Lütfen sohbet penceresinde bu adımı kontrol edip onaylayın.", true}));
-    ASSERT_FALSE(vm.calls.empty());
-    EXPECT_EQ(vm.calls.back(), "human Slack|Lütfen sohbet penceresinde bu adımı kontrol edip onaylayın.|VornKavo AI");
+    EXPECT_EQ(humanBanner(), "Slack|Lütfen sohbet penceresinde bu adımı kontrol edip onaylayın.|VornKavo AI");
 }
 
 TEST_F(KavoAgentChatToolExecutorTest, ExternalLookupsAreCheckedFirstThenGoToTheAgentBrowser) {
@@ -165,7 +164,7 @@ TEST_F(KavoAgentChatToolExecutorTest, ExternalLookupsAreCheckedFirstThenGoToTheA
     EXPECT_EQ(json::parse(requests[1].body).at("url"), "prices.example/item");
     EXPECT_EQ(json::parse(requests[1].body).at("agentId"), "vornkavo-research");
 
-    KavoAgentChatToolExecutor offline{driver, vm,
+    KavoAgentChatToolExecutor offline{driver,
                                       SprandelBridge(RecordingHttpServer::unusedPort(), agentBrowserHome.path())};
     std::optional<VornAgentToolResult> result;
     offline.execute(call("sprandel_lookup", {{"url", Value::string("https://x.example")}}), VornLanguage::tr,
