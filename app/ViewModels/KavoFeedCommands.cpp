@@ -1,6 +1,7 @@
 #include "app/ViewModels/KavoFeedCommands.hpp"
 
 #include "app/ViewModels/KavoNativeNotificationGate.hpp"
+#include "app/ViewState/KavoFeedItemNaming.hpp"
 
 namespace vorn {
 
@@ -62,6 +63,8 @@ void KavoFeedCommands::jumpToNotification(KavoNotificationItem item) {
 
 void KavoFeedCommands::draftReplyWithAI(KavoNotificationItem item) {
     jumpToNotification(item);
+    // The prompt shows in the chat, and names the service as the assistant's list of services does.
+    item = KavoFeedItemNaming::withCurrentServiceName(std::move(item), parts_.serviceList.services.get());
     parts_.settingsCommands.showRightPanel(KavoRightPanelMode::aiChat);
     const std::string quoted = parts_.settings.settings.get().hideNotificationPreviews ? "(preview hidden)" : item.body;
     const std::string prompt = parts_.settings.text(

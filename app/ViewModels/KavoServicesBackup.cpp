@@ -78,10 +78,12 @@ void KavoServicesBackup::importServices(const std::filesystem::path& file) {
     const auto base = KavoServiceListAdditions::nextOrderIndex(parts_.serviceList.services.get());
     for (std::size_t i = 0; i < imported->size(); ++i) (*imported)[i].orderIndex = base + static_cast<std::int64_t>(i);
     const auto count = imported->size();
+    std::vector<VornUUID> ids;
+    for (const auto& service : *imported) ids.push_back(service.id);
     parts_.serviceListCommands.appendNewServices(std::move(*imported));
-    // Imported services otherwise sleep until chosen.
     if (!parts_.selection.selectedServiceID.get())
         parts_.selectionCommands.selectService(parts_.serviceList.services.get().front().id, true);
+    parts_.hibernation.wakePinnedAdditions(ids);
     parts_.banners.showToast(toastCount("Imported {0} service(s) with fresh isolated sessions",
                                         "{0} servis yeni izole oturumlarla içe aktarıldı", count),
                              "square.and.arrow.down.fill");

@@ -3,6 +3,7 @@
 #include "app/Interfaces/KavoFilePanelPresenter.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoSelectionModel.hpp"
+#include "app/ViewModels/KavoServiceHibernation.hpp"
 #include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoServiceListModel.hpp"
 #include "app/ViewModels/KavoSettingsModel.hpp"
@@ -34,6 +35,8 @@ public:
         KavoServiceListCommands& serviceListCommands;
         // With nothing selected, the first service is selected and woken after an import.
         KavoSelectionCommands& selectionCommands;
+        // Imported services pinned awake load after the selected one, as additions do.
+        KavoServiceHibernation& hibernation;
     };
 
     explicit KavoServicesBackup(Parts parts);

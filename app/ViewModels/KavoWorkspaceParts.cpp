@@ -113,7 +113,8 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .banners = banners,
                       .filePanels = std::move(dependencies.filePanels),
                       .serviceListCommands = serviceListCommands,
-                      .selectionCommands = selectionCommands}),
+                      .selectionCommands = selectionCommands,
+                      .hibernation = hibernation}),
       windowPanelCommands(
           {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}) {
     pool.setDelegate(&pageReports);

@@ -1,5 +1,6 @@
 #include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
 
+#include "app/ViewState/KavoFeedItemNaming.hpp"
 #include "kit/Localization/VornText.hpp"
 
 #include <algorithm>
@@ -7,8 +8,11 @@
 namespace vorn {
 
 std::vector<KavoNotificationItem> KavoMenuBarPopoverPresentation::recentAlerts(
-    const std::vector<KavoNotificationItem>& feed) {
-    return {feed.begin(), feed.begin() + static_cast<std::ptrdiff_t>(std::min(feed.size(), recentAlertLimit))};
+    const std::vector<KavoNotificationItem>& feed, const std::vector<KavoServiceInstance>& services) {
+    std::vector<KavoNotificationItem> recent;
+    for (std::size_t i = 0; i < std::min(feed.size(), recentAlertLimit); ++i)
+        recent.push_back(KavoFeedItemNaming::withCurrentServiceName(feed[i], services));
+    return recent;
 }
 
 KavoMenuBarPopoverPresentation::ServiceRow KavoMenuBarPopoverPresentation::serviceRow(

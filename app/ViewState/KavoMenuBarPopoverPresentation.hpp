@@ -38,8 +38,9 @@ struct KavoMenuBarPopoverPresentation {
         bool operator==(const DoNotDisturbLabel&) const = default;
     };
 
-    // The newest entries at the head of the feed.
-    static std::vector<KavoNotificationItem> recentAlerts(const std::vector<KavoNotificationItem>& feed);
+    // The newest entries at the head of the feed, each named as its service is now.
+    static std::vector<KavoNotificationItem> recentAlerts(const std::vector<KavoNotificationItem>& feed,
+                                                          const std::vector<KavoServiceInstance>& services);
     // A service without a runtime state counts as never loaded.
     static ServiceRow serviceRow(const KavoServiceInstance& service,
                                  const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates, bool coloredBadges,

@@ -214,7 +214,8 @@ void KavoMenuBarPopoverView::showServices() {
 }
 
 void KavoMenuBarPopoverView::showAlerts() {
-    const auto alerts = P::recentAlerts(workspace_.feed.state.notificationFeed.get());
+    const auto alerts =
+        P::recentAlerts(workspace_.feed.state.notificationFeed.get(), workspace_.listing.serviceList.services.get());
     const bool hidePreviews = workspace_.listing.settings.settings.get().hideNotificationPreviews;
     const auto language = workspace_.listing.settings.language.get();
     alertsSection_->set_visible(!alerts.empty());

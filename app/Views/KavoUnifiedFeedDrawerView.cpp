@@ -10,6 +10,7 @@
 
 #include <gtkmm/adjustment.h>
 
+#include "app/ViewState/KavoFeedItemNaming.hpp"
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
@@ -374,10 +375,8 @@ void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count)
 }
 
 Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& stored) {
-    // A listed service's cards show its name as it is now, so a renamed one's are made again; a removed
-    // service's keep the name they came with.
-    auto item = stored;
-    if (const auto* service = listing_.serviceList.find(item.serviceID)) item.serviceName = service->name;
+    // A renamed service's cards are made again.
+    const auto item = KavoFeedItemNaming::withCurrentServiceName(stored, listing_.serviceList.services.get());
     // The kept card moves over with its entry, not a copy of its item.
     auto kept = previousCards_.extract(item.id);
     BuiltCard* placed = nullptr;

@@ -24,12 +24,12 @@ KavoNotificationItem alert(const std::string& title, const std::string& body = "
 TEST(KavoMenuBarPopoverPresentation, OnlyTheFourNewestAlertsShowInFeedOrder) {
     std::vector<KavoNotificationItem> feed;
     for (int i = 0; i < 10; ++i) feed.push_back(alert("#" + std::to_string(i)));
-    const auto shown = P::recentAlerts(feed);
+    const auto shown = P::recentAlerts(feed, {});
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown.front().title, "#0");
     EXPECT_EQ(shown.back().title, "#3");
-    EXPECT_EQ(P::recentAlerts({feed.begin(), feed.begin() + 3}).size(), 3u);
-    EXPECT_TRUE(P::recentAlerts({}).empty());
+    EXPECT_EQ(P::recentAlerts({feed.begin(), feed.begin() + 3}, {}).size(), 3u);
+    EXPECT_TRUE(P::recentAlerts({}, {}).empty());
 }
 
 TEST(KavoMenuBarPopoverPresentation, RowsShowTheCountElseTheMoonWhileAsleepAndDimWhatIsNotResident) {

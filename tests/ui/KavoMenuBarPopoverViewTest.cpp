@@ -80,6 +80,26 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     EXPECT_TRUE(containsLabel(*view, "\u00C7\u0131k"));
 }
 
+// The alerts name a service as it is now, as the feed's cards do; a service removed by the command-line program
+// keeps the name its alerts came with.
+TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesAsStored) {
+    notify(a.id, "Ann");
+    notify(c.id, "Cem");
+    ASSERT_TRUE(shows("C \u00B7 Cem"));
+    auto renamed = c;
+    renamed.name = "Chat Room";
+    vm->serviceListCommands().updateService(renamed);
+    ASSERT_TRUE(shows("Chat Room \u00B7 Cem"));
+    EXPECT_FALSE(containsLabel(*view, "C \u00B7 Cem"));
+
+    saveServices({b, renamed});
+    dataChanged->fire();
+    scheduler.runPending();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return !containsLabel(*view, "A"); }));
+    EXPECT_TRUE(containsLabel(*view, "A \u00B7 Ann"));
+    EXPECT_TRUE(containsLabel(*view, "Chat Room \u00B7 Cem"));
+}
+
 // The faces a label draws its text with.
 std::set<std::string> fontFamilies(Gtk::Label& label) {
     std::set<std::string> out;

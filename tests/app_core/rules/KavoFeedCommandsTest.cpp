@@ -99,11 +99,17 @@ TEST_F(KavoFeedCommandsTest, JumpingSelectsAndWakesTheServiceAndDraftingOpensThe
     ASSERT_NE(aiChat, nullptr) << "the reply is drafted by the assistant";
     ASSERT_EQ(aiChat->prompts.size(), 1u);
     EXPECT_NE(aiChat->prompts[0].find("Bob sent: \"body\""), std::string::npos) << aiChat->prompts[0];
+    auto renamed = c;
+    renamed.name = "Chat Room";
+    parts->serviceListCommands.updateService(renamed);
+    commands().draftReplyWithAI(items().front());
+    ASSERT_EQ(aiChat->prompts.size(), 2u);
+    EXPECT_TRUE(aiChat->prompts[1].starts_with("In Chat Room, Bob sent")) << "the service's name now";
 
     aiChat->running = true;  // a turn on its way is not interrupted
     commands().draftReplyWithAI(items().front());
-    EXPECT_EQ(aiChat->prompts.size(), 1u);
-    EXPECT_EQ(windowRequests, 3);
+    EXPECT_EQ(aiChat->prompts.size(), 2u);
+    EXPECT_EQ(windowRequests, 4);
 }
 
 }  // namespace

@@ -74,5 +74,43 @@ TEST_F(KavoServicesBackupTest, AnImportAddsCopiesAfterTheListAndSelectsOnlyWhenN
     }
 }
 
+// Imported services pinned awake load at once, after the selected one and in list order; the others sleep
+// until chosen.
+TEST_F(KavoServicesBackupTest, PinnedImportsLoadAfterTheSelectedOneAndTheOthersSleep) {
+    const auto mail = service("Mail", 0), chat = service("Chat", 1, true), notes = service("Notes", 2),
+               team = service("Team", 3, true);
+    make({mail, chat, notes, team});
+    exportTo(file);
+
+    struct Case {
+        const char* name;
+        std::vector<KavoServiceInstance> listed;
+        bool selectFirst;
+        // The imported ones loaded, by their places among the imports, in the order they load.
+        std::vector<std::size_t> loaded;
+    };
+    const std::vector<Case> cases{
+        {"into an empty list", {}, false, {0, 1, 3}},
+        {"beside a selection", {c}, true, {1, 3}},
+        {"beside services, none selected", {c}, false, {1, 3}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        make(k.listed);
+        if (k.selectFirst) parts->selectionCommands.selectService(c.id, false);
+        pool->created.clear();
+        importFrom(file);
+        const auto& list = parts->serviceList.services.get();
+        ASSERT_EQ(list.size(), k.listed.size() + 4);
+        const auto imported = [&](std::size_t i) { return list[k.listed.size() + i].id; };
+        std::vector<VornUUID> loaded;
+        if (!k.listed.empty() && !k.selectFirst) loaded.push_back(c.id);
+        for (auto i : k.loaded) loaded.push_back(imported(i));
+        EXPECT_EQ(pool->created, loaded) << "the selected one first, then the pinned ones in list order";
+        EXPECT_EQ(state(imported(1)).lifecycle, KavoServiceLifecycle::loading);
+        EXPECT_EQ(state(imported(2)).lifecycle, KavoServiceLifecycle::notLoaded) << "sleeps until chosen";
+    }
+}
+
 }  // namespace
 }  // namespace vorn::test::rules
