@@ -1,6 +1,7 @@
 #include "app/ViewModels/KavoFeedModel.hpp"
 
 #include "app/ViewModels/KavoNotificationFeedRules.hpp"
+#include "app/ViewState/KavoFeedItemNaming.hpp"
 
 namespace vorn {
 
@@ -63,8 +64,12 @@ std::int64_t KavoFeedModel::unreadCount() const {
     return KavoNotificationFeedRules::unreadCount(notificationFeed.get());
 }
 
-std::vector<KavoNotificationItem> KavoFeedModel::filteredItems() const {
-    return KavoNotificationFeedRules::filtered(notificationFeed.get(), feedSearchQuery.get(), feedUnreadOnly.get(),
+std::vector<KavoNotificationItem> KavoFeedModel::filteredItems(const std::vector<KavoServiceInstance>& services) const {
+    std::vector<KavoNotificationItem> named;
+    named.reserve(notificationFeed.get().size());
+    for (const auto& item : notificationFeed.get())
+        named.push_back(KavoFeedItemNaming::withCurrentServiceName(item, services));
+    return KavoNotificationFeedRules::filtered(named, feedSearchQuery.get(), feedUnreadOnly.get(),
                                                feedFilterServiceID.get());
 }
 

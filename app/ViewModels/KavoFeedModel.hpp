@@ -8,6 +8,7 @@
 
 #include "app/ViewModels/KavoFeedEditing.hpp"
 #include "core/Models/KavoNotificationItem.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/Published.hpp"
 
@@ -50,7 +51,9 @@ public:
     void setSearchQuery(std::string query) override;
 
     std::int64_t unreadCount() const;
-    std::vector<KavoNotificationItem> filteredItems() const;
+    // The items the drawer's controls let through, each under its service's current name (`services`), which the
+    // search matches too.
+    std::vector<KavoNotificationItem> filteredItems(const std::vector<KavoServiceInstance>& services) const;
 
 private:
     // Marks the items `which` selects as read and saves, when any changed.

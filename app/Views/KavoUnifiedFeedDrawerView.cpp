@@ -10,7 +10,6 @@
 
 #include <gtkmm/adjustment.h>
 
-#include "app/ViewState/KavoFeedItemNaming.hpp"
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
@@ -307,7 +306,7 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
         previousCards_.clear();
     }
     hidePreviews_ = hidePreviews;
-    shown_ = feed_.state.filteredItems();
+    shown_ = feed_.state.filteredItems(listing_.serviceList.services.get());
     const auto wanted = cardsToKeep(place, lastBuilt);
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
@@ -374,14 +373,13 @@ void KavoUnifiedFeedDrawerView::buildMoreCards(std::optional<std::size_t> count)
     }
 }
 
-Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& stored) {
-    // A renamed service's cards are made again.
-    const auto item = KavoFeedItemNaming::withCurrentServiceName(stored, listing_.serviceList.services.get());
+Gtk::Widget* KavoUnifiedFeedDrawerView::cardFor(const KavoNotificationItem& item) {
     // The kept card moves over with its entry, not a copy of its item.
     auto kept = previousCards_.extract(item.id);
     BuiltCard* placed = nullptr;
     auto readAsKept = item;
     if (kept) readAsKept.isRead = kept.mapped().item.isRead;
+    // A renamed service's cards differ from their kept ones, so they are made again.
     if (kept && kept.mapped().item == readAsKept) {
         placed = &cardsByID_.insert(std::move(kept)).position->second;
         const bool readChanged = placed->item.isRead != item.isRead;

@@ -91,7 +91,7 @@ private:
     std::vector<VornUUID> builtCards() const;
     // The card of `item`: the one already shown when the item is unchanged or only read or unread
     // again, else a new one. A card that stays keeps the focus and its place under the pointer.
-    Gtk::Widget* cardFor(const KavoNotificationItem& stored);
+    Gtk::Widget* cardFor(const KavoNotificationItem& item);
     Gtk::Button* chip(const std::string& title, std::optional<std::uint32_t> dotHex);
     struct BuiltCard;
     BuiltCard card(const KavoNotificationItem& item);

@@ -258,16 +258,31 @@ TEST_F(KavoWorkspaceFeedTest, WorkspaceGroupsAreFirstSpellingsAndFilterIgnoringC
     EXPECT_EQ(vm->workspaceGroups().visibleSidebarServices().size(), 4u);
 }
 
-TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControls) {
+TEST_F(KavoWorkspaceFeedTest, TheFilteredFeedFollowsTheDrawersControlsAndTheServicesNamesAsTheyAreNow) {
     activation->active = false;
     notify(mail.id, "Build", "alice pushed");
     notify(chat.id, "Lunch", "with bob");
+    const auto shown = [this] {
+        return vm->notificationFeed().state.filteredItems(vm->serviceListing().serviceList.services.get());
+    };
     vm->notificationFeed().editing.setSearchQuery("ALICE");
-    ASSERT_EQ(vm->notificationFeed().state.filteredItems().size(), 1u);
+    ASSERT_EQ(shown().size(), 1u);
     vm->notificationFeed().editing.setSearchQuery(" ");
     vm->notificationFeed().editing.filterByService(chat.id);
-    ASSERT_EQ(vm->notificationFeed().state.filteredItems().size(), 1u);
-    EXPECT_EQ(vm->notificationFeed().state.filteredItems()[0].title, "Lunch");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].title, "Lunch");
+
+    // A renamed service's items are found and shown by its new name, no longer by the old one.
+    vm->notificationFeed().editing.filterByService(std::nullopt);
+    auto renamed = *vm->serviceListing().serviceList.find(chat.id);
+    const std::string oldName = renamed.name;
+    renamed.name = "Kitchen Table";
+    vm->serviceListCommands().updateService(renamed);
+    vm->notificationFeed().editing.setSearchQuery("kitchen");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].serviceName, "Kitchen Table");
+    vm->notificationFeed().editing.setSearchQuery(oldName);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(KavoWorkspaceFeedTest, TheDockPreviewShowsSamplesForFourSecondsUnlessRealCountsChange) {

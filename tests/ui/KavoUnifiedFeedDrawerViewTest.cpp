@@ -46,7 +46,8 @@ protected:
     // The drawer lists exactly what the view model's filters let through, cards built lazily.
     // `built` cards at most: a page, or as many as the list had while the user read further down.
     void expectAgreement(int built = KavoUnifiedFeedDrawerView::cardsPerPage) {
-        const auto expected = vm->notificationFeed().state.filteredItems();
+        const auto expected =
+            vm->notificationFeed().state.filteredItems(vm->serviceListing().serviceList.services.get());
         EXPECT_EQ(idsOf(drawer().shownItems()), idsOf(expected));
         EXPECT_EQ(cardCount(), std::min<int>(expected.size(), built));
         EXPECT_EQ(drawer().emptyState().get_visible(), expected.empty());
@@ -67,7 +68,7 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, SearchesFiltersMarksReadAndClearsInStepWit
     // Blanks around and capitals: the search is trimmed and case-blind; the clear button shows.
     drawer().searchField().set_text("  SLACK ");
     EXPECT_EQ(vm->notificationFeed().state.feedSearchQuery.get(), "  SLACK ");
-    EXPECT_EQ(vm->notificationFeed().state.filteredItems().size(), 20u);
+    EXPECT_EQ(vm->notificationFeed().state.filteredItems(vm->serviceListing().serviceList.services.get()).size(), 20u);
     EXPECT_TRUE(drawer().clearSearchButton().get_visible());
     expectAgreement();
     click(drawer().clearSearchButton());
