@@ -11,12 +11,12 @@
 
 #include "app/Interfaces/KavoScreenshotCapture.hpp"
 #include "app/Interfaces/KavoWebViewPoolError.hpp"
+#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
 
 struct KavoServiceInstance;
-class KavoWebViewPoolDelegate;
 
 // The pool of hosted pages as the workspace and the agent driver see it: at most one web view
 // per service, each with the website data of its session id. Main thread only. An operation on a
@@ -29,8 +29,8 @@ public:
 
     virtual ~KavoWebViewPoolInterface() = default;
 
-    // Not owned; the owner clears it (or outlives the pool). Reports are dropped while unset.
-    virtual void setDelegate(KavoWebViewPoolDelegate* delegate) = 0;
+    // The owner clears them (or outlives the pool).
+    virtual void setReports(KavoWebViewPoolReports reports) = 0;
     // Opens addresses that leave a service; without it the desktop's default handler opens them.
     virtual void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) = 0;
 

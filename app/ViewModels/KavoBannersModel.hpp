@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Interfaces/KavoDownloadProgress.hpp"
+#include "app/Interfaces/KavoDownloadProgressReports.hpp"
 #include "app/ViewModels/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/KavoHumanAttentionStrip.hpp"
 #include "app/ViewModels/KavoToastMessage.hpp"
@@ -21,7 +22,7 @@ namespace vorn {
 // The toast at the foot of the window, which goes by itself after a few seconds, the downloads in
 // flight shown beside it until they end, and the banner an outside agent raises, which stays until it
 // is dismissed. A toast on screen is worded again when `language` changes.
-class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts {
+class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts, public KavoDownloadProgressReports {
 public:
     struct Parts {
         const Clock& clock;
@@ -41,7 +42,7 @@ public:
                    KavoToastText actionTitle = nullptr,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
     void dismissToast();
-    void showDownloads(std::vector<KavoDownloadProgress> inFlight) { downloads.set(std::move(inFlight)); }
+    void showDownloads(std::vector<KavoDownloadProgress> inFlight) override { downloads.set(std::move(inFlight)); }
     // A blank reason raises nothing.
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent);

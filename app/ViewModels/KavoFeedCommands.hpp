@@ -4,6 +4,7 @@
 #include "app/Interfaces/KavoAppActivation.hpp"
 #include "app/Interfaces/KavoDockBadgeRendering.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
+#include "app/Interfaces/KavoPageNotificationReports.hpp"
 #include "app/ViewModels/KavoFeedItemActions.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
@@ -26,7 +27,7 @@ namespace vorn {
 // A page's notifications into the feed, the unread counts and the desktop, and what the feed's views
 // do with its items: the rules that tie the feed to the selection, the privacy lock, the badges and
 // the assistant.
-class KavoFeedCommands final : public KavoFeedItemActions {
+class KavoFeedCommands final : public KavoFeedItemActions, public KavoPageNotificationReports {
 public:
     struct Parts {
         KavoFeedModel& feed;
@@ -56,7 +57,7 @@ public:
     // A page's web notification: an item on top of the feed (or in place of the one its tag repeats),
     // counted unless the user is looking at the service, and a desktop notification where allowed.
     void receive(const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
-                 const VornUUID& serviceID);
+                 const VornUUID& serviceID) override;
 
     void jumpToNotification(KavoNotificationItem item) override;
     void draftReplyWithAI(KavoNotificationItem item) override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Interfaces/KavoNavigationState.hpp"
+#include "app/Interfaces/KavoPageStateReports.hpp"
 #include "app/ViewModels/KavoUnreadSources.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
@@ -18,7 +19,7 @@ namespace vorn {
 // The live, never stored state of each service: lifecycle, page title and address, unread counts
 // and navigation, as waking, sleeping and the pool's reports change them. Keeps the sources of the
 // unread counts. A change to one service is published for that service alone.
-class KavoRuntimeStatesModel {
+class KavoRuntimeStatesModel final : public KavoPageStateReports {
 public:
     using RuntimeStates = std::map<VornUUID, KavoServiceRuntimeState>;
     using TimePoint = std::chrono::system_clock::time_point;
@@ -46,12 +47,14 @@ public:
     void stampLastActive(const VornUUID& serviceID, TimePoint now);
     void stampLastActiveIfResident(const VornUUID& serviceID, TimePoint now);
 
-    void titleReported(const VornUUID& serviceID, const std::string& title, const std::string& url);
-    void badgeReported(const VornUUID& serviceID, int count, bool hasFlag);
-    void audioReported(const VornUUID& serviceID, bool playing);
-    void errorReported(const VornUUID& serviceID, std::optional<KavoLoadFailure> failure);
-    void navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation);
-    void pageShown(const VornUUID& serviceID);
+    // KavoPageStateReports
+    void titleReported(const VornUUID& serviceID, const std::string& title, const std::string& url) override;
+    void badgeReported(const VornUUID& serviceID, int count, bool hasFlag) override;
+    void audioReported(const VornUUID& serviceID, bool playing) override;
+    void errorReported(const VornUUID& serviceID, std::optional<KavoLoadFailure> failure) override;
+    void navigationReported(const VornUUID& serviceID, const KavoNavigationState& navigation) override;
+    void pageShown(const VornUUID& serviceID) override;
+
     // A page notification: stamped, and counted unless already read or the title carries a count.
     void notificationArrived(const VornUUID& serviceID, TimePoint at, bool isRead);
     // On selection the count made up from notifications goes, unless the title carries one.

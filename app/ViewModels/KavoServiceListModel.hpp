@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Interfaces/KavoServiceFinder.hpp"
 #include "app/ViewModels/KavoServiceReordering.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -13,7 +14,7 @@
 namespace vorn {
 
 // The configured services in rail order and their file: every change is saved at once.
-class KavoServiceListModel final : public KavoServiceReordering {
+class KavoServiceListModel final : public KavoServiceReordering, public KavoServiceFinder {
 public:
     struct Parts {
         KavoPersistenceStore& store;
@@ -24,7 +25,7 @@ public:
 
     OwnedPublished<std::vector<KavoServiceInstance>, KavoServiceListModel> services;
 
-    const KavoServiceInstance* find(const VornUUID& serviceID) const;
+    const KavoServiceInstance* find(const VornUUID& serviceID) const override;
     // The trimmed groups in list order, each once whatever its letter case.
     std::vector<std::string> availableWorkspaceGroups() const;
 

@@ -71,7 +71,7 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                     .assistant = [this]() -> KavoAIChatControl& { return assistant.get(); },
                     .selectionCommands = selectionCommands,
                     .openMainWindow = reports.onOpenMainWindowRequested}),
-      pageReports({.serviceList = serviceList, .runtime = runtime, .banners = banners, .feedCommands = feedCommands}),
+      downloadToasts({.toasts = banners}),
       doNotDisturb({.settings = settings,
                     .settingsCommands = settingsCommands,
                     .banners = banners,
@@ -117,7 +117,11 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .hibernation = hibernation}),
       windowPanelCommands(
           {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}) {
-    pool.setDelegate(&pageReports);
+    pool.setReports({.services = &serviceList,
+                     .pages = &runtime,
+                     .notifications = &feedCommands,
+                     .downloadProgress = &banners,
+                     .downloadEnds = &downloadToasts});
     // Cleared by the destructor; the pool hands over what it can parse at all.
     pool.setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) pageCommands.openExternalURL(*parsed);
@@ -126,7 +130,7 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
 }
 
 KavoWorkspaceParts::~KavoWorkspaceParts() {
-    pool.setDelegate(nullptr);
+    pool.setReports({});
     pool.setOnOpenExternalURL(nullptr);
 }
 

@@ -4,12 +4,12 @@
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
+#include "app/ViewModels/KavoDownloadToasts.hpp"
 #include "app/ViewModels/KavoFeedCommands.hpp"
 #include "app/ViewModels/KavoFeedModel.hpp"
 #include "app/ViewModels/KavoMCPAgentRegistration.hpp"
 #include "app/ViewModels/KavoMadeAtFirstUse.hpp"
 #include "app/ViewModels/KavoPageCommandsModel.hpp"
-#include "app/ViewModels/KavoPageReports.hpp"
 #include "app/ViewModels/KavoPresentationModel.hpp"
 #include "app/ViewModels/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/KavoRuntimeStatesModel.hpp"
@@ -72,7 +72,7 @@ struct KavoWorkspaceParts {
     KavoServiceHibernation hibernation;
     KavoSelectionCommands selectionCommands;
     KavoFeedCommands feedCommands;
-    KavoPageReports pageReports;
+    KavoDownloadToasts downloadToasts;
     KavoDoNotDisturbModel doNotDisturb;
     KavoPageCommandsModel pageCommands;
     KavoSplitViewCommands splitViewCommands;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
 #include "app/Web/KavoWebViewSettings.hpp"
@@ -155,23 +155,23 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
           [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
           [this](const std::filesystem::path& file, const std::string& fileName) {
               logger_.info("Downloaded file: " + fileName, "download");
-              if (delegate_) delegate_->webPoolDidCompleteDownload(*this, file, fileName);
+              if (reports_.downloadEnds) reports_.downloadEnds->downloadCompleted(file, fileName);
           },
           [this](const std::string& fileName, const KavoDownloadFailure& failure) {
-              if (delegate_) delegate_->webPoolDidFailDownload(*this, fileName, failure);
+              if (reports_.downloadEnds) reports_.downloadEnds->downloadFailed(fileName, failure);
           },
           [this](const std::filesystem::path& folder, const std::error_code& error) {
               logger_.error("Could not create the downloads folder " + folder.string() + ": " + error.message(),
                             "download");
-              if (delegate_) delegate_->webPoolCouldNotCreateDownloadsFolder(*this, folder);
+              if (reports_.downloadEnds) reports_.downloadEnds->downloadsFolderNotCreated(folder);
           },
           [this](const std::vector<KavoDownloadProgress>& inFlight) {
-              if (delegate_) delegate_->webPoolDidUpdateDownloads(*this, inFlight);
+              if (reports_.downloadProgress) reports_.downloadProgress->showDownloads(inFlight);
           }) {}
 
 KavoWebViewPool::~KavoWebViewPool() {
     *alive_ = false;
-    delegate_ = nullptr;
+    reports_ = {};
     // The pages still held go with the others, never loaded.
     loadOrder_.abandon();
     for (const auto& id : residentServiceIDs()) hibernate(id);
@@ -242,8 +242,8 @@ WebKitWebContext* KavoWebViewPool::context() {
 }
 
 std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& serviceID) {
-    if (!delegate_) return std::nullopt;
-    return delegate_->webPoolServiceForID(*this, serviceID);
+    const auto* service = reports_.services ? reports_.services->find(serviceID) : nullptr;
+    return service ? std::optional(*service) : std::nullopt;
 }
 
 void KavoWebViewPool::ensureWebView(const KavoServiceInstance& service) {
@@ -335,7 +335,7 @@ KavoPageLoadOrder::Actions KavoWebViewPool::loadOrderActions() {
             },
         .shown =
             [this](const VornUUID& page) {
-                if (delegate_) delegate_->webPoolDidShowPage(*this, page);
+                if (reports_.pages) reports_.pages->pageShown(page);
             },
     };
 }
@@ -472,7 +472,7 @@ void KavoWebViewPool::setMuted(bool muted, const VornUUID& serviceID) {
     auto* entry = resident(serviceID);
     if (!entry) return;
     runScriptIgnoringResult(entry->view, KavoWebBridgeScript::setMutedScript(muted));
-    if (muted && delegate_) delegate_->webPoolDidUpdateAudioPlaying(*this, false, serviceID);
+    if (muted && reports_.pages) reports_.pages->audioReported(serviceID, false);
 }
 
 void KavoWebViewPool::applyUpdatedConfiguration(const KavoServiceInstance& service) {

@@ -80,11 +80,11 @@ public:
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
     // The language the pages' dialogs are written in, the settings' published one.
     void showTextsIn(const Published<VornLanguage>& language) { pageDialogs_.showTextsIn(language); }
-    // Where the pages' reports go, for the benchmarks that send reports of their own; none when unset.
-    KavoWebViewPoolDelegate* delegate() const { return delegate_; }
+    // Where the pages' reports go, for the benchmarks that send reports of their own.
+    const KavoWebViewPoolReports& reports() const { return reports_; }
 
     // KavoWebViewPoolInterface
-    void setDelegate(KavoWebViewPoolDelegate* delegate) override { delegate_ = delegate; }
+    void setReports(KavoWebViewPoolReports reports) override { reports_ = reports; }
     void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) override;
     bool hasWebView(const VornUUID& serviceID) const override;
     std::vector<VornUUID> residentServiceIDs() const override;
@@ -152,7 +152,7 @@ private:
     Scheduler& scheduler_;
     const Clock& clock_;
     VornAppLogger& logger_;
-    KavoWebViewPoolDelegate* delegate_ = nullptr;
+    KavoWebViewPoolReports reports_;
     std::function<void(const std::string&)> onOpenExternalURL_;
     std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
     std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoLoadFailureKind.hpp"
@@ -155,7 +155,7 @@ void KavoWebViewPool::popupClosed(KavoAuthPopupController* controller) {
 
 void KavoWebViewPool::loadStarted(Resident& entry) {
     entry.loadFailed = false;
-    if (delegate_) delegate_->webPoolDidEncounterError(*this, std::nullopt, entry.serviceID);
+    if (reports_.pages) reports_.pages->errorReported(entry.serviceID, std::nullopt);
     emitNavigationState(entry);
 }
 
@@ -187,7 +187,7 @@ bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddr
         return false;
     }
     entry.address.loadFailed(failingAddress);
-    if (delegate_) delegate_->webPoolDidEncounterError(*this, KavoLoadFailureKind::forError(error), entry.serviceID);
+    if (reports_.pages) reports_.pages->errorReported(entry.serviceID, KavoLoadFailureKind::forError(error));
     logger_.warn("Navigation error for service " + entry.serviceID.toString() + ": " +
                      (error ? g_quark_to_string(error->domain) : "unknown") + " (" +
                      std::to_string(error ? error->code : 0) + ")",
@@ -206,21 +206,21 @@ void KavoWebViewPool::webProcessTerminated(Resident& entry) {
     }
     logger_.error("WebContent process of " + entry.serviceID.toString() + " keeps terminating; not reloading again",
                   "webview");
-    if (delegate_) delegate_->webPoolDidEncounterError(*this, KavoLoadFailure::repeatedCrash, entry.serviceID);
+    if (reports_.pages) reports_.pages->errorReported(entry.serviceID, KavoLoadFailure::repeatedCrash);
 }
 
 void KavoWebViewPool::emitNavigationState(Resident& entry) {
     auto* view = entry.view;
     const auto address = pageAddress(entry);
-    if (delegate_) {
+    if (reports_.pages) {
         KavoNavigationState state{static_cast<bool>(webkit_web_view_can_go_back(view)),
                                   static_cast<bool>(webkit_web_view_can_go_forward(view)),
                                   static_cast<bool>(webkit_web_view_is_loading(view)), address};
-        delegate_->webPoolDidUpdateNavigationState(*this, state, entry.serviceID);
+        reports_.pages->navigationReported(entry.serviceID, state);
     }
     const char* title = webkit_web_view_get_title(view);
-    if (!title || !*title || !delegate_) return;
-    delegate_->webPoolDidUpdateTitle(*this, title, address, entry.serviceID);
+    if (!title || !*title || !reports_.pages) return;
+    reports_.pages->titleReported(entry.serviceID, title, address);
 }
 
 }  // namespace vorn

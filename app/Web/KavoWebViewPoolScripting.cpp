@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoCaptureFolder.hpp"
 #include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoSnapshotEncoder.hpp"
@@ -104,20 +104,20 @@ void KavoWebViewPool::giveSizeWhenUnplaced(WebKitWebView* view) {
 
 void KavoWebViewPool::handleScriptMessage(Resident& entry, const std::string& json) {
     auto message = KavoBridgeMessageReader::read(json, entry.secret);
-    if (!message || !delegate_) return;
+    if (!message) return;
     const auto& id = entry.serviceID;
     std::visit(
         [&](const auto& m) {
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, KavoBridgeTitleMessage>) {
                 std::string url = m.url ? *m.url : currentURL(id).value_or("");
-                delegate_->webPoolDidUpdateTitle(*this, m.title, url, id);
+                if (reports_.pages) reports_.pages->titleReported(id, m.title, url);
             } else if constexpr (std::is_same_v<M, KavoBridgeNotificationMessage>) {
-                delegate_->webPoolDidReceiveWebNotification(*this, m.title, m.body, m.tag, m.silent, id);
+                if (reports_.notifications) reports_.notifications->receive(m.title, m.body, m.tag, m.silent, id);
             } else if constexpr (std::is_same_v<M, KavoBridgeAppBadgeMessage>) {
-                delegate_->webPoolDidReceiveAppBadge(*this, std::max(0, m.count), m.hasFlag, id);
+                if (reports_.pages) reports_.pages->badgeReported(id, std::max(0, m.count), m.hasFlag);
             } else if constexpr (std::is_same_v<M, KavoBridgeAudioStateMessage>) {
-                delegate_->webPoolDidUpdateAudioPlaying(*this, m.playing, id);
+                if (reports_.pages) reports_.pages->audioReported(id, m.playing);
             } else if constexpr (std::is_same_v<M, KavoBridgeFirstPaintMessage>) {
                 loadOrder_.pagePainted(id);
             }
@@ -127,10 +127,10 @@ void KavoWebViewPool::handleScriptMessage(Resident& entry, const std::string& js
 
 void KavoWebViewPool::reportTitle(const VornUUID& serviceID) {
     auto* entry = resident(serviceID);
-    if (!entry || !delegate_) return;
+    if (!entry || !reports_.pages) return;
     const char* title = webkit_web_view_get_title(entry->view);
     if (!title || !*title) return;
-    delegate_->webPoolDidUpdateTitle(*this, title, currentURL(serviceID).value_or(""), serviceID);
+    reports_.pages->titleReported(serviceID, title, currentURL(serviceID).value_or(""));
 }
 
 void KavoWebViewPool::evaluateJavaScriptString(const std::string& script, const VornUUID& serviceID,

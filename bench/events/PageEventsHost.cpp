@@ -100,7 +100,7 @@ private:
 
     KavoWorkspaceViewModel& workspace() { return app_.viewModel(); }
     // The page reports as the pool reaches them.
-    KavoWebViewPoolDelegate& pageReports() { return *app_.webPool().delegate(); }
+    const KavoWebViewPoolReports& pageReports() { return app_.webPool().reports(); }
 
     gboolean waitForPages() {
         if (!everyPageLoaded(workspace())) return G_SOURCE_CONTINUE;
@@ -123,7 +123,6 @@ private:
     int nextCount(int n) const { return static_cast<int>(static_cast<std::size_t>(n) / background_.size()) % 9 + 1; }
 
     std::vector<Kind> kinds() {
-        auto& pool = app_.webPool();
         auto* brand = brandLabel(app_);
         if (!brand) std::fprintf(stderr, "no brand label in the header: the floor is not measured\n");
         return {
@@ -132,16 +131,16 @@ private:
                  if (brand) brand->set_text(n % 2 ? "VornKava" : "VornKavo");
              }},
             {"title",
-             [this, &pool](const VornUUID& id, int n) {
-                 pageReports().webPoolDidUpdateTitle(pool, "(" + std::to_string(nextCount(n)) + ") Chat", "", id);
+             [this](const VornUUID& id, int n) {
+                 pageReports().pages->titleReported(id, "(" + std::to_string(nextCount(n)) + ") Chat", "");
              }},
-            {"badge", [this, &pool](const VornUUID& id,
-                                    int n) { pageReports().webPoolDidReceiveAppBadge(pool, nextCount(n), false, id); }},
+            {"badge",
+             [this](const VornUUID& id, int n) { pageReports().pages->badgeReported(id, nextCount(n), false); }},
             {"notification",
-             [this, &pool](const VornUUID& id, int n) {
-                 pageReports().webPoolDidReceiveWebNotification(pool, "Person " + std::to_string(n),
-                                                                "Message " + std::to_string(n) + ": see you at lunch",
-                                                                std::nullopt, false, id);
+             [this](const VornUUID& id, int n) {
+                 pageReports().notifications->receive("Person " + std::to_string(n),
+                                                      "Message " + std::to_string(n) + ": see you at lunch",
+                                                      std::nullopt, false, id);
              }},
         };
     }

@@ -30,8 +30,8 @@ void BM_FeedCardForOneNotification(benchmark::State& state) {
         [&] {
             const auto& service = workspace.ids[1 + sent % (serviceCount - 1)];
             const auto n = std::to_string(++sent);
-            workspace.pool->delegate->webPoolDidReceiveWebNotification(
-                *workspace.pool, "Person " + n, "Message " + n + ": see you at lunch", std::nullopt, false, service);
+            workspace.pool->reports.notifications->receive("Person " + n, "Message " + n + ": see you at lunch",
+                                                           std::nullopt, false, service);
         },
         vorn::KavoUnifiedFeedDrawerView::cardsKeptAtTheTop);
 }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "PoolEngineLevers.hpp"
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
@@ -24,33 +24,24 @@ namespace {
 
 using namespace vorn;
 
-class CountingDelegate final : public KavoWebViewPoolDelegate {
+// Counts the loaded pages; the benchmark has no other use for the reports.
+class CountingDelegate final : public KavoServiceFinder, public KavoPageStateReports {
 public:
     std::map<VornUUID, KavoServiceInstance> services;
     std::set<VornUUID> loaded;
 
-    std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface&, const VornUUID& id) override {
+    const KavoServiceInstance* find(const VornUUID& id) const override {
         auto it = services.find(id);
-        return it == services.end() ? std::nullopt : std::optional(it->second);
+        return it == services.end() ? nullptr : &it->second;
     }
-    void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface&, const KavoNavigationState& state,
-                                         const VornUUID& id) override {
+    void navigationReported(const VornUUID& id, const KavoNavigationState& state) override {
         if (!state.isLoading && !state.currentURL.empty()) loaded.insert(id);
     }
-    void webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std::string&, const std::string&,
-                               const VornUUID&) override {}
-    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string&, const std::string&,
-                                          const std::optional<std::string>&, bool, const VornUUID&) override {}
-    void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int, bool, const VornUUID&) override {}
-    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool, const VornUUID&) override {}
-    void webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID&) override {}
-    void webPoolDidEncounterError(KavoWebViewPoolInterface&, std::optional<KavoLoadFailure>, const VornUUID&) override {
-    }
-    void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&, const std::vector<KavoDownloadProgress>&) override {}
-    void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path&,
-                                    const std::string&) override {}
-    void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string&, const KavoDownloadFailure&) override {}
-    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&, const std::filesystem::path&) override {}
+    void titleReported(const VornUUID&, const std::string&, const std::string&) override {}
+    void badgeReported(const VornUUID&, int, bool) override {}
+    void audioReported(const VornUUID&, bool) override {}
+    void errorReported(const VornUUID&, std::optional<KavoLoadFailure>) override {}
+    void pageShown(const VornUUID&) override {}
 };
 
 }  // namespace
@@ -74,7 +65,7 @@ int main(int argc, char** argv) {
     CountingDelegate delegate;
     KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger,
                          levers->hooks());
-    pool.setDelegate(&delegate);
+    pool.setReports({.services = &delegate, .pages = &delegate});
 
     std::vector<VornUUID> ids;
     for (int i = 0; i + 3 < argc; ++i) {

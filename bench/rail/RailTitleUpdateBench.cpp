@@ -25,7 +25,7 @@ void BM_RailUpdateForOneTitleChange(benchmark::State& state, bool withUnreadCoun
     vorn::bench::timeChangesDrawn(state, rail, 240, 900, [&] {
         const std::string thread = "Thread " + std::to_string(++turn);
         const std::string title = withUnreadCount ? "(" + std::to_string(turn % 9 + 1) + ") " + thread : thread;
-        workspace.pool->delegate->webPoolDidUpdateTitle(*workspace.pool, title, "", changing);
+        workspace.pool->reports.pages->titleReported(changing, title, "");
     });
 }
 BENCHMARK_CAPTURE(BM_RailUpdateForOneTitleChange, titleOnly, false)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -85,8 +85,7 @@ void ReceivePageNotification(benchmark::State& state) {
     Workspace w;
     const auto& background = w.ids.back();
     for (auto _ : state) {
-        w.pool->delegate->webPoolDidReceiveWebNotification(*w.pool, "Sender", "A new message", std::nullopt, false,
-                                                           background);
+        w.pool->reports.notifications->receive("Sender", "A new message", std::nullopt, false, background);
         w.scheduler.runPending();
     }
 }

@@ -9,13 +9,13 @@ namespace vorn::test {
 
 // A pool that keeps a set of resident services and does nothing else: no page ever answers a
 // script or a screenshot. Fakes override what they record. Tests and benchmarks send the page
-// events through `delegate`, as a real pool reports them.
+// events through `reports`, as a real pool reports them.
 class InertWebViewPool : public KavoWebViewPoolInterface {
 public:
     std::set<VornUUID> resident;
-    KavoWebViewPoolDelegate* delegate = nullptr;
+    KavoWebViewPoolReports reports;
 
-    void setDelegate(KavoWebViewPoolDelegate* d) override { delegate = d; }
+    void setReports(KavoWebViewPoolReports r) override { reports = r; }
     void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
     bool hasWebView(const VornUUID& id) const override { return resident.contains(id); }
     std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }

@@ -102,7 +102,7 @@ TEST_F(KavoBadgeSummariesTest, SeveralChangesInOneTurnGiveOneUpdateAndChangesThe
     // What the dock and the tray do not show: the page's title beside its count, its sound, its
     // waking, a setting of the window and a switch of a service.
     title(c.id, "(4) C \u2014 Inbox");
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, c.id);
+    pool->reports.pages->audioReported(c.id, true);
     vm->serviceSleep().wakeService(c);
     vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
     vm->serviceListCommands().toggleKeepAwake(a.id);

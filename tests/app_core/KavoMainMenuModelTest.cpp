@@ -79,7 +79,7 @@ TEST_F(KavoMainMenuModelTest, EnablingFollowsSelectionCountAndNavigation) {
     EXPECT_FALSE(enabled(*back));
     KavoNavigationState navigation;
     navigation.canGoBack = true;
-    pool->delegate->webPoolDidUpdateNavigationState(*pool, navigation, a.id);
+    pool->reports.pages->navigationReported(a.id, navigation);
     EXPECT_TRUE(enabled(*back));
     EXPECT_EQ(vornAcceleratorName(previous->keyEquivalent, previous->modifiers), "<Control><Alt>Up");
 

@@ -137,10 +137,10 @@ TEST_F(KavoWorkspacePageEventsTest, TitlesMoveLoadingToAwakeAndKeepTheAddressWhe
 
 TEST_F(KavoWorkspacePageEventsTest, NavigationStateDrivesLoadingAndHistoryFlags) {
     const auto unknown = VornUUID::random();
-    pool->delegate->webPoolDidUpdateNavigationState(*pool, {true, false, true, "https://x.example/"}, unknown);
+    pool->reports.pages->navigationReported(unknown, {true, false, true, "https://x.example/"});
     EXPECT_EQ(state(unknown).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_TRUE(state(unknown).canGoBack);
-    pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, true, false, ""}, unknown);
+    pool->reports.pages->navigationReported(unknown, {false, true, false, ""});
     EXPECT_EQ(state(unknown).lifecycle, KavoServiceLifecycle::awake);
     EXPECT_EQ(state(unknown).currentURL, "https://x.example/");
     EXPECT_TRUE(state(unknown).canGoForward);
@@ -153,14 +153,14 @@ TEST_F(KavoWorkspacePageEventsTest, AudioAndErrorsTouchOnlyTheirField) {
     scheduler.runPending();
     const auto drawn = dock->applied.size();
     const auto unknown = VornUUID::random();
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, unknown);
+    pool->reports.pages->audioReported(unknown, false);
     EXPECT_FALSE(hasState(unknown));  // nothing to change, nothing stored
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, unknown);
+    pool->reports.pages->audioReported(unknown, true);
     EXPECT_TRUE(state(unknown).isPlayingAudio);
 
-    pool->delegate->webPoolDidEncounterError(*pool, KavoLoadFailure::timedOut, chat.id);
+    pool->reports.pages->errorReported(chat.id, KavoLoadFailure::timedOut);
     EXPECT_EQ(state(chat.id).loadFailure, KavoLoadFailure::timedOut);
-    pool->delegate->webPoolDidEncounterError(*pool, std::nullopt, chat.id);
+    pool->reports.pages->errorReported(chat.id, std::nullopt);
     EXPECT_EQ(state(chat.id).loadFailure, std::nullopt);
     scheduler.runPending();
     EXPECT_EQ(dock->applied.size(), drawn);
@@ -177,12 +177,12 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
 
 TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndByToast) {
     const std::vector<KavoDownloadProgress> inFlight{{"report.pdf", 4096, 8192}, {"x.zip", 10, 0}};
-    pool->delegate->webPoolDidUpdateDownloads(*pool, inFlight);
+    pool->reports.downloadProgress->showDownloads(inFlight);
     EXPECT_EQ(vm->presentationModel().downloads().get(), inFlight);
-    pool->delegate->webPoolDidUpdateDownloads(*pool, {});
+    pool->reports.downloadProgress->showDownloads({});
     EXPECT_TRUE(vm->presentationModel().downloads().get().empty());
 
-    pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
+    pool->reports.downloadEnds->downloadCompleted("/home/u/Downloads/report.pdf", "report.pdf");
     ASSERT_TRUE(vm->presentationModel().toast().get());
     EXPECT_EQ(vm->presentationModel().toast().get()->text, "Saved report.pdf to Downloads");
     EXPECT_EQ(vm->presentationModel().toast().get()->actionTitle, "Reveal");
@@ -190,7 +190,7 @@ TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndB
               std::filesystem::path("/home/u/Downloads/report.pdf"));
     EXPECT_FALSE(vm->presentationModel().toast().get()->isWarning);
 
-    pool->delegate->webPoolDidFailDownload(*pool, "x.zip", {KavoDownloadFailure::Kind::diskFull, ""});
+    pool->reports.downloadEnds->downloadFailed("x.zip", {KavoDownloadFailure::Kind::diskFull, ""});
     EXPECT_EQ(vm->presentationModel().toast().get()->text, "Could not download x.zip: the disk is full.");
     EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
     EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "exclamationmark.triangle.fill");

@@ -41,7 +41,7 @@ TEST_F(KavoWorkspaceSelectionTest, SwitchingStampsTheResidentServiceLeftAndWakes
 
 TEST_F(KavoWorkspaceSelectionTest, ReselectingWakesAgainKeepsTheFailedPagesErrorAndReadsTheFeed) {
     vm->serviceListing().choosing.selectService(a.id, true);
-    pool->delegate->webPoolDidEncounterError(*pool, KavoLoadFailure::offline, a.id);
+    pool->reports.pages->errorReported(a.id, KavoLoadFailure::offline);
     activation->active = false;
     notify(a.id, "x");
     clock.advance(1s);
@@ -101,7 +101,7 @@ TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     EXPECT_FALSE(vm->presentationModel().toast().get());
 
     vm->serviceSleep().wakeService(b);
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, b.id);
+    pool->reports.pages->audioReported(b.id, true);
     title(b.id, "(2) B");
     vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::sleeping);
@@ -119,7 +119,7 @@ TEST_F(WorkspaceFixture, SleepingInactiveServicesSparesTheVisibleOnesAndPinnedOn
     make();
     for (const auto* s : {&selected, &second, &pinned, &audio, &idle}) vm->serviceSleep().wakeService(*s);
     vm->splitViewControl().actions.openInSplitView(second.id);
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, audio.id);
+    pool->reports.pages->audioReported(audio.id, true);
 
     vm->serviceSleep().sleepInactiveServices(false);
     EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{audio.id, idle.id}));
@@ -147,10 +147,10 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     vm->startRuntimeIfNeeded();
     vm->serviceSleep().wakeService(quiet);
     vm->serviceSleep().wakeService(music);
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, true, music.id);
+    pool->reports.pages->audioReported(music.id, true);
     // A page that loaded without being woken has no lastActiveAt: the idle clock is the creation
     // time, long past.
-    pool->delegate->webPoolDidUpdateNavigationState(*pool, KavoNavigationState{}, fresh.id);
+    pool->reports.pages->navigationReported(fresh.id, KavoNavigationState{});
 
     scheduler.advance(60s);
     EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{fresh.id});
@@ -168,7 +168,7 @@ TEST_F(WorkspaceFixture, AutomaticHibernationHonoursTheThresholdAudioAndCreation
     EXPECT_EQ(logger.recentEntries(10).size(), 2u);  // firings that slept nothing log nothing
 
     vm->settingsCommands().updateSettings([](KavoSettings& x) { x.autoHibernateMinutes = 0; });
-    pool->delegate->webPoolDidUpdateAudioPlaying(*pool, false, music.id);
+    pool->reports.pages->audioReported(music.id, false);
     scheduler.advance(2h);
     EXPECT_TRUE(pool->hasWebView(music.id));
 }

@@ -56,7 +56,7 @@ TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
 }
 
 TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
-    pool->delegate->webPoolDidCompleteDownload(*pool, "/home/u/Downloads/report.pdf", "report.pdf");
+    pool->reports.downloadEnds->downloadCompleted("/home/u/Downloads/report.pdf", "report.pdf");
     const auto shown = *vm->presentationModel().toast().get();
     scheduler.advance(3s);
     vm->settingsCommands().setLanguage(VornLanguage::tr);

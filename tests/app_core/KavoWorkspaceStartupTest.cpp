@@ -22,7 +22,7 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     EXPECT_EQ(vm->settingsEditing().state.settings.get(), KavoSettings{});
     EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
     EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::nullopt);
-    ASSERT_NE(pool->delegate, nullptr);
+    ASSERT_NE(pool->reports.pages, nullptr);
     EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
     EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 0);
 }
@@ -38,8 +38,8 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
     EXPECT_TRUE(pool->created.empty());
     for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
     EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 4);  // notLoaded counts as sleeping
-    EXPECT_EQ(pool->delegate->webPoolServiceForID(*pool, last.id)->name, "C");
-    EXPECT_FALSE(pool->delegate->webPoolServiceForID(*pool, VornUUID::random()));
+    EXPECT_EQ(pool->reports.services->find(last.id)->name, "C");
+    EXPECT_FALSE(pool->reports.services->find(VornUUID::random()));
 }
 
 TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStillExists) {

@@ -399,14 +399,12 @@ protected:
 
     // Pool reports, as the real pool makes them.
     void title(const VornUUID& id, const std::string& text, const std::string& url = {}) {
-        pool->delegate->webPoolDidUpdateTitle(*pool, text, url, id);
+        pool->reports.pages->titleReported(id, text, url);
     }
-    void badge(const VornUUID& id, int count, bool flag) {
-        pool->delegate->webPoolDidReceiveAppBadge(*pool, count, flag, id);
-    }
+    void badge(const VornUUID& id, int count, bool flag) { pool->reports.pages->badgeReported(id, count, flag); }
     void notify(const VornUUID& id, const std::string& t, const std::string& body = "body",
                 std::optional<std::string> tag = std::nullopt, bool silent = false) {
-        pool->delegate->webPoolDidReceiveWebNotification(*pool, t, body, tag, silent, id);
+        pool->reports.notifications->receive(t, body, tag, silent, id);
     }
 
     KavoServiceInstance a = service("A", 0), b = service("B", 1), c = service("C", 2);

@@ -51,7 +51,7 @@ TEST_F(KavoWorkspaceOnTheBusTest, ClickingANativeNotificationSelectsAndWakesItsS
     auto vm = makeWorkspace(std::make_shared<KavoDesktopNotifier>(bus.connection()), nullptr);
     activation->active = false;
 
-    pool.delegate->webPoolDidReceiveWebNotification(pool, "Alice", "see <this> & that", std::nullopt, false, chat.id);
+    pool.reports.notifications->receive("Alice", "see <this> & that", std::nullopt, false, chat.id);
 
     // The mock server numbers its notifications from 1; wait until it has this one.
     auto notifyCount = [&] {

@@ -26,15 +26,15 @@ TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClo
 
     int frames = 0;
     auto counting = window.get_frame_clock()->signal_update().connect([&] { ++frames; });
-    pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, false, true, "https://a.example/"}, a.id);
+    pool->reports.pages->navigationReported(a.id, {false, false, true, "https://a.example/"});
     pane.show(a);
     // The loading bar animates while the page loads.
     ASSERT_TRUE(iterateMainContextUntil([&] { return frames > 3; }));
 
     // The pool reports the page shown at the end of its first load at the latest; the loading sign's
     // spinner goes with it.
-    pool->delegate->webPoolDidUpdateNavigationState(*pool, {false, false, false, "https://a.example/"}, a.id);
-    pool->delegate->webPoolDidShowPage(*pool, a.id);
+    pool->reports.pages->navigationReported(a.id, {false, false, false, "https://a.example/"});
+    pool->reports.pages->pageShown(a.id);
     pane.show(a);
     ASSERT_TRUE(pane.showsLivePage());
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));

@@ -77,7 +77,7 @@ protected:
         return !launcherCounts.empty() && launcherCounts.back() == count &&
                trayTitle() == "VornKavo " + std::to_string(count);
     }
-    void badge(const VornUUID& id, int count) { pool.delegate->webPoolDidReceiveAppBadge(pool, count, false, id); }
+    void badge(const VornUUID& id, int count) { pool.reports.pages->badgeReported(id, count, false); }
 
     StatusNotifierHost host;
     guint launcherUpdates = 0;

@@ -33,7 +33,7 @@ PoolFixture::~PoolFixture() {
 void PoolFixture::makePool() {
     pool.reset();
     pool = std::make_unique<KavoWebViewPool>(folders, scheduler, clock, logger);
-    pool->setDelegate(&delegate);
+    pool->setReports(delegate.reports());
     pool->setOnOpenExternalURL([this](const std::string& url) { externalURLs.push_back(url); });
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Interfaces/KavoWebViewPoolDelegate.hpp"
+#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/System/Clock.hpp"
@@ -29,7 +29,11 @@ inline constexpr std::chrono::seconds poolPatience{90};
 inline bool eventually(const std::function<bool()>& done) { return iterateMainContextUntil(done, poolPatience); }
 
 // Records every report of the pool; it answers the pool's service lookups from `services`.
-class RecordingPoolDelegate final : public KavoWebViewPoolDelegate {
+class RecordingPoolDelegate final : public KavoServiceFinder,
+                                    public KavoPageStateReports,
+                                    public KavoPageNotificationReports,
+                                    public KavoDownloadProgressReports,
+                                    public KavoDownloadEndReports {
 public:
     struct Title {
         std::string title, url;
@@ -80,49 +84,41 @@ public:
     std::vector<Navigation> navigations;
     std::vector<VornUUID> shownPages;
 
-    std::optional<KavoServiceInstance> webPoolServiceForID(KavoWebViewPoolInterface&, const VornUUID& id) override {
-        auto it = services.find(id);
-        return it == services.end() ? std::nullopt : std::optional(it->second);
+    // One taker for every report.
+    KavoWebViewPoolReports reports() {
+        return {.services = this, .pages = this, .notifications = this, .downloadProgress = this, .downloadEnds = this};
     }
-    void webPoolDidUpdateTitle(KavoWebViewPoolInterface&, const std::string& title, const std::string& url,
-                               const VornUUID& id) override {
+
+    const KavoServiceInstance* find(const VornUUID& id) const override {
+        auto it = services.find(id);
+        return it == services.end() ? nullptr : &it->second;
+    }
+    void titleReported(const VornUUID& id, const std::string& title, const std::string& url) override {
         titles.push_back({title, url, id});
     }
-    void webPoolDidReceiveWebNotification(KavoWebViewPoolInterface&, const std::string& title, const std::string& body,
-                                          const std::optional<std::string>& tag, bool silent,
-                                          const VornUUID& id) override {
+    void receive(const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
+                 const VornUUID& id) override {
         notifications.push_back({title, body, tag, silent, id});
     }
-    void webPoolDidReceiveAppBadge(KavoWebViewPoolInterface&, int count, bool hasFlag, const VornUUID& id) override {
-        badges.push_back({count, hasFlag, id});
-    }
-    void webPoolDidUpdateAudioPlaying(KavoWebViewPoolInterface&, bool playing, const VornUUID& id) override {
-        audio.push_back({playing, id});
-    }
-    void webPoolDidEncounterError(KavoWebViewPoolInterface&, std::optional<KavoLoadFailure> failure,
-                                  const VornUUID& id) override {
+    void badgeReported(const VornUUID& id, int count, bool hasFlag) override { badges.push_back({count, hasFlag, id}); }
+    void audioReported(const VornUUID& id, bool playing) override { audio.push_back({playing, id}); }
+    void errorReported(const VornUUID& id, std::optional<KavoLoadFailure> failure) override {
         errors.push_back({failure, id});
     }
-    void webPoolDidUpdateDownloads(KavoWebViewPoolInterface&,
-                                   const std::vector<KavoDownloadProgress>& inFlight) override {
-        downloadReports.push_back(inFlight);
+    void showDownloads(std::vector<KavoDownloadProgress> inFlight) override {
+        downloadReports.push_back(std::move(inFlight));
     }
-    void webPoolDidCompleteDownload(KavoWebViewPoolInterface&, const std::filesystem::path& file,
-                                    const std::string& fileName) override {
+    void downloadCompleted(const std::filesystem::path& file, const std::string& fileName) override {
         downloads.push_back({file, fileName});
     }
-    void webPoolDidFailDownload(KavoWebViewPoolInterface&, const std::string& fileName,
-                                const KavoDownloadFailure& failure) override {
+    void downloadFailed(const std::string& fileName, const KavoDownloadFailure& failure) override {
         failedDownloads.push_back({fileName, failure});
     }
-    void webPoolCouldNotCreateDownloadsFolder(KavoWebViewPoolInterface&, const std::filesystem::path& folder) override {
-        uncreatedFolders.push_back(folder);
-    }
-    void webPoolDidUpdateNavigationState(KavoWebViewPoolInterface&, const KavoNavigationState& state,
-                                         const VornUUID& id) override {
+    void downloadsFolderNotCreated(const std::filesystem::path& folder) override { uncreatedFolders.push_back(folder); }
+    void navigationReported(const VornUUID& id, const KavoNavigationState& state) override {
         navigations.push_back({state, id});
     }
-    void webPoolDidShowPage(KavoWebViewPoolInterface&, const VornUUID& id) override { shownPages.push_back(id); }
+    void pageShown(const VornUUID& id) override { shownPages.push_back(id); }
 };
 
 // A pool on private folders in a temporary directory, with a fixture server and a recording delegate.

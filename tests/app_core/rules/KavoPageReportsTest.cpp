@@ -11,11 +11,12 @@ namespace {
 class KavoPageReportsTest : public RulePartsFixture {
 protected:
     void SetUp() override { makeWithABC(); }
-    KavoPageReports& reportsOf() { return parts->pageReports; }
+    // The takers the parts gave the pool.
+    const KavoWebViewPoolReports& poolReports() { return pool->reports; }
 };
 
 TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
-    using Report = std::function<void(KavoPageReports&, KavoWebViewPoolInterface&, const VornUUID&)>;
+    using Report = std::function<void(const KavoWebViewPoolReports&, const VornUUID&)>;
     struct Case {
         const char* name;
         Report report;
@@ -23,24 +24,20 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
         bool drawn;
     };
     const std::vector<Case> cases{
-        {"a title with a count", [](auto& r, auto& p, auto& id) { r.webPoolDidUpdateTitle(p, "(3) Inbox", "", id); }, 3,
+        {"a title with a count", [](auto& r, auto& id) { r.pages->titleReported(id, "(3) Inbox", ""); }, 3, true},
+        {"the same count again", [](auto& r, auto& id) { r.pages->titleReported(id, "(3) Mail", ""); }, 3, false},
+        {"the page's badge outranks the title", [](auto& r, auto& id) { r.pages->badgeReported(id, 9, false); }, 9,
          true},
-        {"the same count again", [](auto& r, auto& p, auto& id) { r.webPoolDidUpdateTitle(p, "(3) Mail", "", id); }, 3,
-         false},
-        {"the page's badge outranks the title",
-         [](auto& r, auto& p, auto& id) { r.webPoolDidReceiveAppBadge(p, 9, false, id); }, 9, true},
-        {"a title without a count under the badge",
-         [](auto& r, auto& p, auto& id) { r.webPoolDidUpdateTitle(p, "Inbox", "", id); }, 9, false},
-        {"the app badge cleared", [](auto& r, auto& p, auto& id) { r.webPoolDidReceiveAppBadge(p, 0, false, id); }, 0,
-         true},
-        {"audio", [](auto& r, auto& p, auto& id) { r.webPoolDidUpdateAudioPlaying(p, true, id); }, 0, false},
-        {"an error", [](auto& r, auto& p, auto& id) { r.webPoolDidEncounterError(p, KavoLoadFailure::offline, id); }, 0,
-         false},
+        {"a title without a count under the badge", [](auto& r, auto& id) { r.pages->titleReported(id, "Inbox", ""); },
+         9, false},
+        {"the app badge cleared", [](auto& r, auto& id) { r.pages->badgeReported(id, 0, false); }, 0, true},
+        {"audio", [](auto& r, auto& id) { r.pages->audioReported(id, true); }, 0, false},
+        {"an error", [](auto& r, auto& id) { r.pages->errorReported(id, KavoLoadFailure::offline); }, 0, false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const auto plansBefore = dock->applied.size();
-        k.report(reportsOf(), *pool, b.id);
+        k.report(poolReports(), b.id);
         EXPECT_EQ(state(b.id).unreadCount, k.unread);
         scheduler.runPending();
         EXPECT_EQ(dock->applied.size(), plansBefore + (k.drawn ? 1 : 0));
@@ -53,12 +50,12 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
 
 TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBanners) {
     activation->active = false;
-    reportsOf().webPoolDidReceiveWebNotification(*pool, "Alice", "hi", std::nullopt, false, c.id);
+    poolReports().notifications->receive("Alice", "hi", std::nullopt, false, c.id);
     ASSERT_EQ(parts->feed.notificationFeed.get().size(), 1u);
     EXPECT_EQ(parts->feed.notificationFeed.get().front().serviceID, c.id);
     EXPECT_EQ(state(c.id).unreadCount, 1);
 
-    reportsOf().webPoolDidUpdateDownloads(*pool, {KavoDownloadProgress{}});
+    poolReports().downloadProgress->showDownloads({KavoDownloadProgress{}});
     EXPECT_EQ(parts->banners.downloads.get().size(), 1u);
     // The reason by its kind, in the language shown; the engine's words only where no kind fits.
     using Kind = KavoDownloadFailure::Kind;
@@ -74,14 +71,14 @@ TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBann
          "a.zip konnte nicht heruntergeladen werden: Unknown protocol"},
     };
     for (const auto& [failure, english, german] : failures) {
-        reportsOf().webPoolDidFailDownload(*pool, "a.zip", failure);
+        poolReports().downloadEnds->downloadFailed("a.zip", failure);
         EXPECT_EQ(toastText(), english);
         EXPECT_TRUE(parts->banners.toast.get()->isWarning);
         parts->settingsCommands.setLanguage(VornLanguage::de);
         EXPECT_EQ(toastText(), german);
         parts->settingsCommands.setLanguage(VornLanguage::en);
     }
-    reportsOf().webPoolDidCompleteDownload(*pool, directory / "b.pdf", "b.pdf");
+    poolReports().downloadEnds->downloadCompleted(directory / "b.pdf", "b.pdf");
     EXPECT_EQ(toastText(), "Saved b.pdf to Downloads");
     EXPECT_EQ(parts->banners.toast.get()->revealFileURL, directory / "b.pdf");
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/Interfaces/KavoDownloadEndReports.hpp"
+#include "app/Interfaces/KavoDownloadProgressReports.hpp"
+#include "app/Interfaces/KavoPageNotificationReports.hpp"
+#include "app/Interfaces/KavoPageStateReports.hpp"
+#include "app/Interfaces/KavoServiceFinder.hpp"
+
+namespace vorn {
+
+// Who takes what the web view pool reports about its pages, each not owned. Called on the main
+// thread, the pool first; a report whose taker is unset is dropped, and a lookup finds nothing.
+struct KavoWebViewPoolReports {
+    const KavoServiceFinder* services = nullptr;
+    KavoPageStateReports* pages = nullptr;
+    KavoPageNotificationReports* notifications = nullptr;
+    KavoDownloadProgressReports* downloadProgress = nullptr;
+    KavoDownloadEndReports* downloadEnds = nullptr;
+};
+
+}  // namespace vorn
