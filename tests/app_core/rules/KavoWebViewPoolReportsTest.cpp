@@ -8,14 +8,14 @@
 namespace vorn::test::rules {
 namespace {
 
-class KavoPageReportsTest : public RulePartsFixture {
+class KavoWebViewPoolReportsTest : public RulePartsFixture {
 protected:
     void SetUp() override { makeWithABC(); }
     // The takers the parts gave the pool.
     const KavoWebViewPoolReports& poolReports() { return pool->reports; }
 };
 
-TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
+TEST_F(KavoWebViewPoolReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
     using Report = std::function<void(const KavoWebViewPoolReports&, const VornUUID&)>;
     struct Case {
         const char* name;
@@ -48,7 +48,7 @@ TEST_F(KavoPageReportsTest, OnlyAChangedUnreadIndicatorDrawsTheBadgesAgain) {
     EXPECT_EQ(state(a.id), KavoServiceRuntimeState{}) << "reports reach only their own service";
 }
 
-TEST_F(KavoPageReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBanners) {
+TEST_F(KavoWebViewPoolReportsTest, APagesNotificationGoesToTheFeedAndDownloadsToTheBanners) {
     activation->active = false;
     poolReports().notifications->receive("Alice", "hi", std::nullopt, false, c.id);
     ASSERT_EQ(parts->feed.notificationFeed.get().size(), 1u);
