@@ -159,6 +159,8 @@ TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLast
     }
     badge(c.id, 3, false);
     badgesTurn();
+    // The item has taken the last totals before the tray comes, as the loop above waits for each.
+    ASSERT_TRUE(iterateMainContextUntil([&] { return properties().string("Title") == "VornKavo 9"; }));
 
     ASSERT_NE(host.startWatcher(), nullptr);
     host.registerHost();
