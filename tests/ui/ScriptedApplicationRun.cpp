@@ -91,22 +91,27 @@ bool chooseFromMainMenu(Gtk::Window& window, const std::string& title) {
     return !action.empty() && gtk_widget_activate_action(GTK_WIDGET(menu->gobj()), action.c_str(), nullptr);
 }
 
-void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited, const char* link) {
-    GError* error = nullptr;
-    GSubprocess* process = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, builtProgram("vorn_second_launch").c_str(),
-                                            applicationID.c_str(), link, nullptr);
-    ASSERT_NE(process, nullptr) << error->message;
-    auto* holder = new std::shared_ptr<std::optional<int>>(std::move(exited));
+void noteExitStatus(GSubprocess* process, std::shared_ptr<std::optional<int>> exited) {
     g_subprocess_wait_async(
         process, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::shared_ptr<std::optional<int>>> exited(
                 static_cast<std::shared_ptr<std::optional<int>>*>(data));
             auto* process = G_SUBPROCESS(source);
-            if (g_subprocess_wait_finish(process, result, nullptr)) **exited = g_subprocess_get_exit_status(process);
+            **exited = g_subprocess_wait_finish(process, result, nullptr) && g_subprocess_get_if_exited(process)
+                           ? g_subprocess_get_exit_status(process)
+                           : -1;
             g_object_unref(process);
         },
-        holder);
+        new std::shared_ptr<std::optional<int>>(std::move(exited)));
+}
+
+void launchAgain(const std::string& applicationID, std::shared_ptr<std::optional<int>> exited, const char* link) {
+    GError* error = nullptr;
+    GSubprocess* process = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, builtProgram("vorn_second_launch").c_str(),
+                                            applicationID.c_str(), link, nullptr);
+    ASSERT_NE(process, nullptr) << error->message;
+    noteExitStatus(process, std::move(exited));
 }
 
 Script::Script(Steps steps, std::function<void()> finish) : steps_(std::move(steps)), finish_(std::move(finish)) {}

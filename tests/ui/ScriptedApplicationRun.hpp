@@ -3,6 +3,7 @@
 // The whole application on a temporary store, driven by a script of steps under the test's display
 // and session bus: what every application-level test starts from.
 
+#include <gio/gio.h>
 #include <gtkmm/window.h>
 
 #include <filesystem>
@@ -54,6 +55,10 @@ std::size_t questionDialogCount();
 
 // Activates the item titled `title` of the window's main menu; false while the menu or the item is missing.
 bool chooseFromMainMenu(Gtk::Window& window, const std::string& title);
+
+// Takes `process` over and sets `exited` with its exit status once it has ended (-1 when it did not exit by
+// itself).
+void noteExitStatus(GSubprocess* process, std::shared_ptr<std::optional<int>> exited);
 
 // Starts the application a second time, as from the launcher or to open `link`; `exited` is set
 // with its status.

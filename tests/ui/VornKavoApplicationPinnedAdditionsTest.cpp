@@ -61,18 +61,7 @@ private:
             *exited_ = -1;
             return;
         }
-        g_subprocess_wait_async(
-            process, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::shared_ptr<std::optional<int>>> exited(
-                    static_cast<std::shared_ptr<std::optional<int>>*>(data));
-                auto* process = G_SUBPROCESS(source);
-                **exited = g_subprocess_wait_finish(process, result, nullptr) && g_subprocess_get_if_exited(process)
-                               ? g_subprocess_get_exit_status(process)
-                               : -1;
-                g_object_unref(process);
-            },
-            new std::shared_ptr<std::optional<int>>(exited_));
+        noteExitStatus(process, exited_);
     }
 
     std::filesystem::path dataHome_;
