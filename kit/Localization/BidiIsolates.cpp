@@ -122,12 +122,15 @@ std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t be
         last = i;
     }
     if (!firstLetter) return std::nullopt;  // digits alone already read left to right
+    // The end of the last pair the run holds whole: cut before an unpartnered bracket, it keeps that pair.
+    std::optional<std::size_t> closedUpTo;
     for (std::size_t i = *firstLetter; i <= *last; ++i) {
         if (!closingPartner(points[i].value)) continue;
         if (const auto partner = closingBracket(points, i, end)) {
             last = std::max(*last, *partner);
+            closedUpTo = std::max(closedUpTo.value_or(0), *partner);
         } else {
-            last = lastLatinOrDigit(points, *firstLetter, i);
+            last = std::max(*lastLatinOrDigit(points, *firstLetter, i), closedUpTo.value_or(0));
             break;
         }
     }

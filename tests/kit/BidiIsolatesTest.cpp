@@ -43,6 +43,7 @@ TEST(BidiIsolatesTest, IsolatesEachLatinRunWithWhatSticksToIt) {
         {"תצוגה מקדימה ב־Dock (4 שנ׳)", "תצוגה מקדימה ב־⟦Dock⟧ (4 שנ׳)"},
         {"على Dock [beta (4 ث)]", "على ⟦Dock⟧ [beta (4 ث)]"},
         {"على Dock (4s) الآن", "على ⟦Dock (4s)⟧ الآن"},
+        {"على Dock (4s) (5 ث)", "على ⟦Dock (4s)⟧ (5 ث)"},  // a whole pair stays in the run cut before the next
         {"على Google (Chrome) الآن", "على ⟦Google (Chrome)⟧ الآن"},
         {"افتح Chrome (Ctrl+N )", "افتح ⟦Chrome (Ctrl+N )⟧"},
         {"פתח את VornKavo\nושם Linux", "פתח את ⟦VornKavo⟧\nושם ⟦Linux⟧"},
