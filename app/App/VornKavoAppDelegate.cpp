@@ -162,7 +162,6 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.ownerAuthenticator = std::make_shared<KavoPamOwnerAuthenticator>();
     dependencies.reports = viewModelReports();
     viewModel_ = std::make_unique<KavoWorkspaceViewModel>(std::move(dependencies));
-    webPool_->showTextsIn(viewModel_->settingsEditing().state.language);
     if (bus) g_object_unref(bus);
     KavoStartupTimeline::mark("workspace");
 }

@@ -5,6 +5,8 @@
 #include "app/Interfaces/KavoPageNotificationReports.hpp"
 #include "app/Interfaces/KavoPageStateReports.hpp"
 #include "app/Interfaces/KavoServiceFinder.hpp"
+#include "kit/Localization/VornLanguage.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 
@@ -16,6 +18,8 @@ struct KavoWebViewPoolReports {
     KavoPageNotificationReports* notifications = nullptr;
     KavoDownloadProgressReports* downloadProgress = nullptr;
     KavoDownloadEndReports* downloadEnds = nullptr;
+    // The language the pool's own dialogs are written in; English while unset.
+    const Published<VornLanguage>* language = nullptr;
 };
 
 }  // namespace vorn

@@ -121,7 +121,8 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                      .pages = &runtime,
                      .notifications = &feedCommands,
                      .downloadProgress = &banners,
-                     .downloadEnds = &downloadToasts});
+                     .downloadEnds = &downloadToasts,
+                     .language = &settings.language});
     // Cleared by the destructor; the pool hands over what it can parse at all.
     pool.setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) pageCommands.openExternalURL(*parsed);

@@ -14,7 +14,7 @@ class KavoPageDialogs {
 public:
     // The pool is made before the settings that publish the language; until they hand it over, no page
     // has loaded, and a dialog would read in English.
-    void showTextsIn(const Published<VornLanguage>& language) { language_ = &language; }
+    void showTextsIn(const Published<VornLanguage>* language) { language_ = language; }
     VornLanguage language() const { return language_ ? language_->get() : VornLanguage::en; }
 
     // The view's dialogs ask through this object, which outlives the view's signals.

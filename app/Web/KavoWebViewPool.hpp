@@ -79,12 +79,14 @@ public:
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
     // The language the pages' dialogs are written in, the settings' published one.
-    void showTextsIn(const Published<VornLanguage>& language) { pageDialogs_.showTextsIn(language); }
     // Where the pages' reports go, for the benchmarks that send reports of their own.
     const KavoWebViewPoolReports& reports() const { return reports_; }
 
     // KavoWebViewPoolInterface
-    void setReports(KavoWebViewPoolReports reports) override { reports_ = reports; }
+    void setReports(KavoWebViewPoolReports reports) override {
+        reports_ = reports;
+        pageDialogs_.showTextsIn(reports.language);
+    }
     void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) override;
     bool hasWebView(const VornUUID& serviceID) const override;
     std::vector<VornUUID> residentServiceIDs() const override;
