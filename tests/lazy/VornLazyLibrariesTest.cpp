@@ -125,6 +125,7 @@ TEST(VornLazyLibraries, AnotherThreadsFirstCallWaitsWhileLoadingIsHeld) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (workerThread == 0 || (answer == 0 && !asleepOnAFutex() && std::chrono::steady_clock::now() < deadline))
         std::this_thread::yield();
+    ASSERT_TRUE(answer != 0 || asleepOnAFutex()) << "the worker never reached the hold";
     EXPECT_FALSE(fixtureLoaded()) << "the other thread loaded the library while loading was held";
     EXPECT_EQ(answer, 0);
 
