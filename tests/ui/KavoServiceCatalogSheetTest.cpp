@@ -249,9 +249,6 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
     }
 }
 
-// With the Custom category chosen and its template's form open beside the catalog, in languages whose texts run
-// long: the chosen chip stays in view, each browser identity reads whole, and a refused address shows its message
-// under the field while Add stays in view.
 // A card's summary is shown nowhere else, so it is shown whole, in the languages that write it longest, with the
 // form beside the cards too.
 TEST_F(KavoServiceCatalogSheetTest, EveryCardShowsItsWholeSummary) {
@@ -281,6 +278,9 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCardShowsItsWholeSummary) {
     }
 }
 
+// With the Custom category chosen and its template's form open beside the catalog, in languages whose texts run
+// long: the chosen chip stays in view, each browser identity reads whole, and a refused address shows its message
+// under the field while Add stays in view.
 TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWithTheFormOpen) {
     auto& sheet = present();
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi,
