@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glibmm/main.h>
@@ -371,21 +372,25 @@ TEST_F(KavoServiceCatalogCardNameTest, ACardsNameTakesASecondLineWhereItRunsLong
         bool cut;
     } cases[] = {
         {VornLanguage::en, "custom", 1, 2, false},   {VornLanguage::ru, "custom", 1, 1, false},
-        {VornLanguage::fr, "custom", 1, 2, false},   {VornLanguage::ru, "messenger", 2, 2, true},
+        {VornLanguage::ru, "messenger", 2, 2, true}, {VornLanguage::fr, "custom", 1, 2, false},
         {VornLanguage::fr, "messenger", 2, 2, true},
     };
     auto& sheet = present();
     for (const bool formOpen : {false, true}) {
         if (formOpen) click(*buttonNamed(sheet, "Telegram"));
+        std::optional<VornLanguage> laidOutIn;
         for (const auto& c : cases) {
             SCOPED_TRACE(
                 fmt::format("{}, {}, form {}", c.language.rawValue(), c.templateID, formOpen ? "open" : "closed"));
-            vm->settingsCommands().setLanguage(c.language);
+            if (laidOutIn != c.language) {
+                vm->settingsCommands().setLanguage(c.language);
+                ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+                laidOutIn = c.language;
+            }
             const auto* serviceTemplate = KavoServiceCatalog::templateFor(c.templateID);
             ASSERT_NE(serviceTemplate, nullptr);
             auto* card = buttonNamed(sheet, KavoCatalogSheetState::shownName(*serviceTemplate, c.language));
             ASSERT_NE(card, nullptr);
-            ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
             Gtk::Label* name = nullptr;
             collect(*card, [&](Gtk::Widget& widget) {
                 auto* label = dynamic_cast<Gtk::Label*>(&widget);
@@ -400,13 +405,13 @@ TEST_F(KavoServiceCatalogCardNameTest, ACardsNameTakesASecondLineWhereItRunsLong
             name->get_layout()->get_pixel_size(width, height);
             EXPECT_LE(height, name->get_height()) << text;
             EXPECT_TRUE(wholeInside(*name, *card)) << text;
-            if (c.language == VornLanguage::fr) {
+            if (c.language == VornLanguage::fr && formOpen) {
                 VornScrollIntoView::afterLayout(*card);
                 ASSERT_TRUE(iterateMainContextUntil([&] { return wholeInView(*card); }));
                 ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
-                writeScreenshot(*sheet.get_child(),
-                                artefactsDirectory() / fmt::format("catalog-card-name-fr-{}-form-{}.png", c.templateID,
-                                                                   formOpen ? "open" : "closed"));
+                writeScreenshot(
+                    *sheet.get_child(),
+                    artefactsDirectory() / fmt::format("catalog-card-name-fr-{}-form-open.png", c.templateID));
             }
         }
     }
