@@ -73,8 +73,8 @@ function(vorn_gtest_filter_regex filter regex_var)
   set(${regex_var} "^(${regex})$" PARENT_SCOPE)
 endfunction()
 
-# Hands each test of the suite NAME the resource locks whose filters name it: LOCKS holds pairs of a lock and a gtest
-# filter, and a test may hold several. Which tests a suite has is known only once ctest lists them, so a script that
+# Hands each test of the suite NAME the resource locks whose filters name it: the arguments after NAME are pairs of a
+# lock and a gtest filter, and a test may hold several. Which tests a suite has is known only once ctest lists them, so a script that
 # ctest runs after the listing hands the locks out.
 function(vorn_test_locks name)
   set(script "foreach(test IN LISTS ${name}_TESTS)\n  set(locks)\n")
