@@ -63,13 +63,42 @@ function(vorn_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# The tests a positive gtest filter names (patterns joined by ':', '*' any run of characters, '?' any one) as an
+# anchored regular expression.
+function(vorn_gtest_filter_regex filter regex_var)
+  string(REPLACE "." "\\." regex "${filter}")
+  string(REPLACE "*" ".*" regex "${regex}")
+  string(REPLACE "?" "." regex "${regex}")
+  string(REPLACE ":" "|" regex "${regex}")
+  set(${regex_var} "^(${regex})$" PARENT_SCOPE)
+endfunction()
+
+# Hands each test of the suite NAME the resource locks whose filters name it: the arguments after NAME are pairs of a
+# lock and a gtest filter, and a test may hold several. Which tests a suite has is known only once ctest lists them, so a script that
+# ctest runs after the listing hands the locks out.
+function(vorn_test_locks name)
+  set(script "foreach(test IN LISTS ${name}_TESTS)\n  set(locks)\n")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs lock filter)
+    vorn_gtest_filter_regex("${filter}" regex)
+    string(APPEND script "  if(test MATCHES [[${regex}]])\n    list(APPEND locks ${lock})\n  endif()\n")
+  endwhile()
+  string(APPEND script "  if(locks)\n    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK \"\${locks}\")\n"
+                       "  endif()\nendforeach()\n")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_locks.cmake)
+  file(WRITE ${file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # One GoogleTest executable per test folder; every test case becomes a CTest test with the label. A suite sees
 # what the libraries it links see, plus the tests/ folder for the shared test helpers.
 function(vorn_test_suite name)
-  # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display. OWN_DISPLAY: each test (and the
-  # listing) runs on a virtual X server of its own.
+  # KEYBOARD_TESTS: a gtest filter of the tests that grab keys on the display. PAM_TESTS: one of the tests that start
+  # programs under pam_wrapper. OWN_DISPLAY: each test (and the listing) runs on a virtual X server of its own.
   # EXCLUDE_DIRS: folders inside DIRS that a suite of their own builds.
-  cmake_parse_arguments(ARG "OWN_MAIN;OWN_DISPLAY" "LABEL;TIMEOUT;KEYBOARD_TESTS" "DIRS;EXCLUDE_DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;OWN_DISPLAY" "LABEL;TIMEOUT;KEYBOARD_TESTS;PAM_TESTS" "DIRS;EXCLUDE_DIRS;LIBS"
+    ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -99,12 +128,18 @@ function(vorn_test_suite name)
   # Listing the tests starts GTK in some suites: on a busy machine that takes longer than the default 5 s.
   set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
   set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${VORN_NETWORK_GUARD_PROPERTIES})
-  if(NOT ARG_KEYBOARD_TESTS)
-    gtest_discover_tests(${name} ${discovery} PROPERTIES ${properties})
-    return()
+  gtest_discover_tests(${name} ${discovery} TEST_LIST ${name}_TESTS PROPERTIES ${properties})
+  # Global key grabs belong to the whole display. pam_wrapper keeps each program's stacks in one of the fixed folders
+  # /tmp/pam.?, and two programs starting at once may take the same one, one then checking against the other's
+  # stacks. The tests of each kind run one at a time.
+  set(locks)
+  if(ARG_KEYBOARD_TESTS)
+    list(APPEND locks display-keyboard ${ARG_KEYBOARD_TESTS})
   endif()
-  # Global key grabs belong to the whole display: the tests that take them run one at a time.
-  gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${ARG_KEYBOARD_TESTS}" PROPERTIES ${properties})
-  gtest_discover_tests(${name} ${discovery} TEST_FILTER "${ARG_KEYBOARD_TESTS}"
-    PROPERTIES ${properties} RESOURCE_LOCK display-keyboard)
+  if(ARG_PAM_TESTS)
+    list(APPEND locks pam-wrapper ${ARG_PAM_TESTS})
+  endif()
+  if(locks)
+    vorn_test_locks(${name} ${locks})
+  endif()
 endfunction()

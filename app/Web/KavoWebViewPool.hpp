@@ -78,7 +78,6 @@ public:
     }
     // The sessions' folders, for the settings' storage view and the tests.
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
-    // The language the pages' dialogs are written in, the settings' published one.
     // Where the pages' reports go, for the benchmarks that send reports of their own.
     const KavoWebViewPoolReports& reports() const { return reports_; }
 

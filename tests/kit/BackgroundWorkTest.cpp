@@ -215,7 +215,9 @@ TEST(BackgroundWork, ManyPiecesNeverRunMoreThanTheBoundAtOnce) {
             [&](bool) { ++finished; }));
     }
     ASSERT_TRUE(iterateMainContextUntil([&] { return started == bound; }));
-    // The others wait in the queue, not on threads of their own.
+    // The others wait in the queue, not on threads of their own. A thread for one of them would have been started
+    // by `run` above and take its piece at once, well within a fixed span of 50 ms; a busier machine can only let
+    // such a fault pass, never fail a bound that holds.
     iterateMainContextFor(std::chrono::milliseconds(50));
     EXPECT_EQ(started, bound);
     EXPECT_EQ(threadsNamed(workerName), bound);

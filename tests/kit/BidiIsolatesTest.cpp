@@ -1,11 +1,16 @@
 #include "kit/Localization/BidiIsolates.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <vector>
 
 #include "kit/Localization/LoadedLanguageCatalog.hpp"
+#include "kit/Localization/PluralMessage.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
+#include "kit/Localization/VornText.hpp"
+#include "kit/System/VornResources.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
@@ -19,6 +24,23 @@ std::string marked(std::string text) {
          {std::pair<std::string, std::string>{"⟦", "\u2068"}, {"⟧", "\u2069"}, {"⍽", "\u00A0"}})
         for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
+    return text;
+}
+
+// How many values the template `english` takes: {0}, {1}, …
+std::size_t placeholders(const std::string& english) {
+    std::size_t count = 0;
+    while (english.find("{" + std::to_string(count) + "}") != std::string::npos) ++count;
+    return count;
+}
+
+// The template `english` with `value` in place of each of its values.
+std::string filledWith(std::string text, const std::string& value) {
+    for (std::size_t i = 0, count = placeholders(text); i < count; ++i) {
+        const auto placeholder = "{" + std::to_string(i) + "}";
+        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+    }
     return text;
 }
 
@@ -54,35 +76,58 @@ TEST(BidiIsolatesTest, IsolatesEachLatinRunWithWhatSticksToIt) {
         EXPECT_EQ(BidiIsolates::isolatingLatinRuns(marked(text)), marked(expected)) << text;
 }
 
-// Every translation of the right-to-left catalogs, as the lookup finishes it, keeps each bracket pair inside one
-// isolate or outside them all.
+// Whether each isolate's brackets pair among themselves, and so do the brackets outside every isolate: a pair that an
+// isolate splits is drawn apart, and a bracket without its partner is not laid out as one of a pair.
+bool bracketsPairAroundIsolates(const std::string& text) {
+    std::vector<std::string> open{""};  // the closing brackets awaited, outside the isolates and in each open one
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 3, "\u2068") == 0) open.emplace_back();
+        if (text.compare(at, 3, "\u2069") == 0) {
+            if (open.size() == 1 || !open.back().empty()) return false;
+            open.pop_back();
+        }
+        const char c = text[at];
+        if (c == '(' || c == '[') open.back().push_back(c == '(' ? ')' : ']');
+        if (c == ')' || c == ']') {
+            if (open.back().empty() || open.back().back() != c) return false;
+            open.back().pop_back();
+        }
+    }
+    return open.size() == 1 && open.front().empty();
+}
+
+// Every text of the right-to-left catalogs, as the lookup finishes it, keeps each bracket pair inside one isolate or
+// outside them all: the plain translations, and the templates filled with values, as names and as numbers, or with
+// their counts.
 TEST(BidiIsolatesTest, NoIsolateOfTheRightToLeftCatalogsSplitsABracketPair) {
     vorn::test::TemporaryDirectory temp;
     vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
     auto& store = vorn::VornLocalizationStore::shared();
     store.reloadCatalogs();
+    const auto folder = vorn::VornResources::sourceTreeDirectory().value() / "localization";
     for (const vorn::VornLanguage language : {vorn::VornLanguage::ar, vorn::VornLanguage::fa, vorn::VornLanguage::he}) {
+        SCOPED_TRACE(language.rawValue());
         store.preloadIfNeeded(language);
         const auto catalog = store.catalog(language);
-        ASSERT_FALSE(catalog->strings().empty()) << language.rawValue();
-        for (const auto& [english, translation] : catalog->strings()) {
-            // Each isolate's brackets, and the brackets outside them, must pair among themselves.
-            std::vector<std::string> open{""};
-            bool paired = true;
-            for (std::size_t at = 0; at < translation.size() && paired; ++at) {
-                if (translation.compare(at, 3, "\u2068") == 0) open.emplace_back();
-                if (translation.compare(at, 3, "\u2069") == 0 && open.size() > 1) {
-                    paired = open.back().empty();
-                    open.pop_back();
+        ASSERT_FALSE(catalog->strings().empty());
+        for (const auto& [english, translation] : catalog->strings())
+            EXPECT_TRUE(bracketsPairAroundIsolates(translation)) << english << " → " << translation;
+
+        std::ifstream file(folder / (std::string(language.rawValue()) + ".json"));
+        const auto templates = nlohmann::json::parse(file).at("templates");
+        ASSERT_FALSE(templates.empty());
+        for (const auto& [english, target] : templates.items()) {
+            std::vector<std::string> filled;
+            if (vorn::PluralMessage::isPluralPattern(target.get<std::string>())) {
+                for (const std::int64_t count : {1, 2, 7, 11, 100}) {
+                    const std::vector<std::int64_t> counts(placeholders(english), count);
+                    filled.push_back(store.resolveCounts(english, "", counts, language));
                 }
-                const char c = translation[at];
-                if (c == '(' || c == '[') open.back().push_back(c == '(' ? ')' : ']');
-                if (c == ')' || c == ']') {
-                    paired = !open.back().empty() && open.back().back() == c;
-                    if (paired) open.back().pop_back();
-                }
+            } else {
+                for (const std::string value : {"Slack", "7"})
+                    filled.push_back(vorn::vornText(filledWith(english, value), "", language));
             }
-            EXPECT_TRUE(paired) << language.rawValue() << ": " << english << " → " << translation;
+            for (const auto& text : filled) EXPECT_TRUE(bracketsPairAroundIsolates(text)) << english << " → " << text;
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "kit/System/MainThread.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/FileMode.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
@@ -120,7 +123,11 @@ TEST_F(SuiteCommandBusTest, CommandsTravelBetweenProcessesAndOnlyOneListenerRuns
     // From a peer to this process.
     std::vector<VornSuiteCommandEnvelope> received;
     auto listening = bus_.startListening(A::vornKavo, [&](VornSuiteCommandEnvelope e) { received.push_back(e); });
-    test::iterateMainContextFor(500ms);  // past the start-up check, so the signal is what delivers
+    // Past the start-up check, so the signal is what delivers: a timer of the same span set after the listener's
+    // fires after it, as timers of one priority do.
+    const auto checked = std::make_shared<bool>(false);
+    MainThread::postAfter(VornSuiteCommandBus::listenerStartupCheck, [checked] { *checked = true; });
+    ASSERT_TRUE(test::iterateMainContextUntil([&] { return *checked; }));
     LineProcess sender({test::builtProgram("vorn_suite_peer"), "enqueue", world_.path("bus").string(), "VornKavo",
                         "kestrinOpenMiniHUD"});
     sender.finish();

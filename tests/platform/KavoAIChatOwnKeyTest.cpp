@@ -1,7 +1,6 @@
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 
 #include "app_core/agent/AgentDriverFixture.hpp"
-#include "app_core/chat/FakeChatHost.hpp"
 #include "platform/KavoSecretServiceKeychain.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
@@ -29,8 +28,8 @@ protected:
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace.emplace(parts->agentWorkspace());
-        d.language = &host.language();
-        d.toasts = &host;
+        d.language = &parts->settings.language;
+        d.toasts = &parts->banners;
         d.driver = &driver;
         d.store = store.get();
         d.keychain = &keychain;
@@ -51,7 +50,6 @@ protected:
     PrivateSessionBus bus;
     SecretServiceDaemon daemon{bus};
     KavoSecretServiceKeychain keychain;
-    FakeChatHost host;
 };
 
 TEST_F(KavoAIChatOwnKeyTest, TheFlagFollowsTheKeyringAndAFailedSaveSaysWhy) {
@@ -71,11 +69,11 @@ TEST_F(KavoAIChatOwnKeyTest, TheFlagFollowsTheKeyringAndAFailedSaveSaysWhy) {
     ASSERT_TRUE(daemon.stop());
     secret_service_disconnect();
     chat->saveBYOAPIKey("sk-lost");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return !host.toasts.empty(); }));
+    const auto& toast = parts->banners.toast;
+    ASSERT_TRUE(iterateMainContextUntil([&] { return toast.get().has_value(); }));
     EXPECT_FALSE(chat->hasSavedBYOKey().get());
-    EXPECT_TRUE(host.toasts.back().isWarning);
-    EXPECT_EQ(host.toasts.back().text.rfind("Could not save the secret in the keyring: ", 0), 0u)
-        << host.toasts.back().text;
+    EXPECT_TRUE(toast.get()->isWarning);
+    EXPECT_EQ(toast.get()->text.rfind("Could not save the secret in the keyring: ", 0), 0u) << toast.get()->text;
 }
 
 }  // namespace

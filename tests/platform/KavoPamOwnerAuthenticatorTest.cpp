@@ -140,16 +140,21 @@ TEST_F(KavoPamOwnerAuthenticatorTest, ACheckThatNeverAnswersIsKilledWhenTheAuthe
 // folder leads to it there.
 TEST_F(KavoPamOwnerAuthenticatorTest, InstalledTheCheckIsAHelperOffThePathThatTheApplicationFinds) {
     const TemporaryDirectory prefix;
-    const std::string build = binaryDirectory().string();
-    const std::string destination = prefix.path().string();
-    const char* install[] = {"cmake", "--install", build.c_str(), "--prefix", destination.c_str(), nullptr};
-    int status = -1;
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(install), nullptr,
-                             GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr, nullptr,
-                             nullptr, &status, &error))
-        << error->message;
-    ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr)) << "cmake --install failed";
+    const std::string destination = "-DCMAKE_INSTALL_PREFIX=" + prefix.path().string();
+    // The install scripts of the programs' folders, which `cmake --install` runs: its own script would also write
+    // the list of what it installed into the build folder, which every test run shares.
+    for (const char* folder : {"app", "cli", "platform"}) {
+        SCOPED_TRACE(folder);
+        const std::string script = (binaryDirectory() / folder / "cmake_install.cmake").string();
+        const char* install[] = {"cmake", destination.c_str(), "-P", script.c_str(), nullptr};
+        int status = -1;
+        GError* error = nullptr;
+        ASSERT_TRUE(g_spawn_sync(prefix.path().c_str(), const_cast<char**>(install), nullptr,
+                                 GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
+                                 nullptr, nullptr, &status, &error))
+            << error->message;
+        ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr)) << "installing failed";
+    }
 
     const auto commands = prefix.path() / "bin";
     ASSERT_TRUE(std::filesystem::exists(commands / "vornkavo-app"));

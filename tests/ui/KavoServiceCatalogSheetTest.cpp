@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glibmm/main.h>
@@ -12,9 +13,12 @@
 #include <gtkmm/shortcutcontroller.h>
 #include <gtkmm/window.h>
 
+#include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "core/Services/KavoBuiltInServiceTemplates.hpp"
+#include "core/Services/KavoServiceCatalog.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornScrollIntoView.hpp"
 #include "kit/Design/VornTooltip.hpp"
@@ -249,9 +253,6 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
     }
 }
 
-// With the Custom category chosen and its template's form open beside the catalog, in languages whose texts run
-// long: the chosen chip stays in view, each browser identity reads whole, and a refused address shows its message
-// under the field while Add stays in view.
 // A card's summary is shown nowhere else, so it is shown whole, in the languages that write it longest, with the
 // form beside the cards too.
 TEST_F(KavoServiceCatalogSheetTest, EveryCardShowsItsWholeSummary) {
@@ -281,6 +282,9 @@ TEST_F(KavoServiceCatalogSheetTest, EveryCardShowsItsWholeSummary) {
     }
 }
 
+// With the Custom category chosen and its template's form open beside the catalog, in languages whose texts run
+// long: the chosen chip stays in view, each browser identity reads whole, and a refused address shows its message
+// under the field while Add stays in view.
 TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWithTheFormOpen) {
     auto& sheet = present();
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi,
@@ -327,6 +331,89 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-custom-refused-{}.png", language.rawValue()));
+    }
+}
+
+// The built-in templates, Messenger's with a name that runs past the two lines a card gives it.
+class TemplatesWithALongName final : public KavoServiceTemplateSource {
+public:
+    static constexpr const char* longName =
+        "Messenger for every conversation of the family, the neighbours, the school and the football club";
+
+    TemplatesWithALongName() : templates_(KavoBuiltInServiceTemplates::shared().templates()) {
+        for (auto& serviceTemplate : templates_)
+            if (serviceTemplate.id == "messenger") serviceTemplate.displayName = longName;
+    }
+    const std::vector<KavoServiceTemplate>& templates() const override { return templates_; }
+    const std::vector<std::string>& popularTemplateIDs() const override {
+        return KavoBuiltInServiceTemplates::shared().popularTemplateIDs();
+    }
+
+private:
+    std::vector<KavoServiceTemplate> templates_;
+    KavoServiceCatalog::SourceReplacement replacement_{*this};
+};
+
+// The catalog offers the long name before the workspace is made.
+class KavoServiceCatalogCardNameTest : public KavoServiceCatalogSheetTest {
+protected:
+    TemplatesWithALongName templates;
+};
+
+// A card's name takes a second line where it runs long, whole, rather than being cut: once a template's form opens
+// beside the cards and narrows them, the custom template's name takes two lines in French (and English), while
+// Russian says it in words that keep to one. A name longer than two lines is cut at the end of the second.
+TEST_F(KavoServiceCatalogCardNameTest, ACardsNameTakesASecondLineWhereItRunsLongAndIsCutAfterIt) {
+    const struct {
+        VornLanguage language;
+        const char* templateID;
+        int lines;          // with the cards alone
+        int linesWithForm;  // with a form beside them
+        bool cut;
+    } cases[] = {
+        {VornLanguage::en, "custom", 1, 2, false},   {VornLanguage::ru, "custom", 1, 1, false},
+        {VornLanguage::ru, "messenger", 2, 2, true}, {VornLanguage::fr, "custom", 1, 2, false},
+        {VornLanguage::fr, "messenger", 2, 2, true},
+    };
+    auto& sheet = present();
+    for (const bool formOpen : {false, true}) {
+        if (formOpen) click(*buttonNamed(sheet, "Telegram"));
+        std::optional<VornLanguage> laidOutIn;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(
+                fmt::format("{}, {}, form {}", c.language.rawValue(), c.templateID, formOpen ? "open" : "closed"));
+            if (laidOutIn != c.language) {
+                vm->settingsCommands().setLanguage(c.language);
+                ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+                laidOutIn = c.language;
+            }
+            const auto* serviceTemplate = KavoServiceCatalog::templateFor(c.templateID);
+            ASSERT_NE(serviceTemplate, nullptr);
+            auto* card = buttonNamed(sheet, KavoCatalogSheetState::shownName(*serviceTemplate, c.language));
+            ASSERT_NE(card, nullptr);
+            Gtk::Label* name = nullptr;
+            collect(*card, [&](Gtk::Widget& widget) {
+                auto* label = dynamic_cast<Gtk::Label*>(&widget);
+                if (label && label->has_css_class("kavo-catalog-card-name")) name = label;
+            });
+            ASSERT_NE(name, nullptr);
+            const auto text = name->get_text().raw();
+            EXPECT_EQ(name->get_layout()->get_line_count(), formOpen ? c.linesWithForm : c.lines) << text;
+            EXPECT_EQ(name->get_layout()->is_ellipsized(), c.cut) << text;
+            // Drawn whole in its card: no line runs past the label or the card.
+            int width = 0, height = 0;
+            name->get_layout()->get_pixel_size(width, height);
+            EXPECT_LE(height, name->get_height()) << text;
+            EXPECT_TRUE(wholeInside(*name, *card)) << text;
+            if (c.language == VornLanguage::fr && formOpen) {
+                VornScrollIntoView::afterLayout(*card);
+                ASSERT_TRUE(iterateMainContextUntil([&] { return wholeInView(*card); }));
+                ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
+                writeScreenshot(
+                    *sheet.get_child(),
+                    artefactsDirectory() / fmt::format("catalog-card-name-fr-{}-form-open.png", c.templateID));
+            }
+        }
     }
 }
 

@@ -39,7 +39,9 @@ TEST_F(KavoServicePaneViewTest, APageThatFinishedLoadingLeavesTheWindowsFrameClo
     ASSERT_TRUE(pane.showsLivePage());
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 2)));
     frames = 0;
-    // A fixed span: no frame may come in it.
+    // No frame may come in a fixed span: a loading bar or spinner still animating asks for one at each tick of the
+    // frame clock (some 16 ms), thirty in the span, while a pane at rest asks for none however long it runs. A busier
+    // machine can only let such a fault pass, never fail a pane at rest.
     iterateMainContextFor(std::chrono::milliseconds(500));
     counting.disconnect();
     EXPECT_EQ(frames, 0);

@@ -13,15 +13,12 @@
 #include "support/unit/MainLoopWait.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vorn::test::workspace {
 namespace {
-
-using namespace std::chrono_literals;
 
 class KavoUnreadBadgesOnTheBusTest : public ::testing::Test {
 protected:
@@ -113,11 +110,13 @@ TEST_F(KavoUnreadBadgesOnTheBusTest, ACountDroppedOnAQuietPathAndABurstWithinATu
     pool.finishClears();
     badge(c.id, 6);
     ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(6); })) << trayTitle();
-    // Time for a second update, had there been one.
-    iterateMainContextFor(300ms);
-    EXPECT_EQ(launcherCounts.size(), sent + 1);
+    // The next change, in a later turn, reaches the listener after any second update the burst sent, since each
+    // sender's signals arrive in the order sent.
+    badge(c.id, 8);
+    ASSERT_TRUE(iterateMainContextUntil([this] { return bothShow(8); })) << trayTitle();
+    EXPECT_EQ(launcherCounts.size(), sent + 2);
     const auto& signals = host.itemSignals();
-    EXPECT_EQ(std::ranges::count(signals, std::string("NewTitle")), 1) << ::testing::PrintToString(signals);
+    EXPECT_EQ(std::ranges::count(signals, std::string("NewTitle")), 2) << ::testing::PrintToString(signals);
 }
 
 }  // namespace

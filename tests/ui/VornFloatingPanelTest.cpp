@@ -194,7 +194,9 @@ TEST(VornDraggableFloatingPanel, MovesFromItsBackgroundPastFourPixelsAndLeavesCo
     panel.set_visible(false);
     pointer.release();
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return cancelled > 0; }));
-    // The hidden panel shows no sign of the release: a fixed span gives a second cancel or an end its chance.
+    // The hidden panel shows no sign of the release: a fixed span gives a second cancel or an end its chance. The
+    // release was sent and synced before it, so the display's events from it reach GDK in the span's first turns;
+    // a busier machine can only let such a fault pass, never fail a panel that ignores them.
     test::iterateMainContextFor(std::chrono::milliseconds(150));
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(ended.size(), 1u);
@@ -252,7 +254,9 @@ TEST(VornTearOffDragRegion, ReportsLeavingTheWindowAndADropOutsideButNotOneInsid
     step(farX + 90, farY + 35);
     pointer.release();
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return !region->isTracking(); }));
-    // A fixed span: a drop, had one been reported, comes with the end of the drag or soon after.
+    // The region reports a drop in the call that ends its tracking, waited for above; a fixed span gives one put
+    // off to a later turn, or to the pointer watch's next tick (16 ms), its chance, nine of them in the span. A busier
+    // machine can only let such a fault pass, never fail a region that reports none.
     test::iterateMainContextFor(std::chrono::milliseconds(150));
     EXPECT_EQ(drops.size(), 1u);
     EXPECT_EQ(states.size(), 4u);

@@ -2,20 +2,20 @@
 
 #include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app_core/agent/AgentDriverFixture.hpp"
-#include "app_core/chat/FakeChatHost.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/System/MainThread.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "support/unit/FakeChatBackend.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
-#include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +28,11 @@ public:
 };
 
 // The chat view model on the real agent driver and the workspace's parts over a scripted Slack page, a real
-// store in a temporary folder and an OpenAI-compatible back end on 127.0.0.1.
+// store in a temporary folder and an OpenAI-compatible back end on 127.0.0.1. It takes the language the parts'
+// settings publish and shows its notices in their banners, as in the workspace.
 class ChatViewModelHarness : public AgentDriverFixture {
 protected:
-    // The engine's own texts follow the interface language, kept in a preferences file of the test's.
     ChatViewModelHarness() {
-        VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
         slack = add("Slack", "slack").id;
         select(slack);
         pool->resident.insert(slack);
@@ -47,8 +46,8 @@ protected:
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace.emplace(parts->agentWorkspace());
-        d.language = &host.language();
-        d.toasts = &host;
+        d.language = &parts->settings.language;
+        d.toasts = &parts->banners;
         d.driver = &driver;
         d.store = chatStore.get();
         d.keychain = &keychain;
@@ -77,12 +76,15 @@ protected:
         return names;
     }
 
-    TemporaryDirectory preferences{"vorn-chat-preferences"};
-    ScopedEnvironment config{"XDG_CONFIG_HOME", preferences.path().string()};
     static inline const std::string keyItem = "com.quillmere.vornkavo/vornkavo.byo.apikey";
     FakeChatBackend backend{FakeChatBackend::Dialect::openAI};
     VornUUID slack;
-    FakeChatHost host;
+    // Every toast the banners showed, oldest first; one worded again in another language counts once.
+    std::vector<KavoToastMessage> toasts;
+    ScopedConnection toastShown =
+        parts->banners.toast.signalChanged().connect([this](const std::optional<KavoToastMessage>& toast) {
+            if (toast && (toasts.empty() || toasts.back().id != toast->id)) toasts.push_back(*toast);
+        });
     MemoryKeychain keychain;
     std::shared_ptr<FakeChatClipboard> clipboard = std::make_shared<FakeChatClipboard>();
     TemporaryDirectory chatDirectory{"vorn-chat"};

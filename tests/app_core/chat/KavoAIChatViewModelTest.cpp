@@ -83,7 +83,6 @@ TEST_F(KavoAIChatViewModelTest, TheStepLimitEndsATurnAfterEightRequests) {
 // Stop while a page script runs: the state is idle at once, and the turn ends with "Cancelled."
 // and the step it took once the script answers.
 TEST_F(KavoAIChatViewModelTest, StopDuringAToolCallEndsTheTurnAsCancelled) {
-    host.setLanguage(VornLanguage::tr);
     parts->settingsCommands.setLanguage(VornLanguage::tr);
     backend.answer(Reply::tools({{"c1", "extract", json::object()}}));
     chat->runPrompt("summarise");
@@ -220,10 +219,10 @@ TEST_F(KavoAIChatViewModelTest, AKeyTheKeyringRefusesLeavesTheFlagAndSaysWhy) {
     chat->saveBYOAPIKey("   ");
     keychain.refuseSaves = true;
     chat->saveBYOAPIKey("  sk-new  ");
-    ASSERT_TRUE(until([&] { return !host.toasts.empty(); }));
+    ASSERT_TRUE(until([&] { return !toasts.empty(); }));
     EXPECT_FALSE(chat->hasSavedBYOKey().get());
-    EXPECT_TRUE(host.toasts.back().isWarning);
-    EXPECT_EQ(host.toasts.back().text, "Could not save the secret in the keyring: The keyring is locked.");
+    EXPECT_TRUE(toasts.back().isWarning);
+    EXPECT_EQ(toasts.back().text, "Could not save the secret in the keyring: The keyring is locked.");
 
     keychain.refuseSaves = false;
     chat->saveBYOAPIKey("  sk-new  ");
@@ -234,19 +233,20 @@ TEST_F(KavoAIChatViewModelTest, AKeyTheKeyringRefusesLeavesTheFlagAndSaysWhy) {
 TEST_F(KavoAIChatViewModelTest, RepliesAreCopiedUnchangedAndInsertedWithoutSending) {
     chat->copyReplyToClipboard("  line one\nline two\n");
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"  line one\nline two\n"});
-    EXPECT_EQ(host.toasts.back().text, "Reply copied to clipboard");
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.back().text, "Reply copied to clipboard");
 
     chat->insertReplyIntoActiveChatBox("  On my way \n");
-    ASSERT_TRUE(until([&] { return host.toasts.size() == 2; }));
+    ASSERT_TRUE(until([&] { return toasts.size() == 2; }));
     EXPECT_EQ(pool->scriptsRun.back(), "fill::On my way:Draft inserted");
-    EXPECT_EQ(host.toasts.back().text, "Draft inserted into Slack (review & press Enter to send)");
-    EXPECT_FALSE(host.toasts.back().isWarning);
+    EXPECT_EQ(toasts.back().text, "Draft inserted into Slack (review & press Enter to send)");
+    EXPECT_FALSE(toasts.back().isWarning);
 
     setMode(KavoAIPermissionMode::readOnly);
     chat->insertReplyIntoActiveChatBox("On my way");
-    ASSERT_TRUE(until([&] { return host.toasts.size() == 3; }));
-    EXPECT_TRUE(host.toasts.back().isWarning);
-    EXPECT_EQ(host.toasts.back().text.rfind("AI is in Read-Only mode.", 0), 0u) << host.toasts.back().text;
+    ASSERT_TRUE(until([&] { return toasts.size() == 3; }));
+    EXPECT_TRUE(toasts.back().isWarning);
+    EXPECT_EQ(toasts.back().text.rfind("AI is in Read-Only mode.", 0), 0u) << toasts.back().text;
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 namespace vorn::test {
 
-// PAM stacks of the test's own, in a pam_wrapper service folder.
+// PAM stacks of the test's own, in a pam_wrapper service folder. A test that makes one is named in its suite's
+// PAM_TESTS (tests/CMakeLists.txt), so no other such test runs beside it.
 class PamWrapperStack {
 public:
     // While it lives, every program the test starts (the owner check program among them) checks
