@@ -52,10 +52,13 @@ TEST_F(VornLocalizationStoreTest, EnglishAndTurkishComeFromCodeAndOverridesWinEv
     EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::tr), "Inbox");
     EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "Gelen Kutusu", L::tr), "Gelen Kutusu");
 
-    writeFile(temp_ / "custom.json", R"({"Inbox": "Posteingang!", "inbox.key": "By key", "Empty": ""})");
+    writeFile(temp_ / "custom.json", R"({"Inbox": "Posteingang!", "inbox.key": "By key", "Empty": "",
+                                         "Sprandel is off": "Sprandel כבוי"})");
     ASSERT_TRUE(store.loadJSONPack(temp_ / "custom.json"));
     for (L language : {L::en, L::tr, L::de, L::ja})
         EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "Gelen", language), "Posteingang!");
+    // In a right-to-left language an override reads from the right as the catalog's own texts do.
+    EXPECT_EQ(store.resolve(std::nullopt, "Sprandel is off", "", L::he), "\u200F\u2068Sprandel\u2069 כבוי");
     EXPECT_EQ(store.string("inbox.key", "Inbox", "Gelen", L::tr), "By key");
     EXPECT_EQ(store.resolve(std::nullopt, "Empty", "Boş", L::tr), "Boş");  // empty overrides are ignored
 
