@@ -52,6 +52,10 @@ TEST(VornCreditsBalanceTextsTest, PillTextsDependOnTheProfile) {
 
 TEST(VornAISettingsTextsTest, CountsReadTheSameInBothLanguagesButTheWords) {
     EXPECT_EQ(VornAISettingsTexts::allModelsTitle(120, VornLanguage::en), "Browse & search all models (120 models)");
+    // English's forms by the count come from its catalog.
+    EXPECT_EQ(VornAISettingsTexts::allModelsTitle(1, VornLanguage::en), "Browse & search all models (1 model)");
+    EXPECT_EQ(VornAISettingsTexts::catalogStatus("2026.05", 1, 1, VornLanguage::en),
+              "2026.05 · 1 model · 1 local installed");
     EXPECT_EQ(VornAISettingsTexts::allModelsTitle(1, VornLanguage::tr), "Tüm modelleri gör ve ara (1 model)");
     EXPECT_EQ(VornAISettingsTexts::catalogStatus("2026.05", 42, 3, VornLanguage::en),
               "2026.05 · 42 models · 3 local installed");
