@@ -119,7 +119,10 @@ TEST_F(VornVersionAndLogsViewTest, OnlyTheStandaloneFormHasAHeaderAndClosesOnEsc
 // edge before the words, the line that opens with "Control API" too.
 TEST_F(VornVersionAndLogsViewTest, ARightToLeftLanguageSetsEveryReleaseBulletAtTheRight) {
     for (const VornLanguage language : {L::ar, L::fa, L::he}) {
-        auto& view = embedded(language);
+        // The window's own form, on its ground, for the picture.
+        auto& view = *Gtk::make_managed<VornVersionAndLogsView>("VornKavo", VornAppVersion{"1.4.2", "142"}, logger,
+                                                                VornProductPalette::deepCyan, language,
+                                                                std::vector<VornReleaseLogRecord>{}, [] {});
         VornLayoutDirection::apply(view, language);
         show(view);
         int bullets = 0;
