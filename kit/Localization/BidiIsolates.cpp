@@ -58,6 +58,10 @@ bool endsSegment(UCharDirection d) {
     }
 }
 
+// Besides those, a line break, and the comma of Arabic script: "WhatsApp، Telegram" is a list of the sentence, each
+// name read in turn from the right, not one Latin run.
+bool partsRuns(const CodePoint& c) { return endsSegment(c.direction) || c.value == '\n' || c.value == 0x060C; }
+
 // Latin letters and the digits 0 to 9; Persian and Arabic digits read with the sentence around them.
 bool isLatinOrDigit(const CodePoint& c) { return c.direction == U_LEFT_TO_RIGHT || (c.value >= '0' && c.value <= '9'); }
 
@@ -211,12 +215,12 @@ std::string BidiIsolates::isolatingLatinRuns(std::string_view text) {
             begin = pastIsolate(points, begin);
             continue;
         }
-        if (endsSegment(points[begin].direction) || points[begin].value == '\n') {
+        if (partsRuns(points[begin])) {
             ++begin;
             continue;
         }
         std::size_t end = begin;
-        while (end < points.size() && !endsSegment(points[end].direction) && points[end].value != '\n') ++end;
+        while (end < points.size() && !partsRuns(points[end])) ++end;
         if (const auto run = latinRun(points, begin, end)) {
             // A figure keeps to its unit ("0% CPU", "8+ GB", "۰٪ CPU"): a line broken between them parts them, and
             // inside the isolate its halves read apart from the right.

@@ -39,6 +39,7 @@ TEST(BidiIsolatesTest, IsolatesEachLatinRunWithWhatSticksToIt) {
         {"نسخهٔ ۲ برای Linux", "نسخهٔ ۲ برای ⟦Linux⟧"},
         {"فعال ⟦Shift+Ctrl+[⟧ الآن", "فعال ⟦Shift+Ctrl+[⟧ الآن"},  // already isolated values stay whole
         {"Office 365 و Outlook", "⟦Office 365⟧ و ⟦Outlook⟧"},
+        {"WhatsApp، Telegram و Slack", "⟦WhatsApp⟧، ⟦Telegram⟧ و ⟦Slack⟧"},  // a list parted with the Arabic comma
         {"نائمة: 1 (0% CPU)", "نائمة: 1 (⟦0%⍽CPU⟧)"},  // a number before a bracket stays with the sentence
         {"ערים: ⟦2⟧ · שינה: 1 (0% CPU)", "ערים: ⟦2⟧ · שינה: 1 (⟦0%⍽CPU⟧)"},
         {"إصدار 1.5 GB و 2 GB", "إصدار ⟦1.5⍽GB⟧ و ⟦2⍽GB⟧"},

@@ -246,6 +246,25 @@ TEST(RightToLeftTextLayoutTest, TheReleaseNotesReadFromTheRight) {
     }
 }
 
+// The welcome text's Persian list of services, parted with the Persian comma, reads from the right name by name.
+TEST(RightToLeftTextLayoutTest, APersianListOfLatinNamesReadsFromTheRight) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    const auto text = vorn::vornText(
+        "Unify WhatsApp, Telegram, Messenger, Discord, Slack & more in one ultra-light native WebKit hub — zero "
+        "Electron, isolated multi-account sessions, and smart 0% CPU hibernation.",
+        "", L::fa);
+    SCOPED_TRACE(text);
+    const Layout layout(text);
+    EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+    const char* names[] = {"WhatsApp", "Telegram", "Messenger", "Discord", "Slack"};
+    for (std::size_t i = 1; i < std::size(names); ++i) {
+        ASSERT_NE(text.find(names[i]), std::string::npos) << names[i];
+        EXPECT_GT(layout.x(text.find(names[i - 1])), layout.x(text.find(names[i]))) << names[i];
+    }
+}
+
 // Where the header's tooltip or the welcome text wraps, "0% CPU" stays on one line: broken inside its isolate, its
 // halves would be drawn apart from the right, and Persian's "۰٪" would end a line whose next one starts with "CPU".
 TEST(RightToLeftTextLayoutTest, AFigureStaysOnTheLineOfItsUnit) {
