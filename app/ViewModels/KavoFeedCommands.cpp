@@ -47,7 +47,7 @@ void KavoFeedCommands::deliverNativeNotificationIfAllowed(const KavoServiceInsta
                                                     parts_.privacyLock.isPrivacyLocked.get()};
     auto delivery = KavoNativeNotificationGate::decide(
         service, item.title, item.body, silent, parts_.settings.settings.get(), situation,
-        parts_.settings.text("New message received", "Yeni mesaj alındı"));
+        parts_.settings.text("New message received", "Yeni mesaj alındı"), parts_.settings.language.get());
     if (!delivery) return;
     if (delivery->bounceDock) parts_.dock.requestAttention();
     delivery->notification.replacementKey = item.id.toString();

@@ -1,10 +1,13 @@
 #include "app/ViewModels/KavoNativeNotificationGate.hpp"
 
+#include "kit/Localization/VornTextLine.hpp"
+
 namespace vorn {
 
 std::optional<KavoNativeNotificationGate::Delivery> KavoNativeNotificationGate::decide(
     const KavoServiceInstance& service, const std::string& title, const std::string& body, bool silent,
-    const KavoSettings& settings, const Situation& situation, const std::string& hiddenPreviewBody) {
+    const KavoSettings& settings, const Situation& situation, const std::string& hiddenPreviewBody,
+    VornLanguage language) {
     if (settings.doNotDisturb || !service.notificationsEnabled) return std::nullopt;
     const bool shown = situation.selectedServiceID == service.id || situation.secondaryServiceID == service.id;
     if (situation.applicationActive && shown && !situation.privacyLocked) return std::nullopt;
@@ -16,7 +19,8 @@ std::optional<KavoNativeNotificationGate::Delivery> KavoNativeNotificationGate::
         notification.title = service.name;
         notification.body = hiddenPreviewBody;
     } else {
-        notification.title = title.empty() ? service.name : service.name + " · " + title;
+        notification.title =
+            title.empty() ? service.name : VornTextLine(language).name(service.name).separator().name(title).str();
         notification.body = body;
     }
     notification.playsSound = !silent && !service.isMuted;

@@ -2,6 +2,7 @@
 
 #include "app/ViewState/KavoFeedItemNaming.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Localization/VornTextLine.hpp"
 
 #include <algorithm>
 
@@ -39,8 +40,8 @@ KavoMenuBarPopoverPresentation::DoNotDisturbLabel KavoMenuBarPopoverPresentation
     return {"bell.slash.fill", true, snoozeEnd};
 }
 
-std::string KavoMenuBarPopoverPresentation::alertHeadline(const KavoNotificationItem& item) {
-    return item.serviceName + " \u00B7 " + item.title;
+std::string KavoMenuBarPopoverPresentation::alertHeadline(const KavoNotificationItem& item, VornLanguage language) {
+    return VornTextLine(language).name(item.serviceName).separator().name(item.title).str();
 }
 
 std::optional<std::string> KavoMenuBarPopoverPresentation::alertPreview(const KavoNotificationItem& item,

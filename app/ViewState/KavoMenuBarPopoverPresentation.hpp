@@ -49,8 +49,8 @@ struct KavoMenuBarPopoverPresentation {
     static std::string counterText(int residentCount, std::size_t serviceCount, VornLanguage language);
     // The snooze's end shows only while do-not-disturb is on.
     static DoNotDisturbLabel doNotDisturbLabel(bool doNotDisturb, const std::optional<std::string>& snoozeEnd);
-    // "Slack · Alice": shown whole, even while previews are hidden.
-    static std::string alertHeadline(const KavoNotificationItem& item);
+    // "Slack · Alice", parted as the language parts a line: shown whole, even while previews are hidden.
+    static std::string alertHeadline(const KavoNotificationItem& item, VornLanguage language);
     // The second line: none for an empty body.
     static std::optional<std::string> alertPreview(const KavoNotificationItem& item, bool hidePreviews,
                                                    VornLanguage language);

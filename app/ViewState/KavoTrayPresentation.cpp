@@ -1,7 +1,6 @@
 #include "app/ViewState/KavoTrayPresentation.hpp"
 
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
-#include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Localization/VornTextLine.hpp"
 
@@ -19,15 +18,16 @@ KavoTrayPresentation::Badge KavoTrayPresentation::badge(std::int64_t unreadTotal
 std::string KavoTrayPresentation::tooltip(const std::vector<KavoServiceInstance>& services,
                                           const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates,
                                           VornLanguage language) {
-    const auto& numbers = VornNumberFormat::of(language);
-    std::string parts;
+    VornTextLine line(language);
+    line.name("VornKavo");
+    bool counted = false;
     for (const auto& service : services) {
         const auto state = runtimeStates.find(service.id);
         if (state == runtimeStates.end() || state->second.unreadCount <= 0) continue;
-        parts += std::string(VornTextLine::separator(language)) + service.name + ": " +
-                 numbers.integer(state->second.unreadCount);
+        line.separator().name(service.name).colon().text(" ").value(std::to_string(state->second.unreadCount));
+        counted = true;
     }
-    return parts.empty() ? idleTooltip : "VornKavo" + parts;
+    return counted ? line.str() : idleTooltip;
 }
 
 std::vector<KavoTrayPresentation::MenuEntry> KavoTrayPresentation::menu(VornLanguage language, bool doNotDisturb) {

@@ -41,8 +41,8 @@ struct KavoTrayPresentation {
     // Do-not-disturb first, then unread messages (in the language's digits), then activity.
     static Badge badge(std::int64_t unreadTotal, bool doNotDisturb, bool hasActivityDot, VornLanguage language);
     // "VornKavo · Slack: 3 · Mail: 120" for the services with unread messages, in list order and
-    // uncapped; the idle tooltip when there are none. The same words in every language, the counts in
-    // the language's digits.
+    // uncapped; the idle tooltip when there are none. The same names in every language, parted and set apart
+    // with its marks and colon ("Slack\u00A0: 3" in French), the counts in its digits.
     static std::string tooltip(const std::vector<KavoServiceInstance>& services,
                                const std::map<VornUUID, KavoServiceRuntimeState>& runtimeStates, VornLanguage language);
     static std::vector<MenuEntry> menu(VornLanguage language, bool doNotDisturb);

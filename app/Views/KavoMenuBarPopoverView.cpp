@@ -228,7 +228,7 @@ void KavoMenuBarPopoverView::showAlerts() {
                 [this](const KavoNotificationItem& item) { workspace_.feed.actions.jumpToNotification(item); });
         },
         [&](KavoTrayAlertRow& row, const KavoNotificationItem& item) {
-            row.update(item, P::alertPreview(item, hidePreviews, language));
+            row.update(item, P::alertHeadline(item, language), P::alertPreview(item, hidePreviews, language));
         });
 }
 

@@ -1,6 +1,5 @@
 #include "app/Views/KavoTrayAlertRow.hpp"
 
-#include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 
@@ -29,10 +28,10 @@ KavoTrayAlertRow::KavoTrayAlertRow(std::function<void(const KavoNotificationItem
     });
 }
 
-void KavoTrayAlertRow::update(const KavoNotificationItem& item, const std::optional<std::string>& preview) {
+void KavoTrayAlertRow::update(const KavoNotificationItem& item, const std::string& headline,
+                              const std::optional<std::string>& preview) {
     if (!item_ || item_->serviceAccentHex != item.serviceAccentHex)
         KavoViewKit::fill(dot_, VornColor::fromHex(item.serviceAccentHex, 1));
-    const auto headline = KavoMenuBarPopoverPresentation::alertHeadline(item);
     if (headline_.get_text().raw() != headline) headline_.set_text(headline);
     const std::string previewText = preview.value_or("");
     if (preview_.get_text().raw() != previewText) preview_.set_text(previewText);

@@ -20,7 +20,8 @@ public:
     explicit KavoTrayAlertRow(std::function<void(const KavoNotificationItem&)> open);
 
     // `preview` is the second line; none hides it.
-    void update(const KavoNotificationItem& item, const std::optional<std::string>& preview);
+    void update(const KavoNotificationItem& item, const std::string& headline,
+                const std::optional<std::string>& preview);
 
 private:
     Gtk::Box column_{Gtk::Orientation::VERTICAL, 2};

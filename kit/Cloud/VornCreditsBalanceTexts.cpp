@@ -28,9 +28,9 @@ std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance, 
 
 std::optional<std::string> VornCreditsBalanceTexts::held(const VornCreditsBalance& balance, VornLanguage language) {
     if (balance.heldMicros < 1) return std::nullopt;
-    return VornTextLine(language)
-        .text("· ")
-        .text(vornText("Held", "Bloke", language))
+    VornTextLine line(language);
+    if (balance.email && !balance.email->empty()) line.separator();
+    return line.text(vornText("Held", "Bloke", language))
         .colon()
         .text(" ")
         .text(VornCreditsUIFormatter::formatCredits(inCredits(balance.heldMicros, balance.creditUnitMicros), language))

@@ -23,7 +23,8 @@ public:
     static std::string credits(const VornCreditsBalance& balance, VornLanguage language);
     // "≈ $2.50"; a negative balance reads 0.
     static std::string dollars(const VornCreditsBalance& balance, VornLanguage language);
-    // "· Held: 3", without unit; none below one micro.
+    // "Held: 3", without unit, parted from the account's address before it as the language parts a line
+    // (" · Held: 3"); none below one micro.
     static std::optional<std::string> held(const VornCreditsBalance& balance, VornLanguage language);
     // The balance when signed in with a profile, else "Credits".
     static std::string pillLabel(const std::optional<VornCreditsBalance>& balance, VornLanguage language);

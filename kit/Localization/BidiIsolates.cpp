@@ -58,6 +58,10 @@ bool endsSegment(UCharDirection d) {
     }
 }
 
+// Besides those, a line break, and the comma of Arabic script: "WhatsApp، Telegram" is a list of the sentence, each
+// name read in turn from the right, not one Latin run.
+bool partsRuns(const CodePoint& c) { return endsSegment(c.direction) || c.value == '\n' || c.value == 0x060C; }
+
 // Latin letters and the digits 0 to 9; Persian and Arabic digits read with the sentence around them.
 bool isLatinOrDigit(const CodePoint& c) { return c.direction == U_LEFT_TO_RIGHT || (c.value >= '0' && c.value <= '9'); }
 
@@ -145,6 +149,19 @@ std::optional<Run> latinRun(const std::vector<CodePoint>& points, std::size_t be
 
 constexpr std::string_view noBreakSpace = "\u00A0";
 
+// What follows a number as part of it: "50%", "۰٪", "8+".
+bool endsFigure(UChar32 c) { return c == '%' || c == 0x066A || c == 0x2030 || c == '+'; }
+
+// Where the spaces begin that part a run from a figure of the sentence before it ("۰٪ CPU", "٣ GB", a count
+// already isolated): the run's first index when no figure stands there.
+std::size_t spacesAfterFigure(const std::vector<CodePoint>& points, std::size_t runFirst) {
+    std::size_t spaces = runFirst;
+    while (spaces > 0 && points[spaces - 1].value == ' ') --spaces;
+    std::size_t at = spaces;
+    while (at > 0 && (endsFigure(points[at - 1].value) || points[at - 1].direction == U_POP_DIRECTIONAL_ISOLATE)) --at;
+    return at > 0 && u_isdigit(points[at - 1].value) ? spaces : runFirst;
+}
+
 bool isRightToLeft(UCharDirection d) { return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC; }
 
 }  // namespace
@@ -198,17 +215,22 @@ std::string BidiIsolates::isolatingLatinRuns(std::string_view text) {
             begin = pastIsolate(points, begin);
             continue;
         }
-        if (endsSegment(points[begin].direction) || points[begin].value == '\n') {
+        if (partsRuns(points[begin])) {
             ++begin;
             continue;
         }
         std::size_t end = begin;
-        while (end < points.size() && !endsSegment(points[end].direction) && points[end].value != '\n') ++end;
+        while (end < points.size() && !partsRuns(points[end])) ++end;
         if (const auto run = latinRun(points, begin, end)) {
-            copyUpTo(run->first);
+            // A figure keeps to its unit ("0% CPU", "8+ GB", "۰٪ CPU"): a line broken between them parts them, and
+            // inside the isolate its halves read apart from the right.
+            const std::size_t spaces = spacesAfterFigure(points, run->first);
+            copyUpTo(spaces);
+            if (spaces < run->first) {
+                out.append(noBreakSpace);
+                copied = run->first;
+            }
             out.append(firstStrongIsolate);
-            // A figure keeps to its unit ("0% CPU", "8+ GB"): a line broken between them splits the isolate, and
-            // the halves read apart from the right.
             for (std::size_t i = run->first; i < run->firstLetter; ++i) {
                 if (points[i].value != ' ') continue;
                 copyUpTo(i);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "kit/Localization/LanguageValueFormat.hpp"
 #include "kit/Localization/VornLocalizationPack.hpp"
 #include "kit/System/VornResources.hpp"
 #include "kit/System/VornSupportFolders.hpp"
@@ -67,7 +68,9 @@ std::optional<std::string> VornLocalizationStore::customOverride(std::optional<s
 
 std::string VornLocalizationStore::resolve(std::optional<std::string_view> key, std::string_view en,
                                            std::string_view tr, VornLanguage language) const {
-    if (auto overridden = customOverride(key, en)) return *overridden;
+    // An override is shown in every language, finished as that language's catalog would finish it.
+    if (auto overridden = customOverride(key, en))
+        return LanguageValueFormat::forLanguage(language)->finished(*overridden);
     if (language == VornLanguage::en) return std::string(en);
     if (language == VornLanguage::tr) return std::string(tr.empty() ? en : tr);
     if (auto found = catalog(language)->lookup(key, en)) return *found;

@@ -54,7 +54,8 @@ void VornCreditsWalletPopover::show() {
         auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 4);
         card->add_css_class("vorn-credits-panel");
         card->append(*VornCreditsLook::amountsRow(balance, language_, "vorn-credits-wallet-amounts"));
-        auto* details = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 6);
+        // The held amount's text opens with the mark that parts it from the address.
+        auto* details = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
         if (balance.email && !balance.email->empty()) {
             auto* email = vornMakeTextLabel(*balance.email, "vorn-credits-wallet-email");
             email->set_ellipsize(Pango::EllipsizeMode::MIDDLE);

@@ -5,6 +5,8 @@
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
+#include "kit/Utilities/UnicodeText.hpp"
+
 namespace vorn {
 
 void vornSetRoundedText(Gtk::Label& label, const std::string& text) {
@@ -23,6 +25,20 @@ void vornSetRoundedText(Gtk::Label& label, const std::string& text) {
         family.set_start_index(static_cast<unsigned>(begin));
         family.set_end_index(static_cast<unsigned>(at));
         attributes.insert(family);
+    }
+    label.set_attributes(attributes);
+}
+
+void vornSetTextWrappingAtWords(Gtk::Label& label, const std::string& text) {
+    label.set_text(text);
+    label.set_wrap(true);
+    label.set_wrap_mode(Pango::WrapMode::WORD);
+    Pango::AttrList attributes;
+    for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
+        Pango::Attribute word(pango_attr_word_new(), false);
+        word.set_start_index(static_cast<unsigned>(begin));
+        word.set_end_index(static_cast<unsigned>(end));
+        attributes.insert(word);
     }
     label.set_attributes(attributes);
 }

@@ -50,6 +50,15 @@ icu::BreakIterator* characterBreaks() {
     return iterator.get();
 }
 
+icu::BreakIterator* wordBreaks() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(it) : nullptr;
+    }();
+    return iterator.get();
+}
+
 std::vector<std::size_t> asciiBoundaries(std::string_view text) {
     std::vector<std::size_t> out;
     out.reserve(text.size() + 1);
@@ -122,6 +131,22 @@ std::vector<std::size_t> UnicodeText::graphemeBoundaries(std::string_view text) 
         out.push_back(static_cast<std::size_t>(p));
     utext_close(utext);
     if (out.empty() || out.back() != text.size()) out.push_back(text.size());
+    return out;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> UnicodeText::wordRanges(std::string_view text) {
+    icu::BreakIterator* breaks = wordBreaks();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    if (breaks != nullptr && U_SUCCESS(status)) {
+        breaks->setText(utext, status);
+        for (int32_t start = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
+             start = end, end = breaks->next())
+            if (breaks->getRuleStatus() != UBRK_WORD_NONE)
+                out.emplace_back(static_cast<std::size_t>(start), static_cast<std::size_t>(end));
+    }
+    utext_close(utext);
     return out;
 }
 

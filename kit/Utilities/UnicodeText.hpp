@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -30,6 +31,10 @@ public:
     // The first or last `count` characters (the whole text when it is shorter).
     static std::string_view graphemePrefix(std::string_view text, std::size_t count);
     static std::string_view graphemeSuffix(std::string_view text, std::size_t count);
+
+    // Byte ranges [begin, end) of the words, found as ICU finds them (by its dictionaries where a script sets no
+    // spaces: "一般", "と", "スリープ"); the spaces and punctuation between them are in none.
+    static std::vector<std::pair<std::size_t, std::size_t>> wordRanges(std::string_view text);
 
     // Without Unicode white space (and line breaks) at both ends.
     static std::string_view trimmed(std::string_view text);

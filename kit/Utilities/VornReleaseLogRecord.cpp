@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "kit/Localization/LanguageValueFormat.hpp"
@@ -29,17 +30,25 @@ constexpr auto recordFields = [](auto& record, auto& fields) {
     fields.orDefault("gitCommit", record.gitCommit);
 };
 
-// The language's own entry, then its fallback parent's, then English; nothing when all are empty.
+// The language's own entry, then its fallback parent's, then English, with the language it is written in; nothing
+// when all are empty.
 template <typename Value>
-const Value* bestEntry(const std::map<std::string, Value>& map, VornLanguage language) {
-    std::vector<std::string_view> codes{language.rawValue()};
-    if (auto parent = language.fallbackParent()) codes.push_back(parent->rawValue());
-    codes.push_back("en");
-    for (auto code : codes) {
-        const auto it = map.find(std::string(code));
-        if (it != map.end() && !it->second.empty()) return &it->second;
+std::optional<std::pair<const Value*, VornLanguage>> bestEntry(const std::map<std::string, Value>& map,
+                                                               VornLanguage language) {
+    std::vector<VornLanguage> candidates{language};
+    if (auto parent = language.fallbackParent()) candidates.push_back(*parent);
+    candidates.push_back(VornLanguage::en);
+    for (const auto candidate : candidates) {
+        const auto it = map.find(std::string(candidate.rawValue()));
+        if (it != map.end() && !it->second.empty()) return std::pair{&it->second, candidate};
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+// A text of the log finished as the catalogs' are: in a right-to-left language its Latin runs isolated and each
+// paragraph read from the right, though it opens with a name ("Control API …").
+std::string finished(const std::string& text, VornLanguage writtenIn) {
+    return LanguageValueFormat::forLanguage(writtenIn)->finished(text);
 }
 
 // A word of the log in the language where it is one of `known` (English, Turkish), else as a value.
@@ -66,8 +75,8 @@ std::string VornReleaseLogRecord::id() const {
 std::string VornReleaseLogRecord::shortDate() const { return std::string(UnicodeText::graphemePrefix(timestamp, 10)); }
 
 std::string VornReleaseLogRecord::localizedSummary(VornLanguage language) const {
-    const auto* best = bestEntry(summaryI18n, language);
-    return best != nullptr ? *best : summary;
+    const auto best = bestEntry(summaryI18n, language);
+    return best ? finished(*best->first, best->second) : summary;
 }
 
 std::string VornReleaseLogRecord::localizedBumpKind(VornLanguage language) const {
@@ -89,8 +98,12 @@ std::string VornReleaseLogRecord::localizedSection(VornLanguage language) const 
 }
 
 std::vector<std::string> VornReleaseLogRecord::localizedDetails(VornLanguage language) const {
-    const auto* best = bestEntry(detailsI18n, language);
-    return best != nullptr ? *best : details;
+    const auto best = bestEntry(detailsI18n, language);
+    if (!best) return details;
+    std::vector<std::string> out;
+    out.reserve(best->first->size());
+    for (const auto& detail : *best->first) out.push_back(finished(detail, best->second));
+    return out;
 }
 
 }  // namespace vorn

@@ -36,7 +36,8 @@ struct VornReleaseLogRecord {
     std::string id() const;
     // The first ten characters of the timestamp, unparsed.
     std::string shortDate() const;
-    // The language's own text, its fallback parent's, the English one, else the plain summary.
+    // The language's own text, its fallback parent's, the English one, else the plain summary; one of a
+    // right-to-left language finished as its catalog's texts are, so it reads from the right.
     std::string localizedSummary(VornLanguage language) const;
     std::vector<std::string> localizedDetails(VornLanguage language) const;
     // The kind ("major") and section ("Added") in the language where they are the known words, else as they are.

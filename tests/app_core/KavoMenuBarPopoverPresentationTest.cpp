@@ -97,7 +97,7 @@ TEST(KavoMenuBarPopoverPresentation, TextsInBothLanguagesAndHiddenPreviewsKeepTh
     EXPECT_EQ(P::counterText(2, 5, VornLanguage::tr), "2/5 aktif");
 
     const auto withBody = alert("Alice", "lunch?"), empty = alert("Bob");
-    EXPECT_EQ(P::alertHeadline(withBody), "Slack \u00B7 Alice");
+    EXPECT_EQ(P::alertHeadline(withBody, VornLanguage::en), "Slack \u00B7 Alice");
     EXPECT_EQ(P::alertPreview(withBody, false, VornLanguage::en), "lunch?");
     EXPECT_EQ(P::alertPreview(withBody, true, VornLanguage::en), "Preview hidden");
     EXPECT_EQ(P::alertPreview(withBody, true, VornLanguage::tr), "\u00D6nizleme gizli");

@@ -40,7 +40,7 @@ protected:
     std::optional<KavoNativeNotificationGate::Delivery> decide(const std::string& title, bool silent,
                                                                const KavoNativeNotificationGate::Situation& s) {
         return KavoNativeNotificationGate::decide(service, title, "hello there", silent, settings, s,
-                                                  "New message received");
+                                                  "New message received", vorn::VornLanguage::en);
     }
     vorn::KavoServiceInstance service;
     vorn::KavoSettings settings;

@@ -47,8 +47,12 @@ TEST(KavoTrayPresentation, TheTooltipListsExactCountsInListOrderAndOnlyForServic
     std::map<VornUUID, KavoServiceRuntimeState> states{
         {slack.id, unread(3)}, {mail.id, unread(120)}, {quiet.id, unread(0)}};
     EXPECT_EQ(P::tooltip(services, states, VornLanguage::en), "VornKavo \u00B7 Mail: 120 \u00B7 Slack: 3");
-    // Beside Persian digits a middle dot reads as a zero ("۱۲۰ ·" as "۱۲۰۰"): Persian separates with its comma.
-    EXPECT_EQ(P::tooltip(services, states, VornLanguage::fa), "VornKavo\u060C Mail: ۱۲۰\u060C Slack: ۳");
+    // French sets its colon apart with a no-break space.
+    EXPECT_EQ(P::tooltip(services, states, VornLanguage::fr), "VornKavo \u00B7 Mail\u00A0: 120 \u00B7 Slack\u00A0: 3");
+    // Beside Persian digits a middle dot reads as a zero ("۱۲۰ ·" as "۱۲۰۰"): Persian separates with its comma, and
+    // the names are set apart from the line, which reads from the right.
+    EXPECT_EQ(P::tooltip(services, states, VornLanguage::fa),
+              "\u200F\u2068VornKavo\u2069\u060C \u2068Mail\u2069: ۱۲۰\u060C \u2068Slack\u2069: ۳");
     states[slack.id].unreadCount = 0;
     states[mail.id].unreadCount = 0;
     EXPECT_EQ(P::tooltip(services, states, VornLanguage::en), "VornKavo \u2014 Unified Messaging Hub");

@@ -54,9 +54,14 @@ TEST(BidiIsolatesTest, IsolatesEachLatinRunWithWhatSticksToIt) {
         {"(Sprandel) اجرا", "(⟦Sprandel⟧) اجرا"},  // brackets opened outside stay outside
         {"برنامه (Google Chat) باز", "برنامه (⟦Google Chat⟧) باز"},
         {"روی 127.0.0.1:47891 اجرا", "روی 127.0.0.1:47891 اجرا"},  // digits alone already read left to right
-        {"۰٪ CPU در حالت بیکاری", "۰٪ ⟦CPU⟧ در حالت بیکاری"},      // Persian digits read with the Persian text
+        // Persian and Arabic-Indic digits read with the sentence, yet keep to their unit.
+        {"۰٪ CPU در حالت بیکاری", "۰٪⍽⟦CPU⟧ در حالت بیکاری"},
+        {"٣ GB و ٠٪ CPU", "٣⍽⟦GB⟧ و ٠٪⍽⟦CPU⟧"},
+        {"⟦۸⟧ GB رم", "⟦۸⟧⍽⟦GB⟧ رم"},  // a count the lookup isolated
+        {"نسخهٔ ۲ برای Linux", "نسخهٔ ۲ برای ⟦Linux⟧"},
         {"فعال ⟦Shift+Ctrl+[⟧ الآن", "فعال ⟦Shift+Ctrl+[⟧ الآن"},  // already isolated values stay whole
         {"Office 365 و Outlook", "⟦Office 365⟧ و ⟦Outlook⟧"},
+        {"WhatsApp، Telegram و Slack", "⟦WhatsApp⟧، ⟦Telegram⟧ و ⟦Slack⟧"},  // a list parted with the Arabic comma
         {"نائمة: 1 (0% CPU)", "نائمة: 1 (⟦0%⍽CPU⟧)"},  // a number before a bracket stays with the sentence
         {"ערים: ⟦2⟧ · שינה: 1 (0% CPU)", "ערים: ⟦2⟧ · שינה: 1 (⟦0%⍽CPU⟧)"},
         {"إصدار 1.5 GB و 2 GB", "إصدار ⟦1.5⍽GB⟧ و ⟦2⍽GB⟧"},

@@ -52,10 +52,13 @@ TEST_F(VornLocalizationStoreTest, EnglishAndTurkishComeFromCodeAndOverridesWinEv
     EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "", L::tr), "Inbox");
     EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "Gelen Kutusu", L::tr), "Gelen Kutusu");
 
-    writeFile(temp_ / "custom.json", R"({"Inbox": "Posteingang!", "inbox.key": "By key", "Empty": ""})");
+    writeFile(temp_ / "custom.json", R"({"Inbox": "Posteingang!", "inbox.key": "By key", "Empty": "",
+                                         "Sprandel is off": "Sprandel כבוי"})");
     ASSERT_TRUE(store.loadJSONPack(temp_ / "custom.json"));
     for (L language : {L::en, L::tr, L::de, L::ja})
         EXPECT_EQ(store.resolve(std::nullopt, "Inbox", "Gelen", language), "Posteingang!");
+    // In a right-to-left language an override reads from the right as the catalog's own texts do.
+    EXPECT_EQ(store.resolve(std::nullopt, "Sprandel is off", "", L::he), "\u200F\u2068Sprandel\u2069 כבוי");
     EXPECT_EQ(store.string("inbox.key", "Inbox", "Gelen", L::tr), "By key");
     EXPECT_EQ(store.resolve(std::nullopt, "Empty", "Boş", L::tr), "Boş");  // empty overrides are ignored
 
@@ -367,15 +370,24 @@ TEST(ShippedCatalogTest, EveryTemplateFillsItsValuesInItsLanguage) {
             }
             EXPECT_EQ(looked, english) << file.path().filename() << ": " << entry.key();
             const auto format = vorn::LanguageValueFormat::forLanguage(*language);
-            std::vector<std::int64_t> counts;
-            std::vector<std::string> shown;
-            for (int i = 0; entry.key().find("{" + std::to_string(i) + "}") != std::string::npos; ++i) {
-                counts.push_back(7 + i);
-                shown.push_back(format->insertedCount(7 + i));
-            }
-            const auto counted = VornLocalizationStore::shared().resolveCounts(entry.key(), "", counts, *language);
-            EXPECT_NE(counted, CompiledTemplate::filledIn(entry.key(), shown))
-                << file.path().filename();  // no fallback
+            // The counts 7, 8, … (or 1, 2, …) and the code's own text with them.
+            const auto countsFrom = [&](std::int64_t first) {
+                std::pair<std::vector<std::int64_t>, std::vector<std::string>> out;
+                for (int i = 0; entry.key().find("{" + std::to_string(i) + "}") != std::string::npos; ++i) {
+                    out.first.push_back(first + i);
+                    out.second.push_back(format->insertedCount(first + i));
+                }
+                return out;
+            };
+            const auto [counts, shown] = countsFrom(7);
+            const auto [ones, onesShown] = countsFrom(1);
+            auto& store = VornLocalizationStore::shared();
+            const auto counted = store.resolveCounts(entry.key(), "", counts, *language);
+            // The translation answers, not the code's text: at 7, or at 1 where English's "7 models" is that text.
+            EXPECT_TRUE(counted != CompiledTemplate::filledIn(entry.key(), shown) ||
+                        store.resolveCounts(entry.key(), "", ones, *language) !=
+                            CompiledTemplate::filledIn(entry.key(), onesShown))
+                << file.path().filename() << ": " << entry.key();
             EXPECT_EQ(counted.find_first_of("{}#"), std::string::npos) << file.path().filename() << ": " << counted;
             EXPECT_NE(counted.find(shown.front()), std::string::npos) << file.path().filename() << ": " << counted;
         }
@@ -403,6 +415,10 @@ TEST(ShippedCatalogTest, CountsChooseTheirFormsByTheLanguagesRules) {
         {L::cs,
          "You can attach up to {0} screenshots.",
          {"0 snímků", "1 snímek", "2 snímky", "5 snímků", "21 snímků", "101 snímků"}},
+        {L::en,
+         "You can attach up to {0} screenshots.",
+         {"0 screenshots.", "1 screenshot.", "2 screenshots.", "5 screenshots.", "21 screenshots.",
+          "101 screenshots."}},
         {L::ar,
          "Browse & search all models ({0} models)",
          {"(لا نماذج)", "(نموذج واحد)", "(نموذجان)", "(5 نماذج)", "(21 نموذجًا)", "(101 نموذج)"}},

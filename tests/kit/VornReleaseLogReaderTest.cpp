@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "kit/Localization/LanguageValueFormat.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 namespace {
@@ -108,7 +109,8 @@ TEST(VornReleaseLogShippedTest, TheNewestReleaseIsWrittenInEveryLanguage) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(release.summaryI18n.contains(code));
         ASSERT_TRUE(release.detailsI18n.contains(code));
-        EXPECT_EQ(release.localizedSummary(language), release.summaryI18n.at(code));
+        EXPECT_EQ(release.localizedSummary(language),
+                  vorn::LanguageValueFormat::forLanguage(language)->finished(release.summaryI18n.at(code)));
         EXPECT_NE(release.localizedSummary(language), release.summary);
         const auto details = release.localizedDetails(language);
         ASSERT_EQ(details.size(), release.details.size());

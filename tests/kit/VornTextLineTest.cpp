@@ -118,7 +118,9 @@ TEST_F(VornTextLineTest, LeftToRightLinesJoinAsWrittenAndFrenchSpacesItsColon) {
 // their parts with the Persian comma there, and with the dot elsewhere.
 TEST_F(VornTextLineTest, PersianSeparatesPartsWithItsComma) {
     vorn::VornCreditsBalance balance{100'000, 0, 1000, "ada@example.com"};
+    vorn::VornCreditsBalance holding{100'000, 100'000, 1000, "ada@example.com"};
     const std::function<std::string(L)> lines[] = {
+        [&](L l) { return vorn::VornCreditsBalanceTexts::held(holding, l).value_or(""); },
         [](L l) { return vorn::VornAISettingsTexts::catalogStatus("2026.05", 100, 0, l); },
         [&](L l) { return vorn::VornCreditsBalanceTexts::pillTooltip(balance, std::nullopt, l); },
         [](L l) { return vorn::VornBudgetSpendRow::make(100, std::nullopt, std::nullopt, l).valueText; },

@@ -5,12 +5,14 @@
 #include <pango/pangocairo.h>
 
 #include <memory>
+#include <regex>
 #include <vector>
 
 #include "kit/Cloud/VornAISettingsTexts.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Localization/VornLocalizationStore.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/VornReleaseLogReader.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
@@ -218,17 +220,75 @@ TEST(RightToLeftTextLayoutTest, ALineThatOpensWithAVersionReadsFromTheRight) {
     }
 }
 
-// Where the header's tooltip wraps, "(0% CPU)" stays on one line: broken inside its isolate, its halves would be
-// drawn apart from the right.
+// The release notes come from the release log, not the catalogs, and read from the right all the same: a bullet that
+// opens with "Control API" is a Persian or Hebrew sentence, and each Latin name in it keeps its own order.
+TEST(RightToLeftTextLayoutTest, TheReleaseNotesReadFromTheRight) {
+    const auto releases = vorn::VornReleaseLogReader::loadBundled("vornkavo");
+    ASSERT_FALSE(releases.empty());
+    const std::regex latinWords("[A-Za-z]+( [A-Za-z]+)*");
+    for (L language : {L::ar, L::fa, L::he}) {
+        for (const auto& release : releases) {
+            auto texts = release.localizedDetails(language);
+            texts.push_back(release.localizedSummary(language));
+            for (const auto& text : texts) {
+                SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+                const Layout layout(text);
+                EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+                for (auto run = std::sregex_iterator(text.begin(), text.end(), latinWords);
+                     run != std::sregex_iterator(); ++run) {
+                    const auto start = static_cast<std::size_t>(run->position());
+                    const auto inside = letters(text, start, start + static_cast<std::size_t>(run->length()));
+                    for (std::size_t i = 1; i < inside.size(); ++i)
+                        EXPECT_LT(layout.x(inside[i - 1]), layout.x(inside[i])) << run->str() << " at " << i;
+                }
+            }
+        }
+    }
+}
+
+// The welcome text's Persian list of services, parted with the Persian comma, reads from the right name by name.
+TEST(RightToLeftTextLayoutTest, APersianListOfLatinNamesReadsFromTheRight) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    const auto text = vorn::vornText(
+        "Unify WhatsApp, Telegram, Messenger, Discord, Slack & more in one ultra-light native WebKit hub — zero "
+        "Electron, isolated multi-account sessions, and smart 0% CPU hibernation.",
+        "", L::fa);
+    SCOPED_TRACE(text);
+    const Layout layout(text);
+    EXPECT_EQ(layout.direction(), PANGO_DIRECTION_RTL);
+    const char* names[] = {"WhatsApp", "Telegram", "Messenger", "Discord", "Slack"};
+    for (std::size_t i = 1; i < std::size(names); ++i) {
+        ASSERT_NE(text.find(names[i]), std::string::npos) << names[i];
+        EXPECT_GT(layout.x(text.find(names[i - 1])), layout.x(text.find(names[i]))) << names[i];
+    }
+}
+
+// Where the header's tooltip or the welcome text wraps, "0% CPU" stays on one line: broken inside its isolate, its
+// halves would be drawn apart from the right, and Persian's "۰٪" would end a line whose next one starts with "CPU".
 TEST(RightToLeftTextLayoutTest, AFigureStaysOnTheLineOfItsUnit) {
     vorn::test::TemporaryDirectory temp;
     vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
     vorn::VornLocalizationStore::shared().reloadCatalogs();
-    for (L language : {L::ar, L::he}) {
-        const auto text = vorn::vornCountText(
-            "{0} active in memory, {1} sleeping (0% CPU). Click to sleep inactive services.", "", {2, 7}, language);
+    const std::string sleeping = "{0} active in memory, {1} sleeping (0% CPU). Click to sleep inactive services.";
+    const std::string welcome =
+        "Unify WhatsApp, Telegram, Messenger, Discord, Slack & more in one ultra-light native WebKit hub — zero "
+        "Electron, isolated multi-account sessions, and smart 0% CPU hibernation.";
+    struct Case {
+        L language;
+        std::string text;
+        const char* figure;
+    };
+    const Case cases[] = {
+        {L::ar, vorn::vornCountText(sleeping, "", {2, 7}, L::ar), "0%"},
+        {L::he, vorn::vornCountText(sleeping, "", {2, 7}, L::he), "0%"},
+        {L::fa, vorn::vornCountText(sleeping, "", {2, 7}, L::fa), "۰٪"},
+        {L::fa, vorn::vornText(welcome, "", L::fa), "۰٪"},
+    };
+    for (const auto& [language, text, figure] : cases) {
         SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
-        const auto zero = text.find("0%");
+        const auto zero = text.find(figure);
         const auto unit = text.find("CPU");
         ASSERT_NE(zero, std::string::npos);
         ASSERT_NE(unit, std::string::npos);

@@ -78,6 +78,9 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     EXPECT_TRUE(containsLabel(*view, "SON B\u0130LD\u0130R\u0130MLER"));
     EXPECT_TRUE(containsLabel(*view, "1/3 aktif"));
     EXPECT_TRUE(containsLabel(*view, "\u00C7\u0131k"));
+    // Beside Persian digits a middle dot reads as a zero: an alert parts its service from its sender with the comma.
+    vm->settingsCommands().setLanguage(VornLanguage::fa);
+    EXPECT_TRUE(shows("\u200F\u2068C\u2069\u060C \u2068Message 5\u2069"));
 }
 
 // The alerts name a service as it is now, as the feed's cards do; a service removed by the command-line program

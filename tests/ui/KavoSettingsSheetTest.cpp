@@ -16,6 +16,7 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/UnicodeText.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "ui/SettingsSheetServices.hpp"
@@ -299,6 +300,51 @@ TEST_F(KavoSettingsSheetTest, OnlyCodesAreSetInTheCodeFace) {
     EXPECT_NE(
         std::find_if(codes.begin(), codes.end(), [](const std::string& t) { return t.starts_with("127.0.0.1:"); }),
         codes.end());
+}
+
+// The rail's titles wrap between words in every language, never inside one ("エージェ / ント" where Pango would break
+// between two kana), and the rail keeps its width unless one word is wider than its room ("Производительность").
+TEST_F(KavoSettingsSheetTest, TheRailWrapsItsTitlesBetweenWordsInEveryLanguage) {
+    for (const VornLanguage language : VornLanguage::allCases()) {
+        SCOPED_TRACE(language.rawValue());
+        vm->settingsCommands().setLanguage(language);
+        open();
+        VornLayoutDirection::apply(*sheet, language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(*sheet, 2)));
+        auto* rail =
+            findWidget<Gtk::Widget>(*sheet, [](Gtk::Widget& w) { return w.has_css_class("kavo-settings-rail"); });
+        ASSERT_NE(rail, nullptr);
+        int titles = 0;
+        bool aWordFillsItsTitle = false;
+        findWidget<Gtk::Label>(*sheet, [&](Gtk::Label& label) {
+            if (!label.has_css_class("kavo-settings-tab-title")) return false;
+            ++titles;
+            const std::string text = label.get_text();
+            PangoLayout* layout = label.get_layout()->gobj();
+            const auto line = [&](std::size_t index) {
+                int number = 0, x = 0;
+                pango_layout_index_to_line_x(layout, static_cast<int>(index), 0, &number, &x);
+                return number;
+            };
+            for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
+                const auto word = text.substr(begin, end - begin);
+                std::size_t last = end - 1;
+                while (last > begin && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+                EXPECT_EQ(line(begin), line(last)) << word << " in " << text;
+                int width = 0, height = 0;
+                label.create_pango_layout(word)->get_pixel_size(width, height);
+                aWordFillsItsTitle = aWordFillsItsTitle || width + 1 >= label.get_width();
+            }
+            return false;
+        });
+        EXPECT_EQ(titles, static_cast<int>(std::size(allSettingsTabs)));
+        EXPECT_TRUE(rail->get_width() == KavoSettingsSheet::railWidth || aWordFillsItsTitle) << rail->get_width();
+        if (language == VornLanguage::ja || language == VornLanguage::ko)
+            writeScreenshot(*sheet->get_child(),
+                            artefactsDirectory() / fmt::format("settings-rail-{}.png", language.rawValue()));
+        sheet.reset();
+    }
+    VornLayoutDirection::apply(parent, VornLanguage::en);
 }
 
 TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInSixLanguages) {

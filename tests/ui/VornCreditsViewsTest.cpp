@@ -16,6 +16,7 @@
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/GLibScheduler.hpp"
@@ -302,7 +303,7 @@ TEST_F(VornCreditsViewsTest, ThePillDrawsCyrillicLettersUpright) {
     }
 }
 
-TEST_F(VornCreditsViewsTest, PicturesInFourLanguages) {
+TEST_F(VornCreditsViewsTest, PicturesInFiveLanguages) {
     gateway.profile["held_micros"] = 300'000;
     gateway.profile["current_app_budget"] = {
         {"app", "VornKavo"},          {"daily_limit_credits", 10}, {"monthly_limit_credits", 200},
@@ -318,9 +319,12 @@ TEST_F(VornCreditsViewsTest, PicturesInFourLanguages) {
     for (const bool signedIn : {false, true}) {
         if (signedIn) signIn();
         const char* state = signedIn ? "connected" : "signed-out";
-        for (const VornLanguage language : {VornLanguage::en, VornLanguage::tr, VornLanguage::ru, VornLanguage::ar}) {
+        for (const VornLanguage language :
+             {VornLanguage::en, VornLanguage::tr, VornLanguage::ru, VornLanguage::ar, VornLanguage::fa}) {
             const std::string suffix = fmt::format("{}-{}.png", state, language.rawValue());
             auto& pill = showPill(language);
+            // From the right in Arabic and Persian, as their window is laid out, the wallet built after it too.
+            VornLayoutDirection::apply(window, language);
             shot(*pill.get_parent(), "credits-pill-" + suffix);
             Gtk::Widget& wallet = openWallet(pill);
             shot(wallet, "credits-wallet-" + suffix);
@@ -336,6 +340,7 @@ TEST_F(VornCreditsViewsTest, PicturesInFourLanguages) {
             window.unset_child();
         }
     }
+    VornLayoutDirection::apply(window, VornLanguage::en);
 }
 
 }  // namespace

@@ -115,6 +115,53 @@ TEST_F(VornVersionAndLogsViewTest, OnlyTheStandaloneFormHasAHeaderAndClosesOnEsc
     EXPECT_EQ(closed, 2);
 }
 
+// In Arabic, Persian and Hebrew each line of the shipped release notes reads from the right, its bullet at the right
+// edge before the words, the line that opens with "Control API" too.
+TEST_F(VornVersionAndLogsViewTest, ARightToLeftLanguageSetsEveryReleaseBulletAtTheRight) {
+    for (const VornLanguage language : {L::ar, L::fa, L::he}) {
+        // The window's own form, on its ground, for the picture.
+        auto& view = *Gtk::make_managed<VornVersionAndLogsView>("VornKavo", VornAppVersion{"1.4.2", "142"}, logger,
+                                                                VornProductPalette::deepCyan, language,
+                                                                std::vector<VornReleaseLogRecord>{}, [] {});
+        VornLayoutDirection::apply(view, language);
+        show(view);
+        int bullets = 0;
+        test::findWidget<Gtk::Label>(view, [&](Gtk::Label& label) {
+            if (!label.has_css_class("vorn-logs-release-detail")) return false;
+            ++bullets;
+            const std::string text = label.get_text();
+            SCOPED_TRACE(std::string(language.rawValue()) + ": " + text);
+            PangoLayout* layout = label.get_layout()->gobj();
+            EXPECT_EQ(pango_layout_line_get_resolved_direction(pango_layout_get_line_readonly(layout, 0)),
+                      PANGO_DIRECTION_RTL);
+            const auto left = [&](std::size_t index) {
+                PangoRectangle at;
+                pango_layout_index_to_pos(layout, static_cast<int>(index), &at);
+                return std::min(at.x, at.x + at.width);
+            };
+            const auto onFirstLine = [&](std::size_t index) {
+                int line = 0, x = 0;
+                pango_layout_index_to_line_x(layout, static_cast<int>(index), 0, &line, &x);
+                return line == 0;
+            };
+            const std::string bullet = "\u2022";
+            EXPECT_TRUE(text.starts_with(bullet));
+            for (std::size_t at = bullet.size(); at < text.size() && onFirstLine(at); ++at) {
+                const bool mark = text.compare(at, 3, "\u200F") == 0 || text.compare(at, 3, "\u2068") == 0 ||
+                                  text.compare(at, 3, "\u2069") == 0;
+                if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && !mark)
+                    EXPECT_GT(left(0), left(at)) << "byte " << at;
+            }
+            return false;
+        });
+        EXPECT_GE(bullets, 4);
+        test::writeScreenshot(view, test::artefactsDirectory() /
+                                        ("version-and-logs-releases-" + std::string(language.rawValue()) + ".png"));
+        window.unset_child();
+    }
+    window.close();
+}
+
 // The chips, the release's tags and the title in the language, the build number in its digits, and nothing cut.
 TEST_F(VornVersionAndLogsViewTest, PicturesInSixLanguages) {
     VornReleaseLogRecord release;

@@ -56,6 +56,23 @@ TEST_F(KavoFeedCommandsTest, ANotificationArrivesReadOnlyWhileTheUserLooksAtItsS
     EXPECT_EQ(items().size(), 1u) << "an unknown service's notification is dropped";
 }
 
+// The desktop notification's title parts the service from the sender as the interface language parts a line: beside
+// Persian digits a middle dot reads as a zero, so Persian takes its comma, and the names are set apart.
+TEST_F(KavoFeedCommandsTest, TheDesktopNotificationsTitleIsPartedInTheInterfaceLanguage) {
+    makeWithABC();
+    activation->active = false;
+    const std::pair<VornLanguage, const char*> cases[] = {
+        {VornLanguage::en, "A \u00B7 Alice"},
+        {VornLanguage::fa, "\u200F\u2068A\u2069\u060C \u2068Alice\u2069"},
+    };
+    for (const auto& [language, title] : cases) {
+        parts->settingsCommands.setLanguage(language);
+        receive(a.id, "Alice");
+        ASSERT_FALSE(notifier->posted.empty());
+        EXPECT_EQ(notifier->posted.back().title, title) << language.rawValue();
+    }
+}
+
 TEST_F(KavoFeedCommandsTest, ARepeatedTagReplacesItsItemWithinTheWindowAndEveryMessageCounts) {
     makeWithABC();
     activation->active = false;

@@ -29,11 +29,16 @@ TEST(VornCreditsBalanceTextsTest, BalanceReadsInCreditsAndDollars) {
     }
 }
 
+// The held amount follows the account's address in the wallet, parted from it only where an address shows.
 TEST(VornCreditsBalanceTextsTest, HeldAmountShowsFromOneMicroWithoutUnit) {
-    EXPECT_FALSE(VornCreditsBalanceTexts::held(balance(1, 1000, 0), VornLanguage::en));
-    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000), VornLanguage::en), "· Held: 3");
-    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 1), VornLanguage::tr), "· Bloke: 0");
-    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000), VornLanguage::fr), "· Bloqué\u00A0: 3");
+    EXPECT_FALSE(VornCreditsBalanceTexts::held(balance(1, 1000, 0, "ada@example.com"), VornLanguage::en));
+    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000, "ada@example.com"), VornLanguage::en),
+              " \u00B7 Held: 3");
+    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 1, "ada@example.com"), VornLanguage::tr), " · Bloke: 0");
+    EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000, "ada@example.com"), VornLanguage::fr),
+              " · Bloqué\u00A0: 3");
+    for (const auto& noAddress : {std::optional<std::string>(), std::optional<std::string>("")})
+        EXPECT_EQ(VornCreditsBalanceTexts::held(balance(1, 1000, 3000, noAddress), VornLanguage::en), "Held: 3");
 }
 
 TEST(VornCreditsBalanceTextsTest, PillTextsDependOnTheProfile) {
@@ -52,6 +57,10 @@ TEST(VornCreditsBalanceTextsTest, PillTextsDependOnTheProfile) {
 
 TEST(VornAISettingsTextsTest, CountsReadTheSameInBothLanguagesButTheWords) {
     EXPECT_EQ(VornAISettingsTexts::allModelsTitle(120, VornLanguage::en), "Browse & search all models (120 models)");
+    // English's forms by the count come from its catalog.
+    EXPECT_EQ(VornAISettingsTexts::allModelsTitle(1, VornLanguage::en), "Browse & search all models (1 model)");
+    EXPECT_EQ(VornAISettingsTexts::catalogStatus("2026.05", 1, 1, VornLanguage::en),
+              "2026.05 · 1 model · 1 local installed");
     EXPECT_EQ(VornAISettingsTexts::allModelsTitle(1, VornLanguage::tr), "Tüm modelleri gör ve ara (1 model)");
     EXPECT_EQ(VornAISettingsTexts::catalogStatus("2026.05", 42, 3, VornLanguage::en),
               "2026.05 · 42 models · 3 local installed");
