@@ -37,7 +37,7 @@ void setUpGlassButton(Gtk::Button& button) {
 
 KavoHeaderBarView::KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,
                                      std::shared_ptr<VornCreditsAccountStore> credits)
-    : VornUnifiedHeaderBar(52, 12, 8, "kavo-header-bar"), workspace_(workspace) {
+    : VornUnifiedHeaderBar(height, trailingPadding, verticalPadding, "kavo-header-bar"), workspace_(workspace) {
     installActions();
     insert_action_group("header", actions_);
     auto& content = this->content();

@@ -47,6 +47,9 @@ public:
         KavoNotificationFeed feed;
     };
 
+    // The strip's measures, which the lock screen's strip of window buttons keeps, so the buttons stay in place.
+    static constexpr double height = 52, trailingPadding = 12, verticalPadding = 8;
+
     KavoHeaderBarView(const Needs& workspace, Glib::RefPtr<Gio::MenuModel> mainMenu,
                       std::shared_ptr<VornCreditsAccountStore> credits);
     ~KavoHeaderBarView() override;

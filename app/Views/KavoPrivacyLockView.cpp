@@ -1,8 +1,11 @@
 #include "app/Views/KavoPrivacyLockView.hpp"
 
+#include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornBrandMark.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
+#include "kit/Design/VornLayoutDirection.hpp"
+#include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 
@@ -32,6 +35,14 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking, const 
     set_hexpand(true);
     set_vexpand(true);
     add_css_class("kavo-privacy-lock");
+
+    // The screen covers the header, and with it the window's own buttons: on a desktop that leaves them to the
+    // window, a locked window is still closed, minimised and moved from a strip of its own in their place.
+    auto* windowStrip =
+        Gtk::make_managed<VornUnifiedHeaderBar>(KavoHeaderBarView::height, KavoHeaderBarView::trailingPadding,
+                                                KavoHeaderBarView::verticalPadding, "kavo-privacy-lock-strip");
+    VornLayoutDirection::applyTree(*windowStrip, Gtk::TextDirection::LTR);
+    append(*windowStrip);
 
     auto* card = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 18);
     card->set_halign(Gtk::Align::CENTER);

@@ -15,10 +15,10 @@
 
 namespace vorn {
 
-// The screen that hides the workspace while the privacy lock is on: a nearly opaque backdrop
-// with a centred card asking for the user's login password, and under the field why the last
-// attempt failed, until the user types again. It keeps no state; the typed password goes to the view
-// model's unlock and the field is emptied at once.
+// The screen that hides the workspace while the privacy lock is on: a nearly opaque backdrop with
+// the window's own buttons at its top and a centred card asking for the user's login password, and
+// under the field why the last attempt failed, until the user types again. It keeps no state; the
+// typed password goes to the view model's unlock and the field is emptied at once.
 class KavoPrivacyLockView : public Gtk::Box {
 public:
     KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking, const Published<VornLanguage>& language);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -36,6 +38,23 @@ std::uint64_t progressStep(const KavoActiveDownload& entry) {
     if (entry.expectedBytes > 0) return std::min(entry.receivedBytes, entry.expectedBytes) * 100 / entry.expectedBytes;
     if (entry.receivedBytes == 0) return 0;
     return 1 + static_cast<std::uint64_t>(std::log(static_cast<double>(entry.receivedBytes)) / std::log(1.01));
+}
+
+// The engine ends a download whose server closed the connection before the length it announced as though it
+// were whole, when the server had said it would close it (libsoup then reads to the connection's end).
+std::optional<KavoDownloadFailure> cutShort(WebKitDownload* download) {
+    auto* response = webkit_download_get_response(download);
+    if (!response) return std::nullopt;
+    // The length announced for a body the engine unpacked is the packed one's.
+    auto* headers = webkit_uri_response_get_http_headers(response);
+    const char* packing = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
+    if (packing && g_ascii_strcasecmp(packing, "identity") != 0) return std::nullopt;
+    const std::uint64_t announced = webkit_uri_response_get_content_length(response);
+    const std::uint64_t received = webkit_download_get_received_data_length(download);
+    if (announced == 0 || received >= announced) return std::nullopt;
+    return KavoDownloadFailure{KavoDownloadFailure::Kind::network,
+                               "the server closed the connection after " + std::to_string(received) + " of the " +
+                                   std::to_string(announced) + " bytes it announced"};
 }
 
 // Moves without ever replacing an existing file; errno is kept on failure.
@@ -80,7 +99,7 @@ struct KavoDownloadTracker::Callbacks {
         static_cast<KavoDownloadTracker*>(self)->destinationCreated(download);
     }
     static void failed(WebKitDownload* download, GError* error, gpointer self) {
-        static_cast<KavoDownloadTracker*>(self)->fail(download, KavoDownloadFailureKind::ofError(error));
+        static_cast<KavoDownloadTracker*>(self)->engineFailed(download, error);
     }
     static void finished(WebKitDownload* download, gpointer self) {
         static_cast<KavoDownloadTracker*>(self)->finish(download);
@@ -177,6 +196,11 @@ void KavoDownloadTracker::finish(WebKitDownload* download) {
         release(download);
         return;
     }
+    if (const auto shortfall = cutShort(download)) {
+        fail(download, *shortfall);
+        release(download);
+        return;
+    }
     KavoActiveDownload entry = std::move(it->second);
     active_.erase(it);
     release(download);
@@ -199,6 +223,15 @@ void KavoDownloadTracker::finish(WebKitDownload* download) {
     }
     removePartialFiles(entry.partURL);
     if (onFailed_) onFailed_(entry.fileName, KavoDownloadFailureKind::ofErrno(error));
+}
+
+void KavoDownloadTracker::engineFailed(WebKitDownload* download, const GError* error) {
+    auto it = active_.find(download);
+    if (it == active_.end()) return;  // "finished" follows and releases the download
+    // Seen before the partial file goes, in case the engine left it.
+    const auto destination = KavoDownloadFailureKind::destinationOf(it->second.finalURL.parent_path(),
+                                                                    webkit_download_get_received_data_length(download));
+    fail(download, KavoDownloadFailureKind::ofError(error, destination));
 }
 
 void KavoDownloadTracker::fail(WebKitDownload* download, const KavoDownloadFailure& failure) {

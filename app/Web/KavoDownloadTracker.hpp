@@ -15,6 +15,7 @@
 #include "app/Web/KavoActiveDownload.hpp"
 
 typedef struct _WebKitDownload WebKitDownload;
+typedef struct _GError GError;
 
 namespace vorn {
 
@@ -56,10 +57,12 @@ public:
     // The engine has `received` bytes of the `expected` (0 when unknown).
     void progressed(WebKitDownload* download, std::uint64_t received, std::uint64_t expected);
     std::vector<KavoDownloadProgress> inFlight() const;
+    // Saves the file when all of it came, else fails the download.
     void finish(WebKitDownload* download);
-    void fail(WebKitDownload* download, const KavoDownloadFailure& failure);
+    void engineFailed(WebKitDownload* download, const GError* error);
 
 private:
+    void fail(WebKitDownload* download, const KavoDownloadFailure& failure);
     struct Callbacks;
     bool isTaken(const std::filesystem::path& path) const;
     void reportChange() const;

@@ -10,6 +10,7 @@
 
 #include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
+#include "app/Web/KavoDownloadFailureKind.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
 #include "app/Web/KavoWebViewSettings.hpp"
 #include "core/Models/KavoURL.hpp"
@@ -158,6 +159,11 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
               if (reports_.downloadEnds) reports_.downloadEnds->downloadCompleted(file, fileName);
           },
           [this](const std::string& fileName, const KavoDownloadFailure& failure) {
+              const auto detail = failure.detail.empty() ? std::string() : ": " + failure.detail;
+              const bool byTheUser = failure.kind == KavoDownloadFailure::Kind::cancelled;
+              logger_.log(byTheUser ? VornLogLevel::info : VornLogLevel::error, "download",
+                          "Could not download " + fileName + " (" + KavoDownloadFailureKind::logName(failure.kind) +
+                              ")" + detail);
               if (reports_.downloadEnds) reports_.downloadEnds->downloadFailed(fileName, failure);
           },
           [this](const std::filesystem::path& folder, const std::error_code& error) {

@@ -24,6 +24,7 @@
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
+#include "ui/WindowManagerRequests.hpp"
 #include "ui/WindowScreenshot.hpp"
 
 using namespace vorn;
@@ -121,6 +122,89 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         EXPECT_FLOAT_EQ(place.origin.y, cardPlaces[0].origin.y);
         EXPECT_FLOAT_EQ(place.size.height, cardPlaces[0].size.height);
     }
+}
+
+namespace {
+
+// The shown labels of `root`.
+void shownLabels(Gtk::Widget& root, std::vector<Gtk::Label*>& out) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_mapped() && !label->get_text().empty())
+        out.push_back(label);
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling()) shownLabels(*child, out);
+}
+
+}  // namespace
+
+// The lock covers the header, and with it the window's own buttons, which a desktop that leaves them to the
+// window has no others of. Clicked where they are shown, minimise and maximise ask the window manager and
+// close does what the close setting says, while the workspace stays beneath the lock.
+TEST(VornKavoApplication, UnderTheLockTheWindowsOwnButtonsWorkWhileTheWorkspaceStaysHidden) {
+    TestPointer pointer;
+    WindowManagerRequests windowManager;
+    if (!pointer.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
+    TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.closeBehavior = KavoWindowCloseBehavior::quit;
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, settings));
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
+        const auto locked = [&vm, &main] {
+            return vm.presentationModel().isPrivacyLocked().get() && main.privacyLockScreen() &&
+                   main.privacyLockScreen()->get_mapped();
+        };
+        // Where the window's button of GTK's `name` ("minimize", "maximize" or "close") is shown unlocked, in the
+        // header; a click there lands on whatever is drawn on top.
+        const auto buttonPlace = [&main](std::string name) -> TestPointer::Find {
+            return [&main, name] { return findWidget<Gtk::Button>(main.header(), name); };
+        };
+        return Script::Steps{
+            faviconSearchesEnded(),
+            {"the owner locks",
+             [&vm, &windowManager, locked] {
+                 // Started without a tray, the window asked to be minimised before it was first presented.
+                 windowManager.forget();
+                 vm.windowPanels().actions.lockPrivacy();
+                 return locked();
+             }},
+            {"the lock is drawn", afterFrames(*window, 3)},
+            screenshotStep(*window, "vornkavo-privacy-lock-window-buttons.png"),
+            {"every text of the header and the rail lies beneath the lock",
+             [&main, window] {
+                 std::vector<Gtk::Label*> texts;
+                 shownLabels(main.header(), texts);
+                 shownLabels(main.rail(), texts);
+                 EXPECT_GE(texts.size(), 2u) << "the brand and the service's name at least";
+                 for (auto* text : texts) {
+                     graphene_point_t middle;
+                     const auto local = GRAPHENE_POINT_INIT(text->get_width() / 2.0f, text->get_height() / 2.0f);
+                     if (!gtk_widget_compute_point(GTK_WIDGET(text->gobj()), GTK_WIDGET(window->gobj()), &local,
+                                                   &middle))
+                         return false;
+                     // What is drawn on top there, whether or not it takes input.
+                     auto* top =
+                         window->pick(middle.x, middle.y, Gtk::PickFlags::INSENSITIVE | Gtk::PickFlags::NON_TARGETABLE);
+                     auto* screen = main.privacyLockScreen();
+                     EXPECT_TRUE(top && (top == screen || top->is_ancestor(*screen))) << text->get_text();
+                 }
+                 return true;
+             }},
+            {"minimise asks the window manager",
+             pointer.clickThen(buttonPlace("minimize"),
+                               [&windowManager, window] { return windowManager.minimiseAsked(*window); })},
+            {"maximise asks the window manager",
+             pointer.clickThen(buttonPlace("maximize"),
+                               [&windowManager, window] { return windowManager.maximiseAsked(*window); })},
+            {"the window is still locked", locked},
+            {"close is clicked", pointer.clickThen(buttonPlace("close"), [] { return true; })},
+            {"the application quits, as the close setting says", [] { return false; }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_FALSE(run.endedByScript) << "the lock screen's close button quits the application";
 }
 
 namespace {

@@ -23,41 +23,12 @@
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
-
-// X's headers define names that clash with gtkmm's, so they come last.
-#include <X11/Xutil.h>
-#include <gdk/x11/gdkx.h>
+#include "ui/WindowManagerRequests.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
 
 namespace {
-
-// Hears the requests a window sends the window manager, as a window manager would: the test
-// display runs none, so a minimised window only asks.
-class WindowManagerRequests {
-public:
-    WindowManagerRequests() : display_(XOpenDisplay(nullptr), &XCloseDisplay) {
-        if (!display_) return;
-        XSelectInput(display_.get(), DefaultRootWindow(display_.get()), SubstructureNotifyMask);
-        XSync(display_.get(), False);
-    }
-    // Whether `window` has asked to be minimised since the last call.
-    bool minimiseAsked(::Window window) {
-        const Atom changeState = XInternAtom(display_.get(), "WM_CHANGE_STATE", False);
-        bool asked = false;
-        while (XPending(display_.get()) > 0) {
-            XEvent event;
-            XNextEvent(display_.get(), &event);
-            asked = asked || (event.type == ClientMessage && event.xclient.window == window &&
-                              event.xclient.message_type == changeState && event.xclient.data.l[0] == IconicState);
-        }
-        return asked;
-    }
-
-private:
-    std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
-};
 
 // The shortcuts the main menu shows, by the item's title: the keys the application binds to the
 // item's action, else the keys the item shows (the Edit menu's, which the focused field takes).
@@ -293,10 +264,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                          return state != states.end() && state->second.lifecycle != KavoServiceLifecycle::awake;
                      }),
             // Window and application menus.
-            shortcut("Minimize",
-                     [&windowManager, window] {
-                         return windowManager.minimiseAsked(gdk_x11_surface_get_xid(window->get_surface()->gobj()));
-                     }),
+            shortcut("Minimize", [&windowManager, window] { return windowManager.minimiseAsked(*window); }),
             shortcut("Close Window", [] { return shownDialog() != nullptr; }),
             keys("Escape cancels it", {XK_Escape}, [] { return !shownDialog(); }),
             shortcut("Hide VornKavo", [window] { return !window->get_visible(); }),

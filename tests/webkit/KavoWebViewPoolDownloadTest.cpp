@@ -1,8 +1,14 @@
+#include <gio/gio.h>
+#include <sys/mount.h>
+
 #include <fstream>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "support/unit/RawReplyServer.hpp"
 #include "support/webkit/AttachmentServer.hpp"
 #include "webkit/PoolFixture.hpp"
 
@@ -22,6 +28,50 @@ std::set<std::string> namesIn(const std::filesystem::path& folder) {
         names.insert(entry.path().filename().string());
     return names;
 }
+
+// Bytes that packing cannot make smaller.
+std::string incompressible(std::size_t size) {
+    std::mt19937 noise(7);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(noise());
+    return bytes;
+}
+
+std::string gzipped(const std::string& bytes) {
+    GZlibCompressor* compressor = g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, -1);
+    GOutputStream* memory = g_memory_output_stream_new_resizable();
+    GOutputStream* packing = g_converter_output_stream_new(memory, G_CONVERTER(compressor));
+    g_output_stream_write_all(packing, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
+    g_output_stream_close(packing, nullptr, nullptr);
+    std::string packed(static_cast<const char*>(g_memory_output_stream_get_data(G_MEMORY_OUTPUT_STREAM(memory))),
+                       g_memory_output_stream_get_data_size(G_MEMORY_OUTPUT_STREAM(memory)));
+    g_object_unref(packing);
+    g_object_unref(memory);
+    g_object_unref(compressor);
+    return packed;
+}
+
+// A tmpfs of `size` bytes over `folder` while it lives, read-only if asked. Mounted only in the private mount
+// namespace scripts/offline makes for a run as root, never in the machine's.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& folder, std::size_t size, bool readOnly) : folder_(folder) {
+        if (g_strcmp0(g_getenv("VORN_PRIVATE_MOUNTS"), "1") != 0) return;
+        const auto options = "size=" + std::to_string(size) + ",mode=0700";
+        mounted_ = ::mount("vorn-small-disk", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
 
 std::string listing(const std::filesystem::path& folder) {
     std::string text;
@@ -117,6 +167,92 @@ TEST_F(KavoWebViewPoolDownloadTest, DownloadsInFlightReportHowFarTheyHaveComeUnt
     files.finishHeld();
     ASSERT_TRUE(eventually([&] { return delegate.downloads.size() == 2; }));
     EXPECT_TRUE(lastReport().empty());
+}
+
+// A download is saved only whole. A server that said it would close the connection and closes it cleanly
+// before the length it announced has come: the engine takes the connection's end for the body's end. Cut
+// inside a chunk, a chunked body fails in the engine itself. A body the engine unpacked may come out shorter
+// than the length announced for it packed, and is whole all the same.
+TEST_F(KavoWebViewPoolDownloadTest, ADownloadTheServerEndsEarlyFailsAndLeavesNothingBehind) {
+    const std::string body(20'000, 'n');
+    const auto noise = incompressible(20'000);
+    const auto packed = gzipped(noise);
+    struct Case {
+        std::string fileName, head, body;
+        std::optional<std::string> saved;  // what the file holds, when it is saved
+        std::string logged;
+    };
+    const std::vector<Case> cases{
+        {"whole.txt", "Content-Length: 20000", body, body, "Downloaded file: whole.txt"},
+        {"announced.txt", "Content-Length: 4194304", body, std::nullopt,
+         "Could not download announced.txt (network connection failed): the server closed the connection after "
+         "20000 of the 4194304 bytes it announced"},
+        {"chunked.txt", "Transfer-Encoding: chunked", "4e20\r\n" + body.substr(0, 10'000), std::nullopt,
+         "Could not download chunked.txt (network connection failed): "},
+        {"packed.bin", "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()), packed, noise,
+         "Downloaded file: packed.bin"},
+    };
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        RawReplyServer peer(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+            "Content-Disposition: attachment; filename=\"" +
+            c.fileName + "\"\r\n" + c.head + "\r\nConnection: close\r\n\r\n" + c.body);
+        const auto ended = delegate.downloads.size() + delegate.failedDownloads.size();
+        pool->loadURL("http://127.0.0.1:" + std::to_string(peer.port()) + "/file", s.id);
+        ASSERT_TRUE(eventually([&] { return delegate.downloads.size() + delegate.failedDownloads.size() > ended; }))
+            << listing(folders.downloads);
+        if (c.saved) {
+            ASSERT_FALSE(delegate.downloads.empty());
+            EXPECT_EQ(delegate.downloads.back().fileName, c.fileName);
+            EXPECT_TRUE(contents(folders.downloads / c.fileName) == *c.saved) << "the file is not what was sent";
+        } else {
+            ASSERT_FALSE(delegate.failedDownloads.empty());
+            EXPECT_EQ(delegate.failedDownloads.back().fileName, c.fileName);
+            EXPECT_EQ(delegate.failedDownloads.back().failure.kind, KavoDownloadFailure::Kind::network);
+        }
+        const auto entries = logger.recentEntries(1);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].message.starts_with(c.logged)) << entries[0].message;
+        if (c.logged.ends_with(": ")) EXPECT_GT(entries[0].message.size(), c.logged.size()) << "the engine's own words";
+    }
+    // Nothing is left of the downloads cut short, not even a hidden partial file.
+    EXPECT_EQ(namesIn(folders.downloads), (std::set<std::string>{"whole.txt", "packed.bin"}))
+        << listing(folders.downloads);
+    EXPECT_EQ(pool->activeDownloadCount(), 0u);
+}
+
+// The engine names a disk that filled as it wrote and a folder closed to writing alike; the user is told
+// which it was, and the log keeps the engine's own words. Neither leaves a file behind.
+TEST_F(KavoWebViewPoolDownloadTest, AFullDiskIsToldApartFromAFolderThatCannotBeWritten) {
+    constexpr std::size_t diskSize = 256 * 1024;
+    const std::string body(4 * diskSize, 'd');
+    RawReplyServer peer(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+        "Content-Disposition: attachment; filename=\"large.bin\"\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body);
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+
+    for (const auto& [readOnly, kind] : {std::pair{false, KavoDownloadFailure::Kind::diskFull},
+                                         std::pair{true, KavoDownloadFailure::Kind::destinationNotWritable}}) {
+        SCOPED_TRACE(readOnly ? "a read-only disk" : "a small disk");
+        SmallDisk disk(folders.downloads, diskSize, readOnly);
+        if (!disk.mounted()) GTEST_SKIP() << "mounting needs root in a mount namespace of its own (scripts/test)";
+        const auto failed = delegate.failedDownloads.size();
+        pool->loadURL("http://127.0.0.1:" + std::to_string(peer.port()) + "/large.bin", s.id);
+        ASSERT_TRUE(eventually([&] { return delegate.failedDownloads.size() > failed || !delegate.downloads.empty(); }))
+            << listing(folders.downloads);
+        ASSERT_EQ(delegate.failedDownloads.size(), failed + 1);
+        EXPECT_EQ(delegate.failedDownloads.back().failure.kind, kind);
+        const auto logged = logger.recentEntries(1).at(0).message;
+        EXPECT_TRUE(logged.starts_with("Could not download large.bin (")) << logged;
+        EXPECT_NE(logged.find("): "), std::string::npos) << "the engine's own words follow: " << logged;
+        EXPECT_TRUE(eventually([&] { return namesIn(folders.downloads).empty(); })) << listing(folders.downloads);
+    }
 }
 
 TEST_F(KavoWebViewPoolDownloadTest, QuittingDuringADownloadLeavesNoPartialFile) {

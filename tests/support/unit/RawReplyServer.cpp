@@ -33,6 +33,19 @@ RawReplyServer::~RawReplyServer() {
     ::close(wakePipe_[1]);
 }
 
+void RawReplyServer::readRequestHead(int client) {
+    // The whole head, or what comes within the wait: closed with a request's bytes unread, the socket would
+    // reset the connection rather than end it cleanly.
+    std::string head;
+    char buffer[4096];
+    pollfd request{client, POLLIN, 0};
+    while (head.find("\r\n\r\n") == std::string::npos && ::poll(&request, 1, 5000) > 0) {
+        const auto count = ::read(client, buffer, sizeof buffer);
+        if (count <= 0) return;
+        head.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
 void RawReplyServer::serve() {
     for (;;) {
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
@@ -40,10 +53,7 @@ void RawReplyServer::serve() {
         if (fds[1].revents) return;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        // Wait for the request's first bytes, so that the client is not cut off while sending.
-        pollfd request{client, POLLIN, 0};
-        char buffer[4096];
-        if (::poll(&request, 1, 5000) > 0) (void)::read(client, buffer, sizeof buffer);
+        readRequestHead(client);
         if (!reply_.empty()) (void)::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
         ::close(client);
     }

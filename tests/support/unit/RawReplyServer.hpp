@@ -5,8 +5,8 @@
 
 namespace vorn::test {
 
-// A TCP peer on 127.0.0.1 that is no HTTP server: each connection gets `reply` (possibly nothing)
-// once its request has arrived, and is then closed.
+// A TCP peer on 127.0.0.1 that sends a fixed reply: each connection gets `reply` (possibly nothing, or no
+// HTTP at all) once its request's head has arrived, and is then closed cleanly.
 class RawReplyServer {
 public:
     explicit RawReplyServer(std::string reply);
@@ -18,6 +18,7 @@ public:
 
 private:
     void serve();
+    static void readRequestHead(int client);
 
     std::string reply_;
     int listener_ = -1;
