@@ -1,7 +1,7 @@
 #include "app/ViewModels/KavoFeedCommands.hpp"
 
+#include "app/ViewModels/KavoFeedItemNaming.hpp"
 #include "app/ViewModels/KavoNativeNotificationGate.hpp"
-#include "app/ViewState/KavoFeedItemNaming.hpp"
 
 namespace vorn {
 

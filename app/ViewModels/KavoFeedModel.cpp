@@ -1,7 +1,7 @@
 #include "app/ViewModels/KavoFeedModel.hpp"
 
+#include "app/ViewModels/KavoFeedItemNaming.hpp"
 #include "app/ViewModels/KavoNotificationFeedRules.hpp"
-#include "app/ViewState/KavoFeedItemNaming.hpp"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "app/Views/KavoAIChatMessageList.hpp"
 
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatRunningCard.hpp"
 #include "app/Views/KavoViewKit.hpp"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/ViewState/KavoAIChatPrompts.hpp"
 #include "app/Views/KavoAIChatLook.hpp"
 #include "app/Views/KavoAIChatMessageList.hpp"

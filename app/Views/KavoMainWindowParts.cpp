@@ -2,7 +2,7 @@
 
 #include <gtkmm/box.h>
 
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Localization/VornText.hpp"

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 #include <glibmm/main.h>
 
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"

@@ -15,8 +15,18 @@ KIT_UI = KIT + ("kit/Design", "kit/UI")
 VISION = KIT + ("kit/Vision",)
 CORE = KIT + ("core",)
 INTERFACES = CORE + ("app/Interfaces",)
-APP_CORE = INTERFACES + ("app/ViewModels", "app/ViewState", "app/Layout", "app/Agent", "app/AgentBrowser",
-                         "app/ControlAPI")
+# app_core's folders stack up too: the workspace's models at the bottom; the view state, the agent driver and the
+# Control API on them; the assistant above the agent it drives. Each folder may include itself and those it names.
+APP_CORE_FOLDERS = {
+    "app/ViewModels": (),
+    "app/Layout": (),
+    "app/AgentBrowser": (),
+    "app/ViewState": ("app/ViewModels",),
+    "app/Agent": ("app/ViewModels",),
+    "app/ControlAPI": ("app/ViewModels", "app/Agent"),
+    "app/Assistant": ("app/ViewModels", "app/Agent"),
+}
+APP_CORE = INTERFACES + tuple(APP_CORE_FOLDERS)
 PLATFORM = INTERFACES + ("platform",)
 APP_GTK = APP_CORE + KIT_UI + PLATFORM + ("app/App", "app/Views", "app/Web")
 CLI = CORE + ("cli",)
@@ -35,7 +45,7 @@ RULES = {
     "kit/Vision": (VISION, HEADLESS),
     "core": (CORE, HEADLESS),
     "app/Interfaces": (INTERFACES, HEADLESS),
-    **{folder: (APP_CORE, HEADLESS) for folder in APP_CORE if folder.startswith("app/")},
+    **{folder: (INTERFACES + (folder,) + below, HEADLESS) for folder, below in APP_CORE_FOLDERS.items()},
     "platform": (PLATFORM, HEADLESS),
     **{folder: (APP_GTK, DISPLAY) for folder in ("app/App", "app/Views", "app/Web")},
     "cli": (CLI, HEADLESS),

@@ -39,6 +39,10 @@ class LayerCheckTest(unittest.TestCase):
         "platform/Adapter.cpp": '#include "app/Interfaces/Port.hpp"\n#include "app/ViewModels/Model.hpp"\n'
                                 "#include <gtk/gtk.h>\n",
         "app/Interfaces/Port.hpp": "",
+        "app/ViewState/Menu.hpp": '#include "app/ViewModels/Model.hpp"\n',
+        "app/ViewModels/Naming.hpp": '#include "app/ViewState/Menu.hpp"\n',
+        "app/Assistant/Chat.hpp": '#include "app/Agent/Driver.hpp"\n#include "app/ViewModels/Model.hpp"\n',
+        "app/Agent/Driver.hpp": '#include "app/Assistant/Chat.hpp"\n',
         "tests/app_core/WorkspaceFixture.hpp": '#include "app/ViewModels/Model.hpp"\n',
         "tests/app_core/ModelTest.cpp": '#include "WorkspaceFixture.hpp"\n#include "support/unit/Wait.hpp"\n',
         "tests/support/unit/Wait.hpp": "",
@@ -65,6 +69,10 @@ class LayerCheckTest(unittest.TestCase):
             "app/ViewModels/Model.hpp:2: #include <gtkmm/window.h>: app/ViewModels builds without a display, so no "
             "GTK, GDK, libadwaita or WebKit header",
             f'core/Models/Item.cpp:2: #include "app/Views/Pane.hpp" crosses a layer: core {only(layer_check.CORE)}',
+            'app/Agent/Driver.hpp:1: #include "app/Assistant/Chat.hpp" crosses a layer: app/Agent '
+            f'{only(layer_check.INTERFACES + ("app/Agent", "app/ViewModels"))}',
+            'app/ViewModels/Naming.hpp:1: #include "app/ViewState/Menu.hpp" crosses a layer: app/ViewModels '
+            f'{only(layer_check.INTERFACES + ("app/ViewModels",))}',
             'platform/Adapter.cpp:2: #include "app/ViewModels/Model.hpp" crosses a layer: platform '
             f"{only(layer_check.PLATFORM)}",
             "platform/Adapter.cpp:3: #include <gtk/gtk.h>: platform builds without a display, so no GTK, GDK, "

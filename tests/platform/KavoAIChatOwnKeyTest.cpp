@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 
 #include "app_core/agent/AgentDriverFixture.hpp"
 #include "platform/KavoSecretServiceKeychain.hpp"

@@ -14,7 +14,7 @@
 
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/ViewState/KavoAIChatPrompts.hpp"
 #include "app/Views/KavoAIChatBubble.hpp"
 #include "app/Views/KavoAIChatMessageList.hpp"

@@ -12,7 +12,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoAIChatBubble.hpp"
 #include "app/Views/KavoAIChatMessageList.hpp"

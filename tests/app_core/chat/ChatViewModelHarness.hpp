@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app_core/agent/AgentDriverFixture.hpp"
 #include "app_core/chat/MemoryKeychain.hpp"
 #include "kit/System/MainThread.hpp"

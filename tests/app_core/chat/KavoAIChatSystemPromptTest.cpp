@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoAIChatSystemPrompt.hpp"
+#include "app/Assistant/KavoAIChatSystemPrompt.hpp"
 
 #include "app_core/agent/AgentDriverFixture.hpp"
 

@@ -1,7 +1,7 @@
-#include "app/ViewModels/KavoAIChatViewModel.hpp"
+#include "app/Assistant/KavoAIChatViewModel.hpp"
 
 #include "app/Agent/KavoAgentChatTools.hpp"
-#include "app/ViewModels/KavoAIChatSystemPrompt.hpp"
+#include "app/Assistant/KavoAIChatSystemPrompt.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "kit/Localization/VornText.hpp"

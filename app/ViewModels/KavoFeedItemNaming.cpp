@@ -1,4 +1,4 @@
-#include "app/ViewState/KavoFeedItemNaming.hpp"
+#include "app/ViewModels/KavoFeedItemNaming.hpp"
 
 #include "core/Services/KavoServiceLookup.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoAIChatSystemPrompt.hpp"
+#include "app/Assistant/KavoAIChatSystemPrompt.hpp"
 
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
