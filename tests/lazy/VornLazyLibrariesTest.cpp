@@ -9,7 +9,9 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstddef>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,23 @@ double lazy_fixture_sum(int count, ...);
 double lazy_fixture_weigh(long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8, double d1, double d2,
                           double d3, double d4, double d5, double d6, double d7, double d8, double d9, double d10);
 lazy_fixture_triple lazy_fixture_triple_of(long a, long b, long c);
+struct lazy_fixture_integers {
+    long values[10];
+};
+struct lazy_fixture_doubles {
+    double values[8];
+};
+using lazy_fixture_vector = float __attribute__((vector_size(16)));
+struct lazy_fixture_vectors {
+    lazy_fixture_vector values[8];
+};
+lazy_fixture_integers lazy_fixture_echo_integers(long a0, long a1, long a2, long a3, long a4, long a5, long a6, long a7,
+                                                 long a8, long a9);
+lazy_fixture_doubles lazy_fixture_echo_doubles(double d0, double d1, double d2, double d3, double d4, double d5,
+                                               double d6, double d7);
+lazy_fixture_vectors lazy_fixture_echo_vectors(lazy_fixture_vector v0, lazy_fixture_vector v1, lazy_fixture_vector v2,
+                                               lazy_fixture_vector v3, lazy_fixture_vector v4, lazy_fixture_vector v5,
+                                               lazy_fixture_vector v6, lazy_fixture_vector v7);
 // From a library found without lazy_hollow_answer, which this program never calls.
 int lazy_hollow_other();
 }
@@ -61,6 +80,36 @@ TEST(VornLazyLibraries, TheFirstCallLoadsTheLibraryAndEveryKindOfArgumentPassesT
     EXPECT_DOUBLE_EQ(lazy_fixture_weigh(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1), 36 + 55);
     const auto triple = lazy_fixture_triple_of(1, 2, 3);
     EXPECT_EQ(triple.a + 10 * triple.b + 100 * triple.c, 321);
+}
+
+// Only a process's first call goes through the resolver (loading fills every slot), and the fixture's constructor,
+// run by that load, overwrites every argument register: each of these calls is the first of its process, so an
+// argument register the resolver does not keep, whole, arrives wrong. The structures come back through memory
+// whose address is an argument too.
+TEST(VornLazyLibraries, EveryIntegerArgumentReachesTheFunctionThroughTheFirstCall) {
+    ASSERT_FALSE(fixtureLoaded());
+    const auto echoed = lazy_fixture_echo_integers(11, -22, 33, -44, 55, -66, 77, -88, 99, -110);
+    const long sent[] = {11, -22, 33, -44, 55, -66, 77, -88, 99, -110};
+    for (std::size_t i = 0; i < std::size(sent); ++i) EXPECT_EQ(echoed.values[i], sent[i]) << "argument " << i;
+}
+
+TEST(VornLazyLibraries, EveryDoubleArgumentReachesTheFunctionThroughTheFirstCall) {
+    ASSERT_FALSE(fixtureLoaded());
+    const auto echoed = lazy_fixture_echo_doubles(0.5, -1.5, 2.5, -3.5, 4.5, -5.5, 6.5, -7.5);
+    const double sent[] = {0.5, -1.5, 2.5, -3.5, 4.5, -5.5, 6.5, -7.5};
+    for (std::size_t i = 0; i < std::size(sent); ++i) EXPECT_EQ(echoed.values[i], sent[i]) << "argument " << i;
+}
+
+// The upper lanes of a vector are the upper half of its register, which a double never shows.
+TEST(VornLazyLibraries, EveryVectorArgumentReachesTheFunctionWholeThroughTheFirstCall) {
+    ASSERT_FALSE(fixtureLoaded());
+    lazy_fixture_vector sent[8];
+    for (int i = 0; i < 8; ++i) sent[i] = lazy_fixture_vector{i + 0.125F, -(i + 0.25F), i + 0.5F, -(i + 0.75F)};
+    const auto echoed =
+        lazy_fixture_echo_vectors(sent[0], sent[1], sent[2], sent[3], sent[4], sent[5], sent[6], sent[7]);
+    for (int i = 0; i < 8; ++i)
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ(echoed.values[i][lane], sent[i][lane]) << "argument " << i << ", lane " << lane;
 }
 
 // The first call of a function binds it; the second call of it goes straight through and must see the same
