@@ -4,6 +4,9 @@
 # architecture without trampolines, they are linked as usual.
 option(VORN_LAZY_LIBRARIES "Load the web engine, libsoup, libcurl and libsecret at first use" ON)
 
+# Beside this file, whichever project includes it.
+set(VORN_LAZY_TRAMPOLINES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/lazy/lazy-trampolines.py)
+
 set(VORN_LAZY_ARCH "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(VORN_LAZY_ARCH x86_64)
@@ -24,7 +27,7 @@ endif()
 function(vorn_lazy_library name)
   cmake_parse_arguments(ARG "" "LIBRARY" "PREFIXES" ${ARGN})
   set(output ${CMAKE_BINARY_DIR}/generated/lazy/libvorn_lazy_${name}.a)
-  set(script ${CMAKE_SOURCE_DIR}/cmake/lazy/lazy-trampolines.py)
+  set(script ${VORN_LAZY_TRAMPOLINES_SCRIPT})
   set(prefixes)
   foreach(prefix IN LISTS ARG_PREFIXES)
     list(APPEND prefixes --prefix ${prefix})

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/System/VornLazyLibraries.hpp"
 
 namespace vorn {
 namespace {
@@ -89,27 +90,35 @@ constexpr auto keyringCallback = ExceptionBarrier::guarded<"keyring", callback>;
 
 }  // namespace
 
+// Each call is asynchronous, so one asked for on the main thread before the web engine starts waits until the
+// libraries bound at first use are loaded, libsecret among them (VornLazyLibraries::whenLoadable).
 void KavoSecretServiceKeychain::save(const std::string& secret, const std::string& service, const std::string& account,
                                      SaveCompletion completion) {
-    const std::string label = service + " — " + account;
-    SecretValue* value = secret_value_new(secret.c_str(), static_cast<gssize>(secret.size()), "text/plain");
-    // The Secret Service's CreateItem with replace: a matching item is updated in one step. (The
-    // service-level calls, because secret_password_store keeps a reference to the bus connection.)
-    secret_service_store(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr, label.c_str(),
-                         value, nullptr, keyringCallback<&onStored>, box(std::move(completion)));
-    secret_value_unref(value);
+    VornLazyLibraries::whenLoadable([secret, service, account, completion = std::move(completion)]() mutable {
+        const std::string label = service + " — " + account;
+        SecretValue* value = secret_value_new(secret.c_str(), static_cast<gssize>(secret.size()), "text/plain");
+        // The Secret Service's CreateItem with replace: a matching item is updated in one step. (The
+        // service-level calls, because secret_password_store keeps a reference to the bus connection.)
+        secret_service_store(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr, label.c_str(),
+                             value, nullptr, keyringCallback<&onStored>, box(std::move(completion)));
+        secret_value_unref(value);
+    });
 }
 
 void KavoSecretServiceKeychain::load(const std::string& service, const std::string& account,
                                      LoadCompletion completion) {
-    secret_service_lookup(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
-                          keyringCallback<&onLookedUp>, box(std::move(completion)));
+    VornLazyLibraries::whenLoadable([service, account, completion = std::move(completion)]() mutable {
+        secret_service_lookup(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
+                              keyringCallback<&onLookedUp>, box(std::move(completion)));
+    });
 }
 
 void KavoSecretServiceKeychain::remove(const std::string& service, const std::string& account,
                                        std::function<void()> completion) {
-    secret_service_clear(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
-                         keyringCallback<&onCleared>, box(std::move(completion)));
+    VornLazyLibraries::whenLoadable([service, account, completion = std::move(completion)]() mutable {
+        secret_service_clear(nullptr, keychainSchema(), attributesFor(service, account).get(), nullptr,
+                             keyringCallback<&onCleared>, box(std::move(completion)));
+    });
 }
 
 }  // namespace vorn

@@ -14,9 +14,8 @@ namespace vorn {
 // Tells the user that a library the program binds at first use is not there or cannot be used, naming it:
 // before the window is built for those the loader would not find (VornLazyLibraries::unfindable), over it
 // for one found that cannot be used, or one it needs that is missing or cannot be loaded, which is named in
-// its place (VornLazyLibraries::tellWhenUnusable). The
-// program then ends with `exitStatus`. Without it the program would end at the library's first use, with a
-// message only a terminal sees.
+// its place (VornUnusableLibraryTelling::tellThrough). The program then ends with `exitStatus`. Without it the
+// program would end at the library's first use, with a message only a terminal sees.
 class KavoMissingLibraryDialog {
 public:
     static constexpr int exitStatus = VornLazyLibraries::exitStatus;

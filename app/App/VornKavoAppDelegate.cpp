@@ -47,6 +47,7 @@
 #include "kit/System/CurlSupport.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/System/VornLazyLibraries.hpp"
+#include "kit/System/VornUnusableLibraryTelling.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "platform/KavoDesktopNotifier.hpp"
@@ -106,7 +107,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     heapTrim_ = std::make_unique<KavoQuietHeapTrim>(*clock_, *scheduler_);
 #endif
     // A lazily bound library that cannot be used is told of over the window, whichever thread calls it.
-    VornLazyLibraries::tellWhenUnusable(
+    VornUnusableLibraryTelling::tellThrough(
         [this](const VornLazyLibraries::Unusable& library, std::function<void()> closed) {
             tellUnusableLibrary(library, std::move(closed));
         });
@@ -175,7 +176,7 @@ void VornKavoAppDelegate::tearDown() {
     // parts below, and a file it writes must be written before the store's last flush. A worker
     // still waiting to load a library goes on, to see its cancellation; one that finds its library
     // unusable ends the program at once, since there is no window left to tell of it over.
-    VornLazyLibraries::tellWhenUnusable(nullptr);
+    VornUnusableLibraryTelling::tellThrough(nullptr);
     VornLazyLibraries::letOtherThreadsLoad();
     BackgroundWork::stopAll();
     // A browser sign-in's callback port takes input from outside and answers into the account; it

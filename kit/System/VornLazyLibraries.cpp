@@ -1,27 +1,23 @@
 #include "kit/System/VornLazyLibraries.hpp"
 
 #include <dlfcn.h>
-#include <glib.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <tl/expected.hpp>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
 #include <vector>
 
-#include "kit/System/Cancellation.hpp"
-#include "kit/System/MainThread.hpp"
 #include "kit/System/VornLibraryLocator.hpp"
+#include "kit/System/VornUnusableLibraryTelling.hpp"
 
 namespace {
 
@@ -62,11 +58,19 @@ struct LoadingHold {
     std::mutex mutex;
     std::condition_variable released;
     std::optional<std::thread::id> holder;
+    // The holder's work that waits for the libraries (whenLoadable).
+    std::vector<std::function<void()>> waiting;
 };
 
 LoadingHold& loadingHold() {
     static LoadingHold hold;
     return hold;
+}
+
+bool holdsLoading() {
+    auto& hold = loadingHold();
+    const std::lock_guard lock(hold.mutex);
+    return hold.holder == std::this_thread::get_id();
 }
 
 void waitUntilLoadingIsFree() {
@@ -89,6 +93,28 @@ using Unusable = VornLazyLibraries::Unusable;
 
 const char* functionName(const VornLazyLibraryDescriptor& library, std::uint64_t slot) {
     return library.names + library.nameOffsets[slot];
+}
+
+// Set on a thread while it loads them all, whose libraries' constructors may call into another one.
+thread_local bool loadingAll = false;
+
+#ifdef NDEBUG
+constexpr bool checksWhereLibrariesLoad = false;
+#else
+constexpr bool checksWhereLibrariesLoad = true;
+#endif
+
+// The thread that holds loading loads the libraries only through loadAll(), outside anything it holds: a first
+// call of its own may come inside a one-time set-up, where a library that cannot be used would leave the program
+// waiting on itself while it tells of it. Where assertions are on, such a call stops the program, whether or not
+// the library could be used, so that a test that makes it fails.
+void refuseAFirstCallOnTheHoldingThread(const VornLazyLibraryDescriptor& library, void** slot) {
+    if (!checksWhereLibrariesLoad || loadingAll || !holdsLoading()) return;
+    std::fprintf(stderr,
+                 "VornKavo: %s in %s was called first on the thread that holds loading, which loads the lazily bound "
+                 "libraries only through VornLazyLibraries::loadAll()\n",
+                 functionName(library, slot - library.slots), library.soname);
+    std::abort();
 }
 
 tl::expected<void*, Unusable> load(VornLazyLibraryDescriptor& library, bool blameWhatItNeeds = true);
@@ -136,69 +162,21 @@ tl::expected<void*, Unusable> load(VornLazyLibraryDescriptor& library, bool blam
     return handle;
 }
 
-[[noreturn]] void end() {
-    std::fflush(nullptr);
-    std::_Exit(VornLazyLibraries::exitStatus);
-}
-
-// The main thread's, but for whether there is a teller, which other threads ask.
-struct Telling {
-    VornLazyLibraries::Teller teller;
-    std::atomic<bool> canTell = false;
-    bool started = false;
-    bool closed = false;
-};
-
-Telling& telling() {
-    static Telling state;
-    return state;
-}
-
-// On the main thread. A call into an unusable library made while the user is being told waits here as
-// well, in a loop of its own, until they have been.
-[[noreturn]] void tellAndEnd(const VornLazyLibraries::Unusable& library) {
-    auto& state = telling();
-    if (!state.started && state.teller) {
-        state.started = true;
-        state.teller(library, [&state] { state.closed = true; });
-    }
-    while (state.started && !state.closed) g_main_context_iteration(nullptr, TRUE);
-    end();
-}
-
-// A thread other than the main one: the main thread tells the user and ends the program. A worker
-// stopped meanwhile is one the main thread waits for, so it ends the program itself.
-[[noreturn]] void waitForTheEnd() {
-    const auto* stop = vorn::Cancellation::stopOfCurrentWorker();
-    if (!stop)
-        for (;;) pause();
-    pollfd cancelled{.fd = stop->pollDescriptor(), .events = POLLIN, .revents = 0};
-    while (!stop->isCancelled()) poll(&cancelled, cancelled.fd < 0 ? 0 : 1, cancelled.fd < 0 ? 50 : -1);
-    end();
-}
-
-// A worker meets an unusable library only where it may load one before the main thread has: the application
-// holds loading until the main thread has loaded them all outside any one-time set-up, and ends at once on a
-// worker's fault after its teardown has let go, so a worker that waits here holds nothing the main thread needs.
-[[noreturn]] void cannotGoOn(const VornLazyLibraries::Unusable& library) {
-    if (vorn::MainThread::isCurrent()) tellAndEnd(library);
-    if (!telling().canTell) end();
-    vorn::MainThread::post([library] { tellAndEnd(library); });
-    waitForTheEnd();
-}
-
 }  // namespace
 
 // Called by a library's resolver on the first call through `slot`, which loading the library fills with
 // the function's address for every later call.
 extern "C" void* vorn_lazy_bind(VornLazyLibraryDescriptor* library, void** slot) noexcept {
-    if (!__atomic_load_n(&library->handle, __ATOMIC_ACQUIRE)) waitUntilLoadingIsFree();
+    if (!__atomic_load_n(&library->handle, __ATOMIC_ACQUIRE)) {
+        refuseAFirstCallOnTheHoldingThread(*library, slot);
+        waitUntilLoadingIsFree();
+    }
     const auto loaded = [&] {
         std::lock_guard guard(bindingLock());
         return load(*library);
     }();
     // Told without the binding lock, which other threads' calls, and the main thread's while it tells, need.
-    if (!loaded) cannotGoOn(loaded.error());
+    if (!loaded) vorn::VornUnusableLibraryTelling::cannotGoOn(loaded.error());
     return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
 }
 
@@ -222,19 +200,34 @@ std::vector<std::string> VornLazyLibraries::unfindable() {
 }
 
 void VornLazyLibraries::loadAll() {
+    loadingAll = true;
     for (auto* library : descriptors()) {
         const auto loaded = [&] {
             std::lock_guard guard(bindingLock());
             return load(*library);
         }();
-        if (!loaded) cannotGoOn(loaded.error());
+        if (!loaded) vorn::VornUnusableLibraryTelling::cannotGoOn(loaded.error());
+    }
+    loadingAll = false;
+    std::vector<std::function<void()>> waiting;
+    {
+        const std::lock_guard lock(loadingHold().mutex);
+        waiting.swap(loadingHold().waiting);
     }
     letOtherThreadsLoad();
+    for (auto& work : waiting) work();
 }
 
-void VornLazyLibraries::tellWhenUnusable(Teller teller) {
-    telling().canTell = static_cast<bool>(teller);
-    telling().teller = std::move(teller);
+void VornLazyLibraries::whenLoadable(std::function<void()> work) {
+    {
+        auto& hold = loadingHold();
+        const std::lock_guard lock(hold.mutex);
+        if (hold.holder == std::this_thread::get_id()) {
+            hold.waiting.push_back(std::move(work));
+            return;
+        }
+    }
+    work();
 }
 
 void VornLazyLibraries::holdLoadingForThisThread() {
@@ -243,9 +236,12 @@ void VornLazyLibraries::holdLoadingForThisThread() {
 }
 
 void VornLazyLibraries::letOtherThreadsLoad() {
+    // Dropped outside the lock: what a piece of work holds may be anything.
+    std::vector<std::function<void()>> dropped;
     {
         const std::lock_guard lock(loadingHold().mutex);
         loadingHold().holder.reset();
+        dropped.swap(loadingHold().waiting);
     }
     loadingHold().released.notify_all();
 }

@@ -10,7 +10,7 @@ namespace vorn {
 // at their first call, or ahead of it through loadAll(). A library is loaded with every function of it that
 // the program calls bound at once, so one that cannot be used fails at its load and never at a later call,
 // inside whatever its caller holds. A call into one that cannot be used ends the program, as a missing library at start
-// would, once the user has been told (tellWhenUnusable).
+// would, once the user has been told (VornUnusableLibraryTelling).
 class VornLazyLibraries {
 public:
     // What the dynamic loader ends a program with whose needed library is missing; a program ends so
@@ -32,31 +32,30 @@ public:
         std::string reason;
         Fault fault = Fault::unloadable;
     };
-    // Tells the user, on the main thread, and calls `closed` once they have seen it.
-    using Teller = std::function<void(const Unusable& library, std::function<void()> closed)>;
-
     // The sonames of the libraries this program binds lazily; none when it links them as usual.
     static std::vector<std::string> sonames();
     // Those of them the dynamic loader would not find (VornLibraryLocator), in their order. It loads none,
     // so it costs the program's start next to nothing; a library found whose own dependencies are missing
     // still fails when it loads.
     static std::vector<std::string> unfindable();
-    // Main thread: loads each of them that is not loaded yet, so that no first call waits for it, and
-    // lets other threads load again. One that cannot be used ends the program as a call into it would,
-    // here, outside anything a worker or the caller holds; a worker that called first meanwhile still
-    // waits for loading, so it never meets the fault itself.
+    // Main thread: loads each of them that is not loaded yet, so that no first call waits for it, lets other
+    // threads load again and runs the work that waited for them here (whenLoadable). One that cannot be used ends the
+    // program as a call into it would, here, outside anything a worker or the caller holds; a worker that called first
+    // meanwhile still waits for loading, so it never meets the fault itself.
     static void loadAll();
-    // Main thread. A call into a library that cannot be used cannot go on: the reason goes to standard
-    // error, `teller` tells the user on the main thread, whichever thread made the call, and the program
-    // then ends with exitStatus. A call on another thread waits meanwhile; a worker that is stopped while
-    // it waits (the main thread is waiting for it) ends the program itself. Without a teller (null
-    // removes it) the program ends at once.
-    static void tellWhenUnusable(Teller teller);
     // Until letOtherThreadsLoad() or loadAll(), a first call from another thread that would load a
     // library waits instead. Loading holds the dynamic loader's lock for tens of milliseconds, and
     // this thread's own use of the loader (a module, a symbol, a thread's storage) would wait for it.
+    // Meanwhile this thread loads them only through loadAll(): a first call of its own may come inside a
+    // one-time set-up, where one that cannot be used would fail. Where assertions are on, such a call
+    // stops the program, naming the function; a call that can wait goes through whenLoadable().
     static void holdLoadingForThisThread();
+    // Lets other threads load, and drops the work waiting to run here (whenLoadable), which loadAll() runs.
     static void letOtherThreadsLoad();
+    // A call into one of them that can wait, as an asynchronous one can: on the thread that holds loading it
+    // runs there once loadAll() has loaded them (or never, where the thread lets go without loading them, at the
+    // program's end), in the order given; on any other thread it runs at once.
+    static void whenLoadable(std::function<void()> work);
 };
 
 }  // namespace vorn

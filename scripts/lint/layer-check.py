@@ -60,6 +60,7 @@ RULES = {
     "tests/kit": (KIT + UNIT_SUPPORT + ("tests/kit",), HEADLESS),
     "tests/lazy": (KIT + UNIT_SUPPORT, HEADLESS),
     "tests/lazy_missing": (KIT + UNIT_SUPPORT, HEADLESS),
+    "tests/lazy_aarch64": (KIT, HEADLESS),
     "tests/kit_ui": (KIT_UI + UNIT_SUPPORT + DISPLAY_SUPPORT + ("tests/kit_ui",), DISPLAY),
     "tests/vision": (VISION + UNIT_SUPPORT + ("tests/vision",), HEADLESS),
     "tests/core": (CORE + UNIT_SUPPORT + ("tests/core",), HEADLESS),

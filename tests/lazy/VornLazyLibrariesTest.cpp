@@ -2,14 +2,18 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +34,23 @@ double lazy_fixture_sum(int count, ...);
 double lazy_fixture_weigh(long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8, double d1, double d2,
                           double d3, double d4, double d5, double d6, double d7, double d8, double d9, double d10);
 lazy_fixture_triple lazy_fixture_triple_of(long a, long b, long c);
+struct lazy_fixture_integers {
+    long values[10];
+};
+struct lazy_fixture_doubles {
+    double values[8];
+};
+using lazy_fixture_vector = float __attribute__((vector_size(16)));
+struct lazy_fixture_vectors {
+    lazy_fixture_vector values[8];
+};
+lazy_fixture_integers lazy_fixture_echo_integers(long a0, long a1, long a2, long a3, long a4, long a5, long a6, long a7,
+                                                 long a8, long a9);
+lazy_fixture_doubles lazy_fixture_echo_doubles(double d0, double d1, double d2, double d3, double d4, double d5,
+                                               double d6, double d7);
+lazy_fixture_vectors lazy_fixture_echo_vectors(lazy_fixture_vector v0, lazy_fixture_vector v1, lazy_fixture_vector v2,
+                                               lazy_fixture_vector v3, lazy_fixture_vector v4, lazy_fixture_vector v5,
+                                               lazy_fixture_vector v6, lazy_fixture_vector v7);
 // From a library found without lazy_hollow_answer, which this program never calls.
 int lazy_hollow_other();
 }
@@ -61,6 +82,36 @@ TEST(VornLazyLibraries, TheFirstCallLoadsTheLibraryAndEveryKindOfArgumentPassesT
     EXPECT_DOUBLE_EQ(lazy_fixture_weigh(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1), 36 + 55);
     const auto triple = lazy_fixture_triple_of(1, 2, 3);
     EXPECT_EQ(triple.a + 10 * triple.b + 100 * triple.c, 321);
+}
+
+// Only a process's first call goes through the resolver (loading fills every slot), and the fixture's constructor,
+// run by that load, overwrites every argument register: each of these calls is the first of its process, so an
+// argument register the resolver does not keep, whole, arrives wrong. The structures come back through memory
+// whose address is an argument too.
+TEST(VornLazyLibraries, EveryIntegerArgumentReachesTheFunctionThroughTheFirstCall) {
+    ASSERT_FALSE(fixtureLoaded());
+    const auto echoed = lazy_fixture_echo_integers(11, -22, 33, -44, 55, -66, 77, -88, 99, -110);
+    const long sent[] = {11, -22, 33, -44, 55, -66, 77, -88, 99, -110};
+    for (std::size_t i = 0; i < std::size(sent); ++i) EXPECT_EQ(echoed.values[i], sent[i]) << "argument " << i;
+}
+
+TEST(VornLazyLibraries, EveryDoubleArgumentReachesTheFunctionThroughTheFirstCall) {
+    ASSERT_FALSE(fixtureLoaded());
+    const auto echoed = lazy_fixture_echo_doubles(0.5, -1.5, 2.5, -3.5, 4.5, -5.5, 6.5, -7.5);
+    const double sent[] = {0.5, -1.5, 2.5, -3.5, 4.5, -5.5, 6.5, -7.5};
+    for (std::size_t i = 0; i < std::size(sent); ++i) EXPECT_EQ(echoed.values[i], sent[i]) << "argument " << i;
+}
+
+// The upper lanes of a vector are the upper half of its register, which a double never shows.
+TEST(VornLazyLibraries, EveryVectorArgumentReachesTheFunctionWholeThroughTheFirstCall) {
+    ASSERT_FALSE(fixtureLoaded());
+    lazy_fixture_vector sent[8];
+    for (int i = 0; i < 8; ++i) sent[i] = lazy_fixture_vector{i + 0.125F, -(i + 0.25F), i + 0.5F, -(i + 0.75F)};
+    const auto echoed =
+        lazy_fixture_echo_vectors(sent[0], sent[1], sent[2], sent[3], sent[4], sent[5], sent[6], sent[7]);
+    for (int i = 0; i < 8; ++i)
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ(echoed.values[i][lane], sent[i][lane]) << "argument " << i << ", lane " << lane;
 }
 
 // The first call of a function binds it; the second call of it goes straight through and must see the same
@@ -105,10 +156,52 @@ TEST(VornLazyLibraries, LoadAllLoadsEveryLazilyBoundLibraryAheadOfItsFirstCall) 
 // found without one it never calls is used.
 TEST(VornLazyLibraries, ALibraryLackingOnlyFunctionsTheProgramNeverCallsIsUsed) { EXPECT_EQ(lazy_hollow_other(), 7); }
 
-// While this thread holds loading, another thread's first call waits rather than load the library;
-// this thread's own call loads it at once; the other call goes through once loading is let go.
+// The number /proc gives for the system call `thread` is in, if it is in one.
+std::optional<long> systemCallOf(pid_t thread) {
+    std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    if (call >> number && number >= 0) return number;
+    return std::nullopt;
+}
+
+// What /proc gives for a thread asleep on a futex: the kernel's number, which under an emulator (qemu-user) is the
+// host's rather than this program's SYS_futex. Learnt from a thread put to sleep on one, as the hold puts a thread:
+// just started, it may be in another call for a moment, but asleep it stays in the same one.
+std::optional<long> futexWaitNumber() {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool wake = false;
+    std::atomic<pid_t> sleeper = 0;
+    std::thread thread([&] {
+        std::unique_lock lock(mutex);
+        sleeper = gettid();
+        woken.wait(lock, [&] { return wake; });
+    });
+    std::optional<long> number;
+    int sameReadings = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sameReadings < 5 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        if (sleeper == 0) continue;
+        const auto reading = systemCallOf(sleeper);
+        sameReadings = reading && reading == number ? sameReadings + 1 : 0;
+        number = reading;
+    }
+    {
+        const std::lock_guard lock(mutex);
+        wake = true;
+    }
+    woken.notify_one();
+    thread.join();
+    return sameReadings == 5 ? number : std::nullopt;
+}
+
+// While this thread holds loading, another thread's first call waits rather than load the library; loadAll()
+// loads it here and lets the other call go through. A worker that never waits fails the test, and still ends.
 TEST(VornLazyLibraries, AnotherThreadsFirstCallWaitsWhileLoadingIsHeld) {
     ASSERT_FALSE(fixtureLoaded());
+    const auto futexWait = futexWaitNumber();
+    ASSERT_TRUE(futexWait) << "no thread asleep on a futex is seen in /proc/self/task/*/syscall";
     VornLazyLibraries::holdLoadingForThisThread();
     std::atomic<long> answer = 0;
     std::atomic<pid_t> workerThread = 0;
@@ -117,24 +210,58 @@ TEST(VornLazyLibraries, AnotherThreadsFirstCallWaitsWhileLoadingIsHeld) {
         answer = lazy_fixture_add(20, 22);
     });
     // The worker either answers or sleeps in the kernel; only the hold puts it to sleep on its way.
-    const auto asleepOnAFutex = [&] {
-        std::ifstream call("/proc/self/task/" + std::to_string(workerThread) + "/syscall");
-        long number = -1;
-        return static_cast<bool>(call >> number) && number == SYS_futex;
-    };
+    const auto asleepOnAFutex = [&] { return systemCallOf(workerThread) == futexWait; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (workerThread == 0 || (answer == 0 && !asleepOnAFutex() && std::chrono::steady_clock::now() < deadline))
         std::this_thread::yield();
-    ASSERT_TRUE(answer != 0 || asleepOnAFutex()) << "the worker never reached the hold";
+    EXPECT_TRUE(answer != 0 || asleepOnAFutex()) << "the worker never reached the hold";
     EXPECT_FALSE(fixtureLoaded()) << "the other thread loaded the library while loading was held";
     EXPECT_EQ(answer, 0);
 
-    EXPECT_DOUBLE_EQ(lazy_fixture_scale(1.0, 3.0F, 1), 3.0);
+    VornLazyLibraries::loadAll();
     EXPECT_TRUE(fixtureLoaded());
-
-    VornLazyLibraries::letOtherThreadsLoad();
     worker.join();
     EXPECT_EQ(answer, 42);
+}
+
+// Work that can wait, asked for on the thread that holds loading, runs there once loadAll() has loaded the libraries,
+// in its order; on another thread, or once loading is let go, it runs at once; let go without loading, it is dropped.
+TEST(VornLazyLibraries, WorkThatCanWaitForTheLibrariesRunsOnTheHoldingThreadAfterLoadAll) {
+    ASSERT_FALSE(fixtureLoaded());
+    VornLazyLibraries::holdLoadingForThisThread();
+    std::vector<long> answers;
+    VornLazyLibraries::whenLoadable([&] { answers.push_back(lazy_fixture_add(1, 2)); });
+    VornLazyLibraries::whenLoadable([&] { answers.push_back(lazy_fixture_add(3, 4)); });
+    std::thread([&] { VornLazyLibraries::whenLoadable([&] { answers.push_back(0); }); }).join();
+    EXPECT_EQ(answers, std::vector<long>{0});
+    EXPECT_FALSE(fixtureLoaded());
+
+    VornLazyLibraries::loadAll();
+    EXPECT_EQ(answers, (std::vector<long>{0, 3, 7}));
+    VornLazyLibraries::whenLoadable([&] { answers.push_back(lazy_fixture_add(5, 6)); });
+    EXPECT_EQ(answers.back(), 11);
+
+    VornLazyLibraries::holdLoadingForThisThread();
+    VornLazyLibraries::whenLoadable([&] { answers.push_back(-1); });
+    VornLazyLibraries::letOtherThreadsLoad();
+    VornLazyLibraries::loadAll();
+    EXPECT_EQ(answers.back(), 11) << "work was run that loading let go of";
+}
+
+// The thread that holds loading loads only through loadAll(): a first call of its own, which may come inside a
+// one-time set-up, stops the program, naming the function, even with a library that could be used.
+TEST(VornLazyLibraries, TheThreadThatHoldsLoadingLoadsOnlyThroughLoadAll) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "built without assertions";
+#endif
+    ASSERT_FALSE(fixtureLoaded());
+    VornLazyLibraries::holdLoadingForThisThread();
+    EXPECT_DEATH(lazy_fixture_add(1, 2),
+                 "lazy_fixture_add in libvornlazyfixture.so was called first on the thread "
+                 "that holds loading");
+    EXPECT_FALSE(fixtureLoaded());
+    VornLazyLibraries::loadAll();
+    EXPECT_EQ(lazy_fixture_add(1, 2), 3);
 }
 
 }  // namespace

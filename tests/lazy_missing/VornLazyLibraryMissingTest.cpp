@@ -9,6 +9,7 @@
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/System/VornLazyLibraries.hpp"
+#include "kit/System/VornUnusableLibraryTelling.hpp"
 
 // From libraries built beside the tests (tests/fixtures/lazy): one where the loader does not look, and one the
 // loader finds that lacks this function.
@@ -21,11 +22,12 @@ namespace {
 
 // Says on standard error which library it was told of and on which thread.
 void tellOnStandardError() {
-    VornLazyLibraries::tellWhenUnusable([](const VornLazyLibraries::Unusable& library, std::function<void()> closed) {
-        std::fprintf(stderr, "told of %s on the %s thread\n", library.soname.c_str(),
-                     MainThread::isCurrent() ? "main" : "wrong");
-        closed();
-    });
+    VornUnusableLibraryTelling::tellThrough(
+        [](const VornLazyLibraries::Unusable& library, std::function<void()> closed) {
+            std::fprintf(stderr, "told of %s on the %s thread\n", library.soname.c_str(),
+                         MainThread::isCurrent() ? "main" : "wrong");
+            closed();
+        });
 }
 
 // `started` is set once the worker runs the call.

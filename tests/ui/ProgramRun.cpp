@@ -3,13 +3,18 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <tuple>
+#include <utility>
+
 #include "support/unit/MainLoopWait.hpp"
 
 namespace vorn::test {
 
 ProgramRun runProgram(const std::vector<std::string>& arguments,
                       const std::vector<std::pair<std::string, std::string>>& environment, std::chrono::seconds limit) {
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(
+        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
     for (const auto& [name, value] : environment)
         g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
     std::vector<const char*> argv;
@@ -24,14 +29,18 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         g_error_free(error);
         return run;
     }
-    std::optional<std::string> output;
+    // Standard output, then standard error.
+    std::optional<std::pair<std::string, std::string>> output;
     g_subprocess_communicate_utf8_async(
         program, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             gchar* text = nullptr;
-            g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), result, &text, nullptr, nullptr);
-            *static_cast<std::optional<std::string>*>(data) = text ? text : "";
+            gchar* errors = nullptr;
+            g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), result, &text, &errors, nullptr);
+            *static_cast<std::optional<std::pair<std::string, std::string>>*>(data) = {text ? text : "",
+                                                                                       errors ? errors : ""};
             g_free(text);
+            g_free(errors);
         },
         &output);
     bool ended = false;
@@ -44,13 +53,15 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         &ended);
     EXPECT_TRUE(iterateMainContextUntil([&] { return output.has_value() && ended; }, limit));
     if (ended && g_subprocess_get_if_exited(program)) run.exitStatus = g_subprocess_get_exit_status(program);
+    if (ended && g_subprocess_get_if_signaled(program)) run.signal = g_subprocess_get_term_sig(program);
     if (!ended) {
         g_subprocess_force_exit(program);
         // The answers still to come write into this frame.
         iterateMainContextUntil([&] { return output.has_value() && ended; });
     }
     g_object_unref(program);
-    run.output = output.value_or("");
+    if (output) std::tie(run.output, run.errors) = *output;
+    std::fputs(run.errors.c_str(), stderr);
     return run;
 }
 

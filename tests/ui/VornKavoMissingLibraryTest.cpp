@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,9 +74,9 @@ struct LibraryInPlaceOf {
 // loader found wrong, and the program ends with the loader's status, not by an abort: whether one of the
 // library's own libraries is missing or wrong (found when the libraries are loaded after the first frame, before
 // any page), it is no library at all, or it lacks a function the program was built against, and whether the main
-// thread or a worker calls into it first, inside libcurl's one-time set-up too. A worker that calls first waits
-// for the main thread, which finds the library unusable when it loads it. Asked to end while the dialog is up,
-// as at the session's end, it ends the same way.
+// thread finds it when the web engine starts or a worker calls into it first, inside libcurl's one-time set-up
+// too. A worker that calls first waits for the main thread, which finds the library unusable when it loads it.
+// Asked to end while the dialog is up, as at the session's end, it ends the same way.
 TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTheWindow) {
     const auto libz = VornLibraryLocator::ofThisProgram().find("libz.so.1");
     ASSERT_TRUE(libz);
@@ -103,19 +104,15 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
          Fault::missing},
         {"unloadable-library-worker", "vorn_broken_library_launch", "worker", "", "libvornlazymissing.so",
          "libvornlazymissing.so", Fault::missing},
-        {"library-without-function", "vorn_hollow_library_launch", "main", "", "libvornlazyhollow.so",
-         "lazy_hollow_answer", Fault::incomplete},
         {"library-without-function-worker", "vorn_hollow_library_launch", "worker", "", "libvornlazyhollow.so",
          "lazy_hollow_answer", Fault::incomplete},
         {"library-without-function-at-session-end", "vorn_hollow_library_launch", "worker", "terminate",
          "libvornlazyhollow.so", "lazy_hollow_answer", Fault::incomplete},
         // Another library in libcurl's place: found by the main thread when the engine starts after the first
-        // frame, or first inside libcurl's one-time set-up, on the main thread or on a worker, which the main
-        // thread's own set-up then waits for.
+        // frame, or first inside libcurl's one-time set-up on a worker, which the main thread's own set-up then
+        // waits for.
         {"libz-as-libcurl", "vorn_library_launch", "", "", "libcurl.so.4", "curl_", Fault::incomplete,
          libzAsLibcurl.environment()},
-        {"libz-as-libcurl-main-first", "vorn_library_launch", "main", "", "libcurl.so.4", "curl_", Fault::incomplete,
-         libzAsLibcurl.environment(), "curl"},
         {"libz-as-libcurl-worker-first", "vorn_library_launch", "worker", "", "libcurl.so.4", "curl_",
          Fault::incomplete, libzAsLibcurl.environment(), "curl"},
         // A wrong libsecret, which the web engine's library needs, is named itself rather than the engine's library,
@@ -165,6 +162,22 @@ TEST(VornKavoMissingLibrary, ALibraryFoundThatCannotBeUsedIsNamedInADialogOverTh
         }
         EXPECT_TRUE(bodyLaidOut) << run.output;
     }
+}
+
+// Until the web engine starts, the main thread loads none of them: a call of its own into one first, which may come
+// inside a one-time set-up as here, stops the program, naming the function, with a library that can be used too.
+TEST(VornKavoMissingLibrary, TheMainThreadsFirstCallBeforeTheWebEngineStartsIsRefused) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "built without assertions";
+#endif
+    const TemporaryDirectory home;
+    const PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ok());
+    const auto run =
+        runWithDesktopLanguage(builtProgram("vorn_library_launch"), "main-first", home, "en", "main", "", {}, "curl");
+    EXPECT_EQ(run.signal, SIGABRT);
+    EXPECT_NE(run.errors.find(" in libcurl.so.4 was called first on the thread that holds loading"), std::string::npos)
+        << run.errors;
 }
 
 #endif
