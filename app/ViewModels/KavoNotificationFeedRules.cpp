@@ -55,4 +55,8 @@ KavoNotificationFeedRules::Feed KavoNotificationFeedRules::filtered(const Feed& 
     return result;
 }
 
+bool KavoNotificationFeedRules::searches(const std::string& searchQuery) {
+    return !UnicodeText::trimmed(searchQuery).empty();
+}
+
 }  // namespace vorn

@@ -35,6 +35,8 @@ public:
     // name, case-insensitive; a blank search filters nothing.
     static Feed filtered(const Feed& feed, const std::string& searchQuery, bool unreadOnly,
                          const std::optional<VornUUID>& serviceID);
+    // Whether the search text filters anything: it holds more than blanks.
+    static bool searches(const std::string& searchQuery);
 };
 
 }  // namespace vorn

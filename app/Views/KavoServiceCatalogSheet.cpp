@@ -146,9 +146,7 @@ Gtk::Widget* KavoServiceCatalogSheet::catalogBrowserPane() {
     search->append(searchField_);
     pane->append(*search);
 
-    chipScroller_ = Gtk::make_managed<VornChipScroller>();
-    chipScroller_->set_child(chipRow_);
-    pane->append(*chipScroller_);
+    pane->append(chipRow_);
 
     grid_.set_selection_mode(Gtk::SelectionMode::NONE);
     grid_.set_homogeneous(true);
@@ -199,8 +197,6 @@ void KavoServiceCatalogSheet::refreshChipSelection() {
     for (auto& [category, chip] : chips_) {
         const bool selected = uiState_.selectedCategory.get() == category;
         setClass(*chip, "selected", selected);
-        // Also while a template's form, opening beside the catalog, takes the chips' room.
-        if (selected) chipScroller_->keepInView(*chip);
     }
 }
 

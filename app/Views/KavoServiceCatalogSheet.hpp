@@ -14,7 +14,7 @@
 #include "app/ViewModels/KavoServiceAdding.hpp"
 #include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
-#include "kit/Design/VornChipScroller.hpp"
+#include "kit/Design/VornFlowBox.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
@@ -64,8 +64,8 @@ private:
     KavoCatalogSheetState uiState_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};
     Gtk::Box headerHolder_{Gtk::Orientation::VERTICAL};
-    Gtk::Box chipRow_{Gtk::Orientation::HORIZONTAL, 8};
-    VornChipScroller* chipScroller_ = nullptr;
+    // The categories wrap onto a second line where the pane is narrow, so each shows whole.
+    VornFlowBox chipRow_{8, 8};
     Gtk::FlowBox grid_;
     Gtk::Entry searchField_;
     Gtk::Box configureHolder_{Gtk::Orientation::HORIZONTAL};

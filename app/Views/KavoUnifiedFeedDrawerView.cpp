@@ -10,6 +10,7 @@
 
 #include <gtkmm/adjustment.h>
 
+#include "app/ViewModels/KavoNotificationFeedRules.hpp"
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"
@@ -18,6 +19,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornProductPalette.hpp"
+#include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/VornRelativeTimeFormatter.hpp"
@@ -209,7 +211,8 @@ void KavoUnifiedFeedDrawerView::buildSearchAndChips() {
 void KavoUnifiedFeedDrawerView::buildEmptyState() {
     empty_.set_vexpand(true);
     empty_.set_valign(Gtk::Align::CENTER);
-    empty_.append(*KavoViewKit::symbol("bell.badge.waveform.fill", 26, "kavo-feed-empty-symbol"));
+    emptySymbol_ = KavoViewKit::symbol("bell.badge.waveform.fill", 26, "kavo-feed-empty-symbol");
+    empty_.append(*emptySymbol_);
     emptyTitle_.add_css_class("kavo-feed-empty-title");
     empty_.append(emptyTitle_);
     // Both wrap to the drawer's width instead of widening it, as long titles in some languages would.
@@ -230,6 +233,18 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
     VornTooltip::set(markAllRead_, text("Mark All Read", "Tümünü Okundu İşaretle"));
     VornTooltip::set(clearFeed_, text("Clear Feed", "Akışı Temizle"));
     search_.set_placeholder_text(text("Filter notifications…", "Bildirimlerde ara…"));
+}
+
+void KavoUnifiedFeedDrawerView::refreshEmptyState() {
+    if (!feed_.state.notificationFeed.get().empty() &&
+        KavoNotificationFeedRules::searches(feed_.state.feedSearchQuery.get())) {
+        emptySymbol_->set_from_icon_name(vornSymbolIconName("magnifyingglass"));
+        emptyTitle_.set_text(text("No notifications match your search", "Aramanızla eşleşen bildirim yok"));
+        emptyExplanation_.set_text(text("Try other words, or clear the search to see the whole feed.",
+                                        "Başka kelimeler deneyin ya da tüm akışı görmek için aramayı temizleyin."));
+        return;
+    }
+    emptySymbol_->set_from_icon_name(vornSymbolIconName("bell.badge.waveform.fill"));
     emptyTitle_.set_text(text("No notifications yet", "Henüz bildirim yok"));
     emptyExplanation_.set_text(
         text("Incoming alerts from your active services appear here automatically — click any notification to jump "
@@ -311,6 +326,7 @@ void KavoUnifiedFeedDrawerView::refreshList(ListPlace place) {
     built_ = 0;
     listScroller_.set_visible(!shown_.empty());
     empty_.set_visible(shown_.empty());
+    if (shown_.empty()) refreshEmptyState();
     if (!cardInView_.holding()) listScroller_.get_vadjustment()->set_value(0);
     buildMoreCards(wanted);
     for (auto& [id, card] : previousCards_) cards_.remove(*card.widget);

@@ -7,6 +7,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -70,6 +71,8 @@ private:
     void buildSearchAndChips();
     void buildEmptyState();
     void refreshTexts();
+    // Says why no card shows: the feed is empty, or the search matches none of it.
+    void refreshEmptyState();
     void refreshHeader();
     void refreshChips();
     void markActiveChips();
@@ -120,6 +123,7 @@ private:
     Gtk::ScrolledWindow listScroller_;
     KavoNewestOnTopRows cards_{8};
     Gtk::Box empty_{Gtk::Orientation::VERTICAL, 10};
+    Gtk::Image* emptySymbol_ = nullptr;
     Gtk::Label emptyTitle_;
     Gtk::Label emptyExplanation_;
     std::vector<KavoNotificationItem> shown_;

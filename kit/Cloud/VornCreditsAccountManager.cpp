@@ -10,10 +10,13 @@
 #include "kit/Utilities/VornAppLogger.hpp"
 #include "kit/Utilities/VornAppVersion.hpp"
 
+#include <fmt/format.h>
+
 namespace vorn {
 namespace {
 
 constexpr std::string_view fallbackAppName = "Quillmere";
+constexpr std::string_view logCategory = "credits";
 
 constexpr std::chrono::seconds signInTimeout{15};
 constexpr std::chrono::seconds readTimeout{12};
@@ -73,9 +76,16 @@ std::optional<std::string> portalPage(std::string_view portalBase, std::string_v
 VornCreditsAccountManager::VornCreditsAccountManager(Options options)
     : accountFile_(VornCreditsAccountFile::resolveLocations(options.accountDirectory, options.legacyDirectory),
                    options.logger),
+      logger_(options.logger),
       gatewayURLOverride_(std::move(options.gatewayURLOverride)),
       openBrowser_(std::move(options.openBrowser)),
       randomSource_(std::move(options.randomSource)) {}
+
+VornCreditsFailure VornCreditsAccountManager::logged(const Call& call, VornCreditsFailure failure) const {
+    if (const auto detail = failure.detail(); detail && logger_)
+        logger_->warn(fmt::format("The credits call {} {} failed: {}", call.method, call.path, *detail), logCategory);
+    return failure;
+}
 
 std::string VornCreditsAccountManager::tokenKey() const {
     return std::string(tokenKeyPrefix) + resolvedGatewayURL(gatewayURLOverride_);
@@ -141,7 +151,7 @@ VornCreditsResult<HttpResponse> VornCreditsAccountManager::send(const Call& call
     auto built = request(call, token);
     if (!built) return tl::unexpected(built.error());
     auto response = HttpExchange::perform(*built, cancellation);
-    if (!response) return tl::unexpected(VornCreditsFailure(response.error()));
+    if (!response) return tl::unexpected(logged(call, response.error()));
     return std::move(*response);
 }
 
@@ -163,7 +173,9 @@ VornCreditsResult<VornDeviceSignInStart> VornCreditsAccountManager::startDeviceS
     auto response = send(call, std::nullopt, cancellation);
     if (!response) return tl::unexpected(response.error());
     if (!response->isSuccess()) return tl::unexpected(serverError(*response));
-    return decode<VornDeviceSignInStart>(*response, "device sign-in");
+    return decode<VornDeviceSignInStart>(*response, "device sign-in").map_error([&](auto failure) {
+        return logged(call, std::move(failure));
+    });
 }
 
 VornCreditsResult<VornDevicePollResult> VornCreditsAccountManager::pollDeviceSignIn(const std::string& deviceCode,
@@ -209,9 +221,12 @@ VornCreditsResult<std::string> VornCreditsAccountManager::redeemConnectCode(cons
 
 VornCreditsResult<VornCreditAccountProfile> VornCreditsAccountManager::fetchProfile(
     const std::optional<std::string>& tokenOverride, const Cancellation* cancellation) {
-    auto response = sendAuthenticated({"GET", "/v1/me", true, std::nullopt, readTimeout}, tokenOverride, cancellation);
+    const Call call{"GET", "/v1/me", true, std::nullopt, readTimeout};
+    auto response = sendAuthenticated(call, tokenOverride, cancellation);
     if (!response) return tl::unexpected(response.error());
-    return decode<VornCreditAccountProfile>(*response, "profile");
+    return decode<VornCreditAccountProfile>(*response, "profile").map_error([&](auto failure) {
+        return logged(call, std::move(failure));
+    });
 }
 
 VornCreditsResult<std::optional<VornAppBudgetStatus>> VornCreditsAccountManager::saveAppBudget(
@@ -255,10 +270,12 @@ VornCreditsResult<void> VornCreditsAccountManager::deleteAppBudget(const std::st
 
 VornCreditsResult<VornGatewayAIModelsResponse> VornCreditsAccountManager::fetchAvailableAIProviders(
     const std::optional<std::string>& tokenOverride, const Cancellation* cancellation) {
-    auto response =
-        sendAuthenticated({"GET", "/v1/ai/models", true, std::nullopt, readTimeout}, tokenOverride, cancellation);
+    const Call call{"GET", "/v1/ai/models", true, std::nullopt, readTimeout};
+    auto response = sendAuthenticated(call, tokenOverride, cancellation);
     if (!response) return tl::unexpected(response.error());
-    return decode<VornGatewayAIModelsResponse>(*response, "AI models");
+    return decode<VornGatewayAIModelsResponse>(*response, "AI models").map_error([&](auto failure) {
+        return logged(call, std::move(failure));
+    });
 }
 
 void VornCreditsAccountManager::signOut() {

@@ -37,6 +37,8 @@ class VornAppLogger;
 //
 // The gateway calls block their thread until the answer is in: callers run them on a worker.
 // Raising the optional flag aborts the transfer, which then fails as cancelled. Nothing is retried.
+// A call that fails in transfer or in decoding logs the library's own words, which its failure's text leaves
+// out.
 class VornCreditsAccountManager {
 public:
     static constexpr std::string_view defaultGatewayURL = VornGatewayAddress::defaultGatewayURL;
@@ -127,6 +129,8 @@ private:
     };
 
     std::string tokenKey() const;
+    // The failure of `call` as it is, its library's words logged once on the way.
+    VornCreditsFailure logged(const Call& call, VornCreditsFailure failure) const;
     VornCreditsResult<std::string> tokenFor(const std::optional<std::string>& tokenOverride) const;
     // The request of a call, or why it cannot be made; `token` for authenticated calls.
     VornCreditsResult<HttpRequest> request(const Call& call, const std::optional<std::string>& token) const;
@@ -137,6 +141,7 @@ private:
                                                       const Cancellation* cancellation) const;
 
     VornCreditsAccountFile accountFile_;
+    VornAppLogger* const logger_;
     const std::optional<std::string> gatewayURLOverride_;
     const VornDefaultBrowser::Opener openBrowser_;
     const VornPKCECrypto::RandomSource randomSource_;

@@ -16,11 +16,15 @@ bool VornCreditsFailure::isCancelled() const {
 
 std::string VornCreditsFailure::localizedDescription(VornLanguage language) const {
     if (const auto* error = creditsError()) return error->localizedDescription(language);
-    if (const auto* error = transportError()) return error->localizedDescription(language);
+    if (const auto* error = transportError()) return error->localizedKind(language);
     if (const auto* refused = std::get_if<BackgroundWorkError>(&value_)) return refused->describe(language);
-    const auto& message = decodingError()->message;
-    return vornText("The gateway's answer could not be read: " + message, "Geçidin yanıtı okunamadı: " + message,
-                    language);
+    return vornText("The gateway's answer could not be read.", "Geçidin yanıtı okunamadı.", language);
+}
+
+std::optional<std::string> VornCreditsFailure::detail() const {
+    if (const auto* error = transportError(); error && !isCancelled()) return error->detail;
+    if (const auto* decoding = decodingError()) return decoding->message;
+    return std::nullopt;
 }
 
 }  // namespace vorn

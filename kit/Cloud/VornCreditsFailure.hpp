@@ -7,6 +7,8 @@
 
 #include <tl/expected.hpp>
 
+#include <optional>
+#include <string>
 #include <variant>
 
 namespace vorn {
@@ -29,7 +31,11 @@ public:
     bool isCancelled() const;
 
     bool operator==(const VornCreditsFailure&) const = default;
+    // What went wrong, in `language` alone.
     std::string localizedDescription(VornLanguage language) const;
+    // The transfer library's or the decoder's own words (English), for the log: nothing for the credits
+    // subsystem's own errors, whose text says it all, nor for a cancelled transfer.
+    std::optional<std::string> detail() const;
 
 private:
     std::variant<VornCreditsError, VornTransportError, JsonError, BackgroundWorkError> value_;

@@ -13,9 +13,12 @@ struct VornTransportError {
     enum class Kind { cannotFindHost, cannotConnect, timedOut, cancelled, responseTooLarge, noHTTPAnswer, failed };
 
     Kind kind = Kind::failed;
-    std::string detail;  // libcurl's own words, shown untranslated
+    std::string detail;  // libcurl's own words, in English
 
     bool operator==(const VornTransportError&) const = default;
+    // What went wrong, in `language` alone: for a reader who need not read libcurl's English.
+    std::string localizedKind(VornLanguage language) const;
+    // The same with libcurl's words after it, where the reader acts on them (the assistant's answer).
     std::string localizedDescription(VornLanguage language) const;
 };
 

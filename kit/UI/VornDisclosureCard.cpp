@@ -15,9 +15,9 @@ VornDisclosureCard::VornDisclosureCard(std::string title, std::function<bool()> 
     append(*card);
     set_hexpand(true);
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 7);
-    chevron_.set_pixel_size(10);
+    chevron_.symbol().set_pixel_size(10);
     chevron_.set_size_request(12, -1);
-    chevron_.add_css_class("vorn-text-secondary");
+    chevron_.symbol().add_css_class("vorn-text-secondary");
     title_.set_text(title);
     title_.set_xalign(0);
     title_.set_hexpand(true);
@@ -39,7 +39,7 @@ void VornDisclosureCard::setTitle(const std::string& title) { title_.set_text(ti
 
 void VornDisclosureCard::sync() {
     const bool open = isExpanded_();
-    chevron_.set_from_icon_name(vornSymbolIconName(open ? "chevron.down" : "chevron.right"));
+    chevron_.symbol().set_from_icon_name(vornSymbolIconName(open ? "chevron.down" : "chevron.right"));
     if (open) {
         title_.add_css_class("open");
     } else {

@@ -2,8 +2,9 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/image.h>
 #include <gtkmm/label.h>
+
+#include "kit/Design/VornSymbolSlot.hpp"
 
 #include <functional>
 #include <string>
@@ -31,7 +32,7 @@ private:
     MakeContent makeContent_;
     Gtk::Box inner_{Gtk::Orientation::VERTICAL, 0};
     Gtk::Button header_;
-    Gtk::Image chevron_;
+    VornSymbolSlot chevron_;
     Gtk::Label title_;
     Gtk::Widget* content_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/eventcontrollerscroll.h>
+#include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <fmt/format.h>
@@ -33,8 +34,9 @@ protected:
     void settle() { ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3))); }
 };
 
+// No scrollbar takes room below the chips or lies over them; the wheel and the keyboard reach every chip.
 TEST_F(KavoFeedDrawerManyChipsTest, EveryChipIsReachableByWheelAndKeyboardInBothDirections) {
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::ar}) {
+    for (const VornLanguage language : {VornLanguage::en, VornLanguage::hu, VornLanguage::ar}) {
         SCOPED_TRACE(language.rawValue());
         vm->settingsCommands().setLanguage(language);
         settle();
@@ -44,6 +46,8 @@ TEST_F(KavoFeedDrawerManyChipsTest, EveryChipIsReachableByWheelAndKeyboardInBoth
         // The row may still glide to its start after the direction turned.
         ASSERT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(first); }));
         ASSERT_FALSE(chipFullyShown(last)) << "the row must be wider than the drawer";
+        EXPECT_FALSE(scroller().get_hscrollbar()->is_drawable());
+        EXPECT_EQ(scroller().get_height(), first.get_height()) << "the row is as high as its chips";
         writeScreenshot(*root, artefactsDirectory() / fmt::format("vornkavo-feed-chips-{}.png", language.rawValue()));
 
         EXPECT_TRUE(wheelOverChipsUntil(scroller(), 1, [&] { return chipFullyShown(last); }));

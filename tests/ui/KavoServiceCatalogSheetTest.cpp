@@ -23,10 +23,11 @@
 #include "kit/Design/VornScrollIntoView.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "support/unit/MainLoopWait.hpp"
 #include "support/unit/UnresolvableHost.hpp"
-#include "ui/ChipRowReach.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/WholeInView.hpp"
+#include "ui/WindowScreenshot.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -230,26 +231,31 @@ TEST_F(KavoServiceCatalogSheetTest, SearchAndChipsFilterTogetherAndEscapeClosesW
     EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
 }
 
-// With a template's form open the category chips are wider than the catalog's pane: a plain wheel over their
-// row reaches each end, in both directions of text.
-TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipIsReachableByAPlainWheel) {
+// With a template's form open beside it the catalog's pane is at its narrowest: the category chips wrap onto
+// another line rather than scroll, so each of them, Custom too, shows whole, with no scrollbar beside them, in
+// languages whose words for them run long and in both directions of text.
+TEST_F(KavoServiceCatalogSheetTest, EveryCategoryChipShowsWholeWithTheFormOpen) {
     auto& sheet = present();
-    // A picked template opens its form beside the catalog, which leaves the chips less room.
     click(*buttonNamed(sheet, "WhatsApp"));
-    for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::fi, VornLanguage::ar}) {
+    for (const VornLanguage language :
+         {VornLanguage::en, VornLanguage::de, VornLanguage::hu, VornLanguage::fi, VornLanguage::ar}) {
         SCOPED_TRACE(language.rawValue());
         vm->settingsCommands().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-{}.png", language.rawValue()));
-        auto* first = buttonNamed(sheet, vornText("All", "T\u00FCm\u00FC", language));
-        ASSERT_NE(first, nullptr);
-        auto* last = first->get_parent()->get_last_child();
-        ASSERT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(*first); }));
-        ASSERT_FALSE(chipFullyShown(*last)) << "the chips must be wider than the pane";
-        auto& scroller = chipScrollerOf(*last);
-        EXPECT_TRUE(wheelOverChipsUntil(scroller, 1, [&] { return chipFullyShown(*last); }));
-        EXPECT_TRUE(wheelOverChipsUntil(scroller, -1, [&] { return chipFullyShown(*first); }));
+        auto* all = buttonNamed(sheet, vornText("All", "T\u00FCm\u00FC", language));
+        auto* custom = buttonNamed(sheet, vornText("Custom", "\u00D6zel", language));
+        ASSERT_NE(all, nullptr);
+        ASSERT_NE(custom, nullptr);
+        ASSERT_EQ(all->get_parent(), custom->get_parent());
+        EXPECT_EQ(all->get_ancestor(GTK_TYPE_SCROLLED_WINDOW), nullptr) << "the chips lie in no scroller";
+        int chips = 0;
+        for (auto* chip = all->get_parent()->get_first_child(); chip; chip = chip->get_next_sibling()) {
+            ++chips;
+            EXPECT_TRUE(wholeInView(*chip)) << dynamic_cast<Gtk::Button*>(chip)->get_label().raw();
+        }
+        EXPECT_EQ(chips, 6);
     }
 }
 
@@ -298,7 +304,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
         // The custom template's name and the identities in the language, their product names kept.
         EXPECT_TRUE(iterateMainContextUntil(
             [&] { return findLabel(sheet, vornText("Custom Web Service", "", language)) != nullptr; }));
-        EXPECT_TRUE(iterateMainContextUntil([&] { return chipFullyShown(*custom); }));
+        EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*custom); }));
 
         // Down the form to the browser identities, as the user scrolls there.
         for (const char* english : {"Safari Desktop (Recommended)", "Chrome Desktop"}) {

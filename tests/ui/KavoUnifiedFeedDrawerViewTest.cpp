@@ -12,6 +12,7 @@
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/FeedDrawerFixture.hpp"
 #include "ui/MainViewWindow.hpp"
@@ -196,6 +197,42 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, HiddenPreviewsAndTurkishTexts) {
     vm->settingsCommands().setLanguage(VornLanguage::en);
     ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
     writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-drawer-en.png");
+}
+
+// A search that matches nothing says so, in the language shown, rather than that the feed is empty; once the feed
+// is cleared under it, the feed is empty again.
+TEST_F(KavoUnifiedFeedDrawerViewTest, ASearchThatMatchesNothingSaysSoRatherThanThatTheFeedIsEmpty) {
+    const auto says = [this](const std::string& english, const std::string& turkish, VornLanguage language) {
+        return drawer().emptyState().get_visible() &&
+               containsLabel(drawer().emptyState(), vornText(english, turkish, language));
+    };
+    const auto saysNoMatch = [&](VornLanguage language) {
+        return says("No notifications match your search", "Aramanızla eşleşen bildirim yok", language) &&
+               says("Try other words, or clear the search to see the whole feed.",
+                    "Başka kelimeler deneyin ya da tüm akışı görmek için aramayı temizleyin.", language);
+    };
+    const auto saysEmpty = [&](VornLanguage language) {
+        return says("No notifications yet", "Henüz bildirim yok", language);
+    };
+
+    drawer().searchField().set_text("quarterly");
+    EXPECT_TRUE(drawer().shownItems().empty());
+    EXPECT_TRUE(saysNoMatch(VornLanguage::en));
+    EXPECT_FALSE(saysEmpty(VornLanguage::en));
+    // Written again in a language chosen while it shows.
+    vm->settingsCommands().setLanguage(VornLanguage::de);
+    EXPECT_TRUE(saysNoMatch(VornLanguage::de));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-search-without-match-de.png");
+
+    // A search of blanks filters nothing, and a search of a cleared feed finds an empty feed.
+    drawer().searchField().set_text("   ");
+    EXPECT_FALSE(drawer().emptyState().get_visible());
+    drawer().searchField().set_text("quarterly");
+    click(drawer().clearFeedButton());
+    EXPECT_TRUE(saysEmpty(VornLanguage::de));
+    EXPECT_FALSE(saysNoMatch(VornLanguage::de));
+    vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
 class KavoFeedCardNamesTest : public FeedDrawerFixture {};

@@ -18,16 +18,21 @@
 #include "kit/Design/VornGlassTokens.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/GLibScheduler.hpp"
 #include "kit/UI/VornAppBudgetEditorBlock.hpp"
 #include "kit/UI/VornCreditsAccountSection.hpp"
 #include "kit/UI/VornCreditsHeaderPill.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
 #include "support/unit/FakeCreditsGateway.hpp"
 #include "support/unit/MainLoopWait.hpp"
+#include "support/unit/RecordingHttpServer.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
+#include "support/unit/UnresolvableHost.hpp"
 #include "ui/CreditsViewsFixture.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -187,6 +192,94 @@ TEST_F(VornCreditsViewsTest, TheWalletShowsTheAccountsLastErrorAndOpensThePortal
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_NE(opened[0].find("quillmere.com"), std::string::npos) << opened[0];
     EXPECT_NE(opened[0], opened[1]);
+}
+
+// A credits call or a sign-in that fails shows what went wrong in the interface's language alone, here German and
+// Arabic; the transfer library's or the decoder's own English words go to the log, once, with the call they came
+// from and without the account's token.
+TEST_F(VornCreditsViewsTest, AFailedCallShowsItsKindInTheLanguageAndLogsTheLibrarysWords) {
+    struct Case {
+        const char* name;
+        std::string gatewayURL;
+        bool deviceSignIn;
+        std::string call;
+        std::string english;
+        std::string turkish;
+    };
+    test::RecordingHttpServer unreadable([](const auto&) {
+        return test::RecordingHttpServer::Response{200, "<html>resting</html>"};
+    });
+    const auto refused = [] { return fmt::format("http://127.0.0.1:{}", test::RecordingHttpServer::unusedPort()); };
+    const std::vector<Case> cases{
+        {"no such host", "http://" + test::unresolvableHost(), false, "GET /v1/me",
+         "The server's address could not be found.", "Sunucunun adresi bulunamad\u0131."},
+        {"refused", refused(), false, "GET /v1/me", "Could not connect to the server.",
+         "Sunucuya ba\u011flan\u0131lamad\u0131."},
+        {"refused sign-in", refused(), true, "POST /v1/device/code", "Could not connect to the server.",
+         "Sunucuya ba\u011flan\u0131lamad\u0131."},
+        {"unreadable answer", fmt::format("http://127.0.0.1:{}", unreadable.port()), false, "GET /v1/me",
+         "The gateway's answer could not be read.", "Ge\u00e7idin yan\u0131t\u0131 okunamad\u0131."},
+    };
+    for (const auto& failing : cases) {
+        SCOPED_TRACE(failing.name);
+        const test::TemporaryDirectory logs{"vorn-credits-log"};
+        VornAppLogger logger{"VornKavo", logs.path()};
+        store = VornCreditsAccountStore::create(
+            std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{
+                folder.path() / "account", std::nullopt, failing.gatewayURL, &logger}),
+            scheduler, clock, [](const std::string&) {});
+        auto& pill = showPill(VornLanguage::de);
+        openWallet(pill);
+        const auto settled = [this] {
+            const auto& state = store->state().get();
+            return !state.isRefreshing && !state.isSigningIn;
+        };
+        ASSERT_TRUE(test::iterateMainContextUntil(settled)) << "the wallet's look at an account without a token";
+        if (failing.deviceSignIn)
+            store->startDeviceSignIn();
+        else
+            store->saveManualToken(test::FakeCreditsGateway::validToken);
+        ASSERT_TRUE(test::iterateMainContextUntil([&] { return store->state().get().lastError && settled(); }));
+        const auto detail = store->state().get().lastError->detail();
+        ASSERT_TRUE(detail.has_value());
+        ASSERT_FALSE(detail->empty());
+
+        const auto entries = logger.recentEntries(100);
+        const auto naming = [&entries](const std::string& text) {
+            return std::count_if(entries.begin(), entries.end(), [&text](const VornLogEntry& entry) {
+                return entry.message.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(naming(*detail), 1) << *detail;
+        EXPECT_EQ(naming(failing.call), 1) << failing.call;
+        EXPECT_EQ(naming(test::FakeCreditsGateway::validToken), 0);
+
+        for (const VornLanguage language : {VornLanguage::de, VornLanguage::ar}) {
+            hostLanguage.set(language);
+            // The wallet is built again in the new language.
+            const auto shown = [&pill] {
+                auto* wallet = pill.popover().get_child();
+                auto* row = wallet ? test::findWidget<Gtk::Widget>(
+                                         *wallet,
+                                         [](Gtk::Widget& widget) { return widget.has_css_class("vorn-credits-error"); })
+                                   : nullptr;
+                auto* text = row ? test::findWidget<Gtk::Label>(*row, [](Gtk::Label&) { return true; }) : nullptr;
+                return text ? text->get_text().raw() : std::string();
+            };
+            const auto expected = vornText(failing.english, failing.turkish, language);
+            EXPECT_TRUE(test::iterateMainContextUntil([&] { return shown() == expected; }))
+                << language.rawValue() << ": " << shown();
+            EXPECT_EQ(shown().find(*detail), std::string::npos) << shown();
+            ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(pill.popover(), 2)));
+            if (failing.deviceSignIn)
+                test::writeScreenshot(*pill.popover().get_child(),
+                                      test::artefactsDirectory() /
+                                          fmt::format("credits-wallet-sign-in-failed-{}.png", language.rawValue()));
+        }
+        pill.popover().popdown();
+        ASSERT_TRUE(test::iterateMainContextUntil(settled));
+        window.unset_child();
+    }
 }
 
 // Every way in of the sign-in block, as the signed-out wallet offers them.

@@ -193,3 +193,59 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
         EXPECT_EQ(text.find(ownKey), std::string::npos) << file;
     }
 }
+
+// The settings' AI tab opened in Arabic, every folding section of its card opened too, lays out without a
+// warning or a critical of GTK, each of which the tests' log writer turns into a failure (a row of a symbol and
+// wrapping text once measured itself a pixel shorter than it is, which GTK reports as a critical).
+TEST(VornKavoApplication, TheAITabOpensInArabicWithoutAToolkitWarning) {
+    TemporaryDirectory temp;
+    RecordingHttpServer catalogServer([](const auto&) { return RecordingHttpServer::Response{404, ""}; });
+    ScopedEnvironment catalogURL(std::string(VornAIModelRegistry::catalogURLEnvironmentVariable),
+                                 fmt::format("http://127.0.0.1:{}/models.json", catalogServer.port()));
+    ScopedEnvironment dataHome("XDG_DATA_HOME", (temp.path() / "data").string());
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.globalHotkeyEnabled = false;
+    writeStore(storeDirectory, {}, settings);
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::ar));
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        const auto sheet = [&delegate] {
+            auto* window = delegate.windowController()->window();
+            auto* mainView = window ? findWidget<KavoMainView>(*window) : nullptr;
+            return mainView ? mainView->settingsSheet() : nullptr;
+        };
+        const auto card = [sheet] {
+            auto* tab = sheet() ? findWidget<KavoSettingsAIAgentTab>(*sheet()) : nullptr;
+            return tab ? tab->aiSettingsCard() : nullptr;
+        };
+        const auto drawn = [sheet, frames = std::optional<std::function<bool()>>()]() mutable {
+            if (!frames) frames = afterFrames(*sheet(), 3);
+            return (*frames)();
+        };
+        return Script::Steps{
+            {"the settings open on the AI tab, in Arabic",
+             [&vm, card] {
+                 if (!vm.presentationModel().showSettingsSheet().get()) vm.presentationModel().showAISettings();
+                 return vm.settingsEditing().state.language.get() == VornLanguage::ar && card() != nullptr;
+             }},
+            {"the tab is drawn", drawn},
+            {"each folding section of the card opens",
+             [card] {
+                 unfold(card()->allModelsCard(), card()->browser());
+                 unfold(card()->ownKeyCard(), card()->ownKeySection());
+                 unfold(card()->advancedCard(), card()->advancedSection());
+                 return card()->browser() && card()->ownKeySection() && card()->advancedSection();
+             }},
+            {"the open sections are drawn", drawn},
+            {"a picture of the tab",
+             [sheet] {
+                 writeScreenshot(*sheet(), artefactsDirectory() / "settings-ai-tab-in-the-application-ar.png");
+                 return true;
+             }},
+        };
+    });
+    VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::en));
+    EXPECT_EQ(run.failedStep, "");
+}
