@@ -2,13 +2,11 @@
 // application's store: those pinned awake load at once, after the selected one, as a start loads them; the
 // others sleep until they are chosen.
 
-#include <gio/gio.h>
-
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
-#include "support/unit/TestPaths.hpp"
 #include "ui/ApplicationJourneyFixture.hpp"
+#include "ui/CommandLineRun.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -30,45 +28,6 @@ std::string memoryPillText(KavoMainView& root) {
     auto* counter = findWidget<KavoCountText>(root.header().memoryPill());
     return counter ? counter->text() : "";
 }
-
-// The command-line program, started once with `arguments` on the default store under `dataHome`; its exit status
-// once it has ended.
-class CommandLineRun {
-public:
-    CommandLineRun(std::filesystem::path dataHome, std::vector<std::string> arguments)
-        : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
-
-    std::optional<int> exitStatus() {
-        if (!started_) start();
-        return *exited_;
-    }
-
-private:
-    void start() {
-        started_ = true;
-        GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
-        g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", dataHome_.c_str(), TRUE);
-        const auto program = builtProgram("vornkavo");
-        std::vector<const char*> argv{program.c_str()};
-        for (const auto& argument : arguments_) argv.push_back(argument.c_str());
-        argv.push_back(nullptr);
-        GError* error = nullptr;
-        GSubprocess* process = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
-        g_object_unref(launcher);
-        if (!process) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
-            *exited_ = -1;
-            return;
-        }
-        noteExitStatus(process, exited_);
-    }
-
-    std::filesystem::path dataHome_;
-    std::vector<std::string> arguments_;
-    bool started_ = false;
-    std::shared_ptr<std::optional<int>> exited_ = std::make_shared<std::optional<int>>();
-};
 
 }  // namespace
 
