@@ -14,7 +14,7 @@ void KavoServiceListCommands::adoptNewServices(std::vector<KavoServiceInstance> 
     for (const auto& service : added) ids.push_back(service.id);
     appendNewServices(std::move(added));
     parts_.selectionCommands.selectService(ids.front(), true);
-    parts_.hibernation.wakePinnedAdditions(ids);
+    parts_.hibernation.wakePinned(ids);
 }
 
 void KavoServiceListCommands::addServices(const std::vector<KavoServiceTemplate>& templates) {
@@ -40,11 +40,13 @@ void KavoServiceListCommands::updateService(const KavoServiceInstance& service) 
     const auto* found = parts_.serviceList.find(service.id);
     if (!found) return;
     const std::string oldURL = found->urlString;
+    const bool wasPinned = found->keepAwake;
     parts_.serviceList.change(service.id, [&](KavoServiceInstance& existing) { existing = service; });
     parts_.pool.applyUpdatedConfiguration(service);
     // A sleeping service picks the new address up when it is next woken.
     if (service.urlString != oldURL && KavoURL::parse(service.urlString) && parts_.pool.hasWebView(service.id))
         parts_.pool.loadURL(service.urlString, service.id);
+    if (!wasPinned) parts_.hibernation.wakePinned({service.id});
 }
 
 void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
@@ -83,6 +85,7 @@ void KavoServiceListCommands::toggleKeepAwake(const VornUUID& serviceID) {
     const auto service =
         parts_.serviceList.change(serviceID, [](KavoServiceInstance& s) { s.keepAwake = !s.keepAwake; });
     if (!service) return;
+    parts_.hibernation.wakePinned({serviceID});
     const std::string& name = service->name;
     if (service->keepAwake)
         parts_.banners.showToast(toastWords(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");

@@ -47,6 +47,8 @@ public:
                           const KavoServiceListAdditions::CustomRequest& request) override;
     // Appends new services with fresh runtime states and saves the list.
     void appendNewServices(std::vector<KavoServiceInstance> added);
+    // Pinning a sleeping service awake, in the sheet or by the switch, loads it at once; unpinning leaves
+    // it as it is.
     void updateService(const KavoServiceInstance& service) override;
     void removeService(const VornUUID& serviceID) override;
     void clearSession(const VornUUID& serviceID) override;

@@ -1,6 +1,6 @@
 // Services added while the application runs, from the welcome screen and by the command-line program on the
 // application's store: those pinned awake load at once, after the selected one, as a start loads them; the
-// others sleep until they are chosen.
+// others sleep until they are chosen. A sleeping service pinned awake from the rail's menu loads at once too.
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
@@ -120,4 +120,47 @@ TEST_F(VornKavoApplicationJourney, AServiceTheCommandLineAddsPinnedAwakeLoadsWhi
     EXPECT_EQ(run.failedStep, "");
     EXPECT_EQ(addUnpinned.exitStatus(), 0);
     EXPECT_EQ(addPinned.exitStatus(), 0);
+}
+
+TEST_F(VornKavoApplicationJourney, AServicePinnedAwakeFromTheRailMenuWhileAsleepLoadsAtOnce) {
+    server.addPage("/desk", page("Team Desk", 0xE8F4EA));
+    server.addPage("/chat", page("Bravo Chat", 0xFFF4E0));
+    const auto desk = fixtureService("Team Desk", server.url("/desk"), 0);
+    const auto chat = fixtureService("Bravo Chat", server.url("/chat"), 1);
+    KavoSettings settings;
+    settings.compactSidebar = false;  // names and states in the rail
+    writeStore(storeDirectory, {desk, chat}, settings);
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& root = mainView(delegate);
+        const auto menuEntry = [&root](const std::string& title) -> Find {
+            return [&root, title] { return menuItem(railRow(root, "Bravo Chat"), title); };
+        };
+        return Script::Steps{
+            {"the selected page is shown and Bravo Chat sleeps, as the lazy start leaves it",
+             [&, window] {
+                 return window->get_mapped() && pageSettled(vm, desk.id, "Team Desk") && asleep(vm, chat.id) &&
+                        memoryPillText(root) == "1/2";
+             }},
+            {"the window has painted", afterFrames(*window, 10)},
+            {"a right-click on Bravo Chat opens its menu",
+             pointer.clickThen([&root] { return railRow(root, "Bravo Chat"); },
+                               [menuEntry] { return menuEntry("Pin Keep-Awake")() != nullptr; }, 3)},
+            {"Pin Keep-Awake loads its page beside the one shown",
+             pointer.clickThen(menuEntry("Pin Keep-Awake"),
+                               [&] {
+                                   auto* row = railRow(root, "Bravo Chat");
+                                   return pageSettled(vm, chat.id, "Bravo Chat") && row &&
+                                          containsLabel(*row, "Pinned Awake") &&
+                                          vm.serviceListing().selection.selectedServiceID.get() == desk.id &&
+                                          memoryPillText(root) == "2/2";
+                               })},
+            {"the rail has painted", afterFrames(*window, 10)},
+            screenCapture([window] { return window; }, "pinned-awake-from-the-rail.png"),
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }
