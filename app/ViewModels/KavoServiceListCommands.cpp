@@ -1,5 +1,7 @@
 #include "app/ViewModels/KavoServiceListCommands.hpp"
 
+#include "core/Services/KavoServiceRemoval.hpp"
+
 namespace vorn {
 
 KavoServiceListCommands::KavoServiceListCommands(Parts parts) : parts_(std::move(parts)) {}
@@ -52,16 +54,23 @@ void KavoServiceListCommands::updateService(const KavoServiceInstance& service) 
 void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
     const auto removed = parts_.serviceList.remove(serviceID);
     if (!removed) return;
-    parts_.runtime.forget(serviceID);
-    parts_.feed.dropService(serviceID);
+    clearAfterRemoval(*removed);
     parts_.selectionCommands.keepSelectionListed(true);
-    if (parts_.splitView.secondaryServiceID.get() == serviceID) parts_.splitView.close();
-    // The pool tears the web view down and deletes the website data later; the removal stands
-    // whatever becomes of that.
-    parts_.pool.clearSession(*removed, [] {});
     parts_.banners.showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
                                         removed->name + " kaldırıldı ve izole oturum temizlendi"),
                              "trash.fill");
+}
+
+void KavoServiceListCommands::clearAfterRemoval(const KavoServiceInstance& removed) {
+    parts_.runtime.forget(removed.id);
+    parts_.feed.dropService(removed.id);
+    if (parts_.splitView.secondaryServiceID.get() == removed.id) parts_.splitView.close();
+    // The pool tears the web view down and deletes the website data later; the removal stands
+    // whatever becomes of that.
+    if (KavoServiceRemoval::sessionDataGoes(removed, parts_.serviceList.services.get()))
+        parts_.pool.clearSession(removed, [] {});
+    else
+        parts_.pool.hibernate(removed.id);
 }
 
 void KavoServiceListCommands::clearSession(const VornUUID& serviceID) {

@@ -121,10 +121,16 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // The other program's files win over changes of ours that have not reached the disk yet.
     parts_.store->discardUnwrittenServicesAndSettings();
     const auto before = parts_.serviceList.services.get();
-    parts_.serviceList.reloadFromStore();
+    const bool readable = parts_.serviceList.reloadFromStore();
     const auto& loaded = parts_.serviceList.services.get();
-    for (const auto& service : before)
-        if (!parts_.serviceList.find(service.id)) parts_.pool.hibernate(service.id);
+    for (const auto& service : before) {
+        if (parts_.serviceList.find(service.id)) continue;
+        // Gone from a file that could not be read is not removed: its data stays for the file kept aside.
+        if (readable)
+            parts_.serviceListCommands.clearAfterRemoval(service);
+        else
+            parts_.pool.hibernate(service.id);
+    }
     parts_.runtime.keepOnly(loaded);
     parts_.settings.reloadFromStore();
     // A selection that is gone, or none while services came (the welcome screen was up), becomes

@@ -62,6 +62,17 @@ TEST_F(KavoServiceListCommandsTest, ARemovalTakesWhatBelongsToTheServiceAndKeeps
     EXPECT_EQ(parts->serviceList.services.get().size(), countBefore);
 }
 
+TEST_F(KavoServiceListCommandsTest, ARemovalKeepsTheWebsiteDataOfASessionAListedServiceShares) {
+    auto sharing = service("Sharing", 3);
+    sharing.sessionID = b.sessionID;
+    make({a, b, c, sharing});
+    commands().removeService(b.id);
+    EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{b.id});
+    EXPECT_TRUE(pool->clearedSessions.empty());
+    commands().removeService(sharing.id);
+    EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{b.sessionID});
+}
+
 TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectionsRuleAndPinnedOnesLoadAfterIt) {
     makeWithABC();
     parts->selectionCommands.selectService(a.id, true);
