@@ -8,11 +8,14 @@
 
 #include "cli/KavoCLIOutput.hpp"
 #include "cli/VornKavoCLIMain.hpp"
+#include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "core/Services/KavoServiceListAdditions.hpp"
 #include "core/Services/KavoServiceListOrdering.hpp"
 #include "core/Services/KavoServiceLookup.hpp"
+#include "core/Services/KavoServiceRemoval.hpp"
+#include "core/Services/KavoSessionFolders.hpp"
 #include "kit/System/VornSuiteCLIBridge.hpp"
 #include "kit/Utilities/IsoDate.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
@@ -62,6 +65,25 @@ KavoServiceListAdditions::CommandLineRequest parseAddRequest(const std::vector<s
         }
     }
     return request;
+}
+
+// What a service removed while no application holds the store leaves goes, as the application's own
+// removal takes it: its feed items, its website data unless a listed service shares its session, and its
+// cache, which is the default store's alone (a store named on the command line, perhaps a copy of the
+// user's, has none of its own). What went wrong, if anything.
+std::string clearLeftovers(KavoPersistenceStore& store, const KavoServiceInstance& removed,
+                           const std::vector<KavoServiceInstance>& listed, bool defaultStore) {
+    auto feed = store.loadNotificationFeed();
+    if (KavoServiceRemoval::dropFeedItems(feed, removed.id)) {
+        store.saveNotificationFeed(feed);
+        if (auto saved = store.flush(); !saved) return saved.error().message;
+    }
+    if (!KavoServiceRemoval::sessionDataGoes(removed, listed)) return {};
+    const auto folders = KavoSessionFolders::ofStore(store.baseDirectory());
+    auto failure = folders.removeWebsiteData(removed.sessionID);
+    if (defaultStore)
+        if (auto cacheFailure = folders.removeCache(removed.sessionID); failure.empty()) failure = cacheFailure;
+    return failure;
 }
 
 }  // namespace
@@ -182,7 +204,15 @@ int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPe
         KavoCLIOutput::error("Failed to remove service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
+    // A running application takes what is left through its own removal when it reloads the list.
+    const auto leftover = KavoApplicationStoreLock::isHeld(store.baseDirectory())
+                              ? std::string()
+                              : clearLeftovers(store, removed, services, notifySuite);
     announceChange(notifySuite);
+    if (!leftover.empty()) {
+        KavoCLIOutput::error("Removed " + removed.name + ", but what it left could not be deleted: " + leftover);
+        return VornKavoCLIMain::exitFailure;
+    }
     const auto summary = "Removed " + removed.name;
     KavoCLIOutput::result(json, {{"summary", summary}, {"removedID", removed.id.toString()}}, {summary});
     return VornKavoCLIMain::exitSuccess;

@@ -31,6 +31,7 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
+#include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
@@ -88,6 +89,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       clock_(std::make_unique<SystemClock>()),
       scheduler_(std::make_unique<GLibScheduler>()),
       activation_(std::make_shared<KavoWindowActivation>()),
+      storeLock_(std::make_unique<KavoApplicationStoreLock>(storeDirectory)),
       store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
       urlOpener_(urlOpener ? std::move(urlOpener) : std::make_shared<KavoDesktopURLOpener>()),
       creditsStore_(VornCreditsAccountStore::create(
@@ -118,6 +120,11 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     KavoStartupTimeline::mark("store and accounts");
     KavoFaviconLoader::setCacheDirectory(store_->baseDirectory() / "favicons");
     auto& logger = VornAppLogger::shared("VornKavo");
+    if (!storeLock_->held())
+        logger.warn(
+            "The store's lock is held by another program or could not be made; vornkavo remove then "
+            "deletes a service's website data itself while this application runs",
+            "storage");
     GDBusConnection* bus = sessionBus();
     auto folders = KavoWebViewPool::defaultFolders(store_->baseDirectory());
     if (!downloadsDirectory.empty()) folders.downloads = downloadsDirectory;

@@ -31,6 +31,7 @@ class KavoPageAgentScriptSource;
 class KavoSprandelHealthProbe;
 class KavoProcMemoryReader;
 class KavoPersistenceStore;
+class KavoApplicationStoreLock;
 class CoalescedIdleAction;
 class KavoMenuBarController;
 class KavoQuestionDialog;
@@ -105,6 +106,8 @@ private:
     std::unique_ptr<SystemClock> clock_;
     std::unique_ptr<GLibScheduler> scheduler_;
     std::shared_ptr<KavoWindowActivation> activation_;
+    // Held while the application runs, until after the store's last write.
+    std::unique_ptr<KavoApplicationStoreLock> storeLock_;
     // Lent to the view model, which it outlives.
     std::unique_ptr<KavoWebViewPool> webPool_;
     std::shared_ptr<KavoPersistenceStore> store_;

@@ -2,6 +2,7 @@
 
 #include "app/ViewModels/KavoFeedItemNaming.hpp"
 #include "app/ViewModels/KavoNotificationFeedRules.hpp"
+#include "core/Services/KavoServiceRemoval.hpp"
 
 namespace vorn {
 
@@ -40,9 +41,8 @@ void KavoFeedModel::markItemRead(const VornUUID& itemID) {
 }
 
 void KavoFeedModel::dropService(const VornUUID& serviceID) {
-    notificationFeed.modify([&](std::vector<KavoNotificationItem>& feed) {
-        std::erase_if(feed, [&](const KavoNotificationItem& item) { return item.serviceID == serviceID; });
-    });
+    notificationFeed.modify(
+        [&](std::vector<KavoNotificationItem>& feed) { KavoServiceRemoval::dropFeedItems(feed, serviceID); });
     if (feedFilterServiceID.get() == serviceID) feedFilterServiceID.set(std::nullopt);
     persist();
 }

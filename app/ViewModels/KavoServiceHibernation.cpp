@@ -29,10 +29,22 @@ void KavoServiceHibernation::wakeService(const KavoServiceInstance& service) {
     parts_.runtime.markWaking(service.id, existed, parts_.clock.now());
 }
 
-void KavoServiceHibernation::wakePinnedAdditions(const std::vector<VornUUID>& added) {
+void KavoServiceHibernation::wakeAtStart() {
+    const bool lazy = parts_.settings.settings.get().lazyLoadOnLaunch;
+    const auto selectedID = parts_.selection.selectedServiceID.get();
+    wakeInLoadOrder(
+        [&](const KavoServiceInstance& service) { return service.id == selectedID || !lazy || service.keepAwake; });
+}
+
+void KavoServiceHibernation::wakePinned(const std::vector<VornUUID>& serviceIDs) {
+    wakeInLoadOrder([&](const KavoServiceInstance& service) {
+        return service.keepAwake && std::find(serviceIDs.begin(), serviceIDs.end(), service.id) != serviceIDs.end();
+    });
+}
+
+void KavoServiceHibernation::wakeInLoadOrder(const std::function<bool(const KavoServiceInstance&)>& wanted) {
     const auto waiting = [&](const KavoServiceInstance& service) {
-        return service.keepAwake && std::find(added.begin(), added.end(), service.id) != added.end() &&
-               !parts_.pool.hasWebView(service.id);
+        return wanted(service) && !parts_.pool.hasWebView(service.id);
     };
     if (const auto selected = parts_.selection.selectedService(); selected && waiting(*selected))
         wakeService(*selected);

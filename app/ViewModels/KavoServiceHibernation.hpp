@@ -12,6 +12,7 @@
 #include "kit/System/Scheduler.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,9 +42,12 @@ public:
     void sleepService(const VornUUID& serviceID) override;
     void wakeService(const KavoServiceInstance& service) override;
     void sleepInactiveServices(bool includePinned) override;
-    // Services added while running that are pinned awake load as the start loads them: the selected one
-    // first, then the others in list order. The other additions sleep until they are chosen.
-    void wakePinnedAdditions(const std::vector<VornUUID>& added);
+    // The start's pages: the selected service's, then every other's, or only the pinned ones' when the
+    // settings start lazily.
+    void wakeAtStart();
+    // Those of `serviceIDs` that are pinned awake and asleep load as the start loads them (services added
+    // while running, a service just pinned); the others sleep until they are chosen.
+    void wakePinned(const std::vector<VornUUID>& serviceIDs);
 
     // Every minute, idle services beyond the settings' limit go to sleep.
     void startIdleTimer();
@@ -51,6 +55,9 @@ public:
     void stopIdleTimer() { idleTimer_.cancel(); }
 
 private:
+    // Wakes the sleeping services `wanted` picks in the start's order: the selected one first, then the
+    // others in list order.
+    void wakeInLoadOrder(const std::function<bool(const KavoServiceInstance&)>& wanted);
     void putToSleep(const VornUUID& serviceID);
     void sleepIdleServices();
 

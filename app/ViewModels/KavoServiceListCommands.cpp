@@ -1,5 +1,7 @@
 #include "app/ViewModels/KavoServiceListCommands.hpp"
 
+#include "core/Services/KavoServiceRemoval.hpp"
+
 namespace vorn {
 
 KavoServiceListCommands::KavoServiceListCommands(Parts parts) : parts_(std::move(parts)) {}
@@ -14,7 +16,7 @@ void KavoServiceListCommands::adoptNewServices(std::vector<KavoServiceInstance> 
     for (const auto& service : added) ids.push_back(service.id);
     appendNewServices(std::move(added));
     parts_.selectionCommands.selectService(ids.front(), true);
-    parts_.hibernation.wakePinnedAdditions(ids);
+    parts_.hibernation.wakePinned(ids);
 }
 
 void KavoServiceListCommands::addServices(const std::vector<KavoServiceTemplate>& templates) {
@@ -40,26 +42,35 @@ void KavoServiceListCommands::updateService(const KavoServiceInstance& service) 
     const auto* found = parts_.serviceList.find(service.id);
     if (!found) return;
     const std::string oldURL = found->urlString;
+    const bool wasPinned = found->keepAwake;
     parts_.serviceList.change(service.id, [&](KavoServiceInstance& existing) { existing = service; });
     parts_.pool.applyUpdatedConfiguration(service);
     // A sleeping service picks the new address up when it is next woken.
     if (service.urlString != oldURL && KavoURL::parse(service.urlString) && parts_.pool.hasWebView(service.id))
         parts_.pool.loadURL(service.urlString, service.id);
+    if (!wasPinned) parts_.hibernation.wakePinned({service.id});
 }
 
 void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
     const auto removed = parts_.serviceList.remove(serviceID);
     if (!removed) return;
-    parts_.runtime.forget(serviceID);
-    parts_.feed.dropService(serviceID);
+    clearAfterRemoval(*removed);
     parts_.selectionCommands.keepSelectionListed(true);
-    if (parts_.splitView.secondaryServiceID.get() == serviceID) parts_.splitView.close();
-    // The pool tears the web view down and deletes the website data later; the removal stands
-    // whatever becomes of that.
-    parts_.pool.clearSession(*removed, [] {});
     parts_.banners.showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
                                         removed->name + " kaldırıldı ve izole oturum temizlendi"),
                              "trash.fill");
+}
+
+void KavoServiceListCommands::clearAfterRemoval(const KavoServiceInstance& removed) {
+    parts_.runtime.forget(removed.id);
+    parts_.feed.dropService(removed.id);
+    if (parts_.splitView.secondaryServiceID.get() == removed.id) parts_.splitView.close();
+    // The pool tears the web view down and deletes the website data later; the removal stands
+    // whatever becomes of that.
+    if (KavoServiceRemoval::sessionDataGoes(removed, parts_.serviceList.services.get()))
+        parts_.pool.clearSession(removed, [] {});
+    else
+        parts_.pool.hibernate(removed.id);
 }
 
 void KavoServiceListCommands::clearSession(const VornUUID& serviceID) {
@@ -83,6 +94,7 @@ void KavoServiceListCommands::toggleKeepAwake(const VornUUID& serviceID) {
     const auto service =
         parts_.serviceList.change(serviceID, [](KavoServiceInstance& s) { s.keepAwake = !s.keepAwake; });
     if (!service) return;
+    parts_.hibernation.wakePinned({serviceID});
     const std::string& name = service->name;
     if (service->keepAwake)
         parts_.banners.showToast(toastWords(name + ": Keep Awake enabled", name + ": Asla Uyutma açıldı"), "bolt.fill");

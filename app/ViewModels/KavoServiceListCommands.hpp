@@ -47,8 +47,14 @@ public:
                           const KavoServiceListAdditions::CustomRequest& request) override;
     // Appends new services with fresh runtime states and saves the list.
     void appendNewServices(std::vector<KavoServiceInstance> added);
+    // Pinning a sleeping service awake, in the sheet or by the switch, loads it at once; unpinning leaves
+    // it as it is.
     void updateService(const KavoServiceInstance& service) override;
     void removeService(const VornUUID& serviceID) override;
+    // What a service no longer listed leaves goes, as after its removal here or by another program: its
+    // runtime state, its feed items, its place in the split view, its page, and its website data unless a
+    // listed service shares its session.
+    void clearAfterRemoval(const KavoServiceInstance& removed);
     void clearSession(const VornUUID& serviceID) override;
     void toggleKeepAwake(const VornUUID& serviceID) override;
     void toggleMute(const VornUUID& serviceID) override;

@@ -25,9 +25,11 @@ std::vector<std::string> KavoServiceListModel::availableWorkspaceGroups() const 
     return groups;
 }
 
-void KavoServiceListModel::reloadFromStore() {
-    servicesOnDisk_ = KavoServiceListOrdering::sortedByOrderIndex(store_.loadServices());
+bool KavoServiceListModel::reloadFromStore() {
+    auto stored = store_.loadReadableServices();
+    servicesOnDisk_ = KavoServiceListOrdering::sortedByOrderIndex(stored.value_or(std::vector<KavoServiceInstance>{}));
     services.set(servicesOnDisk_);
+    return stored.has_value();
 }
 
 void KavoServiceListModel::append(std::vector<KavoServiceInstance> added) {

@@ -29,8 +29,9 @@ public:
     // The trimmed groups in list order, each once whatever its letter case.
     std::vector<std::string> availableWorkspaceGroups() const;
 
-    // Takes the list as the store holds it now, after another program changed it.
-    void reloadFromStore();
+    // Takes the list as the store holds it now, after another program changed it; false when the file
+    // could not be read, and an empty list stands in for it.
+    bool reloadFromStore();
     void append(std::vector<KavoServiceInstance> added);
     // Edits one service in place; the edited record, or nothing when the id is unknown.
     std::optional<KavoServiceInstance> change(const VornUUID& serviceID,

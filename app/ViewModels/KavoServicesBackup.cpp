@@ -83,7 +83,7 @@ void KavoServicesBackup::importServices(const std::filesystem::path& file) {
     parts_.serviceListCommands.appendNewServices(std::move(*imported));
     if (!parts_.selection.selectedServiceID.get())
         parts_.selectionCommands.selectService(parts_.serviceList.services.get().front().id, true);
-    parts_.hibernation.wakePinnedAdditions(ids);
+    parts_.hibernation.wakePinned(ids);
     parts_.banners.showToast(toastCount("Imported {0} service(s) with fresh isolated sessions",
                                         "{0} servis yeni izole oturumlarla içe aktarıldı", count),
                              "square.and.arrow.down.fill");

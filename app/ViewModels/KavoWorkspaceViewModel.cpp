@@ -95,21 +95,10 @@ void KavoWorkspaceViewModel::later(std::function<void()> action) {
 
 void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (parts_.hibernation.idleTimerRunning()) return;
-    bootInitialServices();
+    parts_.hibernation.wakeAtStart();
     parts_.hibernation.startIdleTimer();
     if (parts_.settings.settings.get().aiAgentControlAPIEnabled)
         parts_.controlAPIServer.get().start(parts_.settingsCommands.controlAPIPort());
-}
-
-void KavoWorkspaceViewModel::bootInitialServices() {
-    if (auto selected = parts_.selection.selectedService()) parts_.hibernation.wakeService(*selected);
-    // Copied: waking publishes state that observers may answer by changing the list.
-    const auto list = parts_.serviceList.services.get();
-    for (const auto& service : list) {
-        if (service.id == parts_.selection.selectedServiceID.get()) continue;
-        if (!parts_.settings.settings.get().lazyLoadOnLaunch || service.keepAwake)
-            parts_.hibernation.wakeService(service);
-    }
 }
 
 void KavoWorkspaceViewModel::observeExternalCLIChanges() {
@@ -132,10 +121,16 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     // The other program's files win over changes of ours that have not reached the disk yet.
     parts_.store->discardUnwrittenServicesAndSettings();
     const auto before = parts_.serviceList.services.get();
-    parts_.serviceList.reloadFromStore();
+    const bool readable = parts_.serviceList.reloadFromStore();
     const auto& loaded = parts_.serviceList.services.get();
-    for (const auto& service : before)
-        if (!parts_.serviceList.find(service.id)) parts_.pool.hibernate(service.id);
+    for (const auto& service : before) {
+        if (parts_.serviceList.find(service.id)) continue;
+        // Gone from a file that could not be read is not removed: its data stays for the file kept aside.
+        if (readable)
+            parts_.serviceListCommands.clearAfterRemoval(service);
+        else
+            parts_.pool.hibernate(service.id);
+    }
     parts_.runtime.keepOnly(loaded);
     parts_.settings.reloadFromStore();
     // A selection that is gone, or none while services came (the welcome screen was up), becomes
@@ -145,7 +140,7 @@ void KavoWorkspaceViewModel::reloadFromDiskSilently() {
     for (const auto& service : loaded)
         if (std::none_of(before.begin(), before.end(), [&](const auto& known) { return known.id == service.id; }))
             added.push_back(service.id);
-    parts_.hibernation.wakePinnedAdditions(added);
+    parts_.hibernation.wakePinned(added);
 }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {

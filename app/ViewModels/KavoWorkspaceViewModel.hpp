@@ -75,7 +75,6 @@ public:
     KavoAIChatControl& aiChatControl() override;
 
 private:
-    void bootInitialServices();
     // A click on a native notification: selects and wakes its service, then asks for the window.
     void handleNotificationActivation(const std::string& serviceIDText);
     // Runs `action` one main-loop turn later, unless the view model is gone by then.

@@ -2,7 +2,6 @@
 
 #include <webkit/webkit.h>
 
-#include <system_error>
 #include <utility>
 
 #include "kit/System/ExceptionBarrier.hpp"
@@ -15,24 +14,18 @@ namespace {
 // Owns what an asynchronous clear needs, so it finishes even when the registry is gone.
 struct Removal {
     WebKitNetworkSession* session = nullptr;  // one reference, dropped after the clear
-    std::filesystem::path dataDirectory;
-    std::filesystem::path cacheDirectory;
+    KavoSessionFolders folders;
+    VornUUID sessionID;
     std::vector<KavoNetworkSessionRegistry::RemovalCompletion> completions;
 };
-
-std::string removeFolderContents(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    return ec ? folder.string() + ": " + ec.message() : std::string();
-}
 
 void finishRemoval(Removal* removal, std::string failure) {
     if (removal->session) g_object_unref(removal->session);
     // The engine has let go of the files; now nothing of the session remains on disk.
-    for (const auto& folder : {removal->dataDirectory, removal->cacheDirectory}) {
-        auto problem = removeFolderContents(folder);
+    const auto& folders = removal->folders;
+    const auto& id = removal->sessionID;
+    for (const auto& problem : {folders.removeWebsiteData(id), folders.removeCache(id)})
         if (failure.empty()) failure = problem;
-    }
     for (auto& completion : removal->completions) completion(failure);
     delete removal;
 }
@@ -53,23 +46,11 @@ struct KavoNetworkSessionRegistry::Callbacks {
     }
 };
 
-KavoNetworkSessionRegistry::KavoNetworkSessionRegistry(std::filesystem::path websiteDataRoot,
-                                                       std::filesystem::path cacheRoot,
-                                                       DownloadStarted onDownloadStarted)
-    : websiteDataRoot_(std::move(websiteDataRoot)),
-      cacheRoot_(std::move(cacheRoot)),
-      onDownloadStarted_(std::move(onDownloadStarted)) {}
+KavoNetworkSessionRegistry::KavoNetworkSessionRegistry(KavoSessionFolders folders, DownloadStarted onDownloadStarted)
+    : folders_(std::move(folders)), onDownloadStarted_(std::move(onDownloadStarted)) {}
 
 KavoNetworkSessionRegistry::~KavoNetworkSessionRegistry() {
     for (auto& [id, entry] : entries_) forget(entry);
-}
-
-std::filesystem::path KavoNetworkSessionRegistry::dataDirectory(const VornUUID& sessionID) const {
-    return websiteDataRoot_ / sessionID.toString();
-}
-
-std::filesystem::path KavoNetworkSessionRegistry::cacheDirectory(const VornUUID& sessionID) const {
-    return cacheRoot_ / sessionID.toString();
 }
 
 WebKitNetworkSession* KavoNetworkSessionRegistry::acquire(const VornUUID& sessionID) {
@@ -114,7 +95,7 @@ void KavoNetworkSessionRegistry::removeData(const VornUUID& sessionID, RemovalCo
 }
 
 void KavoNetworkSessionRegistry::removeNow(const VornUUID& sessionID, std::vector<RemovalCompletion> completions) {
-    auto* removal = new Removal{nullptr, dataDirectory(sessionID), cacheDirectory(sessionID), std::move(completions)};
+    auto* removal = new Removal{nullptr, folders_, sessionID, std::move(completions)};
     auto it = entries_.find(sessionID);
     if (it == entries_.end() || !it->second.session) {
         if (it != entries_.end()) entries_.erase(it);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Services/KavoSessionFolders.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
@@ -23,8 +24,7 @@ public:
     // Called once the data is gone: an empty text on success, else what went wrong.
     using RemovalCompletion = std::function<void(const std::string& failure)>;
 
-    KavoNetworkSessionRegistry(std::filesystem::path websiteDataRoot, std::filesystem::path cacheRoot,
-                               DownloadStarted onDownloadStarted);
+    KavoNetworkSessionRegistry(KavoSessionFolders folders, DownloadStarted onDownloadStarted);
     ~KavoNetworkSessionRegistry();
     KavoNetworkSessionRegistry(const KavoNetworkSessionRegistry&) = delete;
     KavoNetworkSessionRegistry& operator=(const KavoNetworkSessionRegistry&) = delete;
@@ -39,8 +39,8 @@ public:
     // else after the last hold is given back.
     void removeData(const VornUUID& sessionID, RemovalCompletion completion);
 
-    std::filesystem::path dataDirectory(const VornUUID& sessionID) const;
-    std::filesystem::path cacheDirectory(const VornUUID& sessionID) const;
+    std::filesystem::path dataDirectory(const VornUUID& sessionID) const { return folders_.dataDirectory(sessionID); }
+    std::filesystem::path cacheDirectory(const VornUUID& sessionID) const { return folders_.cacheDirectory(sessionID); }
 
 private:
     struct Entry {
@@ -53,8 +53,7 @@ private:
     void removeNow(const VornUUID& sessionID, std::vector<RemovalCompletion> completions);
     void forget(Entry& entry);
 
-    std::filesystem::path websiteDataRoot_;
-    std::filesystem::path cacheRoot_;
+    KavoSessionFolders folders_;
     DownloadStarted onDownloadStarted_;
     std::map<VornUUID, Entry> entries_;
 };

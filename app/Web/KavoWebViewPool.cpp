@@ -139,8 +139,8 @@ struct KavoWebViewPool::Callbacks {
 };
 
 KavoWebViewPool::Folders KavoWebViewPool::defaultFolders(const std::filesystem::path& storeDirectory) {
-    return {
-        storeDirectory / "WebsiteData", std::filesystem::path(g_get_user_cache_dir()) / "Quillmere" / "VornKavo", {}};
+    const auto sessions = KavoSessionFolders::ofStore(storeDirectory);
+    return {sessions.websiteData, sessions.cache, {}};
 }
 
 KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger,
@@ -151,7 +151,8 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
       clock_(clock),
       logger_(logger),
       loadOrder_(scheduler, loadOrderActions()),
-      sessions_(folders_.websiteData, folders_.cache, [this](WebKitDownload* download) { downloads_.track(download); }),
+      sessions_({folders_.websiteData, folders_.cache},
+                [this](WebKitDownload* download) { downloads_.track(download); }),
       downloads_(
           [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
           [this](const std::filesystem::path& file, const std::string& fileName) {

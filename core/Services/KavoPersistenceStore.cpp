@@ -20,6 +20,18 @@ JsonResult<std::vector<KavoServiceInstance>> readServiceList(const nlohmann::jso
     });
 }
 
+JsonResult<std::vector<KavoNotificationItem>> readFeed(const nlohmann::json& array) {
+    return JsonFields::readList<KavoNotificationItem>(array, "feed", [](const nlohmann::json& v, std::string at) {
+        return KavoNotificationItem::fromJSON(v, std::move(at));
+    });
+}
+
+JsonResult<std::vector<VornAgentChatMessage>> readChatHistory(const nlohmann::json& array) {
+    return JsonFields::readList<VornAgentChatMessage>(array, "messages", [](const nlohmann::json& v, std::string at) {
+        return VornAgentChatMessage::fromJSON(v, std::move(at));
+    });
+}
+
 template <typename Record>
 nlohmann::json jsonArray(const std::vector<Record>& records) {
     nlohmann::json::array_t array;
@@ -60,17 +72,17 @@ KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory, 
 KavoPersistenceStore::~KavoPersistenceStore() = default;
 
 template <typename T, typename Reader>
-T KavoPersistenceStore::load(const std::filesystem::path& file, T fallback, Reader&& read) {
+std::optional<T> KavoPersistenceStore::load(const std::filesystem::path& file, Reader&& read) {
     std::lock_guard lock(loadMutex_);
     // A save not written yet is what the file is about to hold; it is never kept aside.
     const auto pending = writer_.pendingChange(file);
-    if (pending && pending->removesFile()) return fallback;
+    if (pending && pending->removesFile()) return T{};
     auto bytes = pending ? tl::expected<std::string, FileError>(pending->content()) : readWholeFile(file);
-    auto fail = [&](const std::string& reason) {
+    auto fail = [&](const std::string& reason) -> std::optional<T> {
         if (!pending) keepAside(file, reason);
-        return std::move(fallback);
+        return std::nullopt;
     };
-    if (!bytes) return bytes.error().code == ENOENT ? std::move(fallback) : fail(bytes.error().message);
+    if (!bytes) return bytes.error().code == ENOENT ? std::optional(T{}) : fail(bytes.error().message);
     auto parsed = JsonFields::parse(*bytes);
     if (!parsed) return fail(parsed.error().message);
     auto value = read(*parsed);
@@ -112,28 +124,26 @@ void KavoPersistenceStore::logFailedWrite(const std::filesystem::path& file, con
 }
 
 std::vector<KavoServiceInstance> KavoPersistenceStore::loadServices() {
-    return load(servicesFile(), std::vector<KavoServiceInstance>{},
-                [](const nlohmann::json& j) { return readServiceList(j, "services"); });
+    return loadReadableServices().value_or(std::vector<KavoServiceInstance>{});
+}
+
+std::optional<std::vector<KavoServiceInstance>> KavoPersistenceStore::loadReadableServices() {
+    return load<std::vector<KavoServiceInstance>>(
+        servicesFile(), [](const nlohmann::json& j) { return readServiceList(j, "services"); });
 }
 
 KavoSettings KavoPersistenceStore::loadSettings() {
-    return load(settingsFile(), KavoSettings{}, [](const nlohmann::json& j) { return KavoSettings::fromJSON(j); });
+    return load<KavoSettings>(settingsFile(), [](const nlohmann::json& j) { return KavoSettings::fromJSON(j); })
+        .value_or(KavoSettings{});
 }
 
 std::vector<KavoNotificationItem> KavoPersistenceStore::loadNotificationFeed() {
-    return load(feedFile(), std::vector<KavoNotificationItem>{}, [](const nlohmann::json& j) {
-        return JsonFields::readList<KavoNotificationItem>(j, "feed", [](const nlohmann::json& v, std::string at) {
-            return KavoNotificationItem::fromJSON(v, std::move(at));
-        });
-    });
+    return load<std::vector<KavoNotificationItem>>(feedFile(), readFeed).value_or(std::vector<KavoNotificationItem>{});
 }
 
 std::vector<VornAgentChatMessage> KavoPersistenceStore::loadAIChatHistory() {
-    return load(aiChatHistoryFile(), std::vector<VornAgentChatMessage>{}, [](const nlohmann::json& j) {
-        return JsonFields::readList<VornAgentChatMessage>(j, "messages", [](const nlohmann::json& v, std::string at) {
-            return VornAgentChatMessage::fromJSON(v, std::move(at));
-        });
-    });
+    return load<std::vector<VornAgentChatMessage>>(aiChatHistoryFile(), readChatHistory)
+        .value_or(std::vector<VornAgentChatMessage>{});
 }
 
 void KavoPersistenceStore::saveServices(const std::vector<KavoServiceInstance>& services) {

@@ -61,6 +61,9 @@ public:
     std::filesystem::path aiChatHistoryFile() const { return baseDirectory_ / aiChatHistoryFileName; }
 
     std::vector<KavoServiceInstance> loadServices();
+    // The same, or nothing when the file exists but cannot be read (kept aside all the same): the empty
+    // stand-in for such a file tells nothing of which services are gone.
+    std::optional<std::vector<KavoServiceInstance>> loadReadableServices();
     KavoSettings loadSettings();
     std::vector<KavoNotificationItem> loadNotificationFeed();  // newest first, as saved
     std::vector<VornAgentChatMessage> loadAIChatHistory();     // oldest first
@@ -102,8 +105,9 @@ public:
     JsonResult<std::vector<KavoServiceInstance>> decodeServicesBackup(std::string_view bytes);
 
 private:
+    // The file's value, an empty one when there is no file, or nothing when it cannot be read.
     template <typename T, typename Reader>
-    T load(const std::filesystem::path& file, T fallback, Reader&& read);
+    std::optional<T> load(const std::filesystem::path& file, Reader&& read);
     template <typename Value, typename Encoder>
     void save(const std::filesystem::path& file, Value value, Encoder encode,
               std::optional<std::chrono::milliseconds> delay = std::nullopt);

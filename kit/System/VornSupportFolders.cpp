@@ -37,4 +37,6 @@ std::filesystem::path VornSupportFolders::configHome() { return xdgDirectory("XD
 
 std::filesystem::path VornSupportFolders::makerConfigDirectory() { return configHome() / makerFolderName; }
 
+std::filesystem::path VornSupportFolders::cacheHome() { return xdgDirectory("XDG_CACHE_HOME", ".cache"); }
+
 }  // namespace vorn

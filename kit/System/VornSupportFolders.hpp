@@ -19,6 +19,8 @@ public:
     static std::filesystem::path configHome();
     // $XDG_CONFIG_HOME/Quillmere, by default ~/.config/Quillmere: the apps' preference files.
     static std::filesystem::path makerConfigDirectory();
+    // $XDG_CACHE_HOME, by default ~/.cache.
+    static std::filesystem::path cacheHome();
     static std::filesystem::path homeDirectory();
 };
 

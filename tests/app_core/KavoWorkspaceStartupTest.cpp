@@ -136,6 +136,35 @@ TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRem
     EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), c.id);
 }
 
+// As the window's removal: their feed items go, and their website data unless a listed service shares it.
+TEST_F(KavoWorkspaceReloadTest, ServicesAnotherProgramRemovedTakeTheirFeedItemsAndWebsiteData) {
+    activation->active = false;
+    notify(a.id, "a1");
+    notify(b.id, "b1");
+    notify(c.id, "c1");
+    auto sharing = service("Sharing", 2);
+    sharing.sessionID = c.sessionID;
+    saveServices({b, sharing});
+    dataChanged->fire();
+    scheduler.runPending();
+    EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{a.id, c.id}));
+    EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
+    const auto& feed = vm->notificationFeed().state.notificationFeed.get();
+    ASSERT_EQ(feed.size(), 1u);
+    EXPECT_EQ(feed[0].serviceID, b.id);
+}
+
+// A list that stands in for a file that could not be read tells nothing of which services are gone.
+TEST_F(KavoWorkspaceReloadTest, AServicesFileThatCannotBeReadTakesNothingOfTheServices) {
+    activation->active = false;
+    notify(a.id, "a1");
+    ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "[{"));
+    vm->reloadFromDiskSilently();
+    EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{a.id, b.id, c.id}));
+    EXPECT_TRUE(pool->clearedSessions.empty());
+    EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
+}
+
 TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {
     auto fresh = service("fresh", 0);
     saveServices({fresh, c});

@@ -4,8 +4,13 @@
 
 #include "cli/CliRunner.hpp"
 #include "cli/StoreFixture.hpp"
+#include "core/Services/KavoApplicationStoreLock.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
+#include "support/unit/TemporaryDirectory.hpp"
+
+#include <set>
 
 using namespace vorn;
 using nlohmann::json;
@@ -269,6 +274,111 @@ TEST_F(StoreCommands, RemoveMatchesIdNameOrTemplateFirstInStoredOrder) {
               (json{{"summary", "Removed Mail"}, {"removedID", other.id.toString()}}));
     EXPECT_EQ(runJSON({"rm", "Slack", "--json"})["removedID"], second.id.toString());
     EXPECT_TRUE(store_.loadServices().empty());
+}
+
+// The names in `folder`: the sessions whose website data or cache is kept there.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.insert(entry.path().filename());
+    return names;
+}
+
+// A folder of the session under `root` with a file in it, as the web engine leaves one.
+void sessionFolder(const std::filesystem::path& root, const KavoServiceInstance& service) {
+    const auto folder = root / service.sessionID.toString();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(writeFileAtomically(folder / "cookies.sqlite", "signed in"));
+}
+
+KavoNotificationItem itemOf(const KavoServiceInstance& service) {
+    auto item = StoreFixture::item(service.name, "title", "body", false);
+    item.serviceID = service.id;
+    return item;
+}
+
+TEST_F(StoreCommands, RemoveTakesTheServicesWebsiteDataCacheAndFeedItemsAndNothingElse) {
+    test::TemporaryDirectory cacheHome{"vorn-cli-cache"};
+    cli_.setEnv("XDG_CACHE_HOME", cacheHome.path().string());
+    const auto cache = cacheHome.path() / "Quillmere" / "VornKavo";
+    const auto home = cli_.defaultStoreDir();
+    const StoreFixture homeStore{home};
+    auto mail = StoreFixture::service("Mail", "gmail", 0), chat = StoreFixture::service("Chat", "slack", 1);
+    auto work = StoreFixture::service("Work", "teams", 2), team = StoreFixture::service("Team", "teams", 3);
+    team.sessionID = work.sessionID;  // two accounts of one session
+    homeStore.services({mail, chat, work, team});
+    const auto chatItem = itemOf(chat), mailItem = itemOf(mail), teamItem = itemOf(team);
+    homeStore.feed({chatItem, mailItem, teamItem});
+    for (const auto* service : {&mail, &chat, &work}) {
+        sessionFolder(home / "WebsiteData", *service);
+        sessionFolder(cache, *service);
+    }
+    const auto sessions = [](std::initializer_list<const KavoServiceInstance*> services) {
+        std::set<std::string> names;
+        for (const auto* service : services) names.insert(service->sessionID.toString());
+        return names;
+    };
+    const auto feed = [&] { return KavoPersistenceStore(home).loadNotificationFeed(); };
+
+    auto r = cli_.run({"rm", "Chat"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Removed Chat\n");
+    EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail, &work}));
+    EXPECT_EQ(namesIn(cache), sessions({&mail, &work}));
+    EXPECT_EQ(feed(), (std::vector{mailItem, teamItem}));
+
+    EXPECT_EQ(cli_.run({"rm", "Team"}).exitCode, 0);
+    EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail, &work})) << "Work still signs in with it";
+    EXPECT_EQ(cli_.run({"rm", "Work"}).exitCode, 0);
+    EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail}));
+    EXPECT_EQ(namesIn(cache), sessions({&mail}));
+    EXPECT_EQ(feed(), std::vector{mailItem});
+
+    // A store named on the command line, a copy of the user's: its own website data goes, the user's cache stays.
+    store_.services({mail});
+    sessionFolder(cli_.storeDir() / "WebsiteData", mail);
+    EXPECT_EQ(cli_.runOnStore({"rm", "Mail"}).exitCode, 0);
+    EXPECT_EQ(namesIn(cli_.storeDir() / "WebsiteData"), std::set<std::string>{});
+    EXPECT_EQ(namesIn(cache), sessions({&mail}));
+    EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail}));
+
+    // While the application holds the store, what the service leaves is the application's to take.
+    const KavoApplicationStoreLock application(home);
+    ASSERT_TRUE(application.held());
+    EXPECT_EQ(cli_.run({"rm", "Mail"}).exitCode, 0);
+    EXPECT_TRUE(homeStore.loadServices().empty());
+    EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail}));
+    EXPECT_EQ(namesIn(cache), sessions({&mail}));
+    EXPECT_EQ(feed(), std::vector{mailItem});
+}
+
+TEST_F(StoreCommands, AServicesFileThatCannotBeReadLosesNoWebsiteDataToARemoval) {
+    const auto chat = StoreFixture::service("Chat", "slack", 0);
+    auto pathSession = chat.toJSON();
+    pathSession["sessionID"] = "../victim";
+    const struct {
+        const char* name;
+        std::string services;
+    } cases[] = {
+        {"not JSON", "[{\"name\": \"Chat\""},
+        {"a session id that is a path", json::array({pathSession}).dump()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(cli_.storeDir() / "victim");
+        ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "services.json", c.services));
+        sessionFolder(cli_.storeDir() / "WebsiteData", chat);
+        ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "victim" / "keep", "mine"));
+        const auto chatItem = itemOf(chat);
+        store_.feed({chatItem});
+
+        auto r = cli_.runOnStore({"rm", "Chat"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "Service 'Chat' not found.\n");
+        EXPECT_EQ(namesIn(cli_.storeDir() / "WebsiteData"), std::set<std::string>{chat.sessionID.toString()});
+        EXPECT_TRUE(std::filesystem::exists(cli_.storeDir() / "victim" / "keep"));
+        EXPECT_EQ(KavoPersistenceStore(cli_.storeDir()).loadNotificationFeed(), std::vector{chatItem});
+    }
 }
 
 TEST_F(StoreCommands, DndWords) {

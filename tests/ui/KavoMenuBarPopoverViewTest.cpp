@@ -15,6 +15,7 @@
 #include "app/Views/KavoTrayServiceRow.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SheetTesting.hpp"
 #include "ui/TestPointer.hpp"
@@ -83,8 +84,9 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     EXPECT_TRUE(shows("\u200F\u2068C\u2069\u060C \u2068Message 5\u2069"));
 }
 
-// The alerts name a service as it is now, as the feed's cards do; a service removed by the command-line program
-// keeps the name its alerts came with.
+// The alerts name a service as it is now, as the feed's cards do, and one no longer listed (the services file
+// could not be read) by the name its alerts came with. A service the command-line program removes takes its
+// alerts with it.
 TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesAsStored) {
     notify(a.id, "Ann");
     notify(c.id, "Cem");
@@ -99,8 +101,13 @@ TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesA
     dataChanged->fire();
     scheduler.runPending();
     ASSERT_TRUE(iterateMainContextUntil([&] { return !containsLabel(*view, "A"); }));
-    EXPECT_TRUE(containsLabel(*view, "A \u00B7 Ann"));
+    EXPECT_FALSE(containsLabel(*view, "A \u00B7 Ann"));
     EXPECT_TRUE(containsLabel(*view, "Chat Room \u00B7 Cem"));
+
+    ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "[{"));
+    dataChanged->fire();
+    scheduler.runPending();
+    ASSERT_TRUE(shows("C \u00B7 Cem"));
 }
 
 // The faces a label draws its text with.
@@ -327,11 +334,12 @@ TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhe
         EXPECT_EQ(rows[i], rowsBefore[before]) << i;
     }
     EXPECT_TRUE(containsLabel(*rows[7], "7"));
-    // The three alerts still recent keep their rows, under the new one.
+    // The alerts keep their rows under the new one, but for the removed service's, which went with it.
     const auto alerts = alertRows();
     ASSERT_EQ(alerts.size(), 4u);
     EXPECT_TRUE(containsLabel(*alerts[0], "Service 5 \u00B7 Bob"));
-    EXPECT_EQ(std::vector(alerts.begin() + 1, alerts.end()), std::vector(alertsBefore.begin(), alertsBefore.end() - 1));
+    EXPECT_EQ(std::vector(alerts.begin() + 1, alerts.end()),
+              (std::vector{alertsBefore[0], alertsBefore[2], alertsBefore[3]}));
     EXPECT_EQ(scroll->get_value(), place);
     writeScreenshot(popover.window(), artefactsDirectory() / "tray-popover-after-news.png");
 }

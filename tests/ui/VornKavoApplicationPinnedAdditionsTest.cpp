@@ -1,14 +1,12 @@
 // Services added while the application runs, from the welcome screen and by the command-line program on the
 // application's store: those pinned awake load at once, after the selected one, as a start loads them; the
-// others sleep until they are chosen.
-
-#include <gio/gio.h>
+// others sleep until they are chosen. A sleeping service pinned awake from the rail's menu loads at once too.
 
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
-#include "support/unit/TestPaths.hpp"
 #include "ui/ApplicationJourneyFixture.hpp"
+#include "ui/CommandLineRun.hpp"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -30,45 +28,6 @@ std::string memoryPillText(KavoMainView& root) {
     auto* counter = findWidget<KavoCountText>(root.header().memoryPill());
     return counter ? counter->text() : "";
 }
-
-// The command-line program, started once with `arguments` on the default store under `dataHome`; its exit status
-// once it has ended.
-class CommandLineRun {
-public:
-    CommandLineRun(std::filesystem::path dataHome, std::vector<std::string> arguments)
-        : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
-
-    std::optional<int> exitStatus() {
-        if (!started_) start();
-        return *exited_;
-    }
-
-private:
-    void start() {
-        started_ = true;
-        GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
-        g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", dataHome_.c_str(), TRUE);
-        const auto program = builtProgram("vornkavo");
-        std::vector<const char*> argv{program.c_str()};
-        for (const auto& argument : arguments_) argv.push_back(argument.c_str());
-        argv.push_back(nullptr);
-        GError* error = nullptr;
-        GSubprocess* process = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
-        g_object_unref(launcher);
-        if (!process) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
-            *exited_ = -1;
-            return;
-        }
-        noteExitStatus(process, exited_);
-    }
-
-    std::filesystem::path dataHome_;
-    std::vector<std::string> arguments_;
-    bool started_ = false;
-    std::shared_ptr<std::optional<int>> exited_ = std::make_shared<std::optional<int>>();
-};
 
 }  // namespace
 
@@ -161,4 +120,47 @@ TEST_F(VornKavoApplicationJourney, AServiceTheCommandLineAddsPinnedAwakeLoadsWhi
     EXPECT_EQ(run.failedStep, "");
     EXPECT_EQ(addUnpinned.exitStatus(), 0);
     EXPECT_EQ(addPinned.exitStatus(), 0);
+}
+
+TEST_F(VornKavoApplicationJourney, AServicePinnedAwakeFromTheRailMenuWhileAsleepLoadsAtOnce) {
+    server.addPage("/desk", page("Team Desk", 0xE8F4EA));
+    server.addPage("/chat", page("Bravo Chat", 0xFFF4E0));
+    const auto desk = fixtureService("Team Desk", server.url("/desk"), 0);
+    const auto chat = fixtureService("Bravo Chat", server.url("/chat"), 1);
+    KavoSettings settings;
+    settings.compactSidebar = false;  // names and states in the rail
+    writeStore(storeDirectory, {desk, chat}, settings);
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& root = mainView(delegate);
+        const auto menuEntry = [&root](const std::string& title) -> Find {
+            return [&root, title] { return menuItem(railRow(root, "Bravo Chat"), title); };
+        };
+        return Script::Steps{
+            {"the selected page is shown and Bravo Chat sleeps, as the lazy start leaves it",
+             [&, window] {
+                 return window->get_mapped() && pageSettled(vm, desk.id, "Team Desk") && asleep(vm, chat.id) &&
+                        memoryPillText(root) == "1/2";
+             }},
+            {"the window has painted", afterFrames(*window, 10)},
+            {"a right-click on Bravo Chat opens its menu",
+             pointer.clickThen([&root] { return railRow(root, "Bravo Chat"); },
+                               [menuEntry] { return menuEntry("Pin Keep-Awake")() != nullptr; }, 3)},
+            {"Pin Keep-Awake loads its page beside the one shown",
+             pointer.clickThen(menuEntry("Pin Keep-Awake"),
+                               [&] {
+                                   auto* row = railRow(root, "Bravo Chat");
+                                   return pageSettled(vm, chat.id, "Bravo Chat") && row &&
+                                          containsLabel(*row, "Pinned Awake") &&
+                                          vm.serviceListing().selection.selectedServiceID.get() == desk.id &&
+                                          memoryPillText(root) == "2/2";
+                               })},
+            {"the rail has painted", afterFrames(*window, 10)},
+            screenCapture([window] { return window; }, "pinned-awake-from-the-rail.png"),
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }

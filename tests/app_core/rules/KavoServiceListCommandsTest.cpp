@@ -62,6 +62,17 @@ TEST_F(KavoServiceListCommandsTest, ARemovalTakesWhatBelongsToTheServiceAndKeeps
     EXPECT_EQ(parts->serviceList.services.get().size(), countBefore);
 }
 
+TEST_F(KavoServiceListCommandsTest, ARemovalKeepsTheWebsiteDataOfASessionAListedServiceShares) {
+    auto sharing = service("Sharing", 3);
+    sharing.sessionID = b.sessionID;
+    make({a, b, c, sharing});
+    commands().removeService(b.id);
+    EXPECT_EQ(pool->hibernated, std::vector<VornUUID>{b.id});
+    EXPECT_TRUE(pool->clearedSessions.empty());
+    commands().removeService(sharing.id);
+    EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{b.sessionID});
+}
+
 TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectionsRuleAndPinnedOnesLoadAfterIt) {
     makeWithABC();
     parts->selectionCommands.selectService(a.id, true);
@@ -82,6 +93,43 @@ TEST_F(KavoServiceListCommandsTest, NewServicesComeSelectedAndAwakeByTheSelectio
     EXPECT_TRUE(state(a.id).lastActiveAt) << "the one left starts its idle clock";
     EXPECT_EQ(storedSettings().lastSelectedServiceID, list[3].id);
     EXPECT_EQ(toastText(), "Added 4 services");
+}
+
+TEST_F(KavoServiceListCommandsTest, PinningASleepingServiceLoadsItAtOnceFromTheMenuOrTheSheet) {
+    struct Case {
+        const char* name;
+        std::function<void(KavoServiceListCommands&, const KavoServiceInstance&)> flipPin;
+    };
+    const std::vector<Case> cases{
+        {"the menu's switch", [](auto& l, const KavoServiceInstance& s) { l.toggleKeepAwake(s.id); }},
+        {"the edit sheet",
+         [this](auto& l, const KavoServiceInstance& s) {
+             auto edited = *parts->serviceList.find(s.id);
+             edited.keepAwake = !edited.keepAwake;
+             l.updateService(edited);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto sleeper = service("Sleeper", 3), pinnedAsleep = service("Pinned", 4, true);
+        make({a, sleeper, pinnedAsleep});
+        parts->selectionCommands.selectService(a.id, true);
+        const auto madeBefore = pool->created.size();
+
+        k.flipPin(commands(), sleeper);
+        EXPECT_EQ(std::vector(pool->created.begin() + static_cast<std::ptrdiff_t>(madeBefore), pool->created.end()),
+                  std::vector<VornUUID>{sleeper.id});
+        EXPECT_EQ(state(sleeper.id).lifecycle, KavoServiceLifecycle::loading);
+
+        k.flipPin(commands(), sleeper);
+        EXPECT_TRUE(pool->hasWebView(sleeper.id)) << "unpinned, it sleeps when it idles, not at once";
+
+        // Asleep although pinned (put to sleep by hand): an edit that keeps the pin leaves it so.
+        auto renamed = pinnedAsleep;
+        renamed.name = "Renamed";
+        commands().updateService(renamed);
+        EXPECT_FALSE(pool->hasWebView(pinnedAsleep.id));
+    }
 }
 
 TEST_F(KavoServiceListCommandsTest, EachSwitchFlipsOneFieldSavesItAndReachesThePage) {

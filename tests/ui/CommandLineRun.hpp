@@ -1,0 +1,32 @@
+#pragma once
+
+// The command-line program `vornkavo` run against the running application's store, as a user runs it beside
+// the window: on the default store under the data home the test gives it.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+// The program, started once with `arguments` on the default store under `dataHome`, at the first question about
+// its exit status; that status once it has ended.
+class CommandLineRun {
+public:
+    CommandLineRun(std::filesystem::path dataHome, std::vector<std::string> arguments)
+        : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
+
+    std::optional<int> exitStatus();
+
+private:
+    void start();
+
+    std::filesystem::path dataHome_;
+    std::vector<std::string> arguments_;
+    bool started_ = false;
+    std::shared_ptr<std::optional<int>> exited_ = std::make_shared<std::optional<int>>();
+};
+
+}  // namespace vorn::test
