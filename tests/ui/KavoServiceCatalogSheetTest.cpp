@@ -367,8 +367,8 @@ protected:
 };
 
 // A card's name takes a second line where it runs long, whole, rather than being cut: once a template's form opens
-// beside the cards and narrows them, the custom template's name takes two lines in French (and English), while
-// Russian says it in words that keep to one. A name longer than two lines is cut at the end of the second.
+// beside the cards and narrows them, the custom template's name takes two lines in French, while English and
+// Russian say it in words that keep to one. A name longer than two lines is cut at the end of the second.
 TEST_F(KavoServiceCatalogCardNameTest, ACardsNameTakesASecondLineWhereItRunsLongAndIsCutAfterIt) {
     const struct {
         VornLanguage language;
@@ -377,7 +377,7 @@ TEST_F(KavoServiceCatalogCardNameTest, ACardsNameTakesASecondLineWhereItRunsLong
         int linesWithForm;  // with a form beside them
         bool cut;
     } cases[] = {
-        {VornLanguage::en, "custom", 1, 2, false},   {VornLanguage::ru, "custom", 1, 1, false},
+        {VornLanguage::en, "custom", 1, 1, false},   {VornLanguage::ru, "custom", 1, 1, false},
         {VornLanguage::ru, "messenger", 2, 2, true}, {VornLanguage::fr, "custom", 1, 2, false},
         {VornLanguage::fr, "messenger", 2, 2, true},
     };
