@@ -33,11 +33,11 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
               .banners = banners,
               .dock = *dock,
               .scheduler = scheduler}),
-      settingsCommands({.settings = settings,
-                        .banners = banners,
-                        .mcpRegistration = mcpRegistration,
-                        .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer.get(); },
-                        .reports = reports}),
+      settingsCommands(
+          {.settings = settings,
+           .banners = banners,
+           .mcpRegistration = mcpRegistration,
+           .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer.get(); }}),
       hibernation({.pool = pool,
                    .serviceList = serviceList,
                    .runtime = runtime,
@@ -116,7 +116,8 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .selectionCommands = selectionCommands,
                       .hibernation = hibernation}),
       windowPanelCommands(
-          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}) {
+          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
+      controlAPISwitch({.settings = settings.settings, .server = controlAPIServer}) {
     pool.setReports({.services = &serviceList,
                      .pages = &runtime,
                      .notifications = &feedCommands,

@@ -3,6 +3,7 @@
 #include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoControlAPISwitch.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoDownloadToasts.hpp"
 #include "app/ViewModels/KavoFeedCommands.hpp"
@@ -79,6 +80,7 @@ struct KavoWorkspaceParts {
     KavoServiceListCommands serviceListCommands;
     KavoServicesBackup servicesBackup;
     KavoWindowPanelCommands windowPanelCommands;
+    KavoControlAPISwitch controlAPISwitch;
 };
 
 }  // namespace vorn

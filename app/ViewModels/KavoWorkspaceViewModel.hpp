@@ -39,8 +39,6 @@ public:
     void reloadFromDiskSilently();
     void handleURLCommand(const KavoURLCommand& command);
     void prepareForTermination();
-    // The application reports there whether a tray host runs, so the settings can say why there is no tray.
-    KavoSettingsModel& settingsModel() { return parts_.settings; }
     // The unread counts as the dock and the tray show them.
     KavoBadgeSummaries& badgeSummaries() { return parts_.badges; }
 

@@ -32,8 +32,6 @@ protected:
         VornGlassStyle::install();
         b.keepAwake = true;
         makeWithABC();
-        reports.onGlobalHotkeyPreferenceChanged = [this](bool on) { hotkeyReports.push_back(on); };
-        reports.onMenuBarVisibilityChanged = [this](bool on) { trayReports.push_back(on); };
         parent.set_default_size(1000, 700);
         parent.present();
     }
@@ -67,8 +65,6 @@ protected:
     ScopedEnvironment home_{"HOME", (directory / "home").string()};
     SettingsSheetServices services;
     AnsweringAgentBrowser& agentBrowser = services.agentBrowser;
-    std::vector<bool> hotkeyReports;
-    std::vector<bool> trayReports;
     Gtk::Window parent;
     std::unique_ptr<KavoSettingsSheet> sheet;
 };
@@ -111,6 +107,7 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
          &KavoSettings::hideNotificationPreviews},
         {KavoSettingsTab::privacy, "Blur chats automatically when window loses focus", &KavoSettings::blurWhenInactive},
     };
+    vm->startRuntimeIfNeeded();  // from here the Control API follows its switch
     open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -124,9 +121,7 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
         EXPECT_EQ(vm->settingsEditing().state.settings.get(), expected);  // that one field and no other
         EXPECT_EQ(savedSettings(), expected);
     }
-    EXPECT_EQ(trayReports, std::vector<bool>{false});
-    EXPECT_EQ(hotkeyReports, std::vector<bool>{false});
-    EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     // The coloured badges went to the dock within the turn.
     scheduler.runPending();
     ASSERT_FALSE(dock->applied.empty());
@@ -135,6 +130,7 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
 }
 
 TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
+    vm->startRuntimeIfNeeded();  // from here the Control API follows its switch and port
     open();
     auto picker = [&](const std::string& name) { return controlNamed<Gtk::DropDown>(*sheet, name); };
 
@@ -151,7 +147,7 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     EXPECT_FALSE(switchNamed("Launch VornKavo automatically at login").get_active());  // back to what is there
 
     show(KavoSettingsTab::aiAgent);
-    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:0") || showsLabel(*sheet, "Off"));
+    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:47892"));
     picker("AI Action Permission:")->set_selected(0);
     EXPECT_EQ(vm->settingsEditing().state.settings.get().aiPermissionMode, KavoAIPermissionMode::readOnly);
     controlNamed<Gtk::SpinButton>(*sheet, "Control API port:")->set_value(48000);
@@ -185,9 +181,9 @@ TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRu
         "instead, and the taskbar entry stays.";
     open();
     EXPECT_TRUE(showsLabel(*sheet, note));
-    vm->settingsModel().trayHostAvailabilityChanged(true);
+    services.trayHost.set(true);
     EXPECT_FALSE(showsLabel(*sheet, note));
-    vm->settingsModel().trayHostAvailabilityChanged(false);
+    services.trayHost.set(false);
     EXPECT_TRUE(showsLabel(*sheet, note)) << "a host that leaves brings the note back";
 }
 
@@ -275,6 +271,7 @@ TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) 
 TEST_F(KavoSettingsSheetTest, OnlyCodesAreSetInTheCodeFace) {
     const auto fa = VornLanguage::fa;
     vm->settingsCommands().setLanguage(fa);
+    vm->startRuntimeIfNeeded();  // from here the Control API follows its switch
     open();
     sheet->select(KavoSettingsTab::privacy);
     click(*buttonNamed(*sheet, vornText("1h", "", fa)));
