@@ -7,7 +7,6 @@
 #include <gio/gio.h>
 #include <glibmm/main.h>
 
-#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
@@ -138,14 +137,15 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         auto* window = windowController_ ? windowController_->window() : nullptr;
         return window ? GTK_WINDOW(window->gobj()) : nullptr;
     });
-    // The assistant shares the one agent driver with the Control API, and the one credits account
-    // with the header and the settings: its token signs gateway requests, and its balances move theirs.
+    // The assistant shares the workspace's one agent driver with the Control API, and the one credits
+    // account with the header and the settings: its token signs gateway requests, and its balances move theirs.
+    dependencies.agentScripts = agentScripts_.get();
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
         chat.workspace.emplace(viewModel_->agentWorkspace());
         chat.language = &viewModel_->settingsEditing().state.language;
         chat.toasts = &viewModel_->toasts();
-        chat.driver = &agentDriver();
+        chat.driver = &viewModel_->agentDriver();
         chat.store = store_.get();
         chat.keychain = keychain_.get();
         chat.clipboard = clipboard_;
@@ -153,7 +153,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
-        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), agentDriver(),
+        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), viewModel_->agentDriver(),
                                                       *agentBrowserHealth_, *clock_, logger);
     };
     dependencies.clipboard = clipboard_;
@@ -195,8 +195,8 @@ void VornKavoAppDelegate::tearDown() {
     menuController_.reset();
     windowController_.reset();
     menuBarController_.reset();
-    // The view model owns the Control API server, which calls the agent parts below; the pool it was
-    // lent reports into it, so the pool goes after it.
+    // The view model owns the agent driver, which reads the pool it was lent, and the Control API server
+    // and the assistant, which call the agent parts below; the pool reports into it, so it goes after.
     viewModel_.reset();
     webPool_.reset();
     // The view model was the last part that saves: the store's pending writes reach the disk
@@ -208,7 +208,6 @@ void VornKavoAppDelegate::tearDown() {
     realtimeKit_.reset();
     // A sign-in or refresh still running finds the account gone and drops its result.
     creditsStore_.reset();
-    agentDriver_.reset();
     keychain_.reset();
     clipboard_.reset();
     agentBrowserHealth_.reset();
@@ -234,13 +233,6 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
                                       window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
                                           if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
                                       });
-}
-
-KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
-    if (!agentDriver_)
-        agentDriver_ =
-            std::make_unique<KavoAgentActionDriver>(viewModel_->agentWorkspace(), *agentScripts_, *scheduler_);
-    return *agentDriver_;
 }
 
 void VornKavoAppDelegate::logLaunch() {

@@ -34,7 +34,6 @@ class KavoFrameBufferHeap;
 class KavoQuietHeapTrim;
 class KavoRealtimeKit;
 class KavoSummonHotkey;
-class KavoAgentActionDriver;
 class KavoDisplayClipboard;
 class KavoDefaultURLOpener;
 class KavoFirstFrameWait;
@@ -90,8 +89,6 @@ private:
     void refreshMenus();
     void terminateNow();
     void logLaunch();
-    // The one agent driver, made on first use; the Control API server uses it.
-    KavoAgentActionDriver& agentDriver();
 
     Glib::RefPtr<Gtk::Application> application_;
     std::unique_ptr<SystemClock> clock_;
@@ -105,8 +102,6 @@ private:
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
     std::unique_ptr<KavoProcMemoryReader> memoryReader_;
-    // The one agent driver, shared by the Control API and the assistant.
-    std::unique_ptr<KavoAgentActionDriver> agentDriver_;
     std::unique_ptr<VornKeychainStore> keychain_;
     std::shared_ptr<KavoDisplayClipboard> clipboard_;
     std::unique_ptr<KavoWorkspaceViewModel> viewModel_;

@@ -13,8 +13,6 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
       logger(dependencies.logger ? *dependencies.logger : VornAppLogger::shared("VornKavo")),
       reports(std::move(dependencies.reports)),
       mcpRegistration({.places = KavoProgramPlaces::current(), .clipboard = dependencies.clipboard}),
-      assistant(std::move(dependencies.makeAIChat)),
-      controlAPIServer(std::move(dependencies.makeControlAPIServer)),
       settings({.store = *store,
                 .loginItem = std::move(dependencies.loginItem),
                 .languagePreference = std::move(dependencies.languagePreference)}),
@@ -117,6 +115,11 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .hibernation = hibernation}),
       windowPanelCommands(
           {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
+      agentDriver([this, scripts = dependencies.agentScripts] {
+          return std::make_unique<KavoAgentActionDriver>(agentWorkspace(), *scripts, scheduler);
+      }),
+      assistant(std::move(dependencies.makeAIChat)),
+      controlAPIServer(std::move(dependencies.makeControlAPIServer)),
       controlAPISwitch({.settings = settings.settings, .server = controlAPIServer}) {
     pool.setReports({.services = &serviceList,
                      .pages = &runtime,

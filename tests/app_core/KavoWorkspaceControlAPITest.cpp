@@ -3,7 +3,6 @@
 // change read back from disk included.
 #include "WorkspaceFixture.hpp"
 
-#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "app_core/LoopbackExchange.hpp"
@@ -55,11 +54,12 @@ protected:
         saveSettings(settings);
         lentPool = std::make_unique<FakeWebViewPool>();
         auto d = dependencies();
+        d.agentScripts = &scripts;
         d.makeControlAPIServer = [this] {
             ++serversMade;
-            driver = std::make_unique<KavoAgentActionDriver>(vm->agentWorkspace(), scripts, scheduler);
             return std::make_unique<RecordedServer>(
-                std::make_unique<KavoControlAPIServer>(vm->controlAPIWorkspace(), *driver, agentBrowser, clock, logger),
+                std::make_unique<KavoControlAPIServer>(vm->controlAPIWorkspace(), vm->agentDriver(), agentBrowser,
+                                                       clock, logger),
                 serverEvents);
         };
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
@@ -88,7 +88,6 @@ protected:
     }
 
     KavoPageAgentScriptSource scripts;
-    std::unique_ptr<KavoAgentActionDriver> driver;
     AbsentAgentBrowser agentBrowser;
     const int firstPort = RecordingHttpServer::unusedPort();
     const int secondPort = [this] {
