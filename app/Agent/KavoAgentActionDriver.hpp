@@ -25,8 +25,8 @@ public:
     static constexpr double scriptTimeoutSeconds = 12;
     static constexpr std::chrono::milliseconds settleDelay{900};
 
-    // Holds the parts, the scripts and the scheduler without owning them. Its owner releases it after the
-    // workspace, whose Control API server calls the driver until that server goes.
+    // Holds the parts, the scripts and the scheduler without owning them. The workspace's parts own it and
+    // release it after the assistant and the Control API server that call it, before the parts it holds.
     KavoAgentActionDriver(KavoAgentWorkspace workspace, const KavoAgentScriptSource& scripts, Scheduler& scheduler);
     KavoAgentActionDriver(const KavoAgentActionDriver&) = delete;
     KavoAgentActionDriver& operator=(const KavoAgentActionDriver&) = delete;

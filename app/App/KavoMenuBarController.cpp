@@ -23,8 +23,18 @@ KavoMenuBarController::KavoMenuBarController(KavoWorkspaceViewModel& viewModel, 
     auto menuMayChange = [this](const auto&) { refreshMenuSoon_->request(); };
     connections_.push_back(viewModel_.settingsEditing().state.settings.signalChanged().connect(menuMayChange));
     connections_.push_back(viewModel_.settingsEditing().state.language.signalChanged().connect(menuMayChange));
-    // Puts the item up with the current totals when the settings show it.
     connections_.push_back(viewModel_.badgeSummaries().show(*this));
+    hostAvailable.set(trayItem_->isHostAvailable());
+    hostObservation_ = trayItem_->observeHostAvailability([this](bool available) { followHost(available); });
+    // The item goes up with the current totals when the settings show it.
+    shownBySettings_.emplace(
+        viewModel_.settingsEditing().state.settings, [](const KavoSettings& s) { return s.showMenuBarIcon; },
+        [this](bool shown) {
+            if (shown)
+                installStatusItem();
+            else
+                tearDown();
+        });
 }
 
 KavoMenuBarController::~KavoMenuBarController() {
@@ -39,15 +49,13 @@ void KavoMenuBarController::installStatusItem() {
     refreshMenu();
     // A new item shows the totals from its first appearance in the tray, not a frame later.
     renderBadge();
+    reachable.set(trayItem_->isInstalled() && hostAvailable.get());
 }
 
 void KavoMenuBarController::apply(const KavoDockBadgePlan& plan) {
-    // Kept while the item is hidden too, for the item the settings put up later.
+    // Kept while the item is down too, for the item the settings put up later.
     pendingPlan_ = plan;
-    if (!viewModel_.settingsEditing().state.settings.get().showMenuBarIcon) return;
-    installStatusItem();
-    if (!trayItem_->isInstalled()) return;
-    renderBadgeSoon_->request();
+    if (trayItem_->isInstalled()) renderBadgeSoon_->request();
 }
 
 void KavoMenuBarController::renderBadge() {
@@ -81,9 +89,13 @@ void KavoMenuBarController::tearDown() {
     lastRenderedBadge_.reset();
     lastRenderedTooltip_.clear();
     lastMenu_.clear();
+    reachable.set(false);
 }
 
-bool KavoMenuBarController::isReachable() const { return trayItem_->isInstalled() && trayItem_->isHostAvailable(); }
+void KavoMenuBarController::followHost(bool available) {
+    hostAvailable.set(available);
+    reachable.set(trayItem_->isInstalled() && available);
+}
 
 void KavoMenuBarController::handleActivation(int x, int y) {
     if (popover_.isShown())

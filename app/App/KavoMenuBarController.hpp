@@ -11,8 +11,10 @@
 #include "app/App/KavoTrayPopoverWindow.hpp"
 #include "app/Interfaces/KavoBadgePlanDisplay.hpp"
 #include "app/Interfaces/KavoTrayItem.hpp"
+#include "app/ViewModels/KavoSettingsFollower.hpp"
 #include "app/ViewState/KavoTrayPresentation.hpp"
 #include "core/Services/KavoDockBadgePlan.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -23,10 +25,11 @@ class KavoWorkspaceViewModel;
 // The application's tray item for its whole run: it shows the unread total (a drawn count),
 // do-not-disturb or activity, lists the services with unread messages in its tooltip, opens the
 // popover on a primary click and offers quick actions in its menu. The item is there only while
-// the settings show it. It shows the workspace's badge summaries as the dock does, from the plans
-// they give it: new totals are shown at most once a frame, the latest of them; rendering is skipped
-// while nothing it shows (totals or tooltip) has changed. A count's image is drawn only when a host
-// asks for it, and the images of recent count texts are kept.
+// the settings show it, whoever changed them. It shows the workspace's badge summaries as the dock does,
+// from the plans they give it: new totals are shown at most once a frame, the latest of them; rendering
+// is skipped while nothing it shows (totals or tooltip) has changed. A count's image is drawn only when a
+// host asks for it, and the images of recent count texts are kept. It follows the desktop's tray host,
+// and publishes whether one runs and whether the tray can bring the window back.
 class KavoMenuBarController final : public KavoBadgePlanDisplay {
 public:
     struct Actions {
@@ -41,19 +44,23 @@ public:
     KavoMenuBarController(const KavoMenuBarController&) = delete;
     KavoMenuBarController& operator=(const KavoMenuBarController&) = delete;
 
-    // Puts the item up and renders it; nothing while the settings hide it or when it is up.
-    void installStatusItem();
     // Shows the plan's totals within a frame; plans applied in between are replaced, never added up.
     void apply(const KavoDockBadgePlan& plan) override;
-    // Closes the popover and takes the item down; the next rendering always happens.
-    void tearDown();
 
+    // Whether the desktop runs a tray host; without one the tray icon cannot show.
+    OwnedPublished<bool, KavoMenuBarController> hostAvailable{false};
     // Whether the tray can bring the window back: the item is up and a tray host shows it.
-    bool isReachable() const;
+    OwnedPublished<bool, KavoMenuBarController> reachable{false};
+
     KavoTrayItem& trayItem() { return *trayItem_; }
     KavoTrayPopoverWindow& popover() { return popover_; }
 
 private:
+    // Puts the item up and renders it; nothing when it is up.
+    void installStatusItem();
+    // Closes the popover and takes the item down; the next rendering always happens.
+    void tearDown();
+    void followHost(bool available);
     void handleActivation(int x, int y);
     void showPopover(std::optional<VornScreenPoint> pointer);
     void refreshMenu();
@@ -75,6 +82,9 @@ private:
     std::vector<KavoTrayPresentation::MenuEntry> lastMenu_;
     std::unique_ptr<CoalescedIdleAction> refreshMenuSoon_;
     std::vector<ScopedConnection> connections_;
+    std::unique_ptr<KavoObservation> hostObservation_;
+    // Puts the item up and takes it down as the settings say; made once the rest is there.
+    std::optional<KavoSettingsFollower<bool>> shownBySettings_;
 };
 
 }  // namespace vorn

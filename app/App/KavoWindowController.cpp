@@ -30,12 +30,20 @@ void keepInApplicationWhenHidden(Gtk::Window& window) {
 KavoWindowController::KavoWindowController(KavoWorkspaceViewModel& viewModel,
                                            Glib::RefPtr<Gtk::Application> application,
                                            std::function<Gtk::Widget*()> makeContent, std::function<void()> terminate,
-                                           std::function<bool()> canHideToTray)
+                                           const Published<bool>& trayReachable)
     : viewModel_(viewModel),
       application_(std::move(application)),
       makeContent_(std::move(makeContent)),
       terminate_(std::move(terminate)),
-      canHideToTray_(std::move(canHideToTray)) {}
+      trayReachable_(trayReachable) {
+    trayConnection_ = trayReachable_.signalChanged().connect([this](bool reachable) { followTray(reachable); });
+    taskbarEntrySetting_.emplace(
+        viewModel_.settingsEditing().state.settings, [](const KavoSettings& s) { return s.hideDockIcon; },
+        [this](bool hidden) {
+            taskbarEntryHiddenBySettings_ = hidden;
+            showTaskbarEntry();
+        });
+}
 
 KavoWindowController::~KavoWindowController() = default;
 
@@ -57,7 +65,7 @@ Gtk::ApplicationWindow& KavoWindowController::ensureWindow() {
 }
 
 void KavoWindowController::keepInBackground() {
-    if (canHideToTray_ && canHideToTray_())
+    if (trayReachable_.get())
         window_->set_visible(false);
     else
         window_->minimize();
@@ -74,7 +82,14 @@ void KavoWindowController::keepReachable() {
     window_->minimize();
 }
 
-void KavoWindowController::setTaskbarEntryHidden(bool hidden) {
+void KavoWindowController::followTray(bool reachable) {
+    if (!reachable) keepReachable();
+    showTaskbarEntry();
+}
+
+void KavoWindowController::showTaskbarEntry() {
+    const bool hidden = taskbarEntryHiddenBySettings_ && trayReachable_.get();
+    if (hidden == taskbarEntryHidden_) return;
     taskbarEntryHidden_ = hidden;
     if (window_) applyTaskbarEntry();
 }

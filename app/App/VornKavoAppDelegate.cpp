@@ -7,7 +7,6 @@
 #include <gio/gio.h>
 #include <glibmm/main.h>
 
-#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
@@ -21,6 +20,7 @@
 #include "app/App/KavoQuestionDialog.hpp"
 #include "app/App/KavoQuietHeapTrim.hpp"
 #include "app/App/KavoStartupTimeline.hpp"
+#include "app/App/KavoSummonHotkey.hpp"
 #include "app/App/KavoWindowActivation.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/Assistant/KavoAIChatViewModel.hpp"
@@ -39,7 +39,6 @@
 #include "kit/Design/VornAppActivationDelegate.hpp"
 #include "kit/Design/VornAppMenuController.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Design/VornGlobalHotkeyManager.hpp"
 #include "kit/Design/VornPopoverTooltips.hpp"
 #include "kit/Design/VornTextLanguage.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -146,14 +145,15 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         auto* window = windowController_ ? windowController_->window() : nullptr;
         return window ? GTK_WINDOW(window->gobj()) : nullptr;
     });
-    // The assistant shares the one agent driver with the Control API, and the one credits account
-    // with the header and the settings: its token signs gateway requests, and its balances move theirs.
+    // The assistant shares the workspace's one agent driver with the Control API, and the one credits
+    // account with the header and the settings: its token signs gateway requests, and its balances move theirs.
+    dependencies.agentScripts = agentScripts_.get();
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
         chat.workspace.emplace(viewModel_->agentWorkspace());
-        chat.language = &viewModel_->settingsModel().language;
+        chat.language = &viewModel_->settingsEditing().state.language;
         chat.toasts = &viewModel_->toasts();
-        chat.driver = &agentDriver();
+        chat.driver = &viewModel_->agentDriver();
         chat.store = store_.get();
         chat.keychain = keychain_.get();
         chat.clipboard = clipboard_;
@@ -161,7 +161,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
     dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
-        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), agentDriver(),
+        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), viewModel_->agentDriver(),
                                                       *agentBrowserHealth_, *clock_, logger);
     };
     dependencies.clipboard = clipboard_;
@@ -196,18 +196,15 @@ void VornKavoAppDelegate::tearDown() {
     menuRefreshSoon_.reset();
     heapTrim_.reset();
     frameBufferHeap_.reset();
-    summonHotkeyID_.reset();
-    hotkeyManager_.reset();
-    // Menu actions, the tray and the window's views call into the view model; the views show the
-    // pool's pages.
-    trayHostObservation_.reset();
-    menuBarController_.reset();
-    trayItem_.reset();
+    summonHotkey_.reset();
+    // Menu actions, the window's views and the tray call into the view model; the views show the
+    // pool's pages, and the window and its settings sheet follow the tray, which goes after them.
     feedbackWindow_.reset();
     menuController_.reset();
     windowController_.reset();
-    // The view model owns the Control API server, which calls the agent parts below; the pool it was
-    // lent reports into it, so the pool goes after it.
+    menuBarController_.reset();
+    // The view model owns the agent driver, which reads the pool it was lent, and the Control API server
+    // and the assistant, which call the agent parts below; the pool reports into it, so it goes after.
     viewModel_.reset();
     webPool_.reset();
     // The view model was the last part that saves: the store's pending writes reach the disk
@@ -219,7 +216,6 @@ void VornKavoAppDelegate::tearDown() {
     realtimeKit_.reset();
     // A sign-in or refresh still running finds the account gone and drops its result.
     creditsStore_.reset();
-    agentDriver_.reset();
     keychain_.reset();
     clipboard_.reset();
     agentBrowserHealth_.reset();
@@ -247,13 +243,6 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
                                       });
 }
 
-KavoAgentActionDriver& VornKavoAppDelegate::agentDriver() {
-    if (!agentDriver_)
-        agentDriver_ =
-            std::make_unique<KavoAgentActionDriver>(viewModel_->agentWorkspace(), *agentScripts_, *scheduler_);
-    return *agentDriver_;
-}
-
 void VornKavoAppDelegate::logLaunch() {
     // The application has its own delegate, but its launch line is the one every app of the suite writes.
     VornAppLogger::shared("VornKavo").info(VornAppActivationDelegate::launchMessage("VornKavo"), "lifecycle");
@@ -268,6 +257,9 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
     viewModel_->settingsEditing().state.language.signalChanged().connect(
         [](const VornLanguage& language) { VornTextLanguage::follow(language); });
     KavoStartupTimeline::mark("style");
+    // Before the window, which follows whether the tray can bring it back.
+    installTray();
+    KavoStartupTimeline::mark("tray");
     windowController_ = std::make_unique<KavoWindowController>(
         *viewModel_, application_,
         [this]() -> Gtk::Widget* {
@@ -276,14 +268,14 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
                 *viewModel_, [pool](const VornUUID& id) { return pool->pageWidget(id); },
                 menuController_ ? menuController_->mainMenu() : Glib::RefPtr<Gio::Menu>(),
                 KavoSettingsSheet::Services{*agentBrowserHealth_, *memoryReader_, *scheduler_,
-                                            VornAIModelCatalogStore::shared(), creditsStore_});
+                                            VornAIModelCatalogStore::shared(), creditsStore_,
+                                            menuBarController_->hostAvailable});
         },
-        [this] { requestTermination(); }, [this] { return trayCanBringWindowBack(); });
+        [this] { requestTermination(); }, menuBarController_->reachable);
     installMenus();
     KavoStartupTimeline::mark("menus");
-    installTray();
-    KavoStartupTimeline::mark("tray");
-    configureGlobalHotkey(viewModel_->settingsEditing().state.settings.get().globalHotkeyEnabled);
+    summonHotkey_ = std::make_unique<KavoSummonHotkey>(viewModel_->settingsEditing().state.settings,
+                                                       [this] { toggleMainWindowVisibility(); });
     KavoStartupTimeline::mark("hot key");
     // The first frame shows the selected page's place, not yet its view or page: the web engine's
     // libraries, the views, their loads and the web processes they start wait for the frame.
@@ -352,44 +344,16 @@ void VornKavoAppDelegate::refreshMenus() {
 }
 
 void VornKavoAppDelegate::installTray() {
-    trayItem_ = std::make_shared<KavoStatusNotifierItem>();
     KavoMenuBarController::Actions actions;
     actions.openMainWindow = [this] { openMainWindow(); };
     actions.quit = [this] { requestTermination(); };
-    menuBarController_ = std::make_unique<KavoMenuBarController>(*viewModel_, trayItem_, std::move(actions));
-    trayHostObservation_ = trayItem_->observeHostAvailability([this](bool) { followTrayReachability(); });
+    menuBarController_ = std::make_unique<KavoMenuBarController>(
+        *viewModel_, std::make_shared<KavoStatusNotifierItem>(), std::move(actions));
 }
 
-bool VornKavoAppDelegate::trayCanBringWindowBack() const {
-    return menuBarController_ && menuBarController_->isReachable();
-}
-
-// A tray that goes away must not take a hidden window with it, and the window leaves the taskbar
-// only while the tray can bring it back.
-void VornKavoAppDelegate::followTrayReachability() {
-    if (!windowController_) return;
-    viewModel_->settingsModel().trayHostAvailabilityChanged(trayItem_ && trayItem_->isHostAvailable());
-    const bool reachable = trayCanBringWindowBack();
-    if (!reachable) windowController_->keepReachable();
-    windowController_->setTaskbarEntryHidden(reachable &&
-                                             viewModel_->settingsEditing().state.settings.get().hideDockIcon);
-}
-
-// Each report finds its part missing until launching has made it, and then does nothing.
+// The report finds the window's controller missing until launching has made it, and then does nothing.
 KavoWorkspaceApplicationReports VornKavoAppDelegate::viewModelReports() {
-    KavoWorkspaceApplicationReports reports;
-    reports.onActivationPolicyChanged = [this](bool) { followTrayReachability(); };
-    reports.onMenuBarVisibilityChanged = [this](bool show) {
-        if (!menuBarController_) return;
-        if (show)
-            menuBarController_->installStatusItem();
-        else
-            menuBarController_->tearDown();
-        followTrayReachability();
-    };
-    reports.onGlobalHotkeyPreferenceChanged = [this](bool enabled) { configureGlobalHotkey(enabled); };
-    reports.onOpenMainWindowRequested = [this] { openMainWindow(); };
-    return reports;
+    return {.onOpenMainWindowRequested = [this] { openMainWindow(); }};
 }
 
 void VornKavoAppDelegate::showFeedbackComposer() {
@@ -404,17 +368,16 @@ void VornKavoAppDelegate::showFeedbackComposer() {
 
 void VornKavoAppDelegate::openMainWindow() {
     if (!windowController_) return;
-    const bool created = !windowController_->window();
+    [[maybe_unused]] const bool created = !windowController_->window();
     auto& window = windowController_->ensureWindow();
     KavoStartupTimeline::mark("window built");
     activation_->attach(window);
-    if (created) {
 #ifdef VORN_GLIBC_ALLOCATOR
+    if (created) {
         frameBufferHeap_->follow(window);
         heapTrim_->follow(window);
-#endif
-        followTrayReachability();
     }
+#endif
     // Presenting also restores a minimised window.
     window.present();
 }
@@ -430,18 +393,6 @@ void VornKavoAppDelegate::toggleMainWindowVisibility() {
         window->set_visible(false);
     else
         openMainWindow();
-}
-
-void VornKavoAppDelegate::configureGlobalHotkey(bool enabled) {
-    if (enabled) {
-        if (summonHotkeyID_) return;
-        if (!hotkeyManager_) hotkeyManager_ = std::make_unique<VornGlobalHotkeyManager>();
-        summonHotkeyID_ = hotkeyManager_->registerHotkey(VornGlobalHotkeyManager::summonDescriptor(),
-                                                         [this] { toggleMainWindowVisibility(); });
-        return;
-    }
-    if (summonHotkeyID_ && hotkeyManager_) hotkeyManager_->unregister(*summonHotkeyID_);
-    summonHotkeyID_.reset();
 }
 
 void VornKavoAppDelegate::openURLs(const std::vector<std::string>& urls) {
@@ -493,8 +444,7 @@ void VornKavoAppDelegate::terminateNow() {
     // While an unusable library is told of, the program ends as soon as this returns; told first, so that a
     // call into that library below ends it at once rather than wait for the dialog.
     if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
-    if (hotkeyManager_) hotkeyManager_->unregisterAll();
-    summonHotkeyID_.reset();
+    summonHotkey_.reset();
     viewModel_->prepareForTermination();
     // The window leaves the screen at once, after the view model has stopped listening to its focus. Left up,
     // it drew itself again as its pages went, and on a busy machine the engine's answers (a download's stop)

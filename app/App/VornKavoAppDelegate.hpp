@@ -1,11 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +21,8 @@ class KavoWebViewPool;
 class VornAppMenuController;
 class VornCreditsAccountStore;
 class VornFeedbackSheetWindow;
-class VornGlobalHotkeyManager;
 class GLibScheduler;
 class SystemClock;
-class KavoAgentActionDriver;
 class KavoPageAgentScriptSource;
 class KavoSprandelHealthProbe;
 class KavoProcMemoryReader;
@@ -37,9 +33,8 @@ class KavoMenuBarController;
 class KavoQuestionDialog;
 class KavoFrameBufferHeap;
 class KavoQuietHeapTrim;
-class KavoObservation;
 class KavoRealtimeKit;
-class KavoTrayItem;
+class KavoSummonHotkey;
 class KavoDisplayClipboard;
 class KavoDefaultURLOpener;
 class KavoFirstFrameWait;
@@ -71,7 +66,6 @@ public:
     // The feedback composer over the main window; a closed one makes way for a fresh note.
     void showFeedbackComposer();
     void toggleMainWindowVisibility();
-    void configureGlobalHotkey(bool enabled);
 
     KavoWorkspaceViewModel& viewModel() { return *viewModel_; }
     // The pages themselves, for the application's tests and benchmarks; views go through the workspace.
@@ -92,15 +86,10 @@ private:
     void startWebEngine();
     // Shows which lazily bound library cannot be used, over the window; the program then ends.
     void tellUnusableLibrary(const VornLazyLibraries::Unusable& library, std::function<void()> closed);
-    // Whether the tray brings the window back; without it the window is never hidden away.
-    bool trayCanBringWindowBack() const;
-    void followTrayReachability();
     void installMenus();
     void refreshMenus();
     void terminateNow();
     void logLaunch();
-    // The one agent driver, made on first use; the Control API server uses it.
-    KavoAgentActionDriver& agentDriver();
 
     Glib::RefPtr<Gtk::Application> application_;
     std::unique_ptr<SystemClock> clock_;
@@ -116,19 +105,14 @@ private:
     std::unique_ptr<KavoPageAgentScriptSource> agentScripts_;
     std::unique_ptr<KavoSprandelHealthProbe> agentBrowserHealth_;
     std::unique_ptr<KavoProcMemoryReader> memoryReader_;
-    // The one agent driver, shared by the Control API and the assistant.
-    std::unique_ptr<KavoAgentActionDriver> agentDriver_;
     std::unique_ptr<VornKeychainStore> keychain_;
     std::shared_ptr<KavoDisplayClipboard> clipboard_;
     std::unique_ptr<KavoWorkspaceViewModel> viewModel_;
     std::unique_ptr<KavoWindowController> windowController_;
     std::unique_ptr<VornAppMenuController> menuController_;
-    std::shared_ptr<KavoTrayItem> trayItem_;
     std::unique_ptr<KavoMenuBarController> menuBarController_;
-    std::unique_ptr<KavoObservation> trayHostObservation_;
     std::unique_ptr<VornFeedbackSheetWindow> feedbackWindow_;
-    std::unique_ptr<VornGlobalHotkeyManager> hotkeyManager_;
-    std::optional<std::uint32_t> summonHotkeyID_;
+    std::unique_ptr<KavoSummonHotkey> summonHotkey_;
     std::chrono::steady_clock::time_point lastHotkeyTrigger_{};
     std::unique_ptr<CoalescedIdleAction> menuRefreshSoon_;
     // Holds the pages' loads back until the window's first frame is drawn.

@@ -15,8 +15,8 @@ class KavoSettingsActions {
 public:
     virtual ~KavoSettingsActions() = default;
 
-    // Every settings change made for the user goes through here, which also switches the hot key,
-    // the tray item, the Control API and the badges.
+    // Every settings change made for the user goes through here. What the record switches (the hot key,
+    // the tray item, the Control API, the badges) follows it from there.
     virtual void updateSettings(const std::function<void(KavoSettings&)>& change) = 0;
     // Follows the system's language or takes one.
     virtual void setLanguage(const VornLanguageSelection& language) = 0;

@@ -1,14 +1,11 @@
 #include "app/ViewModels/KavoSettingsCommands.hpp"
 
-#include <algorithm>
-#include <cstdint>
-
 namespace vorn {
 
 KavoSettingsCommands::KavoSettingsCommands(Parts parts) : parts_(std::move(parts)) {}
 
 void KavoSettingsCommands::updateSettings(const std::function<void(KavoSettings&)>& change) {
-    applySideEffects(parts_.settings.change(change));
+    parts_.settings.change(change);
 }
 
 void KavoSettingsCommands::rememberSelectedService(const VornUUID& serviceID) {
@@ -31,29 +28,6 @@ void KavoSettingsCommands::toggleRightPanel(KavoRightPanelMode mode) {
         s.rightPanelMode = mode;
         s.showUnifiedFeedDrawer = true;
     });
-}
-
-void KavoSettingsCommands::applySideEffects(const KavoSettings& before) {
-    const KavoSettings& after = parts_.settings.settings.get();
-    const auto& reports = parts_.reports;
-    if (after.hideDockIcon != before.hideDockIcon && reports.onActivationPolicyChanged)
-        reports.onActivationPolicyChanged(after.hideDockIcon);
-    if (after.showMenuBarIcon != before.showMenuBarIcon && reports.onMenuBarVisibilityChanged)
-        reports.onMenuBarVisibilityChanged(after.showMenuBarIcon);
-    if (after.globalHotkeyEnabled != before.globalHotkeyEnabled && reports.onGlobalHotkeyPreferenceChanged)
-        reports.onGlobalHotkeyPreferenceChanged(after.globalHotkeyEnabled);
-    if (after.aiAgentControlAPIEnabled != before.aiAgentControlAPIEnabled ||
-        after.aiAgentControlAPIPort != before.aiAgentControlAPIPort) {
-        if (after.aiAgentControlAPIEnabled)
-            controlAPIServer().start(controlAPIPort());
-        else
-            controlAPIServer().stop();
-    }
-}
-
-int KavoSettingsCommands::controlAPIPort() const {
-    // Settings written through updateSettings are not clamped; a port never wraps into another one.
-    return static_cast<int>(std::clamp<std::int64_t>(parts_.settings.settings.get().aiAgentControlAPIPort, 0, 65535));
 }
 
 void KavoSettingsCommands::setLaunchAtLogin(bool enabled) {

@@ -5,8 +5,8 @@
 
 namespace vorn {
 
-// What the settings tabs read and change: the settings, the language, the login item and the tray
-// host's presence read-only, and the changes made for the user. The workspace makes it.
+// What the settings tabs read and change: the settings, the language and the login item read-only, and
+// the changes made for the user. The workspace makes it.
 struct KavoSettingsEditing {
     const KavoSettingsModel& state;
     KavoSettingsActions& actions;

@@ -26,11 +26,9 @@ KavoSettingsModel::KavoSettingsModel(Parts parts)
     launchAtLogin.set(loginItem_ && loginItem_->exists());
 }
 
-KavoSettings KavoSettingsModel::change(const std::function<void(KavoSettings&)>& edit) {
-    KavoSettings before = settings.get();
+void KavoSettingsModel::change(const std::function<void(KavoSettings&)>& edit) {
     settings.modify(edit);
     persist();
-    return before;
 }
 
 void KavoSettingsModel::reloadFromStore() { settings.set(store_.loadSettings()); }
@@ -50,8 +48,6 @@ void KavoSettingsModel::setLanguage(const VornLanguageSelection& chosen) {
     languagePreference_->choose(chosen);
     language.set(resolved);
 }
-
-void KavoSettingsModel::trayHostAvailabilityChanged(bool available) { trayHostAvailable.set(available); }
 
 std::string KavoSettingsModel::text(std::string_view english, std::string_view turkish) const {
     return vornText(english, turkish, language.get());

@@ -21,8 +21,8 @@ class KavoSettingsCommands;
 // the interface language's one owner: the settings tab's picker and the menus' language entries call
 // setLanguage, which keeps the choice, makes GTK's own texts follow and then tells the views. What
 // the user chooses (the record, the language, the login item) changes only through
-// `KavoSettingsCommands`, which brings each change's side effects along; loading and saving the record
-// as the store holds it, and the tray host's report, are open to the workspace.
+// `KavoSettingsCommands`; loading and saving the record as the store holds it are open to the workspace.
+// What the record switches follows `settings` itself, so every change has the same effect.
 class KavoSettingsModel {
 public:
     struct Parts {
@@ -38,13 +38,10 @@ public:
     OwnedPublished<KavoSettings, KavoSettingsModel> settings;
     OwnedPublished<VornLanguage, KavoSettingsModel> language{VornLanguage::en};
     OwnedPublished<bool, KavoSettingsModel> launchAtLogin{false};
-    // Whether the desktop runs a tray host; without one the tray icon cannot show.
-    OwnedPublished<bool, KavoSettingsModel> trayHostAvailable{false};
 
     // Takes the record as the store holds it now, after another program changed it.
     void reloadFromStore();
     void persist();
-    void trayHostAvailabilityChanged(bool available);
 
     // The English or Turkish text (or a catalog's) in the interface language.
     std::string text(std::string_view english, std::string_view turkish) const;
@@ -52,8 +49,8 @@ public:
 private:
     friend KavoSettingsCommands;
 
-    // Applies the edit and saves the record; answers the record as it was before.
-    KavoSettings change(const std::function<void(KavoSettings&)>& edit);
+    // Applies the edit and saves the record.
+    void change(const std::function<void(KavoSettings&)>& edit);
     // False when the login item could not be switched; `launchAtLogin` then shows what is there.
     bool setLaunchAtLogin(bool enabled);
     void setLanguage(const VornLanguageSelection& chosen);

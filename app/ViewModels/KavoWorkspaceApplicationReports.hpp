@@ -5,11 +5,8 @@
 namespace vorn {
 
 // What the workspace reports to the application that wires it; given once, at construction, and an
-// empty one is skipped.
+// empty one is skipped. What the settings switch in the application follows the settings instead.
 struct KavoWorkspaceApplicationReports {
-    std::function<void(bool hideDockIcon)> onActivationPolicyChanged;
-    std::function<void(bool showMenuBarIcon)> onMenuBarVisibilityChanged;
-    std::function<void(bool enabled)> onGlobalHotkeyPreferenceChanged;
     std::function<void()> onOpenMainWindowRequested;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Agent/KavoAgentScriptSource.hpp"
 #include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoAgentBrowserLinkHandoff.hpp"
 #include "app/Interfaces/KavoAppActivation.hpp"
@@ -43,7 +44,9 @@ struct KavoWorkspaceDependencies {
     VornAppLogger* logger = nullptr;
     // The user defaults' language preference when not given.
     std::shared_ptr<KavoLanguagePreference> languagePreference;
-    // Created on first use; the composition root lets both share one agent driver.
+    // The page scripts the workspace's one agent driver runs; lent, and needed once the driver is asked for.
+    const KavoAgentScriptSource* agentScripts = nullptr;
+    // Created on first use; the composition root lets both share the workspace's agent driver.
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat;
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer;
     // The page commands' way out of the application; missing, copying and opening do nothing.

@@ -13,8 +13,6 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
       logger(dependencies.logger ? *dependencies.logger : VornAppLogger::shared("VornKavo")),
       reports(std::move(dependencies.reports)),
       mcpRegistration({.places = KavoProgramPlaces::current(), .clipboard = dependencies.clipboard}),
-      assistant(std::move(dependencies.makeAIChat)),
-      controlAPIServer(std::move(dependencies.makeControlAPIServer)),
       settings({.store = *store,
                 .loginItem = std::move(dependencies.loginItem),
                 .languagePreference = std::move(dependencies.languagePreference)}),
@@ -33,11 +31,11 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
               .banners = banners,
               .dock = *dock,
               .scheduler = scheduler}),
-      settingsCommands({.settings = settings,
-                        .banners = banners,
-                        .mcpRegistration = mcpRegistration,
-                        .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer.get(); },
-                        .reports = reports}),
+      settingsCommands(
+          {.settings = settings,
+           .banners = banners,
+           .mcpRegistration = mcpRegistration,
+           .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer.get(); }}),
       hibernation({.pool = pool,
                    .serviceList = serviceList,
                    .runtime = runtime,
@@ -116,7 +114,13 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .selectionCommands = selectionCommands,
                       .hibernation = hibernation}),
       windowPanelCommands(
-          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}) {
+          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
+      agentDriver([this, scripts = dependencies.agentScripts] {
+          return std::make_unique<KavoAgentActionDriver>(agentWorkspace(), *scripts, scheduler);
+      }),
+      assistant(std::move(dependencies.makeAIChat)),
+      controlAPIServer(std::move(dependencies.makeControlAPIServer)),
+      controlAPISwitch({.settings = settings.settings, .server = controlAPIServer}) {
     pool.setReports({.services = &serviceList,
                      .pages = &runtime,
                      .notifications = &feedCommands,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
+#include "app/ViewModels/KavoControlAPISwitch.hpp"
 #include "app/ViewModels/KavoDoNotDisturbModel.hpp"
 #include "app/ViewModels/KavoDownloadToasts.hpp"
 #include "app/ViewModels/KavoFeedCommands.hpp"
@@ -34,7 +36,8 @@ namespace vorn {
 // The workspace's parts and the rules that span them, each made once and wired to the others here, to
 // the pool and to the rest of the application: the workspace holds them, and the rule tests make them on
 // their fakes, so both run this one wiring. Each part owns a piece of the state and changes it only
-// through its operations; later members may refer to earlier ones. Main thread only.
+// through its operations; later members may refer to earlier ones, so nothing outlives what it refers to.
+// Main thread only.
 struct KavoWorkspaceParts {
     explicit KavoWorkspaceParts(KavoWorkspaceDependencies dependencies);
     ~KavoWorkspaceParts();
@@ -54,8 +57,6 @@ struct KavoWorkspaceParts {
     VornAppLogger& logger;
     KavoWorkspaceApplicationReports reports;
     KavoMCPAgentRegistration mcpRegistration;
-    KavoMadeAtFirstUse<KavoAIChatControl> assistant;
-    KavoMadeAtFirstUse<KavoControlAPIServerControl> controlAPIServer;
 
     // The parts.
     KavoSettingsModel settings;
@@ -79,6 +80,14 @@ struct KavoWorkspaceParts {
     KavoServiceListCommands serviceListCommands;
     KavoServicesBackup servicesBackup;
     KavoWindowPanelCommands windowPanelCommands;
+
+    // Made at their first use, after the parts they read and call, so they go before them: the one agent
+    // driver, then the assistant and the Control API server that call it. The rules that reach these two
+    // (the feed's reply, the AI tab's listener) ask for them only while running.
+    KavoMadeAtFirstUse<KavoAgentActionDriver> agentDriver;
+    KavoMadeAtFirstUse<KavoAIChatControl> assistant;
+    KavoMadeAtFirstUse<KavoControlAPIServerControl> controlAPIServer;
+    KavoControlAPISwitch controlAPISwitch;
 };
 
 }  // namespace vorn

@@ -97,8 +97,7 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     if (parts_.hibernation.idleTimerRunning()) return;
     parts_.hibernation.wakeAtStart();
     parts_.hibernation.startIdleTimer();
-    if (parts_.settings.settings.get().aiAgentControlAPIEnabled)
-        parts_.controlAPIServer.get().start(parts_.settingsCommands.controlAPIPort());
+    parts_.controlAPISwitch.follow();
 }
 
 void KavoWorkspaceViewModel::observeExternalCLIChanges() {
@@ -185,9 +184,9 @@ void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& ser
 void KavoWorkspaceViewModel::prepareForTermination() {
     parts_.badges.stop();
     parts_.doNotDisturb.dropSnooze();
-    // Only what exists is stopped: creating the assistant or the server just to stop it helps nobody.
+    // Only what exists is stopped: creating the assistant just to stop it helps nobody.
     if (auto* assistant = parts_.assistant.ifMade()) assistant->stopRunning();
-    if (auto* server = parts_.controlAPIServer.ifMade()) server->stop();
+    parts_.controlAPISwitch.stop();
     parts_.pool.cancelAndCleanupActiveDownloads();
     parts_.dock->reset();
     parts_.hibernation.stopIdleTimer();

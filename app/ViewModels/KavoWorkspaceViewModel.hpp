@@ -39,8 +39,6 @@ public:
     void reloadFromDiskSilently();
     void handleURLCommand(const KavoURLCommand& command);
     void prepareForTermination();
-    // The application reports there whether a tray host runs, so the settings can say why there is no tray.
-    KavoSettingsModel& settingsModel() { return parts_.settings; }
     // The unread counts as the dock and the tray show them.
     KavoBadgeSummaries& badgeSummaries() { return parts_.badges; }
 
@@ -56,6 +54,8 @@ public:
     KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver and the assistant read and call, and what the Control API does beside them.
     KavoAgentWorkspace agentWorkspace() { return parts_.agentWorkspace(); }
+    // The one agent driver, made at its first use, for the assistant and the Control API server to share.
+    KavoAgentActions& agentDriver() { return parts_.agentDriver.get(); }
     KavoControlAPIWorkspace controlAPIWorkspace();
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return parts_.selection; }

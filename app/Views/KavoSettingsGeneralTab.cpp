@@ -31,11 +31,12 @@ Gtk::Widget* labelledRow(const std::string& title, Gtk::Widget& control) {
 
 }  // namespace
 
-KavoSettingsGeneralTab::KavoSettingsGeneralTab(const KavoSettingsEditing& settings, KavoServiceListBackup& backup)
-    : KavoSettingsTabView(settings), backup_(backup) {
+KavoSettingsGeneralTab::KavoSettingsGeneralTab(const KavoSettingsEditing& settings, KavoServiceListBackup& backup,
+                                               const Published<bool>& trayHostAvailable)
+    : KavoSettingsTabView(settings), backup_(backup), trayHostAvailable_(trayHostAvailable) {
     connections_.push_back(
         settings_.state.launchAtLogin.signalChanged().connect([this](bool) { showLaunchAtLogin(); }));
-    connections_.push_back(settings_.state.trayHostAvailable.signalChanged().connect([this](bool) { showTrayHost(); }));
+    connections_.push_back(trayHostAvailable_.signalChanged().connect([this](bool) { showTrayHost(); }));
     rebuild();
 }
 
@@ -116,7 +117,7 @@ void KavoSettingsGeneralTab::showLaunchAtLogin() {
 }
 
 void KavoSettingsGeneralTab::showTrayHost() {
-    if (noTrayHostNote_) noTrayHostNote_->set_visible(!settings_.state.trayHostAvailable.get());
+    if (noTrayHostNote_) noTrayHostNote_->set_visible(!trayHostAvailable_.get());
 }
 
 Gtk::Widget* KavoSettingsGeneralTab::backupCard() {

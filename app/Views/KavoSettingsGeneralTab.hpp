@@ -3,6 +3,7 @@
 #include "app/ViewModels/KavoServiceListBackup.hpp"
 #include "app/ViewModels/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
+#include "kit/Utilities/Published.hpp"
 
 namespace vorn {
 
@@ -11,7 +12,9 @@ namespace vorn {
 // list's JSON backup.
 class KavoSettingsGeneralTab : public KavoSettingsTabView {
 public:
-    KavoSettingsGeneralTab(const KavoSettingsEditing& settings, KavoServiceListBackup& backup);
+    // `trayHostAvailable` says whether the desktop runs a tray host.
+    KavoSettingsGeneralTab(const KavoSettingsEditing& settings, KavoServiceListBackup& backup,
+                           const Published<bool>& trayHostAvailable);
 
 private:
     void build() override;
@@ -22,6 +25,7 @@ private:
     void showTrayHost();
 
     KavoServiceListBackup& backup_;
+    const Published<bool>& trayHostAvailable_;
     Gtk::Box* launchRow_ = nullptr;
     Gtk::Widget* noTrayHostNote_ = nullptr;
 };

@@ -38,6 +38,7 @@ KavoSettingsSheet::KavoSettingsSheet(const Needs& workspace, Gtk::Window& parent
       agentBrowser_(services.agentBrowser),
       modelCatalog_(std::move(services.modelCatalog)),
       credits_(std::move(services.credits)),
+      trayHostAvailable_(services.trayHostAvailable),
       uiState_(KavoSettingsTabs::initialTab(workspace.host.settingsInitialTab().get())),
       telemetry_(services.memory, services.scheduler) {
     column_.append(headerHolder_);
@@ -153,7 +154,8 @@ void KavoSettingsSheet::select(KavoSettingsTab tab) {
 Gtk::Widget* KavoSettingsSheet::tabBody(KavoSettingsTab tab) {
     switch (tab) {
         case KavoSettingsTab::general:
-            return scrolling(*Gtk::make_managed<KavoSettingsGeneralTab>(workspace_.settings, workspace_.backup));
+            return scrolling(
+                *Gtk::make_managed<KavoSettingsGeneralTab>(workspace_.settings, workspace_.backup, trayHostAvailable_));
         case KavoSettingsTab::aiAgent:
             return scrolling(*Gtk::make_managed<KavoSettingsAIAgentTab>(workspace_.settings, workspace_.assistant,
                                                                         agentBrowser_, modelCatalog_, credits_));

@@ -15,6 +15,7 @@
 #include "app/Views/KavoSettingsPerformanceTab.hpp"
 #include "app/Views/KavoSettingsPrivacyTab.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 
 namespace vorn {
@@ -40,6 +41,9 @@ public:
         std::shared_ptr<VornAIModelCatalogStore> modelCatalog;
         // The one credits account, which the window's header shows as well.
         std::shared_ptr<VornCreditsAccountStore> credits;
+        // Whether the desktop runs a tray host, as the tray follows it; the general tab says why there is
+        // no tray without one.
+        const Published<bool>& trayHostAvailable;
     };
 
     // The parts of the workspace the sheet and its tabs read and change; the workspace view model
@@ -86,6 +90,7 @@ private:
     KavoAgentBrowserHealth& agentBrowser_;
     const std::shared_ptr<VornAIModelCatalogStore> modelCatalog_;
     const std::shared_ptr<VornCreditsAccountStore> credits_;
+    const Published<bool>& trayHostAvailable_;
     KavoSettingsUIState uiState_;
     KavoTelemetryLeafModel telemetry_;
     Gtk::Box column_{Gtk::Orientation::VERTICAL};

@@ -15,11 +15,6 @@ class KavoWorkspaceSettingsTest : public WorkspaceFixture {
 protected:
     void SetUp() override {
         make();
-        reports.onActivationPolicyChanged = [this](bool v) { callbacks.push_back("dock " + std::to_string(v)); };
-        reports.onMenuBarVisibilityChanged = [this](bool v) { callbacks.push_back("tray " + std::to_string(v)); };
-        reports.onGlobalHotkeyPreferenceChanged = [this](bool v) {
-            callbacks.push_back("hotkey " + std::to_string(v));
-        };
         scheduler.runPending();
         drawn = dock->applied.size();
     }
@@ -31,7 +26,6 @@ protected:
             dnd.push_back(plan->doNotDisturb);
         return dnd;
     }
-    std::vector<std::string> callbacks;
     std::size_t drawn = 0;
 };
 
@@ -96,10 +90,9 @@ TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
     EXPECT_TRUE(vm->servicePaneActions().banners.humanAttentionBanner.get());  // no timer
 }
 
-TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedrawTheBadgesTheyChange) {
+TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveAndRedrawTheBadgesTheyChange) {
     vm->settingsCommands().updateSettings([](KavoSettings&) {});
     scheduler.runPending();
-    EXPECT_TRUE(callbacks.empty());
     EXPECT_TRUE(summaries().empty());
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(std::filesystem::exists(store->settingsFile()));
@@ -111,22 +104,23 @@ TEST_F(KavoWorkspaceSettingsTest, UpdatesSaveFireChangedCallbacksInOrderAndRedra
         s.hideDockIcon = true;
         s.coloredDockBadges = false;
     });
-    EXPECT_EQ(callbacks, (std::vector<std::string>{"dock 1", "tray 0", "hotkey 0"}));
     EXPECT_FALSE(store->loadSettings().coloredDockBadges);
     scheduler.runPending();
     EXPECT_EQ(summaries().size(), 1u);
     EXPECT_FALSE(dock->applied.back().usesColoredPerServiceBadges);
 }
 
-TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPort) {
-    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; });
-    EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});  // made just to be stopped
+// Between the runtime's start and shut-down: the settings as they are at the start, then each change.
+TEST_F(KavoWorkspaceSettingsTest, TheControlAPIFollowsItsSwitchAndPortFromTheStartToShutDown) {
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50000; });
-    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIEnabled = true; });
+    EXPECT_EQ(serversMade, 0);
+    vm->startRuntimeIfNeeded();
+    vm->startRuntimeIfNeeded();
+    EXPECT_EQ(serverEvents, std::vector<std::string>{"start 50000"});
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50001; });
-    vm->settingsCommands().updateSettings(
-        [](KavoSettings& s) { s.aiAgentControlAPIPort = 4'294'967'296 + 80; });  // never port 80
-    EXPECT_EQ(serverEvents, (std::vector<std::string>{"stop", "stop", "start 50000", "start 50001", "start 65535"}));
+    vm->prepareForTermination();
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 50002; });
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 50000", "start 50001", "stop"}));
     EXPECT_EQ(serversMade, 1);
 }
 
@@ -156,7 +150,6 @@ TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses
     vm->windowPanels().rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_EQ(store->loadSettings().rightPanelMode, KavoRightPanelMode::aiChat);
-    EXPECT_TRUE(callbacks.empty());
     scheduler.runPending();
     EXPECT_TRUE(summaries().empty());
 }
@@ -175,7 +168,6 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
     scheduler.runPending();
     EXPECT_EQ(toastText(), "Do Not Disturb OFF");
     EXPECT_EQ(summaries(), (std::vector<bool>{true, false}));
-    EXPECT_TRUE(callbacks.empty());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillOn) {
@@ -225,7 +217,6 @@ TEST_F(KavoWorkspaceSettingsTest, FailedSettingsSavesAreLoggedAndTheChangeStays)
     { std::ofstream blocker(store->baseDirectory()); }
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.hideDockIcon = true; });
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().hideDockIcon);
-    EXPECT_EQ(callbacks, std::vector<std::string>{"dock 1"});
     EXPECT_FALSE(store->flush());
     const auto entries = logger.recentEntries(1);
     ASSERT_EQ(entries.size(), 1u);

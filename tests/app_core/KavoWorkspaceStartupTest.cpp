@@ -193,21 +193,17 @@ TEST_F(WorkspaceFixture, AServiceAddedByAnotherProgramToAnEmptyWorkspaceIsSelect
     EXPECT_EQ(vm->settingsEditing().state.settings.get().lastSelectedServiceID, std::nullopt);  // not written
 }
 
-TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadgesWithoutFiringCallbacks) {
-    int callbacks = 0;
-    reports.onMenuBarVisibilityChanged = [&](bool) { ++callbacks; };
+TEST_F(KavoWorkspaceReloadTest, ReloadedSettingsRedrawTheBadges) {
     scheduler.runPending();
     const auto drawn = dock->applied.size();
     KavoSettings s = vm->settingsEditing().state.settings.get();
     s.doNotDisturb = true;
-    s.showMenuBarIcon = false;
     saveSettings(s);
     vm->reloadFromDiskSilently();
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().doNotDisturb);
     scheduler.runPending();
     ASSERT_EQ(dock->applied.size(), drawn + 1);
     EXPECT_TRUE(dock->applied.back().doNotDisturb);
-    EXPECT_EQ(callbacks, 0);
 }
 
 // The other program read the files before our latest changes reached them: its files win, and

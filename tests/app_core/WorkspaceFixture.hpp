@@ -374,14 +374,9 @@ protected:
     // The view model's reports reach whatever `reports` holds at the time, so a test may listen
     // from any point on.
     KavoWorkspaceApplicationReports forwardedReports() {
-        return {forwardTo(reports.onActivationPolicyChanged), forwardTo(reports.onMenuBarVisibilityChanged),
-                forwardTo(reports.onGlobalHotkeyPreferenceChanged), forwardTo(reports.onOpenMainWindowRequested)};
-    }
-    template <typename... Args>
-    static std::function<void(Args...)> forwardTo(const std::function<void(Args...)>& listener) {
-        return [&listener](Args... args) {
-            if (listener) listener(args...);
-        };
+        return {.onOpenMainWindowRequested = [this] {
+            if (reports.onOpenMainWindowRequested) reports.onOpenMainWindowRequested();
+        }};
     }
 
     const KavoServiceRuntimeState& state(const VornUUID& id) const {

@@ -111,7 +111,7 @@ protected:
     void open() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace.emplace(vm->agentWorkspace());
-        d.language = &vm->settingsModel().language;
+        d.language = &vm->settingsEditing().state.language;
         d.toasts = &vm->toasts();
         d.driver = driver.get();
         d.store = store.get();

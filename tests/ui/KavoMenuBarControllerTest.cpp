@@ -84,16 +84,40 @@ TEST_F(KavoMenuBarControllerTest, TheItemShowsTheUnreadTotalAsADrawnCountAndDoNo
     EXPECT_EQ(shown.string("IconName"), "weather-clear-night-symbolic");
     EXPECT_TRUE(shown.pixmaps("IconPixmap").empty());
     EXPECT_EQ(shown.string("Title"), "VornKavo");
+}
 
-    // Taken down, the item leaves the tray; put up again it renders the same totals at once.
-    const auto name = item->busName();
-    controller->tearDown();
-    ASSERT_TRUE(iterateMainContextUntil([&] { return !host.itemIsRegistered(name); }));
-    EXPECT_FALSE(controller->isReachable());
-    controller->installStatusItem();
-    ASSERT_TRUE(iterateMainContextUntil([&] { return registered(); }));
-    EXPECT_EQ(properties().string("IconName"), "weather-clear-night-symbolic");
-    ASSERT_TRUE(iterateMainContextUntil([&] { return controller->isReachable(); }));
+// Whoever writes the setting, the item follows it: the settings' switch, and the record another program
+// changed, reloaded from disk. Put up again, it renders the same totals at once.
+TEST_F(KavoMenuBarControllerTest, TheItemFollowsTheSettingWhoeverWritesItAReloadFromDiskToo) {
+    const auto showItem = [this](bool shown) {
+        vm->settingsCommands().updateSettings([shown](KavoSettings& s) { s.showMenuBarIcon = shown; });
+    };
+    const auto reloadShowingItem = [this](bool shown) {
+        KavoSettings theirs = vm->settingsEditing().state.settings.get();
+        theirs.showMenuBarIcon = shown;
+        saveSettings(theirs);
+        vm->reloadFromDiskSilently();
+    };
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> writers{
+        {"the settings' switch", showItem}, {"a reload from disk", reloadShowingItem}};
+    start();
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered() && controller->reachable.get(); }));
+    vm->doNotDisturbControl().toggleDoNotDisturb(true);
+    badgesTurn();
+    ASSERT_TRUE(
+        iterateMainContextUntil([&] { return properties().string("IconName") == "weather-clear-night-symbolic"; }));
+    for (const auto& [writer, show] : writers) {
+        SCOPED_TRACE(writer);
+        const auto name = item->busName();
+        show(false);
+        ASSERT_TRUE(iterateMainContextUntil([&] { return !host.itemIsRegistered(name); }));
+        EXPECT_FALSE(item->isInstalled());
+        EXPECT_FALSE(controller->reachable.get());
+        EXPECT_TRUE(controller->hostAvailable.get());  // the host is still there, the item is not
+        show(true);
+        ASSERT_TRUE(iterateMainContextUntil([&] { return registered() && controller->reachable.get(); }));
+        EXPECT_EQ(properties().string("IconName"), "weather-clear-night-symbolic");
+    }
 }
 
 // Counts that move between services under the same total change only the tooltip: the host hears of it
@@ -150,7 +174,7 @@ TEST_F(KavoMenuBarControllerTest, TheCountImageIsThatOfTheLastTotal) {
 TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLastOfThem) {
     host.stopWatcher(watcher);
     start();
-    ASSERT_TRUE(iterateMainContextUntil([&] { return item->isInstalled() && !controller->isReachable(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return item->isInstalled() && !controller->reachable.get(); }));
     for (int count : {4, 9, 2, 130, 6}) {
         const auto before = properties().string("Title");
         badge(a.id, count, false);
@@ -164,7 +188,7 @@ TEST_F(KavoMenuBarControllerTest, ATrayArrivingAfterTheTotalsChangedShowsTheLast
 
     ASSERT_NE(host.startWatcher(), nullptr);
     host.registerHost();
-    ASSERT_TRUE(iterateMainContextUntil([&] { return registered() && controller->isReachable(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return registered() && controller->reachable.get(); }));
     auto shown = properties();
     EXPECT_EQ(shown.string("Title"), "VornKavo 9");
     EXPECT_EQ(shown.tooltipTitle(), "VornKavo \u00B7 A: 6 \u00B7 C: 3");
@@ -188,7 +212,7 @@ TEST_F(KavoMenuBarControllerTest, WhileTheSettingHidesTheItemNothingIsPutUp) {
     plan.totalUnreadCount = 2;
     controller->apply(plan);
     EXPECT_FALSE(item->isInstalled());
-    EXPECT_FALSE(controller->isReachable());
+    EXPECT_FALSE(controller->reachable.get());
 }
 
 TEST_F(KavoMenuBarControllerTest, APrimaryClickOpensThePopoverAndAServiceInItOpensThatService) {

@@ -33,8 +33,6 @@ protected:
         VornGlassStyle::install();
         b.keepAwake = true;
         makeWithABC();
-        reports.onGlobalHotkeyPreferenceChanged = [this](bool on) { hotkeyReports.push_back(on); };
-        reports.onMenuBarVisibilityChanged = [this](bool on) { trayReports.push_back(on); };
         parent.set_default_size(1000, 700);
         parent.present();
     }
@@ -68,8 +66,6 @@ protected:
     ScopedEnvironment home_{"HOME", (directory / "home").string()};
     SettingsSheetServices services;
     AnsweringAgentBrowser& agentBrowser = services.agentBrowser;
-    std::vector<bool> hotkeyReports;
-    std::vector<bool> trayReports;
     Gtk::Window parent;
     std::unique_ptr<KavoSettingsSheet> sheet;
 };
@@ -112,6 +108,7 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
          &KavoSettings::hideNotificationPreviews},
         {KavoSettingsTab::privacy, "Blur chats automatically when window loses focus", &KavoSettings::blurWhenInactive},
     };
+    vm->startRuntimeIfNeeded();  // from here the Control API follows its switch
     open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -125,9 +122,7 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
         EXPECT_EQ(vm->settingsEditing().state.settings.get(), expected);  // that one field and no other
         EXPECT_EQ(savedSettings(), expected);
     }
-    EXPECT_EQ(trayReports, std::vector<bool>{false});
-    EXPECT_EQ(hotkeyReports, std::vector<bool>{false});
-    EXPECT_EQ(serverEvents, std::vector<std::string>{"stop"});
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"start 47892", "stop"}));
     // The coloured badges went to the dock within the turn.
     scheduler.runPending();
     ASSERT_FALSE(dock->applied.empty());
@@ -136,6 +131,7 @@ TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) 
 }
 
 TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
+    vm->startRuntimeIfNeeded();  // from here the Control API follows its switch and port
     open();
     auto picker = [&](const std::string& name) { return controlNamed<Gtk::DropDown>(*sheet, name); };
 
@@ -152,7 +148,7 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     EXPECT_FALSE(switchNamed("Launch VornKavo automatically at login").get_active());  // back to what is there
 
     show(KavoSettingsTab::aiAgent);
-    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:0") || showsLabel(*sheet, "Off"));
+    EXPECT_TRUE(showsLabel(*sheet, "127.0.0.1:47892"));
     picker("AI Action Permission:")->set_selected(0);
     EXPECT_EQ(vm->settingsEditing().state.settings.get().aiPermissionMode, KavoAIPermissionMode::readOnly);
     controlNamed<Gtk::SpinButton>(*sheet, "Control API port:")->set_value(48000);
@@ -186,9 +182,9 @@ TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRu
         "instead, and the taskbar entry stays.";
     open();
     EXPECT_TRUE(showsLabel(*sheet, note));
-    vm->settingsModel().trayHostAvailabilityChanged(true);
+    services.trayHost.set(true);
     EXPECT_FALSE(showsLabel(*sheet, note));
-    vm->settingsModel().trayHostAvailabilityChanged(false);
+    services.trayHost.set(false);
     EXPECT_TRUE(showsLabel(*sheet, note)) << "a host that leaves brings the note back";
 }
 
@@ -276,6 +272,7 @@ TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) 
 TEST_F(KavoSettingsSheetTest, OnlyCodesAreSetInTheCodeFace) {
     const auto fa = VornLanguage::fa;
     vm->settingsCommands().setLanguage(fa);
+    vm->startRuntimeIfNeeded();  // from here the Control API follows its switch
     open();
     sheet->select(KavoSettingsTab::privacy);
     click(*buttonNamed(*sheet, vornText("1h", "", fa)));

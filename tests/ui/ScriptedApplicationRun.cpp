@@ -161,7 +161,7 @@ std::pair<std::string, Script::Step> faviconSearchesEnded() {
 }
 
 std::pair<std::string, Script::Step> trayShown(VornKavoAppDelegate& delegate) {
-    return {"the tray item is shown", [&delegate] { return delegate.menuBarController()->isReachable(); }};
+    return {"the tray item is shown", [&delegate] { return delegate.menuBarController()->reachable.get(); }};
 }
 
 std::pair<std::string, Script::Step> quitFromTray(TrayDesktop& desktop, VornKavoAppDelegate& delegate) {

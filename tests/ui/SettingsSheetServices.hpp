@@ -1,7 +1,8 @@
 #pragma once
 
 // What the settings sheet asks besides the view model, answered in the test: an agent browser whose
-// health the test sets, fixed memory figures, and a credits account that stays signed out.
+// health the test sets, fixed memory figures, a credits account that stays signed out, and a tray host
+// that comes and goes as the test says.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "app/Interfaces/KavoProcessMemorySource.hpp"
 #include "app/Views/KavoSettingsSheet.hpp"
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
+#include "kit/Utilities/Published.hpp"
 #include "ui/SignedOutCreditsAccount.hpp"
 
 namespace vorn::test {
@@ -32,8 +34,15 @@ public:
     std::uint64_t webProcessesBytes() const override { return web; }
 };
 
+// Whether the desktop runs a tray host, as the test says.
+struct TestTrayHost {
+    OwnedPublished<bool, TestTrayHost> available{false};
+    void set(bool shown) { available.set(shown); }
+};
+
 struct SettingsSheetServices {
     AnsweringAgentBrowser agentBrowser;
+    TestTrayHost trayHost;
     FixedMemory memory;
     std::shared_ptr<VornCreditsAccountStore> credits = signedOutCreditsAccount();
 
@@ -42,7 +51,7 @@ struct SettingsSheetServices {
         VornAIModelCatalogStore::create(std::make_shared<VornAIModelRegistry>());
 
     KavoSettingsSheet::Services with(Scheduler& scheduler) {
-        return {agentBrowser, memory, scheduler, modelCatalog, credits};
+        return {agentBrowser, memory, scheduler, modelCatalog, credits, trayHost.available};
     }
 };
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
@@ -86,9 +87,8 @@ void expectClosing(std::initializer_list<CloseCase> cases, bool tray) {
                 {"the window is shown", [window] { return window->get_visible(); }},
             };
             if (tray) steps.push_back(trayShown(delegate));
-            steps.emplace_back("the settings know whether a tray host runs", [&delegate, tray] {
-                return delegate.viewModel().settingsEditing().state.trayHostAvailable.get() == tray;
-            });
+            steps.emplace_back("the tray knows whether a tray host runs",
+                               [&delegate, tray] { return delegate.menuBarController()->hostAvailable.get() == tray; });
             steps.emplace_back("the window is closed", [window] {
                 window->close();
                 return true;

@@ -4,11 +4,17 @@
 
 #include <gtkmm/switch.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/System/VornSuiteCLIBridge.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -69,6 +75,59 @@ TEST(VornKavoApplication, TheTrayShowsTheUnreadTotalOpensItsPopoverAndALeavingTr
                  if (!left) desktop.host.unregisterHost();
                  left = true;
                  return window->get_visible();
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// Settings another program changed, read back when it says so, switch what the settings switch as a change
+// made in the window does: the taskbar entry, and the tray item, whose going brings a hidden window back.
+TEST(VornKavoApplication, SettingsAnotherProgramChangesSwitchTheTaskbarEntryAndTheTrayItem) {
+    TrayDesktop desktop;
+    TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    KavoSettings settings;
+    settings.closeBehavior = KavoWindowCloseBehavior::hideToMenuBar;
+    ASSERT_NO_FATAL_FAILURE(writeOneServiceStore(storeDirectory, settings));
+    // As the command-line program does: the store's file first, then the word on the session bus.
+    const auto changeOnDisk = [storeDirectory](const std::function<void(KavoSettings&)>& edit) {
+        KavoPersistenceStore other(storeDirectory);
+        auto theirs = other.loadSettings();
+        edit(theirs);
+        other.saveSettings(theirs);
+        EXPECT_TRUE(other.flush());
+        VornSuiteCLIBridge::postDataChanged(VornSuiteApp::vornKavo);
+    };
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& windows = *delegate.windowController();
+        auto* window = windows.window();
+        auto& tray = *delegate.menuBarController();
+        auto itemName = std::make_shared<std::string>();
+        return Script::Steps{
+            faviconSearchesEnded(),
+            trayShown(delegate),
+            {"another program hides the taskbar entry",
+             [&changeOnDisk, &windows, changed = false]() mutable {
+                 if (!changed) changeOnDisk([](KavoSettings& s) { s.hideDockIcon = true; });
+                 changed = true;
+                 return windows.taskbarEntryHidden();
+             }},
+            {"closing the window hides it",
+             [window] {
+                 window->close();
+                 return !window->get_visible();
+             }},
+            {"another program hides the tray item, and the window comes back with its taskbar entry",
+             [&desktop, &changeOnDisk, &windows, &tray, window, itemName, changed = false]() mutable {
+                 if (!changed) {
+                     *itemName = dynamic_cast<KavoStatusNotifierItem&>(tray.trayItem()).busName();
+                     changeOnDisk([](KavoSettings& s) { s.showMenuBarIcon = false; });
+                 }
+                 changed = true;
+                 return !desktop.host.itemIsRegistered(*itemName) && window->get_visible() &&
+                        !windows.taskbarEntryHidden();
              }},
         };
     });

@@ -39,7 +39,7 @@ protected:
         server->start(0);
         ASSERT_TRUE(server->isRunning());
         // The command-line program takes the port from the settings and the token from its file.
-        KavoSettings settings = workspace->settingsModel().settings.get();
+        KavoSettings settings = workspace->settingsEditing().state.settings.get();
         settings.aiAgentControlAPIPort = server->boundPort();
         KavoPersistenceStore written(store());
         written.saveSettings(settings);

@@ -1,7 +1,6 @@
 #include "app_core/rules/RulePartsFixture.hpp"
 
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace vorn::test::rules {
@@ -9,73 +8,45 @@ namespace {
 
 class KavoSettingsCommandsTest : public RulePartsFixture {
 protected:
-    KavoSettingsCommandsTest() {
-        start.aiAgentControlAPIPort = 4000;
-        reports.onActivationPolicyChanged = [this](bool on) { switched.push_back("dock " + std::to_string(on)); };
-        reports.onMenuBarVisibilityChanged = [this](bool on) { switched.push_back("tray " + std::to_string(on)); };
-        reports.onGlobalHotkeyPreferenceChanged = [this](bool on) {
-            switched.push_back("hotkey " + std::to_string(on));
-        };
-    }
+    KavoSettingsCommandsTest() { start.aiAgentControlAPIPort = 4000; }
     void SetUp() override { makeWithABC(start); }
     KavoSettingsCommands& commands() { return parts->settingsCommands; }
 
     KavoSettings start;
-    std::vector<std::string> switched;
 };
 
-TEST_F(KavoSettingsCommandsTest, AChangeSwitchesWhatItChangedSavesTheRecordAndRedrawsTheBadgesItShows) {
+TEST_F(KavoSettingsCommandsTest, AChangeSavesTheRecordAndRedrawsTheBadgesItShows) {
     struct Case {
         const char* name;
         std::function<void(KavoSettings&)> edit;
-        std::vector<std::string> switched;
-        std::vector<std::string> server;
         bool badgesDrawn = false;
     };
     const std::vector<Case> cases{
-        {"a field with no switch", [](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; }, {}, {}},
-        {"the dock icon", [](KavoSettings& s) { s.hideDockIcon = true; }, {"dock 1"}, {}},
-        {"the tray item", [](KavoSettings& s) { s.showMenuBarIcon = false; }, {"tray 0"}, {}},
-        {"the hot key", [](KavoSettings& s) { s.globalHotkeyEnabled = false; }, {"hotkey 0"}, {}},
-        {"the Control API off", [](KavoSettings& s) { s.aiAgentControlAPIEnabled = false; }, {}, {"stop"}},
-        {"the Control API's port", [](KavoSettings& s) { s.aiAgentControlAPIPort = 4100; }, {}, {"start 4100"}},
-        {"the dock and tray at once",
+        {"a field the badges do not show", [](KavoSettings& s) { s.compactSidebar = !s.compactSidebar; }},
+        {"fields that switch parts beyond the record",
          [](KavoSettings& s) {
              s.hideDockIcon = true;
              s.showMenuBarIcon = false;
-         },
-         {"dock 1", "tray 0"},
-         {}},
-        {"the badges' colours", [](KavoSettings& s) { s.coloredDockBadges = !s.coloredDockBadges; }, {}, {}, true},
-        {"an edit that changes nothing", [](KavoSettings&) {}, {}, {}},
+             s.aiAgentControlAPIPort = 4100;
+         }},
+        {"the badges' colours", [](KavoSettings& s) { s.coloredDockBadges = !s.coloredDockBadges; }, true},
+        {"an edit that changes nothing", [](KavoSettings&) {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         makeWithABC(start);
-        switched.clear();
-        serverEvents.clear();
         const auto plansBefore = dock->applied.size();
         commands().updateSettings(c.edit);
         KavoSettings expected = start;
         c.edit(expected);
         EXPECT_EQ(settings(), expected);
-        EXPECT_EQ(switched, c.switched);
-        EXPECT_EQ(serverEvents, c.server);
         scheduler.runPending();
         EXPECT_EQ(dock->applied.size(), plansBefore + (c.badgesDrawn ? 1 : 0));
         EXPECT_EQ(storedSettings(), expected);
     }
-
-    // A port the record should never hold does not wrap into another one.
-    for (const auto& [port, started] : std::vector<std::pair<std::int64_t, std::string>>{
-             {70'000, "start 65535"}, {65'536 + 4000, "start 65535"}, {-1, "start 0"}}) {
-        serverEvents.clear();
-        commands().updateSettings([port](KavoSettings& s) { s.aiAgentControlAPIPort = port; });
-        EXPECT_EQ(serverEvents, std::vector<std::string>{started}) << port;
-    }
 }
 
-TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnything) {
+TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutRedrawingTheBadges) {
     using Mode = KavoRightPanelMode;
     struct Case {
         const char* name;
@@ -120,8 +91,6 @@ TEST_F(KavoSettingsCommandsTest, TheOtherRulesFieldsAreSavedWithoutSwitchingAnyt
 
     commands().rememberSelectedService(b.id);
     EXPECT_EQ(storedSettings().lastSelectedServiceID, b.id);
-    EXPECT_TRUE(switched.empty());
-    EXPECT_TRUE(serverEvents.empty());
 }
 
 TEST_F(KavoSettingsCommandsTest, ALoginItemThatCannotBeSwitchedIsToldAndShowsWhatIsThere) {
