@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "app/App/KavoDarkStyleStart.hpp"
 #include "app/App/KavoMallocArenas.hpp"
@@ -35,7 +36,9 @@ constexpr const char* programDisplayName = "VornKavo";
 }  // namespace
 
 int VornKavoMain::main(int argc, char** argv) {
-    const int status = run(argc, argv, Options{.processEndsAfterRun = true});
+    Options options;
+    options.processEndsAfterRun = true;
+    const int status = run(argc, argv, std::move(options));
     // By now the quit has written, removed, closed and joined everything it owns: the exit handlers
     // of the hundred libraries the engine brought would only give back memory, which the system
     // takes back at once without them.

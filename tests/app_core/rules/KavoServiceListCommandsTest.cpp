@@ -173,7 +173,9 @@ TEST_F(KavoServiceListCommandsTest, EachSwitchFlipsOneFieldSavesItAndReachesTheP
 
         k.toggle(commands(), b.id);
         EXPECT_FALSE(k.field(stored(b.id))) << "a second toggle flips it back";
-        if (!k.mutes.empty()) EXPECT_EQ(pool->mutes.back(), std::make_pair(b.id, false));
+        if (!k.mutes.empty()) {
+            EXPECT_EQ(pool->mutes.back(), std::make_pair(b.id, false));
+        }
     }
 }
 
