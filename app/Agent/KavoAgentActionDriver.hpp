@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Agent/KavoAgentActions.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Agent/KavoAgentScriptSource.hpp"
 #include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "core/Models/KavoAIPermissionMode.hpp"

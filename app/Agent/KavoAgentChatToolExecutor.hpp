@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Agent/KavoAgentActions.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAgentToolCall.hpp"
 #include "kit/Cloud/VornAgentToolResult.hpp"

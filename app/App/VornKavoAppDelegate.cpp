@@ -7,6 +7,7 @@
 #include <gio/gio.h>
 #include <glibmm/main.h>
 
+#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/AgentBrowser/KavoSprandelLinkHandoff.hpp"
@@ -147,7 +148,9 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     });
     // The assistant shares the workspace's one agent driver with the Control API, and the one credits
     // account with the header and the settings: its token signs gateway requests, and its balances move theirs.
-    dependencies.agentScripts = agentScripts_.get();
+    dependencies.makeAgentDriver = [this]() -> std::unique_ptr<KavoAgentActions> {
+        return std::make_unique<KavoAgentActionDriver>(viewModel_->agentWorkspace(), *agentScripts_, *scheduler_);
+    };
     dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
         chat.workspace.emplace(viewModel_->agentWorkspace());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Agent/KavoAgentActions.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Agent/KavoAgentChatToolExecutor.hpp"
 #include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"

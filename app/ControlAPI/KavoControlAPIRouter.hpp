@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Agent/KavoAgentActions.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/ControlAPI/ParsedHTTPRequest.hpp"
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/ViewModels/KavoControlAPIWorkspace.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Agent/KavoAgentScriptSource.hpp"
 #include "app/Interfaces/KavoAIChatControl.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Interfaces/KavoAgentBrowserLinkHandoff.hpp"
 #include "app/Interfaces/KavoAppActivation.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
@@ -44,9 +44,9 @@ struct KavoWorkspaceDependencies {
     VornAppLogger* logger = nullptr;
     // The user defaults' language preference when not given.
     std::shared_ptr<KavoLanguagePreference> languagePreference;
-    // The page scripts the workspace's one agent driver runs; lent, and needed once the driver is asked for.
-    const KavoAgentScriptSource* agentScripts = nullptr;
-    // Created on first use; the composition root lets both share the workspace's agent driver.
+    // Created on first use, the agent driver on the workspace's agent parts; the composition root lets the
+    // assistant and the Control API server share it.
+    std::function<std::unique_ptr<KavoAgentActions>()> makeAgentDriver;
     std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat;
     std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer;
     // The page commands' way out of the application; missing, copying and opening do nothing.

@@ -115,9 +115,7 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .hibernation = hibernation}),
       windowPanelCommands(
           {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
-      agentDriver([this, scripts = dependencies.agentScripts] {
-          return std::make_unique<KavoAgentActionDriver>(agentWorkspace(), *scripts, scheduler);
-      }),
+      agentDriver(std::move(dependencies.makeAgentDriver)),
       assistant(std::move(dependencies.makeAIChat)),
       controlAPIServer(std::move(dependencies.makeControlAPIServer)),
       controlAPISwitch({.settings = settings.settings, .server = controlAPIServer}) {

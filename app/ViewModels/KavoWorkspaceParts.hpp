@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/KavoBannersModel.hpp"
@@ -84,7 +83,7 @@ struct KavoWorkspaceParts {
     // Made at their first use, after the parts they read and call, so they go before them: the one agent
     // driver, then the assistant and the Control API server that call it. The rules that reach these two
     // (the feed's reply, the AI tab's listener) ask for them only while running.
-    KavoMadeAtFirstUse<KavoAgentActionDriver> agentDriver;
+    KavoMadeAtFirstUse<KavoAgentActions> agentDriver;
     KavoMadeAtFirstUse<KavoAIChatControl> assistant;
     KavoMadeAtFirstUse<KavoControlAPIServerControl> controlAPIServer;
     KavoControlAPISwitch controlAPISwitch;

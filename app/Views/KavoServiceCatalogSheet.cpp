@@ -356,6 +356,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
         *leadingLabel(text("Browser Identity", "Tarayıcı Kimliği (User-Agent)"), "kavo-catalog-identity-caption"));
     auto* segments = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL);
     segments->add_css_class("linked");
+    segments->add_css_class("vorn-segmented");
     segments->set_homogeneous(true);
     Gtk::ToggleButton* first = nullptr;
     // The custom identity is not offered here.

@@ -3,6 +3,7 @@
 // change read back from disk included.
 #include "WorkspaceFixture.hpp"
 
+#include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "app_core/LoopbackExchange.hpp"
@@ -54,7 +55,9 @@ protected:
         saveSettings(settings);
         lentPool = std::make_unique<FakeWebViewPool>();
         auto d = dependencies();
-        d.agentScripts = &scripts;
+        d.makeAgentDriver = [this] {
+            return std::make_unique<KavoAgentActionDriver>(vm->agentWorkspace(), scripts, scheduler);
+        };
         d.makeControlAPIServer = [this] {
             ++serversMade;
             return std::make_unique<RecordedServer>(
