@@ -5,8 +5,11 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
@@ -80,13 +83,32 @@ void unfold(VornDisclosureCard& section, Gtk::Widget* content) {
     if (!content) click(section.header());
 }
 
+// The application's home for these tests: an empty store with the hot key off, a data folder of its own, and the
+// model catalog served on loopback by `serveCatalog`.
+struct HomeWithACatalog {
+    explicit HomeWithACatalog(RecordingHttpServer::Handler serveCatalog)
+        : catalogServer(std::move(serveCatalog)),
+          catalogURL(std::string(VornAIModelRegistry::catalogURLEnvironmentVariable),
+                     fmt::format("http://127.0.0.1:{}/models.json", catalogServer.port())),
+          dataHome("XDG_DATA_HOME", (temp.path() / "data").string()) {
+        KavoSettings settings;
+        settings.globalHotkeyEnabled = false;
+        writeStore(storeDirectory, {}, settings);
+    }
+
+    TemporaryDirectory temp;
+    RecordingHttpServer catalogServer;
+    ScopedEnvironment catalogURL;
+    ScopedEnvironment dataHome;
+    const std::filesystem::path storeDirectory = temp.path() / "store";
+};
+
 }  // namespace
 
 TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssistantsNextTurn) {
     PrivateSessionBus bus;
     SecretServiceDaemon keyring(bus);
     ASSERT_TRUE(keyring.start());
-    TemporaryDirectory temp;
     FakeChatBackend ownKeyServer(FakeChatBackend::Dialect::openAI);
     ownKeyServer.requireKey(ownKey);
     ownKeyServer.answer(FakeChatBackend::Reply::text("Hello from the picked model."));
@@ -95,17 +117,9 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
     std::string providerBase = ownKeyServer.endpoint();
     providerBase.resize(providerBase.size() - std::string(chatPath).size());
     const std::string catalog = catalogWithAThousandModels(providerBase);
-    RecordingHttpServer catalogServer([&catalog](const auto&) { return RecordingHttpServer::Response{200, catalog}; });
-    ScopedEnvironment catalogURL(std::string(VornAIModelRegistry::catalogURLEnvironmentVariable),
-                                 fmt::format("http://127.0.0.1:{}/models.json", catalogServer.port()));
-    ScopedEnvironment dataHome("XDG_DATA_HOME", (temp.path() / "data").string());
+    HomeWithACatalog home([&catalog](const auto&) { return RecordingHttpServer::Response{200, catalog}; });
 
-    const auto storeDirectory = temp.path() / "store";
-    KavoSettings settings;
-    settings.globalHotkeyEnabled = false;
-    writeStore(storeDirectory, {}, settings);
-
-    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+    const auto run = runScripted(optionsOn(home.storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         auto& chat = dynamic_cast<KavoAIChatViewModel&>(vm.aiChatControl());
         const auto language = vm.settingsEditing().state.language.get();
@@ -183,11 +197,11 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
     ASSERT_EQ(ollama.requests().size(), 1u);
     EXPECT_EQ(ollama.requestBody(0).value("model", ""), "llama3.2");
 
-    KavoPersistenceStore reread(storeDirectory);
+    KavoPersistenceStore reread(home.storeDirectory);
     EXPECT_EQ(reread.loadSettings().aiConfig,
               VornAIConfig::make(VornAIProvider::ollamaLocal, ollama.endpoint(), "llama3.2"));
     // The key lives only in the keyring: neither the settings file nor the log holds it.
-    for (const auto& file : {storeDirectory / "settings.json", storeDirectory / "logs" / "vornkavo.log"}) {
+    for (const auto& file : {home.storeDirectory / "settings.json", home.storeDirectory / "logs" / "vornkavo.log"}) {
         std::ifstream in(file);
         const std::string text(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(text.find(ownKey), std::string::npos) << file;
@@ -198,18 +212,10 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
 // warning or a critical of GTK, each of which the tests' log writer turns into a failure (a row of a symbol and
 // wrapping text once measured itself a pixel shorter than it is, which GTK reports as a critical).
 TEST(VornKavoApplication, TheAITabOpensInArabicWithoutAToolkitWarning) {
-    TemporaryDirectory temp;
-    RecordingHttpServer catalogServer([](const auto&) { return RecordingHttpServer::Response{404, ""}; });
-    ScopedEnvironment catalogURL(std::string(VornAIModelRegistry::catalogURLEnvironmentVariable),
-                                 fmt::format("http://127.0.0.1:{}/models.json", catalogServer.port()));
-    ScopedEnvironment dataHome("XDG_DATA_HOME", (temp.path() / "data").string());
-    const auto storeDirectory = temp.path() / "store";
-    KavoSettings settings;
-    settings.globalHotkeyEnabled = false;
-    writeStore(storeDirectory, {}, settings);
+    HomeWithACatalog home([](const auto&) { return RecordingHttpServer::Response{404, ""}; });
     VornLanguage::setCurrent(VornLanguageSelection::explicitLanguage(VornLanguage::ar));
 
-    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+    const auto run = runScripted(optionsOn(home.storeDirectory), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         const auto sheet = [&delegate] {
             auto* window = delegate.windowController()->window();
