@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Agent/KavoAgentScriptSource.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "core/Models/KavoAIPermissionMode.hpp"
 #include "kit/System/Scheduler.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Agent/KavoAgentChatToolExecutor.hpp"
 #include "app/Interfaces/KavoAIChatControl.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
 #include "app/ViewModels/KavoAgentWorkspace.hpp"
 #include "app/ViewModels/KavoToasts.hpp"

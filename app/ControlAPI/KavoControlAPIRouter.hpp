@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/ControlAPI/ParsedHTTPRequest.hpp"
+#include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
 #include "app/ViewModels/KavoControlAPIWorkspace.hpp"
 #include "kit/System/Clock.hpp"
