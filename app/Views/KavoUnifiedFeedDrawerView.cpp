@@ -236,8 +236,8 @@ void KavoUnifiedFeedDrawerView::refreshTexts() {
 }
 
 void KavoUnifiedFeedDrawerView::refreshEmptyState() {
-    if (!feed_.state.notificationFeed.get().empty() &&
-        KavoNotificationFeedRules::searches(feed_.state.feedSearchQuery.get())) {
+    const bool feedHoldsItems = !feed_.state.notificationFeed.get().empty();
+    if (feedHoldsItems && KavoNotificationFeedRules::searches(feed_.state.feedSearchQuery.get())) {
         emptySymbol_->set_from_icon_name(vornSymbolIconName("magnifyingglass"));
         emptyTitle_.set_text(text("No notifications match your search", "Aramanızla eşleşen bildirim yok"));
         emptyExplanation_.set_text(text("Try other words, or clear the search to see the whole feed.",
@@ -245,6 +245,13 @@ void KavoUnifiedFeedDrawerView::refreshEmptyState() {
         return;
     }
     emptySymbol_->set_from_icon_name(vornSymbolIconName("bell.badge.waveform.fill"));
+    if (feedHoldsItems) {
+        // The chips leave none of the items: unread only with all read, or a service without any.
+        emptyTitle_.set_text(text("No notifications match these filters", "Bu filtrelerle eşleşen bildirim yok"));
+        emptyExplanation_.set_text(
+            text("Choose “All” to see the whole feed.", "Tüm akışı görmek için “Tümü” seçeneğini seçin."));
+        return;
+    }
     emptyTitle_.set_text(text("No notifications yet", "Henüz bildirim yok"));
     emptyExplanation_.set_text(
         text("Incoming alerts from your active services appear here automatically — click any notification to jump "

@@ -235,6 +235,33 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ASearchThatMatchesNothingSaysSoRatherThanT
     vm->settingsCommands().setLanguage(VornLanguage::en);
 }
 
+// Chips that leave no item (unread only, once everything is read) say that nothing matches them and how to see the
+// feed again, in the language shown, rather than that the feed is empty; "All" brings the feed back.
+TEST_F(KavoUnifiedFeedDrawerViewTest, ChipsThatLeaveNothingSaySoAndAllBringsTheFeedBack) {
+    const auto saysNoMatch = [this](VornLanguage language) {
+        return drawer().emptyState().get_visible() &&
+               containsLabel(drawer().emptyState(), vornText("No notifications match these filters",
+                                                             "Bu filtrelerle eşleşen bildirim yok", language)) &&
+               containsLabel(drawer().emptyState(),
+                             vornText("Choose “All” to see the whole feed.",
+                                      "Tüm akışı görmek için “Tümü” seçeneğini seçin.", language));
+    };
+    click(*drawer().chips()[1]);  // Unread
+    click(drawer().markAllReadButton());
+    EXPECT_TRUE(drawer().shownItems().empty());
+    EXPECT_TRUE(saysNoMatch(VornLanguage::en));
+    EXPECT_FALSE(containsLabel(drawer().emptyState(), "No notifications yet"));
+    vm->settingsCommands().setLanguage(VornLanguage::de);
+    EXPECT_TRUE(saysNoMatch(VornLanguage::de));
+    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
+    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-chips-without-match-de.png");
+
+    click(*drawer().chips()[0]);  // All
+    EXPECT_EQ(drawer().shownItems().size(), 200u);
+    EXPECT_FALSE(drawer().emptyState().get_visible());
+    vm->settingsCommands().setLanguage(VornLanguage::en);
+}
+
 class KavoFeedCardNamesTest : public FeedDrawerFixture {};
 
 // The cards name a service as its filter chip does, by its name now; a service no longer listed (removed by the
