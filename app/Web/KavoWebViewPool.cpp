@@ -139,8 +139,7 @@ struct KavoWebViewPool::Callbacks {
 };
 
 KavoWebViewPool::Folders KavoWebViewPool::defaultFolders(const std::filesystem::path& storeDirectory) {
-    const auto sessions = KavoSessionFolders::ofStore(storeDirectory);
-    return {sessions.websiteData, sessions.cache, {}};
+    return {KavoSessionFolders::ofStore(storeDirectory), {}};
 }
 
 KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Clock& clock, VornAppLogger& logger,
@@ -151,8 +150,7 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
       clock_(clock),
       logger_(logger),
       loadOrder_(scheduler, loadOrderActions()),
-      sessions_({folders_.websiteData, folders_.cache},
-                [this](WebKitDownload* download) { downloads_.track(download); }),
+      sessions_(folders_.sessions, [this](WebKitDownload* download) { downloads_.track(download); }),
       downloads_(
           [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
           [this](const std::filesystem::path& file, const std::string& fileName) {

@@ -19,6 +19,7 @@
 #include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPageLoadOrder.hpp"
+#include "core/Services/KavoSessionFolders.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/System/Scheduler.hpp"
 
@@ -42,9 +43,8 @@ class VornAppLogger;
 class KavoWebViewPool final : public KavoWebViewPoolInterface {
 public:
     struct Folders {
-        std::filesystem::path websiteData;  // <store>/WebsiteData
-        std::filesystem::path cache;        // $XDG_CACHE_HOME/Quillmere/VornKavo
-        std::filesystem::path downloads;    // empty: the user's Downloads folder
+        KavoSessionFolders sessions;      // each session's website data and cache
+        std::filesystem::path downloads;  // empty: the user's Downloads folder
     };
 
     // The folders of the application's own store: website data under `storeDirectory`.

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     VornAppLogger logger("VornKavo", work / "logs");
     CountingDelegate delegate;
-    KavoWebViewPool pool({work / "WebsiteData", work / "cache", work / "Downloads"}, scheduler, clock, logger,
+    KavoWebViewPool pool({{work / "WebsiteData", work / "cache"}, work / "Downloads"}, scheduler, clock, logger,
                          levers->hooks());
     pool.setReports({.services = &delegate, .pages = &delegate});
 

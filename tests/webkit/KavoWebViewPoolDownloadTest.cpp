@@ -217,7 +217,9 @@ TEST_F(KavoWebViewPoolDownloadTest, ADownloadTheServerEndsEarlyFailsAndLeavesNot
         const auto entries = logger.recentEntries(1);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_TRUE(entries[0].message.starts_with(c.logged)) << entries[0].message;
-        if (c.logged.ends_with(": ")) EXPECT_GT(entries[0].message.size(), c.logged.size()) << "the engine's own words";
+        if (c.logged.ends_with(": ")) {
+            EXPECT_GT(entries[0].message.size(), c.logged.size()) << "the engine's own words";
+        }
     }
     // Nothing is left of the downloads cut short, not even a hidden partial file.
     EXPECT_EQ(namesIn(folders.downloads), (std::set<std::string>{"whole.txt", "packed.bin"}))

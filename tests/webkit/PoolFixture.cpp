@@ -18,7 +18,7 @@ std::filesystem::path makeTemporaryRoot() {
 
 PoolFixture::PoolFixture()
     : root(makeTemporaryRoot()),
-      folders{root / "store" / "WebsiteData", root / "cache", root / "Downloads"},
+      folders{{root / "store" / "WebsiteData", root / "cache"}, root / "Downloads"},
       logger("VornKavo", root / "logs") {
     std::filesystem::create_directories(folders.downloads);
     makePool();
