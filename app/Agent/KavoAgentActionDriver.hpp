@@ -2,7 +2,7 @@
 
 #include "app/Agent/KavoAgentScriptSource.hpp"
 #include "app/Interfaces/KavoAgentActions.hpp"
-#include "app/ViewModels/KavoAgentWorkspace.hpp"
+#include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
 #include "core/Models/KavoAIPermissionMode.hpp"
 #include "kit/System/Scheduler.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/App/KavoMenuBarController.hpp"
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMenuBarPopoverView.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"

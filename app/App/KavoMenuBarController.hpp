@@ -11,7 +11,7 @@
 #include "app/App/KavoTrayPopoverWindow.hpp"
 #include "app/Interfaces/KavoBadgePlanDisplay.hpp"
 #include "app/Interfaces/KavoTrayItem.hpp"
-#include "app/ViewModels/KavoSettingsFollower.hpp"
+#include "app/ViewModels/Models/KavoSettingsFollower.hpp"
 #include "app/ViewState/KavoTrayPresentation.hpp"
 #include "core/Services/KavoDockBadgePlan.hpp"
 #include "kit/Utilities/Published.hpp"

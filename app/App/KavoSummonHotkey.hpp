@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/ViewModels/KavoSettingsFollower.hpp"
+#include "app/ViewModels/Models/KavoSettingsFollower.hpp"
 
 namespace vorn {
 

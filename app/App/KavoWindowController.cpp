@@ -7,7 +7,7 @@
 #include "app/App/KavoQuestionDialog.hpp"
 #include "app/App/KavoWindowSizeMemory.hpp"
 #include "app/Layout/KavoWindowSizing.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <gtkmm/applicationwindow.h>
 
-#include "app/ViewModels/KavoSettingsFollower.hpp"
+#include "app/ViewModels/Models/KavoSettingsFollower.hpp"
 #include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 

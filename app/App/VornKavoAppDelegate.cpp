@@ -26,7 +26,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/Assistant/KavoAIChatViewModel.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/ViewState/KavoMainMenuModel.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app/Views/KavoMainView.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoAgentWorkspace.hpp"
+#include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 
 #include <string>

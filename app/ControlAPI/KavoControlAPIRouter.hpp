@@ -3,7 +3,7 @@
 #include "app/ControlAPI/ParsedHTTPRequest.hpp"
 #include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
-#include "app/ViewModels/KavoControlAPIWorkspace.hpp"
+#include "app/ViewModels/Needs/KavoControlAPIWorkspace.hpp"
 #include "kit/System/Clock.hpp"
 
 #include <nlohmann/json.hpp>

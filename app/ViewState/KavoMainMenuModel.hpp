@@ -3,14 +3,14 @@
 #include <functional>
 #include <vector>
 
-#include "app/ViewModels/KavoActivePageCommands.hpp"
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
-#include "app/ViewModels/KavoServiceListBackup.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
-#include "app/ViewModels/KavoSettingsEditing.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/Contracts/KavoActivePageCommands.hpp"
+#include "app/ViewModels/Contracts/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/Contracts/KavoServiceListBackup.hpp"
+#include "app/ViewModels/Contracts/KavoServiceSleep.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
+#include "app/ViewModels/Needs/KavoSettingsEditing.hpp"
+#include "app/ViewModels/Needs/KavoSplitViewControl.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "kit/System/VornMenuElement.hpp"
 
 namespace vorn {
@@ -27,7 +27,7 @@ struct KavoMainMenuModel {
         template <typename Workspace>
         Needs(Workspace& workspace)
             : listing(workspace.serviceListing()),
-              page(workspace.pageCommandsModel()),
+              page(workspace.pageCommands()),
               sleep(workspace.serviceSleep()),
               split(workspace.splitViewControl()),
               doNotDisturb(workspace.doNotDisturbControl()),

@@ -1,6 +1,6 @@
 #include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
 
-#include "app/ViewModels/KavoFeedItemNaming.hpp"
+#include "app/ViewModels/Models/KavoFeedItemNaming.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/Localization/VornTextLine.hpp"
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/Contracts/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/Contracts/KavoServiceSleep.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
+#include "app/ViewModels/Needs/KavoSplitViewControl.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "app/ViewState/KavoQuickActionItem.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"
 #include "core/Models/KavoServiceInstance.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoServiceReordering.hpp"
+#include "app/ViewModels/Contracts/KavoServiceReordering.hpp"
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 

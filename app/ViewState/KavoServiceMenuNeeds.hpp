@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ViewModels/KavoActivePageCommands.hpp"
-#include "app/ViewModels/KavoServiceActions.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
-#include "app/ViewModels/KavoServiceReordering.hpp"
-#include "app/ViewModels/KavoServiceSheets.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/Contracts/KavoActivePageCommands.hpp"
+#include "app/ViewModels/Contracts/KavoServiceActions.hpp"
+#include "app/ViewModels/Contracts/KavoServiceReordering.hpp"
+#include "app/ViewModels/Contracts/KavoServiceSheets.hpp"
+#include "app/ViewModels/Contracts/KavoServiceSleep.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
+#include "app/ViewModels/Needs/KavoSplitViewControl.hpp"
 
 namespace vorn {
 
@@ -16,11 +16,11 @@ struct KavoServiceMenuNeeds {
     template <typename Workspace>
     KavoServiceMenuNeeds(Workspace& workspace)
         : listing(workspace.serviceListing()),
-          page(workspace.pageCommandsModel()),
+          page(workspace.pageCommands()),
           sleep(workspace.serviceSleep()),
           actions(workspace.serviceListCommands()),
           reordering(workspace.serviceReordering()),
-          sheets(workspace.presentationModel()),
+          sheets(workspace.presentation()),
           split(workspace.splitViewControl()) {}
 
     KavoServiceListing listing;

@@ -7,7 +7,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/Needs/KavoAssistantPanelHost.hpp"
 #include "app/Views/KavoAIChatBubble.hpp"
 #include "app/Views/KavoReadingPlace.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"

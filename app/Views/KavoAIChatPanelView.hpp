@@ -6,7 +6,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
-#include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/Needs/KavoAssistantPanelHost.hpp"
 #include "app/Views/KavoAIChatComposerField.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 

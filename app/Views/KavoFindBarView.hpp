@@ -8,7 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
-#include "app/ViewModels/KavoFindInPage.hpp"
+#include "app/ViewModels/Contracts/KavoFindInPage.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"

@@ -10,9 +10,9 @@
 #include <gtkmm/menubutton.h>
 #include <gtkmm/popovermenu.h>
 
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
-#include "app/ViewModels/KavoNotificationFeed.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/Contracts/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/Needs/KavoNotificationFeed.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "app/ViewState/KavoServiceMenuNeeds.hpp"
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"

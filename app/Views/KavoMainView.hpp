@@ -7,10 +7,10 @@
 #include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
-#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
-#include "app/ViewModels/KavoServiceAdding.hpp"
-#include "app/ViewModels/KavoServiceEditing.hpp"
-#include "app/ViewModels/KavoWindowPresentation.hpp"
+#include "app/ViewModels/Contracts/KavoPrivacyUnlocking.hpp"
+#include "app/ViewModels/Contracts/KavoWindowPresentation.hpp"
+#include "app/ViewModels/Needs/KavoServiceAdding.hpp"
+#include "app/ViewModels/Needs/KavoServiceEditing.hpp"
 #include "app/ViewState/KavoQuickSwitcherModel.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
@@ -45,7 +45,7 @@ public:
         template <typename Workspace>
         Needs(Workspace& workspace)
             : language(workspace.settingsEditing().state.language),
-              presentation(workspace.presentationModel()),
+              presentation(workspace.presentation()),
               header(workspace),
               rail(workspace),
               stage(workspace),

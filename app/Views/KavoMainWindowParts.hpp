@@ -2,7 +2,7 @@
 
 #include <gtkmm/widget.h>
 
-#include "app/ViewModels/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/Needs/KavoAssistantPanelHost.hpp"
 
 namespace vorn {
 

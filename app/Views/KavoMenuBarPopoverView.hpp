@@ -12,11 +12,11 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
-#include "app/ViewModels/KavoNotificationFeed.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/Contracts/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/Contracts/KavoServiceSleep.hpp"
+#include "app/ViewModels/Needs/KavoNotificationFeed.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "app/ViewState/KavoMenuBarPopoverPresentation.hpp"
 #include "app/Views/KavoRowsByID.hpp"
 #include "app/Views/KavoScrollAnchor.hpp"

@@ -8,7 +8,7 @@
 #include <gtkmm/passwordentry.h>
 #include <gtkmm/stack.h>
 
-#include "app/ViewModels/KavoPrivacyUnlocking.hpp"
+#include "app/ViewModels/Contracts/KavoPrivacyUnlocking.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/Published.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"

@@ -6,8 +6,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
-#include "app/ViewModels/KavoAssistantPanelHost.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/Needs/KavoAssistantPanelHost.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
 #include "kit/Design/VornFixedWidthBin.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"

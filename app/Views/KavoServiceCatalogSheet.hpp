@@ -11,7 +11,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
-#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/Needs/KavoServiceAdding.hpp"
 #include "app/ViewState/KavoCatalogSheetState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
 #include "kit/Design/VornFlowBox.hpp"

@@ -8,7 +8,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
-#include "app/ViewModels/KavoServiceEditing.hpp"
+#include "app/ViewModels/Needs/KavoServiceEditing.hpp"
 #include "app/ViewState/KavoServiceEditState.hpp"
 #include "app/Views/KavoSheetWindow.hpp"
 #include "kit/Localization/VornLanguage.hpp"

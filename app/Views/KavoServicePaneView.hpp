@@ -6,7 +6,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/progressbar.h>
 
-#include "app/ViewModels/KavoServicePaneActions.hpp"
+#include "app/ViewModels/Needs/KavoServicePaneActions.hpp"
 #include "app/Views/KavoWebStageContainer.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "core/Models/KavoLoadFailure.hpp"

@@ -5,8 +5,8 @@
 #include <gtkmm/label.h>
 
 #include "app/Interfaces/KavoAgentBrowserHealth.hpp"
-#include "app/ViewModels/KavoAssistantChat.hpp"
-#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/Contracts/KavoAssistantChat.hpp"
+#include "app/ViewModels/Needs/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {

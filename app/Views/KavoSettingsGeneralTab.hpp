@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ViewModels/KavoServiceListBackup.hpp"
-#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/Contracts/KavoServiceListBackup.hpp"
+#include "app/ViewModels/Needs/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 #include "kit/Utilities/Published.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/Views/KavoSettingsLanguageCLITab.hpp"
 
-#include "app/ViewModels/KavoCommandLineInstaller.hpp"
+#include "app/ViewModels/Models/KavoCommandLineInstaller.hpp"
 #include "app/Views/KavoFormKit.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornLanguagePicker.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ViewModels/KavoSettingsEditing.hpp"
-#include "app/ViewModels/KavoToasts.hpp"
+#include "app/ViewModels/Contracts/KavoToasts.hpp"
+#include "app/ViewModels/Needs/KavoSettingsEditing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 

@@ -4,9 +4,9 @@
 
 #include <gtkmm/label.h>
 
-#include "app/ViewModels/KavoServiceListing.hpp"
-#include "app/ViewModels/KavoServiceSleep.hpp"
-#include "app/ViewModels/KavoTelemetryLeafModel.hpp"
+#include "app/ViewModels/Contracts/KavoServiceSleep.hpp"
+#include "app/ViewModels/Models/KavoTelemetryLeafModel.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 

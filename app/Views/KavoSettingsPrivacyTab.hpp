@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "app/ViewModels/KavoDoNotDisturbControl.hpp"
-#include "app/ViewModels/KavoDockBadgePreview.hpp"
-#include "app/ViewModels/KavoNotificationFeed.hpp"
-#include "app/ViewModels/KavoToasts.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
+#include "app/ViewModels/Contracts/KavoDoNotDisturbControl.hpp"
+#include "app/ViewModels/Contracts/KavoDockBadgePreview.hpp"
+#include "app/ViewModels/Contracts/KavoToasts.hpp"
+#include "app/ViewModels/Needs/KavoNotificationFeed.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "app/Views/KavoSettingsTabView.hpp"
 
 namespace vorn {

@@ -6,11 +6,11 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
-#include "app/ViewModels/KavoAssistantChat.hpp"
-#include "app/ViewModels/KavoServiceListBackup.hpp"
-#include "app/ViewModels/KavoSettingsSheetHost.hpp"
-#include "app/ViewModels/KavoTelemetryLeafModel.hpp"
-#include "app/ViewModels/KavoToasts.hpp"
+#include "app/ViewModels/Contracts/KavoAssistantChat.hpp"
+#include "app/ViewModels/Contracts/KavoServiceListBackup.hpp"
+#include "app/ViewModels/Contracts/KavoSettingsSheetHost.hpp"
+#include "app/ViewModels/Contracts/KavoToasts.hpp"
+#include "app/ViewModels/Models/KavoTelemetryLeafModel.hpp"
 #include "app/ViewState/KavoSettingsTab.hpp"
 #include "app/Views/KavoSettingsPerformanceTab.hpp"
 #include "app/Views/KavoSettingsPrivacyTab.hpp"
@@ -51,7 +51,7 @@ public:
     struct Needs {
         template <typename Workspace>
         Needs(Workspace& workspace)
-            : host(workspace.presentationModel()),
+            : host(workspace.presentation()),
               settings(workspace.settingsEditing()),
               backup(workspace.serviceListBackup()),
               assistant(workspace),

@@ -6,7 +6,7 @@
 
 #include <gtkmm/box.h>
 
-#include "app/ViewModels/KavoSettingsEditing.hpp"
+#include "app/ViewModels/Needs/KavoSettingsEditing.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
 

@@ -11,9 +11,9 @@
 #include <gtkmm/popovermenu.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/ViewModels/KavoServiceReordering.hpp"
-#include "app/ViewModels/KavoWindowPanels.hpp"
-#include "app/ViewModels/KavoWorkspaceGroups.hpp"
+#include "app/ViewModels/Contracts/KavoServiceReordering.hpp"
+#include "app/ViewModels/Contracts/KavoWorkspaceGroups.hpp"
+#include "app/ViewModels/Needs/KavoWindowPanels.hpp"
 #include "app/ViewState/KavoServiceMenuNeeds.hpp"
 #include "app/ViewState/KavoSidebarDragState.hpp"
 #include "app/ViewState/KavoSidebarRailPresentation.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtkmm/widget.h>
 
-#include "app/ViewModels/KavoHumanAttentionBanner.hpp"
-#include "app/ViewModels/KavoServicePaneActions.hpp"
+#include "app/ViewModels/Contracts/KavoHumanAttentionBanner.hpp"
+#include "app/ViewModels/Needs/KavoServicePaneActions.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoServiceRuntimeState.hpp"
 

@@ -10,7 +10,7 @@
 
 #include <gtkmm/adjustment.h>
 
-#include "app/ViewModels/KavoNotificationFeedRules.hpp"
+#include "app/ViewModels/Models/KavoNotificationFeedRules.hpp"
 #include "app/Views/KavoFeedCard.hpp"
 #include "app/Views/KavoFeedCardSummary.hpp"
 #include "app/Views/KavoFeedDraftChip.hpp"

@@ -11,8 +11,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/ViewModels/KavoNotificationFeed.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
+#include "app/ViewModels/Needs/KavoNotificationFeed.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
 #include "app/ViewState/KavoRelativeTimeTicker.hpp"
 #include "app/Views/KavoCountText.hpp"
 #include "app/Views/KavoInViewRowsBox.hpp"

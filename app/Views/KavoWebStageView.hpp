@@ -9,11 +9,11 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
-#include "app/ViewModels/KavoFindInPage.hpp"
-#include "app/ViewModels/KavoServiceAdding.hpp"
-#include "app/ViewModels/KavoServiceListing.hpp"
-#include "app/ViewModels/KavoServicePaneActions.hpp"
-#include "app/ViewModels/KavoSplitViewControl.hpp"
+#include "app/ViewModels/Contracts/KavoFindInPage.hpp"
+#include "app/ViewModels/Needs/KavoServiceAdding.hpp"
+#include "app/ViewModels/Needs/KavoServiceListing.hpp"
+#include "app/ViewModels/Needs/KavoServicePaneActions.hpp"
+#include "app/ViewModels/Needs/KavoSplitViewControl.hpp"
 #include "app/ViewState/KavoWelcomeQuickAddState.hpp"
 #include "app/Views/KavoWebViewLookup.hpp"
 #include "kit/System/CoalescedIdleAction.hpp"
@@ -40,7 +40,7 @@ public:
             : listing(workspace.serviceListing()),
               split(workspace.splitViewControl()),
               panes(workspace.servicePaneActions()),
-              findInPage(workspace.pageCommandsModel()),
+              findInPage(workspace.pageCommands()),
               adding(workspace.serviceAdding()) {}
 
         KavoServiceListing listing;

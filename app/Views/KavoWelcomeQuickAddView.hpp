@@ -7,7 +7,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 
-#include "app/ViewModels/KavoServiceAdding.hpp"
+#include "app/ViewModels/Needs/KavoServiceAdding.hpp"
 #include "core/Models/KavoServiceTemplate.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/Published.hpp"

@@ -3,7 +3,7 @@
 #include "app/Agent/KavoAgentActionDriver.hpp"
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app_core/ScriptedWebViewPool.hpp"
 #include "app_core/SilentDockBadgeRenderer.hpp"
 #include "app_core/agent/AgentFakes.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 
 namespace vorn {
 

@@ -27,7 +27,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/App/VornKavoMain.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoSidebarRailRow.hpp"

@@ -4,7 +4,7 @@
 // draws nothing: what the benchmarks of the view model and of its views stand on.
 #include <memory>
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app_core/InertWebViewPool.hpp"
 #include "app_core/SilentDockBadgeRenderer.hpp"
 

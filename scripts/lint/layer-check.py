@@ -15,10 +15,14 @@ KIT_UI = KIT + ("kit/Design", "kit/UI")
 VISION = KIT + ("kit/Vision",)
 CORE = KIT + ("core",)
 INTERFACES = CORE + ("app/Interfaces",)
-# app_core's folders stack up too: the workspace's models at the bottom; the view state, the agent driver and the
-# Control API on them; the assistant above the agent it drives. Each folder may include itself and those it names.
+# app_core's folders stack up too: the workspace's view models at the bottom; the view state, the agent driver and
+# the Control API on them; the assistant above the agent it drives. Each folder may include itself and those it names.
+# The view models themselves are filed by kind, in floors from the values and interfaces that views and rules take,
+# through the models that own state (with their helpers), the rules that span models and the needs handed to views,
+# up to the workspace that wires them all; a floor includes only itself and the floors below it.
+VIEW_MODEL_FLOORS = tuple(f"app/ViewModels/{floor}" for floor in ("Contracts", "Models", "Rules", "Needs", "Workspace"))
 APP_CORE_FOLDERS = {
-    "app/ViewModels": (),
+    **{floor: VIEW_MODEL_FLOORS[:level] for level, floor in enumerate(VIEW_MODEL_FLOORS)},
     "app/Layout": (),
     "app/AgentBrowser": (),
     "app/ViewState": ("app/ViewModels",),
@@ -26,7 +30,8 @@ APP_CORE_FOLDERS = {
     "app/ControlAPI": ("app/ViewModels", "app/Agent"),
     "app/Assistant": ("app/ViewModels", "app/Agent"),
 }
-APP_CORE = INTERFACES + tuple(APP_CORE_FOLDERS)
+APP_CORE = INTERFACES + ("app/ViewModels",) + tuple(
+    folder for folder in APP_CORE_FOLDERS if not folder.startswith("app/ViewModels/"))
 PLATFORM = INTERFACES + ("platform",)
 APP_GTK = APP_CORE + KIT_UI + PLATFORM + ("app/App", "app/Views", "app/Web")
 CLI = CORE + ("cli",)

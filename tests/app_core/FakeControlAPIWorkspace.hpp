@@ -3,7 +3,7 @@
 // The settings and services the Control API reads, set by the test, and a record of the sleep and
 // do-not-disturb it switches.
 
-#include "app/ViewModels/KavoControlAPIWorkspace.hpp"
+#include "app/ViewModels/Needs/KavoControlAPIWorkspace.hpp"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoCommandLineInstaller.hpp"
+#include "app/ViewModels/Models/KavoCommandLineInstaller.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

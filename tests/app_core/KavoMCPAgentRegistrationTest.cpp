@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoMCPAgentRegistration.hpp"
+#include "app/ViewModels/Models/KavoMCPAgentRegistration.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -256,7 +256,7 @@ TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedSer
 
     pageItems[0]->action();
     EXPECT_EQ(windowOpened, 1);
-    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
     pageItems[1]->action();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{a.urlString});
     pageItems[2]->action();

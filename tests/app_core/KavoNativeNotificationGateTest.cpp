@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoNativeNotificationGate.hpp"
+#include "app/ViewModels/Models/KavoNativeNotificationGate.hpp"
 
 #include <gtest/gtest.h>
 

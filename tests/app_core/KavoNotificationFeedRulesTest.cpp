@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoNotificationFeedRules.hpp"
+#include "app/ViewModels/Models/KavoNotificationFeedRules.hpp"
 
 #include <gtest/gtest.h>
 

@@ -97,25 +97,25 @@ TEST_F(KavoQuickSwitcherModelTest, ReturnPrefersTheFirstServiceThenTheFirstActio
     switcher->submit("  ");
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), whatsApp.id);
     EXPECT_TRUE(state(whatsApp.id).isResidentInMemory());
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
     vm->windowPanels().overlays.toggleQuickSwitcher();
     switcher->submit("telegram");  // the add-service action matches too, but a service wins
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
     EXPECT_TRUE(state(telegram.id).isResidentInMemory());
-    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
     vm->windowPanels().overlays.toggleQuickSwitcher();
     switcher->submit("dnd");
     ASSERT_TRUE(vm->doNotDisturbControl().dndSnoozeUntil().get());
     EXPECT_EQ(*vm->doNotDisturbControl().dndSnoozeUntil().get() - clock.now(), std::chrono::minutes(30));
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
     vm->windowPanels().overlays.toggleQuickSwitcher();
     const auto settingsBefore = vm->settingsEditing().state.settings.get();
     switcher->submit("nothing like it");
-    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), telegram.id);
     EXPECT_EQ(vm->settingsEditing().state.settings.get(), settingsBefore);
 }
@@ -124,13 +124,13 @@ TEST_F(KavoQuickSwitcherModelTest, WithoutServicesReturnOpensTheAssistantAndAVan
     makeWith({});
     EXPECT_TRUE(serviceNamesFor("").empty());
     switcher->submit("");
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
     EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, KavoRightPanelMode::aiChat);
     EXPECT_TRUE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
 
     vm->windowPanels().overlays.toggleQuickSwitcher();
     switcher->chooseService(VornUUID::random());
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
     EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
 }
 
@@ -146,16 +146,16 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     std::vector<sigc::connection> watches;
     const auto watch = [&](auto& published, std::string name) {
         watches.emplace_back(published.signalChanged().connect([&, name](const auto&) {
-            if (vm->presentationModel().showQuickSwitcher().get()) openDuringEffect.push_back(name);
+            if (vm->presentation().showQuickSwitcher().get()) openDuringEffect.push_back(name);
         }));
     };
     watch(vm->settingsEditing().state.settings, "settings");
-    watch(vm->presentationModel().showCatalogSheet(), "catalog");
-    watch(vm->presentationModel().isPrivacyLocked(), "lock");
+    watch(vm->presentation().showCatalogSheet(), "catalog");
+    watch(vm->presentation().isPrivacyLocked(), "lock");
     watch(vm->splitViewControl().state.secondaryServiceID, "split");
     watch(vm->serviceListing().runtime.runtimeStates, "states");
     watch(vm->doNotDisturbControl().dndSnoozeUntil(), "snooze");
-    watch(vm->presentationModel().toast(), "toast");
+    watch(vm->presentation().toast(), "toast");
 
     struct Case {
         std::string id;
@@ -164,21 +164,20 @@ TEST_F(KavoQuickSwitcherModelTest, EveryActionClosesThePaletteBeforeItsEffect) {
     const std::vector<Case> cases = {
         {"ai-chat",
          [&] { return vm->settingsEditing().state.settings.get().rightPanelMode == KavoRightPanelMode::aiChat; }},
-        {"add-service", [&] { return vm->presentationModel().showCatalogSheet().get(); }},
+        {"add-service", [&] { return vm->presentation().showCatalogSheet().get(); }},
         {"sleep-inactive", [&] { return !state(whatsApp.id).isResidentInMemory(); }},
         {"split-view", [&] { return vm->splitViewControl().state.secondaryServiceID.get() == whatsApp.id; }},
         {"snooze-30", [&] { return vm->doNotDisturbControl().dndSnoozeUntil().get().has_value(); }},
         {"toggle-dnd",
-         [&] { return !vm->settingsEditing().state.settings.get().doNotDisturb; }},  // the snooze had turned it on
-        {"privacy-lock",
-         [&] { return vm->presentationModel().isPrivacyLocked().get(); }},  // though the lock setting is off
+         [&] { return !vm->settingsEditing().state.settings.get().doNotDisturb; }},    // the snooze had turned it on
+        {"privacy-lock", [&] { return vm->presentation().isPrivacyLocked().get(); }},  // though the lock setting is off
     };
     ASSERT_FALSE(vm->settingsEditing().state.settings.get().privacyLockEnabled);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         vm->windowPanels().overlays.toggleQuickSwitcher();
         action(c.id).action();
-        EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
         EXPECT_TRUE(c.effect());
     }
     for (auto& connection : watches) connection.disconnect();

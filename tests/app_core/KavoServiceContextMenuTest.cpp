@@ -85,8 +85,8 @@ TEST_F(KavoServiceContextMenuTest, EntriesReachTheirOperations) {
     EXPECT_TRUE(changed.keepAwake && changed.isMuted && !changed.notificationsEnabled);
 
     choose(a, "edit");
-    ASSERT_TRUE(vm->presentationModel().editingService().get());
-    EXPECT_EQ(vm->presentationModel().editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentation().editingService().get());
+    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
     choose(a, "reset-session");
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     choose(a, "remove");  // at once, without asking

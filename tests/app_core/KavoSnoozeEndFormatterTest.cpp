@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoSnoozeEndFormatter.hpp"
+#include "app/ViewModels/Models/KavoSnoozeEndFormatter.hpp"
 
 #include <gtest/gtest.h>
 

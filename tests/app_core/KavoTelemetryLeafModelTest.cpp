@@ -1,4 +1,4 @@
-#include "app/ViewModels/KavoTelemetryLeafModel.hpp"
+#include "app/ViewModels/Models/KavoTelemetryLeafModel.hpp"
 
 #include <gtest/gtest.h>
 

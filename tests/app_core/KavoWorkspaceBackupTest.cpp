@@ -38,8 +38,8 @@ protected:
         return list;
     }
     const KavoToastMessage& shownToast() const {
-        EXPECT_TRUE(vm->presentationModel().toast().get());
-        return *vm->presentationModel().toast().get();
+        EXPECT_TRUE(vm->presentation().toast().get());
+        return *vm->presentation().toast().get();
     }
 };
 
@@ -107,7 +107,7 @@ TEST_F(KavoWorkspaceBackupTest, CancelledPanelsChangeNothingAndSayNothing) {
     vm->serviceListBackup().presentImportPanel();
     filePanels->answer(std::nullopt);
     EXPECT_EQ(filePanels->requests.size(), 2u);
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
     EXPECT_EQ(vm->serviceListing().serviceList.services.get(), before);
     EXPECT_EQ(store->loadServices(), before);
     EXPECT_FALSE(fs::exists(directory / "VornKavo-Services-Backup.json"));

@@ -39,36 +39,36 @@ protected:
 
 TEST_F(KavoWorkspacePageCommandsTest, FindBarOpensOnlyWithASelectionAndClosingForgetsTheResultButNotTheQuery) {
     makeLiveA();
-    vm->pageCommandsModel().setFindQuery("invoice");
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().setFindQuery("invoice");
+    vm->pageCommands().performFind(false);
     answerFinds({false});
-    ASSERT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(false));
+    ASSERT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));
 
-    vm->pageCommandsModel().openFindBar();
-    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
-    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(false));  // opening keeps the last result
+    vm->pageCommands().openFindBar();
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));  // opening keeps the last result
 
-    vm->pageCommandsModel().closeFindBar();
-    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
-    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());
+    vm->pageCommands().closeFindBar();
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
     EXPECT_EQ(pool->clearedFinds, std::vector<VornUUID>{a.id});  // the page's highlight goes too
-    vm->pageCommandsModel().openFindBar();
-    EXPECT_EQ(vm->pageCommandsModel().findQuery().get(), "invoice");
-    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());
+    vm->pageCommands().openFindBar();
+    EXPECT_EQ(vm->pageCommands().findQuery().get(), "invoice");
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
 
     noSelection();
-    vm->pageCommandsModel().closeFindBar();  // still hides, with no page to clear
-    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
+    vm->pageCommands().closeFindBar();  // still hides, with no page to clear
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
     EXPECT_EQ(pool->clearedFinds.size(), 1u);
-    vm->pageCommandsModel().openFindBar();
-    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
+    vm->pageCommands().openFindBar();
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
 }
 
 // Typing searches while the bar is shown, one search at a time: the answer to a query changed since is not
 // shown, and only the latest query is searched for next.
 TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatestQuery) {
     makeLiveA();
-    auto& page = vm->pageCommandsModel();
+    auto& page = vm->pageCommands();
     const auto queries = [this] {
         std::vector<std::string> sent;
         for (const auto& find : pool->finds) sent.push_back(find.query);
@@ -123,7 +123,7 @@ TEST_F(KavoWorkspacePageCommandsTest, TypingSearchesOneSearchAtATimeForTheLatest
 // searched for anew.
 TEST_F(KavoWorkspacePageCommandsTest, ClosingTheBarDropsTheRunningSearch) {
     makeLiveA();
-    auto& page = vm->pageCommandsModel();
+    auto& page = vm->pageCommands();
     page.openFindBar();
     page.setFindQuery("invoice");
     page.closeFindBar();
@@ -140,7 +140,7 @@ TEST_F(KavoWorkspacePageCommandsTest, ClosingTheBarDropsTheRunningSearch) {
 
 TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
     makeLiveA();
-    vm->pageCommandsModel().toggleFindCaseSensitive();
+    vm->pageCommands().toggleFindCaseSensitive();
     struct Case {
         std::string typed;
         std::string searched;
@@ -151,8 +151,8 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
         {"a\nb", "a\nb"},
     };
     for (const auto& c : cases) {
-        vm->pageCommandsModel().setFindQuery(c.typed);
-        vm->pageCommandsModel().performFind(true);
+        vm->pageCommands().setFindQuery(c.typed);
+        vm->pageCommands().performFind(true);
         ASSERT_FALSE(pool->finds.empty());
         EXPECT_EQ(pool->finds.back().query, c.searched) << c.typed;
         EXPECT_TRUE(pool->finds.back().caseSensitive);
@@ -164,58 +164,58 @@ TEST_F(KavoWorkspacePageCommandsTest, OnlyLineBreaksAreTrimmedFromTheQuery) {
 
 TEST_F(KavoWorkspacePageCommandsTest, AnEmptyQueryClearsTheResultAndThePageSelectionWithoutSearching) {
     makeLiveA();
-    vm->pageCommandsModel().setFindQuery("x");
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().setFindQuery("x");
+    vm->pageCommands().performFind(false);
     answerFinds({true});
-    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(true));
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(true));
 
     for (const std::string query : {"\n\r\n", ""}) {
-        vm->pageCommandsModel().setFindQuery(query);
-        vm->pageCommandsModel().performFind(false);
+        vm->pageCommands().setFindQuery(query);
+        vm->pageCommands().performFind(false);
     }
-    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());
     EXPECT_EQ(pool->finds.size(), 1u);
     EXPECT_EQ(pool->clearedFinds, (std::vector<VornUUID>{a.id, a.id}));
 
     noSelection();
-    vm->pageCommandsModel().setFindQuery("x");
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().setFindQuery("x");
+    vm->pageCommands().performFind(false);
     EXPECT_EQ(pool->finds.size(), 1u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, SearchingASleepingServiceNeverWakesItAndTheLatestAnswerIsShown) {
     makeWithABC();  // A is selected but was never loaded
-    vm->pageCommandsModel().setFindQuery("x");
-    vm->pageCommandsModel().performFind(false);
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().setFindQuery("x");
+    vm->pageCommands().performFind(false);
+    vm->pageCommands().performFind(false);
     EXPECT_TRUE(pool->created.empty());
-    EXPECT_FALSE(vm->pageCommandsModel().findMatchFound().get().has_value());  // nothing until the pool answers
+    EXPECT_FALSE(vm->pageCommands().findMatchFound().get().has_value());  // nothing until the pool answers
     answerFinds({true, false});
-    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::optional(false));
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::optional(false));
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ReloadReloadsALivePageAndWakesAServiceWithout) {
     makeLiveA();
-    vm->pageCommandsModel().reloadActive(true);
-    vm->pageCommandsModel().reloadActive(false);
+    vm->pageCommands().reloadActive(true);
+    vm->pageCommands().reloadActive(false);
     EXPECT_EQ(pool->reloads, (std::vector<std::pair<VornUUID, bool>>{{a.id, true}, {a.id, false}}));
 
     vm->serviceSleep().sleepService(a.id);
     pool->created.clear();
-    vm->pageCommandsModel().reloadActive(true);
+    vm->pageCommands().reloadActive(true);
     EXPECT_EQ(pool->created, std::vector<VornUUID>{a.id});
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
     EXPECT_EQ(pool->reloads.size(), 2u);
 
     noSelection();
-    vm->pageCommandsModel().reloadActive(false);
+    vm->pageCommands().reloadActive(false);
     EXPECT_EQ(pool->reloads.size(), 2u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOnlyTheirOwnPages) {
     makeLiveA();
-    vm->pageCommandsModel().goBackActive();
-    vm->pageCommandsModel().goForwardActive();
+    vm->pageCommands().goBackActive();
+    vm->pageCommands().goForwardActive();
     EXPECT_EQ(pool->historySteps, (std::vector<std::pair<VornUUID, int>>{{a.id, -1}, {a.id, +1}}));
 
     vm->splitViewControl().actions.reloadSecondaryPane();  // no second pane yet
@@ -231,31 +231,31 @@ TEST_F(KavoWorkspacePageCommandsTest, HistoryStepsAndTheSecondPanesReloadReachOn
     EXPECT_TRUE(pool->created.empty());
 
     noSelection();
-    vm->pageCommandsModel().goBackActive();
+    vm->pageCommands().goBackActive();
     EXPECT_EQ(pool->historySteps.size(), 2u);
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, CopyingTakesThePagesAddressElseTheConfiguredOneAndSaysSo) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/42";
-    vm->pageCommandsModel().copyActiveURL();
+    vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied, std::vector<std::string>{"https://a.example/chat/42"});
-    ASSERT_TRUE(vm->presentationModel().toast().get());
-    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Copied A link");
-    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "link");
-    EXPECT_FALSE(vm->presentationModel().toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Copied A link");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "link");
+    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
     vm->serviceSleep().sleepService(a.id);  // no web view: the configured address
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    vm->pageCommandsModel().copyActiveURL();
+    vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.back(), "https://a.example/inbox");
     EXPECT_EQ(toastText(), "A bağlantısı kopyalandı");
 
     noSelection();
-    vm->presentationModel().dismissToast();
-    vm->pageCommandsModel().copyActiveURL();
+    vm->presentation().dismissToast();
+    vm->pageCommands().copyActiveURL();
     EXPECT_EQ(clipboard->copied.size(), 2u);
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSavedAtOnce) {
@@ -266,13 +266,13 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         double expected;
     };
     const std::vector<Case> cases{
-        {1.9, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 2.0},
-        {2.0, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 2.0},
-        {0.55, [this] { vm->pageCommandsModel().adjustZoomActive(-0.1); }, 0.5},
-        {1.0, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 1.1},
-        {1.1, [this] { vm->pageCommandsModel().adjustZoomActive(0.1); }, 1.2},
-        {1.15, [this] { vm->pageCommandsModel().adjustZoomActive(-0.1); }, 1.05},
-        {1.7, [this] { vm->pageCommandsModel().resetZoomActive(); }, 1.0},
+        {1.9, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 2.0},
+        {2.0, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 2.0},
+        {0.55, [this] { vm->pageCommands().adjustZoomActive(-0.1); }, 0.5},
+        {1.0, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 1.1},
+        {1.1, [this] { vm->pageCommands().adjustZoomActive(0.1); }, 1.2},
+        {1.15, [this] { vm->pageCommands().adjustZoomActive(-0.1); }, 1.05},
+        {1.7, [this] { vm->pageCommands().resetZoomActive(); }, 1.0},
     };
     for (const auto& c : cases) {
         editSelected([&](KavoServiceInstance& s) { s.zoomLevel = c.start; });
@@ -285,14 +285,14 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomStaysInRangeIsAppliedToThePageAndSaved
         EXPECT_EQ(pool->zooms.front().first, a.id);
         EXPECT_DOUBLE_EQ(pool->zooms.front().second, c.expected);
     }
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing) {
     makeLiveA();
     noSelection();
-    vm->pageCommandsModel().adjustZoomActive(0.1);
-    vm->pageCommandsModel().resetZoomActive();
+    vm->pageCommands().adjustZoomActive(0.1);
+    vm->pageCommands().resetZoomActive();
     EXPECT_TRUE(pool->zooms.empty());
     EXPECT_TRUE(store->loadServices().empty());
 }
@@ -300,15 +300,15 @@ TEST_F(KavoWorkspacePageCommandsTest, ZoomWithoutASelectedServiceChangesNothing)
 TEST_F(KavoWorkspacePageCommandsTest, TheBrowserGetsThePagesAddressElseTheConfiguredOneElseNothing) {
     makeLiveA();
     pool->pageAddresses[a.id] = "https://a.example/chat/7";
-    vm->pageCommandsModel().openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     vm->serviceSleep().sleepService(a.id);
-    vm->pageCommandsModel().openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"https://a.example/chat/7", "https://a.example/inbox"}));
 
     editSelected([](KavoServiceInstance& s) { s.urlString = "not an address"; });
-    vm->pageCommandsModel().openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     noSelection();
-    vm->pageCommandsModel().openActiveInExternalBrowser();
+    vm->pageCommands().openActiveInExternalBrowser();
     EXPECT_EQ(urlOpener->opened.size(), 2u);
 }
 
@@ -317,12 +317,12 @@ TEST_F(KavoWorkspacePageCommandsTest, WebLinksGoToTheAgentBrowserWhenAskedAndFal
     settings.openExternalLinksInSprandel = true;
     makeWithABC(settings);
 
-    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
+    vm->pageCommands().openExternalURL(*KavoURL::parse("mailto:someone@example.com"));
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"mailto:someone@example.com"});
     EXPECT_TRUE(agentBrowserLinks->offers.empty());
 
-    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
-    vm->pageCommandsModel().openExternalURL(*KavoURL::parse("http://plain.example/"));
+    vm->pageCommands().openExternalURL(*KavoURL::parse("HTTPS://Docs.example/a"));
+    vm->pageCommands().openExternalURL(*KavoURL::parse("http://plain.example/"));
     ASSERT_EQ(agentBrowserLinks->offers.size(), 2u);
     EXPECT_EQ(urlOpener->opened.size(), 1u);  // nothing opens while the agent browser decides
     const auto& first = agentBrowserLinks->offers[0];

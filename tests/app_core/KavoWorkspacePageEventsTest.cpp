@@ -178,23 +178,22 @@ TEST_F(KavoWorkspacePageEventsTest, HugeBadgesAddUpWithoutOverflowing) {
 TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndByToast) {
     const std::vector<KavoDownloadProgress> inFlight{{"report.pdf", 4096, 8192}, {"x.zip", 10, 0}};
     pool->reports.downloadProgress->showDownloads(inFlight);
-    EXPECT_EQ(vm->presentationModel().downloads().get(), inFlight);
+    EXPECT_EQ(vm->presentation().downloads().get(), inFlight);
     pool->reports.downloadProgress->showDownloads({});
-    EXPECT_TRUE(vm->presentationModel().downloads().get().empty());
+    EXPECT_TRUE(vm->presentation().downloads().get().empty());
 
     pool->reports.downloadEnds->downloadCompleted("/home/u/Downloads/report.pdf", "report.pdf");
-    ASSERT_TRUE(vm->presentationModel().toast().get());
-    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Saved report.pdf to Downloads");
-    EXPECT_EQ(vm->presentationModel().toast().get()->actionTitle, "Reveal");
-    EXPECT_EQ(vm->presentationModel().toast().get()->revealFileURL,
-              std::filesystem::path("/home/u/Downloads/report.pdf"));
-    EXPECT_FALSE(vm->presentationModel().toast().get()->isWarning);
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Saved report.pdf to Downloads");
+    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Reveal");
+    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
+    EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 
     pool->reports.downloadEnds->downloadFailed("x.zip", {KavoDownloadFailure::Kind::diskFull, ""});
-    EXPECT_EQ(vm->presentationModel().toast().get()->text, "Could not download x.zip: the disk is full.");
-    EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
-    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "exclamationmark.triangle.fill");
-    EXPECT_FALSE(vm->presentationModel().toast().get()->actionTitle);
+    EXPECT_EQ(vm->presentation().toast().get()->text, "Could not download x.zip: the disk is full.");
+    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspacePageEventsTest, TotalsWalkTheConfiguredServicesOnly) {

@@ -19,16 +19,16 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyAnAcceptedPasswordLiftsTheLock) {
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("hunter2"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 1u);
     EXPECT_EQ(ownerAuthenticator->checks[0].password, "hunter2");
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());  // nothing changes before the answer
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());  // nothing changes before the answer
 
     ownerAuthenticator->checks[0].refuse();  // wrong password or cancelled
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
-    EXPECT_FALSE(vm->presentationModel().toast().get().has_value());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().toast().get().has_value());
 
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("correct"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     ownerAuthenticator->checks[1].accept();
-    EXPECT_FALSE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AttemptsAreIndependentAndAnySuccessUnlocks) {
@@ -36,9 +36,9 @@ TEST_F(KavoWorkspacePrivacyLockTest, AttemptsAreIndependentAndAnySuccessUnlocks)
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("second"));
     ASSERT_EQ(ownerAuthenticator->checks.size(), 2u);
     ownerAuthenticator->checks[1].accept();
-    EXPECT_FALSE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().isPrivacyLocked().get());
     ownerAuthenticator->checks[0].refuse();  // a late failure does not lock again
-    EXPECT_FALSE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AFailedAttemptSaysWhyAndLogsItWithoutThePassword) {
@@ -73,7 +73,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, AFailedAttemptSaysWhyAndLogsItWithoutThePas
         EXPECT_EQ(vm->privacyUnlocking().privacyUnlockProblem().get(),
                   c.typed.empty() ? std::optional(Problem::noPasswordTyped) : std::nullopt);
         c.answer(ownerAuthenticator->checks.back());
-        EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+        EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
         EXPECT_EQ(vm->privacyUnlocking().privacyUnlockProblem().get(), c.problem);
         const auto entries = logger.recentEntries(1);
         ASSERT_EQ(entries.size(), 1u);
@@ -100,14 +100,14 @@ TEST_F(KavoWorkspacePrivacyLockTest, OnlyTheNewestAttemptOfThisLockSpeaks) {
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("fourth"));
     vm->windowPanels().actions.lockPrivacy();  // locking again while locked keeps the attempt in flight
     ownerAuthenticator->checks[3].accept();
-    EXPECT_FALSE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().isPrivacyLocked().get());
     EXPECT_FALSE(vm->privacyUnlocking().privacyUnlockProblem().get().has_value());
 
     // A password typed before the window was locked again does not lift the new lock, nor speak.
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("before"));
     vm->windowPanels().actions.lockPrivacy();
     ownerAuthenticator->checks[4].accept();
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("typo"));
     ownerAuthenticator->checks[5].refuse();
     vm->windowPanels().actions.lockPrivacy();  // locking again starts without the old answer
@@ -130,7 +130,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, TypingAgainSilencesTheFailuresStillToComeBu
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
     vm->privacyUnlocking().privacyPasswordEdited();
     ownerAuthenticator->checks[2].accept();
-    EXPECT_FALSE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, AnAnswerAfterTheViewModelIsGoneIsDropped) {
@@ -145,7 +145,7 @@ TEST_F(KavoWorkspacePrivacyLockTest, WithoutAnOwnerCheckTheLockStays) {
     make();
     vm->windowPanels().actions.lockPrivacy();
     vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("anything"));
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
 }
 
 TEST_F(KavoWorkspacePrivacyLockTest, TheReasonFollowsTheLanguage) {

@@ -98,7 +98,7 @@ TEST_F(KavoWorkspaceSelectionTest, NextAndPreviousWrapWithinTheVisibleGroup) {
 TEST_F(KavoWorkspaceSelectionTest, SleepingOneServiceNeedsAWebView) {
     vm->serviceSleep().sleepService(b.id);
     EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->serviceSleep().wakeService(b);
     pool->reports.pages->audioReported(b.id, true);

@@ -35,7 +35,7 @@ TEST_F(KavoWorkspaceServiceListTest, AddingTemplatesNumbersDuplicatesAndSelectsT
     const auto& slack = catalogTemplate("slack");
     vm->serviceListCommands().addServices({});
     EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->serviceListCommands().addServices({whatsapp});
     vm->serviceListCommands().addServices({slack, whatsapp, slack});
@@ -112,7 +112,7 @@ TEST_F(KavoWorkspaceServiceListTest, CustomServicesCleanTheirAddressNameAndShort
 
 TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     makeWithABC();
-    const auto toastBefore = vm->presentationModel().toast().get();
+    const auto toastBefore = vm->presentation().toast().get();
     for (const char* address : {"ftp://files.example.org", "   ", "", "https://", "javascript:alert(1)"}) {
         SCOPED_TRACE(address);
         KavoServiceListAdditions::CustomRequest request;
@@ -122,7 +122,7 @@ TEST_F(KavoWorkspaceServiceListTest, UnacceptableCustomAddressesAddNothing) {
     }
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
-    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
@@ -284,7 +284,7 @@ TEST_F(KavoWorkspaceServiceListTest, ResettingTheSelectedServiceWakesItWithEmpty
     vm->serviceListing().choosing.selectService(a.id, true);
     title(a.id, "(3) A", "https://a.example.org/inbox");
     vm->serviceListCommands().clearSession(a.id);
-    EXPECT_FALSE(vm->presentationModel().toast().get());  // nothing before the data is gone
+    EXPECT_FALSE(vm->presentation().toast().get());  // nothing before the data is gone
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     pool->finishClears();
     EXPECT_EQ(state(a.id).lifecycle, KavoServiceLifecycle::loading);
@@ -317,14 +317,14 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->serviceListCommands().toggleKeepAwake(b.id);
     EXPECT_TRUE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Keep Awake enabled");
-    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "bolt.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bolt.fill");
     vm->settingsCommands().setLanguage(VornLanguage::tr);
     vm->serviceListCommands().toggleKeepAwake(b.id);
     EXPECT_FALSE(stored(b.id).keepAwake);
     EXPECT_EQ(toastText(), "B: Otomatik Uyutma açıldı");
-    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "moon.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "moon.fill");
 
-    const auto toastBefore = vm->presentationModel().toast().get();
+    const auto toastBefore = vm->presentation().toast().get();
     vm->serviceListCommands().toggleMute(c.id);
     EXPECT_TRUE(stored(c.id).isMuted);
     vm->serviceListCommands().toggleMute(c.id);
@@ -332,7 +332,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     EXPECT_EQ(pool->mutes, (std::vector<std::pair<VornUUID, bool>>{{c.id, true}, {c.id, false}}));
     vm->serviceListCommands().toggleNotifications(a.id);
     EXPECT_FALSE(stored(a.id).notificationsEnabled);
-    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);  // mute and notifications raise no toast
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);  // mute and notifications raise no toast
 
     const auto unknown = VornUUID::random();
     vm->serviceListCommands().toggleKeepAwake(unknown);
@@ -340,7 +340,7 @@ TEST_F(KavoWorkspaceServiceListTest, SwitchesFlipSaveAndAnnounce) {
     vm->serviceListCommands().toggleNotifications(unknown);
     vm->serviceReordering().move(unknown, 1);
     EXPECT_EQ(pool->mutes.size(), 2u);
-    EXPECT_EQ(vm->presentationModel().toast().get(), toastBefore);
+    EXPECT_EQ(vm->presentation().toast().get(), toastBefore);
 }
 
 }  // namespace

@@ -31,18 +31,18 @@ protected:
 
 TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
     vm->serviceAdding().toasts.showToast(toastWords("first", "birinci"), "a");
-    const auto firstID = vm->presentationModel().toast().get()->id;
+    const auto firstID = vm->presentation().toast().get()->id;
     scheduler.advance(3s);
     vm->serviceAdding().toasts.showToast(toastWords("first", "birinci"), "a");  // equal text, a different toast
-    EXPECT_NE(vm->presentationModel().toast().get()->id, firstID);
+    EXPECT_NE(vm->presentation().toast().get()->id, firstID);
     scheduler.advance(3s);
     EXPECT_EQ(toastText(), "first");  // the first task's end removed nothing
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->serviceAdding().toasts.showToast(toastWords("action", "eylem"), "b", false, toastWords("Reveal", "Göster"),
                                          std::nullopt);
-    vm->presentationModel().dismissToast();  // the banner's button
+    vm->presentation().dismissToast();  // the banner's button
     scheduler.advance(2s);
     vm->serviceAdding().toasts.showToast(toastWords("next", "sonraki"), "c");
     scheduler.advance(3s);
@@ -51,27 +51,27 @@ TEST_F(KavoWorkspaceSettingsTest, ToastsLastFourSecondsFromTheLatestOne) {
 
 TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChanges) {
     pool->reports.downloadEnds->downloadCompleted("/home/u/Downloads/report.pdf", "report.pdf");
-    const auto shown = *vm->presentationModel().toast().get();
+    const auto shown = *vm->presentation().toast().get();
     scheduler.advance(3s);
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    ASSERT_TRUE(vm->presentationModel().toast().get());
-    EXPECT_EQ(vm->presentationModel().toast().get()->id,
+    ASSERT_TRUE(vm->presentation().toast().get());
+    EXPECT_EQ(vm->presentation().toast().get()->id,
               shown.id);  // the same toast, not a new one with a fresh four seconds
     EXPECT_EQ(toastText(), "report.pdf İndirilenler'e kaydedildi");
-    EXPECT_EQ(vm->presentationModel().toast().get()->actionTitle, "Göster");
-    EXPECT_EQ(vm->presentationModel().toast().get()->revealFileURL, shown.revealFileURL);
+    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Göster");
+    EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, shown.revealFileURL);
     scheduler.advance(1s);
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 
     vm->settingsCommands().setLanguage(VornLanguage::en);  // brings back no toast that has gone
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
     loginItem->writable = false;
     vm->settingsCommands().setLaunchAtLogin(true);
     vm->settingsCommands().setLanguage(VornLanguage::de);  // a catalog language
     EXPECT_EQ(toastText(),
               vornText("Could not update autostart login item.", "Açılış öğesi güncellenemedi.", VornLanguage::de));
     EXPECT_NE(toastText(), "Could not update autostart login item.");
-    EXPECT_FALSE(vm->presentationModel().toast().get()->actionTitle);
+    EXPECT_FALSE(vm->presentation().toast().get()->actionTitle);
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheBannerNeedsAReasonAndKeepsNamesAsGiven) {
@@ -128,17 +128,17 @@ TEST_F(KavoWorkspaceSettingsTest, LaunchAtLoginShowsWhatIsOnDisk) {
     loginItem->writable = false;
     vm->settingsCommands().setLaunchAtLogin(true);
     EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
-    EXPECT_TRUE(vm->presentationModel().toast().get()->isWarning);
+    EXPECT_TRUE(vm->presentation().toast().get()->isWarning);
     EXPECT_EQ(toastText(), "Could not update autostart login item.");
 
     loginItem->writable = true;
-    vm->presentationModel().dismissToast();
+    vm->presentation().dismissToast();
     vm->settingsCommands().setLaunchAtLogin(true);
     EXPECT_TRUE(vm->settingsEditing().state.launchAtLogin.get());
     vm->settingsCommands().setLaunchAtLogin(false);
     vm->settingsCommands().setLaunchAtLogin(false);  // already gone: quietly fine
     EXPECT_FALSE(vm->settingsEditing().state.launchAtLogin.get());
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, TheAssistantPanelOpensOnTheAssistantThenCloses) {
@@ -159,7 +159,7 @@ TEST_F(KavoWorkspaceSettingsTest, TogglingDoNotDisturbSavesSyncsAndSaysSo) {
     scheduler.runPending();
     EXPECT_TRUE(store->loadSettings().doNotDisturb);
     EXPECT_EQ(toastText(), "Do Not Disturb ON — alerts silenced");
-    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "bell.slash.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "bell.slash.fill");
     vm->doNotDisturbControl().toggleDoNotDisturb(std::nullopt);
     scheduler.runPending();
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().doNotDisturb);
@@ -190,10 +190,10 @@ TEST_F(KavoWorkspaceSettingsTest, ASnoozeIsClampedAndEndsByItselfOnlyWhileStillO
     // Switched off elsewhere meanwhile: the end clears the time and says nothing.
     vm->doNotDisturbControl().snoozeDoNotDisturb(30);
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.doNotDisturb = false; });
-    vm->presentationModel().dismissToast();
+    vm->presentation().dismissToast();
     scheduler.advance(30min);
     EXPECT_FALSE(vm->doNotDisturbControl().dndSnoozeUntil().get());
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSettingsTest, SwitchingOnDuringASnoozeKeepsItOnForGood) {

@@ -34,19 +34,19 @@ TEST_F(KavoWorkspaceSheetOperationsTest, RegisteringAgentsWithoutTheScriptCopies
     const auto& command = clipboard->copied.front();
     EXPECT_TRUE(command.ends_with("/vornkavo mcp")) << command;
     EXPECT_EQ(toastText(), "MCP komutu kopyalandı: " + command);
-    EXPECT_EQ(vm->presentationModel().toast().get()->symbolName, "doc.on.doc.fill");
+    EXPECT_EQ(vm->presentation().toast().get()->symbolName, "doc.on.doc.fill");
 }
 
 TEST_F(KavoWorkspaceSheetOperationsTest, TheSheetsCloseThroughTheirOwnOperations) {
     makeWithABC();
     vm->windowPanels().overlays.showSettings();
-    vm->presentationModel().editService(b);
-    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentationModel().editingService().get(), b);
-    vm->presentationModel().dismissSettings();
+    vm->presentation().editService(b);
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().editingService().get(), b);
+    vm->presentation().dismissSettings();
     vm->serviceEditing().sheets.dismissServiceEditor();
-    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
-    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 class KavoWorkspaceSplitViewTest : public WorkspaceFixture {
 protected:
     bool warnedAboutTwoServices() const {
-        const auto& t = vm->presentationModel().toast().get();
+        const auto& t = vm->presentation().toast().get();
         return t && t->isWarning && t->text == "Add at least two services to use Split View." &&
                t->symbolName == "rectangle.split.2x1";
     }
@@ -31,7 +31,7 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     vm->splitViewControl().actions.toggleSplitView();
     EXPECT_TRUE(warnedAboutTwoServices());
     EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
-    vm->presentationModel().dismissToast();
+    vm->presentation().dismissToast();
     vm->splitViewControl().actions.openInSplitView(a.id);  // the selected one, with nobody to join it
     EXPECT_TRUE(warnedAboutTwoServices());
     EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
@@ -42,9 +42,9 @@ TEST_F(KavoWorkspaceSplitViewTest, ToggleNeedsASelectionAndASecondService) {
     saveServices({a, b});
     vm->reloadFromDiskSilently();
     ASSERT_EQ(vm->serviceListing().selection.selectedServiceID.get(), a.id);
-    vm->presentationModel().dismissToast();
+    vm->presentation().dismissToast();
     vm->splitViewControl().actions.toggleSplitView();
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
     EXPECT_EQ(shownSecondary(), b.id);
 }
 
@@ -89,7 +89,7 @@ TEST_F(KavoWorkspaceSplitViewTest, OpeningWithTheSelectedServiceBringsInTheFirst
 
     vm->splitViewControl().actions.openInSplitView(VornUUID::random());
     EXPECT_EQ(shownSecondary(), c.id);
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, SwappingExchangesThePanesAndRemembersTheNewSelection) {
@@ -122,7 +122,7 @@ TEST_F(KavoWorkspaceSplitViewTest, SelectingTheSecondPaneServiceCollapsesSplitVi
     vm->serviceListing().choosing.selectService(b.id, true);
     vm->splitViewControl().actions.toggleSplitView();  // collapsed counts as open
     EXPECT_FALSE(vm->splitViewControl().state.secondaryServiceID.get());
-    EXPECT_FALSE(vm->presentationModel().toast().get());
+    EXPECT_FALSE(vm->presentation().toast().get());
 }
 
 TEST_F(KavoWorkspaceSplitViewTest, TheDividerSurvivesClosingButNotARestart) {

@@ -20,8 +20,8 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     EXPECT_FALSE(vm->serviceListing().selection.selectedServiceID.get());
     EXPECT_TRUE(vm->notificationFeed().state.notificationFeed.get().empty());
     EXPECT_EQ(vm->settingsEditing().state.settings.get(), KavoSettings{});
-    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
-    EXPECT_EQ(vm->pageCommandsModel().findMatchFound().get(), std::nullopt);
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
+    EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
     ASSERT_NE(pool->reports.pages, nullptr);
     EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
     EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 0);
@@ -249,7 +249,7 @@ protected:
         saveServices({mail, team});
         make();
         reports.onOpenMainWindowRequested = [this] {
-            windowAfter.push_back(vm->presentationModel().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
+            windowAfter.push_back(vm->presentation().showCatalogSheet().get() ? "sheet shown" : "sheet hidden");
         };
     }
     KavoServiceInstance mail, team;
@@ -278,13 +278,13 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
 
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::string("slack")));
     EXPECT_EQ(windowAfter, std::vector<std::string>{"sheet hidden"});  // the window comes first
-    EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
     vm->handleURLCommand(KavoURLCommand::lockPrivacy());
     EXPECT_EQ(windowAfter.size(), 1u);
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
-    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());  // nothing stays open above the lock
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());  // nothing stays open above the lock
     vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
-    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
 
     // The feed's command shows the feed in a drawer on the assistant, then hides it.
     vm->windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
@@ -347,12 +347,12 @@ TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheW
 TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {
     make();
     activation->change(false);
-    EXPECT_FALSE(vm->presentationModel().isAppInactive().get());
+    EXPECT_FALSE(vm->presentation().isAppInactive().get());
     scheduler.runPending();
-    EXPECT_TRUE(vm->presentationModel().isAppInactive().get());
+    EXPECT_TRUE(vm->presentation().isAppInactive().get());
     activation->change(true);
     scheduler.runPending();
-    EXPECT_FALSE(vm->presentationModel().isAppInactive().get());
+    EXPECT_FALSE(vm->presentation().isAppInactive().get());
     EXPECT_EQ(dock->attentionEnds, 1);
 }
 

@@ -3,7 +3,7 @@
 // Fakes behind the workspace's interfaces and a fixture that builds the view model on a real
 // store in a temporary folder, with a manual clock and scheduler.
 
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 #include "support/unit/ManualClock.hpp"
 #include "support/unit/ManualScheduler.hpp"
@@ -389,7 +389,7 @@ protected:
         return names;
     }
     std::string toastText() const {
-        return vm->presentationModel().toast().get() ? vm->presentationModel().toast().get()->text : std::string();
+        return vm->presentation().toast().get() ? vm->presentation().toast().get()->text : std::string();
     }
 
     // Pool reports, as the real pool makes them.

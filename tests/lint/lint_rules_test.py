@@ -31,19 +31,27 @@ free_pam_folders = load("free-pam-folders", SCRIPTS / "free-pam-folders")
 class LayerCheckTest(unittest.TestCase):
     FILES = {
         "app/Views/Pane.hpp": "#include <gtkmm/window.h>\n",
-        "app/ViewModels/Model.hpp": '#include "core/Models/Item.hpp"\n#include <gtkmm/window.h>\n',
+        "app/ViewModels/Models/Model.hpp": '#include "core/Models/Item.hpp"\n#include <gtkmm/window.h>\n'
+                                           '#include "app/ViewModels/Contracts/Port.hpp"\n'
+                                           '#include "app/ViewModels/Rules/Rule.hpp"\n',
+        "app/ViewModels/Contracts/Port.hpp": "",
+        "app/ViewModels/Rules/Rule.hpp": '#include "app/ViewModels/Models/Model.hpp"\n'
+                                         '#include "app/ViewModels/Workspace/Hub.hpp"\n',
+        "app/ViewModels/Workspace/Hub.hpp": '#include "app/ViewModels/Rules/Rule.hpp"\n'
+                                            '#include "app/ViewModels/Contracts/Port.hpp"\n',
+        "app/ViewModels/Loose.hpp": "",
         "core/Models/Item.hpp": '#include "kit/Utilities/Text.hpp"\n',
         "core/Models/Item.cpp": '#include "core/Models/Item.hpp"\n#include "app/Views/Pane.hpp"\n'
                                 '#include <VornPageScripts.hpp>\n#include "Generated.hpp"\n',
         "kit/Utilities/Text.hpp": "#include <glib.h>\n",
-        "platform/Adapter.cpp": '#include "app/Interfaces/Port.hpp"\n#include "app/ViewModels/Model.hpp"\n'
+        "platform/Adapter.cpp": '#include "app/Interfaces/Port.hpp"\n#include "app/ViewModels/Models/Model.hpp"\n'
                                 "#include <gtk/gtk.h>\n",
         "app/Interfaces/Port.hpp": "",
-        "app/ViewState/Menu.hpp": '#include "app/ViewModels/Model.hpp"\n',
-        "app/ViewModels/Naming.hpp": '#include "app/ViewState/Menu.hpp"\n',
-        "app/Assistant/Chat.hpp": '#include "app/Agent/Driver.hpp"\n#include "app/ViewModels/Model.hpp"\n',
+        "app/ViewState/Menu.hpp": '#include "app/ViewModels/Models/Model.hpp"\n',
+        "app/ViewModels/Contracts/Naming.hpp": '#include "app/ViewState/Menu.hpp"\n',
+        "app/Assistant/Chat.hpp": '#include "app/Agent/Driver.hpp"\n#include "app/ViewModels/Models/Model.hpp"\n',
         "app/Agent/Driver.hpp": '#include "app/Assistant/Chat.hpp"\n',
-        "tests/app_core/WorkspaceFixture.hpp": '#include "app/ViewModels/Model.hpp"\n',
+        "tests/app_core/WorkspaceFixture.hpp": '#include "app/ViewModels/Models/Model.hpp"\n',
         "tests/app_core/ModelTest.cpp": '#include "WorkspaceFixture.hpp"\n#include "support/unit/Wait.hpp"\n',
         "tests/support/unit/Wait.hpp": "",
         "tests/ui/Actions.hpp": '#include "../core/../ui/Actions.hpp"\n',
@@ -62,18 +70,25 @@ class LayerCheckTest(unittest.TestCase):
             problems = layer_check.check(root)
         def only(prefixes):
             return "may include only " + ", ".join(prefix + "/" for prefix in prefixes)
+        floors = ("app/ViewModels/Contracts", "app/ViewModels/Models")
 
         self.assertEqual(sorted(problems), sorted([
             "app/Tray/Tray.hpp: no layer rule for app/Tray; add its folder to the RULES of layer-check.py with what "
             "it may include (a library's folder also goes into its DIRS)",
-            "app/ViewModels/Model.hpp:2: #include <gtkmm/window.h>: app/ViewModels builds without a display, so no "
-            "GTK, GDK, libadwaita or WebKit header",
+            "app/ViewModels/Loose.hpp: no layer rule for app/ViewModels; add its folder to the RULES of layer-check.py "
+            "with what it may include (a library's folder also goes into its DIRS)",
+            "app/ViewModels/Models/Model.hpp:2: #include <gtkmm/window.h>: app/ViewModels/Models builds without a "
+            "display, so no GTK, GDK, libadwaita or WebKit header",
+            'app/ViewModels/Models/Model.hpp:4: #include "app/ViewModels/Rules/Rule.hpp" crosses a layer: '
+            f'app/ViewModels/Models {only(layer_check.INTERFACES + ("app/ViewModels/Models", "app/ViewModels/Contracts"))}',
+            'app/ViewModels/Rules/Rule.hpp:2: #include "app/ViewModels/Workspace/Hub.hpp" crosses a layer: '
+            f'app/ViewModels/Rules {only(layer_check.INTERFACES + ("app/ViewModels/Rules",) + floors[:2])}',
             f'core/Models/Item.cpp:2: #include "app/Views/Pane.hpp" crosses a layer: core {only(layer_check.CORE)}',
             'app/Agent/Driver.hpp:1: #include "app/Assistant/Chat.hpp" crosses a layer: app/Agent '
             f'{only(layer_check.INTERFACES + ("app/Agent", "app/ViewModels"))}',
-            'app/ViewModels/Naming.hpp:1: #include "app/ViewState/Menu.hpp" crosses a layer: app/ViewModels '
-            f'{only(layer_check.INTERFACES + ("app/ViewModels",))}',
-            'platform/Adapter.cpp:2: #include "app/ViewModels/Model.hpp" crosses a layer: platform '
+            'app/ViewModels/Contracts/Naming.hpp:1: #include "app/ViewState/Menu.hpp" crosses a layer: '
+            f'app/ViewModels/Contracts {only(layer_check.INTERFACES + ("app/ViewModels/Contracts",))}',
+            'platform/Adapter.cpp:2: #include "app/ViewModels/Models/Model.hpp" crosses a layer: platform '
             f"{only(layer_check.PLATFORM)}",
             "platform/Adapter.cpp:3: #include <gtk/gtk.h>: platform builds without a display, so no GTK, GDK, "
             "libadwaita or WebKit header",

@@ -16,7 +16,7 @@
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoSidebarRailRow.hpp"
 #include "app/Views/KavoSidebarRailView.hpp"

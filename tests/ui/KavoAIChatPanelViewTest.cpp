@@ -120,8 +120,8 @@ TEST_F(KavoAIChatPanelViewTest, APromptShowsItsStepsAndTheReplyAndStopEndsATurn)
 
 TEST_F(KavoAIChatPanelViewTest, TheSettingsButtonsOpenTheAITabAndChipsSendTheirPrompt) {
     click(*buttonNamed(*panel, "AI & Model Settings"));
-    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
 
     backend.answer(Reply::text("Formal draft ready."));
     click(*buttonNamed(*panel, "Formal"));
@@ -162,8 +162,8 @@ TEST_F(KavoAIChatPanelViewTest, SignedOutOfTheCreditsAccountTheAssistantOffersSi
     auto* button = buttonNamed(*panel, offer);
     ASSERT_NE(button, nullptr);
     click(*button);
-    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "ai");
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "ai");
 
     // The notice says what to do now, so it reads in the language shown now, as its button does.
     vm->settingsCommands().setLanguage(VornLanguage::en);

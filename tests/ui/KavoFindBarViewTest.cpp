@@ -30,10 +30,10 @@ protected:
 };
 
 TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchAndText) {
-    KavoFindBarView bar(vm->pageCommandsModel(), vm->settingsEditing().state.language);
-    vm->pageCommandsModel().openFindBar();
+    KavoFindBarView bar(vm->pageCommands(), vm->settingsEditing().state.language);
+    vm->pageCommands().openFindBar();
     bar.field().set_text("invoice");
-    EXPECT_EQ(vm->pageCommandsModel().findQuery().get(), "invoice");
+    EXPECT_EQ(vm->pageCommands().findQuery().get(), "invoice");
     ASSERT_EQ(pool->finds.size(), 1u);  // typing searches
     EXPECT_EQ(pool->finds[0].query, "invoice");
     EXPECT_FALSE(bar.showsNoMatch());  // no answer yet
@@ -44,24 +44,24 @@ TEST_F(KavoFindBarViewTest, TheFieldIsBoundBothWaysAndNoMatchNeedsAFailedSearchA
     EXPECT_FALSE(pool->finds[1].backwards);
 
     // With the bar closed, the query and the result are the model's own.
-    vm->pageCommandsModel().closeFindBar();
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().closeFindBar();
+    vm->pageCommands().performFind(false);
     pool->finds.back().completion(false);
     EXPECT_TRUE(bar.showsNoMatch());
-    vm->pageCommandsModel().setFindQuery("");
+    vm->pageCommands().setFindQuery("");
     EXPECT_FALSE(bar.showsNoMatch());
     EXPECT_EQ(bar.field().get_text(), "");
-    vm->pageCommandsModel().setFindQuery("\n");  // not empty as typed, though it searches for nothing
+    vm->pageCommands().setFindQuery("\n");  // not empty as typed, though it searches for nothing
     EXPECT_TRUE(bar.showsNoMatch());
-    vm->pageCommandsModel().performFind(false);  // searching for nothing clears the result
+    vm->pageCommands().performFind(false);  // searching for nothing clears the result
     EXPECT_FALSE(bar.showsNoMatch());
-    vm->pageCommandsModel().setFindQuery("invoice");
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().setFindQuery("invoice");
+    vm->pageCommands().performFind(false);
     pool->finds.back().completion(true);
     EXPECT_FALSE(bar.showsNoMatch());
 
     vm->settingsCommands().setLanguage(VornLanguage::tr);
-    vm->pageCommandsModel().performFind(false);
+    vm->pageCommands().performFind(false);
     pool->finds.back().completion(false);
     EXPECT_TRUE(containsLabel(bar, "Bulunamadı"));
     EXPECT_EQ(bar.field().get_placeholder_text(), "Sayfada ara…");
@@ -75,7 +75,7 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
     Gtk::Window window;
     window.set_default_size(900, 120);
     auto* stage = Gtk::make_managed<Gtk::Box>();
-    auto* bar = Gtk::make_managed<KavoFindBarView>(vm->pageCommandsModel(), vm->settingsEditing().state.language);
+    auto* bar = Gtk::make_managed<KavoFindBarView>(vm->pageCommands(), vm->settingsEditing().state.language);
     stage->append(*bar);
     bar->set_hexpand(true);
     window.set_child(*stage);
@@ -88,13 +88,13 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
     for (const VornLanguage language : {VornLanguage::en, VornLanguage::de, VornLanguage::ru, VornLanguage::fi}) {
         SCOPED_TRACE(language.rawValue());
         vm->settingsCommands().setLanguage(language);
-        vm->pageCommandsModel().setFindQuery("invoice");
-        vm->pageCommandsModel().performFind(false);
+        vm->pageCommands().setFindQuery("invoice");
+        vm->pageCommands().performFind(false);
         pool->finds.back().completion(true);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
         const auto found = bounds(*bar);
 
-        vm->pageCommandsModel().performFind(false);
+        vm->pageCommands().performFind(false);
         pool->finds.back().completion(false);
         ASSERT_TRUE(bar->showsNoMatch());
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 3)));
@@ -115,18 +115,18 @@ TEST_F(KavoFindBarViewTest, NoMatchShowsWithinTheBarWithoutMovingIt) {
 }
 
 TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEscapeClosesOnlyAShownBar) {
-    KavoFindBarView bar(vm->pageCommandsModel(), vm->settingsEditing().state.language);
-    vm->pageCommandsModel().setFindQuery("Total");
+    KavoFindBarView bar(vm->pageCommands(), vm->settingsEditing().state.language);
+    vm->pageCommands().setFindQuery("Total");
     auto* caseToggle = buttonNamed(bar, "Match Case");
     ASSERT_NE(caseToggle, nullptr);
     click(*caseToggle);
-    EXPECT_TRUE(vm->pageCommandsModel().findCaseSensitive().get());
+    EXPECT_TRUE(vm->pageCommands().findCaseSensitive().get());
     EXPECT_TRUE(containsLabel(*caseToggle, "Aa"));
     ASSERT_EQ(pool->finds.size(), 1u);
     EXPECT_TRUE(pool->finds[0].caseSensitive);
     EXPECT_FALSE(pool->finds[0].backwards);
 
-    vm->pageCommandsModel().openFindBar();
+    vm->pageCommands().openFindBar();
     std::vector<bool> directions;
     for (auto* child = bar.get_first_child(); child; child = child->get_next_sibling())
         if (auto* button = dynamic_cast<Gtk::Button*>(child); button && button != caseToggle) {
@@ -135,13 +135,13 @@ TEST_F(KavoFindBarViewTest, ButtonsSearchEachWayTheCaseToggleSearchesAgainAndEsc
             if (pool->finds.size() > before) directions.push_back(pool->finds.back().backwards);
         }
     EXPECT_EQ(directions, (std::vector<bool>{true, false}));  // previous, then next; close searches not
-    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
 
     EXPECT_FALSE(pressEscape(bar));  // a hidden bar leaves the key to others
-    vm->pageCommandsModel().openFindBar();
+    vm->pageCommands().openFindBar();
     EXPECT_TRUE(pressEscape(bar));
-    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
-    EXPECT_EQ(vm->pageCommandsModel().findQuery().get(), "Total");
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
+    EXPECT_EQ(vm->pageCommands().findQuery().get(), "Total");
 }
 
 TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensItsOwnServicesPage) {
@@ -149,9 +149,9 @@ TEST_F(KavoFindBarViewTest, TheStageShowsTheBarWhileAskedAndTheErrorCardOpensIts
     Gtk::Window window;
     window.set_child(*stage);
     EXPECT_FALSE(stage->showsFindBar());
-    vm->pageCommandsModel().openFindBar();
+    vm->pageCommands().openFindBar();
     EXPECT_TRUE(stage->showsFindBar());
-    vm->pageCommandsModel().closeFindBar();
+    vm->pageCommands().closeFindBar();
     EXPECT_FALSE(stage->showsFindBar());
 
     // Shown in the second pane for B, the card acts on B, not on the selected service.

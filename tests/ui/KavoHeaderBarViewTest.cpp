@@ -146,9 +146,9 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
               "0 active in memory, 3 sleeping (0% CPU). Click to sleep inactive services.");
 
     click(header().quickSwitcherButton());
-    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
     click(header().quickSwitcherButton());
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
 
     vm->serviceListing().choosing.selectService(a.id, true);
     vm->serviceSleep().wakeService(b);
@@ -208,8 +208,8 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
 
     // Settings opens on the general tab, also when already shown; the sheet comes up over the window.
     click(header().settingsButton());
-    EXPECT_TRUE(vm->presentationModel().showSettingsSheet().get());
-    EXPECT_EQ(vm->presentationModel().settingsInitialTab().get(), "general");
+    EXPECT_TRUE(vm->presentation().showSettingsSheet().get());
+    EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() != nullptr; }));
     EXPECT_EQ(root->settingsSheet()->get_transient_for(), &window);
     EXPECT_TRUE(root->settingsSheet()->get_modal());
@@ -217,7 +217,7 @@ TEST_F(KavoHeaderBarViewTest, EachTrailingControlCallsItsOperation) {
     ASSERT_NE(settingsSheet, nullptr);
     EXPECT_EQ(settingsSheet->selectedTab(), KavoSettingsTab::general);
     root->settingsSheet()->close();
-    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get()) << "closing the sheet writes the flag back";
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get()) << "closing the sheet writes the flag back";
     EXPECT_TRUE(iterateMainContextUntil([this] { return root->settingsSheet() == nullptr; }));
 }
 
@@ -286,9 +286,9 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
                                         "Hard Reload (Shift+Ctrl+R)", "Copy Active Link (Shift+Ctrl+C)",
                                         "Open in Browser", "Service Settings…"}));
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_TRUE(vm->pageCommandsModel().showFindBar().get());
+    EXPECT_TRUE(vm->pageCommands().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Find in Page (Ctrl+F)");
-    EXPECT_FALSE(vm->pageCommandsModel().showFindBar().get());
+    EXPECT_FALSE(vm->pageCommands().showFindBar().get());
     choose(bar(), bar().toolsMenu(), "Mute Service Audio");
     EXPECT_TRUE(vm->serviceListing().selection.selectedService()->isMuted);
     EXPECT_EQ(labelsOf(bar().toolsMenu())[1], "Unmute Service Audio");
@@ -308,14 +308,14 @@ TEST_F(KavoHeaderBarViewTest, TheServiceBarFollowsTheSelectionAndItsToolsAct) {
 
     // Service Settings opens the edit sheet for this service; closing it clears the edited service.
     choose(bar(), bar().toolsMenu(), "Service Settings…");
-    ASSERT_TRUE(vm->presentationModel().editingService().get());
-    EXPECT_EQ(vm->presentationModel().editingService().get()->id, a.id);
+    ASSERT_TRUE(vm->presentation().editingService().get());
+    EXPECT_EQ(vm->presentation().editingService().get()->id, a.id);
     ASSERT_TRUE(iterateMainContextUntil([this] { return root->serviceEditSheet() != nullptr; }));
     auto* editSheet = dynamic_cast<KavoServiceEditSheet*>(root->serviceEditSheet());
     ASSERT_NE(editSheet, nullptr);
     EXPECT_EQ(editSheet->state().name, "A");
     root->serviceEditSheet()->close();
-    EXPECT_FALSE(vm->presentationModel().editingService().get());
+    EXPECT_FALSE(vm->presentation().editingService().get());
 
     // The chip's marks and the texts follow the service and the language.
     vm->serviceListCommands().toggleKeepAwake(a.id);

@@ -26,16 +26,16 @@ protected:
                vm->settingsEditing().state.settings.signalChanged().size() +
                vm->notificationFeed().state.notificationFeed.signalChanged().size() +
                vm->settingsEditing().state.language.signalChanged().size() +
-               vm->presentationModel().showCatalogSheet().signalChanged().size() +
-               vm->presentationModel().editingService().signalChanged().size() +
-               vm->presentationModel().showSettingsSheet().signalChanged().size() +
-               vm->presentationModel().showQuickSwitcher().signalChanged().size() +
-               vm->pageCommandsModel().showFindBar().signalChanged().size() +
-               vm->pageCommandsModel().findMatchFound().signalChanged().size() +
-               vm->presentationModel().isPrivacyLocked().signalChanged().size() +
-               vm->presentationModel().isAppInactive().signalChanged().size() +
+               vm->presentation().showCatalogSheet().signalChanged().size() +
+               vm->presentation().editingService().signalChanged().size() +
+               vm->presentation().showSettingsSheet().signalChanged().size() +
+               vm->presentation().showQuickSwitcher().signalChanged().size() +
+               vm->pageCommands().showFindBar().signalChanged().size() +
+               vm->pageCommands().findMatchFound().signalChanged().size() +
+               vm->presentation().isPrivacyLocked().signalChanged().size() +
+               vm->presentation().isAppInactive().signalChanged().size() +
                vm->privacyUnlocking().privacyUnlockProblem().signalChanged().size() +
-               vm->presentationModel().toast().signalChanged().size() +
+               vm->presentation().toast().signalChanged().size() +
                vm->servicePaneActions().banners.humanAttentionBanner.signalChanged().size() +
                vm->doNotDisturbControl().dndSnoozeUntil().signalChanged().size() +
                vm->notificationFeed().state.feedFilterServiceID.signalChanged().size() +

@@ -252,7 +252,7 @@ TEST_F(KavoMenuBarControllerTest, TheMenuHoldsTheQuickActionsWhichActWhenClicked
     vm->serviceListing().choosing.selectService(a.id, true);
     host.clickMenuEntry(item->busName(), entryID(layout, "Sleep Inactive Services"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Privacy Lock"));
-    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentationModel().isPrivacyLocked().get(); }));
+    ASSERT_TRUE(iterateMainContextUntil([&] { return vm->presentation().isPrivacyLocked().get(); }));
     EXPECT_EQ(windowRequests, 1);
     host.clickMenuEntry(item->busName(), entryID(layout, "Open VornKavo"));
     host.clickMenuEntry(item->busName(), entryID(layout, "Quit VornKavo"));

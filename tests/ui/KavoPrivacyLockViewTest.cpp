@@ -83,8 +83,8 @@ TEST_F(KavoPrivacyLockViewTest, TheScreenCoversTheContentWhileLockedAndOnlyAnAcc
     // Neither the switcher nor the add-service sheet opens while locked; the keys stay with the lock.
     vm->windowPanels().overlays.toggleQuickSwitcher();
     vm->serviceAdding().sheets.showCatalog();
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
-    EXPECT_FALSE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
     EXPECT_TRUE(inside(widgetAtCentre(*view), lockScreen()));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 
@@ -170,7 +170,7 @@ TEST_F(KavoPrivacyLockViewTest, LockingClosesAnOpenSwitcher) {
     vm->windowPanels().overlays.toggleQuickSwitcher();
     ASSERT_TRUE(iterateMainContextUntil([] { return true; }));
     vm->windowPanels().actions.lockPrivacy();
-    EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
     ASSERT_TRUE(iterateMainContextUntil([this] { return lockScreen().get_mapped(); }));
     EXPECT_TRUE(inside(window.get_focus(), lockScreen().passwordField()));
 }

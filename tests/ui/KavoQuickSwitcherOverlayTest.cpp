@@ -40,7 +40,7 @@ protected:
     }
     // Closed and taken off the window; the main loop then frees it.
     void expectClosed() {
-        EXPECT_FALSE(vm->presentationModel().showQuickSwitcher().get());
+        EXPECT_FALSE(vm->presentation().showQuickSwitcher().get());
         EXPECT_EQ(palette(), nullptr);
         while (Glib::MainContext::get_default()->iteration(false)) {
         }
@@ -74,7 +74,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     shown->searchField().set_text("nothing like it");
     EXPECT_EQ(shown->resultList().get_first_child(), nullptr);
     g_signal_emit_by_name(shown->searchField().gobj(), "activate");
-    EXPECT_TRUE(vm->presentationModel().showQuickSwitcher().get());
+    EXPECT_TRUE(vm->presentation().showQuickSwitcher().get());
     EXPECT_TRUE(pressEscape(shown->escapeKeyCap()));
     expectClosed();
 
@@ -86,7 +86,7 @@ TEST_F(KavoQuickSwitcherOverlayTest, OpensWithTheFlagReturnChoosesTheFirstMatchA
     auto* lock = buttonNamed(shown->resultList(), "Gizlilik Kilidi");
     ASSERT_NE(lock, nullptr);
     click(*lock);
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
     expectClosed();
 }
 

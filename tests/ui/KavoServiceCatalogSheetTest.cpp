@@ -144,8 +144,7 @@ protected:
     }
     // The sheet has gone once the flag is down and its window is no longer shown.
     bool closes() {
-        return iterateUntil(
-            [this] { return !vm->presentationModel().showCatalogSheet().get() && openSheet() == nullptr; });
+        return iterateUntil([this] { return !vm->presentation().showCatalogSheet().get() && openSheet() == nullptr; });
     }
 
     Gtk::Window window;
@@ -182,7 +181,7 @@ TEST_F(KavoServiceCatalogSheetTest, AddsAPickedTemplateAndACustomAddressClosingA
     EXPECT_EQ(entryWithPlaceholder(again, "e.g. Work WhatsApp")->get_text().raw(), "");
     click(*buttonNamed(again, "Add to VornKavo"));
     EXPECT_TRUE(showsLabel(again, "Please enter a valid https:// or http:// web address."));
-    EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
+    EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
     EXPECT_EQ(vm->serviceListing().serviceList.services.get().size(), 1u);
 
     // The message stays while the address is still refused and goes as soon as it is mended, before Add.
@@ -333,7 +332,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
         ASSERT_NE(warning, nullptr);
         EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*warning) && wholeInView(*add); }));
         EXPECT_TRUE(justUnder(*warning, *entryWithPlaceholder(sheet, "https://web.whatsapp.com"), 24));
-        EXPECT_TRUE(vm->presentationModel().showCatalogSheet().get());
+        EXPECT_TRUE(vm->presentation().showCatalogSheet().get());
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));
         writeScreenshot(*sheet.get_child(),
                         artefactsDirectory() / fmt::format("catalog-sheet-custom-refused-{}.png", language.rawValue()));

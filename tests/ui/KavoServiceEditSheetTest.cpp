@@ -44,7 +44,7 @@ protected:
 
     // As the window presents it: the view model names the service, the sheet edits it.
     KavoServiceEditSheet& open(const KavoServiceInstance& service) {
-        vm->presentationModel().editService(service);
+        vm->presentation().editService(service);
         sheet = std::make_unique<KavoServiceEditSheet>(vm->serviceEditing(), vm->settingsEditing().state.language,
                                                        service, parent);
         sheet->present();
@@ -91,7 +91,7 @@ TEST_F(KavoServiceEditSheetTest, SavingHandsTheEditedServiceOverAndCloses) {
     EXPECT_TRUE(showsLabel(edit, "125%"));
 
     click(*buttonNamed(edit, "Save"));
-    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
     const auto& saved = storedB();
     EXPECT_EQ(saved.id, b.id);
     EXPECT_EQ(saved.name, "Support Desk");
@@ -158,7 +158,7 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
     type("URL", "ftp://files.example.com");
     click(*buttonNamed(edit, "Save"));
     EXPECT_TRUE(showsLabel(edit, "Please enter a valid https:// or http:// address."));
-    EXPECT_EQ(vm->presentationModel().editingService().get(), b);
+    EXPECT_EQ(vm->presentation().editingService().get(), b);
     EXPECT_EQ(storedB(), b);
 
     // The message keeps the language it was made in while the rest follows the new one.
@@ -175,7 +175,7 @@ TEST_F(KavoServiceEditSheetTest, ABadAddressIsShownAndNothingIsSavedWhileEscapeL
 
     flip("Servis Sesini Kapat");
     ASSERT_TRUE(pressEscape(edit));
-    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
     EXPECT_EQ(storedB(), b);
 }
 
@@ -203,7 +203,7 @@ TEST_F(KavoServiceEditSheetTest, AnAgentTheEngineRefusesIsShownAndAValidOneReach
     customAgent()->set_text(firefox);
     EXPECT_FALSE(showsLabel(edit, refusal));
     click(*buttonNamed(edit, "Save"));
-    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
     EXPECT_EQ(storedB().customUserAgent, firefox);
     ASSERT_EQ(pool->configured.size(), 1u) << "the live view is given the new identity";
     EXPECT_EQ(pool->configured.back().resolvedUserAgent(), firefox);
@@ -275,14 +275,14 @@ TEST_F(KavoServiceEditSheetTest, ResetAndRemoveActAtOnceAndClose) {
     open(b);
     type("Display Name", "Never saved");
     click(*buttonNamed(*sheet, "Reset Session & Cookies"));
-    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
     pool->finishClears();
     EXPECT_TRUE(iterateMainContextUntil([&] { return toastText() == "Session reset for B"; }));
     EXPECT_EQ(storedB().name, "B");
 
     open(b);
     click(*buttonNamed(*sheet, "Remove"));
-    EXPECT_FALSE(vm->presentationModel().editingService().get().has_value());
+    EXPECT_FALSE(vm->presentation().editingService().get().has_value());
     EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "C"}));
 }
 

@@ -80,7 +80,7 @@ TEST_F(KavoSettingsSheetTest, IsAModalSheetOnTheGeneralTabThatEscapeCloses) {
     EXPECT_EQ(settingsSheet.selectedTab(), KavoSettingsTab::general);
     EXPECT_TRUE(showsLabel(settingsSheet, "VornKavo Settings"));
     ASSERT_TRUE(pressEscape(settingsSheet));
-    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
 }
 
 TEST_F(KavoSettingsSheetTest, EverySwitchWritesItsOwnSettingWithItsSideEffects) {
@@ -172,8 +172,8 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     click(*buttonNamed(*sheet, "Clear Feed History"));
     EXPECT_EQ(toastText(), "Unified feed cleared");
     click(*buttonNamed(*sheet, "Lock Now (Shift+Ctrl+L)"));
-    EXPECT_FALSE(vm->presentationModel().showSettingsSheet().get());
-    EXPECT_TRUE(vm->presentationModel().isPrivacyLocked().get());
+    EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
+    EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
 }
 
 TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRuns) {

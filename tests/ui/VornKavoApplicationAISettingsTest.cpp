@@ -14,7 +14,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/Assistant/KavoAIChatViewModel.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoSettingsAIAgentTab.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -133,7 +133,7 @@ TEST(VornKavoApplication, TheAISettingsCardChoosesProviderKeyAndModelForTheAssis
         return Script::Steps{
             {"the settings open on the AI tab with the fetched catalog",
              [&vm, card] {
-                 if (!vm.presentationModel().showSettingsSheet().get()) vm.presentationModel().showAISettings();
+                 if (!vm.presentation().showSettingsSheet().get()) vm.presentation().showAISettings();
                  return card() != nullptr;
              }},
             {"the own key provider is chosen",
@@ -233,7 +233,7 @@ TEST(VornKavoApplication, TheAITabOpensInArabicWithoutAToolkitWarning) {
         return Script::Steps{
             {"the settings open on the AI tab, in Arabic",
              [&vm, card] {
-                 if (!vm.presentationModel().showSettingsSheet().get()) vm.presentationModel().showAISettings();
+                 if (!vm.presentation().showSettingsSheet().get()) vm.presentation().showAISettings();
                  return vm.settingsEditing().state.language.get() == VornLanguage::ar && card() != nullptr;
              }},
             {"the tab is drawn", drawn},

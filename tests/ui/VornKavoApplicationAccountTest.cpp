@@ -8,7 +8,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"

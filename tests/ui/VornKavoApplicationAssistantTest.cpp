@@ -13,7 +13,7 @@
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/Assistant/KavoAIChatViewModel.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoAIChatBubble.hpp"
 #include "app/Views/KavoAIChatMessageList.hpp"
 #include "app/Views/KavoAIChatPanelView.hpp"

@@ -17,7 +17,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoSettingsSheet.hpp"
@@ -224,7 +224,7 @@ TEST(VornKavoApplicationDottedLetters, EveryIKeepsItsDotInTheApplicationsLabelsA
             {"the settings close",
              [&vm, settings, picker] {
                  if (picker()) picker()->button().popdown();
-                 return vm.presentationModel().dismissSettings(), !settings();
+                 return vm.presentation().dismissSettings(), !settings();
              }},
             {"the main menu opens on the Services menu",
              [&root, mainMenu] {

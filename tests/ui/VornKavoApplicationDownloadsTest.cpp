@@ -12,7 +12,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoDownloadsStrip.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/System/VornUserDefaults.hpp"

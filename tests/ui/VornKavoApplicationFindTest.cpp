@@ -14,7 +14,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
@@ -95,11 +95,11 @@ TEST(VornKavoApplication, AMatchOnAPageWithoutABackgroundStandsOut) {
              [&vm, started = false]() mutable {
                  // The query is set before the bar shows, so that Enter makes the one search.
                  if (!std::exchange(started, true)) {
-                     vm.pageCommandsModel().setFindQuery("needle");
-                     vm.pageCommandsModel().openFindBar();
-                     vm.pageCommandsModel().performFind(false);
+                     vm.pageCommands().setFindQuery("needle");
+                     vm.pageCommands().openFindBar();
+                     vm.pageCommands().performFind(false);
                  }
-                 return vm.pageCommandsModel().findMatchFound().get() == std::optional(true);
+                 return vm.pageCommands().findMatchFound().get() == std::optional(true);
              }},
             // The engine paints the match in its own time after it reports it, later still on a busy machine.
             {"the match is drawn to stand out from the same word unmatched",
@@ -160,7 +160,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
                     });
             return reading->selected;
         };
-        const auto found = [&vm] { return vm.pageCommandsModel().findMatchFound().get() == std::optional(true); };
+        const auto found = [&vm] { return vm.pageCommands().findMatchFound().get() == std::optional(true); };
         const auto shows = [found, selected](std::string match) {
             return [found, selected, match = std::move(match)] { return found() && selected() == match; };
         };

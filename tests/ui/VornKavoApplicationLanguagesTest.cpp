@@ -13,7 +13,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
@@ -216,7 +216,7 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             everyLabelInside("settings sheet", settingsSheet),
             picture(settingsSheet, "language-" + code + "-settings-cli.png"),
             {"the settings close",
-             [&vm, settingsSheet] { return vm.presentationModel().dismissSettings(), !settingsSheet(); }},
+             [&vm, settingsSheet] { return vm.presentation().dismissSettings(), !settingsSheet(); }},
             {"the catalog sheet opens", [&vm] { return vm.serviceAdding().sheets.showCatalog(), true; }},
             {"the catalog sheet has painted", painted(catalog)},
             everyLabelInside("catalog sheet", catalog),
@@ -225,9 +225,8 @@ TEST_P(VornKavoApplicationLanguages, ShowsTheWindowTheCatalogAndTheQuickSwitcher
             {"the quick switcher opens once the sheet has gone",
              [&vm, catalog] {
                  if (catalog()) return false;
-                 if (!vm.presentationModel().showQuickSwitcher().get())
-                     vm.windowPanels().overlays.toggleQuickSwitcher();
-                 return vm.presentationModel().showQuickSwitcher().get();
+                 if (!vm.presentation().showQuickSwitcher().get()) vm.windowPanels().overlays.toggleQuickSwitcher();
+                 return vm.presentation().showQuickSwitcher().get();
              }},
             {"the quick switcher has painted", painted(mainWindow)},
             everyLabelInside("quick switcher", mainWindow),
@@ -299,8 +298,7 @@ TEST(VornKavoApplicationInterfaceLanguage, ChangesThroughItsOwnerWhileStartedPro
                  return vm.settingsEditing().state.language.get() == VornLanguage::en &&
                         backTooltip() == "Back (Ctrl+[)" && stored() == "en";
              }},
-            {"the settings close",
-             [&vm, &root] { return vm.presentationModel().dismissSettings(), !root.settingsSheet(); }},
+            {"the settings close", [&vm, &root] { return vm.presentation().dismissSettings(), !root.settingsSheet(); }},
             {"the system's language is chosen in the View menu",
              [window] { return chooseFromMainMenu(*window, "System Language (Deutsch)"); }},
             {"the interface follows the desktop again, and the kept choice says so",

@@ -9,7 +9,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/unit/TestPaths.hpp"
 #include "support/webkit/FixtureServer.hpp"

@@ -6,7 +6,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoServicePaneView.hpp"
 #include "app/Views/KavoWebStageView.hpp"

@@ -14,7 +14,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoRailCornerMark.hpp"

@@ -12,7 +12,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
@@ -51,7 +51,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         // Locked, with the keyboard in the password field.
         const auto locked = [&vm, screen, window] {
             auto* focus = window->get_focus();
-            return vm.presentationModel().isPrivacyLocked().get() && screen() && focus &&
+            return vm.presentation().isPrivacyLocked().get() && screen() && focus &&
                    focus->is_ancestor(screen()->passwordField());
         };
         // What the screen says under the field, as drawn.
@@ -107,7 +107,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
             keys("a wrong password is told", {{XK_Return}}, [told] { return told() == "Wrong password"; }),
             noteCardPlace(),
             keys("the right one lifts the lock", rightHorse,
-                 [&vm] { return !vm.presentationModel().isPrivacyLocked().get(); }),
+                 [&vm] { return !vm.presentation().isPrivacyLocked().get(); }),
             keys("Ctrl+Shift+L locks again", {{ctrl, shift, XK_l}},
                  [locked, told] { return locked() && told().empty(); }),
             keys("Enter at once is answered again", {{XK_Return}},
@@ -153,7 +153,7 @@ TEST(VornKavoApplication, UnderTheLockTheWindowsOwnButtonsWorkWhileTheWorkspaceS
         auto* window = delegate.windowController()->window();
         auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
         const auto locked = [&vm, &main] {
-            return vm.presentationModel().isPrivacyLocked().get() && main.privacyLockScreen() &&
+            return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
                    main.privacyLockScreen()->get_mapped();
         };
         // Where the window's button of GTK's `name` ("minimize", "maximize" or "close") is shown unlocked, in the
@@ -252,7 +252,7 @@ TEST(VornKavoApplication, UnderTheLockAnAnimatingPageDrawsNoFramesWhileItsCounts
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         const auto page = [&pool, id = busy.id] { return GTK_WIDGET(pool.existingWebView(id)); };
-        const auto locked = [&vm] { return vm.presentationModel().isPrivacyLocked().get(); };
+        const auto locked = [&vm] { return vm.presentation().isPrivacyLocked().get(); };
         const auto unread = [&vm, id = busy.id] {
             return vm.serviceListing().runtime.runtimeStates.get().at(id).unreadCount;
         };

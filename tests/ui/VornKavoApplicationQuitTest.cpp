@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoFaviconLoader.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Cloud/VornCreditsAccountStore.hpp"
@@ -120,7 +120,7 @@ TEST(VornKavoApplication, QuittingEndsTheWorkInFlightAtOnceAndWritesNothingAfter
                  return vm.aiChatControl().isRunning() && account.state().get().isSigningIn &&
                         KavoFaviconLoader::searchesInFlight() >= 1 &&
                         !vm.privacyUnlocking().privacyUnlockProblem().get() &&
-                        vm.presentationModel().isPrivacyLocked().get();
+                        vm.presentation().isPrivacyLocked().get();
              }},
         };
     });

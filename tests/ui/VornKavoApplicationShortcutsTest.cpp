@@ -13,7 +13,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
@@ -133,7 +133,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                        : 0.0;
         };
         const auto findQuery = [&vm] {
-            return vm.pageCommandsModel().showFindBar().get() ? vm.pageCommandsModel().findQuery().get() : "<closed>";
+            return vm.pageCommands().showFindBar().get() ? vm.pageCommands().findQuery().get() : "<closed>";
         };
         // Types `chord` once a window of the application has the keyboard, then waits for `done`. The
         // display runs no window manager: when a sheet closes, nobody gives the main window the
@@ -209,8 +209,8 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             shortcut("Forward", [=] { return title(one).rfind("Three ", 0) == 0; }),
             shortcut("Copy Active Service Link",
                      [&vm] {
-                         return vm.presentationModel().toast().get() &&
-                                vm.presentationModel().toast().get()->symbolName == "link";
+                         return vm.presentation().toast().get() &&
+                                vm.presentation().toast().get()->symbolName == "link";
                      }),
             shortcut("Turn On Do Not Disturb", [=] { return settings().doNotDisturb; }),
             shortcut("Turn Off Do Not Disturb", [=] { return !settings().doNotDisturb; }),
@@ -222,15 +222,15 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
             shortcut("Toggle AI Assistant Chat", [=] { return drawerShows(KavoRightPanelMode::aiChat); }),
             shortcut("Toggle AI Assistant Chat", [=] { return !settings().showUnifiedFeedDrawer; }),
             shortcut("Toggle Unified Notification Feed", [=] { return drawerShows(KavoRightPanelMode::feed); }),
-            shortcut("Quick Switcher…", [&vm] { return vm.presentationModel().showQuickSwitcher().get(); }),
+            shortcut("Quick Switcher…", [&vm] { return vm.presentation().showQuickSwitcher().get(); }),
             keys("Escape closes the quick switcher", {XK_Escape},
-                 [&vm] { return !vm.presentationModel().showQuickSwitcher().get(); }),
-            shortcut("Add Service…", [&vm] { return vm.presentationModel().showCatalogSheet().get(); }),
+                 [&vm] { return !vm.presentation().showQuickSwitcher().get(); }),
+            shortcut("Add Service…", [&vm] { return vm.presentation().showCatalogSheet().get(); }),
             keys("Escape closes the catalog", {XK_Escape},
-                 [&vm] { return !vm.presentationModel().showCatalogSheet().get(); }),
-            shortcut("Settings…", [&vm] { return vm.presentationModel().showSettingsSheet().get(); }),
+                 [&vm] { return !vm.presentation().showCatalogSheet().get(); }),
+            shortcut("Settings…", [&vm] { return vm.presentation().showSettingsSheet().get(); }),
             keys("Escape closes the settings", {XK_Escape},
-                 [&vm] { return !vm.presentationModel().showSettingsSheet().get(); }),
+                 [&vm] { return !vm.presentation().showSettingsSheet().get(); }),
             // The Edit menu's commands are the focused field's own keys: no item of the menus takes them.
             shortcut("Find in Page…", [=] { return findQuery().empty(); }),
             keys("typing searches", {XK_a, XK_b}, [=] { return findQuery() == "ab"; }),
@@ -273,7 +273,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
                  if (!window->get_visible()) delegate.applicationShouldHandleReopen();
                  return window->get_mapped();
              }},
-            shortcut("Privacy Lock", [&vm] { return vm.presentationModel().isPrivacyLocked().get(); }),
+            shortcut("Privacy Lock", [&vm] { return vm.presentation().isPrivacyLocked().get(); }),
             shortcut("Quit VornKavo", [] { return false; }),
         };
     });

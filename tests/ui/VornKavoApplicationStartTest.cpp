@@ -5,7 +5,7 @@
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
@@ -100,8 +100,8 @@ TEST(VornKavoApplication, WithoutServicesTheWelcomeScreenAddsTheTickedTemplatesI
             {"adding with nothing ticked only warns",
              [&vm, &welcome] {
                  welcome.addSelected();
-                 return vm.serviceListing().serviceList.services.get().empty() &&
-                        vm.presentationModel().toast().get() && vm.presentationModel().toast().get()->isWarning;
+                 return vm.serviceListing().serviceList.services.get().empty() && vm.presentation().toast().get() &&
+                        vm.presentation().toast().get()->isWarning;
              }},
             {"tiles ticked in another order",
              [&welcome] {

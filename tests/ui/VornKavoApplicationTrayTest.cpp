@@ -11,7 +11,7 @@
 #include "app/App/KavoMenuBarController.hpp"
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/System/VornSuiteCLIBridge.hpp"
@@ -169,7 +169,7 @@ TEST(VornKavoApplication, TheSettingsLaunchAtLoginSwitchWritesTheAutostartEntryA
              [&vm, &launchSwitch, entry] {
                  EXPECT_FALSE(launchSwitch->get_active());
                  launchSwitch->set_active(true);
-                 EXPECT_FALSE(vm.presentationModel().toast().get().has_value());
+                 EXPECT_FALSE(vm.presentation().toast().get().has_value());
                  return vm.settingsEditing().state.launchAtLogin.get() && std::filesystem::exists(entry);
              }},
         };

@@ -5,7 +5,7 @@
 #include "app/AgentBrowser/KavoSprandelHealthProbe.hpp"
 #include "app/App/KavoDockBadgeRenderer.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
-#include "app/ViewModels/KavoWorkspaceViewModel.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "support/unit/TestPaths.hpp"

@@ -4,7 +4,7 @@
 // the workspace: a test calls one rule class and reads the models that class changed. They run on a real
 // store in a temporary folder, with a manual clock and scheduler and the workspace tests' fakes.
 
-#include "app/ViewModels/KavoWorkspaceParts.hpp"
+#include "app/ViewModels/Workspace/KavoWorkspaceParts.hpp"
 
 #include <memory>
 #include <optional>

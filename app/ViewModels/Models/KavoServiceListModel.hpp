@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Interfaces/KavoServiceFinder.hpp"
+#include "app/ViewModels/Contracts/KavoServiceReordering.hpp"
+#include "core/Models/KavoServiceInstance.hpp"
+#include "core/Services/KavoPersistenceStore.hpp"
+#include "kit/Utilities/Published.hpp"
+
+namespace vorn {
+
+// The configured services in rail order and their file: every change is saved at once.
+class KavoServiceListModel final : public KavoServiceReordering, public KavoServiceFinder {
+public:
+    struct Parts {
+        KavoPersistenceStore& store;
+    };
+
+    // Reads the stored list, sorted by order index.
+    explicit KavoServiceListModel(Parts parts);
+
+    OwnedPublished<std::vector<KavoServiceInstance>, KavoServiceListModel> services;
+
+    const KavoServiceInstance* find(const VornUUID& serviceID) const override;
+    // The trimmed groups in list order, each once whatever its letter case.
+    std::vector<std::string> availableWorkspaceGroups() const;
+
+    // Takes the list as the store holds it now, after another program changed it; false when the file
+    // could not be read, and an empty list stands in for it.
+    bool reloadFromStore();
+    void append(std::vector<KavoServiceInstance> added);
+    // Edits one service in place; the edited record, or nothing when the id is unknown.
+    std::optional<KavoServiceInstance> change(const VornUUID& serviceID,
+                                              const std::function<void(KavoServiceInstance&)>& edit);
+    // The removed record, or nothing when the id is unknown. The others keep their order indexes.
+    std::optional<KavoServiceInstance> remove(const VornUUID& serviceID);
+    bool reorder(const VornUUID& draggedID, const VornUUID& targetID) override;
+    bool move(const VornUUID& serviceID, int direction) override;
+    void persist();
+    // Saves only a list that changed since it was last read or handed to the store, so that an
+    // unreadable file's empty stand-in never overwrites it.
+    void persistIfChanged();
+
+private:
+    KavoPersistenceStore& store_;
+    std::vector<KavoServiceInstance> servicesOnDisk_;
+};
+
+}  // namespace vorn

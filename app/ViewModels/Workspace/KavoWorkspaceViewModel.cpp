@@ -1,0 +1,203 @@
+#include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
+
+#include "core/Services/KavoServiceLookup.hpp"
+
+#include <algorithm>
+
+namespace vorn {
+
+KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
+    : notifier_(dependencies.notifier),
+      dataChangedSource_(std::move(dependencies.dataChangedSource)),
+      appActivation_(dependencies.appActivation),
+      parts_(std::move(dependencies)) {
+    parts_.selectionCommands.restoreAtStart();
+
+    // Cleared by the destructor, so the handler never outlives the view model.
+    if (notifier_)
+        notifier_->setActivationHandler([this](const std::string& serviceID) {
+            later([this, serviceID] { handleNotificationActivation(serviceID); });
+        });
+    observeExternalCLIChanges();
+    observeAppFocusForPrivacyBlur();
+}
+
+KavoWorkspaceViewModel::~KavoWorkspaceViewModel() {
+    if (notifier_) notifier_->setActivationHandler(nullptr);
+}
+
+KavoNotificationFeed KavoWorkspaceViewModel::notificationFeed() {
+    return {.state = parts_.feed,
+            .editing = parts_.feed,
+            .actions = parts_.feedCommands,
+            .clock = parts_.clock,
+            .scheduler = parts_.scheduler};
+}
+
+KavoSettingsEditing KavoWorkspaceViewModel::settingsEditing() {
+    return {.state = parts_.settings, .actions = parts_.settingsCommands};
+}
+
+KavoSplitViewControl KavoWorkspaceViewModel::splitViewControl() {
+    return {.state = parts_.splitView, .actions = parts_.splitViewCommands};
+}
+
+KavoServicePaneActions KavoWorkspaceViewModel::servicePaneActions() {
+    return {.runtime = parts_.runtime,
+            .banners = parts_.banners,
+            .settings = parts_.settings,
+            .sleep = parts_.hibernation,
+            .pages = parts_.pageCommands,
+            .serviceActions = parts_.serviceListCommands,
+            .sheets = parts_.presentation,
+            .attentionStrip = parts_.banners};
+}
+
+KavoServiceAdding KavoWorkspaceViewModel::serviceAdding() {
+    return {.serviceList = parts_.serviceList,
+            .creating = parts_.serviceListCommands,
+            .sheets = parts_.presentation,
+            .toasts = parts_.banners};
+}
+
+KavoServiceEditing KavoWorkspaceViewModel::serviceEditing() {
+    return {.updating = parts_.serviceListCommands, .sheets = parts_.presentation};
+}
+
+KavoWindowPanels KavoWorkspaceViewModel::windowPanels() {
+    return {
+        .overlays = parts_.presentation, .rightPanel = parts_.settingsCommands, .actions = parts_.windowPanelCommands};
+}
+
+KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
+    return {.selection = parts_.selection,
+            .settings = parts_.settings,
+            .chat = *this,
+            .aiSettings = parts_.presentation,
+            .pages = parts_.pageCommands};
+}
+
+KavoControlAPIWorkspace KavoWorkspaceViewModel::controlAPIWorkspace() {
+    return {.settings = parts_.settings.settings,
+            .services = parts_.serviceList.services,
+            .sleep = parts_.hibernation,
+            .doNotDisturb = parts_.doNotDisturb,
+            .storeDirectory = parts_.store->baseDirectory()};
+}
+
+KavoAIChatControl& KavoWorkspaceViewModel::aiChatControl() { return parts_.assistant.get(); }
+
+void KavoWorkspaceViewModel::later(std::function<void()> action) {
+    parts_.scheduler.post([weak = std::weak_ptr(lifetime_), action = std::move(action)] {
+        if (weak.lock()) action();
+    });
+}
+
+void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
+    if (parts_.hibernation.idleTimerRunning()) return;
+    parts_.hibernation.wakeAtStart();
+    parts_.hibernation.startIdleTimer();
+    parts_.controlAPISwitch.follow();
+}
+
+void KavoWorkspaceViewModel::observeExternalCLIChanges() {
+    if (!dataChangedSource_) return;
+    cliDataObserver_ = dataChangedSource_->observe([this] { later([this] { reloadFromDiskSilently(); }); });
+}
+
+void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
+    if (!appActivation_) return;
+    appActiveObserver_ = appActivation_->observe([this](bool active) {
+        later([this, active] {
+            parts_.privacyLock.applicationActivityChanged(active);
+            // The dock's urgent hint stays until the user comes back.
+            if (active) parts_.dock->endAttentionRequest();
+        });
+    });
+}
+
+void KavoWorkspaceViewModel::reloadFromDiskSilently() {
+    // The other program's files win over changes of ours that have not reached the disk yet.
+    parts_.store->discardUnwrittenServicesAndSettings();
+    const auto before = parts_.serviceList.services.get();
+    const bool readable = parts_.serviceList.reloadFromStore();
+    const auto& loaded = parts_.serviceList.services.get();
+    for (const auto& service : before) {
+        if (parts_.serviceList.find(service.id)) continue;
+        // Gone from a file that could not be read is not removed: its data stays for the file kept aside.
+        if (readable)
+            parts_.serviceListCommands.clearAfterRemoval(service);
+        else
+            parts_.pool.hibernate(service.id);
+    }
+    parts_.runtime.keepOnly(loaded);
+    parts_.settings.reloadFromStore();
+    // A selection that is gone, or none while services came (the welcome screen was up), becomes
+    // the first service.
+    parts_.selectionCommands.keepSelectionListed(false);
+    std::vector<VornUUID> added;
+    for (const auto& service : loaded)
+        if (std::none_of(before.begin(), before.end(), [&](const auto& known) { return known.id == service.id; }))
+            added.push_back(service.id);
+    parts_.hibernation.wakePinned(added);
+}
+
+void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
+    auto openWindow = [this] {
+        if (parts_.reports.onOpenMainWindowRequested) parts_.reports.onOpenMainWindowRequested();
+    };
+    switch (command.kind) {
+        case KavoURLCommand::Kind::selectService:
+            if (const auto* found = KavoServiceLookup::matching(parts_.serviceList.services.get(), command.query))
+                parts_.selectionCommands.selectService(found->id, true);
+            openWindow();
+            break;
+        case KavoURLCommand::Kind::openAddCatalog:
+            openWindow();
+            parts_.presentation.showCatalog();
+            break;
+        case KavoURLCommand::Kind::toggleDoNotDisturb:
+            parts_.doNotDisturb.toggleDoNotDisturb(command.enabled);
+            break;
+        case KavoURLCommand::Kind::openHub:
+            openWindow();
+            break;
+        case KavoURLCommand::Kind::sleepInactive:
+            parts_.hibernation.sleepInactiveServices(false);
+            break;
+        case KavoURLCommand::Kind::toggleFeedDrawer:
+            // As the header's feed button: a drawer on the assistant turns to the feed.
+            parts_.settingsCommands.toggleRightPanel(KavoRightPanelMode::feed);
+            openWindow();
+            break;
+        case KavoURLCommand::Kind::lockPrivacy:
+            parts_.windowPanelCommands.lockPrivacy();
+            break;
+    }
+}
+
+void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
+    if (auto id = VornUUID::parse(serviceIDText)) parts_.selectionCommands.selectService(*id, true);
+    if (parts_.reports.onOpenMainWindowRequested) parts_.reports.onOpenMainWindowRequested();
+}
+
+void KavoWorkspaceViewModel::prepareForTermination() {
+    parts_.badges.stop();
+    parts_.doNotDisturb.dropSnooze();
+    // Only what exists is stopped: creating the assistant just to stop it helps nobody.
+    if (auto* assistant = parts_.assistant.ifMade()) assistant->stopRunning();
+    parts_.controlAPISwitch.stop();
+    parts_.pool.cancelAndCleanupActiveDownloads();
+    parts_.dock->reset();
+    parts_.hibernation.stopIdleTimer();
+    cliDataObserver_.reset();
+    appActiveObserver_.reset();
+    parts_.serviceList.persistIfChanged();
+    parts_.settings.persist();
+    parts_.feed.persist();
+    // Written while the pages and the window go; the delegate's last flush waits for the disk.
+    parts_.store->writeNow();
+    for (const auto& id : parts_.pool.residentServiceIDs()) parts_.pool.hibernate(id);
+}
+
+}  // namespace vorn
