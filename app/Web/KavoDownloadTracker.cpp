@@ -45,7 +45,10 @@ std::uint64_t progressStep(const KavoActiveDownload& entry) {
 std::optional<KavoDownloadFailure> cutShort(WebKitDownload* download) {
     auto* response = webkit_download_get_response(download);
     if (!response) return std::nullopt;
-    // The length announced for a body the engine unpacked is the packed one's.
+    // The length announced for a body the engine unpacked is the packed one's, and the engine counts the bytes
+    // it unpacked. A packed body cut short on such a connection is therefore saved as far as it could be
+    // unpacked: libsoup takes the connection's end for the packed stream's end, and the engine reports neither
+    // the bytes that came over the wire nor whether the stream reached its end.
     auto* headers = webkit_uri_response_get_http_headers(response);
     const char* packing = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
     if (packing && g_ascii_strcasecmp(packing, "identity") != 0) return std::nullopt;

@@ -37,18 +37,45 @@ std::string incompressible(std::size_t size) {
     return bytes;
 }
 
-std::string gzipped(const std::string& bytes) {
-    GZlibCompressor* compressor = g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, -1);
+std::string packed(const std::string& bytes, GZlibCompressorFormat format) {
+    GZlibCompressor* compressor = g_zlib_compressor_new(format, -1);
     GOutputStream* memory = g_memory_output_stream_new_resizable();
     GOutputStream* packing = g_converter_output_stream_new(memory, G_CONVERTER(compressor));
     g_output_stream_write_all(packing, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
     g_output_stream_close(packing, nullptr, nullptr);
-    std::string packed(static_cast<const char*>(g_memory_output_stream_get_data(G_MEMORY_OUTPUT_STREAM(memory))),
+    std::string result(static_cast<const char*>(g_memory_output_stream_get_data(G_MEMORY_OUTPUT_STREAM(memory))),
                        g_memory_output_stream_get_data_size(G_MEMORY_OUTPUT_STREAM(memory)));
     g_object_unref(packing);
     g_object_unref(memory);
     g_object_unref(compressor);
-    return packed;
+    return result;
+}
+
+// What unpacking makes of the first bytes of a gzip stream: all it can, until it wants more.
+std::string unpackedSoFar(const std::string& gzipStart) {
+    GZlibDecompressor* decompressor = g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    std::string unpacked;
+    std::string room(64 * 1024, '\0');
+    std::size_t offset = 0;
+    for (;;) {
+        gsize read = 0;
+        gsize written = 0;
+        const auto result =
+            g_converter_convert(G_CONVERTER(decompressor), gzipStart.data() + offset, gzipStart.size() - offset,
+                                room.data(), room.size(), G_CONVERTER_NO_FLAGS, &read, &written, nullptr);
+        if (result == G_CONVERTER_ERROR) break;
+        offset += read;
+        unpacked.append(room.data(), written);
+        if (result == G_CONVERTER_FINISHED) break;
+    }
+    g_object_unref(decompressor);
+    return unpacked;
+}
+
+std::string chunk(const std::string& bytes) {
+    std::ostringstream framed;
+    framed << std::hex << bytes.size() << "\r\n" << bytes << "\r\n";
+    return framed.str();
 }
 
 // A tmpfs of `size` bytes over `folder` while it lives, read-only if asked. Mounted only in the private mount
@@ -79,9 +106,47 @@ std::string listing(const std::filesystem::path& folder) {
     return text;
 }
 
+// An attachment that a peer sends as it stands, `head` ending the reply's head, before closing the connection;
+// the file holds `saved` when it is saved, and the log's line on it begins with `logged`.
+struct RawDownload {
+    std::string fileName, head, body;
+    std::optional<std::string> saved;
+    std::string logged;
+};
+
 class KavoWebViewPoolDownloadTest : public PoolFixture {
 protected:
     KavoWebViewPoolDownloadTest() { server.addPage("/page.html", "<!doctype html><title>Page</title>"); }
+
+    // Downloads it in the service's page from a peer of its own and checks how it ended: saved, or failed as a
+    // network failure.
+    void expectEnding(const KavoServiceInstance& s, const RawDownload& download) {
+        SCOPED_TRACE(download.fileName);
+        RawReplyServer peer(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+            "Content-Disposition: attachment; filename=\"" +
+            download.fileName + "\"\r\n" + download.head + "\r\n" + download.body);
+        const auto ended = delegate.downloads.size() + delegate.failedDownloads.size();
+        pool->loadURL("http://127.0.0.1:" + std::to_string(peer.port()) + "/file", s.id);
+        ASSERT_TRUE(eventually([&] { return delegate.downloads.size() + delegate.failedDownloads.size() > ended; }))
+            << listing(folders.downloads);
+        if (download.saved) {
+            ASSERT_FALSE(delegate.downloads.empty());
+            EXPECT_EQ(delegate.downloads.back().fileName, download.fileName);
+            EXPECT_TRUE(contents(folders.downloads / download.fileName) == *download.saved)
+                << "the file is not what was sent";
+        } else {
+            ASSERT_FALSE(delegate.failedDownloads.empty());
+            EXPECT_EQ(delegate.failedDownloads.back().fileName, download.fileName);
+            EXPECT_EQ(delegate.failedDownloads.back().failure.kind, KavoDownloadFailure::Kind::network);
+        }
+        const auto entries = logger.recentEntries(1);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].message.starts_with(download.logged)) << entries[0].message;
+        if (download.logged.ends_with(": ")) {
+            EXPECT_GT(entries[0].message.size(), download.logged.size()) << "the engine's own words";
+        }
+    }
 
     AttachmentServer files;
 };
@@ -176,55 +241,57 @@ TEST_F(KavoWebViewPoolDownloadTest, DownloadsInFlightReportHowFarTheyHaveComeUnt
 TEST_F(KavoWebViewPoolDownloadTest, ADownloadTheServerEndsEarlyFailsAndLeavesNothingBehind) {
     const std::string body(20'000, 'n');
     const auto noise = incompressible(20'000);
-    const auto packed = gzipped(noise);
-    struct Case {
-        std::string fileName, head, body;
-        std::optional<std::string> saved;  // what the file holds, when it is saved
-        std::string logged;
-    };
-    const std::vector<Case> cases{
-        {"whole.txt", "Content-Length: 20000", body, body, "Downloaded file: whole.txt"},
-        {"announced.txt", "Content-Length: 4194304", body, std::nullopt,
+    const auto gzip = packed(noise, G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    const std::vector<RawDownload> downloads{
+        {"whole.txt", "Content-Length: 20000\r\nConnection: close\r\n", body, body, "Downloaded file: whole.txt"},
+        {"announced.txt", "Content-Length: 4194304\r\nConnection: close\r\n", body, std::nullopt,
          "Could not download announced.txt (network connection failed): the server closed the connection after "
          "20000 of the 4194304 bytes it announced"},
-        {"chunked.txt", "Transfer-Encoding: chunked", "4e20\r\n" + body.substr(0, 10'000), std::nullopt,
-         "Could not download chunked.txt (network connection failed): "},
-        {"packed.bin", "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()), packed, noise,
-         "Downloaded file: packed.bin"},
+        {"chunked.txt", "Transfer-Encoding: chunked\r\nConnection: close\r\n", "4e20\r\n" + body.substr(0, 10'000),
+         std::nullopt, "Could not download chunked.txt (network connection failed): "},
+        {"packed.bin",
+         "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip.size()) + "\r\nConnection: close\r\n", gzip,
+         noise, "Downloaded file: packed.bin"},
     };
     auto s = service("/page.html");
     ASSERT_NO_FATAL_FAILURE(wake(s));
 
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fileName);
-        RawReplyServer peer(
-            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
-            "Content-Disposition: attachment; filename=\"" +
-            c.fileName + "\"\r\n" + c.head + "\r\nConnection: close\r\n\r\n" + c.body);
-        const auto ended = delegate.downloads.size() + delegate.failedDownloads.size();
-        pool->loadURL("http://127.0.0.1:" + std::to_string(peer.port()) + "/file", s.id);
-        ASSERT_TRUE(eventually([&] { return delegate.downloads.size() + delegate.failedDownloads.size() > ended; }))
-            << listing(folders.downloads);
-        if (c.saved) {
-            ASSERT_FALSE(delegate.downloads.empty());
-            EXPECT_EQ(delegate.downloads.back().fileName, c.fileName);
-            EXPECT_TRUE(contents(folders.downloads / c.fileName) == *c.saved) << "the file is not what was sent";
-        } else {
-            ASSERT_FALSE(delegate.failedDownloads.empty());
-            EXPECT_EQ(delegate.failedDownloads.back().fileName, c.fileName);
-            EXPECT_EQ(delegate.failedDownloads.back().failure.kind, KavoDownloadFailure::Kind::network);
-        }
-        const auto entries = logger.recentEntries(1);
-        ASSERT_EQ(entries.size(), 1u);
-        EXPECT_TRUE(entries[0].message.starts_with(c.logged)) << entries[0].message;
-        if (c.logged.ends_with(": ")) {
-            EXPECT_GT(entries[0].message.size(), c.logged.size()) << "the engine's own words";
-        }
-    }
+    for (const auto& download : downloads) expectEnding(s, download);
     // Nothing is left of the downloads cut short, not even a hidden partial file.
     EXPECT_EQ(namesIn(folders.downloads), (std::set<std::string>{"whole.txt", "packed.bin"}))
         << listing(folders.downloads);
     EXPECT_EQ(pool->activeDownloadCount(), 0u);
+}
+
+// The engine unpacks a packed body as it comes, counts what it unpacked and writes that; the length announced is
+// the packed one's. A whole packed body is saved as it was before packing, however it came. One that the server
+// cuts short by closing a connection it said it would close is saved as far as it could be unpacked: the
+// engine's network library takes the connection's end for the packed stream's end, and the engine tells
+// neither the bytes that came nor where the stream stopped. On a connection meant to stay open it fails.
+TEST_F(KavoWebViewPoolDownloadTest, APackedDownloadIsSavedUnpackedAndOneCutOnAClosingConnectionAsFarAsItCame) {
+    const auto noise = incompressible(600'000);
+    const auto gzip = packed(noise, G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    const auto deflate = packed(noise, G_ZLIB_COMPRESSOR_FORMAT_ZLIB);
+    const auto gzipHalf = gzip.substr(0, gzip.size() / 2);
+    const auto gzipLength = "Content-Length: " + std::to_string(gzip.size()) + "\r\n";
+    const std::vector<RawDownload> downloads{
+        {"unsized.bin", "Content-Encoding: gzip\r\nConnection: close\r\n", gzip, noise, "Downloaded file: unsized.bin"},
+        {"chunked.bin", "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n",
+         chunk(gzipHalf) + chunk(gzip.substr(gzipHalf.size())) + "0\r\n\r\n", noise, "Downloaded file: chunked.bin"},
+        {"deflated.bin", "Content-Encoding: deflate\r\nContent-Length: " + std::to_string(deflate.size()) + "\r\n",
+         deflate, noise, "Downloaded file: deflated.bin"},
+        {"cut.bin", "Content-Encoding: gzip\r\n" + gzipLength + "Connection: close\r\n", gzipHalf,
+         unpackedSoFar(gzipHalf), "Downloaded file: cut.bin"},
+        {"cut-open.bin", "Content-Encoding: gzip\r\n" + gzipLength, gzipHalf, std::nullopt,
+         "Could not download cut-open.bin (network connection failed): "},
+    };
+    auto s = service("/page.html");
+    ASSERT_NO_FATAL_FAILURE(wake(s));
+
+    for (const auto& download : downloads) expectEnding(s, download);
+    EXPECT_EQ(namesIn(folders.downloads),
+              (std::set<std::string>{"unsized.bin", "chunked.bin", "deflated.bin", "cut.bin"}))
+        << listing(folders.downloads);
 }
 
 // The engine names a disk that filled as it wrote and a folder closed to writing alike; the user is told
