@@ -5,7 +5,7 @@
 #   vorn_core       core/                                           may include vorn_kit
 #   app_interfaces  app/Interfaces                                  may include vorn_core
 #   app_core        app/ViewModels, ViewState, Layout, Agent,       may include app_interfaces (never GTK/WebKit)
-#                   AgentBrowser, ControlAPI
+#                   AgentBrowser, ControlAPI, Assistant
 #   vorn_platform   platform/                                       may include app_interfaces
 #   app_gtk         app/App, Views, Web                             may include app_core, vorn_kit_ui, vorn_platform
 #   vorn_cli        cli/                                            may include vorn_core

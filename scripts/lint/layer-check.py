@@ -16,7 +16,8 @@ VISION = KIT + ("kit/Vision",)
 CORE = KIT + ("core",)
 INTERFACES = CORE + ("app/Interfaces",)
 # app_core's folders stack up too: the workspace's view models at the bottom; the view state, the agent driver and
-# the Control API on them; the assistant above the agent it drives. Each folder may include itself and those it names.
+# the Control API on them (the Control API calls the driver through app/Interfaces); the assistant above the agent
+# it drives. Each folder may include itself and those it names.
 # The view models themselves are filed by kind, in floors from the values and interfaces that views and rules take,
 # through the models that own state (with their helpers), the rules that span models and the needs handed to views,
 # up to the workspace that wires them all; a floor includes only itself and the floors below it.
@@ -27,7 +28,7 @@ APP_CORE_FOLDERS = {
     "app/AgentBrowser": (),
     "app/ViewState": ("app/ViewModels",),
     "app/Agent": ("app/ViewModels",),
-    "app/ControlAPI": ("app/ViewModels", "app/Agent"),
+    "app/ControlAPI": ("app/ViewModels",),
     "app/Assistant": ("app/ViewModels", "app/Agent"),
 }
 APP_CORE = INTERFACES + ("app/ViewModels",) + tuple(

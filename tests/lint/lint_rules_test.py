@@ -51,6 +51,7 @@ class LayerCheckTest(unittest.TestCase):
         "app/ViewModels/Contracts/Naming.hpp": '#include "app/ViewState/Menu.hpp"\n',
         "app/Assistant/Chat.hpp": '#include "app/Agent/Driver.hpp"\n#include "app/ViewModels/Models/Model.hpp"\n',
         "app/Agent/Driver.hpp": '#include "app/Assistant/Chat.hpp"\n',
+        "app/ControlAPI/Router.hpp": '#include "app/Agent/Driver.hpp"\n#include "app/ViewModels/Models/Model.hpp"\n',
         "tests/app_core/WorkspaceFixture.hpp": '#include "app/ViewModels/Models/Model.hpp"\n',
         "tests/app_core/ModelTest.cpp": '#include "WorkspaceFixture.hpp"\n#include "support/unit/Wait.hpp"\n',
         "tests/support/unit/Wait.hpp": "",
@@ -86,6 +87,8 @@ class LayerCheckTest(unittest.TestCase):
             f'core/Models/Item.cpp:2: #include "app/Views/Pane.hpp" crosses a layer: core {only(layer_check.CORE)}',
             'app/Agent/Driver.hpp:1: #include "app/Assistant/Chat.hpp" crosses a layer: app/Agent '
             f'{only(layer_check.INTERFACES + ("app/Agent", "app/ViewModels"))}',
+            'app/ControlAPI/Router.hpp:1: #include "app/Agent/Driver.hpp" crosses a layer: app/ControlAPI '
+            f'{only(layer_check.INTERFACES + ("app/ControlAPI", "app/ViewModels"))}',
             'app/ViewModels/Contracts/Naming.hpp:1: #include "app/ViewState/Menu.hpp" crosses a layer: '
             f'app/ViewModels/Contracts {only(layer_check.INTERFACES + ("app/ViewModels/Contracts",))}',
             'platform/Adapter.cpp:2: #include "app/ViewModels/Models/Model.hpp" crosses a layer: platform '

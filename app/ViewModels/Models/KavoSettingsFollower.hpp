@@ -9,10 +9,9 @@
 
 namespace vorn {
 
-// One value the settings decide, followed by the part it switches: `apply` runs at once with the value
-// the settings hold, then each time a change of the record changes that value, whoever made it (a
-// command, a reload from disk, an import). Other changes of the record do nothing. Made by the part's
-// owner, it stops following when it goes.
+// One value of the settings, followed by the part it switches: `apply` runs at once with the value the
+// record holds, then whenever a change of the record changes that value, whether the settings commands
+// made it or a reload after another program wrote the file. Held by the part's owner; it stops when it goes.
 template <typename Value>
 class KavoSettingsFollower {
 public:
