@@ -5,6 +5,7 @@
 #include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
 #include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
+#include "core/Services/KavoApplicationID.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAICreditsAccount.hpp"
@@ -32,7 +33,7 @@ class KavoAIChatViewModel final : public KavoAIChatControl {
 public:
     static constexpr int maxSteps = 8;
     static constexpr int storedMessageLimit = 40;
-    static constexpr const char* keychainService = "com.quillmere.vornkavo";
+    static constexpr const char* keychainService = kavoApplicationID;
     static constexpr const char* keychainAccount = "vornkavo.byo.apikey";
 
     // Everything is held without ownership but the clipboard and the credits account; all of it
