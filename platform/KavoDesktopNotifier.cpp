@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Services/KavoApplicationID.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/MainThread.hpp"
 
@@ -18,7 +19,6 @@ constexpr const char* busName = "org.freedesktop.Notifications";
 constexpr const char* objectPath = "/org/freedesktop/Notifications";
 constexpr const char* interfaceName = "org.freedesktop.Notifications";
 constexpr const char* defaultAction = "default";
-constexpr const char* applicationID = "com.quillmere.vornkavo";
 
 }  // namespace
 
@@ -201,7 +201,7 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
 
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(applicationID));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(kavoApplicationID));
     if (notification.playsSound)
         g_variant_builder_add(&hints, "{sv}", "sound-name", g_variant_new_string("message-new-instant"));
     else
@@ -209,7 +209,7 @@ void KavoDesktopNotifier::State::send(const KavoNativeNotification& notification
 
     const std::string body = bodyMarkup ? escapeMarkup(notification.body) : notification.body;
     GDBusMessage* message = g_dbus_message_new_method_call(busName, objectPath, interfaceName, "Notify");
-    g_dbus_message_set_body(message, g_variant_new("(susssasa{sv}i)", "VornKavo", replaces, applicationID,
+    g_dbus_message_set_body(message, g_variant_new("(susssasa{sv}i)", "VornKavo", replaces, kavoApplicationID,
                                                    notification.title.c_str(), body.c_str(), &actions, &hints, -1));
     guint32 serial = 0;
     bool queued = false;

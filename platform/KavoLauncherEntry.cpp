@@ -1,5 +1,9 @@
 #include "platform/KavoLauncherEntry.hpp"
 
+#include "core/Services/KavoApplicationID.hpp"
+
+#include <string>
+
 namespace vorn {
 
 KavoLauncherEntry::KavoLauncherEntry(GDBusConnection* connection)
@@ -15,13 +19,14 @@ KavoLauncherEntry::~KavoLauncherEntry() {
 
 void KavoLauncherEntry::update(std::optional<std::int64_t> count, bool urgent) {
     if (!connection_) return;
+    const std::string applicationURI = std::string("application://") + kavoApplicationID + ".desktop";
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&properties, "{sv}", "count", g_variant_new_int64(count.value_or(0)));
     g_variant_builder_add(&properties, "{sv}", "count-visible", g_variant_new_boolean(count.has_value()));
     g_variant_builder_add(&properties, "{sv}", "urgent", g_variant_new_boolean(urgent));
     g_dbus_connection_emit_signal(connection_, nullptr, objectPath, "com.canonical.Unity.LauncherEntry", "Update",
-                                  g_variant_new("(sa{sv})", applicationURI, &properties), nullptr);
+                                  g_variant_new("(sa{sv})", applicationURI.c_str(), &properties), nullptr);
 }
 
 }  // namespace vorn

@@ -10,7 +10,6 @@ namespace vorn {
 // desktop file, understood by the docks and panels that show launcher counts.
 class KavoLauncherEntry final : public KavoLauncherBadge {
 public:
-    static constexpr const char* applicationURI = "application://com.quillmere.vornkavo.desktop";
     static constexpr const char* objectPath = "/com/quillmere/vornkavo/LauncherEntry";
 
     // `connection` is the session bus, or null when there is none (nothing is then sent).

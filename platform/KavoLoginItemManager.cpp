@@ -1,12 +1,13 @@
 #include "platform/KavoLoginItemManager.hpp"
 
+#include "core/Services/KavoApplicationID.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
 
 KavoLoginItemManager::KavoLoginItemManager(VornAppLogger& logger)
-    : launchAtLogin_(
-          VornAutostartEntry{desktopID, "VornKavo", VornLaunchAtLogin::runningExecutable("vornkavo-app"), desktopID}),
+    : launchAtLogin_(VornAutostartEntry{kavoApplicationID, "VornKavo",
+                                        VornLaunchAtLogin::runningExecutable("vornkavo-app"), kavoApplicationID}),
       logger_(logger) {}
 
 bool KavoLoginItemManager::exists() const { return launchAtLogin_.isEnabled(); }

@@ -7,12 +7,10 @@ namespace vorn {
 
 class VornAppLogger;
 
-// VornKavo's autostart entry, com.quillmere.vornkavo.desktop, starting the program this process
+// VornKavo's autostart entry, named by the application's ID, starting the program this process
 // runs from. A change is logged with its reason when it fails; the caller tells the user.
 class KavoLoginItemManager final : public KavoLoginItemControl {
 public:
-    static constexpr const char* desktopID = "com.quillmere.vornkavo";
-
     explicit KavoLoginItemManager(VornAppLogger& logger);
 
     bool exists() const override;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Services/KavoApplicationID.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 
 namespace vorn {
@@ -21,7 +22,6 @@ constexpr const char* watcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* watcherPath = "/StatusNotifierWatcher";
 constexpr const char* itemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
-constexpr const char* itemID = "com.quillmere.vornkavo";
 // Hosts own names such as org.kde.StatusNotifierHost-1234; the bus can only filter on the
 // namespace above them, the prefix is checked here.
 constexpr std::pair<const char*, const char*> hostNames[] = {
@@ -151,7 +151,7 @@ GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gcha
     const auto& look = state->appearance;
     const std::string_view property = name;
     if (property == "Category") return g_variant_new_string("Communications");
-    if (property == "Id") return g_variant_new_string(itemID);
+    if (property == "Id") return g_variant_new_string(kavoApplicationID);
     if (property == "Title") return g_variant_new_string(look.title.c_str());
     if (property == "Status") return g_variant_new_string(look.needsAttention ? "NeedsAttention" : "Active");
     if (property == "WindowId") return g_variant_new_int32(0);

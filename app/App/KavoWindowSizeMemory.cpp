@@ -2,11 +2,14 @@
 
 #include <gdkmm/monitor.h>
 
+#include <string>
 #include <utility>
 
+#include "core/Services/KavoApplicationID.hpp"
 #include "kit/System/VornUserDefaults.hpp"
 
 namespace vorn {
+
 namespace {
 
 std::optional<KavoWindowSize> monitorSize(Gtk::Window& window) {
@@ -21,7 +24,7 @@ std::optional<KavoWindowSize> monitorSize(Gtk::Window& window) {
 }
 
 std::optional<KavoWindowSize> savedSize() {
-    const auto saved = VornUserDefaults::standard().value(KavoWindowSizeMemory::defaultsKey);
+    const auto saved = VornUserDefaults::standard().value(KavoWindowSizeMemory::defaultsKey());
     if (!saved || !saved->is_object() || !saved->contains("width") || !saved->contains("height") ||
         !(*saved)["width"].is_number_integer() || !(*saved)["height"].is_number_integer())
         return std::nullopt;
@@ -29,6 +32,8 @@ std::optional<KavoWindowSize> savedSize() {
 }
 
 }  // namespace
+
+std::string KavoWindowSizeMemory::defaultsKey() { return std::string(kavoApplicationID) + ".mainWindow"; }
 
 KavoWindowSizeMemory::KavoWindowSizeMemory(Gtk::Window& window) : window_(window) {
     restore();
@@ -62,7 +67,7 @@ void KavoWindowSizeMemory::noteChange() {
 void KavoWindowSizeMemory::writeUnwritten() {
     if (!unwritten_) return;
     const auto size = *std::exchange(unwritten_, std::nullopt);
-    if (VornUserDefaults::standard().set(defaultsKey, {{"width", size.width}, {"height", size.height}}))
+    if (VornUserDefaults::standard().set(defaultsKey(), {{"width", size.width}, {"height", size.height}}))
         written_ = size;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <gtkmm/window.h>
 
@@ -15,7 +16,8 @@ namespace vorn {
 // at each change. A crash loses the size of that run.
 class KavoWindowSizeMemory {
 public:
-    static constexpr const char* defaultsKey = "com.quillmere.vornkavo.mainWindow";
+    // The preference it is kept in, named after the application.
+    static std::string defaultsKey();
 
     // Gives `window`, not yet shown, the remembered size, or one that fits its screen.
     explicit KavoWindowSizeMemory(Gtk::Window& window);

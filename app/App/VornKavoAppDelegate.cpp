@@ -148,24 +148,25 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     });
     // The assistant shares the workspace's one agent driver with the Control API, and the one credits
     // account with the header and the settings: its token signs gateway requests, and its balances move theirs.
-    dependencies.makeAgentDriver = [this]() -> std::unique_ptr<KavoAgentActions> {
-        return std::make_unique<KavoAgentActionDriver>(viewModel_->agentWorkspace(), *agentScripts_, *scheduler_);
+    dependencies.makeAgentDriver = [this](KavoAgentWorkspace workspace) -> std::unique_ptr<KavoAgentActions> {
+        return std::make_unique<KavoAgentActionDriver>(std::move(workspace), *agentScripts_, *scheduler_);
     };
-    dependencies.makeAIChat = [this]() -> std::unique_ptr<KavoAIChatControl> {
+    dependencies.makeAIChat = [this](KavoAgentWorkspace workspace,
+                                     KavoAgentActions& driver) -> std::unique_ptr<KavoAIChatControl> {
         KavoAIChatViewModel::Dependencies chat;
-        chat.workspace.emplace(viewModel_->agentWorkspace());
-        chat.language = &viewModel_->settingsEditing().state.language;
-        chat.toasts = &viewModel_->toasts();
-        chat.driver = &viewModel_->agentDriver();
+        chat.workspace.emplace(std::move(workspace));
+        chat.driver = &driver;
         chat.store = store_.get();
         chat.keychain = keychain_.get();
         chat.clipboard = clipboard_;
         chat.creditsAccount = creditsStore_;
         return std::make_unique<KavoAIChatViewModel>(std::move(chat));
     };
-    dependencies.makeControlAPIServer = [this, &logger]() -> std::unique_ptr<KavoControlAPIServerControl> {
-        return std::make_unique<KavoControlAPIServer>(viewModel_->controlAPIWorkspace(), viewModel_->agentDriver(),
-                                                      *agentBrowserHealth_, *clock_, logger);
+    dependencies.makeControlAPIServer = [this, &logger](
+                                            KavoControlAPIWorkspace workspace,
+                                            KavoAgentActions& driver) -> std::unique_ptr<KavoControlAPIServerControl> {
+        return std::make_unique<KavoControlAPIServer>(std::move(workspace), driver, *agentBrowserHealth_, *clock_,
+                                                      logger);
     };
     dependencies.clipboard = clipboard_;
     dependencies.urlOpener = urlOpener_;

@@ -94,7 +94,7 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
         KavoStartupTimeline::mark("adwaita");
         KavoRendererChoice::applyBeforeFirstWindow(gdk_display_get_default());
         KavoStartupTimeline::mark("renderer");
-        Gtk::Window::set_default_icon_name(applicationID);
+        Gtk::Window::set_default_icon_name(kavoApplicationID);
         // A hidden window must not end the application; only the quit path releases this.
         application->hold();
         const auto store =

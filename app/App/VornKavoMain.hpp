@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Services/KavoApplicationID.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,10 +15,8 @@ class VornKavoAppDelegate;
 // The application's entry: one instance per user session (a second start, a `vornkavo:` link or
 // the `summon` action reach the running one), running until the user quits.
 struct VornKavoMain {
-    static constexpr const char* applicationID = "com.quillmere.vornkavo";
-
     struct Options {
-        std::string applicationID = VornKavoMain::applicationID;
+        std::string applicationID = kavoApplicationID;
         // Empty: the store's default directory.
         std::filesystem::path storeDirectory;
         // Empty: the user's Downloads folder.

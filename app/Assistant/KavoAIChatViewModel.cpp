@@ -2,6 +2,7 @@
 
 #include "app/Agent/KavoAgentChatTools.hpp"
 #include "app/Assistant/KavoAIChatSystemPrompt.hpp"
+#include "app/ViewModels/Contracts/KavoToastText.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
 #include "kit/Localization/VornText.hpp"
@@ -16,8 +17,6 @@ namespace vorn {
 
 KavoAIChatViewModel::KavoAIChatViewModel(Dependencies dependencies)
     : workspace_(*std::move(dependencies.workspace)),
-      language_(*dependencies.language),
-      toasts_(*dependencies.toasts),
       driver_(*dependencies.driver),
       store_(*dependencies.store),
       keychain_(*dependencies.keychain),
@@ -54,7 +53,7 @@ void KavoAIChatViewModel::runPrompt(const std::string& text) {
     running_.set(true);
     activeSteps_.set({});
 
-    start.language = language_.get();
+    start.language = workspace_.listing.settings.language.get();
     start.request.language = start.language;
     start.request.config = workspace_.listing.settings.settings.get().aiConfig;
     start.request.systemPrompt = buildSystemPrompt(start.language);
@@ -169,7 +168,8 @@ void KavoAIChatViewModel::persistHistory() { store_.saveAIChatHistory(messages_.
 
 void KavoAIChatViewModel::copyReplyToClipboard(const std::string& text) {
     if (clipboard_) clipboard_->copyPlainText(text);
-    toasts_.showToast(toastWords("Reply copied to clipboard", "Yanıt panoya kopyalandı"), "doc.on.doc.fill", false);
+    workspace_.banners.showToast(toastWords("Reply copied to clipboard", "Yanıt panoya kopyalandı"), "doc.on.doc.fill",
+                                 false);
 }
 
 void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) {
@@ -182,7 +182,7 @@ void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) 
             const auto service = answer.find("service");
             const std::string name =
                 service != answer.end() && service->is_string() ? service->get<std::string>() : selectedServiceName();
-            return toasts_.showToast(
+            return workspace_.banners.showToast(
                 toastWords("Draft inserted into " + name + " (review & press Enter to send)",
                            "Taslak " + name + " kutusuna yazıldı (kontrol edip Enter ile gönderebilirsiniz)"),
                 "text.insert", false);
@@ -193,7 +193,7 @@ void KavoAIChatViewModel::insertReplyIntoActiveChatBox(const std::string& text) 
         // The page's own message has no translation.
         if (error != answer.end() && error->is_string())
             words = [message = error->get<std::string>()](VornLanguage) { return message; };
-        toasts_.showToast(std::move(words), "exclamationmark.triangle.fill", true);
+        workspace_.banners.showToast(std::move(words), "exclamationmark.triangle.fill", true);
     });
 }
 
@@ -216,7 +216,7 @@ void KavoAIChatViewModel::saveBYOAPIKey(const std::string& key, VornKeychainStor
                 hasSavedBYOKey_.set(true);
             } else {
                 // The keyring keeps what it held before, so the flag stays as it was.
-                toasts_.showToast(
+                workspace_.banners.showToast(
                     [error = saved.error()](VornLanguage language) { return error.localizedDescription(language); },
                     "exclamationmark.triangle.fill", true);
             }

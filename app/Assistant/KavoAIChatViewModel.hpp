@@ -4,8 +4,8 @@
 #include "app/Interfaces/KavoAIChatControl.hpp"
 #include "app/Interfaces/KavoAgentActions.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
-#include "app/ViewModels/Contracts/KavoToasts.hpp"
 #include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
+#include "core/Services/KavoApplicationID.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Cloud/SprandelBridge.hpp"
 #include "kit/Cloud/VornAICreditsAccount.hpp"
@@ -33,16 +33,14 @@ class KavoAIChatViewModel final : public KavoAIChatControl {
 public:
     static constexpr int maxSteps = 8;
     static constexpr int storedMessageLimit = 40;
-    static constexpr const char* keychainService = "com.quillmere.vornkavo";
+    static constexpr const char* keychainService = kavoApplicationID;
     static constexpr const char* keychainAccount = "vornkavo.byo.apikey";
 
     // Everything is held without ownership but the clipboard and the credits account; all of it
-    // outlives the view model. The gateway signs in through the credits account.
+    // outlives the view model. The chat writes in the language the workspace's settings publish and
+    // shows its notices in the workspace's banners. The gateway signs in through the credits account.
     struct Dependencies {
         std::optional<KavoAgentWorkspace> workspace;
-        // The interface language as the settings publish it, and where the chat's notices show.
-        const Published<VornLanguage>* language = nullptr;
-        KavoToasts* toasts = nullptr;
         KavoAgentActions* driver = nullptr;
         KavoPersistenceStore* store = nullptr;
         VornKeychainStore* keychain = nullptr;
@@ -116,8 +114,6 @@ private:
     std::string selectedServiceName() const;
 
     KavoAgentWorkspace workspace_;
-    const Published<VornLanguage>& language_;
-    KavoToasts& toasts_;
     KavoAgentActions& driver_;
     KavoPersistenceStore& store_;
     VornKeychainStore& keychain_;

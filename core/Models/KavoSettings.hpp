@@ -3,6 +3,7 @@
 #include "core/Models/KavoAIPermissionMode.hpp"
 #include "core/Models/KavoRightPanelMode.hpp"
 #include "core/Models/KavoWindowCloseBehavior.hpp"
+#include "core/Services/KavoControlAPIContract.hpp"
 #include "kit/Cloud/VornAIConfig.hpp"
 #include "kit/Utilities/JsonFields.hpp"
 #include "kit/Utilities/VornUUID.hpp"
@@ -15,8 +16,6 @@ namespace vorn {
 // Every user preference plus the last selected service. A default-made record is the default
 // record (what an empty JSON object reads as). Assigning a field does not clamp.
 struct KavoSettings {
-    static constexpr std::int64_t defaultControlAPIPort = 47892;
-
     std::int64_t autoHibernateMinutes = 15;  // 0 switches automatic sleep off
     bool lazyLoadOnLaunch = true;
     bool doNotDisturb = false;
@@ -33,7 +32,7 @@ struct KavoSettings {
     VornAIConfig aiConfig = VornAIConfig::make(VornAIProvider::quillmereCredits);
     KavoAIPermissionMode aiPermissionMode = KavoAIPermissionMode::draftOnly;
     bool aiAgentControlAPIEnabled = true;
-    std::int64_t aiAgentControlAPIPort = defaultControlAPIPort;  // 1024 ... 65535
+    std::int64_t aiAgentControlAPIPort = KavoControlAPIContract::defaultPort;  // 1024 ... 65535
     bool openExternalLinksInSprandel = false;
     bool compactSidebar = true;
     KavoWindowCloseBehavior closeBehavior = KavoWindowCloseBehavior::ask;

@@ -1,11 +1,18 @@
 #include "core/Services/KavoDockBadgePlanner.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "kit/Localization/VornNumberFormat.hpp"
 
 namespace vorn {
 namespace {
+
+// A page may report any count: the total stops at the largest number rather than wrapping.
+std::int64_t countsAdded(std::int64_t total, std::int64_t count) {
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(total, count, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
+}
 
 struct Entry {
     const KavoServiceInstance* service;
@@ -60,7 +67,7 @@ KavoDockBadgePlan KavoDockBadgePlanner::plan(const std::vector<KavoServiceInstan
         if (it == runtimeStates.end()) continue;
         const auto& state = it->second;
         if (state.unreadCount > 0) {
-            plan.totalUnreadCount += state.unreadCount;
+            plan.totalUnreadCount = countsAdded(plan.totalUnreadCount, state.unreadCount);
             entries.push_back({service, state.unreadCount, false});
         } else if (state.hasActivityDot) {
             entries.push_back({service, 0, true});

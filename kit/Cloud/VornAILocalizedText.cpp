@@ -1,8 +1,6 @@
 #include "kit/Cloud/VornAILocalizedText.hpp"
 
-#include "kit/Cloud/VornAICatalogRecordIO.hpp"
-
-#include <concepts>
+#include "kit/Utilities/JsonRecordFields.hpp"
 
 namespace vorn {
 namespace {
@@ -13,30 +11,27 @@ const Value& chosen(const Value& tr, const Value& en, VornLanguage language) {
     return en.empty() ? tr : en;
 }
 
-}  // namespace
+constexpr auto pairFields = [](auto& pair, auto& fields) {
+    fields.required("tr", pair.tr);
+    fields.required("en", pair.en);
+};
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAILocalizedText> ||
-    std::same_as<std::remove_const_t<Self>, VornAILocalizedList>
-void catalogMembers(Self& pair, Visit&& visit) {
-    visit("tr", pair.tr);
-    visit("en", pair.en);
-}
+}  // namespace
 
 std::string VornAILocalizedText::resolved(VornLanguage language) const { return chosen(tr, en, language); }
 
 JsonResult<VornAILocalizedText> VornAILocalizedText::fromJSON(const nlohmann::json& object, const std::string& where) {
-    return readCatalogRecord<VornAILocalizedText>(object, where);
+    return readJsonFields(object, where, VornAILocalizedText{}, pairFields);
 }
 
-nlohmann::json VornAILocalizedText::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAILocalizedText::toJSON() const { return writeJsonFields(*this, pairFields); }
 
 std::vector<std::string> VornAILocalizedList::resolved(VornLanguage language) const { return chosen(tr, en, language); }
 
 JsonResult<VornAILocalizedList> VornAILocalizedList::fromJSON(const nlohmann::json& object, const std::string& where) {
-    return readCatalogRecord<VornAILocalizedList>(object, where);
+    return readJsonFields(object, where, VornAILocalizedList{}, pairFields);
 }
 
-nlohmann::json VornAILocalizedList::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAILocalizedList::toJSON() const { return writeJsonFields(*this, pairFields); }
 
 }  // namespace vorn

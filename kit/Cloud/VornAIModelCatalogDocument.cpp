@@ -1,11 +1,10 @@
 #include "kit/Cloud/VornAIModelCatalogDocument.hpp"
 
-#include "kit/Cloud/VornAICatalogRecordIO.hpp"
 #include "kit/Utilities/BoundedJson.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <algorithm>
-#include <concepts>
 
 namespace vorn {
 namespace {
@@ -14,22 +13,20 @@ bool matchesWhenGiven(const std::optional<std::string>& wanted, const std::strin
     return !wanted || wanted->empty() || UnicodeText::equalsIgnoringCase(*wanted, value);
 }
 
+constexpr auto recordFields = [](auto& d, auto& fields) {
+    fields.required("schemaVersion", d.schemaVersion);
+    fields.required("catalogVersion", d.catalogVersion);
+    fields.required("updatedAt", d.updatedAt);
+    fields.required("ttlSeconds", d.ttlSeconds);
+    fields.required("source", d.source);
+    fields.required("providers", d.providers);
+    fields.required("models", d.models);
+};
+
 }  // namespace
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIModelCatalogDocument>
-void catalogMembers(Self& d, Visit&& visit) {
-    visit("schemaVersion", d.schemaVersion);
-    visit("catalogVersion", d.catalogVersion);
-    visit("updatedAt", d.updatedAt);
-    visit("ttlSeconds", d.ttlSeconds);
-    visit("source", d.source);
-    visit("providers", d.providers);
-    visit("models", d.models);
-}
-
 JsonResult<VornAIModelCatalogDocument> VornAIModelCatalogDocument::fromJSON(const nlohmann::json& object) {
-    return readCatalogRecord<VornAIModelCatalogDocument>(object, "catalog");
+    return readJsonFields(object, "catalog", VornAIModelCatalogDocument{}, recordFields);
 }
 
 JsonResult<VornAIModelCatalogDocument> VornAIModelCatalogDocument::decode(std::string_view text) {
@@ -48,7 +45,7 @@ JsonResult<VornAIModelCatalogDocument> VornAIModelCatalogDocument::decode(std::s
     return fromJSON(*parsed);
 }
 
-nlohmann::json VornAIModelCatalogDocument::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIModelCatalogDocument::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 std::optional<VornAIProviderSpec> VornAIModelCatalogDocument::provider(std::string_view id) const {
     const auto found = std::find_if(providers.begin(), providers.end(),

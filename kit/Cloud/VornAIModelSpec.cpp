@@ -1,150 +1,139 @@
 #include "kit/Cloud/VornAIModelSpec.hpp"
 
-#include "kit/Cloud/VornAICatalogRecordIO.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
-#include <concepts>
-
 namespace vorn {
+namespace {
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIModelModalities>
-void catalogMembers(Self& m, Visit&& visit) {
-    visit("input", m.input);
-    visit("output", m.output);
-}
+constexpr auto modelModalitiesFields = [](auto& m, auto& fields) {
+    fields.required("input", m.input);
+    fields.required("output", m.output);
+};
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIModelCapabilities>
-void catalogMembers(Self& c, Visit&& visit) {
-    visit("toolCalling", c.toolCalling);
-    visit("parallelToolCalling", c.parallelToolCalling);
-    visit("vision", c.vision);
-    visit("reasoning", c.reasoning);
-    visit("structuredOutputs", c.structuredOutputs);
-    visit("jsonMode", c.jsonMode);
-    visit("streaming", c.streaming);
-    visit("systemPrompt", c.systemPrompt);
-    visit("promptCaching", c.promptCaching);
-    visit("webSearch", c.webSearch);
-    visit("computerUse", c.computerUse);
-    visit("codeExecution", c.codeExecution);
-    visit("pdfInput", c.pdfInput);
-    visit("audioInput", c.audioInput);
-    visit("audioOutput", c.audioOutput);
-}
+constexpr auto modelCapabilitiesFields = [](auto& c, auto& fields) {
+    fields.required("toolCalling", c.toolCalling);
+    fields.required("parallelToolCalling", c.parallelToolCalling);
+    fields.required("vision", c.vision);
+    fields.required("reasoning", c.reasoning);
+    fields.required("structuredOutputs", c.structuredOutputs);
+    fields.required("jsonMode", c.jsonMode);
+    fields.required("streaming", c.streaming);
+    fields.required("systemPrompt", c.systemPrompt);
+    fields.required("promptCaching", c.promptCaching);
+    fields.required("webSearch", c.webSearch);
+    fields.required("computerUse", c.computerUse);
+    fields.required("codeExecution", c.codeExecution);
+    fields.required("pdfInput", c.pdfInput);
+    fields.required("audioInput", c.audioInput);
+    fields.required("audioOutput", c.audioOutput);
+};
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIModelPricing>
-void catalogMembers(Self& p, Visit&& visit) {
-    visit("currency", p.currency);
-    visit("inputPer1M", p.inputPer1M);
-    visit("outputPer1M", p.outputPer1M);
-    visit("cachedInputPer1M", p.cachedInputPer1M);
-    visit("cacheWritePer1M", p.cacheWritePer1M);
-    visit("batchInputPer1M", p.batchInputPer1M);
-    visit("batchOutputPer1M", p.batchOutputPer1M);
-    visit("freeTierAvailable", p.freeTierAvailable);
-}
+constexpr auto modelPricingFields = [](auto& p, auto& fields) {
+    fields.required("currency", p.currency);
+    fields.optional("inputPer1M", p.inputPer1M);
+    fields.optional("outputPer1M", p.outputPer1M);
+    fields.optional("cachedInputPer1M", p.cachedInputPer1M);
+    fields.optional("cacheWritePer1M", p.cacheWritePer1M);
+    fields.optional("batchInputPer1M", p.batchInputPer1M);
+    fields.optional("batchOutputPer1M", p.batchOutputPer1M);
+    fields.required("freeTierAvailable", p.freeTierAvailable);
+};
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIModelPerformance>
-void catalogMembers(Self& p, Visit&& visit) {
-    visit("speedTier", p.speedTier);
-    visit("tokensPerSecEstimate", p.tokensPerSecEstimate);
-    visit("ttftMsEstimate", p.ttftMsEstimate);
-    visit("qualityScore", p.qualityScore);
-    visit("codingScore", p.codingScore);
-    visit("agenticScore", p.agenticScore);
-    visit("visionScore", p.visionScore);
-    visit("reasoningScore", p.reasoningScore);
-}
+constexpr auto modelPerformanceFields = [](auto& p, auto& fields) {
+    fields.required("speedTier", p.speedTier);
+    fields.optional("tokensPerSecEstimate", p.tokensPerSecEstimate);
+    fields.optional("ttftMsEstimate", p.ttftMsEstimate);
+    fields.optional("qualityScore", p.qualityScore);
+    fields.optional("codingScore", p.codingScore);
+    fields.optional("agenticScore", p.agenticScore);
+    fields.optional("visionScore", p.visionScore);
+    fields.optional("reasoningScore", p.reasoningScore);
+};
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAILocalModelSpecs>
-void catalogMembers(Self& s, Visit&& visit) {
-    visit("parameterSizeB", s.parameterSizeB);
-    visit("activeParametersB", s.activeParametersB);
-    visit("architecture", s.architecture);
-    visit("quantizationDefault", s.quantizationDefault);
-    visit("quantizations", s.quantizations);
-    visit("minRamGb", s.minRamGb);
-    visit("recommendedRamGb", s.recommendedRamGb);
-    visit("diskSizeGb", s.diskSizeGb);
-    visit("kvCacheMbPer4k", s.kvCacheMbPer4k);
-    visit("appleSiliconOptimized", s.appleSiliconOptimized);
-    visit("ollamaTag", s.ollamaTag);
-    visit("lmStudioId", s.lmStudioId);
-    visit("mlxRepo", s.mlxRepo);
-    visit("huggingFaceRepo", s.huggingFaceRepo);
-}
+constexpr auto localModelSpecsFields = [](auto& s, auto& fields) {
+    fields.optional("parameterSizeB", s.parameterSizeB);
+    fields.optional("activeParametersB", s.activeParametersB);
+    fields.optional("architecture", s.architecture);
+    fields.optional("quantizationDefault", s.quantizationDefault);
+    fields.optional("quantizations", s.quantizations);
+    fields.optional("minRamGb", s.minRamGb);
+    fields.optional("recommendedRamGb", s.recommendedRamGb);
+    fields.optional("diskSizeGb", s.diskSizeGb);
+    fields.optional("kvCacheMbPer4k", s.kvCacheMbPer4k);
+    fields.optional("appleSiliconOptimized", s.appleSiliconOptimized);
+    fields.optional("ollamaTag", s.ollamaTag);
+    fields.optional("lmStudioId", s.lmStudioId);
+    fields.optional("mlxRepo", s.mlxRepo);
+    fields.optional("huggingFaceRepo", s.huggingFaceRepo);
+};
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIModelSpec>
-void catalogMembers(Self& m, Visit&& visit) {
-    visit("id", m.id);
-    visit("providerId", m.providerId);
-    visit("apiModelId", m.apiModelId);
-    visit("aliases", m.aliases);
-    visit("displayName", m.displayName);
-    visit("family", m.family);
-    visit("vendor", m.vendor);
-    visit("tier", m.tier);
-    visit("deployment", m.deployment);
-    visit("status", m.status);
-    visit("releaseDate", m.releaseDate);
-    visit("knowledgeCutoff", m.knowledgeCutoff);
-    visit("license", m.license);
-    visit("contextWindow", m.contextWindow);
-    visit("maxOutputTokens", m.maxOutputTokens);
-    visit("defaultMaxOutputTokens", m.defaultMaxOutputTokens);
-    visit("defaultTemperature", m.defaultTemperature);
-    visit("supportsTemperature", m.supportsTemperature);
-    visit("usesMaxCompletionTokens", m.usesMaxCompletionTokens);
-    visit("modalities", m.modalities);
-    visit("capabilities", m.capabilities);
-    visit("reasoningEffortLevels", m.reasoningEffortLevels);
-    visit("pricing", m.pricing);
-    visit("performance", m.performance);
-    visit("localSpecs", m.localSpecs);
-    visit("recommendedFor", m.recommendedFor);
-    visit("tags", m.tags);
-    visit("sortOrder", m.sortOrder);
-    visit("summary", m.summary);
-    visit("strengths", m.strengths);
-    visit("limitations", m.limitations);
-}
+constexpr auto modelSpecFields = [](auto& m, auto& fields) {
+    fields.required("id", m.id);
+    fields.required("providerId", m.providerId);
+    fields.required("apiModelId", m.apiModelId);
+    fields.required("aliases", m.aliases);
+    fields.required("displayName", m.displayName);
+    fields.required("family", m.family);
+    fields.required("vendor", m.vendor);
+    fields.required("tier", m.tier);
+    fields.required("deployment", m.deployment);
+    fields.required("status", m.status);
+    fields.optional("releaseDate", m.releaseDate);
+    fields.optional("knowledgeCutoff", m.knowledgeCutoff);
+    fields.optional("license", m.license);
+    fields.required("contextWindow", m.contextWindow);
+    fields.required("maxOutputTokens", m.maxOutputTokens);
+    fields.required("defaultMaxOutputTokens", m.defaultMaxOutputTokens);
+    fields.required("defaultTemperature", m.defaultTemperature);
+    fields.required("supportsTemperature", m.supportsTemperature);
+    fields.required("usesMaxCompletionTokens", m.usesMaxCompletionTokens);
+    fields.required("modalities", m.modalities);
+    fields.required("capabilities", m.capabilities);
+    fields.required("reasoningEffortLevels", m.reasoningEffortLevels);
+    fields.optional("pricing", m.pricing);
+    fields.optional("performance", m.performance);
+    fields.optional("localSpecs", m.localSpecs);
+    fields.required("recommendedFor", m.recommendedFor);
+    fields.required("tags", m.tags);
+    fields.required("sortOrder", m.sortOrder);
+    fields.required("summary", m.summary);
+    fields.required("strengths", m.strengths);
+    fields.required("limitations", m.limitations);
+};
+
+}  // namespace
 
 JsonResult<VornAIModelModalities> VornAIModelModalities::fromJSON(const nlohmann::json& object,
                                                                   const std::string& where) {
-    return readCatalogRecord<VornAIModelModalities>(object, where);
+    return readJsonFields(object, where, VornAIModelModalities{}, modelModalitiesFields);
 }
-nlohmann::json VornAIModelModalities::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIModelModalities::toJSON() const { return writeJsonFields(*this, modelModalitiesFields); }
 
 JsonResult<VornAIModelCapabilities> VornAIModelCapabilities::fromJSON(const nlohmann::json& object,
                                                                       const std::string& where) {
-    return readCatalogRecord<VornAIModelCapabilities>(object, where);
+    return readJsonFields(object, where, VornAIModelCapabilities{}, modelCapabilitiesFields);
 }
-nlohmann::json VornAIModelCapabilities::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIModelCapabilities::toJSON() const { return writeJsonFields(*this, modelCapabilitiesFields); }
 
 bool VornAIModelPricing::isFree() const { return inputPer1M.value_or(0) == 0 && outputPer1M.value_or(0) == 0; }
 
 JsonResult<VornAIModelPricing> VornAIModelPricing::fromJSON(const nlohmann::json& object, const std::string& where) {
-    return readCatalogRecord<VornAIModelPricing>(object, where);
+    return readJsonFields(object, where, VornAIModelPricing{}, modelPricingFields);
 }
-nlohmann::json VornAIModelPricing::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIModelPricing::toJSON() const { return writeJsonFields(*this, modelPricingFields); }
 
 JsonResult<VornAIModelPerformance> VornAIModelPerformance::fromJSON(const nlohmann::json& object,
                                                                     const std::string& where) {
-    return readCatalogRecord<VornAIModelPerformance>(object, where);
+    return readJsonFields(object, where, VornAIModelPerformance{}, modelPerformanceFields);
 }
-nlohmann::json VornAIModelPerformance::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIModelPerformance::toJSON() const { return writeJsonFields(*this, modelPerformanceFields); }
 
 JsonResult<VornAILocalModelSpecs> VornAILocalModelSpecs::fromJSON(const nlohmann::json& object,
                                                                   const std::string& where) {
-    return readCatalogRecord<VornAILocalModelSpecs>(object, where);
+    return readJsonFields(object, where, VornAILocalModelSpecs{}, localModelSpecsFields);
 }
-nlohmann::json VornAILocalModelSpecs::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAILocalModelSpecs::toJSON() const { return writeJsonFields(*this, localModelSpecsFields); }
 
 bool VornAIModelSpec::isLocal() const { return UnicodeText::lowercased(deployment) == "local"; }
 
@@ -158,8 +147,8 @@ VornAIRamFit VornAIModelSpec::ramFit(double hostRamGB) const {
 }
 
 JsonResult<VornAIModelSpec> VornAIModelSpec::fromJSON(const nlohmann::json& object, const std::string& where) {
-    return readCatalogRecord<VornAIModelSpec>(object, where);
+    return readJsonFields(object, where, VornAIModelSpec{}, modelSpecFields);
 }
-nlohmann::json VornAIModelSpec::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIModelSpec::toJSON() const { return writeJsonFields(*this, modelSpecFields); }
 
 }  // namespace vorn

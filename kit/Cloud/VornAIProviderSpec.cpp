@@ -1,42 +1,41 @@
 #include "kit/Cloud/VornAIProviderSpec.hpp"
 
-#include "kit/Cloud/VornAICatalogRecordIO.hpp"
+#include "kit/Utilities/JsonRecordFields.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
-#include <concepts>
-
 namespace vorn {
+namespace {
 
-template <typename Self, typename Visit>
-requires std::same_as<std::remove_const_t<Self>, VornAIProviderSpec>
-void catalogMembers(Self& p, Visit&& visit) {
-    visit("id", p.id);
-    visit("name", p.name);
-    visit("shortName", p.shortName);
-    visit("deployment", p.deployment);
-    visit("apiFormat", p.apiFormat);
-    visit("defaultBaseUrl", p.defaultBaseUrl);
-    visit("chatPath", p.chatPath);
-    visit("modelsPath", p.modelsPath);
-    visit("authType", p.authType);
-    visit("authHeader", p.authHeader);
-    visit("requiresApiKey", p.requiresApiKey);
-    visit("apiKeyPrefix", p.apiKeyPrefix);
-    visit("website", p.website);
-    visit("apiKeyUrl", p.apiKeyUrl);
-    visit("docsUrl", p.docsUrl);
-    visit("status", p.status);
-    visit("accentColor", p.accentColor);
-    visit("sortOrder", p.sortOrder);
-    visit("description", p.description);
-}
+constexpr auto recordFields = [](auto& p, auto& fields) {
+    fields.required("id", p.id);
+    fields.required("name", p.name);
+    fields.required("shortName", p.shortName);
+    fields.required("deployment", p.deployment);
+    fields.required("apiFormat", p.apiFormat);
+    fields.required("defaultBaseUrl", p.defaultBaseUrl);
+    fields.required("chatPath", p.chatPath);
+    fields.required("modelsPath", p.modelsPath);
+    fields.required("authType", p.authType);
+    fields.required("authHeader", p.authHeader);
+    fields.required("requiresApiKey", p.requiresApiKey);
+    fields.required("apiKeyPrefix", p.apiKeyPrefix);
+    fields.required("website", p.website);
+    fields.required("apiKeyUrl", p.apiKeyUrl);
+    fields.required("docsUrl", p.docsUrl);
+    fields.required("status", p.status);
+    fields.required("accentColor", p.accentColor);
+    fields.required("sortOrder", p.sortOrder);
+    fields.required("description", p.description);
+};
+
+}  // namespace
 
 bool VornAIProviderSpec::isLocal() const { return UnicodeText::lowercased(deployment) == "local"; }
 
 JsonResult<VornAIProviderSpec> VornAIProviderSpec::fromJSON(const nlohmann::json& object, const std::string& where) {
-    return readCatalogRecord<VornAIProviderSpec>(object, where);
+    return readJsonFields(object, where, VornAIProviderSpec{}, recordFields);
 }
 
-nlohmann::json VornAIProviderSpec::toJSON() const { return writeCatalogRecord(*this); }
+nlohmann::json VornAIProviderSpec::toJSON() const { return writeJsonFields(*this, recordFields); }
 
 }  // namespace vorn

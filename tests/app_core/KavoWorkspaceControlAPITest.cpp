@@ -3,8 +3,6 @@
 // change read back from disk included.
 #include "WorkspaceFixture.hpp"
 
-#include "app/Agent/KavoAgentActionDriver.hpp"
-#include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ControlAPI/KavoControlAPIServer.hpp"
 #include "app_core/LoopbackExchange.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
@@ -55,14 +53,10 @@ protected:
         saveSettings(settings);
         lentPool = std::make_unique<FakeWebViewPool>();
         auto d = dependencies();
-        d.makeAgentDriver = [this] {
-            return std::make_unique<KavoAgentActionDriver>(vm->agentWorkspace(), scripts, scheduler);
-        };
-        d.makeControlAPIServer = [this] {
+        d.makeControlAPIServer = [this](KavoControlAPIWorkspace workspace, KavoAgentActions& driver) {
             ++serversMade;
             return std::make_unique<RecordedServer>(
-                std::make_unique<KavoControlAPIServer>(vm->controlAPIWorkspace(), vm->agentDriver(), agentBrowser,
-                                                       clock, logger),
+                std::make_unique<KavoControlAPIServer>(std::move(workspace), driver, agentBrowser, clock, logger),
                 serverEvents);
         };
         vm = std::make_unique<KavoWorkspaceViewModel>(std::move(d));
@@ -90,7 +84,6 @@ protected:
         return names;
     }
 
-    KavoPageAgentScriptSource scripts;
     AbsentAgentBrowser agentBrowser;
     const int firstPort = RecordingHttpServer::unusedPort();
     const int secondPort = [this] {

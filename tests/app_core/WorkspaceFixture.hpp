@@ -3,6 +3,8 @@
 // Fakes behind the workspace's interfaces and a fixture that builds the view model on a real
 // store in a temporary folder, with a manual clock and scheduler.
 
+#include "app/Agent/KavoAgentActionDriver.hpp"
+#include "app/Agent/KavoPageAgentScriptSource.hpp"
 #include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "core/Services/KavoDockBadgePlanner.hpp"
 #include "support/unit/ManualClock.hpp"
@@ -204,8 +206,13 @@ public:
     }
 };
 
+// Keeps what its maker was handed.
 class FakeAIChat final : public KavoAIChatControl {
 public:
+    FakeAIChat(KavoAgentWorkspace workspace, KavoAgentActions& driver)
+        : workspace(std::move(workspace)), driver(driver) {}
+    KavoAgentWorkspace workspace;
+    KavoAgentActions& driver;
     bool running = false;
     std::vector<std::string> prompts;
     int stops = 0;
@@ -217,10 +224,14 @@ public:
     }
 };
 
+// Writes down each start and stop, and keeps what its maker was handed.
 class FakeControlAPIServer final : public KavoControlAPIServerControl {
 public:
+    FakeControlAPIServer(std::vector<std::string>& events, KavoControlAPIWorkspace workspace, KavoAgentActions& driver)
+        : events(events), workspace(std::move(workspace)), driver(driver) {}
     std::vector<std::string>& events;
-    explicit FakeControlAPIServer(std::vector<std::string>& e) : events(e) {}
+    KavoControlAPIWorkspace workspace;
+    KavoAgentActions& driver;
     bool running = false;
     int port = 0;
     void start(int p) override {
@@ -353,15 +364,22 @@ protected:
         d.filePanels = filePanels;
         d.logger = &logger;
         d.languagePreference = languagePreference;
-        d.makeAIChat = [this] {
+        // The real driver; the assistant and the server fakes.
+        d.makeAgentDriver = [this](KavoAgentWorkspace workspace) {
+            ++driversMade;
+            return std::make_unique<KavoAgentActionDriver>(std::move(workspace), agentScripts, scheduler);
+        };
+        d.makeAIChat = [this](KavoAgentWorkspace workspace, KavoAgentActions& driver) {
             ++aiChatsMade;
-            auto chat = std::make_unique<FakeAIChat>();
+            auto chat = std::make_unique<FakeAIChat>(std::move(workspace), driver);
             aiChat = chat.get();
             return chat;
         };
-        d.makeControlAPIServer = [this] {
+        d.makeControlAPIServer = [this](KavoControlAPIWorkspace workspace, KavoAgentActions& driver) {
             ++serversMade;
-            return std::make_unique<FakeControlAPIServer>(serverEvents);
+            auto server = std::make_unique<FakeControlAPIServer>(serverEvents, std::move(workspace), driver);
+            controlAPIServer = server.get();
+            return server;
         };
         d.clipboard = clipboard;
         d.urlOpener = urlOpener;
@@ -422,10 +440,13 @@ protected:
     std::shared_ptr<FakeLanguagePreference> languagePreference = std::make_shared<FakeLanguagePreference>();
     std::vector<std::string> journal;
     std::vector<std::string> serverEvents;
+    int driversMade = 0;
     int aiChatsMade = 0;
     int serversMade = 0;
     KavoWorkspaceApplicationReports reports;
     FakeAIChat* aiChat = nullptr;
+    FakeControlAPIServer* controlAPIServer = nullptr;
+    KavoPageAgentScriptSource agentScripts;
     // Lent to the view model, which goes first.
     std::unique_ptr<FakeWebViewPool> lentPool;
     FakeWebViewPool* pool = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vorn {
 namespace {
 
@@ -53,6 +55,12 @@ TEST_F(DockPlan, PlainBadgeCarriesOnlyTheTotal) {
     EXPECT_TRUE(plan.badges.empty());
     EXPECT_EQ(plan.totalUnreadCount, 8);
     EXPECT_FALSE(plan.usesColoredPerServiceBadges);
+
+    // A total beyond the largest number stops there rather than wrapping.
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    addServices({largest - 4});
+    EXPECT_EQ(KavoDockBadgePlanner::plan(services, states, false, false, 4, VornLanguage::en).totalUnreadCount,
+              largest);
 }
 
 TEST_F(DockPlan, PillsByCountThenOrderWithAnOverflowPill) {

@@ -111,8 +111,6 @@ protected:
     void open() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace.emplace(vm->agentWorkspace());
-        d.language = &vm->settingsEditing().state.language;
-        d.toasts = &vm->toasts();
         d.driver = driver.get();
         d.store = store.get();
         d.keychain = &keychain;

@@ -22,6 +22,7 @@
 #include "support/display/XTestKeyboard.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/KeyPressSteps.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -164,19 +165,7 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
         const auto shows = [found, selected](std::string match) {
             return [found, selected, match = std::move(match)] { return found() && selected() == match; };
         };
-        // Presses the keys once the window has the keyboard, then waits for `done`.
-        const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
-                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
-            return {std::move(name),
-                    [&keyboard, window, presses = std::move(presses), done = std::move(done), typed = false]() mutable {
-                        if (!typed && !window->is_active()) window->present();
-                        if (!typed && window->is_active()) {
-                            for (const auto& chord : presses) keyboard.press(chord);
-                            typed = true;
-                        }
-                        return typed && done();
-                    }};
-        };
+        const KeyPressSteps keys(keyboard, *window);
         return Script::Steps{
             {"the page is shown",
              [&vm, &pointer, window, words] {

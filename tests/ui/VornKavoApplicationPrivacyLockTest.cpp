@@ -22,6 +22,7 @@
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/KeyPressSteps.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowManagerRequests.hpp"
@@ -71,19 +72,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
                         return true;
                     }};
         };
-        // Presses the keys once the window has the keyboard, then waits for `done`.
-        const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
-                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
-            return {std::move(name),
-                    [&keyboard, window, presses = std::move(presses), done = std::move(done), typed = false]() mutable {
-                        if (!typed && !window->is_active()) window->present();
-                        if (!typed && window->is_active()) {
-                            for (const auto& chord : presses) keyboard.press(chord);
-                            typed = true;
-                        }
-                        return typed && done();
-                    }};
-        };
+        const KeyPressSteps keys(keyboard, *window);
         const KeySym ctrl = XK_Control_L, shift = XK_Shift_L;
         const std::vector<std::vector<KeySym>> rightHorse{{XK_r}, {XK_i}, {XK_g}, {XK_h}, {XK_t}, {XK_space},
                                                           {XK_h}, {XK_o}, {XK_r}, {XK_s}, {XK_e}, {XK_Return}};

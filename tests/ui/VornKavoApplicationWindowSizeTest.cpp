@@ -107,7 +107,7 @@ TEST(VornKavoApplication, ADraggedWindowSizeIsWrittenOnceAtQuitAndComesBackAtThe
     EXPECT_EQ(first.failedStep, "");
     EXPECT_EQ(writesWhileDragging, 0);
     EXPECT_EQ(writes.count(), 1) << "the size is written once, at quit";
-    const auto saved = VornUserDefaults::standard().value(KavoWindowSizeMemory::defaultsKey);
+    const auto saved = VornUserDefaults::standard().value(KavoWindowSizeMemory::defaultsKey());
     ASSERT_TRUE(saved);
     EXPECT_EQ(std::pair((*saved)["width"].get<int>(), (*saved)["height"].get<int>()), drag.back());
 

@@ -148,8 +148,8 @@ public:
     std::optional<std::pair<int, int>> savedWindowSize() const {
         std::ifstream file(home.path() / "config" / "Quillmere" / "VornKavo.json");
         const auto values = nlohmann::json::parse(file, nullptr, false);
-        if (values.is_discarded() || !values.contains(KavoWindowSizeMemory::defaultsKey)) return std::nullopt;
-        const auto& size = values[KavoWindowSizeMemory::defaultsKey];
+        if (values.is_discarded() || !values.contains(KavoWindowSizeMemory::defaultsKey())) return std::nullopt;
+        const auto& size = values[KavoWindowSizeMemory::defaultsKey()];
         return std::pair(size.value("width", 0), size.value("height", 0));
     }
 

@@ -1,19 +1,12 @@
 #include "app/ViewModels/Models/KavoRuntimeStatesModel.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 #include "core/Services/KavoUnreadTitleParser.hpp"
 
 namespace vorn {
 namespace {
-
-long long saturatingAdd(long long a, long long b) {
-    long long sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<long long>::max() : 0;
-    return sum;
-}
 
 void takeIndicator(KavoServiceRuntimeState& state, const KavoUnreadSources::Indicator& indicator) {
     state.unreadCount = indicator.count;
@@ -173,12 +166,6 @@ void KavoRuntimeStatesModel::notificationCountDropped(const VornUUID& serviceID)
     if (titleCount(serviceID, state.pageTitle).count != 0) return;
     state.unreadCount = 0;
     store(serviceID, state);
-}
-
-long long KavoRuntimeStatesModel::totalUnreadCount(const std::vector<KavoServiceInstance>& services) const {
-    long long total = 0;
-    for (const auto& service : services) total = saturatingAdd(total, stateOf(service.id).unreadCount);
-    return total;
 }
 
 int KavoRuntimeStatesModel::residentCount(const std::vector<KavoServiceInstance>& services) const {

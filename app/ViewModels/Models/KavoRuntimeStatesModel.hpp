@@ -60,7 +60,6 @@ public:
     // On selection the count made up from notifications goes, unless the title carries one.
     void notificationCountDropped(const VornUUID& serviceID);
 
-    long long totalUnreadCount(const std::vector<KavoServiceInstance>& services) const;
     int residentCount(const std::vector<KavoServiceInstance>& services) const;
 
 private:

@@ -13,7 +13,7 @@ namespace vorn {
 
 // What the Control API reads and calls of the workspace beside the agent's actions: the settings and the
 // services its health reports, the sleep and do-not-disturb it switches, and the store's folder its token
-// lies in. The workspace makes it.
+// lies in. The workspace's parts make it.
 struct KavoControlAPIWorkspace {
     const Published<KavoSettings>& settings;
     const Published<std::vector<KavoServiceInstance>>& services;

@@ -64,9 +64,7 @@ void KavoBadgeSummaries::update() {
     shownDisplays_.emit(plan);
 }
 
-long long KavoBadgeSummaries::totalUnreadCount() const {
-    return parts_.runtime.totalUnreadCount(parts_.serviceList.services.get());
-}
+std::int64_t KavoBadgeSummaries::totalUnreadCount() const { return currentPlan().totalUnreadCount; }
 
 void KavoBadgeSummaries::previewColoredDockBadgesTemporarily() {
     previewTask_.cancel();

@@ -44,7 +44,8 @@ public:
     KavoDockBadgePlan currentPlan() const;
     // Gives `display` the current plan at once, and every update while the connection lasts.
     [[nodiscard]] ScopedConnection show(KavoBadgePlanDisplay& display);
-    long long totalUnreadCount() const;
+    // The unread total of the plan, the one the dock and the tray show.
+    std::int64_t totalUnreadCount() const;
     void previewColoredDockBadgesTemporarily() override;
     // At shut-down: nothing is drawn any more, not even the real badges after a running preview.
     void stop();

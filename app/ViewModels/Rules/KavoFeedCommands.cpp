@@ -74,7 +74,7 @@ void KavoFeedCommands::draftReplyWithAI(KavoNotificationItem item) {
         item.serviceName + " üzerinde " + item.title + " şu mesajı gönderdi: \"" + quoted +
             "\". Gerekirse aktif sohbeti okuyup kibar ve kısa bir yanıt taslağı hazırla ve göndermeden mesaj "
             "kutusuna yaz.");
-    auto& chat = parts_.assistant();
+    auto& chat = parts_.assistant.get();
     if (chat.isRunning()) return;
     chat.runPrompt(prompt);
 }

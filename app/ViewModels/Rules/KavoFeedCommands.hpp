@@ -7,6 +7,7 @@
 #include "app/Interfaces/KavoPageNotificationReports.hpp"
 #include "app/ViewModels/Contracts/KavoFeedItemActions.hpp"
 #include "app/ViewModels/Models/KavoFeedModel.hpp"
+#include "app/ViewModels/Models/KavoMadeAtFirstUse.hpp"
 #include "app/ViewModels/Models/KavoPrivacyLockModel.hpp"
 #include "app/ViewModels/Models/KavoRuntimeStatesModel.hpp"
 #include "app/ViewModels/Models/KavoSelectionModel.hpp"
@@ -45,7 +46,7 @@ public:
         // Missing, the application counts as inactive.
         std::shared_ptr<KavoAppActivation> appActivation;
         // The assistant, made at its first use.
-        std::function<KavoAIChatControl&()> assistant;
+        KavoMadeAtFirstUse<KavoAIChatControl>& assistant;
         // Jumping to an item selects and wakes its service.
         KavoSelectionCommands& selectionCommands;
         // Asks the application for its window; may be empty.

@@ -5,6 +5,7 @@
 #include "app/ViewModels/Contracts/KavoSettingsActions.hpp"
 #include "app/ViewModels/Models/KavoBannersModel.hpp"
 #include "app/ViewModels/Models/KavoMCPAgentRegistration.hpp"
+#include "app/ViewModels/Models/KavoMadeAtFirstUse.hpp"
 #include "app/ViewModels/Models/KavoSettingsModel.hpp"
 
 #include <functional>
@@ -23,7 +24,7 @@ public:
         KavoBannersModel& banners;
         const KavoMCPAgentRegistration& mcpRegistration;
         // Made at its first use.
-        std::function<KavoControlAPIServerControl&()> controlAPIServer;
+        KavoMadeAtFirstUse<KavoControlAPIServerControl>& controlAPIServer;
     };
 
     explicit KavoSettingsCommands(Parts parts);
@@ -38,7 +39,7 @@ public:
     void setLanguage(const VornLanguageSelection& language) override { parts_.settings.setLanguage(language); }
     void setLanguage(VornLanguage language) { setLanguage(VornLanguageSelection::explicitLanguage(language)); }
     void setLaunchAtLogin(bool enabled) override;
-    KavoControlAPIServerControl& controlAPIServer() override { return parts_.controlAPIServer(); }
+    KavoControlAPIServerControl& controlAPIServer() override { return parts_.controlAPIServer.get(); }
     void registerMCPAgents() override;
 
 private:

@@ -15,6 +15,8 @@
 #include "app/Interfaces/KavoLoginItemControl.hpp"
 #include "app/Interfaces/KavoNativeNotifier.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
+#include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
+#include "app/ViewModels/Needs/KavoControlAPIWorkspace.hpp"
 #include "app/ViewModels/Workspace/KavoWorkspaceApplicationReports.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/System/Clock.hpp"
@@ -44,11 +46,13 @@ struct KavoWorkspaceDependencies {
     VornAppLogger* logger = nullptr;
     // The user defaults' language preference when not given.
     std::shared_ptr<KavoLanguagePreference> languagePreference;
-    // Created on first use, the agent driver on the workspace's agent parts; the composition root lets the
-    // assistant and the Control API server share it.
-    std::function<std::unique_ptr<KavoAgentActions>()> makeAgentDriver;
-    std::function<std::unique_ptr<KavoAIChatControl>()> makeAIChat;
-    std::function<std::unique_ptr<KavoControlAPIServerControl>()> makeControlAPIServer;
+    // The parts made at their first use, each from what the workspace's parts hand its maker: the agent
+    // driver on the agent parts, and the assistant and the Control API server, which share that one driver,
+    // on the parts each reads beside it.
+    std::function<std::unique_ptr<KavoAgentActions>(KavoAgentWorkspace)> makeAgentDriver;
+    std::function<std::unique_ptr<KavoAIChatControl>(KavoAgentWorkspace, KavoAgentActions& driver)> makeAIChat;
+    std::function<std::unique_ptr<KavoControlAPIServerControl>(KavoControlAPIWorkspace, KavoAgentActions& driver)>
+        makeControlAPIServer;
     // The page commands' way out of the application; missing, copying and opening do nothing.
     std::shared_ptr<KavoClipboardWriter> clipboard;
     std::shared_ptr<KavoDefaultURLOpener> urlOpener;

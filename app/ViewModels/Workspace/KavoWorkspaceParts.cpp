@@ -31,11 +31,10 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
               .banners = banners,
               .dock = *dock,
               .scheduler = scheduler}),
-      settingsCommands(
-          {.settings = settings,
-           .banners = banners,
-           .mcpRegistration = mcpRegistration,
-           .controlAPIServer = [this]() -> KavoControlAPIServerControl& { return controlAPIServer.get(); }}),
+      settingsCommands({.settings = settings,
+                        .banners = banners,
+                        .mcpRegistration = mcpRegistration,
+                        .controlAPIServer = controlAPIServer}),
       hibernation({.pool = pool,
                    .serviceList = serviceList,
                    .runtime = runtime,
@@ -66,7 +65,7 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                     .clock = clock,
                     .notifier = dependencies.notifier,
                     .appActivation = dependencies.appActivation,
-                    .assistant = [this]() -> KavoAIChatControl& { return assistant.get(); },
+                    .assistant = assistant,
                     .selectionCommands = selectionCommands,
                     .openMainWindow = reports.onOpenMainWindowRequested}),
       downloadToasts({.toasts = banners}),
@@ -115,9 +114,12 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .hibernation = hibernation}),
       windowPanelCommands(
           {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
-      agentDriver(std::move(dependencies.makeAgentDriver)),
-      assistant(std::move(dependencies.makeAIChat)),
-      controlAPIServer(std::move(dependencies.makeControlAPIServer)),
+      agentDriver([this, make = std::move(dependencies.makeAgentDriver)] { return make(agentWorkspace()); }),
+      assistant(
+          [this, make = std::move(dependencies.makeAIChat)] { return make(agentWorkspace(), agentDriver.get()); }),
+      controlAPIServer([this, make = std::move(dependencies.makeControlAPIServer)] {
+          return make(controlAPIWorkspace(), agentDriver.get());
+      }),
       controlAPISwitch({.settings = settings.settings, .server = controlAPIServer}) {
     pool.setReports({.services = &serviceList,
                      .pages = &runtime,
@@ -152,6 +154,14 @@ KavoAgentWorkspace KavoWorkspaceParts::agentWorkspace() {
             .sleep = hibernation,
             .banners = banners,
             .pool = pool,
+            .storeDirectory = store->baseDirectory()};
+}
+
+KavoControlAPIWorkspace KavoWorkspaceParts::controlAPIWorkspace() {
+    return {.settings = settings.settings,
+            .services = serviceList.services,
+            .sleep = hibernation,
+            .doNotDisturb = doNotDisturb,
             .storeDirectory = store->baseDirectory()};
 }
 

@@ -13,6 +13,7 @@
 #include "app/ViewModels/Models/KavoSettingsModel.hpp"
 #include "app/ViewModels/Models/KavoSplitViewModel.hpp"
 #include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
+#include "app/ViewModels/Needs/KavoControlAPIWorkspace.hpp"
 #include "app/ViewModels/Needs/KavoServiceListing.hpp"
 #include "app/ViewModels/Rules/KavoBadgeSummaries.hpp"
 #include "app/ViewModels/Rules/KavoDoNotDisturbCommands.hpp"
@@ -43,9 +44,11 @@ struct KavoWorkspaceParts {
     KavoWorkspaceParts(const KavoWorkspaceParts&) = delete;
     KavoWorkspaceParts& operator=(const KavoWorkspaceParts&) = delete;
 
-    // The needs that more than one holder of the parts hands out.
+    // The needs that more than one holder of the parts hands out; the last two are what the parts made at
+    // first use are made on.
     KavoServiceListing serviceListing();
     KavoAgentWorkspace agentWorkspace();
+    KavoControlAPIWorkspace controlAPIWorkspace();
 
     // What the parts are given.
     std::shared_ptr<KavoPersistenceStore> store;
@@ -81,8 +84,9 @@ struct KavoWorkspaceParts {
     KavoWindowPanelCommands windowPanelCommands;
 
     // Made at their first use, after the parts they read and call, so they go before them: the one agent
-    // driver, then the assistant and the Control API server that call it. The rules that reach these two
-    // (the feed's reply, the AI tab's listener) ask for them only while running.
+    // driver, then the assistant and the Control API server that call it, each maker given the needs above.
+    // The rules that reach these two (the feed's reply, the AI tab's listener) hold their holders and ask
+    // them only while running.
     KavoMadeAtFirstUse<KavoAgentActions> agentDriver;
     KavoMadeAtFirstUse<KavoAIChatControl> assistant;
     KavoMadeAtFirstUse<KavoControlAPIServerControl> controlAPIServer;

@@ -77,14 +77,6 @@ KavoAssistantPanelHost KavoWorkspaceViewModel::assistantPanelHost() {
             .pages = parts_.pageCommands};
 }
 
-KavoControlAPIWorkspace KavoWorkspaceViewModel::controlAPIWorkspace() {
-    return {.settings = parts_.settings.settings,
-            .services = parts_.serviceList.services,
-            .sleep = parts_.hibernation,
-            .doNotDisturb = parts_.doNotDisturb,
-            .storeDirectory = parts_.store->baseDirectory()};
-}
-
 KavoAIChatControl& KavoWorkspaceViewModel::aiChatControl() { return parts_.assistant.get(); }
 
 void KavoWorkspaceViewModel::later(std::function<void()> action) {

@@ -54,9 +54,7 @@ public:
     KavoAssistantPanelHost assistantPanelHost();
     // What the agent driver and the assistant read and call, and what the Control API does beside them.
     KavoAgentWorkspace agentWorkspace() { return parts_.agentWorkspace(); }
-    // The one agent driver, made at its first use, for the assistant and the Control API server to share.
-    KavoAgentActions& agentDriver() { return parts_.agentDriver.get(); }
-    KavoControlAPIWorkspace controlAPIWorkspace();
+    KavoControlAPIWorkspace controlAPIWorkspace() { return parts_.controlAPIWorkspace(); }
     // The parts that serve a need by themselves, and the rules that span parts.
     KavoWorkspaceGroups& workspaceGroups() { return parts_.selection; }
     KavoPresentationCommands& presentation() { return parts_.presentation; }

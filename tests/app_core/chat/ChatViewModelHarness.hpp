@@ -46,8 +46,6 @@ protected:
     std::unique_ptr<KavoAIChatViewModel> make() {
         KavoAIChatViewModel::Dependencies d;
         d.workspace.emplace(parts->agentWorkspace());
-        d.language = &parts->settings.language;
-        d.toasts = &parts->banners;
         d.driver = &driver;
         d.store = chatStore.get();
         d.keychain = &keychain;

@@ -12,17 +12,6 @@ using namespace std::chrono_literals;
 class KavoSelectionCommandsTest : public RulePartsFixture {
 protected:
     KavoSelectionCommands& commands() { return parts->selectionCommands; }
-
-    // A notification B did not see: counted on B and unread in the feed.
-    void unseenNotification(const VornUUID& serviceID) {
-        activation->active = false;
-        parts->feedCommands.receive("hello", "body", std::nullopt, true, serviceID);
-    }
-    bool feedReadFor(const VornUUID& serviceID) const {
-        for (const auto& item : parts->feed.notificationFeed.get())
-            if (item.serviceID == serviceID && !item.isRead) return false;
-        return true;
-    }
 };
 
 TEST_F(KavoSelectionCommandsTest, ChoosingAServiceBringsItsWholeRule) {

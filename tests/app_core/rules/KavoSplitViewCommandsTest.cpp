@@ -13,15 +13,6 @@ class KavoSplitViewCommandsTest : public RulePartsFixture {
 protected:
     KavoSplitViewCommands& split() { return parts->splitViewCommands; }
     const std::optional<VornUUID>& secondary() const { return parts->splitView.secondaryServiceID.get(); }
-    void unseenNotification(const VornUUID& serviceID) {
-        activation->active = false;
-        parts->feedCommands.receive("hello", "body", std::nullopt, true, serviceID);
-    }
-    bool feedReadFor(const VornUUID& serviceID) const {
-        for (const auto& item : parts->feed.notificationFeed.get())
-            if (item.serviceID == serviceID && !item.isRead) return false;
-        return true;
-    }
 };
 
 TEST_F(KavoSplitViewCommandsTest, TheSecondPaneNeedsASelectionAndAnotherService) {

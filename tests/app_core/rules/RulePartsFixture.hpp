@@ -62,6 +62,18 @@ protected:
         const auto& toast = parts->banners.toast.get();
         return toast ? toast->text : std::string();
     }
+    // A notification of the service while the application is not in front: counted on the service and
+    // unread in the feed.
+    void unseenNotification(const VornUUID& serviceID) {
+        activation->active = false;
+        parts->feedCommands.receive("hello", "body", std::nullopt, true, serviceID);
+    }
+    // Whether no item of the service's is unread in the feed.
+    bool feedReadFor(const VornUUID& serviceID) const {
+        for (const auto& item : parts->feed.notificationFeed.get())
+            if (item.serviceID == serviceID && !item.isRead) return false;
+        return true;
+    }
 
     int windowRequests = 0;
     std::unique_ptr<KavoWorkspaceParts> parts;
