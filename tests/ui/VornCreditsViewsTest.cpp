@@ -86,6 +86,28 @@ TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
     EXPECT_EQ(pill.popover().get_child(), nullptr) << "each opening builds the wallet afresh";
 }
 
+// The wallet writes the dollars as the language writes an amount of money, the sign after it in French.
+TEST_F(VornCreditsViewsTest, TheWalletWritesTheDollarsInTheLanguagesCurrencyForm) {
+    signIn();
+    const std::pair<VornLanguage, const char*> cases[] = {
+        {VornLanguage::fr, "≈ 2,50\u00A0$US"},
+        {VornLanguage::de, "≈ 2,50\u00A0$"},
+        {VornLanguage::ar, "≈ \u200F2.50\u00A0\u2068US$\u2069"},
+    };
+    for (const auto& [language, dollars] : cases) {
+        auto& pill = showPill(language);
+        VornLayoutDirection::apply(window, language);
+        Gtk::Widget& wallet = openWallet(pill);
+        EXPECT_TRUE(test::containsLabel(wallet, dollars)) << language.rawValue();
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(pill.popover(), 2)));
+        test::writeScreenshot(
+            wallet, test::artefactsDirectory() / fmt::format("credits-wallet-dollars-{}.png", language.rawValue()));
+        pill.popover().popdown();
+        window.unset_child();
+    }
+    VornLayoutDirection::apply(window, VornLanguage::en);
+}
+
 // The pill and its open wallet speak the language their host publishes from the moment it changes.
 TEST_F(VornCreditsViewsTest, ThePillAndItsOpenWalletFollowTheHostsLanguageAtOnce) {
     auto& pill = showPill();
