@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "cli/KavoCLIOutput.hpp"
+#include "cli/KavoEnglishCount.hpp"
 #include "cli/VornKavoCLIMain.hpp"
 #include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -94,8 +95,10 @@ int KavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
     const auto feed = store.loadNotificationFeed();
     const auto keepAwake = std::count_if(services.begin(), services.end(), [](const auto& s) { return s.keepAwake; });
     const auto unread = std::count_if(feed.begin(), feed.end(), [](const auto& item) { return !item.isRead; });
-    const auto summary = fmt::format("VornKavo: {} services ({} keep-awake), {} unread feed items, DND {}",
-                                     services.size(), keepAwake, unread, settings.doNotDisturb ? "ON" : "OFF");
+    const auto summary = fmt::format("VornKavo: {} ({} keep-awake), {}, DND {}",
+                                     KavoEnglishCount::of(services.size(), "service", "services"), keepAwake,
+                                     KavoEnglishCount::of(unread, "unread feed item", "unread feed items"),
+                                     settings.doNotDisturb ? "ON" : "OFF");
     const auto hibernate =
         settings.autoHibernateMinutes < 1 ? std::string("Off") : fmt::format("{} min", settings.autoHibernateMinutes);
     KavoCLIOutput::result(json,
@@ -130,7 +133,9 @@ int KavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
     }
     if (lines.empty()) lines.push_back("No services configured yet. Add one with: vornkavo add whatsapp");
     KavoCLIOutput::result(
-        json, {{"summary", fmt::format("{} configured service(s)", services.size())}, {"services", std::move(list)}},
+        json,
+        {{"summary", KavoEnglishCount::of(services.size(), "configured service", "configured services")},
+         {"services", std::move(list)}},
         lines);
     return VornKavoCLIMain::exitSuccess;
 }
@@ -149,9 +154,10 @@ int KavoStoreCommands::handleCatalog(const std::vector<std::string>& args, bool 
             {{"id", t.id}, {"name", t.displayName}, {"category", rawValue(t.category)}, {"url", t.defaultURL}});
         lines.push_back(fmt::format("  {:<18} {} {} {}", t.id.substr(0, 18), t.displayName, emDash, t.defaultURL));
     }
-    KavoCLIOutput::result(
-        json, {{"summary", fmt::format("{} catalog template(s)", templates.size())}, {"templates", std::move(list)}},
-        lines);
+    KavoCLIOutput::result(json,
+                          {{"summary", KavoEnglishCount::of(templates.size(), "catalog template", "catalog templates")},
+                           {"templates", std::move(list)}},
+                          lines);
     return VornKavoCLIMain::exitSuccess;
 }
 
@@ -262,8 +268,10 @@ int KavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPers
     }
     const auto count = lines.size();
     if (lines.empty()) lines.push_back("Unified notification feed is empty.");
-    KavoCLIOutput::result(
-        json, {{"summary", fmt::format("{} notification item(s)", count)}, {"items", std::move(items)}}, lines);
+    KavoCLIOutput::result(json,
+                          {{"summary", KavoEnglishCount::of(count, "notification item", "notification items")},
+                           {"items", std::move(items)}},
+                          lines);
     return VornKavoCLIMain::exitSuccess;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -26,8 +27,7 @@ void whileSyncing(Gtk::Widget& widget, Change&& change) {
 Gtk::Label* KavoFormKit::text(const std::string& text, const char* styleClass) {
     auto* label = KavoViewKit::label(text, styleClass);
     label->set_xalign(0);
-    label->set_wrap(true);
-    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(*label, Pango::WrapMode::WORD_CHAR);
     return label;
 }
 

@@ -128,12 +128,12 @@ Gtk::Button* KavoSettingsSheet::tabButton(KavoSettingsTab tab) {
                                        selected ? "vorn-accent" : "vorn-text-secondary");
     symbol->set_size_request(18, -1);
     row->append(*symbol);
-    auto* label = KavoViewKit::label("", "kavo-settings-tab-title");
+    auto* label = KavoViewKit::label(title, "kavo-settings-tab-title");
     if (selected) label->add_css_class("selected");
     label->set_xalign(0);
     label->set_hexpand(true);
     // Keeps the rail at its width; a longer title wraps between its words.
-    vornSetTextWrappingAtWords(*label, title);
+    vornWrapAtWords(*label);
     label->set_max_width_chars(16);
     row->append(*label);
     button->set_child(*row);

@@ -23,13 +23,8 @@ constexpr std::chrono::seconds readTimeout{12};
 constexpr std::chrono::seconds writeTimeout{15};
 constexpr std::chrono::seconds signOutTimeout{8};
 
-// The answer body as text for a message; empty when it is not UTF-8.
-std::string bodyText(const HttpResponse& response) {
-    return UnicodeText::isValidUtf8(response.body) ? response.body : std::string();
-}
-
 VornCreditsFailure serverError(const HttpResponse& response) {
-    return VornCreditsError::serverError(response.status, bodyText(response));
+    return VornCreditsError::serverError(response.status, response.body);
 }
 
 template <typename Record>
@@ -163,7 +158,7 @@ VornCreditsResult<HttpResponse> VornCreditsAccountManager::sendAuthenticated(
     if (!response) return response;
     if (response->status == 401)
         return tl::unexpected(VornCreditsFailure(VornCreditsError::of(VornCreditsError::Kind::unauthorized)));
-    if (!response->isSuccess()) return tl::unexpected(serverError(*response));
+    if (!response->isSuccess()) return tl::unexpected(logged(call, serverError(*response)));
     return response;
 }
 
@@ -172,7 +167,7 @@ VornCreditsResult<VornDeviceSignInStart> VornCreditsAccountManager::startDeviceS
     const Call call{"POST", "/v1/device/code", false, nlohmann::json{{"client", clientName + " Linux"}}, signInTimeout};
     auto response = send(call, std::nullopt, cancellation);
     if (!response) return tl::unexpected(response.error());
-    if (!response->isSuccess()) return tl::unexpected(serverError(*response));
+    if (!response->isSuccess()) return tl::unexpected(logged(call, serverError(*response)));
     return decode<VornDeviceSignInStart>(*response, "device sign-in").map_error([&](auto failure) {
         return logged(call, std::move(failure));
     });
@@ -200,7 +195,7 @@ VornCreditsResult<VornDevicePollResult> VornCreditsAccountManager::pollDeviceSig
         if (code == "access_denied") return VornDevicePollResult::of(Kind::denied);
         if (code == "expired_token" || code == "invalid_grant") return VornDevicePollResult::of(Kind::expired);
     }
-    return tl::unexpected(serverError(*response));
+    return tl::unexpected(logged(call, serverError(*response)));
 }
 
 VornCreditsResult<std::string> VornCreditsAccountManager::redeemConnectCode(const std::string& code,
@@ -216,7 +211,7 @@ VornCreditsResult<std::string> VornCreditsAccountManager::redeemConnectCode(cons
             return std::move(*token);
         }
     }
-    return tl::unexpected(serverError(*response));
+    return tl::unexpected(logged(call, serverError(*response)));
 }
 
 VornCreditsResult<VornCreditAccountProfile> VornCreditsAccountManager::fetchProfile(

@@ -37,8 +37,8 @@ class VornAppLogger;
 //
 // The gateway calls block their thread until the answer is in: callers run them on a worker.
 // Raising the optional flag aborts the transfer, which then fails as cancelled. Nothing is retried.
-// A call that fails in transfer or in decoding logs the library's own words, which its failure's text leaves
-// out.
+// A call that fails in transfer or in decoding logs the library's own words, and one the gateway answers with an
+// error status logs the status and a plain-text excerpt of the answer; its failure's text leaves both out.
 class VornCreditsAccountManager {
 public:
     static constexpr std::string_view defaultGatewayURL = VornGatewayAddress::defaultGatewayURL;

@@ -23,7 +23,7 @@ std::string VornCreditsBalanceTexts::credits(const VornCreditsBalance& balance, 
 std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance, VornLanguage language) {
     double value = static_cast<double>(balance.availableMicros) / 1'000'000.0;
     if (!std::isfinite(value) || value < 0) value = 0;
-    return "≈ $" + VornNumberFormat::of(language).decimal(value, 2, 2);
+    return "≈ " + VornNumberFormat::of(language).currency(value, "USD");
 }
 
 std::optional<std::string> VornCreditsBalanceTexts::held(const VornCreditsBalance& balance, VornLanguage language) {

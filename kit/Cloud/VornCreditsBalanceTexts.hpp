@@ -21,7 +21,7 @@ class VornCreditsBalanceTexts {
 public:
     // "2,500 cr": the available micros in credits, in the language's number style.
     static std::string credits(const VornCreditsBalance& balance, VornLanguage language);
-    // "≈ $2.50"; a negative balance reads 0.
+    // "≈ $2.50", in US dollars as the language writes an amount of them ("≈ 2,50 $US"); a negative balance reads 0.
     static std::string dollars(const VornCreditsBalance& balance, VornLanguage language);
     // "Held: 3", without unit, parted from the account's address before it as the language parts a line
     // (" · Held: 3"); none below one micro.

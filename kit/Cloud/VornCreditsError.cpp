@@ -2,6 +2,7 @@
 
 #include "kit/Cloud/VornGatewayAddress.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/Utilities/PlainTextExcerpt.hpp"
 
 #include <fmt/format.h>
 
@@ -11,8 +12,8 @@ VornCreditsError VornCreditsError::insufficientCredits(std::optional<std::int64_
     return {.kind = Kind::insufficientCredits, .availableMicros = availableMicros};
 }
 
-VornCreditsError VornCreditsError::serverError(long status, std::string message) {
-    return {.kind = Kind::serverError, .status = status, .message = std::move(message)};
+VornCreditsError VornCreditsError::serverError(long status, std::string_view body) {
+    return {.kind = Kind::serverError, .status = status, .message = PlainTextExcerpt::of(body)};
 }
 
 VornCreditsError VornCreditsError::signInFailed(std::string message) {
@@ -34,7 +35,13 @@ std::string VornCreditsError::localizedDescription(VornLanguage language) const 
                                         host),
                             language);
         case Kind::serverError:
-            return fmt::format("HTTP {}: {}", status, message);
+            // What a user can do about it: wait while the service is down or busy, or take a refusal on.
+            if (status >= 500 || status == 429 || status == 408)
+                return vornText("The Quillmere service is unavailable right now. Please try again later.",
+                                "Quillmere hizmeti şu anda kullanılamıyor. Lütfen daha sonra yeniden deneyin.",
+                                language);
+            return vornText("The Quillmere gateway refused the request. If this keeps happening, update the app.",
+                            "Quillmere geçidi isteği reddetti. Bu sürerse uygulamayı güncelleyin.", language);
         case Kind::signInFailed:
             return message;
         case Kind::invalidGatewayURL:
@@ -69,6 +76,12 @@ std::string VornCreditsError::localizedDescription(VornLanguage language) const 
     }
     return vornText("Browser sign-in timed out. Please try connecting again.",
                     "Tarayıcı bağlantısı zaman aşımına uğradı. Lütfen yeniden bağlanmayı deneyin.", language);
+}
+
+std::optional<std::string> VornCreditsError::detail() const {
+    if (kind != Kind::serverError) return std::nullopt;
+    if (message.empty()) return fmt::format("HTTP {}", status);
+    return fmt::format("HTTP {}: {}", status, message);
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -14,7 +15,7 @@ namespace vorn {
 struct VornCreditsError {
     enum class Kind {
         insufficientCredits,   // the account's credits do not cover a request
-        serverError,           // the gateway answered with an error status
+        serverError,           // the gateway answered with an error status; told by the status's kind alone
         signInFailed,          // the portal refused the sign-in; `message` is its own reason
         invalidGatewayURL,     // the gateway address plus path is not a URL
         notSignedIn,           // no account token is saved
@@ -31,16 +32,20 @@ struct VornCreditsError {
     Kind kind = Kind::notSignedIn;
     std::optional<std::int64_t> availableMicros{};  // insufficientCredits, when known
     long status = 0;                                // serverError
-    std::string message{};                          // serverError, signInFailed
+    std::string message{};  // serverError: a plain-text excerpt of the answer, for the log; signInFailed
 
     static VornCreditsError insufficientCredits(std::optional<std::int64_t> availableMicros);
-    static VornCreditsError serverError(long status, std::string message);
+    // Keeps of the answer's body only a plain-text excerpt (PlainTextExcerpt), never its markup.
+    static VornCreditsError serverError(long status, std::string_view body);
     static VornCreditsError signInFailed(std::string message);
     static VornCreditsError of(Kind kind);
 
     bool operator==(const VornCreditsError&) const = default;
 
     std::string localizedDescription(VornLanguage language) const;
+    // What the gateway answered, for the log ("HTTP 503: Service Unavailable"): nothing for the other kinds,
+    // whose text says it all.
+    std::optional<std::string> detail() const;
 };
 
 }  // namespace vorn

@@ -24,6 +24,7 @@ std::string VornCreditsFailure::localizedDescription(VornLanguage language) cons
 std::optional<std::string> VornCreditsFailure::detail() const {
     if (const auto* error = transportError(); error && !isCancelled()) return error->detail;
     if (const auto* decoding = decodingError()) return decoding->message;
+    if (const auto* error = creditsError()) return error->detail();
     return std::nullopt;
 }
 

@@ -33,8 +33,9 @@ public:
     bool operator==(const VornCreditsFailure&) const = default;
     // What went wrong, in `language` alone.
     std::string localizedDescription(VornLanguage language) const;
-    // The transfer library's or the decoder's own words (English), for the log: nothing for the credits
-    // subsystem's own errors, whose text says it all, nor for a cancelled transfer.
+    // The transfer library's or the decoder's own words (English), or the gateway's error status and answer, for
+    // the log: nothing for the credits subsystem's other errors, whose text says it all, nor for a cancelled
+    // transfer.
     std::optional<std::string> detail() const;
 
 private:

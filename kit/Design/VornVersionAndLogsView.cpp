@@ -21,6 +21,7 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/Localization/VornTextLine.hpp"
 #include "kit/UI/VornFeedbackButton.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -42,8 +43,7 @@ Gtk::Label* textLabel(const std::string& text, const char* styleClass, const Vor
 
 Gtk::Label* wrappingLabel(const std::string& text, const char* styleClass) {
     auto* label = textLabel(text, styleClass, false);
-    label->set_wrap(true);
-    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(*label, Pango::WrapMode::WORD_CHAR);
     return label;
 }
 
@@ -54,7 +54,7 @@ Gtk::Widget* symbolHeadline(const std::string& symbol, const std::string& text,
     auto* image = Gtk::make_managed<Gtk::Image>();
     image->set_from_icon_name(vornSymbolIconName(symbol));
     auto* label = textLabel(text, "vorn-logs-headline", false);
-    label->set_wrap(true);
+    vornWrapAtWords(*label);
     for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{image, label}) {
         if (accent)
             VornComputedStyle::set(*part, {{"color", accent->css()}});
@@ -349,8 +349,7 @@ Gtk::Widget* VornVersionAndLogsView::logRow(const VornLogEntry& entry) {
     const auto column = [row](Gtk::Label* label, int width) {
         label->set_valign(Gtk::Align::START);
         label->set_size_request(width, -1);
-        label->set_wrap(true);
-        label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+        vornWrapAtWords(*label, Pango::WrapMode::WORD_CHAR);
         row->append(*label);
     };
     column(textLabel(VornNumberFormat::of(language_).figures(VornVersionLogsViewState::timeColumn(entry.timestamp)),

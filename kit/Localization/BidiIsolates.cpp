@@ -199,6 +199,22 @@ std::string BidiIsolates::isolated(std::string_view text) {
     return out;
 }
 
+std::string BidiIsolates::keepingFiguresToTheirWords(std::string_view text) {
+    const auto points = decode(text);
+    std::string out;
+    out.reserve(text.size() + 4);
+    std::size_t copied = 0;  // bytes of `text` already in `out`
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!isRightToLeft(points[i].direction) || !u_isalpha(points[i].value)) continue;
+        const std::size_t spaces = spacesAfterFigure(points, i);
+        if (spaces == i) continue;
+        out.append(text.substr(copied, points[spaces].begin - copied)).append(noBreakSpace);
+        copied = points[i].begin;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 std::string BidiIsolates::isolatingLatinRuns(std::string_view text) {
     const auto points = decode(text);
     std::string out;

@@ -19,6 +19,9 @@ public:
     // Every run of Latin-script words and digits (with what sticks to them: "~/." before, "+", "%"
     // or a closing bracket after) wrapped in an isolate; runs already isolated stay as they are.
     static std::string isolatingLatinRuns(std::string_view text);
+    // Each figure kept to the right-to-left word after it ("۴ ثانیه", "۳۰ دقیقه") by a no-break space, as
+    // isolatingLatinRuns keeps one to a Latin unit: a line broken between them would leave the number alone.
+    static std::string keepingFiguresToTheirWords(std::string_view text);
     // A right-to-left mark before each paragraph whose first strong character is left to right: Pango
     // looks for it inside isolates too, and would lay an Arabic sentence that opens with a name out
     // from the left.

@@ -65,7 +65,8 @@ std::string LanguageValueFormat::placed(std::string value) const {
 
 std::string LanguageValueFormat::finished(std::string text) const {
     if (!rightToLeft_) return text;
-    return BidiIsolates::rightToLeftParagraphs(BidiIsolates::isolatingLatinRuns(text));
+    return BidiIsolates::rightToLeftParagraphs(
+        BidiIsolates::isolatingLatinRuns(BidiIsolates::keepingFiguresToTheirWords(text)));
 }
 
 }  // namespace vorn

@@ -35,8 +35,8 @@ public:
     // A count as it goes into a text that counts, isolated in a right-to-left language so that it keeps
     // to its place in the sentence.
     std::string insertedCount(std::int64_t count) const;
-    // A finished translation: in a right-to-left language its Latin-script runs isolated and each
-    // paragraph laid out from the right.
+    // A finished translation: in a right-to-left language its figures kept to the words after them, its
+    // Latin-script runs isolated and each paragraph laid out from the right.
     std::string finished(std::string text) const;
 
     // "42" or "-3"; not "007", "4.5" or a number too long to count.

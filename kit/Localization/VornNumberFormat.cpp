@@ -1,5 +1,6 @@
 #include "kit/Localization/VornNumberFormat.hpp"
 
+#include <unicode/currunit.h>
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
 #include <unicode/numsys.h>
@@ -25,6 +26,15 @@ std::string utf8(const icu::number::FormattedNumber& formatted, UErrorCode& stat
     return out;
 }
 
+constexpr char16_t firstStrongIsolate = u'\u2068';
+constexpr char16_t popDirectionalIsolate = u'\u2069';
+
+bool holdsALetter(const icu::UnicodeString& text) {
+    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
+        if (u_isalpha(text.char32At(at))) return true;
+    return false;
+}
+
 std::string twoDigits(int value) {
     const int clamped = value < 0 ? 0 : value % 100;
     return {static_cast<char>('0' + clamped / 10), static_cast<char>('0' + clamped % 10)};
@@ -37,6 +47,7 @@ struct VornNumberFormat::Formatters {
     icu::number::LocalizedNumberFormatter percents;
     // The language's ten digits in UTF-8; empty where they are 0 to 9.
     std::array<std::string, 10> digits;
+    bool rightToLeft = false;
 };
 
 const VornNumberFormat& VornNumberFormat::of(VornLanguage language) {
@@ -56,7 +67,8 @@ VornNumberFormat::VornNumberFormat(const std::string& localeID) : localeID_(loca
     const auto locale = icuLocale(localeID_);
     auto numbers = icu::number::NumberFormatter::withLocale(locale);
     auto percents = numbers.unit(icu::MeasureUnit::getPercent()).precision(icu::number::Precision::integer());
-    auto formatters = std::make_unique<Formatters>(Formatters{std::move(numbers), std::move(percents), {}});
+    auto formatters = std::make_unique<Formatters>(
+        Formatters{std::move(numbers), std::move(percents), {}, locale.isRightToLeft() != 0});
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberingSystem> system(icu::NumberingSystem::createInstance(locale, status));
     if (U_SUCCESS(status) && !system->isAlgorithmic() && system->getRadix() == 10 &&
@@ -86,6 +98,27 @@ std::string VornNumberFormat::decimal(double value, int minimumFraction, int max
                  .formatDouble(value, status),
              status);
     return U_SUCCESS(status) ? out : std::string();
+}
+
+std::string VornNumberFormat::currency(double amount, std::string_view isoCode) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::CurrencyUnit unit(icu::StringPiece(isoCode.data(), static_cast<int32_t>(isoCode.size())), status);
+    if (U_FAILURE(status)) return {};
+    const auto formatted = formatters_->numbers.unit(unit).formatDouble(amount, status);
+    auto text = formatted.toString(status);
+    if (U_FAILURE(status)) return {};
+    // From the right, a sign of Latin letters ("US$") would be laid out in two places, its "$" before its letters
+    // ("$US"): it is set apart as one.
+    icu::ConstrainedFieldPosition sign;
+    sign.constrainField(UFIELD_CATEGORY_NUMBER, UNUM_CURRENCY_FIELD);
+    if (formatters_->rightToLeft && formatted.nextPosition(sign, status) &&
+        holdsALetter(text.tempSubStringBetween(sign.getStart(), sign.getLimit()))) {
+        text.insert(sign.getLimit(), popDirectionalIsolate);
+        text.insert(sign.getStart(), firstStrongIsolate);
+    }
+    std::string out;
+    text.toUTF8String(out);
+    return out;
 }
 
 std::string VornNumberFormat::percent(double wholePercent) const {

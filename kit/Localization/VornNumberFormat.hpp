@@ -31,6 +31,10 @@ public:
     std::string integer(std::int64_t value) const;
     // With at least `minimumFraction` and at most `maximumFraction` decimals: "1.5", "1,5", "۱٫۵".
     std::string decimal(double value, int minimumFraction, int maximumFraction) const;
+    // An amount of money in the currency named by its ISO 4217 code, as the language writes it, the sign and its
+    // place too: "$2,500.00", "2 500,00 $US", "2.500,00 $"; in a right-to-left language a sign of letters isolated
+    // ("2,500.00 ⁨US$⁩"). Nothing for a code ICU does not know.
+    std::string currency(double amount, std::string_view isoCode) const;
     // A share in whole percent, with the language's sign and its place: "42%", "42 %", "%42", "۴۲٪".
     std::string percent(double wholePercent) const;
     // "1/3": a part of a whole, as the header's and the tray's counters show it.

@@ -41,7 +41,7 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     auto* catalogRow = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);
     status_.set_xalign(0);
     status_.set_hexpand(true);
-    status_.set_wrap(true);
+    vornWrapAtWords(status_);
     status_.add_css_class("vorn-advanced-status");
     auto* buttonLabel = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 5);
     updateIcon_.set_from_icon_name(vornSymbolIconName("arrow.triangle.2.circlepath"));
@@ -66,7 +66,7 @@ VornAdvancedSettingsSection::VornAdvancedSettingsSection(std::shared_ptr<VornAIM
     manual->append(*title);
     manual->append(*fieldRow(t("Endpoint", "Uç Nokta"), endpoint_));
     endpointMessage_.set_xalign(0);
-    endpointMessage_.set_wrap(true);
+    vornWrapAtWords(endpointMessage_);
     endpointMessage_.set_visible(false);
     endpointMessage_.add_css_class("vorn-endpoint-message");
     manual->append(endpointMessage_);

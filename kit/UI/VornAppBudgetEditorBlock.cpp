@@ -55,7 +55,7 @@ VornAppBudgetEditorBlock::VornAppBudgetEditorBlock(std::shared_ptr<VornCreditsAc
         if (!filling_) state_.setMonthlyLimitText(monthly_.get_text());
     });
     message_.set_xalign(0);
-    message_.set_wrap(true);
+    vornWrapAtWords(message_);
     message_.add_css_class("vorn-outcome-message");
     panel_.append(message_);
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 8);

@@ -44,7 +44,7 @@ VornAppBudgetSummaryBlock::VornAppBudgetSummaryBlock(const std::string& appName,
         auto* note = vornMakeTextLabel(vornText("No spending cap configured for " + appName + " yet.",
                                                 appName + " için henüz harcama limiti tanımlanmadı.", language),
                                        "vorn-budget-note");
-        note->set_wrap(true);
+        vornWrapAtWords(*note);
         append(*note);
     }
     if (!warnings.empty()) {

@@ -162,7 +162,7 @@ Gtk::Widget* VornCreditsAccountSection::notConnectedBody() {
                  "API anahtarı veya teknik kurulum gerekmeden tek hesapla tüm AI modellerini hemen kullanın.",
                  language_),
         "vorn-credits-pitch");
-    pitch->set_wrap(true);
+    vornWrapAtWords(*pitch);
     body->append(*pitch);
     body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language_));
     return body;

@@ -133,7 +133,7 @@ Gtk::Widget* VornCreditsAuthBlock::authButtons() {
                                   : t("Complete sign-in in your browser…", "Tarayıcıda oturum açmayı tamamlayın…"),
                               "vorn-credits-auth-pending");
         waiting->set_hexpand(true);
-        waiting->set_wrap(true);
+        vornWrapAtWords(*waiting);
         pending->append(*waiting);
         if (!state.pendingDeviceSignIn && state.pendingConnectURL) {
             auto* reopen = button(t("Open Browser ↗", "Tarayıcıda Aç ↗"), "", false);

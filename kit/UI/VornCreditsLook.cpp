@@ -67,7 +67,7 @@ Gtk::Box* VornCreditsLook::symbolLine(const std::string& symbol, const char* col
     icon->set_margin_top(1);
     icon->add_css_class(colourClass);
     auto* message = vornMakeTextLabel(text, "vorn-symbol-line-text");
-    message->set_wrap(true);
+    vornWrapAtWords(*message);
     message->set_hexpand(true);
     row->append(*icon);
     row->append(*message);

@@ -150,7 +150,7 @@ Gtk::Widget* VornCreditsWalletPopover::notConnectedBody() {
                 "limiti kullanın.",
             language_),
         "vorn-credits-wallet-pitch");
-    pitch->set_wrap(true);
+    vornWrapAtWords(*pitch);
     pitch->set_max_width_chars(40);
     body->append(*pitch);
     body->append(*Gtk::make_managed<VornCreditsAuthBlock>(store_, accent_, language_));

@@ -3,6 +3,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 
@@ -21,7 +22,7 @@ VornDisclosureCard::VornDisclosureCard(std::string title, std::function<bool()> 
     title_.set_text(title);
     title_.set_xalign(0);
     title_.set_hexpand(true);
-    title_.set_wrap(true);
+    vornWrapAtWords(title_);
     title_.add_css_class("vorn-disclosure-title");
     row->append(chevron_);
     row->append(title_);

@@ -18,8 +18,7 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     VornComputedStyle::set(*this, {{"border-color", accent_.withOpacity(0.8).css(), ".selected-model"}});
     set_hexpand(true);
     // On a second line rather than cut beside a long badge ("Рекомендуется"): the router's name runs long.
-    name_.set_wrap(true);
-    name_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(name_, Pango::WrapMode::WORD_CHAR);
     name_.set_lines(2);
     name_.set_ellipsize(Pango::EllipsizeMode::END);
     name_.set_xalign(0);
@@ -36,7 +35,7 @@ VornModelRowView::VornModelRowView(VornColor accent, VornLanguage language)
     nameLine_.append(badges_);
     nameLine_.append(vendor_);
     nameLine_.append(*check);
-    summary_.set_wrap(true);
+    vornWrapAtWords(summary_);
     summary_.set_lines(2);
     summary_.set_ellipsize(Pango::EllipsizeMode::END);
     summary_.set_xalign(0);

@@ -37,7 +37,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
         t("Choose whether to use Quillmere Credits, your own API key, or local Ollama.",
           "Quillmere kredisi yerine kendi API anahtarınızı veya yerel Ollama motorunu seçebilirsiniz."),
         "vorn-settings-section-explanation");
-    about->set_wrap(true);
+    vornWrapAtWords(*about);
     about->set_hexpand(true);
     header->append(*about);
     if (actions_.connectDravik) {
@@ -91,7 +91,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     entryRow->append(clear_);
     keyBlock_.append(*entryRow);
     feedback_.set_xalign(0);
-    feedback_.set_wrap(true);
+    vornWrapAtWords(feedback_);
     feedback_.add_css_class("vorn-outcome-message");
     keyBlock_.append(feedback_);
     append(keyBlock_);
@@ -102,7 +102,7 @@ VornOwnKeySection::VornOwnKeySection(VornAIUnifiedSettingsUIState& state, VornCo
     hintIcon_.add_css_class("vorn-own-key-hint-icon");
     VornComputedStyle::set(hintIcon_, {{"color", accent_.css(), ":not(.signed-in)"}});
     hintText_.set_xalign(0);
-    hintText_.set_wrap(true);
+    vornWrapAtWords(hintText_);
     hintText_.add_css_class("vorn-own-key-hint");
     hint_.append(hintIcon_);
     hint_.append(hintText_);

@@ -29,12 +29,11 @@ VornQuickPicksSection::VornQuickPicksSection(VornColor accent, VornLanguage lang
         vornMakeTextLabel(vornText("Not sure which to pick? Auto selects the best model for each task.",
                                    "Emin değilseniz Otomatik seçeneği sizin için en uygun modeli seçer.", language),
                           "vorn-settings-section-explanation");
-    subtitle->set_wrap(true);
+    vornWrapAtWords(*subtitle);
     titles->append(*subtitle);
     // Below the titles, where the whole width of the card leaves room for a long model name in any
     // language; a name longer still wraps.
-    active_.set_wrap(true);
-    active_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(active_, Pango::WrapMode::WORD_CHAR);
     active_.set_xalign(0);
     active_.set_halign(Gtk::Align::START);
     active_.add_css_class("vorn-quick-picks-active");
@@ -63,7 +62,7 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
         VornComputedStyle::set(*box, {{"background-color", accent_.withOpacity(0.16).css()},
                                       {"border-color", accent_.withOpacity(0.8).css()}});
     auto* name = vornMakeTextLabel(title, "vorn-quick-pick-name");
-    name->set_wrap(true);
+    vornWrapAtWords(*name);
     name->set_xalign(0);
     auto* capsule = vornMakeToneCapsule(selected ? "✓ " + vornText("Selected", "Seçili", language_) : badge,
                                         "vorn-quick-pick-badge", selected ? VornTone::success : badgeTone, accent_);
@@ -71,7 +70,7 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     // Two tiles side by side leave a long name and badge no room on one line in some languages.
     box->append(*Gtk::make_managed<VornLeadingTrailingRow>(*name, *capsule, 6, 4));
     auto* about = vornMakeTextLabel(description, "vorn-quick-pick-description");
-    about->set_wrap(true);
+    vornWrapAtWords(*about);
     about->set_lines(2);
     about->set_vexpand(true);
     about->set_valign(Gtk::Align::START);
@@ -79,8 +78,7 @@ Gtk::Widget& VornQuickPicksSection::tile(const std::string& title, const std::st
     // On a second line rather than cut where the router's name runs long; cut only beyond two, which also bounds
     // the height the tile asks for.
     auto* model = vornMakeTextLabel(row.displayName, "vorn-quick-pick-model");
-    model->set_wrap(true);
-    model->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(*model, Pango::WrapMode::WORD_CHAR);
     model->set_lines(2);
     model->set_ellipsize(Pango::EllipsizeMode::END);
     box->append(*model);

@@ -8,6 +8,22 @@
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
+namespace {
+
+// Each word of the label's text marked as one, so Pango breaks no line inside it.
+void markWords(Gtk::Label& label) {
+    const std::string text = label.get_text();
+    Pango::AttrList attributes;
+    for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
+        Pango::Attribute word(pango_attr_word_new(), false);
+        word.set_start_index(static_cast<unsigned>(begin));
+        word.set_end_index(static_cast<unsigned>(end));
+        attributes.insert(word);
+    }
+    label.set_attributes(attributes);
+}
+
+}  // namespace
 
 void vornSetRoundedText(Gtk::Label& label, const std::string& text) {
     label.add_css_class("vorn-rounded-text");
@@ -29,18 +45,11 @@ void vornSetRoundedText(Gtk::Label& label, const std::string& text) {
     label.set_attributes(attributes);
 }
 
-void vornSetTextWrappingAtWords(Gtk::Label& label, const std::string& text) {
-    label.set_text(text);
+void vornWrapAtWords(Gtk::Label& label, Pango::WrapMode mode) {
     label.set_wrap(true);
-    label.set_wrap_mode(Pango::WrapMode::WORD);
-    Pango::AttrList attributes;
-    for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
-        Pango::Attribute word(pango_attr_word_new(), false);
-        word.set_start_index(static_cast<unsigned>(begin));
-        word.set_end_index(static_cast<unsigned>(end));
-        attributes.insert(word);
-    }
-    label.set_attributes(attributes);
+    label.set_wrap_mode(mode);
+    markWords(label);
+    label.property_label().signal_changed().connect([&label] { markWords(label); });
 }
 
 Gtk::Label* vornMakeTextLabel(const std::string& text, const char* styleClass) {

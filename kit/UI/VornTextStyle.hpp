@@ -15,10 +15,11 @@ inline constexpr std::string_view vornRoundedFontFamily = "Comfortaa";
 // Sets `text` in the rounded face (the class vorn-rounded-text), but its Cyrillic letters in the system's face:
 // the rounded face draws some of them ("д", "т") in their cursive forms, which read as other letters upright.
 void vornSetRoundedText(Gtk::Label& label, const std::string& text);
-// Sets `text` wrapping between its words only, as ICU finds them: a word of a script that sets no spaces inside it
-// ("エージェント", "에이전트") moves to the next line whole, as a Latin word does, where Pango would break it between
-// two of its letters. Replaces the label's attributes.
-void vornSetTextWrappingAtWords(Gtk::Label& label, const std::string& text);
+// Makes `label` wrap between its words only, as ICU finds them, in the text it has and in every text it is given
+// later: a word of a script that sets no spaces inside it ("エージェント") or whose syllables Pango would part
+// ("서비스") moves to the next line whole, as a Latin word does. With `WORD_CHAR` a word wider than the whole line is
+// still broken; with `WORD` it widens the label. Replaces the label's attributes.
+void vornWrapAtWords(Gtk::Label& label, Pango::WrapMode mode = Pango::WrapMode::WORD);
 // A leading-aligned label whose look is the style sheet's class `styleClass`.
 Gtk::Label* vornMakeTextLabel(const std::string& text, const char* styleClass);
 

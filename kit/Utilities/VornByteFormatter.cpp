@@ -8,24 +8,34 @@
 
 namespace vorn {
 
+namespace {
+
+// Between a figure and its unit: in a right-to-left language a no-break space, as the text functions keep a figure
+// to its unit there ("۱۶۵٫۵ MB"), since a line broken between them would read the unit first.
+std::string unitSpace(VornLanguage language) { return language.isRTL() ? "\u00A0" : " "; }
+
+}  // namespace
+
 std::string VornByteFormatter::format(std::int64_t bytes, VornLanguage language) {
     const auto& numbers = VornNumberFormat::of(language);
+    const auto space = unitSpace(language);
     const std::int64_t n = bytes < 0 ? 0 : bytes;
     const double value = static_cast<double>(n);
-    if (n < 1'000) return numbers.integer(n) + " B";
-    if (n < 1'000'000) return numbers.decimal(value / 1e3, 1, 1) + " KB";
-    if (n < 1'000'000'000) return numbers.decimal(value / 1e6, 1, 1) + " MB";
-    if (n < 1'000'000'000'000) return numbers.decimal(value / 1e9, 2, 2) + " GB";
-    return numbers.decimal(value / 1e12, 2, 2) + " TB";
+    if (n < 1'000) return numbers.integer(n) + space + "B";
+    if (n < 1'000'000) return numbers.decimal(value / 1e3, 1, 1) + space + "KB";
+    if (n < 1'000'000'000) return numbers.decimal(value / 1e6, 1, 1) + space + "MB";
+    if (n < 1'000'000'000'000) return numbers.decimal(value / 1e9, 2, 2) + space + "GB";
+    return numbers.decimal(value / 1e12, 2, 2) + space + "TB";
 }
 
 std::string VornByteFormatter::formatRate(double bytesPerSecond, VornLanguage language) {
     const auto& numbers = VornNumberFormat::of(language);
+    const auto space = unitSpace(language);
     const double r = std::isnan(bytesPerSecond) || bytesPerSecond < 0 ? 0 : bytesPerSecond;
-    if (r < 1e3) return numbers.integer(static_cast<std::int64_t>(std::round(r))) + " B/s";
-    if (r < 1e6) return numbers.decimal(r / 1e3, 1, 1) + " KB/s";
-    if (r < 1e9) return numbers.decimal(r / 1e6, 1, 1) + " MB/s";
-    return numbers.decimal(r / 1e9, 2, 2) + " GB/s";
+    if (r < 1e3) return numbers.integer(static_cast<std::int64_t>(std::round(r))) + space + "B/s";
+    if (r < 1e6) return numbers.decimal(r / 1e3, 1, 1) + space + "KB/s";
+    if (r < 1e9) return numbers.decimal(r / 1e6, 1, 1) + space + "MB/s";
+    return numbers.decimal(r / 1e9, 2, 2) + space + "GB/s";
 }
 
 std::string VornByteFormatter::formatDuration(double seconds, VornLanguage language) {

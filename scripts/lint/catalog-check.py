@@ -18,6 +18,10 @@ name or address: "Office 365", "x86_64", "127.0.0.1"), every other language 0 to
 never joins two values with a slash: each value is isolated, and "{0}/{1}" would read backwards; it says "of".
 Persian separates parts with its comma, not a middle dot, which reads as its zero ("۱۰۰ ·" as "۱۰۰۰").
 
+A catalog keeps its register and its words throughout: HOUSE_WORDS names, by language, the forms it does not write
+and the ones it writes instead (Persian filters with «پالایه», Hebrew asks in the impersonal form, never in the
+plural imperative).
+
 English's texts are the code's own; its catalog (en.json, which may be absent) holds only the forms a text that
 counts takes by its count ("{0, plural, one {# file} other {# files}}" for "{0} file(s)"), so English never shows
 "2 file(s)".
@@ -56,6 +60,17 @@ SYNTAX_NUMBERS = re.compile(r"\{\s*\d+|=\d+\s*\{")
 # Whole numbers below a million: CLDR's rules for them look at the last two or three digits and, for
 # thousands, at the rest.
 COUNTS = [*range(1000), *range(1000, 1_000_000, 1000)]
+# By language, the words a catalog does not write, each with what it writes instead. A Hebrew word matches whole
+# (after "ו", and), a Persian one also as the stem of a longer one ("فیلترها").
+# Hebrew writes most plural imperatives as it writes the past's "they …" ("חזרו", returned), so only those an
+# interface's text never means as the past are named.
+HEBREW_PLURAL_IMPERATIVES = ("נסו", "נקו", "בחרו", "לחצו", "הזינו", "התקינו", "הפעילו", "הדביקו", "שימו")
+HOUSE_WORDS = {
+    "fa": {"فیلتر": "«پالایه» or «پالایش»", "جست‌وجو": "«جستجو»", "برگزینید": "«انتخاب کنید»"},
+    "he": {word: "the impersonal form (נא ל…, יש ל…, אפשר ל…)" for word in HEBREW_PLURAL_IMPERATIVES},
+}
+HEBREW_LETTER = "\u05d0-\u05ea"
+
 # Texts most languages write as the English does, by design.
 KEPT_AS_WRITTEN = {
     "AI": "the short name of the assistant's button, a term most languages take over",
@@ -196,6 +211,18 @@ def number_problem(code, key, value):
     return None
 
 
+def house_word_problem(code, key, value):
+    """Why a translation leaves its catalog's words or register, or None."""
+    for word, instead in HOUSE_WORDS.get(code, {}).items():
+        if code == "he":
+            found = re.search(f"(?<![{HEBREW_LETTER}])ו?{word}(?![{HEBREW_LETTER}])", value)
+        else:
+            found = word in value
+        if found:
+            return f"{code}: the translation of {key!r} writes «{word}»; the catalog writes {instead}"
+    return None
+
+
 @functools.cache
 def simplified_to_traditional():
     return icu.Transliterator.createInstance("Hans-Hant")
@@ -306,6 +333,8 @@ def check(root):
             elif value and placeholders(value) != placeholders(key):
                 problems.append(f"{code}: the translation of {key!r} has the placeholders {placeholders(value)}")
             if value and key in texts and (why := number_problem(code, key, value)):
+                problems.append(why)
+            if value and key in texts and (why := house_word_problem(code, key, value)):
                 problems.append(why)
     own_catalogs = [t for code, t in catalogs.items() if code not in FALLBACK_PARENT]
     for key in sorted(texts):

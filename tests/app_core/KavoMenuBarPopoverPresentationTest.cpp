@@ -85,8 +85,9 @@ TEST(KavoMenuBarPopoverPresentation, TheCounterReadsInEachLanguageThroughTheShip
         {VornLanguage::es, 3, "3/5 activos"},
         {VornLanguage::ptPT, 1, "1/5 ativo"},
         {VornLanguage::de, 3, "3/5 wach"},
-        {VornLanguage::ar, 3, "مستيقظة: \u20683\u2069 من \u20685\u2069"},
-        {VornLanguage::fa, 3, "\u2068۳\u2069 از \u2068۵\u2069 بیدار"},
+        // Each figure keeps to the word after it with a no-break space.
+        {VornLanguage::ar, 3, "مستيقظة: \u20683\u2069\u00A0من \u20685\u2069"},
+        {VornLanguage::fa, 3, "\u2068۳\u2069\u00A0از \u2068۵\u2069\u00A0بیدار"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(P::counterText(c.awake, 5, c.language), c.expected) << c.language.rawValue() << " " << c.awake;

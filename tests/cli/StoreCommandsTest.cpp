@@ -52,8 +52,8 @@ TEST_F(StoreCommands, EmptyStoreReportsZerosAndEmptyLists) {
                   cli_.storeDir().string() + "\n");
     EXPECT_EQ(cli_.runOnStore({"list"}).out, "No services configured yet. Add one with: vornkavo add whatsapp\n");
     EXPECT_EQ(cli_.runOnStore({"feed"}).out, "Unified notification feed is empty.\n");
-    EXPECT_EQ(runJSON({"list", "--json"}), (json{{"summary", "0 configured service(s)"}, {"services", json::array()}}));
-    EXPECT_EQ(runJSON({"feed", "--json"}), (json{{"summary", "0 notification item(s)"}, {"items", json::array()}}));
+    EXPECT_EQ(runJSON({"list", "--json"}), (json{{"summary", "0 configured services"}, {"services", json::array()}}));
+    EXPECT_EQ(runJSON({"feed", "--json"}), (json{{"summary", "0 notification items"}, {"items", json::array()}}));
     // Reading created nothing.
     EXPECT_FALSE(std::filesystem::exists(cli_.storeDir()));
 }
@@ -84,6 +84,38 @@ TEST_F(StoreCommands, StatusCountsAndSettingsLines) {
                                                    {"lazyLoadOnLaunch", false}}));
 }
 
+// Each summary writes its counts in English's forms: one alone takes the singular, never "(s)".
+TEST_F(StoreCommands, SummariesWriteEachCountInItsEnglishForm) {
+    struct Case {
+        int services;
+        int unread;
+        const char* status;
+        const char* list;
+        const char* feed;
+    } cases[] = {
+        {1, 1, "VornKavo: 1 service (1 keep-awake), 1 unread feed item, DND OFF", "1 configured service",
+         "1 notification item"},
+        {2, 2, "VornKavo: 2 services (1 keep-awake), 2 unread feed items, DND OFF", "2 configured services",
+         "2 notification items"},
+        {2, 0, "VornKavo: 2 services (1 keep-awake), 0 unread feed items, DND OFF", "2 configured services",
+         "0 notification items"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        std::vector<KavoServiceInstance> services;
+        for (int i = 0; i < c.services; ++i)
+            services.push_back(StoreFixture::service("S" + std::to_string(i), "slack", i, i == 0));
+        store_.services(services);
+        std::vector<KavoNotificationItem> feed;
+        for (int i = 0; i < c.unread; ++i) feed.push_back(StoreFixture::item("S0", "t", "b", false));
+        store_.feed(feed);
+        EXPECT_EQ(lines(cli_.runOnStore({"status"}).out).at(0), c.status);
+        EXPECT_EQ(runJSON({"status", "--json"})["summary"], c.status);
+        EXPECT_EQ(runJSON({"list", "--json"})["summary"], c.list);
+        EXPECT_EQ(runJSON({"feed", "--json", "--unread"})["summary"], c.feed);
+    }
+}
+
 TEST_F(StoreCommands, JsonOutputIsPrettyWithSortedKeys) {
     auto r = cli_.runOnStore({"dnd", "on", "--json"});
     EXPECT_EQ(r.out, "{\n  \"doNotDisturb\" : true,\n  \"summary\" : \"VornKavo Do Not Disturb is now ON\"\n}\n");
@@ -100,7 +132,7 @@ TEST_F(StoreCommands, ListIsOrderedByOrderIndexKeepingStoredOrderOnTies) {
               "[2] Beta (slack) \u2014 https://slack.example.com/ [auto-sleep, muted]\n"
               "[3] Gamma (telegram) \u2014 https://telegram.example.com/ [auto-sleep, audio-on]\n");
     auto listed = runJSON({"ls", "--json"});
-    EXPECT_EQ(listed["summary"], "3 configured service(s)");
+    EXPECT_EQ(listed["summary"], "3 configured services");
     ASSERT_EQ(listed["services"].size(), 3u);
     EXPECT_EQ(listed["services"][0], (json{{"id", a.id.toString()},
                                            {"templateID", "whatsapp"},
@@ -133,7 +165,7 @@ TEST_F(StoreCommands, CatalogListsTemplatesOfACategoryByItsExactName) {
 
     auto all = runJSON({"catalog", "--json"});
     const auto templates = KavoServiceCatalog::search("", std::nullopt);
-    EXPECT_EQ(all["summary"], std::to_string(templates.size()) + " catalog template(s)");
+    EXPECT_EQ(all["summary"], std::to_string(templates.size()) + " catalog templates");
     ASSERT_EQ(all["templates"].size(), templates.size());
     EXPECT_EQ(all["templates"][0], (json{{"id", templates[0].id},
                                          {"name", templates[0].displayName},
@@ -414,7 +446,7 @@ TEST_F(StoreCommands, FeedLinesLimitsAndUnreadFilter) {
     EXPECT_EQ(cli_.runOnStore({"feed", "--unread"}).out, "\u2022 [WhatsApp] Ayşe: Merhaba\n");
 
     auto items = runJSON({"feed", "--json", "--limit", "1"});
-    EXPECT_EQ(items["summary"], "1 notification item(s)");
+    EXPECT_EQ(items["summary"], "1 notification item");
     ASSERT_EQ(items["items"].size(), 1u);
     const auto& first = items["items"][0];
     EXPECT_EQ(first["service"], "WhatsApp");

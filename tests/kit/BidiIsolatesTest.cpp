@@ -11,6 +11,7 @@
 #include "kit/Localization/VornLocalizationStore.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornResources.hpp"
+#include "kit/Utilities/VornByteFormatter.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
@@ -135,6 +136,47 @@ TEST(BidiIsolatesTest, NoIsolateOfTheRightToLeftCatalogsSplitsABracketPair) {
             for (const auto& text : filled) EXPECT_TRUE(bracketsPairAroundIsolates(text)) << english << " → " << text;
         }
     }
+}
+
+TEST(BidiIsolatesTest, KeepsAFigureToTheRightToLeftWordAfterIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"۴ ثانیه", "۴⍽ثانیه"},
+        {"توقف برای تمرکز (۳۰ دقیقه)", "توقف برای تمرکز (۳۰⍽دقیقه)"},
+        {"إيقاف مؤقت (30 دقيقة)", "إيقاف مؤقت (30⍽دقيقة)"},  // Arabic writes 0 to 9
+        {"۱۶۵٫۵ مگابایت", "۱۶۵٫۵⍽مگابایت"},
+        {"۵۰٪ پردازنده", "۵۰٪⍽پردازنده"},
+        {"⟦۳⟧ سرویس", "⟦۳⟧⍽سرویس"},  // a count the lookup isolated
+        {"۴  ثانیه", "۴⍽ثانیه"},     // a run of spaces is one
+        {"4 שניות", "4⍽שניות"},
+        {"۸ GB رم", "۸ GB رم"},            // a Latin unit is kept by isolating it
+        {"نسخه ۲، تازه", "نسخه ۲، تازه"},  // a comma parts them
+        {"۲ب و ثانیه", "۲ب و ثانیه"},
+        {"ثانیه ۴", "ثانیه ۴"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(BidiIsolates::keepingFiguresToTheirWords(marked(text)), marked(expected)) << text;
+}
+
+// Where the catalogs write a figure before its unit, or the code fills one in, the text on screen keeps them on one
+// line in Persian and Arabic: their own units as the Latin ones, and a size's memory unit.
+TEST(BidiIsolatesTest, APersianOrArabicFigureKeepsANoBreakSpaceToItsUnit) {
+    vorn::test::TemporaryDirectory temp;
+    vorn::test::ScopedEnvironment data("XDG_DATA_HOME", temp.path().string());
+    vorn::VornLocalizationStore::shared().reloadCatalogs();
+    using L = vorn::VornLanguage;
+    const struct {
+        std::string shown;
+        const char* kept;
+    } cases[] = {
+        {vorn::vornText("Preview on Dock (4s)", "", L::fa), "۴⍽ثانیه"},
+        {vorn::vornText("30 min", "", L::fa), "۳۰⍽دقیقه"},
+        {vorn::vornText("Focus Snooze (30 Minutes)", "", L::ar), "30⍽دقيقة"},
+        {vorn::vornText("Do Not Disturb until 14:30 (45 min)", "", L::fa), "۴۵⍽دقیقه"},
+        {vorn::vornText("Lazy Standby · 0 MB RAM until opened", "", L::fa), "۰⍽⟦MB RAM⟧"},
+        {vorn::VornByteFormatter::format(165'500'000, L::fa), "۱۶۵٫۵⍽MB"},
+    };
+    for (const auto& c : cases) EXPECT_NE(c.shown.find(marked(c.kept)), std::string::npos) << c.shown;
 }
 
 TEST(BidiIsolatesTest, MarksEachParagraphThatWouldStartFromTheLeft) {

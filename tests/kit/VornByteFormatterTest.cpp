@@ -41,9 +41,11 @@ TEST_P(VornByteFormatterTest, FormatsByteCounts) {
         {INT64_MAX, "9,223,372.04 TB"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(VornByteFormatter::format(bytes, L::en), text) << bytes;
-    // The interface language writes the number, whatever the process locale.
+    // The interface language writes the number, whatever the process locale; a right-to-left one keeps it to its
+    // unit with a no-break space.
     EXPECT_EQ(VornByteFormatter::format(1'536, L::de), "1,5 KB");
-    EXPECT_EQ(VornByteFormatter::format(1'536, L::fa), "۱٫۵ KB");
+    EXPECT_EQ(VornByteFormatter::format(1'536, L::fa), "۱٫۵\u00A0KB");
+    EXPECT_EQ(VornByteFormatter::format(165'500'000, L::ar), "165.5\u00A0MB");
 }
 
 TEST_P(VornByteFormatterTest, FormatsRatesAndDurations) {
@@ -52,6 +54,7 @@ TEST_P(VornByteFormatterTest, FormatsRatesAndDurations) {
         {1'000, "1.0 KB/s"}, {2'500'000, "2.5 MB/s"}, {3e9, "3.00 GB/s"},
     };
     for (const auto& [rate, text] : rates) EXPECT_EQ(VornByteFormatter::formatRate(rate, L::en), text) << rate;
+    EXPECT_EQ(VornByteFormatter::formatRate(2'500'000, L::fa), "۲٫۵\u00A0MB/s");
 
     const std::pair<double, const char*> durations[] = {
         {0, "00:00"},          {59.5, "01:00"}, {3599.4, "59:59"}, {3599.5, "1:00:00"}, {3'725, "1:02:05"},

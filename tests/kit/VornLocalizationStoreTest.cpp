@@ -421,7 +421,8 @@ TEST(ShippedCatalogTest, CountsChooseTheirFormsByTheLanguagesRules) {
           "101 screenshots."}},
         {L::ar,
          "Browse & search all models ({0} models)",
-         {"(لا نماذج)", "(نموذج واحد)", "(نموذجان)", "(5 نماذج)", "(21 نموذجًا)", "(101 نموذج)"}},
+         // A count keeps to its noun with a no-break space.
+         {"(لا نماذج)", "(نموذج واحد)", "(نموذجان)", "(5\u00A0نماذج)", "(21\u00A0نموذجًا)", "(101\u00A0نموذج)"}},
     };
     const int counts[] = {0, 1, 2, 5, 21, 101};
     for (const auto& c : cases) {

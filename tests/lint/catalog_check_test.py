@@ -24,8 +24,9 @@ catalog_check = load("catalog_check", ROOT / "scripts" / "lint" / "catalog-check
 SOURCES = {
     "kit/Localization/VornLanguage.cpp": """
 struct LanguageInfo { std::string_view rawValue, nativeName, englishName; };
-constexpr std::array<LanguageInfo, 9> languageTable{{
+constexpr std::array<LanguageInfo, 10> languageTable{{
     {"ar", "\u0627", "Arabic"}, {"de", "Deutsch", "German"}, {"en", "English", "English"}, {"fa", "\u0641", "Persian"},
+    {"he", "\u05e2", "Hebrew"},
     {"pt-BR", "Portugu\u00eas", "Portuguese (Brazil)"}, {"pt-PT", "Portugu\u00eas", "Portuguese (Portugal)"},
     {"tr", "T\u00fcrk\u00e7e", "Turkish"}, {"zh-Hans", "\u7b80", "Chinese (Simplified)"},
     {"zh-Hant", "\u7e41", "Chinese (Traditional)"},
@@ -105,6 +106,7 @@ class SourceTree:
             "ar": complete("ar", rtl=True),
             "de": complete("de"),
             "fa": complete("fa", rtl=True),
+            "he": complete("he", rtl=True),
             "pt-BR": complete("pt-BR"),
             "pt-PT": pack("pt-PT", {"Settings": "Defini\u00e7\u00f5es"}, {}),
             "zh-Hans": complete("zh-Hans"),
@@ -166,6 +168,7 @@ class CatalogCheckTest(unittest.TestCase):
         )
         self.tree.catalogs["fa"]["strings"]["Settings"] = "تنظیمات (۱۲) برای Office 365 روی 127.0.0.1:8080 و x86_64"
         self.tree.catalogs["fa"]["strings"]["Mute"] = "بی‌صدا، ۱۰۰"
+        self.tree.catalogs["he"]["strings"]["Mute"] = "ההתראות חזרו; אפשר לנסות שוב"
         self.tree.catalogs["en"] = pack("en", {}, {"Up to {0} files.": "Up to {0, plural, one {# file} other {# files}}."})
         self.tree.catalogs["zh-Hans"]["strings"]["General"] = "常规"
         self.tree.catalogs["zh-Hant"]["strings"]["General"] = "一般"
@@ -203,6 +206,10 @@ class CatalogCheckTest(unittest.TestCase):
              "fa: the translation of 'Mute' writes a number in 0 to 9"),
             (lambda c: c["fa"]["strings"].update(Mute="بی‌صدا · ۱۰۰"),
              "fa: the translation of 'Mute' separates with a middle dot, which reads as the zero ۰"),
+            (lambda c: c["fa"]["strings"].update(Mute="بی‌صدا برای فیلترها"),
+             "fa: the translation of 'Mute' writes «فیلتر»; the catalog writes «پالایه» or «پالایش»"),
+            (lambda c: c["he"]["strings"].update(Mute="השתקה, ובחרו שוב"),
+             "he: the translation of 'Mute' writes «בחרו»; the catalog writes the impersonal form"),
             (lambda c: c["zh-Hans"]["strings"].update(Privacy="隐私"),
              "zh-Hant: no translation of 'Privacy'; zh-Hans's writes simplified characters"),
             (lambda c: c.update(en=pack("en", {"Settings": "Preferences"}, {})),
@@ -223,7 +230,7 @@ class CatalogCheckTest(unittest.TestCase):
             (lambda c: c["pt-PT"]["strings"].update(Mute="pt-BR:Mute"), "pt-PT: 'Mute' repeats pt-BR"),
             (lambda c: c.pop("ar"), "ar: no catalog resources/localization/ar.json"),
             (lambda c: [c[code]["strings"].update(Mute="Mute") for code in ("de", "ar", "zh-Hans")],
-             "'Mute' is left in English in 3 of 5 catalogs"),
+             "'Mute' is left in English in 3 of 6 catalogs"),
         ]
         for mutate, expected in cases:
             with self.subTest(expected=expected):

@@ -299,6 +299,34 @@ TEST_F(KavoSettingsSheetTest, OnlyCodesAreSetInTheCodeFace) {
         codes.end());
 }
 
+// How a label's lines fall on its words, as ICU finds them.
+struct WordsOnLines {
+    std::vector<std::string> parted;  // a word begun on one line and ended on another, though it fits on one
+    bool aWordFillsALine = false;     // one word is as wide as the label: no line holds more
+};
+
+WordsOnLines wordsOnLines(Gtk::Label& label) {
+    WordsOnLines out;
+    const std::string text = label.get_text();
+    PangoLayout* layout = label.get_layout()->gobj();
+    const auto line = [&](std::size_t index) {
+        int number = 0, x = 0;
+        pango_layout_index_to_line_x(layout, static_cast<int>(index), 0, &number, &x);
+        return number;
+    };
+    for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
+        const auto word = text.substr(begin, end - begin);
+        int width = 0, height = 0;
+        label.create_pango_layout(word)->get_pixel_size(width, height);
+        const bool fillsALine = width + 1 >= label.get_width();
+        out.aWordFillsALine = out.aWordFillsALine || fillsALine;
+        std::size_t last = end - 1;
+        while (last > begin && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+        if (line(begin) != line(last) && !fillsALine) out.parted.push_back(word);
+    }
+    return out;
+}
+
 // The rail's titles wrap between words in every language, never inside one ("エージェ / ント" where Pango would break
 // between two kana), and the rail keeps its width unless one word is wider than its room ("Производительность").
 TEST_F(KavoSettingsSheetTest, TheRailWrapsItsTitlesBetweenWordsInEveryLanguage) {
@@ -316,32 +344,46 @@ TEST_F(KavoSettingsSheetTest, TheRailWrapsItsTitlesBetweenWordsInEveryLanguage) 
         findWidget<Gtk::Label>(*sheet, [&](Gtk::Label& label) {
             if (!label.has_css_class("kavo-settings-tab-title")) return false;
             ++titles;
-            const std::string text = label.get_text();
-            PangoLayout* layout = label.get_layout()->gobj();
-            const auto line = [&](std::size_t index) {
-                int number = 0, x = 0;
-                pango_layout_index_to_line_x(layout, static_cast<int>(index), 0, &number, &x);
-                return number;
-            };
-            for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
-                const auto word = text.substr(begin, end - begin);
-                std::size_t last = end - 1;
-                while (last > begin && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
-                EXPECT_EQ(line(begin), line(last)) << word << " in " << text;
-                int width = 0, height = 0;
-                label.create_pango_layout(word)->get_pixel_size(width, height);
-                aWordFillsItsTitle = aWordFillsItsTitle || width + 1 >= label.get_width();
-            }
+            const auto words = wordsOnLines(label);
+            EXPECT_EQ(words.parted, std::vector<std::string>{}) << label.get_text();
+            aWordFillsItsTitle = aWordFillsItsTitle || words.aWordFillsALine;
             return false;
         });
         EXPECT_EQ(titles, static_cast<int>(std::size(allSettingsTabs)));
         EXPECT_TRUE(rail->get_width() == KavoSettingsSheet::railWidth || aWordFillsItsTitle) << rail->get_width();
-        if (language == VornLanguage::ja || language == VornLanguage::ko)
+        if (language == VornLanguage::ja || language == VornLanguage::ko || language == VornLanguage::th)
             writeScreenshot(*sheet->get_child(),
                             artefactsDirectory() / fmt::format("settings-rail-{}.png", language.rawValue()));
         sheet.reset();
     }
     VornLayoutDirection::apply(parent, VornLanguage::en);
+}
+
+// Every text of every tab that takes more than one line wraps between words, as the rail's titles do: in Korean a
+// word's syllables stay together ("서 / 비스" where Pango would break between any two), in Thai a word its letters.
+TEST_F(KavoSettingsSheetTest, EveryTabsWrappingTextsKeepTheirWordsWholeInKoreanAndThai) {
+    for (const VornLanguage language : {VornLanguage::ko, VornLanguage::th}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->settingsCommands().setLanguage(language);
+        auto& settingsSheet = open();
+        int wrapped = 0;
+        for (const auto tab : allSettingsTabs) {
+            SCOPED_TRACE(KavoSettingsTabs::rawValue(tab));
+            settingsSheet.select(tab);
+            ASSERT_TRUE(iterateMainContextUntil(afterFrames(settingsSheet, 3)));
+            findWidget<Gtk::Label>(settingsSheet, [&](Gtk::Label& label) {
+                if (!label.get_wrap() || !label.is_drawable() || label.get_layout()->get_line_count() < 2) return false;
+                ++wrapped;
+                EXPECT_EQ(wordsOnLines(label).parted, std::vector<std::string>{}) << label.get_text();
+                return false;
+            });
+            writeScreenshot(*settingsSheet.get_child(),
+                            artefactsDirectory() / fmt::format("settings-{}-{}.png", KavoSettingsTabs::rawValue(tab),
+                                                               language.rawValue()));
+        }
+        EXPECT_GE(wrapped, 5) << "texts of the tabs that take more than one line";
+        sheet.reset();
+    }
 }
 
 TEST_F(KavoSettingsSheetTest, PicturesOfEveryTabInSixLanguages) {

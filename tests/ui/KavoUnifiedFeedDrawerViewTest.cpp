@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <vector>
 
@@ -219,11 +221,14 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ASearchThatMatchesNothingSaysSoRatherThanT
     EXPECT_TRUE(drawer().shownItems().empty());
     EXPECT_TRUE(saysNoMatch(VornLanguage::en));
     EXPECT_FALSE(saysEmpty(VornLanguage::en));
-    // Written again in a language chosen while it shows.
-    vm->settingsCommands().setLanguage(VornLanguage::de);
-    EXPECT_TRUE(saysNoMatch(VornLanguage::de));
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
-    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-search-without-match-de.png");
+    // Written again in a language chosen while it shows, Hebrew and Persian in their catalogs' register.
+    for (const VornLanguage language : {VornLanguage::he, VornLanguage::fa, VornLanguage::de}) {
+        vm->settingsCommands().setLanguage(language);
+        EXPECT_TRUE(saysNoMatch(language)) << language.rawValue();
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
+        writeScreenshot(*root, artefactsDirectory() /
+                                   fmt::format("vornkavo-feed-search-without-match-{}.png", language.rawValue()));
+    }
 
     // A search of blanks filters nothing, and a search of a cleared feed finds an empty feed.
     drawer().searchField().set_text("   ");
@@ -251,10 +256,13 @@ TEST_F(KavoUnifiedFeedDrawerViewTest, ChipsThatLeaveNothingSaySoAndAllBringsTheF
     EXPECT_TRUE(drawer().shownItems().empty());
     EXPECT_TRUE(saysNoMatch(VornLanguage::en));
     EXPECT_FALSE(containsLabel(drawer().emptyState(), "No notifications yet"));
-    vm->settingsCommands().setLanguage(VornLanguage::de);
-    EXPECT_TRUE(saysNoMatch(VornLanguage::de));
-    ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
-    writeScreenshot(*root, artefactsDirectory() / "vornkavo-feed-chips-without-match-de.png");
+    for (const VornLanguage language : {VornLanguage::he, VornLanguage::fa, VornLanguage::de}) {
+        vm->settingsCommands().setLanguage(language);
+        EXPECT_TRUE(saysNoMatch(language)) << language.rawValue();
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 5)));
+        writeScreenshot(
+            *root, artefactsDirectory() / fmt::format("vornkavo-feed-chips-without-match-{}.png", language.rawValue()));
+    }
 
     click(*drawer().chips()[0]);  // All
     EXPECT_EQ(drawer().shownItems().size(), 200u);

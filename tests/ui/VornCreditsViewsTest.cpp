@@ -43,7 +43,23 @@ using Json = nlohmann::json;
 
 using test::find;
 
-class VornCreditsViewsTest : public test::CreditsViewsFixture {};
+class VornCreditsViewsTest : public test::CreditsViewsFixture {
+protected:
+    // A store on the gateway at `gatewayURL` whose calls log to `logger`.
+    void useStoreLoggingTo(VornAppLogger& logger, const std::string& gatewayURL) {
+        store = VornCreditsAccountStore::create(
+            std::make_shared<VornCreditsAccountManager>(
+                VornCreditsAccountManager::Options{folder.path() / "account", std::nullopt, gatewayURL, &logger}),
+            scheduler, clock, [](const std::string&) {});
+    }
+    // How many of the log's entries name `text`.
+    static long entriesNaming(const VornAppLogger& logger, const std::string& text) {
+        const auto entries = logger.recentEntries(100);
+        return std::count_if(entries.begin(), entries.end(), [&text](const VornLogEntry& entry) {
+            return entry.message.find(text) != std::string::npos;
+        });
+    }
+};
 
 TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
     auto& pill = showPill();
@@ -68,6 +84,28 @@ TEST_F(VornCreditsViewsTest, ThePillShowsTheBalanceAndOpensTheWalletBelowIt) {
     test::click(pill);
     ASSERT_TRUE(test::iterateMainContextUntil([&] { return !pill.isPopoverPresented(); }));
     EXPECT_EQ(pill.popover().get_child(), nullptr) << "each opening builds the wallet afresh";
+}
+
+// The wallet writes the dollars as the language writes an amount of money, the sign after it in French.
+TEST_F(VornCreditsViewsTest, TheWalletWritesTheDollarsInTheLanguagesCurrencyForm) {
+    signIn();
+    const std::pair<VornLanguage, const char*> cases[] = {
+        {VornLanguage::fr, "≈ 2,50\u00A0$US"},
+        {VornLanguage::de, "≈ 2,50\u00A0$"},
+        {VornLanguage::ar, "≈ \u200F2.50\u00A0\u2068US$\u2069"},
+    };
+    for (const auto& [language, dollars] : cases) {
+        auto& pill = showPill(language);
+        VornLayoutDirection::apply(window, language);
+        Gtk::Widget& wallet = openWallet(pill);
+        EXPECT_TRUE(test::containsLabel(wallet, dollars)) << language.rawValue();
+        ASSERT_TRUE(test::iterateMainContextUntil(test::afterFrames(pill.popover(), 2)));
+        test::writeScreenshot(
+            wallet, test::artefactsDirectory() / fmt::format("credits-wallet-dollars-{}.png", language.rawValue()));
+        pill.popover().popdown();
+        window.unset_child();
+    }
+    VornLayoutDirection::apply(window, VornLanguage::en);
 }
 
 // The pill and its open wallet speak the language their host publishes from the moment it changes.
@@ -224,10 +262,7 @@ TEST_F(VornCreditsViewsTest, AFailedCallShowsItsKindInTheLanguageAndLogsTheLibra
         SCOPED_TRACE(failing.name);
         const test::TemporaryDirectory logs{"vorn-credits-log"};
         VornAppLogger logger{"VornKavo", logs.path()};
-        store = VornCreditsAccountStore::create(
-            std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{
-                folder.path() / "account", std::nullopt, failing.gatewayURL, &logger}),
-            scheduler, clock, [](const std::string&) {});
+        useStoreLoggingTo(logger, failing.gatewayURL);
         auto& pill = showPill(VornLanguage::de);
         openWallet(pill);
         const auto settled = [this] {
@@ -244,12 +279,7 @@ TEST_F(VornCreditsViewsTest, AFailedCallShowsItsKindInTheLanguageAndLogsTheLibra
         ASSERT_TRUE(detail.has_value());
         ASSERT_FALSE(detail->empty());
 
-        const auto entries = logger.recentEntries(100);
-        const auto naming = [&entries](const std::string& text) {
-            return std::count_if(entries.begin(), entries.end(), [&text](const VornLogEntry& entry) {
-                return entry.message.find(text) != std::string::npos;
-            });
-        };
+        const auto naming = [&logger](const std::string& text) { return entriesNaming(logger, text); };
         EXPECT_EQ(naming(*detail), 1) << *detail;
         EXPECT_EQ(naming(failing.call), 1) << failing.call;
         EXPECT_EQ(naming(test::FakeCreditsGateway::validToken), 0);
@@ -279,6 +309,79 @@ TEST_F(VornCreditsViewsTest, AFailedCallShowsItsKindInTheLanguageAndLogsTheLibra
         pill.popover().popdown();
         ASSERT_TRUE(test::iterateMainContextUntil(settled));
         window.unset_child();
+    }
+}
+
+// The texts of every label under `root`.
+std::vector<std::string> labelTexts(Gtk::Widget& root) {
+    std::vector<std::string> texts;
+    if (auto* label = dynamic_cast<Gtk::Label*>(&root)) texts.push_back(label->get_text());
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        for (auto& text : labelTexts(*child)) texts.push_back(std::move(text));
+    return texts;
+}
+
+// The gateway answers with an error status, its body a line of text or a proxy's HTML page: the AI card's account
+// section says what kind of failure it is in the interface's language alone, here Russian and Japanese, and shows no
+// word or tag of the answer; the log has the call, the status and a plain-text cut of the answer, once.
+TEST_F(VornCreditsViewsTest, AGatewaysErrorStatusShowsItsKindOnTheCardAndLogsTheStatusWithAPlainCut) {
+    const std::string proxyPage =
+        "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title><style>body{color:#c00}</style></head>\n"
+        "<body><center><h1>502 Bad Gateway</h1></center><hr><center>nginx/1.22.1</center></body></html>\n";
+    const struct {
+        const char* name;
+        test::FakeCreditsGateway::Reply answer;
+        std::string logged;
+        std::string english;
+        std::string turkish;
+    } cases[] = {
+        {"a service down",
+         {503, "Service temporarily unavailable"},
+         "The credits call GET /v1/me failed: HTTP 503: Service temporarily unavailable",
+         "The Quillmere service is unavailable right now. Please try again later.",
+         "Quillmere hizmeti şu anda kullanılamıyor. Lütfen daha sonra yeniden deneyin."},
+        {"a proxy's page",
+         {502, proxyPage},
+         "The credits call GET /v1/me failed: HTTP 502: 502 Bad Gateway 502 Bad Gateway nginx/1.22.1",
+         "The Quillmere service is unavailable right now. Please try again later.",
+         "Quillmere hizmeti şu anda kullanılamıyor. Lütfen daha sonra yeniden deneyin."},
+        {"a refusal",
+         {400, R"({"error":"bad_request","message":"Unknown client"})"},
+         R"(The credits call GET /v1/me failed: HTTP 400: {"error":"bad_request","message":"Unknown client"})",
+         "The Quillmere gateway refused the request. If this keeps happening, update the app.",
+         "Quillmere geçidi isteği reddetti. Bu sürerse uygulamayı güncelleyin."},
+    };
+    for (const auto& failing : cases) {
+        SCOPED_TRACE(failing.name);
+        const test::TemporaryDirectory logs{"vorn-credits-log"};
+        VornAppLogger logger{"VornKavo", logs.path()};
+        useStoreLoggingTo(logger, gateway.baseURL());
+        gateway.queue("GET /v1/me", failing.answer);
+        bool done = false;
+        store->saveManualToken(test::FakeCreditsGateway::validToken, [&](bool) { done = true; });
+        ASSERT_TRUE(test::iterateMainContextUntil([&] { return done && store->state().get().lastError; }));
+
+        const auto naming = [&logger](const std::string& text) { return entriesNaming(logger, text); };
+        EXPECT_EQ(naming(failing.logged), 1);
+        EXPECT_EQ(naming("<"), 0) << "no markup in the log";
+
+        for (const VornLanguage language : {VornLanguage::ru, VornLanguage::ja}) {
+            auto* section =
+                Gtk::make_managed<VornCreditsAccountSection>(store, cardState, VornGlassTokens::accentViolet, language);
+            section->set_size_request(560, -1);
+            present(*section);
+            const auto expected = vornText(failing.english, failing.turkish, language);
+            ASSERT_NE(expected, failing.english) << "a catalog translation";
+            const auto texts = labelTexts(*section);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << language.rawValue();
+            for (const auto& text : texts)
+                for (const char* answer : {"HTTP", "<", "Gateway", "nginx", "temporarily", "Unknown client"})
+                    EXPECT_EQ(text.find(answer), std::string::npos) << text;
+            test::writeScreenshot(*section->get_parent(),
+                                  test::artefactsDirectory() / fmt::format("credits-card-gateway-error-{}-{}.png",
+                                                                           failing.answer.status, language.rawValue()));
+            window.unset_child();
+        }
     }
 }
 

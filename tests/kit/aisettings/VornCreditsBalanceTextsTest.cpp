@@ -29,6 +29,25 @@ TEST(VornCreditsBalanceTextsTest, BalanceReadsInCreditsAndDollars) {
     }
 }
 
+// The dollars follow the language's form of an amount of money, its sign before or after the figures as it writes
+// it, whatever the English writes.
+TEST(VornCreditsBalanceTextsTest, DollarsTakeTheLanguagesCurrencyForm) {
+    const std::pair<VornLanguage, const char*> cases[] = {
+        {VornLanguage::en, "≈ $2,500.00"},
+        {VornLanguage::fr, "≈ 2\u202F500,00\u00A0$US"},
+        {VornLanguage::de, "≈ 2.500,00\u00A0$"},
+        {VornLanguage::ru, "≈ 2\u00A0500,00\u00A0$"},
+        {VornLanguage::ptBR, "≈ US$\u00A02.500,00"},
+        {VornLanguage::ja, "≈ $2,500.00"},
+        {VornLanguage::ar, "≈ \u200F2,500.00\u00A0\u2068US$\u2069"},  // its letters and "$" laid out as one
+        {VornLanguage::he, "≈ \u200F2,500.00\u00A0\u200F$"},
+        {VornLanguage::fa, "≈ \u200E$۲٬۵۰۰٫۰۰"},
+    };
+    for (const auto& [language, expected] : cases)
+        EXPECT_EQ(VornCreditsBalanceTexts::dollars(balance(2'500'000'000, 1000), language), expected)
+            << language.rawValue();
+}
+
 // The held amount follows the account's address in the wallet, parted from it only where an address shows.
 TEST(VornCreditsBalanceTextsTest, HeldAmountShowsFromOneMicroWithoutUnit) {
     EXPECT_FALSE(VornCreditsBalanceTexts::held(balance(1, 1000, 0, "ada@example.com"), VornLanguage::en));

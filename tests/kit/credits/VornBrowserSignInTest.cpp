@@ -2,6 +2,7 @@
 #include "kit/Cloud/VornSignInPage.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/CurlSupport.hpp"
+#include "kit/Utilities/VornAppLogger.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     void start(double timeoutSeconds = 30, bool openBrowser = true,
                VornPKCECrypto::RandomSource random = fillSecureRandom) {
         manager_ = std::make_shared<VornCreditsAccountManager>(
-            VornCreditsAccountManager::Options{temp_ / "account", std::nullopt, gatewayBase_, nullptr,
+            VornCreditsAccountManager::Options{temp_ / "account", std::nullopt, gatewayBase_, &logger_,
                                                [this](const std::string& url) {
                                                    opened_.push_back(url);
                                                    if (autoVisit_) browser_.visit(url);
@@ -65,6 +66,7 @@ protected:
     }
 
     test::TemporaryDirectory temp_;
+    VornAppLogger logger_{"VornKavo", temp_ / "logs"};
     test::ScopedEnvironment config_{"XDG_CONFIG_HOME", (temp_ / "config").string()};
     test::ScopedEnvironment gatewayVariable_{"QUILLMERE_API_URL", std::nullopt};
     FakeCreditsGateway gateway_;
@@ -321,6 +323,49 @@ TEST_F(VornBrowserSignInTest, AGatewayThatCannotRedeemTheCodeIsNotBlamedOnTheCod
         connectURL_.clear();
     }
     EXPECT_EQ(manager_->savedToken(), std::nullopt);
+}
+
+// The gateway fails the redemption with an error status, its body a line of text or a proxy's HTML page: the page
+// says what kind of failure it is in the language the sign-in was started in, here Russian and Japanese, and nothing
+// of the answer; the log has the status and a plain-text cut of the answer, once.
+TEST_F(VornBrowserSignInTest, AGatewaysErrorStatusIsToldOnThePageByItsKindAndLoggedWithAPlainCut) {
+    const struct {
+        FakeCreditsGateway::Reply answer;
+        std::string logged;
+    } cases[] = {
+        {{503, "Service temporarily unavailable"}, "HTTP 503: Service temporarily unavailable"},
+        {{502,
+          "<html><head><title>502 Bad Gateway</title></head>\n<body><center><h1>502 Bad Gateway</h1></center>"
+          "<hr><center>nginx/1.22.1</center></body></html>"},
+         "HTTP 502: 502 Bad Gateway 502 Bad Gateway nginx/1.22.1"},
+    };
+    std::size_t pages = 0;
+    for (const auto& c : cases) {
+        for (const VornLanguage language : {VornLanguage::ru, VornLanguage::ja}) {
+            SCOPED_TRACE(c.logged + " in " + std::string(language.rawValue()));
+            gateway_.queue("POST /v1/connect/token", c.answer);
+            language_ = language;
+            start();
+            ASSERT_FALSE(waitForResult());
+            ASSERT_TRUE(pageShown(++pages));
+            const auto page = browser_.page(pages - 1);
+            EXPECT_EQ(page.status, 502);
+            const auto kind =
+                vornText("The Quillmere service is unavailable right now. Please try again later.",
+                         "Quillmere hizmeti şu anda kullanılamıyor. Lütfen daha sonra yeniden deneyin.", language);
+            EXPECT_NE(page.body.find(kind), std::string::npos) << page.body;
+            for (const char* answer : {"HTTP", "temporarily", "Bad Gateway", "nginx", "&lt;"})
+                EXPECT_EQ(page.body.find(answer), std::string::npos) << answer << " in " << page.body;
+            result_.reset();
+            connectURL_.clear();
+        }
+        const auto entries = logger_.recentEntries(100);
+        EXPECT_EQ(
+            std::count_if(entries.begin(), entries.end(),
+                          [&](const VornLogEntry& entry) { return entry.message.find(c.logged) != std::string::npos; }),
+            2)
+            << "once for each sign-in";
+    }
 }
 
 TEST_F(VornBrowserSignInTest, NothingStartsWithoutSecureRandomBytesOrAUsablePortal) {

@@ -122,7 +122,7 @@ TEST_F(VornCreditsAccountStoreTest, ARefreshTakesOverTheProfileAndTheProviders) 
     refresh();
     EXPECT_TRUE(store_->state().get().isSignedIn);
     EXPECT_TRUE(store_->state().get().profile);
-    EXPECT_EQ(errorText(), "HTTP 503: busy");
+    EXPECT_EQ(errorText(), "The Quillmere service is unavailable right now. Please try again later.");
 
     // A refused token signs out; the providers and the time of the last sync stay.
     const auto syncedAt = store_->state().get().lastSyncedAt;
@@ -263,7 +263,8 @@ TEST_F(VornCreditsAccountStoreTest, BudgetChangesAreExclusiveAndRefreshTheAccoun
     store_->deleteAppBudget(std::string("other"), [&](bool ok) { deleted = ok; });
     ASSERT_TRUE(waitFor([&] { return deleted.has_value(); }));
     EXPECT_FALSE(*deleted);
-    EXPECT_EQ(errorText(), "HTTP 500: nope");
+    EXPECT_EQ(errorText(), "The Quillmere service is unavailable right now. Please try again later.");
+    EXPECT_EQ(store_->state().get().lastError->detail(), "HTTP 500: nope");
     EXPECT_FALSE(store_->state().get().isSavingBudget);
 }
 

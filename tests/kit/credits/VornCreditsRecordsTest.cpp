@@ -1,5 +1,6 @@
 #include "kit/Cloud/VornCreditAccountProfile.hpp"
 #include "kit/Cloud/VornCreditsError.hpp"
+#include "kit/Cloud/VornCreditsFailure.hpp"
 #include "kit/Cloud/VornDeviceSignInStart.hpp"
 #include "kit/Cloud/VornGatewayAIModelsResponse.hpp"
 #include "kit/Cloud/VornGatewayAddress.hpp"
@@ -197,10 +198,37 @@ TEST(VornCreditsRecords, AProfileEncodesBackToTheSameDocument) {
     EXPECT_FALSE(profile.toJSON().contains("name"));  // absent optionals are left out
 }
 
+// An error status is told by what a user can do about it, never by the gateway's words, which only the log gets.
+TEST(VornCreditsRecords, AnErrorStatusIsToldByItsKindAndLogsTheStatusWithTheAnswer) {
+    const std::string unavailable = "The Quillmere service is unavailable right now. Please try again later.";
+    const std::string refused = "The Quillmere gateway refused the request. If this keeps happening, update the app.";
+    const struct {
+        long status;
+        std::string body;
+        const std::string& shown;
+        std::string logged;
+    } cases[] = {
+        {503, "busy", unavailable, "HTTP 503: busy"},
+        {500, "", unavailable, "HTTP 500"},
+        {502, "<html><body><h1>502 Bad Gateway</h1></body></html>", unavailable, "HTTP 502: 502 Bad Gateway"},
+        {429, R"({"error":"rate_limited"})", unavailable, R"(HTTP 429: {"error":"rate_limited"})"},
+        {400, R"({"error":"bad_request"})", refused, R"(HTTP 400: {"error":"bad_request"})"},
+        {403, "Forbidden", refused, "HTTP 403: Forbidden"},
+        {404, "<p>Not <b>found</b></p>", refused, "HTTP 404: Not found"},
+    };
+    for (const auto& c : cases) {
+        const auto error = VornCreditsError::serverError(c.status, c.body);
+        EXPECT_EQ(error.localizedDescription(VornLanguage::en), c.shown) << c.status;
+        EXPECT_EQ(error.detail(), c.logged);
+    }
+    EXPECT_EQ(VornCreditsError::serverError(503, "busy").localizedDescription(VornLanguage::tr),
+              "Quillmere hizmeti şu anda kullanılamıyor. Lütfen daha sonra yeniden deneyin.");
+    EXPECT_EQ(VornCreditsFailure(VornCreditsError::serverError(503, "busy")).detail(), "HTTP 503: busy");
+    EXPECT_EQ(VornCreditsError::of(VornCreditsError::Kind::notSignedIn).detail(), std::nullopt);
+}
+
 TEST(VornCreditsRecords, ErrorsDescribeThemselvesInEnglishAndTurkish) {
     using K = VornCreditsError::Kind;
-    EXPECT_EQ(VornCreditsError::serverError(503, "busy").localizedDescription(VornLanguage::tr), "HTTP 503: busy");
-    EXPECT_EQ(VornCreditsError::serverError(503, "busy").localizedDescription(VornLanguage::de), "HTTP 503: busy");
     EXPECT_EQ(VornCreditsError::signInFailed("Nope.").localizedDescription(VornLanguage::tr), "Nope.");
     EXPECT_EQ(VornCreditsError::insufficientCredits(12).localizedDescription(VornLanguage::en),
               "Insufficient Quillmere Credits. Top up at quillmere.com or switch to your own API key / local Ollama.");
