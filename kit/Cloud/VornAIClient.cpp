@@ -5,6 +5,7 @@
 #include "kit/System/BackgroundWork.hpp"
 #include "kit/System/MainThread.hpp"
 #include "kit/Utilities/BoundedJson.hpp"
+#include "kit/Utilities/PlainTextExcerpt.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <charconv>
@@ -297,13 +298,14 @@ VornAIClientError VornAIClient::parseHTTPError(long statusCode, std::string_view
     const auto app = firstOf({stringAt(object, "app"), nested ? stringAt(*nested, "app") : nullptr});
 
     if (statusCode != 402) {
-        std::string_view chosen = bodyText;
-        if (message && !message->empty()) {
-            chosen = *message;
-        } else if (code && !code->empty()) {
-            chosen = *code;
-        }
-        return VornAIClientError::httpError(statusCode, std::string(UnicodeText::graphemePrefix(chosen, messageLimit)));
+        if (message && !message->empty())
+            return VornAIClientError::httpError(statusCode,
+                                                std::string(UnicodeText::graphemePrefix(*message, messageLimit)));
+        if (code && !code->empty())
+            return VornAIClientError::httpError(statusCode,
+                                                std::string(UnicodeText::graphemePrefix(*code, messageLimit)));
+        // A body without a message of its own is shown as plain text: a proxy's error page is markup.
+        return VornAIClientError::httpError(statusCode, PlainTextExcerpt::of(bodyText, messageLimit));
     }
     const bool budget = (code && UnicodeText::lowercased(*code) == "app_budget_exceeded") ||
                         UnicodeText::lowercased(bodyText).find("app_budget_exceeded") != std::string::npos;

@@ -112,8 +112,9 @@ std::string withPlainSpaces(std::string_view text) {
 std::string PlainTextExcerpt::of(std::string_view body, std::size_t maximumCharacters) {
     if (!UnicodeText::isValidUtf8(body)) return {};
     const auto plain = withPlainSpaces(withoutMarkup(body));
-    const auto kept = UnicodeText::graphemePrefix(plain, maximumCharacters);
-    if (kept.size() == plain.size()) return plain;
+    if (UnicodeText::graphemePrefix(plain, maximumCharacters).size() == plain.size()) return plain;
+    // The ellipsis counts among the characters kept.
+    const auto kept = UnicodeText::graphemePrefix(plain, maximumCharacters > 0 ? maximumCharacters - 1 : 0);
     return std::string(UnicodeText::trimmed(kept)) + "…";
 }
 

@@ -36,11 +36,11 @@ TEST(PlainTextExcerptTest, KeepsTheTextOfAnAnswerWithoutMarkupOrControlCharacter
 }
 
 TEST(PlainTextExcerptTest, CutsALongAnswerBetweenCharactersAndSaysSo) {
-    EXPECT_EQ(PlainTextExcerpt::of(std::string(500, 'x')), std::string(200, 'x') + "…");
+    EXPECT_EQ(PlainTextExcerpt::of(std::string(500, 'x')), std::string(199, 'x') + "…");
     EXPECT_EQ(PlainTextExcerpt::of(std::string(200, 'x')), std::string(200, 'x'));
     // A letter with its accent is one character, never cut in two; the space before a cut goes.
-    EXPECT_EQ(PlainTextExcerpt::of("ab e\u0301e\u0301e\u0301", 4), "ab e\u0301…");
-    EXPECT_EQ(PlainTextExcerpt::of("ab cd", 3), "ab…");
+    EXPECT_EQ(PlainTextExcerpt::of("ab e\u0301e\u0301e\u0301", 5), "ab e\u0301…");
+    EXPECT_EQ(PlainTextExcerpt::of("ab cd", 4), "ab…");
 }
 
 }  // namespace

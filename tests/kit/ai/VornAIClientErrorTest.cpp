@@ -34,6 +34,11 @@ TEST(VornAIClientError, ErrorAnswersBecomeTheirCases) {
         {500, "", VornAIClientError::httpError(500, "")},
         {500, "\xff\xfe not text", VornAIClientError::httpError(500, "")},
         {500, "[1,2]", VornAIClientError::httpError(500, "[1,2]")},
+        {503,
+         "<html><head><title>503</title><style>body{color:red}</style></head>\n<body><h1>Service Temporarily "
+         "Unavailable</h1><hr><center>nginx</center></body></html>",
+         VornAIClientError::httpError(503, "503 Service Temporarily Unavailable nginx")},
+        {502, std::string(400, 'b'), VornAIClientError::httpError(502, std::string(299, 'b') + "\u2026")},
         {402, R"({"error":{"code":"APP_BUDGET_EXCEEDED","message":"cap reached"},"app":"VornKavo"})",
          VornAIClientError::appBudgetExceeded("VornKavo", "cap reached")},
         {402, R"({"detail":"hit app_budget_exceeded today"})", VornAIClientError::appBudgetExceeded({}, {})},
