@@ -149,8 +149,9 @@ TEST_F(VornVersionAndLogsViewTest, ARightToLeftLanguageSetsEveryReleaseBulletAtT
             for (std::size_t at = bullet.size(); at < text.size() && onFirstLine(at); ++at) {
                 const bool mark = text.compare(at, 3, "\u200F") == 0 || text.compare(at, 3, "\u2068") == 0 ||
                                   text.compare(at, 3, "\u2069") == 0;
-                if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && !mark)
+                if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && !mark) {
                     EXPECT_GT(left(0), left(at)) << "byte " << at;
+                }
             }
             return false;
         });
