@@ -110,11 +110,11 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .settings = settings,
                       .banners = banners,
                       .filePanels = std::move(dependencies.filePanels),
+                      .presentation = presentation,
                       .serviceListCommands = serviceListCommands,
                       .selectionCommands = selectionCommands,
                       .hibernation = hibernation}),
-      windowPanelCommands(
-          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
+      windowPanelCommands({.privacyLock = privacyLock, .settingsCommands = settingsCommands}),
       agentDriver(std::move(dependencies.makeAgentDriver)),
       assistant(std::move(dependencies.makeAIChat)),
       controlAPIServer(std::move(dependencies.makeControlAPIServer)),
