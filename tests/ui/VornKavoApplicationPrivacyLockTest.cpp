@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <adwaita.h>
+
 #include <gtkmm/popover.h>
 #include <gtkmm/settings.h>
 
@@ -342,6 +344,82 @@ TEST(VornKavoApplication, NothingOpensOverTheLockAndTheSettingsKeyOpensTheSettin
     EXPECT_EQ(run.failedStep, "");
     EXPECT_GE(actionsChosen, 20u) << "the menu's items were chosen";
     EXPECT_EQ(addLink->value_or(-1), 0);
+}
+
+// A page's dialog asked for under the lock waits, hidden, with the page waiting for its answer; it shows once the
+// owner unlocks, leaves the screen again with the next lock and comes back with the next unlock.
+TEST(VornKavoApplication, APagesDialogWaitsHiddenUnderTheLockAndShowsOnceUnlocked) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/chat", "<html><head><title>Chat</title></head><body>Chat</body></html>");
+    const auto chat = fixtureService("Fixture Chat", server.url("/chat"), 0);
+    const auto storeDirectory = temp.path() / "store";
+    writeStore(storeDirectory, {chat});
+    PamWrapperStack pam;
+    pam.acceptOwnerPassword("vornkavo", "right horse");
+    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
+        const auto title = [&vm, id = chat.id] {
+            const auto& states = vm.serviceListing().runtime.runtimeStates.get();
+            const auto state = states.find(id);
+            return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
+        };
+        // The page's dialog, shown or not.
+        const auto dialog = [] {
+            for (auto* toplevel : Gtk::Window::list_toplevels())
+                if (ADW_IS_MESSAGE_DIALOG(toplevel->gobj())) return toplevel;
+            return static_cast<Gtk::Window*>(nullptr);
+        };
+        const auto lockedAlone = [&vm, &main, window] {
+            return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
+                   main.privacyLockScreen()->get_mapped() && shownWindows() == std::vector<Gtk::Window*>{window};
+        };
+        const auto lock = [&vm, lockedAlone]() -> std::pair<std::string, Script::Step> {
+            return {"the owner locks", [&vm, lockedAlone] {
+                        vm.windowPanels().actions.lockPrivacy();
+                        return lockedAlone();
+                    }};
+        };
+        const auto unlockShowsTheDialog = [&vm, dialog]() -> std::pair<std::string, Script::Step> {
+            return {"the owner unlocks and the dialog shows", [&vm, dialog, started = false]() mutable {
+                        if (!std::exchange(started, true))
+                            vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
+                        return !vm.presentation().isPrivacyLocked().get() && dialog() && dialog()->get_mapped();
+                    }};
+        };
+        return Script::Steps{
+            {"the page is live", [title] { return title() == "Chat"; }},
+            lock(),
+            {"the page asks for a dialog",
+             [&pool, dialog, id = chat.id, asked = false]() mutable {
+                 if (!std::exchange(asked, true))
+                     pool.evaluateJavaScriptString(
+                         "setTimeout(() => { alert('Standup in five'); document.title = 'Answered'; }); 'asked'", id,
+                         "", 5, [](auto) {});
+                 return dialog() != nullptr;
+             }},
+            {"it waits, hidden, while the lock is drawn", afterFrames(*window, 3)},
+            {"nothing is over the lock", [dialog, lockedAlone] { return !dialog()->get_visible() && lockedAlone(); }},
+            unlockShowsTheDialog(),
+            lock(),
+            {"the dialog has left the screen", [dialog] { return !dialog()->get_visible(); }},
+            unlockShowsTheDialog(),
+            {"its OK is pressed and the page goes on",
+             [dialog, title, answered = false]() mutable {
+                 if (!answered) {
+                     auto* ok = findWidget<Gtk::Button>(*dialog());
+                     answered = ok && ok->activate();
+                 }
+                 return answered && title() == "Answered" && !dialog();
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }
 
 namespace {

@@ -124,7 +124,8 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                      .notifications = &feedCommands,
                      .downloadProgress = &banners,
                      .downloadEnds = &downloadToasts,
-                     .language = &settings.language});
+                     .language = &settings.language,
+                     .windowTakesRequests = &presentation.windowTakesRequests()});
     // Cleared by the destructor; the pool hands over what it can parse at all.
     pool.setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) pageCommands.openExternalURL(*parsed);
