@@ -18,10 +18,9 @@
 #include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
-#include "kit/Design/VornScreenPlacement.hpp"
-#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/KeyboardSteps.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -164,29 +163,14 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
         const auto shows = [found, selected](std::string match) {
             return [found, selected, match = std::move(match)] { return found() && selected() == match; };
         };
-        // Presses the keys once the window has the keyboard, then waits for `done`.
-        const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
-                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
-            return {std::move(name),
-                    [&keyboard, window, presses = std::move(presses), done = std::move(done), typed = false]() mutable {
-                        if (!typed && !window->is_active()) window->present();
-                        if (!typed && window->is_active()) {
-                            for (const auto& chord : presses) keyboard.press(chord);
-                            typed = true;
-                        }
-                        return typed && done();
-                    }};
-        };
+        const auto keys = keysOn(keyboard, *window);
         return Script::Steps{
             {"the page is shown",
              [&vm, &pointer, window, words] {
                  const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(words.id);
-                 if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Words") return false;
-                 // Keys go to the window under the pointer when the focus falls back to the screen.
-                 const auto frame = VornScreenPlacement::frame(*window);
-                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
-                 return true;
+                 if (state == states.end() || state->second.pageTitle != "Words") return false;
+                 return pointerOverShownWindow(pointer, *window);
              }},
             keys("Ctrl+F opens the bar", {{XK_Control_L, XK_f}},
                  [&bar, window] {

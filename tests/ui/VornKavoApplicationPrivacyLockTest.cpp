@@ -20,13 +20,12 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
-#include "kit/Design/VornScreenPlacement.hpp"
 #include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
-#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/KeyboardSteps.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowManagerRequests.hpp"
@@ -76,31 +75,12 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
                         return true;
                     }};
         };
-        // Presses the keys once the window has the keyboard, then waits for `done`.
-        const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
-                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
-            return {std::move(name),
-                    [&keyboard, window, presses = std::move(presses), done = std::move(done), typed = false]() mutable {
-                        if (!typed && !window->is_active()) window->present();
-                        if (!typed && window->is_active()) {
-                            for (const auto& chord : presses) keyboard.press(chord);
-                            typed = true;
-                        }
-                        return typed && done();
-                    }};
-        };
+        const auto keys = keysOn(keyboard, *window);
         const KeySym ctrl = XK_Control_L, shift = XK_Shift_L;
         const std::vector<std::vector<KeySym>> rightHorse{{XK_r}, {XK_i}, {XK_g}, {XK_h}, {XK_t}, {XK_space},
                                                           {XK_h}, {XK_o}, {XK_r}, {XK_s}, {XK_e}, {XK_Return}};
         return Script::Steps{
-            {"the window is shown",
-             [&pointer, window] {
-                 if (!window->get_mapped()) return false;
-                 // Keys go to the window under the pointer when the focus falls back to the screen.
-                 const auto frame = VornScreenPlacement::frame(*window);
-                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
-                 return true;
-             }},
+            {"the window is shown", [&pointer, window] { return pointerOverShownWindow(pointer, *window); }},
             keys("Ctrl+Shift+L locks", {{ctrl, shift, XK_l}}, locked),
             noteCardPlace(),
             keys("Enter at once asks for the password", {{XK_Return}},
@@ -218,20 +198,7 @@ TEST(VornKavoApplication, NothingOpensOverTheLockAndTheSettingsKeyOpensTheSettin
                    focus->is_ancestor(main.privacyLockScreen()->passwordField()) &&
                    shownWindows() == std::vector<Gtk::Window*>{window};
         };
-        // Presses the keys once the main window has the keyboard (no window manager gives it back when a
-        // sheet closes), then waits for `done`.
-        const auto keys = [&keyboard, window](std::string name, std::vector<std::vector<KeySym>> presses,
-                                              std::function<bool()> done) -> std::pair<std::string, Script::Step> {
-            return {std::move(name),
-                    [&keyboard, window, presses = std::move(presses), done = std::move(done), typed = false]() mutable {
-                        if (!typed && !window->is_active()) window->present();
-                        if (!typed && window->is_active()) {
-                            for (const auto& chord : presses) keyboard.press(chord);
-                            typed = true;
-                        }
-                        return typed && done();
-                    }};
-        };
+        const auto keys = keysOn(keyboard, *window);
         // Opens `link` as a second start of the program does, and waits for `done` once that start has ended.
         const auto link = [&options](std::string name, const char* address, std::shared_ptr<std::optional<int>> ended,
                                      std::function<bool()> done) -> std::pair<std::string, Script::Step> {
@@ -253,14 +220,7 @@ TEST(VornKavoApplication, NothingOpensOverTheLockAndTheSettingsKeyOpensTheSettin
         auto before = std::make_shared<Behind>();
         const KeySym ctrl = XK_Control_L;
         return Script::Steps{
-            {"the window is shown",
-             [&pointer, window] {
-                 if (!window->get_mapped()) return false;
-                 // Keys go to the window under the pointer when the focus falls back to the screen.
-                 const auto frame = VornScreenPlacement::frame(*window);
-                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
-                 return true;
-             }},
+            {"the window is shown", [&pointer, window] { return pointerOverShownWindow(pointer, *window); }},
             keys("Ctrl+, opens the settings", {{ctrl, XK_comma}}, settingsShown),
             {"the feedback composer is opened from the main menu",
              [window, composerShown, chosen = false]() mutable {
