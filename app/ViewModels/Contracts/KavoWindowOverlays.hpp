@@ -13,7 +13,8 @@ public:
 
     // Whether the window takes requests: what opens over it (a sheet, a window, a dialog, a file panel)
     // and the commands that show or change what it shows. Not while the privacy lock is on, whose
-    // engaging closes what is open; a request meanwhile is refused, not kept for the unlock.
+    // engaging closes what is open; the user's requests meanwhile are refused, not kept for the unlock
+    // (a page's dialogs wait for it).
     virtual const Published<bool>& windowTakesRequests() const = 0;
 
     virtual void showCatalog() = 0;
