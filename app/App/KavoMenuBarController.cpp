@@ -110,7 +110,7 @@ void KavoMenuBarController::showPopover(std::optional<VornScreenPoint> pointer) 
     actions.openMainWindow = [this] { openMainWindowFromPopover(); };
     actions.selectService = [this](const VornUUID& id) {
         popover_.close();
-        viewModel_.serviceListing().choosing.selectService(id, true);
+        viewModel_.selectServiceFromOutside(id);
         actions_.openMainWindow();
     };
     actions.quit = [this] {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "kit/System/ExceptionBarrier.hpp"
 
@@ -12,6 +13,7 @@ namespace {
 struct PendingPanel {
     GtkFileChooserNative* panel;
     KavoFilePanelPresenter::Completion completion;
+    std::shared_ptr<std::vector<GtkFileChooserNative*>> open;
 };
 
 std::optional<std::filesystem::path> chosenFile(GtkFileChooser* chooser) {
@@ -27,6 +29,7 @@ std::optional<std::filesystem::path> chosenFile(GtkFileChooser* chooser) {
 
 void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
     std::unique_ptr<PendingPanel> pending(static_cast<PendingPanel*>(data));
+    std::erase(*pending->open, pending->panel);
     const auto file = response == GTK_RESPONSE_ACCEPT ? chosenFile(GTK_FILE_CHOOSER(dialog)) : std::nullopt;
     gtk_native_dialog_destroy(dialog);
     g_object_unref(pending->panel);
@@ -72,9 +75,15 @@ void KavoNativeFilePanels::present(GtkFileChooserNative* panel, Completion compl
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(panel), json);
     g_object_unref(json);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), TRUE);
-    auto* pending = new PendingPanel{panel, std::move(completion)};
+    open_->push_back(panel);
+    auto* pending = new PendingPanel{panel, std::move(completion), open_};
     g_signal_connect(panel, "response", G_CALLBACK((ExceptionBarrier::guarded<"file-panel", &onResponse>)), pending);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
+}
+
+void KavoNativeFilePanels::closeOpenPanels() {
+    // Each answer takes its panel off the list and down from the screen.
+    for (auto* panel : std::vector(*open_)) g_signal_emit_by_name(panel, "response", GTK_RESPONSE_DELETE_EVENT);
 }
 
 }  // namespace vorn

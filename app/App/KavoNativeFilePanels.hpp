@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -19,11 +21,14 @@ public:
     void presentSavePanel(const std::string& title, const std::string& suggestedFileName,
                           Completion completion) override;
     void presentOpenPanel(const std::string& title, Completion completion) override;
+    void closeOpenPanels() override;
 
 private:
     void present(GtkFileChooserNative* panel, Completion completion);
 
     std::function<GtkWindow*()> parent_;
+    // The panels shown and not yet answered; each leaves it with its answer, even one that outlives this object.
+    std::shared_ptr<std::vector<GtkFileChooserNative*>> open_ = std::make_shared<std::vector<GtkFileChooserNative*>>();
 };
 
 }  // namespace vorn

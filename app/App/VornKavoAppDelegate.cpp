@@ -277,6 +277,10 @@ void VornKavoAppDelegate::applicationDidFinishLaunching() {
         },
         [this] { requestTermination(); }, menuBarController_->reachable);
     installMenus();
+    // Engaging the privacy lock closes the composer, as the presentation rules close the sheets.
+    viewModel_->windowPanels().overlays.windowTakesRequests().signalChanged().connect([this](bool takes) {
+        if (!takes && feedbackWindow_) feedbackWindow_->close();
+    });
     KavoStartupTimeline::mark("menus");
     summonHotkey_ = std::make_unique<KavoSummonHotkey>(viewModel_->settingsEditing().state.settings,
                                                        [this] { toggleMainWindowVisibility(); });
@@ -323,6 +327,8 @@ void VornKavoAppDelegate::installMenus() {
     configuration.closeWindowModifiers = VornKeyModifiers::command;
     configuration.onQuit = [this] { requestTermination(); };
     configuration.onSendFeedback = [this] { showFeedbackComposer(); };
+    const auto& windowTakesRequests = viewModel_->windowPanels().overlays.windowTakesRequests();
+    configuration.windowsMayOpen = [&windowTakesRequests] { return windowTakesRequests.get(); };
     menuController_ = std::make_unique<VornAppMenuController>(application_, std::move(configuration));
 
     // Titles, enabling and hiding follow the state: refresh once per burst of changes.
@@ -335,6 +341,7 @@ void VornKavoAppDelegate::installMenus() {
     viewModel_->serviceListing().serviceList.services.signalChanged().connect(queueRefresh);
     viewModel_->settingsEditing().state.settings.signalChanged().connect(queueRefresh);
     viewModel_->serviceListing().selection.selectedServiceID.signalChanged().connect(queueRefresh);
+    windowTakesRequests.signalChanged().connect(queueRefresh);
     // Of the pages' states, the menus show only the selected page's back and forward.
     viewModel_->serviceListing().runtime.runtimeStates.signalChanged().connect(
         [this, refreshSoon](const std::vector<VornUUID>& serviceIDs) {
@@ -362,6 +369,7 @@ KavoWorkspaceApplicationReports VornKavoAppDelegate::viewModelReports() {
 
 void VornKavoAppDelegate::showFeedbackComposer() {
     openMainWindow();
+    if (!viewModel_->windowPanels().overlays.windowTakesRequests().get()) return;
     if (feedbackWindow_ && !feedbackWindow_->get_visible()) feedbackWindow_.reset();
     if (!feedbackWindow_)
         feedbackWindow_ = std::make_unique<VornFeedbackSheetWindow>(

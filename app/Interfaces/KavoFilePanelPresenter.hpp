@@ -20,6 +20,8 @@ public:
                                   Completion completion) = 0;
     // One file only; folders cannot be chosen.
     virtual void presentOpenPanel(const std::string& title, Completion completion) = 0;
+    // Takes down the panels still open, each answering nothing.
+    virtual void closeOpenPanels() = 0;
 };
 
 }  // namespace vorn

@@ -20,6 +20,9 @@ struct KavoWebViewPoolReports {
     KavoDownloadEndReports* downloadEnds = nullptr;
     // The language the pool's own dialogs are written in; English while unset.
     const Published<VornLanguage>* language = nullptr;
+    // Whether the pages' dialogs and sign-in windows may show over the window now; while not, they wait hidden.
+    // Unset, they show as they come.
+    const Published<bool>* windowTakesRequests = nullptr;
 };
 
 }  // namespace vorn

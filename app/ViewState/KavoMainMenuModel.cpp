@@ -20,11 +20,18 @@ struct MenuBuilder {
             return vornText(en, tr, listing.settings.language.get());
         };
     }
+    // Enabled while the window takes requests and `check`, if any, holds: under the privacy lock nothing
+    // opens over the window and nothing acts on what it shows.
+    VornMenuCheck inOpenWindow(VornMenuCheck check = {}) const {
+        return [&overlays = vm.panels.overlays, check = std::move(check)] {
+            return overlays.windowTakesRequests().get() && (!check || check());
+        };
+    }
     VornMenuCheck serviceSelected() const {
-        return [listing = vm.listing] { return listing.selection.selectedService().has_value(); };
+        return inOpenWindow([listing = vm.listing] { return listing.selection.selectedService().has_value(); });
     }
     VornMenuCheck moreThanOneService() const {
-        return [listing = vm.listing] { return listing.serviceList.services.get().size() > 1; };
+        return inOpenWindow([listing = vm.listing] { return listing.serviceList.services.get().size() > 1; });
     }
     // Opens the window first, then acts.
     std::function<void()> inWindow(std::function<void()> action) const {
@@ -41,10 +48,10 @@ struct MenuBuilder {
         auto& doNotDisturb = vm.doNotDisturb;
         const auto panels = vm.panels;
         std::vector<VornMenuElement> e;
-        e.push_back(VornMenuElement::item(title("Add Service…", "Yeni Servis Ekle…"), "n", M::command, {}, {}, false,
-                                          inWindow([panels] { panels.overlays.showCatalog(); })));
-        e.push_back(VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, {}, {}, false,
-                                          inWindow([panels] { panels.overlays.toggleQuickSwitcher(); })));
+        e.push_back(VornMenuElement::item(title("Add Service…", "Yeni Servis Ekle…"), "n", M::command, inOpenWindow(),
+                                          {}, false, inWindow([panels] { panels.overlays.showCatalog(); })));
+        e.push_back(VornMenuElement::item(title("Quick Switcher…", "Hızlı Geçiş…"), "k", M::command, inOpenWindow(), {},
+                                          false, inWindow([panels] { panels.overlays.toggleQuickSwitcher(); })));
         e.push_back(VornMenuElement::item(title("Find in Page…", "Sayfada Ara…"), "f", M::command, serviceSelected(),
                                           {}, false, inWindow([&page] { page.openFindBar(); })));
         e.push_back(VornMenuElement::divider());
@@ -56,13 +63,13 @@ struct MenuBuilder {
         e.push_back(VornMenuElement::item(title("Copy Active Service Link", "Aktif Servis Linkini Kopyala"), "c",
                                           M::command | M::shift, serviceSelected(), {}, false,
                                           [&page] { page.copyActiveURL(); }));
-        e.push_back(VornMenuElement::item(
-            title("Back", "Geri"), "[", M::command, [listing] { return listing.selectedRuntimeState().canGoBack; }, {},
-            false, [&page] { page.goBackActive(); }));
-        e.push_back(VornMenuElement::item(
-            title("Forward", "İleri"), "]", M::command,
-            [listing] { return listing.selectedRuntimeState().canGoForward; }, {}, false,
-            [&page] { page.goForwardActive(); }));
+        e.push_back(VornMenuElement::item(title("Back", "Geri"), "[", M::command,
+                                          inOpenWindow([listing] { return listing.selectedRuntimeState().canGoBack; }),
+                                          {}, false, [&page] { page.goBackActive(); }));
+        e.push_back(VornMenuElement::item(title("Forward", "İleri"), "]", M::command, inOpenWindow([listing] {
+                                              return listing.selectedRuntimeState().canGoForward;
+                                          }),
+                                          {}, false, [&page] { page.goForwardActive(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::item(title("Sleep Inactive Services", "Pasif Servisleri Uyut"), "s",
                                           M::command | M::shift, {}, {}, false,
@@ -79,10 +86,11 @@ struct MenuBuilder {
         // As the header's feed button: a drawer showing the assistant turns to the feed rather than closing.
         e.push_back(VornMenuElement::item(
             title("Toggle Unified Notification Feed", "Birleşik Bildirim Akışını Aç/Kapat"), "u", M::command | M::shift,
-            {}, {}, false, [panels] { panels.rightPanel.toggleRightPanel(KavoRightPanelMode::feed); }));
-        e.push_back(VornMenuElement::item(
-            title("Toggle AI Assistant Chat", "AI Sohbet Asistanını Aç/Kapat"), "a", M::command | M::shift, {}, {},
-            false, inWindow([panels] { panels.rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat); })));
+            inOpenWindow(), {}, false, [panels] { panels.rightPanel.toggleRightPanel(KavoRightPanelMode::feed); }));
+        e.push_back(VornMenuElement::item(title("Toggle AI Assistant Chat", "AI Sohbet Asistanını Aç/Kapat"), "a",
+                                          M::command | M::shift, inOpenWindow(), {}, false, inWindow([panels] {
+                                              panels.rightPanel.toggleRightPanel(KavoRightPanelMode::aiChat);
+                                          })));
         e.push_back(VornMenuElement::item(title("Privacy Lock", "Gizlilik Kilidi"), "l", M::command | M::shift, {}, {},
                                           false, inWindow([panels] { panels.actions.lockPrivacy(); })));
         e.push_back(VornMenuElement::item(title("Previous Service", "Önceki Servis"), vornUpArrowKey,
@@ -100,7 +108,8 @@ struct MenuBuilder {
                     if (n <= services.size()) return services[n - 1].name;
                     return vornCountText("Service {0}", "Servis {0}", {n}, listing.settings.language.get());
                 },
-                std::to_string(n), M::command, exists, [exists] { return !exists(); }, false, inWindow([listing, n] {
+                std::to_string(n), M::command, inOpenWindow(exists), [exists] { return !exists(); }, false,
+                inWindow([listing, n] {
                     const auto& services = listing.serviceList.services.get();
                     if (n <= services.size()) listing.choosing.selectService(services[n - 1].id, true);
                 })));
@@ -114,10 +123,10 @@ struct MenuBuilder {
         std::vector<VornMenuElement> e;
         e.push_back(VornMenuElement::item(
             title("Export Service List (JSON)…", "Servis Listesini Dışa Aktar (JSON)…"), "", M::command,
-            [listing] { return !listing.serviceList.services.get().empty(); }, {}, false,
+            inOpenWindow([listing] { return !listing.serviceList.services.get().empty(); }), {}, false,
             inWindow([&backup] { backup.presentExportPanel(); })));
         e.push_back(VornMenuElement::item(title("Import Service List (JSON)…", "Servis Listesini İçe Aktar (JSON)…"),
-                                          "", M::command, {}, {}, false,
+                                          "", M::command, inOpenWindow(), {}, false,
                                           inWindow([&backup] { backup.presentImportPanel(); })));
         return e;
     }
@@ -146,8 +155,9 @@ struct MenuBuilder {
             },
             "\\", M::command | M::shift, moreThanOneService(), {}, false,
             [split] { split.actions.toggleSplitView(); }));
-        e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command, {},
-                                          {}, false, [panels] { panels.actions.toggleCompactSidebar(); }));
+        e.push_back(VornMenuElement::item(title("Toggle Compact Sidebar", "Kompakt Kenar Çubuğu"), "\\", M::command,
+                                          inOpenWindow(), {}, false,
+                                          [panels] { panels.actions.toggleCompactSidebar(); }));
         e.push_back(VornMenuElement::divider());
         e.push_back(VornMenuElement::languageSubmenu(
             [listing] { return listing.settings.language.get(); },

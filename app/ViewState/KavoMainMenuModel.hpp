@@ -17,7 +17,9 @@ namespace vorn {
 
 // The application's own menus (File items, Services, View) as menu-model values over the
 // workspace: titles in both languages, shortcuts, when each item is enabled or hidden, and what
-// it does. `openWindow` brings the main window forward, creating it on first use.
+// it does. `openWindow` brings the main window forward, creating it on first use. While the window
+// takes no requests (under the privacy lock) only the items that leave it alone are enabled: sleeping,
+// do-not-disturb, the lock itself and the language.
 struct KavoMainMenuModel {
     std::vector<VornMenuElement> fileItems;
     std::vector<VornCustomMenu> customMenus;

@@ -18,7 +18,8 @@ constexpr auto popupSignal = ExceptionBarrier::guarded<"popup-signal", callback>
 
 struct KavoAuthPopupController::Callbacks {
     static void readyToShow(WebKitWebView*, gpointer self) {
-        gtk_window_present(static_cast<KavoAuthPopupController*>(self)->window_);
+        auto* popup = static_cast<KavoAuthPopupController*>(self);
+        popup->windows_.show(popup->window_);
     }
     static void pageClosed(WebKitWebView*, gpointer self) { static_cast<KavoAuthPopupController*>(self)->close(); }
     static gboolean closeRequest(GtkWindow*, gpointer self) {
@@ -28,12 +29,13 @@ struct KavoAuthPopupController::Callbacks {
 };
 
 KavoAuthPopupController::KavoAuthPopupController(VornUUID serviceID, VornUUID sessionID, WebKitWebView* webView,
-                                                 const std::string& title,
+                                                 const std::string& title, KavoPageWindowsGate& windows,
                                                  std::function<void(KavoAuthPopupController*)> onClosed)
     : serviceID_(serviceID),
       sessionID_(sessionID),
       window_(GTK_WINDOW(gtk_window_new())),
       webView_(WEBKIT_WEB_VIEW(g_object_ref_sink(webView))),
+      windows_(windows),
       onClosed_(std::move(onClosed)) {
     g_object_ref(window_);
     gtk_window_set_title(window_, title.c_str());

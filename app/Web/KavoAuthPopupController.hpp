@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Web/KavoPageWindowsGate.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 typedef struct _GtkWindow GtkWindow;
@@ -10,8 +11,8 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace vorn {
 
-// A window that a service page opened (a sign-in window). It shows the popup's web view, closes
-// when the page closes itself, and reports once when its window goes.
+// A window that a service page opened (a sign-in window). It shows the popup's web view through the gate
+// of the pages' windows, closes when the page closes itself, and reports once when its window goes.
 class KavoAuthPopupController {
 public:
     static constexpr int width = 540;
@@ -19,7 +20,7 @@ public:
 
     // Takes a reference on `webView`; the window is shown when the page is ready.
     KavoAuthPopupController(VornUUID serviceID, VornUUID sessionID, WebKitWebView* webView, const std::string& title,
-                            std::function<void(KavoAuthPopupController*)> onClosed);
+                            KavoPageWindowsGate& windows, std::function<void(KavoAuthPopupController*)> onClosed);
     ~KavoAuthPopupController();
     KavoAuthPopupController(const KavoAuthPopupController&) = delete;
     KavoAuthPopupController& operator=(const KavoAuthPopupController&) = delete;
@@ -38,6 +39,7 @@ private:
     VornUUID sessionID_;
     GtkWindow* window_ = nullptr;
     WebKitWebView* webView_ = nullptr;
+    KavoPageWindowsGate& windows_;
     std::function<void(KavoAuthPopupController*)> onClosed_;
     bool closed_ = false;
 };

@@ -86,7 +86,7 @@ gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog,
     adw_message_dialog_set_default_response(dialog, accept);
     g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&scriptDialogAnswered>),
                      webkit_script_dialog_ref(scriptDialog));
-    gtk_window_present(GTK_WINDOW(dialog));
+    static_cast<const KavoPageDialogs*>(dialogs)->windows().show(GTK_WINDOW(dialog));
     return TRUE;
 }
 
@@ -138,7 +138,7 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
     adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet", language).c_str());
     adw_message_dialog_set_close_response(dialog, dismiss);
     g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&permissionAnswered>), g_object_ref(request));
-    gtk_window_present(GTK_WINDOW(dialog));
+    static_cast<const KavoPageDialogs*>(dialogs)->windows().show(GTK_WINDOW(dialog));
     return TRUE;
 }
 

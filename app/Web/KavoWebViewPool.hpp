@@ -16,6 +16,7 @@
 #include "app/Web/KavoFindMatchStyle.hpp"
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
 #include "app/Web/KavoPageDialogs.hpp"
+#include "app/Web/KavoPageWindowsGate.hpp"
 #include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPageLoadOrder.hpp"
@@ -85,6 +86,7 @@ public:
     void setReports(KavoWebViewPoolReports reports) override {
         reports_ = reports;
         pageDialogs_.showTextsIn(reports.language);
+        pageWindows_.follow(reports.windowTakesRequests);
     }
     void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) override;
     bool hasWebView(const VornUUID& serviceID) const override;
@@ -148,7 +150,9 @@ private:
 
     Folders folders_;
     KavoWebEngineHooks engineHooks_;
-    KavoPageDialogs pageDialogs_;
+    // The pages' dialogs and sign-in windows go through it; it outlives them.
+    KavoPageWindowsGate pageWindows_;
+    KavoPageDialogs pageDialogs_{pageWindows_};
     WebKitWebContext* context_ = nullptr;  // the pool's reference; every service's web process starts from it
     Scheduler& scheduler_;
     const Clock& clock_;

@@ -125,7 +125,7 @@ WebKitWebView* KavoWebViewPool::createPopup(Resident& opener, WebKitNavigationAc
     sessions_.acquire(opener.sessionID);
     std::weak_ptr<bool> alive = alive_;
     auto controller = std::make_unique<KavoAuthPopupController>(opener.serviceID, opener.sessionID, popupView,
-                                                                service->name + popupTitleSuffix,
+                                                                service->name + popupTitleSuffix, pageWindows_,
                                                                 [this, alive](KavoAuthPopupController* closed) {
                                                                     if (alive.lock()) popupClosed(closed);
                                                                 });

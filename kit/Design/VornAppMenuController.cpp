@@ -62,6 +62,7 @@ void emptyFromTheInside(const Glib::RefPtr<Gio::Menu>& menu) {
 
 std::string VornAppMenuController::fingerprint() const {
     std::string out = text("File", "Dosya") + text("Settings…", "Ayarlar…") + "\n";
+    if (configuration_.windowsMayOpen) out += configuration_.windowsMayOpen() ? "windows|e\n" : "windows|d\n";
     if (configuration_.settingsTitle) out += configuration_.settingsTitle() + "\n";
     describe(configuration_.fileMenuItems, out);
     for (const auto& menu : configuration_.customMenus) {
@@ -183,7 +184,7 @@ Glib::RefPtr<Gio::Menu> VornAppMenuController::applicationMenu() {
         appendBound(settings, VornMenuItem{[title] { return title; },
                                            ",",
                                            VornKeyModifiers::command,
-                                           {},
+                                           configuration_.windowsMayOpen,
                                            {},
                                            false,
                                            configuration_.onOpenSettings});
@@ -194,7 +195,7 @@ Glib::RefPtr<Gio::Menu> VornAppMenuController::applicationMenu() {
                 VornMenuItem{[this] { return text("Send Feedback & Ideas…", "Geri Bildirim & Fikir Gönder…"); },
                              "",
                              VornKeyModifiers::none,
-                             {},
+                             configuration_.windowsMayOpen,
                              {},
                              false,
                              [this] { sendFeedback(); }});

@@ -36,6 +36,9 @@ public:
         std::function<void()> onQuit;
         // What "Send Feedback & Ideas…" does; empty: the maker's feedback form opens in the browser.
         std::function<void()> onSendFeedback;
+        // Whether the application lets a window open now; empty: always. Settings and feedback are
+        // disabled while it answers false.
+        VornMenuCheck windowsMayOpen;
     };
 
     VornAppMenuController(Glib::RefPtr<Gtk::Application> application, Configuration configuration);

@@ -224,6 +224,45 @@ TEST_F(KavoMainMenuModelTest, FileItemsExportOnlyWithServicesAndOpenTheWindowBef
     EXPECT_EQ(importItem.title(), "Servis Listesini İçe Aktar (JSON)…");
 }
 
+// Under the privacy lock only the items that leave the window alone are enabled, in the menus and through
+// their keys alike (the menus check an item again when it is chosen); the unlock enables the rest again.
+TEST_F(KavoMainMenuModelTest, UnderTheLockOnlyTheItemsThatLeaveTheWindowAloneAreEnabled) {
+    makeWithABC();
+    vm->serviceListing().choosing.selectService(a.id, true);  // every item is enabled before the lock
+    KavoNavigationState navigation;
+    navigation.canGoBack = navigation.canGoForward = true;
+    pool->reports.pages->navigationReported(a.id, navigation);
+    build();
+    std::vector<const VornMenuItem*> items;
+    for (const auto* elements : {&model.fileItems, &services().elements, &view().elements})
+        for (const auto& element : *elements)
+            if (const auto* item = std::get_if<VornMenuItem>(&element.value); item && !hidden(*item))
+                items.push_back(item);
+    const auto enabledTitles = [&items] {
+        std::vector<std::string> titles;
+        for (const auto* item : items)
+            if (enabled(*item)) titles.push_back(item->title());
+        return titles;
+    };
+    const auto unlocked = enabledTitles();
+    EXPECT_EQ(unlocked.size(), items.size());
+
+    vm->windowPanels().actions.lockPrivacy();
+    EXPECT_EQ(enabledTitles(),
+              (std::vector<std::string>{"Sleep Inactive Services", "Turn On Do Not Disturb", "Privacy Lock"}));
+    // The language stays a choice: the lock screen's texts follow it.
+    const auto* languages = std::get_if<VornMenuSubmenu>(&view().elements.back().value);
+    ASSERT_NE(languages, nullptr);
+    for (const auto& entry : languages->items())
+        if (const auto* item = std::get_if<VornMenuItem>(&entry.value)) {
+            EXPECT_TRUE(enabled(*item)) << item->title();
+        }
+
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
+    ownerAuthenticator->checks.back().accept();
+    EXPECT_EQ(enabledTitles(), unlocked);
+}
+
 TEST_F(KavoMainMenuModelTest, PageCommandsSitInTheirPlacesAndActOnTheSelectedService) {
     makeWithABC();
     build();

@@ -283,8 +283,8 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     EXPECT_EQ(windowAfter.size(), 1u);
     EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
     EXPECT_FALSE(vm->presentation().showCatalogSheet().get());  // nothing stays open above the lock
-    vm->handleURLCommand(KavoURLCommand::openAddCatalog(std::nullopt));
-    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
+    ownerAuthenticator->checks.back().accept();
 
     // The feed's command shows the feed in a drawer on the assistant, then hides it.
     vm->windowPanels().rightPanel.showRightPanel(KavoRightPanelMode::aiChat);
@@ -295,7 +295,35 @@ TEST_F(KavoWorkspaceURLCommandTest, OnlyTheCommandsThatShowSomethingBringTheWind
     EXPECT_FALSE(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer);
     EXPECT_FALSE(store->loadSettings().showUnifiedFeedDrawer);
     vm->handleURLCommand(KavoURLCommand::openHub());
-    EXPECT_EQ(windowAfter.size(), 5u);
+    EXPECT_EQ(windowAfter.size(), 4u);
+}
+
+// A link opened under the privacy lock brings the window up on the lock, and nothing opens or changes behind
+// it; a catalog asked for meanwhile does not open at the unlock either.
+TEST_F(KavoWorkspaceURLCommandTest, UnderTheLockALinkBringsUpTheLockedWindowAndNothingBehindIt) {
+    vm->serviceListing().choosing.selectService(mail.id, true);
+    notify(team.id, "Standup", "in five");
+    vm->handleURLCommand(KavoURLCommand::lockPrivacy());
+    const auto before = vm->settingsEditing().state.settings.get();
+    const KavoURLCommand links[] = {
+        KavoURLCommand::selectService("slack"),
+        KavoURLCommand::openAddCatalog(std::string("slack")),
+        KavoURLCommand::toggleFeedDrawer(),
+        KavoURLCommand::openHub(),
+    };
+    for (const auto& link : links) vm->handleURLCommand(link);
+    EXPECT_EQ(windowAfter, std::vector<std::string>(4, "sheet hidden"));
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), mail.id);
+    ASSERT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
+    EXPECT_FALSE(vm->notificationFeed().state.notificationFeed.get().front().isRead);
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().showUnifiedFeedDrawer, before.showUnifiedFeedDrawer);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().rightPanelMode, before.rightPanelMode);
+
+    vm->privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
+    ownerAuthenticator->checks.back().accept();
+    EXPECT_FALSE(vm->presentation().showCatalogSheet().get());
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), mail.id);
 }
 
 TEST_F(WorkspaceFixture, ShutDownStopsEverythingInOrderAndSavesEachFile) {
@@ -342,6 +370,14 @@ TEST_F(WorkspaceFixture, ANotificationClickSelectsAndWakesItsServiceAndOpensTheW
     scheduler.runPending();
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
     EXPECT_EQ(windows, 3);
+
+    // Under the privacy lock the window comes up on the lock, and the selection stays as it was.
+    vm->windowPanels().actions.lockPrivacy();
+    notifier->handler(c.id.toString());
+    scheduler.runPending();
+    EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), b.id);
+    EXPECT_FALSE(pool->hasWebView(c.id));
+    EXPECT_EQ(windows, 4);
 }
 
 TEST_F(WorkspaceFixture, ActivationChangesReachThePrivacyBlurOneTurnLater) {

@@ -268,8 +268,13 @@ public:
     // Answers the latest panel.
     void answer(std::optional<std::filesystem::path> file) {
         ASSERT_FALSE(requests.empty());
-        auto completion = std::move(requests.back().completion);
+        auto completion = std::exchange(requests.back().completion, nullptr);
         completion(std::move(file));
+    }
+    // As the desktop's panels: each one still open answers nothing.
+    void closeOpenPanels() override {
+        for (auto& request : requests)
+            if (auto completion = std::exchange(request.completion, nullptr)) completion(std::nullopt);
     }
 };
 

@@ -75,3 +75,18 @@ TEST(KavoNativeFilePanelsTest, BothPanelsOpenInTheDocumentsFolderElseInTheHomeFo
         }
     }
 }
+
+// Closed by the program (as the privacy lock does), every panel still open leaves the screen and answers nothing.
+TEST(KavoNativeFilePanelsTest, ClosingTheOpenPanelsTakesThemDownAnsweringNothing) {
+    KavoNativeFilePanels panels([] { return nullptr; });
+    std::vector<std::optional<std::filesystem::path>> answers;
+    const auto answered = [&answers](std::optional<std::filesystem::path> file) { answers.push_back(file); };
+    panels.presentSavePanel("Export", "services.json", answered);
+    panels.presentOpenPanel("Import", answered);
+    ASSERT_TRUE(iterateMainContextUntil([] { return shownFileChooser(); }));
+    panels.closeOpenPanels();
+    EXPECT_EQ(answers, (std::vector<std::optional<std::filesystem::path>>{std::nullopt, std::nullopt}));
+    EXPECT_TRUE(iterateMainContextUntil([] { return !shownFileChooser(); }));
+    panels.closeOpenPanels();  // nothing left to close
+    EXPECT_EQ(answers.size(), 2u);
+}

@@ -165,6 +165,36 @@ TEST_F(VornAppMenuControllerTest, SettingsFileItemsAndOverridesAddTheirEntries) 
     EXPECT_EQ(settingsOpened, 1);
 }
 
+// While the application lets no window open, Settings and feedback are disabled, their keys with them.
+TEST_F(VornAppMenuControllerTest, SettingsAndFeedbackFollowWhetherWindowsMayOpen) {
+    auto c = configuration();
+    int settingsOpened = 0;
+    bool windowsMayOpen = false;
+    c.onOpenSettings = [&settingsOpened] { ++settingsOpened; };
+    c.windowsMayOpen = [&windowsMayOpen] { return windowsMayOpen; };
+    VornAppMenuController controller(application_, std::move(c));
+    const auto actionOf = [this, &controller](std::size_t index) {
+        const auto& entry = menus(controller)[0].second.at(index);
+        return application_->lookup_action(entry.action.substr(entry.action.find('.') + 1));
+    };
+    for (const std::size_t index : {0u, 2u}) {
+        EXPECT_FALSE(actionOf(index)->get_enabled());
+        actionOf(index)->activate();
+    }
+    EXPECT_EQ(settingsOpened, 0);
+    EXPECT_EQ(feedbackRequests_, 0);
+    EXPECT_TRUE(actionOf(6)->get_enabled()) << "Quit";
+
+    windowsMayOpen = true;
+    controller.refresh();
+    for (const std::size_t index : {0u, 2u}) {
+        EXPECT_TRUE(actionOf(index)->get_enabled());
+        actionOf(index)->activate();
+    }
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(feedbackRequests_, 1);
+}
+
 TEST_F(VornAppMenuControllerTest, EveryTitleFollowsTheLanguageAfterARefresh) {
     auto c = configuration();
     c.onOpenSettings = [] {};

@@ -18,8 +18,6 @@
 #include "app/Views/KavoFindBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
-#include "kit/Design/VornScreenPlacement.hpp"
-#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/KeyPressSteps.hpp"
@@ -171,11 +169,8 @@ TEST(VornKavoApplication, TheFindBarSearchesAsTheUserTypes) {
              [&vm, &pointer, window, words] {
                  const auto& states = vm.serviceListing().runtime.runtimeStates.get();
                  const auto state = states.find(words.id);
-                 if (!window->get_mapped() || state == states.end() || state->second.pageTitle != "Words") return false;
-                 // Keys go to the window under the pointer when the focus falls back to the screen.
-                 const auto frame = VornScreenPlacement::frame(*window);
-                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
-                 return true;
+                 if (state == states.end() || state->second.pageTitle != "Words") return false;
+                 return pointerOverShownWindow(pointer, *window);
              }},
             keys("Ctrl+F opens the bar", {{XK_Control_L, XK_f}},
                  [&bar, window] {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <adwaita.h>
+
+#include <gtkmm/popover.h>
 #include <gtkmm/settings.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +20,8 @@
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
-#include "kit/Design/VornScreenPlacement.hpp"
+#include "kit/UI/VornFeedbackSheetWindow.hpp"
 #include "kit/Utilities/ScopedConnection.hpp"
-#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
@@ -77,14 +80,7 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         const std::vector<std::vector<KeySym>> rightHorse{{XK_r}, {XK_i}, {XK_g}, {XK_h}, {XK_t}, {XK_space},
                                                           {XK_h}, {XK_o}, {XK_r}, {XK_s}, {XK_e}, {XK_Return}};
         return Script::Steps{
-            {"the window is shown",
-             [&pointer, window] {
-                 if (!window->get_mapped()) return false;
-                 // Keys go to the window under the pointer when the focus falls back to the screen.
-                 const auto frame = VornScreenPlacement::frame(*window);
-                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
-                 return true;
-             }},
+            {"the window is shown", [&pointer, window] { return pointerOverShownWindow(pointer, *window); }},
             keys("Ctrl+Shift+L locks", {{ctrl, shift, XK_l}}, locked),
             noteCardPlace(),
             keys("Enter at once asks for the password", {{XK_Return}},
@@ -111,6 +107,279 @@ TEST(VornKavoApplication, TheLockTellsWhyEachAttemptFailedUntilTheOwnerTypesAgai
         EXPECT_FLOAT_EQ(place.origin.y, cardPlaces[0].origin.y);
         EXPECT_FLOAT_EQ(place.size.height, cardPlaces[0].size.height);
     }
+}
+
+namespace {
+
+// The windows of the application on screen.
+std::vector<Gtk::Window*> shownWindows() {
+    std::vector<Gtk::Window*> shown;
+    for (auto* toplevel : Gtk::Window::list_toplevels())
+        if (toplevel->get_mapped()) shown.push_back(toplevel);
+    return shown;
+}
+
+// Whether a popover of `root` is on screen: a menu, the wallet.
+bool popoverShown(Gtk::Widget& root) {
+    if (auto* popover = dynamic_cast<Gtk::Popover*>(&root); popover && popover->get_mapped()) return true;
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (popoverShown(*child)) return true;
+    return false;
+}
+
+// The label of the item at `index` of `menu`, and its action.
+std::pair<std::string, std::string> itemAt(const Glib::RefPtr<Gio::MenuModel>& menu, int index) {
+    gchar* label = nullptr;
+    gchar* action = nullptr;
+    g_menu_model_get_item_attribute(menu->gobj(), index, G_MENU_ATTRIBUTE_LABEL, "s", &label);
+    g_menu_model_get_item_attribute(menu->gobj(), index, G_MENU_ATTRIBUTE_ACTION, "s", &action);
+    std::pair<std::string, std::string> item{label ? label : "", action ? action : ""};
+    g_free(label);
+    g_free(action);
+    return item;
+}
+
+// The actions of the items of `menu` and its sections, less those that hide the window or quit; a submenu (the
+// language's) is left out, its choice being free under the lock.
+void choosableActions(const Glib::RefPtr<Gio::MenuModel>& menu, std::vector<std::string>& out) {
+    for (int i = 0; i < menu->get_n_items(); ++i) {
+        if (auto section = menu->get_item_link(i, Gio::MenuModel::Link::SECTION)) choosableActions(section, out);
+        const auto [title, action] = itemAt(menu, i);
+        if (!action.empty() && !title.starts_with("Hide ") && !title.starts_with("Quit ")) out.push_back(action);
+    }
+}
+
+// The actions a user can choose in every menu of the main menu but Edit and Window.
+std::vector<std::string> choosableActionsOfMainMenu(const Glib::RefPtr<Gio::MenuModel>& mainMenu) {
+    std::vector<std::string> actions;
+    for (int i = 0; i < mainMenu->get_n_items(); ++i)
+        if (const auto title = itemAt(mainMenu, i).first; title != "Edit" && title != "Window")
+            if (auto menu = mainMenu->get_item_link(i, Gio::MenuModel::Link::SUBMENU)) choosableActions(menu, actions);
+    return actions;
+}
+
+}  // namespace
+
+// While the lock is engaged nothing opens over it, whether asked by the settings' key, by any item of the main
+// menu or by a vornkavo link from the command line; what was open when a link engaged the lock closed with it.
+// Once unlocked, the same key opens the settings.
+TEST(VornKavoApplication, NothingOpensOverTheLockAndTheSettingsKeyOpensTheSettingsOnceUnlocked) {
+    XTestKeyboard keyboard;
+    TestPointer pointer;
+    if (!keyboard.ok() || !pointer.ok()) GTEST_SKIP() << "no X display with the XTEST extension";
+    TemporaryDirectory temp;
+    const auto storeDirectory = temp.path() / "store";
+    const auto mail = fixtureService("Fixture Mail", "http://127.0.0.1:9/inbox", 0);
+    const auto chat = fixtureService("Fixture Chat", "http://127.0.0.1:9/chat", 1);
+    writeStore(storeDirectory, {mail, chat});
+    PamWrapperStack pam;
+    pam.acceptOwnerPassword("vornkavo", "right horse");
+    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+    const auto options = optionsOn(storeDirectory);
+    auto lockLink = std::make_shared<std::optional<int>>();
+    auto addLink = std::make_shared<std::optional<int>>();
+    auto quietLink = std::make_shared<std::optional<int>>();
+    std::size_t actionsChosen = 0;
+
+    const auto run = runScripted(options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
+        auto& presentation = vm.presentation();
+        const auto settingsShown = [&main] { return main.settingsSheet() && main.settingsSheet()->get_mapped(); };
+        const auto composerShown = [&delegate] {
+            return delegate.feedbackComposer() && delegate.feedbackComposer()->get_mapped();
+        };
+        // Locked, with the keyboard in the password field, and nothing else of the application on screen.
+        const auto lockedAlone = [&vm, &main, window] {
+            auto* focus = window->get_focus();
+            return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
+                   main.privacyLockScreen()->get_mapped() && focus &&
+                   focus->is_ancestor(main.privacyLockScreen()->passwordField()) &&
+                   shownWindows() == std::vector<Gtk::Window*>{window};
+        };
+        const KeyPressSteps keys(keyboard, *window);
+        // Opens `link` as a second start of the program does, and waits for `done` once that start has ended.
+        const auto link = [&options](std::string name, const char* address, std::shared_ptr<std::optional<int>> ended,
+                                     std::function<bool()> done) -> std::pair<std::string, Script::Step> {
+            return {std::move(name), [&options, address, ended, done = std::move(done), started = false]() mutable {
+                        if (!std::exchange(started, true)) launchAgain(options.applicationID, ended, address);
+                        return ended->has_value() && done();
+                    }};
+        };
+        // What the window shows behind the lock, to be found as it was.
+        struct Behind {
+            std::optional<VornUUID> selected;
+            KavoSettings settings;
+            bool operator==(const Behind&) const = default;
+        };
+        const auto behind = [&vm] {
+            return Behind{vm.serviceListing().selection.selectedServiceID.get(),
+                          vm.settingsEditing().state.settings.get()};
+        };
+        auto before = std::make_shared<Behind>();
+        const KeySym ctrl = XK_Control_L;
+        return Script::Steps{
+            {"the window is shown", [&pointer, window] { return pointerOverShownWindow(pointer, *window); }},
+            keys("Ctrl+, opens the settings", {{ctrl, XK_comma}}, settingsShown),
+            {"the feedback composer is opened from the main menu",
+             [window, composerShown, chosen = false]() mutable {
+                 if (!chosen) chosen = chooseFromMainMenu(*window, "Send Feedback & Ideas…");
+                 return chosen && composerShown();
+             }},
+            {"the main menu is open",
+             [&main] {
+                 main.header().mainMenuButton().popup();
+                 return popoverShown(main.header());
+             }},
+            link("vornkavo://lock engages the lock and closes all three", "vornkavo://lock", lockLink,
+                 [&main, lockedAlone, settingsShown, composerShown] {
+                     return lockedAlone() && !settingsShown() && !composerShown() && !main.settingsSheet() &&
+                            !popoverShown(main);
+                 }),
+            {"the lock is drawn", afterFrames(*window, 3)},
+            {"what is behind the lock is noted",
+             [&vm, behind, before] {
+                 *before = behind();
+                 return true;
+             }},
+            // The letter typed after the key is in the field once the key before it has been handled.
+            keys("Ctrl+, is pressed, then a letter", {{ctrl, XK_comma}, {XK_x}},
+                 [&main] { return main.privacyLockScreen()->passwordField().get_text() == "x"; }),
+            {"every item of the main menu is chosen",
+             [&main, &actionsChosen, window] {
+                 auto application = window->get_application();
+                 for (const auto& action : choosableActionsOfMainMenu(main.header().mainMenu())) {
+                     // As the menu and the keys choose them: the application's actions.
+                     const auto name = action.substr(action.find('.') + 1);
+                     if (!application->lookup_action(name)) continue;
+                     application->activate_action(name);
+                     ++actionsChosen;
+                 }
+                 return true;
+             }},
+            link("vornkavo://add is opened", "vornkavo://add", addLink, [] { return true; }),
+            // Links reach the program in the order they were opened: once this one has acted, so has the one before.
+            {"then vornkavo://dnd turns do-not-disturb over",
+             [&vm, &options, quietLink, started = false, before = false]() mutable {
+                 const auto doNotDisturb = [&vm] { return vm.settingsEditing().state.settings.get().doNotDisturb; };
+                 if (!std::exchange(started, true)) {
+                     before = doNotDisturb();
+                     launchAgain(options.applicationID, quietLink, "vornkavo://dnd");
+                 }
+                 return quietLink->has_value() && doNotDisturb() != before;
+             }},
+            {"a frame is drawn", afterFrames(*window, 2)},
+            screenshotStep(*window, "vornkavo-privacy-lock-after-requests.png"),
+            {"the lock screen is as it was, with nothing open over it or changed behind it",
+             [&presentation, &delegate, lockedAlone, behind, before] {
+                 EXPECT_TRUE(lockedAlone());
+                 EXPECT_FALSE(presentation.showSettingsSheet().get());
+                 EXPECT_FALSE(presentation.showCatalogSheet().get());
+                 EXPECT_FALSE(presentation.editingService().get());
+                 EXPECT_FALSE(presentation.showQuickSwitcher().get());
+                 EXPECT_FALSE(delegate.viewModel().pageCommands().showFindBar().get());
+                 auto now = behind();
+                 // Only what the lock leaves to the user changed: do-not-disturb, from the menu and the link.
+                 now.settings.doNotDisturb = before->settings.doNotDisturb;
+                 EXPECT_TRUE(now == *before);
+                 return true;
+             }},
+            {"the owner unlocks",
+             [&vm, started = false]() mutable {
+                 if (!std::exchange(started, true))
+                     vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
+                 return !vm.presentation().isPrivacyLocked().get();
+             }},
+            keys("Ctrl+, opens the settings once unlocked", {{ctrl, XK_comma}}, settingsShown),
+            {"the settings are drawn",
+             [&main, frames = std::function<bool()>()]() mutable {
+                 if (!frames) frames = afterFrames(*main.settingsSheet(), 2);
+                 return frames() &&
+                        tryWriteScreenshot(*main.settingsSheet(),
+                                           artefactsDirectory() / "vornkavo-privacy-lock-settings-once-unlocked.png");
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+    EXPECT_GE(actionsChosen, 20u) << "the menu's items were chosen";
+    EXPECT_EQ(addLink->value_or(-1), 0);
+}
+
+// A page's dialog asked for under the lock waits, hidden, with the page waiting for its answer; it shows once the
+// owner unlocks, leaves the screen again with the next lock and comes back with the next unlock.
+TEST(VornKavoApplication, APagesDialogWaitsHiddenUnderTheLockAndShowsOnceUnlocked) {
+    TemporaryDirectory temp;
+    FixtureServer server;
+    server.addPage("/chat", "<html><head><title>Chat</title></head><body>Chat</body></html>");
+    const auto chat = fixtureService("Fixture Chat", server.url("/chat"), 0);
+    const auto storeDirectory = temp.path() / "store";
+    writeStore(storeDirectory, {chat});
+    PamWrapperStack pam;
+    pam.acceptOwnerPassword("vornkavo", "right horse");
+    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+
+    const auto run = runScripted(optionsOn(storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
+        const auto title = [&vm, id = chat.id] {
+            const auto& states = vm.serviceListing().runtime.runtimeStates.get();
+            const auto state = states.find(id);
+            return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
+        };
+        // The page's dialog, shown or not.
+        const auto dialog = [] {
+            for (auto* toplevel : Gtk::Window::list_toplevels())
+                if (ADW_IS_MESSAGE_DIALOG(toplevel->gobj())) return toplevel;
+            return static_cast<Gtk::Window*>(nullptr);
+        };
+        const auto lockedAlone = [&vm, &main, window] {
+            return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
+                   main.privacyLockScreen()->get_mapped() && shownWindows() == std::vector<Gtk::Window*>{window};
+        };
+        const auto lock = [&vm, lockedAlone]() -> std::pair<std::string, Script::Step> {
+            return {"the owner locks", [&vm, lockedAlone] {
+                        vm.windowPanels().actions.lockPrivacy();
+                        return lockedAlone();
+                    }};
+        };
+        const auto unlockShowsTheDialog = [&vm, dialog]() -> std::pair<std::string, Script::Step> {
+            return {"the owner unlocks and the dialog shows", [&vm, dialog, started = false]() mutable {
+                        if (!std::exchange(started, true))
+                            vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
+                        return !vm.presentation().isPrivacyLocked().get() && dialog() && dialog()->get_mapped();
+                    }};
+        };
+        return Script::Steps{
+            {"the page is live", [title] { return title() == "Chat"; }},
+            lock(),
+            {"the page asks for a dialog",
+             [&pool, dialog, id = chat.id, asked = false]() mutable {
+                 if (!std::exchange(asked, true))
+                     pool.evaluateJavaScriptString(
+                         "setTimeout(() => { alert('Standup in five'); document.title = 'Answered'; }); 'asked'", id,
+                         "", 5, [](auto) {});
+                 return dialog() != nullptr;
+             }},
+            {"it waits, hidden, while the lock is drawn", afterFrames(*window, 3)},
+            {"nothing is over the lock", [dialog, lockedAlone] { return !dialog()->get_visible() && lockedAlone(); }},
+            unlockShowsTheDialog(),
+            lock(),
+            {"the dialog has left the screen", [dialog] { return !dialog()->get_visible(); }},
+            unlockShowsTheDialog(),
+            {"its OK is pressed and the page goes on",
+             [dialog, title, answered = false]() mutable {
+                 if (!answered) {
+                     auto* ok = findWidget<Gtk::Button>(*dialog());
+                     answered = ok && ok->activate();
+                 }
+                 return answered && title() == "Answered" && !dialog();
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }
 
 namespace {

@@ -17,10 +17,9 @@
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
-#include "kit/Design/VornScreenPlacement.hpp"
-#include "support/display/XTestKeyboard.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "ui/KeyPressSteps.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/TestPointer.hpp"
 #include "ui/WindowManagerRequests.hpp"
@@ -181,11 +180,7 @@ TEST(VornKavoApplication, EveryShortcutTheMenusShowDoesWhatItsItemDoes) {
         return Script::Steps{
             {"the window is shown with the first page live",
              [&pointer, window, title, one] {
-                 if (!window->get_mapped()) return false;
-                 // Keys go to the window under the pointer when the focus falls back to the screen.
-                 const auto frame = VornScreenPlacement::frame(*window);
-                 if (frame) pointer.moveTo(frame->get_x() + frame->get_width() / 2, frame->get_y() + 200);
-                 return title(one) == "One 1";
+                 return pointerOverShownWindow(pointer, *window) && title(one) == "One 1";
              }},
 
             // Services menu.

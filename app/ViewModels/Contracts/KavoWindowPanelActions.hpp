@@ -3,8 +3,7 @@
 namespace vorn {
 
 // What the window's panels do beyond opening and closing one: the compact rail and the privacy lock,
-// which closes the quick switcher and the catalog. The workspace's `KavoWindowPanelCommands`
-// implements it.
+// which closes whatever is open over the window. The workspace's `KavoWindowPanelCommands` implements it.
 class KavoWindowPanelActions {
 public:
     virtual ~KavoWindowPanelActions() = default;

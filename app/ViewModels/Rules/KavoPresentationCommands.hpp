@@ -13,13 +13,15 @@
 #include "app/ViewModels/Models/KavoSettingsModel.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "kit/Utilities/Published.hpp"
+#include "kit/Utilities/ScopedConnection.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
 
 // Which sheets and overlays the window shows, and what the window's content shows with them: the
-// privacy lock and the blur, the toast, and the settings it is drawn in. Nothing that takes input
-// opens above the privacy lock, and locking closes what is open.
+// privacy lock and the blur, the toast, and the settings it is drawn in. The one rule of what may open
+// over the window: nothing while the privacy lock is on, and engaging it closes what is open. The
+// application's own windows, dialogs and menus follow `windowTakesRequests`.
 class KavoPresentationCommands final : public KavoWindowPresentation,
                                        public KavoSettingsSheetHost,
                                        public KavoServiceSheets,
@@ -46,6 +48,7 @@ public:
     const Published<std::optional<KavoServiceInstance>>& editingService() const override { return editingService_; }
     const Published<bool>& showSettingsSheet() const override { return showSettingsSheet_; }
     const Published<std::string>& settingsInitialTab() const override { return settingsInitialTab_; }
+    const Published<bool>& windowTakesRequests() const override { return windowTakesRequests_; }
     VornAppLogger& logger() override { return logger_; }
 
     void dismissToast() override { banners_.dismissToast(); }
@@ -57,12 +60,13 @@ public:
     void dismissSettings() override;
     void editService(const KavoServiceInstance& service) override;
     void dismissServiceEditor() override;
-    // The quick switcher would take the keys and the catalog would add services behind the lock.
-    void closeForPrivacyLock();
     // Opens the settings sheet on the AI and agent tab.
     void showAISettings() override;
 
 private:
+    void followPrivacyLock(bool locked);
+    void openSettingsOn(const char* tab);
+
     const KavoPrivacyLockModel& privacyLock_;
     const KavoSettingsModel& settings_;
     KavoBannersModel& banners_;
@@ -72,6 +76,8 @@ private:
     OwnedPublished<bool, KavoPresentationCommands> showSettingsSheet_{false};
     OwnedPublished<std::string, KavoPresentationCommands> settingsInitialTab_{"general"};
     OwnedPublished<bool, KavoPresentationCommands> showQuickSwitcher_{false};
+    OwnedPublished<bool, KavoPresentationCommands> windowTakesRequests_{true};
+    ScopedConnection privacyLockFollowed_;
 };
 
 }  // namespace vorn

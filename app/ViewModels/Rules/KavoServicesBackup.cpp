@@ -23,9 +23,14 @@ std::optional<std::vector<KavoServiceInstance>> readBackup(KavoPersistenceStore&
 
 }  // namespace
 
-KavoServicesBackup::KavoServicesBackup(Parts parts) : parts_(std::move(parts)) {}
+KavoServicesBackup::KavoServicesBackup(Parts parts) : parts_(std::move(parts)) {
+    panelsClosedUnderLock_ = parts_.presentation.windowTakesRequests().signalChanged().connect([this](bool takes) {
+        if (!takes && parts_.filePanels) parts_.filePanels->closeOpenPanels();
+    });
+}
 
 void KavoServicesBackup::presentExportPanel() {
+    if (!parts_.presentation.windowTakesRequests().get()) return;
     if (parts_.serviceList.services.get().empty()) {
         parts_.banners.showToast(
             toastWords("Add at least one service before exporting.", "Dışa aktarmadan önce en az bir servis ekleyin."),
@@ -41,7 +46,7 @@ void KavoServicesBackup::presentExportPanel() {
 }
 
 void KavoServicesBackup::presentImportPanel() {
-    if (!parts_.filePanels) return;
+    if (!parts_.filePanels || !parts_.presentation.windowTakesRequests().get()) return;
     parts_.filePanels->presentOpenPanel(
         parts_.settings.text("Import VornKavo Services", "VornKavo Servis Listesini İçe Aktar"),
         [this, weak = std::weak_ptr(lifetime_)](std::optional<std::filesystem::path> file) {

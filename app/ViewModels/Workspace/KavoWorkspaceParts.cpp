@@ -109,11 +109,11 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                       .settings = settings,
                       .banners = banners,
                       .filePanels = std::move(dependencies.filePanels),
+                      .presentation = presentation,
                       .serviceListCommands = serviceListCommands,
                       .selectionCommands = selectionCommands,
                       .hibernation = hibernation}),
-      windowPanelCommands(
-          {.presentation = presentation, .privacyLock = privacyLock, .settingsCommands = settingsCommands}),
+      windowPanelCommands({.privacyLock = privacyLock, .settingsCommands = settingsCommands}),
       agentDriver([this, make = std::move(dependencies.makeAgentDriver)] { return make(agentWorkspace()); }),
       assistant(
           [this, make = std::move(dependencies.makeAIChat)] { return make(agentWorkspace(), agentDriver.get()); }),
@@ -126,7 +126,8 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                      .notifications = &feedCommands,
                      .downloadProgress = &banners,
                      .downloadEnds = &downloadToasts,
-                     .language = &settings.language});
+                     .language = &settings.language,
+                     .windowTakesRequests = &presentation.windowTakesRequests()});
     // Cleared by the destructor; the pool hands over what it can parse at all.
     pool.setOnOpenExternalURL([this](const std::string& url) {
         if (const auto parsed = KavoURL::parseLenient(url)) pageCommands.openExternalURL(*parsed);

@@ -141,7 +141,7 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     switch (command.kind) {
         case KavoURLCommand::Kind::selectService:
             if (const auto* found = KavoServiceLookup::matching(parts_.serviceList.services.get(), command.query))
-                parts_.selectionCommands.selectService(found->id, true);
+                selectServiceFromOutside(found->id);
             openWindow();
             break;
         case KavoURLCommand::Kind::openAddCatalog:
@@ -159,7 +159,9 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
             break;
         case KavoURLCommand::Kind::toggleFeedDrawer:
             // As the header's feed button: a drawer on the assistant turns to the feed.
-            parts_.settingsCommands.toggleRightPanel(KavoRightPanelMode::feed);
+            // Under the privacy lock the window comes up on the lock, with the drawer as it was.
+            if (parts_.presentation.windowTakesRequests().get())
+                parts_.settingsCommands.toggleRightPanel(KavoRightPanelMode::feed);
             openWindow();
             break;
         case KavoURLCommand::Kind::lockPrivacy:
@@ -169,8 +171,12 @@ void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
 }
 
 void KavoWorkspaceViewModel::handleNotificationActivation(const std::string& serviceIDText) {
-    if (auto id = VornUUID::parse(serviceIDText)) parts_.selectionCommands.selectService(*id, true);
+    if (auto id = VornUUID::parse(serviceIDText)) selectServiceFromOutside(*id);
     if (parts_.reports.onOpenMainWindowRequested) parts_.reports.onOpenMainWindowRequested();
+}
+
+void KavoWorkspaceViewModel::selectServiceFromOutside(const VornUUID& serviceID) {
+    if (parts_.presentation.windowTakesRequests().get()) parts_.selectionCommands.selectService(serviceID, true);
 }
 
 void KavoWorkspaceViewModel::prepareForTermination() {

@@ -38,6 +38,10 @@ public:
     void startRuntimeIfNeeded();
     void reloadFromDiskSilently();
     void handleURLCommand(const KavoURLCommand& command);
+    // A service asked for from outside the window (a link, a notification, the tray's popover), whose caller
+    // then brings the window up: selected and woken, unless the window takes no requests; under the privacy
+    // lock the window comes up on the lock, and the service's items stay unread.
+    void selectServiceFromOutside(const VornUUID& serviceID);
     void prepareForTermination();
     // The unread counts as the dock and the tray show them.
     KavoBadgeSummaries& badgeSummaries() { return parts_.badges; }
@@ -73,7 +77,7 @@ public:
     KavoAIChatControl& aiChatControl() override;
 
 private:
-    // A click on a native notification: selects and wakes its service, then asks for the window.
+    // A click on a native notification: selects its service from outside the window, then asks for the window.
     void handleNotificationActivation(const std::string& serviceIDText);
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);

@@ -134,9 +134,9 @@ TEST_F(VornAIClientStreamingTest, AnErrorAnswerIsReadUpTo8192Bytes) {
     backend.answer(Reply::error(503, R"({"error":{"message":")" + message + R"("}})"));
     const auto cut = run(backend, VornAIProvider::openAI);
     ASSERT_TRUE(cut.failure);
-    // The cut leaves no valid JSON, so the message is the start of the body text.
+    // The cut leaves no valid JSON, so the message is the start of the body text, ending in an ellipsis.
     const std::string body = R"({"error":{"message":")" + message;
-    EXPECT_EQ(cut.failure, VornAIFailure(VornAIClientError::httpError(503, body.substr(0, 300))));
+    EXPECT_EQ(cut.failure, VornAIFailure(VornAIClientError::httpError(503, body.substr(0, 299) + "\u2026")));
     EXPECT_TRUE(cut.pieces.empty());
 
     result = {};
