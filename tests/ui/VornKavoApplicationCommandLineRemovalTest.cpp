@@ -3,6 +3,7 @@
 // others keep their own. A services file cut short, deleted or written by another program deletes nothing:
 // the program says what it cannot read and changes nothing, and the window keeps what it shows.
 
+#include "app/Views/KavoKeptAsideFilesNotice.hpp"
 #include "app/Views/KavoNewestOnTopRows.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
@@ -199,8 +200,14 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortDeletedOrRewr
                          throw std::runtime_error("unexpected: " + read.standardError());
                  return *readWholeFile(servicesFile) == damaged;
              }},
-            {"a write the application hears of: the window keeps every service",
-             [&, windowAsItWas] { return damagedReload.exitStatus() == 0 && windowAsItWas(); }},
+            {"a write the application hears of: the window keeps every service and says where the file was kept",
+             [&, windowAsItWas] {
+                 const auto texts = root.keptAsideFiles().texts();
+                 return damagedReload.exitStatus() == 0 && texts.size() == 1 &&
+                        texts[0].starts_with("The file services.json could not be read and was kept as " +
+                                             servicesFile.string() + ".unreadable-") &&
+                        windowAsItWas();
+             }},
             {"the kept copy holds what was cut short, and the window's list is written in its place",
              [&] {
                  bool copied = false;
@@ -246,6 +253,39 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortDeletedOrRewr
                         pageSettled(vm, desk.id, "Team Desk again") && everyServiceKeepsItsData(root);
              }},
             faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// The window may be shown long after the start: what it could not read at the start is told until dismissed.
+TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortBeforeTheStartIsKeptAsideAndTheWindowSaysWhere) {
+    const auto whole = *readWholeFile(servicesFile);
+    ASSERT_TRUE(writeFileAtomically(servicesFile, whole.substr(0, whole.size() / 2)));
+    const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        auto& root = mainView(delegate);
+        return Script::Steps{
+            {"the window opens without services and shows where the file it could not read was kept",
+             [&] {
+                 const auto texts = root.keptAsideFiles().texts();
+                 return railNames(root).empty() && root.keptAsideFiles().get_mapped() && texts.size() == 1 &&
+                        texts[0].starts_with("The file services.json could not be read and was kept as " +
+                                             servicesFile.string() + ".unreadable-");
+             }},
+            {"the window has painted", afterFrames(*window, 10)},
+            screenCapture([window] { return window; }, "start-damaged-services.png"),
+            {"its OK button dismisses the notice",
+             [&, pressed = false]() mutable {
+                 auto& notice = root.keptAsideFiles();
+                 if (!pressed) {
+                     auto* ok = findWidget<Gtk::Button>(notice, "");
+                     while (ok && ok->get_label() != "OK") ok = dynamic_cast<Gtk::Button*>(ok->get_next_sibling());
+                     if (!ok) throw std::runtime_error("no OK button");
+                     pressed = ok->activate();
+                 }
+                 return !notice.get_visible() && notice.texts().empty();
+             }},
         };
     });
     EXPECT_EQ(run.failedStep, "");
