@@ -24,6 +24,7 @@ KavoKeptAsideFilesNotice::KavoKeptAsideFilesNotice(KavoWindowPresentation& prese
     : Gtk::Box(Gtk::Orientation::VERTICAL, 8), presentation_(presentation), language_(language) {
     filesChanged_ = presentation_.keptAsideFiles().signalChanged().connect([this](const auto&) { update(); });
     languageChanged_ = language_.signalChanged().connect([this](const auto&) { update(); });
+    lockChanged_ = presentation_.isPrivacyLocked().signalChanged().connect([this](bool) { update(); });
     update();
 }
 
@@ -33,7 +34,8 @@ void KavoKeptAsideFilesNotice::update() {
     while (auto* row = get_first_child()) remove(*row);
     texts_.clear();
     const auto& files = presentation_.keptAsideFiles().get();
-    set_visible(!files.empty());
+    // The lock screen shows nothing of the store, and nothing of it opens above the lock.
+    set_visible(!files.empty() && !presentation_.isPrivacyLocked().get());
     const auto language = language_.get();
     for (const auto& file : files) {
         auto* row = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 10);

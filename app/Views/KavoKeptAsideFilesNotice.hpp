@@ -14,7 +14,7 @@ namespace vorn {
 
 // The store's files the application could not read, one row each at the foot of the window until the
 // user dismisses it: which file it was and where the copy is kept, with a button that shows the copy in
-// the file manager. Shown only while there are any.
+// the file manager. Shown only while there are any, and not under the privacy lock.
 class KavoKeptAsideFilesNotice : public Gtk::Box {
 public:
     KavoKeptAsideFilesNotice(KavoWindowPresentation& presentation, const Published<VornLanguage>& language);
@@ -30,6 +30,7 @@ private:
     std::vector<std::string> texts_;
     ScopedConnection filesChanged_;
     ScopedConnection languageChanged_;
+    ScopedConnection lockChanged_;
 };
 
 }  // namespace vorn

@@ -279,8 +279,8 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortBeforeTheStar
              [&, pressed = false]() mutable {
                  auto& notice = root.keptAsideFiles();
                  if (!pressed) {
-                     auto* ok = findWidget<Gtk::Button>(notice, "");
-                     while (ok && ok->get_label() != "OK") ok = dynamic_cast<Gtk::Button*>(ok->get_next_sibling());
+                     auto* ok = findWidget<Gtk::Button>(notice,
+                                                        [](Gtk::Button& button) { return button.get_label() == "OK"; });
                      if (!ok) throw std::runtime_error("no OK button");
                      pressed = ok->activate();
                  }
