@@ -3,16 +3,22 @@
 #include <algorithm>
 
 #include "cli/KavoCLIOutput.hpp"
+#include "cli/KavoStoreReading.hpp"
 #include "cli/VornKavoCLIMain.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 
 namespace vorn {
 
+int KavoControlAPICommands::port(KavoPersistenceStore& store) {
+    // Settings that cannot be read stay as they are; the application that kept them aside listens on the default.
+    const auto settings = KavoStoreReading::missingAsDefault(store.readSettings()).value_or(KavoSettings{});
+    return static_cast<int>(settings.aiAgentControlAPIPort);
+}
+
 int KavoControlAPICommands::handleControlAPI(std::string_view path, std::string_view method,
                                              const std::optional<nlohmann::json>& body, KavoPersistenceStore& store) {
-    const auto settings = store.loadSettings();
-    const KavoControlAPIClient client(static_cast<int>(settings.aiAgentControlAPIPort), store.baseDirectory());
+    const KavoControlAPIClient client(port(store), store.baseDirectory());
     auto answer = client.requestSync(path, method, body, timeoutSeconds);
     if (!answer) {
         KavoCLIOutput::error("Control API error: " + answer.error().description);

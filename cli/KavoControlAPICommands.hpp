@@ -16,6 +16,8 @@ class KavoControlAPICommands {
 public:
     static constexpr double timeoutSeconds = 20;
 
+    // The Control API's port as the stored settings name it, the default one while they cannot be read.
+    static int port(KavoPersistenceStore& store);
     // One call with the stored port and token; prints the snapshot text or the answer as JSON.
     static int handleControlAPI(std::string_view path, std::string_view method,
                                 const std::optional<nlohmann::json>& body, KavoPersistenceStore& store);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/KavoStoreReading.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "kit/Utilities/IsoDate.hpp"
@@ -166,11 +167,12 @@ KavoMCPToolResult services(KavoPersistenceStore& store, const KavoControlAPIClie
     if (auto answer = client.requestSync("/api/services", "GET", std::nullopt, KavoMCPTools::timeoutSeconds))
         return {true, prettyJSON(*answer)};
 
-    auto stored = store.loadServices();
-    std::stable_sort(stored.begin(), stored.end(),
+    auto stored = KavoStoreReading::missingAsDefault(store.readServices());
+    if (!stored) return {false, KavoStoreReading::problem(stored.error())};
+    std::stable_sort(stored->begin(), stored->end(),
                      [](const auto& a, const auto& b) { return a.orderIndex < b.orderIndex; });
     auto list = nlohmann::json::array();
-    for (const auto& s : stored)
+    for (const auto& s : *stored)
         list.push_back({{"id", s.id.toString()},
                         {"name", s.name},
                         {"templateID", s.templateID},
@@ -185,8 +187,10 @@ KavoMCPToolResult feed(const nlohmann::json& args, KavoPersistenceStore& store) 
     const auto limit = std::clamp<std::int64_t>(member<std::int64_t>(args, "limit").value_or(25), 1, 100);
     const std::string filter(UnicodeText::trimmed(member<std::string>(args, "service").value_or("")));
 
+    const auto stored = KavoStoreReading::missingAsDefault(store.readNotificationFeed());
+    if (!stored) return {false, KavoStoreReading::problem(stored.error())};
     auto items = nlohmann::json::array();
-    for (const auto& item : store.loadNotificationFeed()) {
+    for (const auto& item : *stored) {
         if (static_cast<std::int64_t>(items.size()) >= limit) break;
         if (unreadOnly && item.isRead) continue;
         if (!filter.empty() && !UnicodeText::containsIgnoringCase(item.serviceName, filter)) continue;
@@ -208,11 +212,13 @@ KavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceStore&
     else
         stored = member<bool>(args, "enabled");
     if (stored) {
-        auto settings = store.loadSettings();
-        settings.doNotDisturb = *stored;
+        // Settings that cannot be read are left as they are, and the application is not asked either.
+        auto settings = KavoStoreReading::missingAsDefault(store.readSettings());
+        if (!settings) return {false, KavoStoreReading::problem(settings.error())};
+        settings->doNotDisturb = *stored;
         // The application may be closed; the forward below reports that, the store keeps the wish,
         // on disk before the application hears of it. A failed write is in the log.
-        store.saveSettings(settings);
+        store.saveSettings(*settings);
         (void)store.flush();
     }
     return KavoMCPTools::proxyPost(client, "/api/dnd", args);

@@ -8,9 +8,11 @@
 
 #include "cli/KavoCLIOutput.hpp"
 #include "cli/KavoEnglishCount.hpp"
+#include "cli/KavoStoreReading.hpp"
 #include "cli/VornKavoCLIMain.hpp"
 #include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoRemovalRecord.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "core/Services/KavoServiceListAdditions.hpp"
 #include "core/Services/KavoServiceListOrdering.hpp"
@@ -25,6 +27,13 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view emDash = "\u2014";
+
+using Reading = KavoStoreReading;
+
+int refuseUnreadable(const KavoUnreadableStoreFile& unreadable) {
+    KavoCLIOutput::error(Reading::problem(unreadable));
+    return VornKavoCLIMain::exitFailure;
+}
 
 // The application reloads its store when told; a named store directory is nobody else's.
 void announceChange(bool notifySuite) {
@@ -69,12 +78,12 @@ KavoServiceListAdditions::CommandLineRequest parseAddRequest(const std::vector<s
 }
 
 // What a service removed while no application holds the store leaves goes, as the application's own
-// removal takes it: its feed items, its website data unless a listed service shares its session, and its
-// cache, which is the default store's alone (a store named on the command line, perhaps a copy of the
-// user's, has none of its own). What went wrong, if anything.
+// removal takes it: its items of `feed` (the stored feed), its website data unless a listed service shares its
+// session, and its cache, which is the default store's alone (a store named on the command line, perhaps a
+// copy of the user's, has none of its own). What went wrong, if anything.
 std::string clearLeftovers(KavoPersistenceStore& store, const KavoServiceInstance& removed,
-                           const std::vector<KavoServiceInstance>& listed, bool defaultStore) {
-    auto feed = store.loadNotificationFeed();
+                           const std::vector<KavoServiceInstance>& listed, std::vector<KavoNotificationItem> feed,
+                           bool defaultStore) {
     if (KavoServiceRemoval::dropFeedItems(feed, removed.id)) {
         store.saveNotificationFeed(feed);
         if (auto saved = store.flush(); !saved) return saved.error().message;
@@ -90,33 +99,38 @@ std::string clearLeftovers(KavoPersistenceStore& store, const KavoServiceInstanc
 }  // namespace
 
 int KavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
-    const auto services = store.loadServices();
-    const auto settings = store.loadSettings();
-    const auto feed = store.loadNotificationFeed();
-    const auto keepAwake = std::count_if(services.begin(), services.end(), [](const auto& s) { return s.keepAwake; });
-    const auto unread = std::count_if(feed.begin(), feed.end(), [](const auto& item) { return !item.isRead; });
+    const auto services = Reading::missingAsDefault(store.readServices());
+    if (!services) return refuseUnreadable(services.error());
+    const auto settings = Reading::missingAsDefault(store.readSettings());
+    if (!settings) return refuseUnreadable(settings.error());
+    const auto feed = Reading::missingAsDefault(store.readNotificationFeed());
+    if (!feed) return refuseUnreadable(feed.error());
+    const auto keepAwake = std::count_if(services->begin(), services->end(), [](const auto& s) { return s.keepAwake; });
+    const auto unread = std::count_if(feed->begin(), feed->end(), [](const auto& item) { return !item.isRead; });
     const auto summary = fmt::format("VornKavo: {} ({} keep-awake), {}, DND {}",
-                                     KavoEnglishCount::of(services.size(), "service", "services"), keepAwake,
+                                     KavoEnglishCount::of(services->size(), "service", "services"), keepAwake,
                                      KavoEnglishCount::of(unread, "unread feed item", "unread feed items"),
-                                     settings.doNotDisturb ? "ON" : "OFF");
+                                     settings->doNotDisturb ? "ON" : "OFF");
     const auto hibernate =
-        settings.autoHibernateMinutes < 1 ? std::string("Off") : fmt::format("{} min", settings.autoHibernateMinutes);
+        settings->autoHibernateMinutes < 1 ? std::string("Off") : fmt::format("{} min", settings->autoHibernateMinutes);
     KavoCLIOutput::result(json,
                           {{"summary", summary},
-                           {"serviceCount", services.size()},
+                           {"serviceCount", services->size()},
                            {"keepAwakeCount", keepAwake},
                            {"unreadFeedCount", unread},
-                           {"doNotDisturb", settings.doNotDisturb},
-                           {"autoHibernateMinutes", settings.autoHibernateMinutes},
-                           {"lazyLoadOnLaunch", settings.lazyLoadOnLaunch}},
+                           {"doNotDisturb", settings->doNotDisturb},
+                           {"autoHibernateMinutes", settings->autoHibernateMinutes},
+                           {"lazyLoadOnLaunch", settings->lazyLoadOnLaunch}},
                           {summary, "  Auto-hibernate : " + hibernate,
-                           std::string("  Lazy startup   : ") + (settings.lazyLoadOnLaunch ? "Enabled" : "Disabled"),
+                           std::string("  Lazy startup   : ") + (settings->lazyLoadOnLaunch ? "Enabled" : "Disabled"),
                            "  Store path     : " + withoutTrailingSlash(store.baseDirectory()).string()});
     return VornKavoCLIMain::exitSuccess;
 }
 
 int KavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
-    const auto services = KavoServiceListOrdering::sortedByOrderIndex(store.loadServices());
+    const auto stored = Reading::missingAsDefault(store.readServices());
+    if (!stored) return refuseUnreadable(stored.error());
+    const auto services = KavoServiceListOrdering::sortedByOrderIndex(*stored);
     auto list = nlohmann::json::array();
     std::vector<std::string> lines;
     for (const auto& s : services) {
@@ -168,16 +182,18 @@ int KavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersi
         KavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
         return VornKavoCLIMain::exitUsage;
     }
-    auto services = store.loadServices();
-    const auto added = KavoServiceListAdditions::fromCommandLine(services, request, std::chrono::system_clock::now());
+    // A list that cannot be read is never started afresh: the new one would take its place.
+    auto services = Reading::missingAsDefault(store.readServices());
+    if (!services) return refuseUnreadable(services.error());
+    const auto added = KavoServiceListAdditions::fromCommandLine(*services, request, std::chrono::system_clock::now());
     if (!added) {
         KavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
                              "'. Run 'vornkavo catalog' to inspect built-in templates.");
         return VornKavoCLIMain::exitFailure;
     }
 
-    services.push_back(*added);
-    store.saveServices(services);
+    services->push_back(*added);
+    store.saveServices(*services);
     if (auto saved = store.flush(); !saved) {
         KavoCLIOutput::error("Failed to save service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
@@ -197,23 +213,39 @@ int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPe
         return VornKavoCLIMain::exitUsage;
     }
     const auto& query = args.front();
-    auto services = store.loadServices();
-    const auto* match = KavoServiceLookup::namedExactly(services, query);
+    auto services = Reading::missingAsDefault(store.readServices());
+    if (!services) return refuseUnreadable(services.error());
+    const auto* match = KavoServiceLookup::namedExactly(*services, query);
     if (!match) {
         KavoCLIOutput::error("Service '" + query + "' not found.");
         return VornKavoCLIMain::exitFailure;
     }
     const auto removed = *match;
-    services.erase(services.begin() + (match - services.data()));
-    store.saveServices(services);
+    // A running application takes what the service leaves itself, once it reads a list without it: the record
+    // tells it the service was removed rather than missing from a list another program wrote. Otherwise this
+    // program takes it, and the feed it edits must be readable before anything changes.
+    const KavoRemovalRecord record(store.baseDirectory());
+    const bool applicationHoldsStore = KavoApplicationStoreLock::isHeld(store.baseDirectory());
+    std::vector<KavoNotificationItem> feed;
+    if (applicationHoldsStore) {
+        if (auto recorded = record.add(removed); !recorded) {
+            KavoCLIOutput::error("Failed to remove service: " + recorded.error().message);
+            return VornKavoCLIMain::exitFailure;
+        }
+    } else {
+        auto stored = Reading::missingAsDefault(store.readNotificationFeed());
+        if (!stored) return refuseUnreadable(stored.error());
+        feed = std::move(*stored);
+    }
+    services->erase(services->begin() + (match - services->data()));
+    store.saveServices(*services);
     if (auto saved = store.flush(); !saved) {
+        if (applicationHoldsStore) record.forget(removed.id);
         KavoCLIOutput::error("Failed to remove service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
-    // A running application takes what is left through its own removal when it reloads the list.
-    const auto leftover = KavoApplicationStoreLock::isHeld(store.baseDirectory())
-                              ? std::string()
-                              : clearLeftovers(store, removed, services, notifySuite);
+    const auto leftover =
+        applicationHoldsStore ? std::string() : clearLeftovers(store, removed, *services, std::move(feed), notifySuite);
     announceChange(notifySuite);
     if (!leftover.empty()) {
         KavoCLIOutput::error("Removed " + removed.name + ", but what it left could not be deleted: " + leftover);
@@ -226,7 +258,10 @@ int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPe
 
 int KavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
                                  bool json) {
-    auto settings = store.loadSettings();
+    // Defaults written over a file that cannot be read would take its place.
+    auto stored = Reading::missingAsDefault(store.readSettings());
+    if (!stored) return refuseUnreadable(stored.error());
+    auto& settings = *stored;
     const auto word = args.empty() ? std::string("toggle") : UnicodeText::lowercased(args.front());
     if (word == "on" || word == "true" || word == "1")
         settings.doNotDisturb = true;
@@ -252,9 +287,11 @@ int KavoStoreCommands::handleFeed(const std::vector<std::string>& args, KavoPers
     if (auto flag = std::find(args.begin(), args.end(), "--limit"); flag != args.end() && flag + 1 != args.end())
         if (auto value = decimalInteger(*(flag + 1))) limit = std::clamp<std::int64_t>(*value, 1, maximumFeedLimit);
 
+    const auto feed = Reading::missingAsDefault(store.readNotificationFeed());
+    if (!feed) return refuseUnreadable(feed.error());
     auto items = nlohmann::json::array();
     std::vector<std::string> lines;
-    for (const auto& item : store.loadNotificationFeed()) {
+    for (const auto& item : *feed) {
         if (static_cast<std::int64_t>(lines.size()) >= limit) break;
         if (unreadOnly && item.isRead) continue;
         items.push_back({{"id", item.id.toString()},

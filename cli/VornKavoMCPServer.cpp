@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "cli/KavoControlAPICommands.hpp"
 #include "cli/KavoMCPTools.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -160,8 +161,7 @@ void handleMessage(const nlohmann::json& message, KavoPersistenceStore& store, c
 
 int VornKavoMCPServer::runStdioLoop(KavoPersistenceStore& store, const std::string& serverVersion) {
     reserveStandardStreams();
-    const auto settings = store.loadSettings();
-    const KavoControlAPIClient client(static_cast<int>(settings.aiAgentControlAPIPort), store.baseDirectory());
+    const KavoControlAPIClient client(KavoControlAPICommands::port(store), store.baseDirectory());
     LineReader reader(STDIN_FILENO);
     while (auto line = reader.next()) {
         const auto text = UnicodeText::trimmed(*line);

@@ -6,6 +6,7 @@
 #include "app/Views/KavoBlurBin.hpp"
 #include "app/Views/KavoDownloadsStrip.hpp"
 #include "app/Views/KavoHeldDrawingBin.hpp"
+#include "app/Views/KavoKeptAsideFilesNotice.hpp"
 #include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
@@ -59,6 +60,8 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     footer_.set_halign(Gtk::Align::CENTER);
     footer_.set_valign(Gtk::Align::END);
     footer_.add_css_class("kavo-window-footer");
+    keptAsideFiles_ = Gtk::make_managed<KavoKeptAsideFilesNotice>(presentation, workspace_.language);
+    footer_.append(*keptAsideFiles_);
     downloadsStrip_ = Gtk::make_managed<KavoDownloadsStrip>(presentation.downloads(), workspace_.language);
     footer_.append(*downloadsStrip_);
     add_overlay(footer_);
@@ -190,7 +193,7 @@ void KavoMainView::updateToast() {
         banner->append(*action);
     }
     toast_ = banner;
-    footer_.prepend(*banner);
+    footer_.insert_child_after(*banner, *keptAsideFiles_);
 }
 
 void KavoMainView::updateQuickSwitcher() {

@@ -28,15 +28,16 @@ namespace vorn {
 class KavoBlurBin;
 class KavoDownloadsStrip;
 class KavoHeldDrawingBin;
+class KavoKeptAsideFilesNotice;
 class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
 
 // The main window's whole content: the ground, the header, and a row of the sidebar rail, the web
 // stage and, while the settings say so, the right drawer; above them the quick switcher, the
-// privacy lock screen while the lock is on, and at the foot the toast banner over the downloads in
-// flight; and the sheets the view model asks for. The web stage blurs while the privacy lock is on, and while
-// the application is inactive when the settings ask for it. Under the lock, once blurred, the ground and the
-// workspace are drawn as one still picture: their changes go on but no longer reach the screen.
+// privacy lock screen while the lock is on, and at the foot the store's files kept aside over the toast
+// banner over the downloads in flight; and the sheets the view model asks for. The web stage blurs while the privacy
+// lock is on, and while the application is inactive when the settings ask for it. Under the lock, once blurred, the
+// ground and the workspace are drawn as one still picture: their changes go on but no longer reach the screen.
 class KavoMainView : public Gtk::Overlay {
 public:
     // What the view shows over the workspace and what its parts, overlays and sheets take; the
@@ -81,6 +82,7 @@ public:
     KavoPrivacyLockView* privacyLockScreen() { return privacyLock_; }
     KavoHeaderBarView& header() { return *header_; }
     KavoDownloadsStrip& downloadsStrip() { return *downloadsStrip_; }
+    KavoKeptAsideFilesNotice& keptAsideFiles() { return *keptAsideFiles_; }
     // Shown while the settings say so.
     KavoRightDrawerView& rightDrawer() { return *drawer_; }
     // The sheets shown now, if any.
@@ -111,7 +113,8 @@ private:
     std::unique_ptr<KavoBlurBin> blur_;
     // The workspace's layers, drawn as a still picture while the lock covers them.
     std::unique_ptr<KavoHeldDrawingBin> workspaceDrawing_;
-    Gtk::Box footer_{Gtk::Orientation::VERTICAL, 8};  // the toast over the downloads
+    Gtk::Box footer_{Gtk::Orientation::VERTICAL, 8};  // the files kept aside over the toast over the downloads
+    KavoKeptAsideFilesNotice* keptAsideFiles_ = nullptr;
     Gtk::Widget* toast_ = nullptr;
     KavoDownloadsStrip* downloadsStrip_ = nullptr;
     std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vorn {
 namespace {
@@ -45,6 +46,11 @@ const Clock& systemClock() {
     return clock;
 }
 
+template <typename T>
+T valueOrDefault(KavoStoreRead<T> read) {
+    return read && *read ? std::move(**read) : T{};
+}
+
 constexpr auto recordFields = [](auto& envelope, auto& fields) {
     fields.required("schemaVersion", envelope.schemaVersion);
     fields.required("exportedAt", envelope.exportedAt);
@@ -72,22 +78,26 @@ KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory, 
 KavoPersistenceStore::~KavoPersistenceStore() = default;
 
 template <typename T, typename Reader>
-std::optional<T> KavoPersistenceStore::load(const std::filesystem::path& file, Reader&& read) {
+KavoStoreRead<T> KavoPersistenceStore::read(const std::filesystem::path& file, IfUnreadable ifUnreadable,
+                                            Reader&& reader) {
     std::lock_guard lock(loadMutex_);
     // A save not written yet is what the file is about to hold; it is never kept aside.
     const auto pending = writer_.pendingChange(file);
-    if (pending && pending->removesFile()) return T{};
+    if (pending && pending->removesFile()) return std::optional<T>();
     auto bytes = pending ? tl::expected<std::string, FileError>(pending->content()) : readWholeFile(file);
-    auto fail = [&](const std::string& reason) -> std::optional<T> {
-        if (!pending) keepAside(file, reason);
-        return std::nullopt;
+    auto fail = [&](std::string reason) -> KavoStoreRead<T> {
+        KavoUnreadableStoreFile unreadable{file, std::move(reason), std::nullopt};
+        if (!pending && ifUnreadable == IfUnreadable::keepAside) keepAside(unreadable);
+        return tl::unexpected(std::move(unreadable));
     };
-    if (!bytes) return bytes.error().code == ENOENT ? std::optional(T{}) : fail(bytes.error().message);
+    // No file there, not even where a folder of its path should be: nothing the user could lose.
+    const auto none = [](int code) { return code == ENOENT || code == ENOTDIR; };
+    if (!bytes) return none(bytes.error().code) ? KavoStoreRead<T>(std::optional<T>()) : fail(bytes.error().message);
     auto parsed = JsonFields::parse(*bytes);
     if (!parsed) return fail(parsed.error().message);
-    auto value = read(*parsed);
+    auto value = reader(*parsed);
     if (!value) return fail(value.error().message);
-    return std::move(*value);
+    return std::optional<T>(std::move(*value));
 }
 
 template <typename Value, typename Encoder>
@@ -101,17 +111,19 @@ void KavoPersistenceStore::save(const std::filesystem::path& file, Value value, 
         writer_.replace(file, std::move(content));
 }
 
-void KavoPersistenceStore::keepAside(const std::filesystem::path& file, const std::string& reason) {
-    const auto aside = keepUnreadableFileAside(file, clock_.now());
-    if (aside) {
-        logger_.warn(file.filename().string() + " could not be read (" + reason + "); kept as " +
-                         aside->filename().string() + " and started afresh",
-                     logCategory);
-    } else {
-        logger_.warn(file.filename().string() + " could not be read (" + reason +
+void KavoPersistenceStore::keepAside(KavoUnreadableStoreFile& unreadable) {
+    const auto name = unreadable.file.filename().string();
+    const auto aside = keepUnreadableFileAside(unreadable.file, clock_.now());
+    if (!aside) {
+        logger_.warn(name + " could not be read (" + unreadable.reason +
                          ") nor kept aside: " + std::strerror(aside.error().code),
                      logCategory);
+        return;
     }
+    unreadable.keptAs = *aside;
+    keptAside_.push_back(unreadable);
+    logger_.warn(name + " could not be read (" + unreadable.reason + "); kept as " + aside->filename().string(),
+                 logCategory);
 }
 
 void KavoPersistenceStore::logFailedWrite(const std::filesystem::path& file, const FileError& error) {
@@ -123,27 +135,38 @@ void KavoPersistenceStore::logFailedWrite(const std::filesystem::path& file, con
     logger_.error("Failed to save " + what + ": " + error.message, logCategory);
 }
 
+KavoStoreRead<std::vector<KavoServiceInstance>> KavoPersistenceStore::readServices(IfUnreadable ifUnreadable) {
+    return read<std::vector<KavoServiceInstance>>(
+        servicesFile(), ifUnreadable, [](const nlohmann::json& j) { return readServiceList(j, "services"); });
+}
+
+KavoStoreRead<KavoSettings> KavoPersistenceStore::readSettings(IfUnreadable ifUnreadable) {
+    return read<KavoSettings>(settingsFile(), ifUnreadable,
+                              [](const nlohmann::json& j) { return KavoSettings::fromJSON(j); });
+}
+
+KavoStoreRead<std::vector<KavoNotificationItem>> KavoPersistenceStore::readNotificationFeed(IfUnreadable ifUnreadable) {
+    return read<std::vector<KavoNotificationItem>>(feedFile(), ifUnreadable, readFeed);
+}
+
 std::vector<KavoServiceInstance> KavoPersistenceStore::loadServices() {
-    return loadReadableServices().value_or(std::vector<KavoServiceInstance>{});
+    return valueOrDefault(readServices(IfUnreadable::keepAside));
 }
 
-std::optional<std::vector<KavoServiceInstance>> KavoPersistenceStore::loadReadableServices() {
-    return load<std::vector<KavoServiceInstance>>(
-        servicesFile(), [](const nlohmann::json& j) { return readServiceList(j, "services"); });
-}
-
-KavoSettings KavoPersistenceStore::loadSettings() {
-    return load<KavoSettings>(settingsFile(), [](const nlohmann::json& j) { return KavoSettings::fromJSON(j); })
-        .value_or(KavoSettings{});
-}
+KavoSettings KavoPersistenceStore::loadSettings() { return valueOrDefault(readSettings(IfUnreadable::keepAside)); }
 
 std::vector<KavoNotificationItem> KavoPersistenceStore::loadNotificationFeed() {
-    return load<std::vector<KavoNotificationItem>>(feedFile(), readFeed).value_or(std::vector<KavoNotificationItem>{});
+    return valueOrDefault(readNotificationFeed(IfUnreadable::keepAside));
 }
 
 std::vector<VornAgentChatMessage> KavoPersistenceStore::loadAIChatHistory() {
-    return load<std::vector<VornAgentChatMessage>>(aiChatHistoryFile(), readChatHistory)
-        .value_or(std::vector<VornAgentChatMessage>{});
+    return valueOrDefault(
+        read<std::vector<VornAgentChatMessage>>(aiChatHistoryFile(), IfUnreadable::keepAside, readChatHistory));
+}
+
+std::vector<KavoUnreadableStoreFile> KavoPersistenceStore::takeKeptAsideFiles() {
+    std::lock_guard lock(loadMutex_);
+    return std::exchange(keptAside_, {});
 }
 
 void KavoPersistenceStore::saveServices(const std::vector<KavoServiceInstance>& services) {

@@ -3,6 +3,7 @@
 #include "core/Models/KavoNotificationItem.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "core/Services/KavoUnreadableStoreFile.hpp"
 #include "kit/Cloud/VornAgentChatMessage.hpp"
 #include "kit/System/Clock.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
@@ -26,11 +27,15 @@ class VornAppLogger;
 // Reads and writes the store directory that the application and the command-line program share.
 // A save copies its value and returns at once; the store's one writer thread replaces the whole
 // file atomically (0600) within the coalescing interval, the latest save of a file winning. A
-// failed write is logged and leaves the old file. Loads read synchronously and see every save,
-// written yet or not. Loaders never fail; a file that exists but cannot be read is first renamed
-// to "<name>.unreadable-<UTC time>" and logged, so no later save can overwrite the user's data.
+// failed write is logged and leaves the old file. Reads run synchronously and see every save,
+// written yet or not. A file that exists but cannot be read is the user's: a read reports it and leaves
+// it where it is, unless the reader writes the store (the application), which has it renamed first to
+// "<name>.unreadable-<UTC time>" and logged, so no later save can overwrite it.
 class KavoPersistenceStore {
 public:
+    // What a read does with a file that is there but cannot be read.
+    enum class IfUnreadable { leave, keepAside };
+
     // Gathers a burst of clicks or page notifications into one write; a crash loses at most this.
     static constexpr std::chrono::milliseconds defaultCoalescingInterval{250};
     // Pages post notifications all day long; the feed is their history, so it is written at most
@@ -60,13 +65,20 @@ public:
     std::filesystem::path feedFile() const { return baseDirectory_ / feedFileName; }
     std::filesystem::path aiChatHistoryFile() const { return baseDirectory_ / aiChatHistoryFileName; }
 
+    // Each the file's value, nothing when there is no file, or the file that could not be read and why.
+    KavoStoreRead<std::vector<KavoServiceInstance>> readServices(IfUnreadable ifUnreadable = IfUnreadable::leave);
+    KavoStoreRead<KavoSettings> readSettings(IfUnreadable ifUnreadable = IfUnreadable::leave);
+    KavoStoreRead<std::vector<KavoNotificationItem>> readNotificationFeed(
+        IfUnreadable ifUnreadable = IfUnreadable::leave);  // newest first, as saved
+
+    // The application's loaders never fail: the empty list or the default settings stand in for a missing
+    // file and for one that cannot be read, which is kept aside.
     std::vector<KavoServiceInstance> loadServices();
-    // The same, or nothing when the file exists but cannot be read (kept aside all the same): the empty
-    // stand-in for such a file tells nothing of which services are gone.
-    std::optional<std::vector<KavoServiceInstance>> loadReadableServices();
     KavoSettings loadSettings();
     std::vector<KavoNotificationItem> loadNotificationFeed();  // newest first, as saved
     std::vector<VornAgentChatMessage> loadAIChatHistory();     // oldest first
+    // The files kept aside since the last call, oldest first, for the application to tell of them.
+    std::vector<KavoUnreadableStoreFile> takeKeptAsideFiles();
 
     void saveServices(const std::vector<KavoServiceInstance>& services);
     void saveSettings(const KavoSettings& settings);
@@ -105,21 +117,22 @@ public:
     JsonResult<std::vector<KavoServiceInstance>> decodeServicesBackup(std::string_view bytes);
 
 private:
-    // The file's value, an empty one when there is no file, or nothing when it cannot be read.
     template <typename T, typename Reader>
-    std::optional<T> load(const std::filesystem::path& file, Reader&& read);
+    KavoStoreRead<T> read(const std::filesystem::path& file, IfUnreadable ifUnreadable, Reader&& reader);
     template <typename Value, typename Encoder>
     void save(const std::filesystem::path& file, Value value, Encoder encode,
               std::optional<std::chrono::milliseconds> delay = std::nullopt);
-    void keepAside(const std::filesystem::path& file, const std::string& reason);
+    // Sets where the file went, when it could be moved.
+    void keepAside(KavoUnreadableStoreFile& unreadable);
     void logFailedWrite(const std::filesystem::path& file, const FileError& error);
 
     const std::filesystem::path baseDirectory_;
     const Clock& clock_;
     VornAppLogger& logger_;
     const std::chrono::milliseconds feedDelay_;
-    // Loads run one at a time, so two never keep the same file aside.
+    // Reads run one at a time, so two never keep the same file aside.
     std::mutex loadMutex_;
+    std::vector<KavoUnreadableStoreFile> keptAside_;
     // Last: it writes what is waiting before anything it reports to goes.
     CoalescingFileWriter writer_;
 };

@@ -1,5 +1,6 @@
 #include "WorkspaceFixture.hpp"
 
+#include "core/Services/KavoRemovalRecord.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 #include "support/unit/MainLoopWait.hpp"
@@ -136,7 +137,8 @@ TEST_F(KavoWorkspaceReloadTest, ADataChangedSignalReloadsOneTurnLaterAndDropsRem
     EXPECT_EQ(vm->splitViewControl().state.secondaryServiceID.get(), c.id);
 }
 
-// As the window's removal: their feed items go, and their website data unless a listed service shares it.
+// Services the command-line program removed and recorded go as the window's removal takes them: their feed
+// items, and their website data unless a listed service shares it.
 TEST_F(KavoWorkspaceReloadTest, ServicesAnotherProgramRemovedTakeTheirFeedItemsAndWebsiteData) {
     activation->active = false;
     notify(a.id, "a1");
@@ -144,25 +146,40 @@ TEST_F(KavoWorkspaceReloadTest, ServicesAnotherProgramRemovedTakeTheirFeedItemsA
     notify(c.id, "c1");
     auto sharing = service("Sharing", 2);
     sharing.sessionID = c.sessionID;
+    const KavoRemovalRecord record(store->baseDirectory());
+    ASSERT_TRUE(record.add(a));
+    ASSERT_TRUE(record.add(c));
     saveServices({b, sharing});
     dataChanged->fire();
     scheduler.runPending();
-    EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{a.id, c.id}));
+    const std::set<VornUUID> hibernated(pool->hibernated.begin(), pool->hibernated.end());
+    EXPECT_EQ(hibernated, (std::set<VornUUID>{a.id, c.id}));
+    EXPECT_EQ(pool->hibernated.size(), 2u);
     EXPECT_EQ(pool->clearedSessions, std::vector<VornUUID>{a.sessionID});
     const auto& feed = vm->notificationFeed().state.notificationFeed.get();
     ASSERT_EQ(feed.size(), 1u);
     EXPECT_EQ(feed[0].serviceID, b.id);
 }
 
-// A list that stands in for a file that could not be read tells nothing of which services are gone.
-TEST_F(KavoWorkspaceReloadTest, AServicesFileThatCannotBeReadTakesNothingOfTheServices) {
+// Nothing tells which services are gone: the window stays as it is and deletes nothing, the damaged file is
+// kept aside, and the window's list takes its place.
+TEST_F(KavoWorkspaceReloadTest, AServicesFileThatCannotBeReadIsKeptAsideAndTheWindowsListTakesItsPlace) {
     activation->active = false;
     notify(a.id, "a1");
     ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "[{"));
     vm->reloadFromDiskSilently();
-    EXPECT_EQ(pool->hibernated, (std::vector<VornUUID>{a.id, b.id, c.id}));
+    EXPECT_EQ(serviceNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(pool->hibernated.empty());
     EXPECT_TRUE(pool->clearedSessions.empty());
     EXPECT_EQ(vm->notificationFeed().state.notificationFeed.get().size(), 1u);
+    vm->prepareForTermination();
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(KavoPersistenceStore(store->baseDirectory()).loadServices(), (std::vector{a, b, c}));
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(store->baseDirectory()))
+        if (entry.path().filename().string().starts_with("services.json.unreadable-"))
+            kept.push_back(*readWholeFile(entry.path()));
+    EXPECT_EQ(kept, std::vector<std::string>{"[{"});
 }
 
 TEST_F(KavoWorkspaceReloadTest, RemovingTheSelectedServiceSelectsTheFirstWithoutWakingIt) {
@@ -225,19 +242,6 @@ TEST_F(KavoWorkspaceReloadTest, AnotherProgramsChangeWinsOverUnwrittenOnes) {
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(other.loadSettings(), theirs);
     EXPECT_EQ(other.loadServices().size(), 4u);
-}
-
-TEST_F(KavoWorkspaceReloadTest, AnUnreadableServicesFileIsKeptAsideAndNeverReplacedByAnEmptyList) {
-    ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "{ this is not json"));
-    vm->reloadFromDiskSilently();
-    EXPECT_TRUE(vm->serviceListing().serviceList.services.get().empty());
-    vm->prepareForTermination();
-    // The damaged file was kept aside by the store; the workspace wrote no empty list in its place.
-    EXPECT_FALSE(fs::exists(store->servicesFile()));
-    bool keptAside = false;
-    for (const auto& entry : fs::directory_iterator(store->baseDirectory()))
-        keptAside |= entry.path().filename().string().rfind("services.json.unreadable-", 0) == 0;
-    EXPECT_TRUE(keptAside);
 }
 
 class KavoWorkspaceURLCommandTest : public WorkspaceFixture {

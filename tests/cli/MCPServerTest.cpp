@@ -316,6 +316,32 @@ TEST_F(MCPServer, DndToolWritesTheStoreThenForwards) {
     EXPECT_TRUE(store_.loadSettings().doNotDisturb);
 }
 
+// The tools that read the store fail on a file they cannot read, name it, and leave it as it is; the wish for
+// do-not-disturb is not forwarded either.
+TEST_F(MCPServer, StoreToolsFailOnAFileTheyCannotReadAndLeaveIt) {
+    app_.answer("/api/dnd", {200, R"({"ok":true,"doNotDisturb":true})"});
+    const struct {
+        const char* file;
+        std::string call;
+    } cases[] = {
+        {"services.json", call(1, "vornkavo_services")},
+        {"notification-feed.json", call(2, "vornkavo_feed")},
+        {"settings.json", call(3, "vornkavo_dnd", {{"enabled", true}})},
+    };
+    closeApplication();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto file = cli_.storeDir() / c.file;
+        ASSERT_TRUE(writeFileAtomically(file, "[{\"cut"));
+        const auto before = store_.snapshot();
+        const auto [ok, text] = toolOutcome(session(c.call).at(0));
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(text.starts_with("Cannot read " + file.string() + " (")) << text;
+        EXPECT_EQ(store_.snapshot(), before);
+    }
+    EXPECT_TRUE(app_.requests().empty());
+}
+
 TEST_F(MCPServer, BadInputNeverCrashesNorTouchesTheStore) {
     store_.services({StoreFixture::service("Keep", "slack", 0)});
     store_.feed({StoreFixture::item("Slack", "t", "b", false)});

@@ -6,6 +6,7 @@
 #include "cli/StoreFixture.hpp"
 #include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
+#include "core/Services/KavoRemovalRecord.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
@@ -14,6 +15,7 @@
 
 using namespace vorn;
 using nlohmann::json;
+using vorn::test::CliResult;
 using vorn::test::CliRunner;
 using vorn::test::StoreFixture;
 
@@ -374,43 +376,81 @@ TEST_F(StoreCommands, RemoveTakesTheServicesWebsiteDataCacheAndFeedItemsAndNothi
     EXPECT_EQ(namesIn(cache), sessions({&mail}));
     EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail}));
 
-    // While the application holds the store, what the service leaves is the application's to take.
+    // While the application holds the store, what the service leaves is the application's to take: the
+    // program records the removal for it first, or removes nothing.
     const KavoApplicationStoreLock application(home);
     ASSERT_TRUE(application.held());
+    const auto recordFolder = home / KavoRemovalRecord::folderName;
+    ASSERT_TRUE(writeFileAtomically(recordFolder, "a file where the record's folder belongs"));
+    auto unrecorded = cli_.run({"rm", "Mail"});
+    EXPECT_EQ(unrecorded.exitCode, 1);
+    EXPECT_TRUE(unrecorded.err.starts_with("Failed to remove service: ")) << unrecorded.err;
+    EXPECT_EQ(homeStore.loadServices(), std::vector{mail});
+    std::filesystem::remove(recordFolder);
+
     EXPECT_EQ(cli_.run({"rm", "Mail"}).exitCode, 0);
     EXPECT_TRUE(homeStore.loadServices().empty());
+    const std::vector<KavoRemovalRecord::Removal> recorded{{mail.id, mail.sessionID, mail.name}};
+    EXPECT_EQ(KavoRemovalRecord(home).read().removals, recorded);
     EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail}));
     EXPECT_EQ(namesIn(cache), sessions({&mail}));
     EXPECT_EQ(feed(), std::vector{mailItem});
 }
 
-TEST_F(StoreCommands, AServicesFileThatCannotBeReadLosesNoWebsiteDataToARemoval) {
+// What the program says of a file it cannot read: which one and why, and that it changed nothing.
+void expectCannotRead(const CliResult& r, const std::filesystem::path& file) {
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("Cannot read " + file.string() + " (")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("); nothing was changed.\n")) << r.err;
+}
+
+// A command that needs a file of the store it cannot read (cut short, as a full disk leaves it) changes
+// nothing: the file stays where it is, byte for byte, no list or settings are started over it, and a removal
+// takes none of the service's website data.
+TEST_F(StoreCommands, ACommandThatNeedsAFileItCannotReadSaysSoAndChangesNothing) {
+    const auto chat = StoreFixture::service("Chat", "slack", 0);
+    const struct {
+        const char* file;
+        std::vector<std::vector<std::string>> commands;
+    } cases[] = {
+        {"services.json", {{"status"}, {"list", "--json"}, {"add", "whatsapp"}, {"rm", "Chat"}}},
+        {"settings.json", {{"status", "--json"}, {"dnd", "on"}}},
+        {"notification-feed.json", {{"status"}, {"feed"}, {"rm", "Chat"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(cli_.storeDir());
+        store_.services({chat});
+        store_.settings({});
+        store_.feed({itemOf(chat)});
+        sessionFolder(cli_.storeDir() / "WebsiteData", chat);
+        const auto file = cli_.storeDir() / c.file;
+        const auto whole = *readWholeFile(file);
+        ASSERT_TRUE(writeFileAtomically(file, whole.substr(0, whole.size() / 2)));
+        const auto before = store_.snapshot();
+
+        for (const auto& command : c.commands) {
+            SCOPED_TRACE(command.front());
+            expectCannotRead(cli_.runOnStore(command), file);
+            EXPECT_EQ(store_.snapshot(), before);
+        }
+    }
+}
+
+TEST_F(StoreCommands, AServicesFileWithASessionIdThatIsAPathLosesNothingToARemoval) {
     const auto chat = StoreFixture::service("Chat", "slack", 0);
     auto pathSession = chat.toJSON();
     pathSession["sessionID"] = "../victim";
-    const struct {
-        const char* name;
-        std::string services;
-    } cases[] = {
-        {"not JSON", "[{\"name\": \"Chat\""},
-        {"a session id that is a path", json::array({pathSession}).dump()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::create_directories(cli_.storeDir() / "victim");
-        ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "services.json", c.services));
-        sessionFolder(cli_.storeDir() / "WebsiteData", chat);
-        ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "victim" / "keep", "mine"));
-        const auto chatItem = itemOf(chat);
-        store_.feed({chatItem});
+    std::filesystem::create_directories(cli_.storeDir() / "victim");
+    ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "services.json", json::array({pathSession}).dump()));
+    sessionFolder(cli_.storeDir() / "WebsiteData", chat);
+    ASSERT_TRUE(writeFileAtomically(cli_.storeDir() / "victim" / "keep", "mine"));
+    store_.feed({itemOf(chat)});
+    const auto before = store_.snapshot();
 
-        auto r = cli_.runOnStore({"rm", "Chat"});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "Service 'Chat' not found.\n");
-        EXPECT_EQ(namesIn(cli_.storeDir() / "WebsiteData"), std::set<std::string>{chat.sessionID.toString()});
-        EXPECT_TRUE(std::filesystem::exists(cli_.storeDir() / "victim" / "keep"));
-        EXPECT_EQ(KavoPersistenceStore(cli_.storeDir()).loadNotificationFeed(), std::vector{chatItem});
-    }
+    expectCannotRead(cli_.runOnStore({"rm", "Chat"}), cli_.storeDir() / "services.json");
+    EXPECT_EQ(store_.snapshot(), before);
 }
 
 TEST_F(StoreCommands, DndWords) {

@@ -221,6 +221,53 @@ TEST_F(KavoPersistenceStoreTest, AnUnreadableFileIsKeptAsideBeforeAnythingOverwr
     }
 }
 
+// A read tells of a file it cannot read and leaves it as it is, byte for byte; only a reader that writes the
+// store has it kept aside, and hears of it once. A missing file is no file, not an empty one.
+TEST_F(KavoPersistenceStoreTest, AReadLeavesAFileItCannotReadWhereItIsUnlessItIsToBeKeptAside) {
+    using How = KavoPersistenceStore::IfUnreadable;
+    // Whether the file was there, or what kept it from being read.
+    using Found = tl::expected<bool, vorn::KavoUnreadableStoreFile>;
+    const auto present = [](const auto& value) { return value.has_value(); };
+    struct Case {
+        std::string file;
+        std::string text;
+        std::string reason;
+        std::function<Found(KavoPersistenceStore&, How)> read;
+    } cases[] = {
+        {"services.json", R"([{"name": "cut)", "not valid JSON",
+         [&](auto& s, How how) { return s.readServices(how).map(present); }},
+        {"settings.json", R"({"doNotDisturb": "yes"})", "doNotDisturb",
+         [&](auto& s, How how) { return s.readSettings(how).map(present); }},
+        {"notification-feed.json", R"([{"title": "no other keys"}])", "feed[0]",
+         [&](auto& s, How how) { return s.readNotificationFeed(how).map(present); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(base_);
+        EXPECT_EQ(c.read(store_, How::keepAside), Found(false));
+
+        writeText(base_ / c.file, c.text);
+        const auto left = c.read(store_, How::leave);
+        ASSERT_FALSE(left);
+        EXPECT_EQ(left.error().file, base_ / c.file);
+        EXPECT_NE(left.error().reason.find(c.reason), std::string::npos) << left.error().reason;
+        EXPECT_EQ(left.error().keptAs, std::nullopt);
+        EXPECT_EQ(entriesOf(base_), std::vector<std::string>{c.file});
+        EXPECT_EQ(*vorn::readWholeFile(base_ / c.file), c.text);
+        EXPECT_TRUE(store_.takeKeptAsideFiles().empty());
+
+        const auto kept = c.read(store_, How::keepAside);
+        ASSERT_FALSE(kept);
+        const auto keptName = c.file + ".unreadable-" + vorn::IsoDate::formatCompact(clock_.now());
+        EXPECT_EQ(kept.error().keptAs, base_ / keptName);
+        EXPECT_EQ(entriesOf(base_), std::vector<std::string>{keptName});
+        EXPECT_EQ(*vorn::readWholeFile(base_ / keptName), c.text);
+        EXPECT_EQ(store_.takeKeptAsideFiles(), std::vector{kept.error()});
+        EXPECT_TRUE(store_.takeKeptAsideFiles().empty());
+        EXPECT_EQ(c.read(store_, How::keepAside), Found(false));
+    }
+}
+
 TEST_F(KavoPersistenceStoreTest, ChatHistoryKeepsTheLastMessages) {
     std::vector<VornAgentChatMessage> many;
     for (int i = 0; i < 45; ++i) many.push_back(message(i));

@@ -4,18 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "support/unit/TestPaths.hpp"
-#include "ui/ScriptedApplicationRun.hpp"
 
 namespace vorn::test {
 
 std::optional<int> CommandLineRun::exitStatus() {
     if (!started_) start();
-    return *exited_;
+    return ended_->status;
 }
 
 void CommandLineRun::start() {
     started_ = true;
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDERR_PIPE);
     g_subprocess_launcher_setenv(launcher, "XDG_DATA_HOME", dataHome_.c_str(), TRUE);
     const auto program = builtProgram("vornkavo");
     std::vector<const char*> argv{program.c_str()};
@@ -27,10 +26,23 @@ void CommandLineRun::start() {
     if (!process) {
         ADD_FAILURE() << error->message;
         g_error_free(error);
-        *exited_ = -1;
+        ended_->status = -1;
         return;
     }
-    noteExitStatus(process, exited_);
+    // Reads standard error to its end, then takes the status: the program never waits on a full pipe.
+    g_subprocess_communicate_utf8_async(
+        process, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<Ending>> ended(static_cast<std::shared_ptr<Ending>*>(data));
+            auto* process = G_SUBPROCESS(source);
+            char* standardError = nullptr;
+            const bool read = g_subprocess_communicate_utf8_finish(process, result, nullptr, &standardError, nullptr);
+            if (standardError) (*ended)->standardError = standardError;
+            g_free(standardError);
+            (*ended)->status = read && g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process) : -1;
+            g_object_unref(process);
+        },
+        new std::shared_ptr<Ending>(ended_));
 }
 
 }  // namespace vorn::test

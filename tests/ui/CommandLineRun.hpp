@@ -19,14 +19,21 @@ public:
         : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
 
     std::optional<int> exitStatus();
+    // What it wrote on standard error, all of it once it has ended.
+    const std::string& standardError() const { return ended_->standardError; }
 
 private:
+    struct Ending {
+        std::optional<int> status;
+        std::string standardError;
+    };
+
     void start();
 
     std::filesystem::path dataHome_;
     std::vector<std::string> arguments_;
     bool started_ = false;
-    std::shared_ptr<std::optional<int>> exited_ = std::make_shared<std::optional<int>>();
+    std::shared_ptr<Ending> ended_ = std::make_shared<Ending>();
 };
 
 }  // namespace vorn::test

@@ -14,8 +14,8 @@
 #include "app/Views/KavoTrayAlertRow.hpp"
 #include "app/Views/KavoTrayServiceRow.hpp"
 #include "app_core/WorkspaceFixture.hpp"
+#include "core/Services/KavoRemovalRecord.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
-#include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/SheetTesting.hpp"
 #include "ui/TestPointer.hpp"
@@ -84,9 +84,9 @@ TEST_F(KavoMenuBarPopoverViewTest, ShowsServicesAlertsAndCountsAndItsPictureIsWr
     EXPECT_TRUE(shows("\u200F\u2068C\u2069\u060C \u2068Message 5\u2069"));
 }
 
-// The alerts name a service as it is now, as the feed's cards do, and one no longer listed (the services file
-// could not be read) by the name its alerts came with. A service the command-line program removes takes its
-// alerts with it.
+// The alerts name a service as it is now, as the feed's cards do, and one no longer listed (another program
+// wrote the list without it) by the name its alerts came with. A service the command-line program removes takes
+// its alerts with it.
 TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesAsStored) {
     notify(a.id, "Ann");
     notify(c.id, "Cem");
@@ -97,6 +97,7 @@ TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesA
     ASSERT_TRUE(shows("Chat Room \u00B7 Cem"));
     EXPECT_FALSE(containsLabel(*view, "C \u00B7 Cem"));
 
+    ASSERT_TRUE(KavoRemovalRecord(store->baseDirectory()).add(a));
     saveServices({b, renamed});
     dataChanged->fire();
     scheduler.runPending();
@@ -104,7 +105,7 @@ TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesA
     EXPECT_FALSE(containsLabel(*view, "A \u00B7 Ann"));
     EXPECT_TRUE(containsLabel(*view, "Chat Room \u00B7 Cem"));
 
-    ASSERT_TRUE(writeFileAtomically(store->servicesFile(), "[{"));
+    saveServices({b});
     dataChanged->fire();
     scheduler.runPending();
     ASSERT_TRUE(shows("C \u00B7 Cem"));
@@ -319,6 +320,7 @@ TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhe
     auto stored = services;
     stored.erase(stored.begin() + 2);
     stored.push_back(added);
+    ASSERT_TRUE(KavoRemovalRecord(store->baseDirectory()).add(services[2]));
     saveServices(stored);
     dataChanged->fire();
     scheduler.runPending();

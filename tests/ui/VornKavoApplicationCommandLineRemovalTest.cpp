@@ -1,10 +1,13 @@
-// A service the command-line program removes from the running application's store goes as one removed in the
-// window goes: its website data leaves the disk and its cards the feed, while the other service keeps its own.
-// A services file that cannot be read removes nothing.
+// The command-line program beside the running application on one store. A service it removes goes as one
+// removed in the window goes: its website data and cache leave the disk and its cards the feed, while the
+// others keep their own. A services file cut short, deleted or written by another program deletes nothing:
+// the program says what it cannot read and changes nothing, and the window keeps what it shows.
 
+#include "app/Views/KavoKeptAsideFilesNotice.hpp"
 #include "app/Views/KavoNewestOnTopRows.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "core/Services/KavoRemovalRecord.hpp"
 #include "core/Services/KavoSessionFolders.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
@@ -44,16 +47,20 @@ protected:
         ASSERT_TRUE(bus.ok());
         server.addPage("/desk", rememberingPage("Team Desk", 0xE8F4EA));
         server.addPage("/chat", rememberingPage("Bravo Chat", 0xFFF4E0));
-        chat.keepAwake = true;  // its page and its website data are in use when it goes
+        server.addPage("/mail", rememberingPage("Cobalt Mail", 0xE0ECFF));
+        // Every page and its website data are in use, and each comes back awake when it is listed again.
+        for (auto* service : services()) service->keepAwake = true;
         KavoSettings settings;
         settings.showUnifiedFeedDrawer = true;
         settings.rightPanelMode = KavoRightPanelMode::feed;
-        writeStore(store, {desk, chat}, settings);
+        writeStore(store, {desk, chat, mail}, settings);
         KavoPersistenceStore files(store);
-        files.saveNotificationFeed({feedItem(chat, "Bravo news"), feedItem(desk, "Desk news")});
+        files.saveNotificationFeed(
+            {feedItem(mail, "Cobalt news"), feedItem(chat, "Bravo news"), feedItem(desk, "Desk news")});
         ASSERT_TRUE(files.flush());
     }
 
+    std::vector<KavoServiceInstance*> services() { return {&desk, &chat, &mail}; }
     // The titles of the cards the feed shows, top to bottom, once as many cards are drawn.
     static std::vector<std::string> cardTitles(KavoMainView& root) {
         auto* feed = root.rightDrawer().feedView();
@@ -63,46 +70,89 @@ protected:
         if (feed->cardList().rowsFromTop().size() != titles.size()) return {"(cards not drawn)"};
         return titles;
     }
-    bool hasWebsiteData(const KavoServiceInstance& service) const {
-        return std::filesystem::exists(folders.dataDirectory(service.sessionID));
+    static const std::vector<std::string>& allCards() {
+        static const std::vector<std::string> titles{"Cobalt news", "Bravo news", "Desk news"};
+        return titles;
     }
-    std::pair<std::string, Script::Step> bothPagesLoaded(KavoWorkspaceViewModel& vm, KavoMainView& root) {
+    bool hasWebsiteDataAndCache(const KavoServiceInstance& service) const {
+        return std::filesystem::exists(folders.dataDirectory(service.sessionID)) &&
+               std::filesystem::exists(folders.cacheDirectory(service.sessionID));
+    }
+    bool everyServiceKeepsItsData(KavoMainView& root) {
+        return hasWebsiteDataAndCache(desk) && hasWebsiteDataAndCache(chat) && hasWebsiteDataAndCache(mail) &&
+               cardTitles(root) == allCards();
+    }
+    std::pair<std::string, Script::Step> everyPageLoaded(KavoWorkspaceViewModel& vm, KavoMainView& root) {
         return {
-            "both pages load, each with site data of its own, and the feed shows a card of each", [&vm, &root, this] {
+            "every page loads, each with site data of its own, and the feed shows a card of each", [&vm, &root, this] {
                 return pageSettled(vm, desk.id, "Team Desk first") && pageSettled(vm, chat.id, "Bravo Chat first") &&
-                       hasWebsiteData(desk) && hasWebsiteData(chat) &&
-                       cardTitles(root) == std::vector<std::string>{"Bravo news", "Desk news"};
+                       pageSettled(vm, mail.id, "Cobalt Mail first") && everyServiceKeepsItsData(root);
             }};
     }
+    // The services file as the store holds it, once written: the names it lists, none while it is missing or
+    // cannot be read.
+    std::optional<std::vector<std::string>> storedNames() const {
+        auto stored = KavoPersistenceStore(store).readServices();
+        if (!stored || !*stored) return std::nullopt;
+        std::vector<std::string> names;
+        for (const auto& service : **stored) names.push_back(service.name);
+        return names;
+    }
+    std::vector<std::string> allNames() const { return {desk.name, chat.name, mail.name}; }
 
     PrivateSessionBus bus;
     // The program's default store is the application's.
     const std::filesystem::path dataHome = temp.path() / "data";
     const std::filesystem::path store = dataHome / "Quillmere" / "VornKavo";
+    const std::filesystem::path servicesFile = store / "services.json";
     const KavoSessionFolders folders = KavoSessionFolders::ofStore(store);
     KavoServiceInstance desk = fixtureService("Team Desk", server.url("/desk"), 0);
     KavoServiceInstance chat = fixtureService("Bravo Chat", server.url("/chat"), 1);
+    KavoServiceInstance mail = fixtureService("Cobalt Mail", server.url("/mail"), 2);
+};
+
+// The program's reads of a file it cannot use, each run once: `status`, `list` and `remove`.
+struct Reads {
+    explicit Reads(const std::filesystem::path& dataHome)
+        : runs{{dataHome, {"status"}}, {dataHome, {"list"}}, {dataHome, {"remove", "Bravo Chat"}}} {}
+
+    // Started together; true once all have ended.
+    bool ended() {
+        bool all = true;
+        for (auto& run : runs) all = run.exitStatus().has_value() && all;
+        return all;
+    }
+
+    std::vector<CommandLineRun> runs;
 };
 
 }  // namespace
 
-TEST_F(VornKavoApplicationCommandLineRemoval, TheRemovedServicesWebsiteDataAndFeedCardsGoWhileTheOtherKeepsItsOwn) {
+TEST_F(VornKavoApplicationCommandLineRemoval,
+       TheRemovedServicesWebsiteDataCacheAndFeedCardsGoWhileTheOthersKeepTheirOwn) {
     CommandLineRun remove(dataHome, {"remove", "Bravo Chat"});
     const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         auto* window = delegate.windowController()->window();
         auto& root = mainView(delegate);
         return Script::Steps{
-            bothPagesLoaded(vm, root),
+            everyPageLoaded(vm, root),
             {"the program removes Bravo Chat and the rail lets it go",
-             [&] { return remove.exitStatus() == 0 && railNames(root) == std::vector{desk.name}; }},
-            {"its website data leaves the disk and its card the feed",
              [&] {
-                 return !hasWebsiteData(chat) && !std::filesystem::exists(folders.cacheDirectory(chat.sessionID)) &&
-                        cardTitles(root) == std::vector<std::string>{"Desk news"};
+                 return remove.exitStatus() == 0 && railNames(root) == std::vector{desk.name, mail.name};
              }},
-            {"Team Desk keeps its page and its website data",
-             [&] { return pageSettled(vm, desk.id, "Team Desk first") && hasWebsiteData(desk); }},
+            {"its website data and cache leave the disk and its card the feed, and its removal is forgotten",
+             [&] {
+                 return !std::filesystem::exists(folders.dataDirectory(chat.sessionID)) &&
+                        !std::filesystem::exists(folders.cacheDirectory(chat.sessionID)) &&
+                        cardTitles(root) == std::vector<std::string>{"Cobalt news", "Desk news"} &&
+                        KavoRemovalRecord(store).read().removals.empty();
+             }},
+            {"the others keep their pages, their website data and their caches",
+             [&] {
+                 return pageSettled(vm, desk.id, "Team Desk first") && pageSettled(vm, mail.id, "Cobalt Mail first") &&
+                        hasWebsiteDataAndCache(desk) && hasWebsiteDataAndCache(mail);
+             }},
             {"the window has painted", afterFrames(*window, 10)},
             screenCapture([window] { return window; }, "command-line-removal.png"),
             faviconSearchesEnded(),
@@ -111,41 +161,131 @@ TEST_F(VornKavoApplicationCommandLineRemoval, TheRemovedServicesWebsiteDataAndFe
     EXPECT_EQ(run.failedStep, "");
     EXPECT_EQ(remove.exitStatus(), 0);
     const auto feed = KavoPersistenceStore(store).loadNotificationFeed();
-    ASSERT_EQ(feed.size(), 1u);
-    EXPECT_EQ(feed[0].serviceID, desk.id);
+    ASSERT_EQ(feed.size(), 2u);
+    EXPECT_EQ(feed[0].serviceID, mail.id);
+    EXPECT_EQ(feed[1].serviceID, desk.id);
 }
 
-TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileThatCannotBeReadTakesNoWebsiteDataNorCards) {
+// Cut short, then deleted, then written without a service: each time the program's reads change nothing, and
+// its next write, which the application hears of, leaves every account's data on disk and the window as it was.
+TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortDeletedOrRewrittenDeletesNothing) {
+    Reads damagedReads(dataHome), missingReads(dataHome);
     CommandLineRun damagedReload(dataHome, {"dnd", "on"});
-    CommandLineRun mendedReload(dataHome, {"dnd", "off"});
+    CommandLineRun missingReload(dataHome, {"dnd", "off"});
+    CommandLineRun rewrittenReload(dataHome, {"dnd", "on"});
+    CommandLineRun restoredReload(dataHome, {"dnd", "off"});
+    std::string damaged;
     const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
         auto* window = delegate.windowController()->window();
         auto& root = mainView(delegate);
+        const auto windowAsItWas = [&] {
+            return railNames(root) == allNames() && pageSettled(vm, desk.id, "Team Desk first") &&
+                   pageSettled(vm, chat.id, "Bravo Chat first") && pageSettled(vm, mail.id, "Cobalt Mail first") &&
+                   everyServiceKeepsItsData(root);
+        };
         return Script::Steps{
-            bothPagesLoaded(vm, root),
-            {"the services file is damaged and the program's change makes the application read it",
-             [&, damaged = false]() mutable {
-                 if (!damaged) damaged = writeFileAtomically(store / "services.json", "[{").has_value();
-                 return damagedReload.exitStatus() == 0 && railNames(root).empty();
+            everyPageLoaded(vm, root),
+            {"the services file is cut short, and status, list and remove each say they cannot read it",
+             [&] {
+                 if (damaged.empty()) {
+                     const auto whole = *readWholeFile(servicesFile);
+                     damaged = whole.substr(0, whole.size() / 2);
+                     if (!writeFileAtomically(servicesFile, damaged)) throw std::runtime_error("not cut short");
+                 }
+                 if (!damagedReads.ended()) return false;
+                 for (auto& read : damagedReads.runs)
+                     if (read.exitStatus() != 1 ||
+                         !read.standardError().starts_with("Cannot read " + servicesFile.string()))
+                         throw std::runtime_error("unexpected: " + read.standardError());
+                 return *readWholeFile(servicesFile) == damaged;
+             }},
+            {"a write the application hears of: the window keeps every service and says where the file was kept",
+             [&, windowAsItWas] {
+                 const auto texts = root.keptAsideFiles().texts();
+                 return damagedReload.exitStatus() == 0 && texts.size() == 1 &&
+                        texts[0].starts_with("The file services.json could not be read and was kept as " +
+                                             servicesFile.string() + ".unreadable-") &&
+                        windowAsItWas();
+             }},
+            {"the kept copy holds what was cut short, and the window's list is written in its place",
+             [&] {
+                 bool copied = false;
+                 for (const auto& entry : std::filesystem::directory_iterator(store))
+                     copied |= entry.path().filename().string().starts_with("services.json.unreadable-") &&
+                               *readWholeFile(entry.path()) == damaged;
+                 return copied && storedNames() == allNames();
              }},
             {"the window has painted", afterFrames(*window, 10)},
             screenCapture([window] { return window; }, "command-line-damaged-services.png"),
-            {"the file is mended and the program's change brings the services back",
-             [&, mended = false]() mutable {
-                 if (!mended) {
-                     KavoPersistenceStore files(store);
-                     files.saveServices({desk, chat});
-                     mended = files.flush().has_value();
-                 }
-                 return mendedReload.exitStatus() == 0 && railNames(root) == std::vector{desk.name, chat.name};
-             }},
-            {"the pinned page loads again on the site data it left, and the cards are all there",
+            {"the services file is deleted: status and list find no service, remove none to remove",
              [&] {
-                 return pageSettled(vm, chat.id, "Bravo Chat again") && hasWebsiteData(desk) &&
-                        cardTitles(root) == std::vector<std::string>{"Bravo news", "Desk news"};
+                 if (std::filesystem::exists(servicesFile)) std::filesystem::remove(servicesFile);
+                 if (!missingReads.ended()) return false;
+                 auto& removal = missingReads.runs.back();
+                 if (missingReads.runs[0].exitStatus() != 0 || missingReads.runs[1].exitStatus() != 0 ||
+                     removal.exitStatus() != 1 || removal.standardError() != "Service 'Bravo Chat' not found.\n")
+                     throw std::runtime_error("unexpected: " + removal.standardError());
+                 return !std::filesystem::exists(servicesFile);
+             }},
+            {"a write the application hears of: the window keeps every service and writes the file back",
+             [&, windowAsItWas] {
+                 return missingReload.exitStatus() == 0 && windowAsItWas() && storedNames() == allNames();
+             }},
+            {"another program writes the list without Team Desk: the rail lets it go and its data stays",
+             [&, written = false]() mutable {
+                 if (!written) {
+                     KavoPersistenceStore files(store);
+                     files.saveServices({chat, mail});
+                     written = files.flush().has_value();
+                 }
+                 return rewrittenReload.exitStatus() == 0 && railNames(root) == std::vector{chat.name, mail.name} &&
+                        everyServiceKeepsItsData(root);
+             }},
+            {"the older list put back brings Team Desk back on the site data it left",
+             [&, written = false]() mutable {
+                 if (!written) {
+                     KavoPersistenceStore files(store);
+                     files.saveServices({desk, chat, mail});
+                     written = files.flush().has_value();
+                 }
+                 return restoredReload.exitStatus() == 0 && railNames(root) == allNames() &&
+                        pageSettled(vm, desk.id, "Team Desk again") && everyServiceKeepsItsData(root);
              }},
             faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// The window may be shown long after the start: what it could not read at the start is told until dismissed.
+TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortBeforeTheStartIsKeptAsideAndTheWindowSaysWhere) {
+    const auto whole = *readWholeFile(servicesFile);
+    ASSERT_TRUE(writeFileAtomically(servicesFile, whole.substr(0, whole.size() / 2)));
+    const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
+        auto* window = delegate.windowController()->window();
+        auto& root = mainView(delegate);
+        return Script::Steps{
+            {"the window opens without services and shows where the file it could not read was kept",
+             [&] {
+                 const auto texts = root.keptAsideFiles().texts();
+                 return railNames(root).empty() && root.keptAsideFiles().get_mapped() && texts.size() == 1 &&
+                        texts[0].starts_with("The file services.json could not be read and was kept as " +
+                                             servicesFile.string() + ".unreadable-");
+             }},
+            {"the window has painted", afterFrames(*window, 10)},
+            screenCapture([window] { return window; }, "start-damaged-services.png"),
+            {"its OK button dismisses the notice",
+             [&, pressed = false]() mutable {
+                 auto& notice = root.keptAsideFiles();
+                 if (!pressed) {
+                     auto* ok = findWidget<Gtk::Button>(notice,
+                                                        [](Gtk::Button& button) { return button.get_label() == "OK"; });
+                     if (!ok) throw std::runtime_error("no OK button");
+                     pressed = ok->activate();
+                 }
+                 return !notice.get_visible() && notice.texts().empty();
+             }},
         };
     });
     EXPECT_EQ(run.failedStep, "");

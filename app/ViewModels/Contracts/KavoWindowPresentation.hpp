@@ -4,6 +4,7 @@
 #include "app/ViewModels/Contracts/KavoToastMessage.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Models/KavoSettings.hpp"
+#include "core/Services/KavoUnreadableStoreFile.hpp"
 #include "kit/Localization/VornLanguage.hpp"
 #include "kit/Utilities/Published.hpp"
 
@@ -13,7 +14,8 @@
 namespace vorn {
 
 // What the window's content shows over the workspace: the privacy lock and the blur, the toast, the
-// downloads in flight, and which sheet or overlay is open. The workspace's `KavoPresentationCommands` implements it.
+// downloads in flight, the store's files kept aside, and which sheet or overlay is open. The workspace's
+// `KavoPresentationCommands` implements it.
 class KavoWindowPresentation {
 public:
     virtual ~KavoWindowPresentation() = default;
@@ -23,12 +25,14 @@ public:
     virtual const Published<bool>& isAppInactive() const = 0;
     virtual const Published<std::optional<KavoToastMessage>>& toast() const = 0;
     virtual const Published<std::vector<KavoDownloadProgress>>& downloads() const = 0;
+    virtual const Published<std::vector<KavoUnreadableStoreFile>>& keptAsideFiles() const = 0;
     virtual const Published<bool>& showQuickSwitcher() const = 0;
     virtual const Published<bool>& showCatalogSheet() const = 0;
     virtual const Published<std::optional<KavoServiceInstance>>& editingService() const = 0;
     virtual const Published<bool>& showSettingsSheet() const = 0;
 
     virtual void dismissToast() = 0;
+    virtual void dismissKeptAsideFile(const std::filesystem::path& keptAs) = 0;
 };
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 #include "app/ViewModels/Models/KavoBannersModel.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -40,6 +42,19 @@ void KavoBannersModel::word(KavoToastMessage& shown) const {
     const auto language = language_.get();
     shown.text = toastText_(language);
     shown.actionTitle = toastActionTitle_ ? std::optional<std::string>(toastActionTitle_(language)) : std::nullopt;
+}
+
+void KavoBannersModel::tellOfKeptAsideFiles(const std::vector<KavoUnreadableStoreFile>& files) {
+    keptAsideFiles.modify([&](std::vector<KavoUnreadableStoreFile>& told) {
+        std::copy_if(files.begin(), files.end(), std::back_inserter(told),
+                     [](const auto& file) { return file.keptAs.has_value(); });
+    });
+}
+
+void KavoBannersModel::dismissKeptAsideFile(const std::filesystem::path& keptAs) {
+    keptAsideFiles.modify([&](std::vector<KavoUnreadableStoreFile>& told) {
+        std::erase_if(told, [&](const auto& file) { return file.keptAs == keptAs; });
+    });
 }
 
 void KavoBannersModel::requestHumanAttention(const std::string& serviceName, const std::string& reason,

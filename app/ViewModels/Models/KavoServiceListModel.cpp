@@ -8,7 +8,11 @@
 
 namespace vorn {
 
-KavoServiceListModel::KavoServiceListModel(Parts parts) : store_(parts.store) { reloadFromStore(); }
+KavoServiceListModel::KavoServiceListModel(Parts parts) : store_(parts.store) {
+    auto stored = store_.readServices(KavoPersistenceStore::IfUnreadable::keepAside);
+    readFromFile_ = stored && *stored;
+    take(readFromFile_ ? std::move(**stored) : std::vector<KavoServiceInstance>{});
+}
 
 const KavoServiceInstance* KavoServiceListModel::find(const VornUUID& serviceID) const {
     return KavoServiceLookup::withID(services.get(), serviceID);
@@ -25,11 +29,18 @@ std::vector<std::string> KavoServiceListModel::availableWorkspaceGroups() const 
     return groups;
 }
 
-bool KavoServiceListModel::reloadFromStore() {
-    auto stored = store_.loadReadableServices();
-    servicesOnDisk_ = KavoServiceListOrdering::sortedByOrderIndex(stored.value_or(std::vector<KavoServiceInstance>{}));
+void KavoServiceListModel::reloadFromStore() {
+    auto stored = store_.readServices(KavoPersistenceStore::IfUnreadable::keepAside);
+    readFromFile_ = stored && *stored;
+    if (readFromFile_)
+        take(std::move(**stored));
+    else if (stored || stored.error().keptAs)
+        persist();
+}
+
+void KavoServiceListModel::take(std::vector<KavoServiceInstance> stored) {
+    servicesOnDisk_ = KavoServiceListOrdering::sortedByOrderIndex(std::move(stored));
     services.set(servicesOnDisk_);
-    return stored.has_value();
 }
 
 void KavoServiceListModel::append(std::vector<KavoServiceInstance> added) {

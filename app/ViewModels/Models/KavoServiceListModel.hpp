@@ -20,7 +20,8 @@ public:
         KavoPersistenceStore& store;
     };
 
-    // Reads the stored list, sorted by order index.
+    // Reads the stored list, sorted by order index; an empty one stands in for a file that is missing or
+    // cannot be read (kept aside).
     explicit KavoServiceListModel(Parts parts);
 
     OwnedPublished<std::vector<KavoServiceInstance>, KavoServiceListModel> services;
@@ -29,9 +30,13 @@ public:
     // The trimmed groups in list order, each once whatever its letter case.
     std::vector<std::string> availableWorkspaceGroups() const;
 
-    // Takes the list as the store holds it now, after another program changed it; false when the file
-    // could not be read, and an empty list stands in for it.
-    bool reloadFromStore();
+    // Takes the list as the store holds it now, after another program changed it. A file that is missing or
+    // could not be read (kept aside) changes nothing: the list is written back in its place, so that the
+    // store holds what the window shows again.
+    void reloadFromStore();
+    // Whether the last read of the store found the list in a readable file. Otherwise the list tells
+    // nothing of which services are gone.
+    bool readFromFile() const { return readFromFile_; }
     void append(std::vector<KavoServiceInstance> added);
     // Edits one service in place; the edited record, or nothing when the id is unknown.
     std::optional<KavoServiceInstance> change(const VornUUID& serviceID,
@@ -46,8 +51,11 @@ public:
     void persistIfChanged();
 
 private:
+    void take(std::vector<KavoServiceInstance> stored);
+
     KavoPersistenceStore& store_;
     std::vector<KavoServiceInstance> servicesOnDisk_;
+    bool readFromFile_ = false;
 };
 
 }  // namespace vorn

@@ -31,7 +31,13 @@ void KavoSettingsModel::change(const std::function<void(KavoSettings&)>& edit) {
     persist();
 }
 
-void KavoSettingsModel::reloadFromStore() { settings.set(store_.loadSettings()); }
+void KavoSettingsModel::reloadFromStore() {
+    auto stored = store_.readSettings(KavoPersistenceStore::IfUnreadable::keepAside);
+    if (stored && *stored)
+        settings.set(std::move(**stored));
+    else if (stored || stored.error().keptAs)
+        persist();
+}
 
 void KavoSettingsModel::persist() { store_.saveSettings(settings.get()); }
 

@@ -39,7 +39,8 @@ public:
     OwnedPublished<VornLanguage, KavoSettingsModel> language{VornLanguage::en};
     OwnedPublished<bool, KavoSettingsModel> launchAtLogin{false};
 
-    // Takes the record as the store holds it now, after another program changed it.
+    // Takes the record as the store holds it now, after another program changed it. A file that is missing
+    // or could not be read (kept aside) changes nothing: the record is written back in its place.
     void reloadFromStore();
     void persist();
 

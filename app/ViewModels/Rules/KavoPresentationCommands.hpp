@@ -43,6 +43,9 @@ public:
     const Published<bool>& isAppInactive() const override { return privacyLock_.isAppInactive; }
     const Published<std::optional<KavoToastMessage>>& toast() const override { return banners_.toast; }
     const Published<std::vector<KavoDownloadProgress>>& downloads() const override { return banners_.downloads; }
+    const Published<std::vector<KavoUnreadableStoreFile>>& keptAsideFiles() const override {
+        return banners_.keptAsideFiles;
+    }
     const Published<bool>& showQuickSwitcher() const override { return showQuickSwitcher_; }
     const Published<bool>& showCatalogSheet() const override { return showCatalogSheet_; }
     const Published<std::optional<KavoServiceInstance>>& editingService() const override { return editingService_; }
@@ -52,6 +55,7 @@ public:
     VornAppLogger& logger() override { return logger_; }
 
     void dismissToast() override { banners_.dismissToast(); }
+    void dismissKeptAsideFile(const std::filesystem::path& keptAs) override { banners_.dismissKeptAsideFile(keptAs); }
     void showCatalog() override;
     void dismissCatalog() override;
     void toggleQuickSwitcher() override;

@@ -26,6 +26,7 @@
 #include "app/ViewModels/Rules/KavoServicesBackup.hpp"
 #include "app/ViewModels/Rules/KavoSettingsCommands.hpp"
 #include "app/ViewModels/Rules/KavoSplitViewCommands.hpp"
+#include "app/ViewModels/Rules/KavoStoreReload.hpp"
 #include "app/ViewModels/Rules/KavoWindowPanelCommands.hpp"
 #include "app/ViewModels/Workspace/KavoWorkspaceDependencies.hpp"
 
@@ -82,6 +83,7 @@ struct KavoWorkspaceParts {
     KavoServiceListCommands serviceListCommands;
     KavoServicesBackup servicesBackup;
     KavoWindowPanelCommands windowPanelCommands;
+    KavoStoreReload storeReload;
 
     // Made at their first use, after the parts they read and call, so they go before them: the one agent
     // driver, then the assistant and the Control API server that call it, each maker given the needs above.

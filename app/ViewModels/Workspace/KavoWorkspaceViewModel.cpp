@@ -2,8 +2,6 @@
 
 #include "core/Services/KavoServiceLookup.hpp"
 
-#include <algorithm>
-
 namespace vorn {
 
 KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
@@ -11,6 +9,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
       appActivation_(dependencies.appActivation),
       parts_(std::move(dependencies)) {
+    parts_.storeReload.catchUpAtStart();
     parts_.selectionCommands.restoreAtStart();
 
     // Cleared by the destructor, so the handler never outlives the view model.
@@ -108,31 +107,7 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
     });
 }
 
-void KavoWorkspaceViewModel::reloadFromDiskSilently() {
-    // The other program's files win over changes of ours that have not reached the disk yet.
-    parts_.store->discardUnwrittenServicesAndSettings();
-    const auto before = parts_.serviceList.services.get();
-    const bool readable = parts_.serviceList.reloadFromStore();
-    const auto& loaded = parts_.serviceList.services.get();
-    for (const auto& service : before) {
-        if (parts_.serviceList.find(service.id)) continue;
-        // Gone from a file that could not be read is not removed: its data stays for the file kept aside.
-        if (readable)
-            parts_.serviceListCommands.clearAfterRemoval(service);
-        else
-            parts_.pool.hibernate(service.id);
-    }
-    parts_.runtime.keepOnly(loaded);
-    parts_.settings.reloadFromStore();
-    // A selection that is gone, or none while services came (the welcome screen was up), becomes
-    // the first service.
-    parts_.selectionCommands.keepSelectionListed(false);
-    std::vector<VornUUID> added;
-    for (const auto& service : loaded)
-        if (std::none_of(before.begin(), before.end(), [&](const auto& known) { return known.id == service.id; }))
-            added.push_back(service.id);
-    parts_.hibernation.wakePinned(added);
-}
+void KavoWorkspaceViewModel::reloadFromDiskSilently() { parts_.storeReload.reload(); }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     auto openWindow = [this] {

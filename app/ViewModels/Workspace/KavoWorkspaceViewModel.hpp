@@ -22,9 +22,9 @@ namespace vorn {
 // The application's live state and the parts that own it, wired to each other, to the web view pool and
 // to the rest of the application. Views never take it: each takes the needs it has, made below of the
 // read-only models it shows and the commands it calls, or the part or rule class that serves it; only
-// the composition roots hold it whole. Itself it keeps start-up, the command-line program's changes,
-// URL commands and shut-down, and the assistant's chat; the parts and their wiring are
-// `KavoWorkspaceParts`. Main thread only; every published property has its own change signal.
+// the composition roots hold it whole. Itself it keeps start-up, the command-line program's changes
+// (which `KavoStoreReload` takes), URL commands and shut-down, and the assistant's chat; the parts and their
+// wiring are `KavoWorkspaceParts`. Main thread only; every published property has its own change signal.
 class KavoWorkspaceViewModel final : public KavoAssistantChat {
 public:
     using Dependencies = KavoWorkspaceDependencies;

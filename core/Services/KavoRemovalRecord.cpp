@@ -1,0 +1,78 @@
+#include "core/Services/KavoRemovalRecord.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "kit/Utilities/JsonRecordFields.hpp"
+#include "kit/Utilities/PrettyJson.hpp"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view fileExtension = ".json";
+
+constexpr auto recordFields = [](auto& removal, auto& fields) {
+    fields.required("id", removal.serviceID);
+    fields.required("sessionID", removal.sessionID);
+    fields.required("name", removal.name);
+};
+
+std::optional<KavoRemovalRecord::Removal> readRemoval(const std::filesystem::path& file) {
+    const auto bytes = readWholeFile(file);
+    if (!bytes) return std::nullopt;
+    const auto parsed = JsonFields::parse(*bytes);
+    if (!parsed) return std::nullopt;
+    auto removal = readJsonFields(*parsed, "removal", KavoRemovalRecord::Removal{}, recordFields);
+    return removal ? std::optional(std::move(*removal)) : std::nullopt;
+}
+
+}  // namespace
+
+KavoServiceInstance KavoRemovalRecord::Removal::service() const {
+    KavoServiceInstance service;
+    service.id = serviceID;
+    service.sessionID = sessionID;
+    service.name = name;
+    return service;
+}
+
+KavoRemovalRecord::KavoRemovalRecord(const std::filesystem::path& storeDirectory)
+    : folder_(storeDirectory / folderName) {}
+
+std::filesystem::path KavoRemovalRecord::fileOf(const VornUUID& serviceID) const {
+    return folder_ / (serviceID.toString() + std::string(fileExtension));
+}
+
+tl::expected<void, FileError> KavoRemovalRecord::add(const KavoServiceInstance& removed) const {
+    if (auto folder = ensurePrivateDirectory(folder_); !folder) return folder;
+    const Removal removal{removed.id, removed.sessionID, removed.name};
+    return writeFileAtomically(fileOf(removed.id), prettyJSON(writeJsonFields(removal, recordFields)));
+}
+
+KavoRemovalRecord::Contents KavoRemovalRecord::read() const {
+    Contents contents;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const auto name = entry.path().filename().string();
+        // A write in progress is a hidden temporary file beside the one it replaces.
+        if (name.starts_with('.') || !name.ends_with(fileExtension)) continue;
+        auto removal = readRemoval(entry.path());
+        if (removal && entry.path() == fileOf(removal->serviceID))
+            contents.removals.push_back(std::move(*removal));
+        else
+            contents.unreadable.push_back(entry.path());
+    }
+    // The folder's order is the file system's; the same record reads the same each time.
+    std::sort(contents.removals.begin(), contents.removals.end(),
+              [](const Removal& a, const Removal& b) { return a.serviceID < b.serviceID; });
+    std::sort(contents.unreadable.begin(), contents.unreadable.end());
+    return contents;
+}
+
+void KavoRemovalRecord::forget(const VornUUID& serviceID) const {
+    std::error_code ec;
+    std::filesystem::remove(fileOf(serviceID), ec);
+}
+
+}  // namespace vorn

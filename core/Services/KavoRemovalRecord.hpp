@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include "core/Models/KavoServiceInstance.hpp"
+#include "kit/Utilities/AtomicFile.hpp"
+#include "kit/Utilities/VornUUID.hpp"
+
+namespace vorn {
+
+// The services `vornkavo remove` took out of the list while the application held the store: the
+// application clears what each left (its feed items, its website data and its cache) when it next reads a
+// list that no longer names it, at a reload or at its next start, and then forgets the removal. Each removal
+// is a file of its own, "<store>/removed-services/<service id>.json", written whole and private, so two
+// programs never rewrite one file and no removal is lost between them.
+class KavoRemovalRecord {
+public:
+    static constexpr std::string_view folderName = "removed-services";
+
+    struct Removal {
+        VornUUID serviceID;
+        VornUUID sessionID;
+        std::string name;
+
+        // The service as its removal takes it: what the record keeps of it.
+        KavoServiceInstance service() const;
+        bool operator==(const Removal&) const = default;
+    };
+
+    // The removals the record holds, and its files that name none: a file that cannot be read, whose ids
+    // are not UUIDs, or whose name is not its service's id, is left where it is and deletes nothing.
+    struct Contents {
+        std::vector<Removal> removals;
+        std::vector<std::filesystem::path> unreadable;
+    };
+
+    explicit KavoRemovalRecord(const std::filesystem::path& storeDirectory);
+
+    tl::expected<void, FileError> add(const KavoServiceInstance& removed) const;
+    Contents read() const;
+    // Its file goes; a removal not recorded is no error.
+    void forget(const VornUUID& serviceID) const;
+
+private:
+    std::filesystem::path fileOf(const VornUUID& serviceID) const;
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace vorn
