@@ -12,7 +12,7 @@ namespace vorn {
 
 int KavoControlAPICommands::port(KavoPersistenceStore& store) {
     // Settings that cannot be read stay as they are; the application that kept them aside listens on the default.
-    const auto settings = KavoStoreReading::missingAsDefault(store.readSettings()).value_or(KavoSettings{});
+    const auto settings = KavoStoreReading::settings(store).value_or(KavoSettings{});
     return static_cast<int>(settings.aiAgentControlAPIPort);
 }
 

@@ -167,7 +167,7 @@ KavoMCPToolResult services(KavoPersistenceStore& store, const KavoControlAPIClie
     if (auto answer = client.requestSync("/api/services", "GET", std::nullopt, KavoMCPTools::timeoutSeconds))
         return {true, prettyJSON(*answer)};
 
-    auto stored = KavoStoreReading::missingAsDefault(store.readServices());
+    auto stored = KavoStoreReading::services(store);
     if (!stored) return {false, KavoStoreReading::problem(stored.error())};
     std::stable_sort(stored->begin(), stored->end(),
                      [](const auto& a, const auto& b) { return a.orderIndex < b.orderIndex; });
@@ -213,7 +213,7 @@ KavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceStore&
         stored = member<bool>(args, "enabled");
     if (stored) {
         // Settings that cannot be read are left as they are, and the application is not asked either.
-        auto settings = KavoStoreReading::missingAsDefault(store.readSettings());
+        auto settings = KavoStoreReading::settings(store);
         if (!settings) return {false, KavoStoreReading::problem(settings.error())};
         settings->doNotDisturb = *stored;
         // The application may be closed; the forward below reports that, the store keeps the wish,

@@ -99,9 +99,9 @@ std::string clearLeftovers(KavoPersistenceStore& store, const KavoServiceInstanc
 }  // namespace
 
 int KavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
-    const auto services = Reading::missingAsDefault(store.readServices());
+    const auto services = Reading::services(store);
     if (!services) return refuseUnreadable(services.error());
-    const auto settings = Reading::missingAsDefault(store.readSettings());
+    const auto settings = Reading::settings(store);
     if (!settings) return refuseUnreadable(settings.error());
     const auto feed = Reading::missingAsDefault(store.readNotificationFeed());
     if (!feed) return refuseUnreadable(feed.error());
@@ -128,7 +128,7 @@ int KavoStoreCommands::handleStatus(KavoPersistenceStore& store, bool json) {
 }
 
 int KavoStoreCommands::handleList(KavoPersistenceStore& store, bool json) {
-    const auto stored = Reading::missingAsDefault(store.readServices());
+    const auto stored = Reading::services(store);
     if (!stored) return refuseUnreadable(stored.error());
     const auto services = KavoServiceListOrdering::sortedByOrderIndex(*stored);
     auto list = nlohmann::json::array();
@@ -182,19 +182,22 @@ int KavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersi
         KavoCLIOutput::error("Usage: vornkavo add <template-id|url> [--name <label>] [--keep-awake]");
         return VornKavoCLIMain::exitUsage;
     }
-    // A list that cannot be read is never started afresh: the new one would take its place.
-    auto services = Reading::missingAsDefault(store.readServices());
-    if (!services) return refuseUnreadable(services.error());
-    const auto added = KavoServiceListAdditions::fromCommandLine(*services, request, std::chrono::system_clock::now());
-    if (!added) {
-        KavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
-                             "'. Run 'vornkavo catalog' to inspect built-in templates.");
-        return VornKavoCLIMain::exitFailure;
-    }
-
-    services->push_back(*added);
-    store.saveServices(*services);
-    if (auto saved = store.flush(); !saved) {
+    std::optional<KavoServiceInstance> added;
+    for (int attempt = 1;; ++attempt) {
+        // A list that cannot be read is never started afresh: the new one would take its place.
+        auto services = Reading::services(store);
+        if (!services) return refuseUnreadable(services.error());
+        added = KavoServiceListAdditions::fromCommandLine(*services, request, std::chrono::system_clock::now());
+        if (!added) {
+            KavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
+                                 "'. Run 'vornkavo catalog' to inspect built-in templates.");
+            return VornKavoCLIMain::exitFailure;
+        }
+        services->push_back(*added);
+        store.saveServices(*services);
+        const auto saved = store.flush();
+        if (saved) break;
+        if (Reading::triesAgain(saved.error(), attempt)) continue;
         KavoCLIOutput::error("Failed to save service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
@@ -213,65 +216,74 @@ int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPe
         return VornKavoCLIMain::exitUsage;
     }
     const auto& query = args.front();
-    auto services = Reading::missingAsDefault(store.readServices());
-    if (!services) return refuseUnreadable(services.error());
-    const auto* match = KavoServiceLookup::namedExactly(*services, query);
-    if (!match) {
-        KavoCLIOutput::error("Service '" + query + "' not found.");
-        return VornKavoCLIMain::exitFailure;
-    }
-    const auto removed = *match;
     // A running application takes what the service leaves itself, once it reads a list without it: the record
     // tells it the service was removed rather than missing from a list another program wrote. Otherwise this
     // program takes it, and the feed it edits must be readable before anything changes.
     const KavoRemovalRecord record(store.baseDirectory());
     const bool applicationHoldsStore = KavoApplicationStoreLock::isHeld(store.baseDirectory());
+    std::optional<KavoServiceInstance> removed;
+    std::vector<KavoServiceInstance> services;
     std::vector<KavoNotificationItem> feed;
-    if (applicationHoldsStore) {
-        if (auto recorded = record.add(removed); !recorded) {
-            KavoCLIOutput::error("Failed to remove service: " + recorded.error().message);
+    for (int attempt = 1;; ++attempt) {
+        auto stored = Reading::services(store);
+        if (!stored) return refuseUnreadable(stored.error());
+        services = std::move(*stored);
+        const auto* match = KavoServiceLookup::namedExactly(services, query);
+        if (!match) {
+            KavoCLIOutput::error("Service '" + query + "' not found.");
             return VornKavoCLIMain::exitFailure;
         }
-    } else {
-        auto stored = Reading::missingAsDefault(store.readNotificationFeed());
-        if (!stored) return refuseUnreadable(stored.error());
-        feed = std::move(*stored);
-    }
-    services->erase(services->begin() + (match - services->data()));
-    store.saveServices(*services);
-    if (auto saved = store.flush(); !saved) {
-        if (applicationHoldsStore) record.forget(removed.id);
+        removed = *match;
+        if (applicationHoldsStore) {
+            if (auto recorded = record.add(*removed, services); !recorded) {
+                KavoCLIOutput::error("Failed to remove service: " + recorded.error().message);
+                return VornKavoCLIMain::exitFailure;
+            }
+        } else {
+            auto storedFeed = Reading::missingAsDefault(store.readNotificationFeed());
+            if (!storedFeed) return refuseUnreadable(storedFeed.error());
+            feed = std::move(*storedFeed);
+        }
+        services.erase(services.begin() + (match - services.data()));
+        store.saveServices(services);
+        const auto saved = store.flush();
+        if (saved) break;
+        if (applicationHoldsStore) record.forget(removed->id);
+        if (Reading::triesAgain(saved.error(), attempt)) continue;
         KavoCLIOutput::error("Failed to remove service: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }
     const auto leftover =
-        applicationHoldsStore ? std::string() : clearLeftovers(store, removed, *services, std::move(feed), notifySuite);
+        applicationHoldsStore ? std::string() : clearLeftovers(store, *removed, services, std::move(feed), notifySuite);
     announceChange(notifySuite);
     if (!leftover.empty()) {
-        KavoCLIOutput::error("Removed " + removed.name + ", but what it left could not be deleted: " + leftover);
+        KavoCLIOutput::error("Removed " + removed->name + ", but what it left could not be deleted: " + leftover);
         return VornKavoCLIMain::exitFailure;
     }
-    const auto summary = "Removed " + removed.name;
-    KavoCLIOutput::result(json, {{"summary", summary}, {"removedID", removed.id.toString()}}, {summary});
+    const auto summary = "Removed " + removed->name;
+    KavoCLIOutput::result(json, {{"summary", summary}, {"removedID", removed->id.toString()}}, {summary});
     return VornKavoCLIMain::exitSuccess;
 }
 
 int KavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
                                  bool json) {
-    // Defaults written over a file that cannot be read would take its place.
-    auto stored = Reading::missingAsDefault(store.readSettings());
-    if (!stored) return refuseUnreadable(stored.error());
-    auto& settings = *stored;
     const auto word = args.empty() ? std::string("toggle") : UnicodeText::lowercased(args.front());
-    if (word == "on" || word == "true" || word == "1")
-        settings.doNotDisturb = true;
-    else if (word == "off" || word == "false" || word == "0")
-        settings.doNotDisturb = false;
-    else
-        settings.doNotDisturb = !settings.doNotDisturb;
-
-    store.saveSettings(settings);
-    if (auto saved = store.flush(); !saved) {
+    KavoSettings settings;
+    for (int attempt = 1;; ++attempt) {
+        // Defaults written over a file that cannot be read would take its place.
+        auto stored = Reading::settings(store);
+        if (!stored) return refuseUnreadable(stored.error());
+        settings = std::move(*stored);
+        if (word == "on" || word == "true" || word == "1")
+            settings.doNotDisturb = true;
+        else if (word == "off" || word == "false" || word == "0")
+            settings.doNotDisturb = false;
+        else
+            settings.doNotDisturb = !settings.doNotDisturb;
+        store.saveSettings(settings);
+        const auto saved = store.flush();
+        if (saved) break;
+        if (Reading::triesAgain(saved.error(), attempt)) continue;
         KavoCLIOutput::error("Failed to update settings: " + saved.error().message);
         return VornKavoCLIMain::exitFailure;
     }

@@ -1,6 +1,8 @@
 #include "app/App/VornKavoAppDelegate.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
 
 #include <adwaita.h>
@@ -61,6 +63,7 @@
 #include "platform/KavoRealtimeKit.hpp"
 #include "platform/KavoSecretServiceKeychain.hpp"
 #include "platform/KavoStatusNotifierItem.hpp"
+#include "platform/KavoStoreFolderChangedSource.hpp"
 #include "platform/KavoSuiteDataChangedSource.hpp"
 
 namespace vorn {
@@ -139,6 +142,10 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.scheduler = scheduler_.get();
     dependencies.notifier = std::make_shared<KavoDesktopNotifier>(bus);
     dependencies.dataChangedSource = std::make_shared<KavoSuiteDataChangedSource>();
+    std::set<std::string> storeFileNames;
+    for (const auto& file : store_->files()) storeFileNames.insert(file.filename().string());
+    dependencies.storeFolderChanges =
+        std::make_shared<KavoStoreFolderChangedSource>(store_->baseDirectory(), std::move(storeFileNames));
     dependencies.appActivation = activation_;
     dependencies.loginItem = std::make_shared<KavoLoginItemManager>(logger);
     dependencies.logger = &logger;

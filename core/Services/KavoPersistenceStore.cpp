@@ -73,30 +73,52 @@ KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory, 
       logger_(logger),
       feedDelay_(std::max(coalescingInterval, feedCoalescingInterval)),
       writer_(coalescingInterval,
-              [this](const std::filesystem::path& file, const FileError& error) { logFailedWrite(file, error); }) {}
+              [this](const std::filesystem::path& file, const FileError& error) { logFailedWrite(file, error); }) {
+    // The feed and the chat history are the application's alone while it runs; the services and the settings
+    // are what the command line, a hand edit or a sync tool change beside it.
+    writer_.keepOthersWrites(servicesFile());
+    writer_.keepOthersWrites(settingsFile());
+}
 
 KavoPersistenceStore::~KavoPersistenceStore() = default;
 
 template <typename T, typename Reader>
 KavoStoreRead<T> KavoPersistenceStore::read(const std::filesystem::path& file, IfUnreadable ifUnreadable,
                                             Reader&& reader) {
-    std::lock_guard lock(loadMutex_);
+    std::unique_lock lock(loadMutex_);
     // A save not written yet is what the file is about to hold; it is never kept aside.
     const auto pending = writer_.pendingChange(file);
     if (pending && pending->removesFile()) return std::optional<T>();
     auto bytes = pending ? tl::expected<std::string, FileError>(pending->content()) : readWholeFile(file);
+    // What this store last saw of the file on disk, which its next save of it is checked against.
+    const auto note = [&](std::optional<std::string> seen) {
+        if (!pending) writer_.noteOnDisk(file, std::move(seen));
+    };
     auto fail = [&](std::string reason) -> KavoStoreRead<T> {
         KavoUnreadableStoreFile unreadable{file, std::move(reason), std::nullopt};
-        if (!pending && ifUnreadable == IfUnreadable::keepAside) keepAside(unreadable);
+        // Unless it went aside, a file that could not be read is no file this store may write over.
+        note(std::nullopt);
+        if (!pending && ifUnreadable == IfUnreadable::keepAside) {
+            moveAside(unreadable);
+            if (unreadable.keptAs) {
+                lock.unlock();
+                if (keptAsideListener_) keptAsideListener_();
+            }
+        }
         return tl::unexpected(std::move(unreadable));
     };
     // No file there, not even where a folder of its path should be: nothing the user could lose.
     const auto none = [](int code) { return code == ENOENT || code == ENOTDIR; };
-    if (!bytes) return none(bytes.error().code) ? KavoStoreRead<T>(std::optional<T>()) : fail(bytes.error().message);
+    if (!bytes) {
+        if (!none(bytes.error().code)) return fail(bytes.error().message);
+        note(std::nullopt);
+        return KavoStoreRead<T>(std::optional<T>());
+    }
     auto parsed = JsonFields::parse(*bytes);
     if (!parsed) return fail(parsed.error().message);
     auto value = reader(*parsed);
     if (!value) return fail(value.error().message);
+    note(std::move(*bytes));
     return std::optional<T>(std::move(*value));
 }
 
@@ -111,7 +133,7 @@ void KavoPersistenceStore::save(const std::filesystem::path& file, Value value, 
         writer_.replace(file, std::move(content));
 }
 
-void KavoPersistenceStore::keepAside(KavoUnreadableStoreFile& unreadable) {
+void KavoPersistenceStore::moveAside(KavoUnreadableStoreFile& unreadable) {
     const auto name = unreadable.file.filename().string();
     const auto aside = keepUnreadableFileAside(unreadable.file, clock_.now());
     if (!aside) {
@@ -126,13 +148,30 @@ void KavoPersistenceStore::keepAside(KavoUnreadableStoreFile& unreadable) {
                  logCategory);
 }
 
+void KavoPersistenceStore::keepAside(KavoUnreadableStoreFile unreadable) {
+    {
+        std::lock_guard lock(loadMutex_);
+        moveAside(unreadable);
+        if (!unreadable.keptAs) return;
+    }
+    if (keptAsideListener_) keptAsideListener_();
+}
+
+void KavoPersistenceStore::setKeptAsideListener(std::function<void()> listener) {
+    keptAsideListener_ = std::move(listener);
+}
+
 void KavoPersistenceStore::logFailedWrite(const std::filesystem::path& file, const FileError& error) {
     const auto what = file == servicesFile()        ? "services"
                       : file == settingsFile()      ? "settings"
                       : file == feedFile()          ? "notification feed"
                       : file == aiChatHistoryFile() ? "AI chat history"
                                                     : file.filename().string();
-    logger_.error("Failed to save " + what + ": " + error.message, logCategory);
+    if (error.changedUnderneath)
+        logger_.warn(std::string("Did not save ") + what + ": " + error.message + ", whose change is kept",
+                     logCategory);
+    else
+        logger_.error("Failed to save " + what + ": " + error.message, logCategory);
 }
 
 KavoStoreRead<std::vector<KavoServiceInstance>> KavoPersistenceStore::readServices(IfUnreadable ifUnreadable) {
@@ -194,9 +233,18 @@ tl::expected<void, FileError> KavoPersistenceStore::flush() { return writer_.flu
 
 void KavoPersistenceStore::writeNow() { writer_.writeNow(); }
 
-void KavoPersistenceStore::discardUnwrittenServicesAndSettings() {
-    writer_.discard(servicesFile());
-    writer_.discard(settingsFile());
+KavoPersistenceStore::FileState KavoPersistenceStore::stateOnDisk(const std::filesystem::path& file) {
+    return writer_.stateOnDisk(file);
+}
+
+void KavoPersistenceStore::discardUnwritten(const std::filesystem::path& file) { writer_.discard(file); }
+
+std::vector<std::filesystem::path> KavoPersistenceStore::files() const {
+    return {servicesFile(), settingsFile(), feedFile(), aiChatHistoryFile()};
+}
+
+void KavoPersistenceStore::restoreMissingFiles() {
+    for (const auto& file : files()) writer_.restoreIfMissing(file);
 }
 
 JsonResult<KavoPersistenceStore::ServiceBackupEnvelope> KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(

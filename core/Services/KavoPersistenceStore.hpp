@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ class VornAppLogger;
 // written yet or not. A file that exists but cannot be read is the user's: a read reports it and leaves
 // it where it is, unless the reader writes the store (the application), which has it renamed first to
 // "<name>.unreadable-<UTC time>" and logged, so no later save can overwrite it.
+// Another program may write the services and the settings while this store holds them: a save of either lands only
+// over what this store last read or wrote there, or over no file; one that would land over another program's file is
+// dropped and logged, and the owner reads that file instead.
 class KavoPersistenceStore {
 public:
     // What a read does with a file that is there but cannot be read.
@@ -64,6 +68,8 @@ public:
     std::filesystem::path settingsFile() const { return baseDirectory_ / settingsFileName; }
     std::filesystem::path feedFile() const { return baseDirectory_ / feedFileName; }
     std::filesystem::path aiChatHistoryFile() const { return baseDirectory_ / aiChatHistoryFileName; }
+    // Each file above.
+    std::vector<std::filesystem::path> files() const;
 
     // Each the file's value, nothing when there is no file, or the file that could not be read and why.
     KavoStoreRead<std::vector<KavoServiceInstance>> readServices(IfUnreadable ifUnreadable = IfUnreadable::leave);
@@ -79,6 +85,10 @@ public:
     std::vector<VornAgentChatMessage> loadAIChatHistory();     // oldest first
     // The files kept aside since the last call, oldest first, for the application to tell of them.
     std::vector<KavoUnreadableStoreFile> takeKeptAsideFiles();
+    // Called after a file was kept aside, on the thread that read it; none when empty.
+    void setKeptAsideListener(std::function<void()> listener);
+    // Moves another file of the store that cannot be read aside, as a read does, for it to be told of.
+    void keepAside(KavoUnreadableStoreFile unreadable);
 
     void saveServices(const std::vector<KavoServiceInstance>& services);
     void saveSettings(const KavoSettings& settings);
@@ -95,9 +105,15 @@ public:
     // Starts writing every earlier save now, without waiting: at quit, while the rest of the
     // shut-down goes on until its flush.
     void writeNow();
-    // Another program changed the services or the settings: this store's unwritten saves of them
-    // are dropped, so loads read that program's files and nothing overwrites them.
-    void discardUnwrittenServicesAndSettings();
+    // One of the store's files on disk beside what this store last read or wrote there.
+    using FileState = CoalescingFileWriter::DiskState;
+    FileState stateOnDisk(const std::filesystem::path& file);
+    // Another program changed the file: this store's unwritten save of it is dropped, and a write under way
+    // finishes first, so a load reads that program's file and nothing overwrites it.
+    void discardUnwritten(const std::filesystem::path& file);
+    // Writes each of the store's files that is missing again, as this store last read, wrote or was asked to
+    // save it: the newest save of it is written now.
+    void restoreMissingFiles();
 
     // A service list backup: its JSON form is {"exportedAt", "schemaVersion", "services"}.
     struct ServiceBackupEnvelope {
@@ -123,7 +139,7 @@ private:
     void save(const std::filesystem::path& file, Value value, Encoder encode,
               std::optional<std::chrono::milliseconds> delay = std::nullopt);
     // Sets where the file went, when it could be moved.
-    void keepAside(KavoUnreadableStoreFile& unreadable);
+    void moveAside(KavoUnreadableStoreFile& unreadable);
     void logFailedWrite(const std::filesystem::path& file, const FileError& error);
 
     const std::filesystem::path baseDirectory_;
@@ -133,6 +149,7 @@ private:
     // Reads run one at a time, so two never keep the same file aside.
     std::mutex loadMutex_;
     std::vector<KavoUnreadableStoreFile> keptAside_;
+    std::function<void()> keptAsideListener_;
     // Last: it writes what is waiting before anything it reports to goes.
     CoalescingFileWriter writer_;
 };

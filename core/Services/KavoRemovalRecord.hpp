@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,14 +9,16 @@
 #include <tl/expected.hpp>
 
 #include "core/Models/KavoServiceInstance.hpp"
+#include "core/Services/KavoUnreadableStoreFile.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
 namespace vorn {
 
 // The services `vornkavo remove` took out of the list while the application held the store: the
-// application clears what each left (its feed items, its website data and its cache) when it next reads a
-// list that no longer names it, at a reload or at its next start, and then forgets the removal. Each removal
+// application clears what each left (its feed items, its website data unless the list the removal was made from
+// had another service on its session, and its cache) when it next reads a list that no longer names it, at a
+// reload or at its next start, and then forgets the removal. Each removal
 // is a file of its own, "<store>/removed-services/<service id>.json", written whole and private, so two
 // programs never rewrite one file and no removal is lost between them.
 class KavoRemovalRecord {
@@ -26,6 +29,9 @@ public:
         VornUUID serviceID;
         VornUUID sessionID;
         std::string name;
+        // Decided on the list the service was removed from; none in a record written before it was kept, for
+        // which the list read with the removal decides.
+        std::optional<bool> sessionDataGoes;
 
         // The service as its removal takes it: what the record keeps of it.
         KavoServiceInstance service() const;
@@ -36,12 +42,14 @@ public:
     // are not UUIDs, or whose name is not its service's id, is left where it is and deletes nothing.
     struct Contents {
         std::vector<Removal> removals;
-        std::vector<std::filesystem::path> unreadable;
+        std::vector<KavoUnreadableStoreFile> unreadable;
     };
 
     explicit KavoRemovalRecord(const std::filesystem::path& storeDirectory);
 
-    tl::expected<void, FileError> add(const KavoServiceInstance& removed) const;
+    // `listed`: the list the service was taken out of, which decides whether its session goes with it.
+    tl::expected<void, FileError> add(const KavoServiceInstance& removed,
+                                      const std::vector<KavoServiceInstance>& listed) const;
     Contents read() const;
     // Its file goes; a removal not recorded is no error.
     void forget(const VornUUID& serviceID) const;

@@ -13,6 +13,8 @@ struct FileError {
     std::filesystem::path path;
     int code = 0;  // errno
     std::string message;
+    // The file was not what its writer last read or wrote: another program had changed it.
+    bool changedUnderneath = false;
 };
 
 // Replaces `target` with `bytes` so that readers and crashes see either the old or the new

@@ -1,5 +1,7 @@
 #include "kit/Utilities/CoalescingFileWriter.hpp"
 
+#include "kit/Utilities/FolderWriteLock.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,8 +51,50 @@ void CoalescingFileWriter::hand(const std::filesystem::path& file, Change change
 }
 
 void CoalescingFileWriter::discard(const std::filesystem::path& file) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (waiting_.erase(file) > 0) progress_.notify_all();
+    waitForWriteOf(lock, file);
+}
+
+void CoalescingFileWriter::waitForWriteOf(std::unique_lock<std::mutex>& lock, const std::filesystem::path& file) {
+    progress_.wait(lock, [&] { return !writing_ || writing_->file != file; });
+}
+
+void CoalescingFileWriter::keepOthersWrites(const std::filesystem::path& file) {
+    std::lock_guard lock(mutex_);
+    known_[file].keepsOthersWrites = true;
+}
+
+void CoalescingFileWriter::noteOnDisk(const std::filesystem::path& file, std::optional<std::string> bytes) {
+    std::lock_guard lock(mutex_);
+    auto& known = known_[file];
+    known.seen = true;
+    known.bytes = std::move(bytes);
+}
+
+CoalescingFileWriter::DiskState CoalescingFileWriter::stateOnDisk(const std::filesystem::path& file) {
+    std::unique_lock lock(mutex_);
+    waitForWriteOf(lock, file);
+    const auto known = known_.find(file);
+    auto bytes = readWholeFile(file);
+    if (!bytes && bytes.error().code == ENOENT) return DiskState::missing;
+    if (known != known_.end() && known->second.seen && bytes && known->second.bytes == *bytes)
+        return DiskState::asLastKnown;
+    return DiskState::changedByOthers;
+}
+
+void CoalescingFileWriter::restoreIfMissing(const std::filesystem::path& file) {
+    std::unique_lock lock(mutex_);
+    if (::access(file.c_str(), F_OK) == 0 || errno != ENOENT) return;
+    if (auto waiting = waiting_.find(file); waiting != waiting_.end()) {
+        waiting->second.due = std::chrono::steady_clock::now();
+        wake_.notify_one();
+        return;
+    }
+    const auto known = known_.find(file);
+    if (known == known_.end() || !known->second.seen || !known->second.bytes) return;
+    lock.unlock();
+    hand(file, Change{[bytes = *known->second.bytes] { return bytes; }}, std::chrono::milliseconds(0));
 }
 
 std::shared_ptr<const CoalescingFileWriter::Change> CoalescingFileWriter::pendingChange(
@@ -107,28 +151,47 @@ void CoalescingFileWriter::run() {
         waiting_.erase(next);
         const auto file = writing_->file;
         const auto change = writing_->entry.change;
+        std::optional<Known> known;
+        if (auto found = known_.find(file); found != known_.end()) known = found->second;
         lock.unlock();
-        auto written = apply(file, *change);
+        auto written = apply(file, *change, known);
         // Reported before any flush returns, so a flush's caller finds the failure already logged.
         if (!written && onFailure_) onFailure_(file, written.error());
         lock.lock();
+        if (written) {
+            auto& nowKnown = known_[file];
+            nowKnown.seen = true;
+            nowKnown.bytes = std::move(*written);
+        }
         if (!written && !failureSinceFlush_) failureSinceFlush_ = written.error();
         writing_.reset();
         progress_.notify_all();
     }
 }
 
-tl::expected<void, FileError> CoalescingFileWriter::apply(const std::filesystem::path& file, const Change& change) {
+CoalescingFileWriter::Written CoalescingFileWriter::apply(const std::filesystem::path& file, const Change& change,
+                                                          const std::optional<Known>& known) {
     // Nothing may escape the worker thread: a failure to make the bytes is a failed write.
     try {
         if (change.removesFile()) {
             if (::unlink(file.c_str()) != 0 && errno != ENOENT)
                 return tl::unexpected(
                     FileError{file, errno, "cannot remove " + file.string() + ": " + std::strerror(errno)});
-            return {};
+            return std::nullopt;
         }
-        if (auto made = ensurePrivateDirectory(file.parent_path()); !made) return made;
-        return writeFileAtomically(file, change.content(), 0600);
+        auto bytes = change.content();
+        if (auto made = ensurePrivateDirectory(file.parent_path()); !made) return tl::unexpected(made.error());
+        const FolderWriteLock folderLock(file.parent_path());
+        if (known && known->seen && known->keepsOthersWrites) {
+            // A missing file is written back; a file that is not what this writer last saw is another program's.
+            auto onDisk = readWholeFile(file);
+            if (!onDisk && onDisk.error().code != ENOENT) return tl::unexpected(onDisk.error());
+            if (onDisk && known->bytes != *onDisk)
+                return tl::unexpected(FileError{file, 0, file.filename().string() + " was changed by another program",
+                                                /*changedUnderneath=*/true});
+        }
+        if (auto written = writeFileAtomically(file, bytes, 0600); !written) return tl::unexpected(written.error());
+        return std::optional(std::move(bytes));
     } catch (const std::exception& e) {
         return tl::unexpected(FileError{file, 0, "cannot write " + file.string() + ": " + e.what()});
     }

@@ -23,6 +23,9 @@ namespace vorn {
 // change asked for) after that change, so a crash loses at most that much. One worker writes one file at a time, so an
 // older change never lands after a newer one. Files are replaced atomically (0600) in a folder made private (0700); a
 // failed write leaves the old file and is reported once through `onFailure`.
+// A file whose owner said what it read of it (`noteOnDisk`) may be kept from another program's writes: its change is
+// then written only while the disk holds what this writer last read or wrote there, or no file at all, checked and
+// replaced under the folder's write lock (`FolderWriteLock`), which such programs take for their own writes.
 class CoalescingFileWriter {
 public:
     // Makes a file's bytes on the worker, from a copy the caller handed over; it reads nothing else.
@@ -31,7 +34,10 @@ public:
         Content content;  // empty: the file is removed
         bool removesFile() const { return !content; }
     };
-    // Called on the worker thread.
+    // What the disk holds of a file beside what this writer last read or wrote there.
+    enum class DiskState { asLastKnown, missing, changedByOthers };
+    // Called on the worker thread; a change dropped to keep another program's write is a failure whose error has
+    // `changedUnderneath` set.
     using FailureHandler = std::function<void(const std::filesystem::path& file, const FileError& error)>;
 
     CoalescingFileWriter(std::chrono::milliseconds delay, FailureHandler onFailure);
@@ -44,8 +50,17 @@ public:
     // For a file that changes all the time and may lag further behind than the others.
     void replace(const std::filesystem::path& file, Content content, std::chrono::milliseconds delay);
     void remove(const std::filesystem::path& file);
-    // Drops the file's change that is still waiting; a write already under way completes.
+    // Drops the file's change that is still waiting, and waits for a write of it already under way.
     void discard(const std::filesystem::path& file);
+    // From now on a change of the file lands only over what this writer last read or wrote there, or over no file.
+    void keepOthersWrites(const std::filesystem::path& file);
+    // What the owner read of the file (nothing: there was no file), which a kept file's next change is checked
+    // against.
+    void noteOnDisk(const std::filesystem::path& file, std::optional<std::string> bytes);
+    // The file on disk now, beside what this writer last read or wrote there, once its write under way is done.
+    DiskState stateOnDisk(const std::filesystem::path& file);
+    // When the file is missing: writes its waiting change now, or else what this writer last read or wrote there.
+    void restoreIfMissing(const std::filesystem::path& file);
     // The file's newest change that may not be on disk yet; nothing when the disk has the latest.
     std::shared_ptr<const Change> pendingChange(const std::filesystem::path& file) const;
     // Starts writing every change handed over before the call now, without waiting for them; a
@@ -65,11 +80,20 @@ private:
         std::filesystem::path file;
         Entry entry;
     };
+    // What the disk held of a file when this writer last read or wrote it (nothing: no file).
+    struct Known {
+        bool seen = false;
+        std::optional<std::string> bytes;
+        bool keepsOthersWrites = false;
+    };
+    // The bytes the disk holds after a write (nothing: the file is gone).
+    using Written = tl::expected<std::optional<std::string>, FileError>;
 
     void hand(const std::filesystem::path& file, Change change, std::chrono::milliseconds delay);
     void run();
     bool settledThrough(std::uint64_t sequence) const;
-    static tl::expected<void, FileError> apply(const std::filesystem::path& file, const Change& change);
+    void waitForWriteOf(std::unique_lock<std::mutex>& lock, const std::filesystem::path& file);
+    static Written apply(const std::filesystem::path& file, const Change& change, const std::optional<Known>& known);
 
     const std::chrono::milliseconds delay_;
     const FailureHandler onFailure_;
@@ -78,6 +102,7 @@ private:
     std::condition_variable progress_;  // flushes wait here
     std::map<std::filesystem::path, Entry> waiting_;
     std::optional<InFlight> writing_;
+    std::map<std::filesystem::path, Known> known_;
     std::uint64_t sequence_ = 0;
     std::uint64_t flushThrough_ = 0;
     std::optional<FileError> failureSinceFlush_;

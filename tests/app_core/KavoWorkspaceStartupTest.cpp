@@ -147,8 +147,8 @@ TEST_F(KavoWorkspaceReloadTest, ServicesAnotherProgramRemovedTakeTheirFeedItemsA
     auto sharing = service("Sharing", 2);
     sharing.sessionID = c.sessionID;
     const KavoRemovalRecord record(store->baseDirectory());
-    ASSERT_TRUE(record.add(a));
-    ASSERT_TRUE(record.add(c));
+    ASSERT_TRUE(record.add(a, {a, b, c, sharing}));
+    ASSERT_TRUE(record.add(c, {b, c, sharing}));
     saveServices({b, sharing});
     dataChanged->fire();
     scheduler.runPending();

@@ -325,10 +325,13 @@ class WorkspaceFixture : public ::testing::Test {
 protected:
     WorkspaceFixture() : scheduler(clock) {}
 
-    // The fixture's own saves reach the disk at once, as another program's would.
+    // The fixture's own saves are another program's, which reach the disk at once, after what the application's
+    // store has still to write.
     void saveServices(const std::vector<KavoServiceInstance>& list) {
-        store->saveServices(list);
-        ASSERT_TRUE(store->flush());
+        (void)store->flush();
+        KavoPersistenceStore other(store->baseDirectory(), clock, logger);
+        other.saveServices(list);
+        ASSERT_TRUE(other.flush());
     }
     // Stores A, B and C (in that order) with the settings, then builds the view model.
     void makeWithABC(const KavoSettings& s = {}) {
@@ -337,8 +340,10 @@ protected:
         make();
     }
     void saveSettings(const KavoSettings& s) {
-        store->saveSettings(s);
-        ASSERT_TRUE(store->flush());
+        (void)store->flush();
+        KavoPersistenceStore other(store->baseDirectory(), clock, logger);
+        other.saveSettings(s);
+        ASSERT_TRUE(other.flush());
     }
 
     // Builds the view model on what the store holds now.

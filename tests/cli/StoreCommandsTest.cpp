@@ -9,9 +9,11 @@
 #include "core/Services/KavoRemovalRecord.hpp"
 #include "core/Services/KavoServiceCatalog.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
+#include "support/unit/FileOpenWatch.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
 #include <set>
+#include <thread>
 
 using namespace vorn;
 using nlohmann::json;
@@ -390,7 +392,7 @@ TEST_F(StoreCommands, RemoveTakesTheServicesWebsiteDataCacheAndFeedItemsAndNothi
 
     EXPECT_EQ(cli_.run({"rm", "Mail"}).exitCode, 0);
     EXPECT_TRUE(homeStore.loadServices().empty());
-    const std::vector<KavoRemovalRecord::Removal> recorded{{mail.id, mail.sessionID, mail.name}};
+    const std::vector<KavoRemovalRecord::Removal> recorded{{mail.id, mail.sessionID, mail.name, true}};
     EXPECT_EQ(KavoRemovalRecord(home).read().removals, recorded);
     EXPECT_EQ(namesIn(home / "WebsiteData"), sessions({&mail}));
     EXPECT_EQ(namesIn(cache), sessions({&mail}));
@@ -436,6 +438,51 @@ TEST_F(StoreCommands, ACommandThatNeedsAFileItCannotReadSaysSoAndChangesNothing)
             EXPECT_EQ(store_.snapshot(), before);
         }
     }
+}
+
+// While the application holds the store, it has the services and the settings written and writes either back
+// at once when it goes: a missing one is its copy still to come, waited for and worked on, or, when it does not
+// come, the command says so and changes nothing. It is never taken for an empty list or the default settings.
+TEST_F(StoreCommands, WhileTheApplicationHoldsTheStoreAMissingFileIsWaitedForNeverTakenForAnEmptyOne) {
+    const auto chat = StoreFixture::service("Chat", "slack", 0), mail = StoreFixture::service("Mail", "gmail", 1);
+    const auto& dir = cli_.storeDir();
+    const KavoApplicationStoreLock application(dir);
+    ASSERT_TRUE(application.held());
+    const struct {
+        const char* file;
+        std::vector<std::string> command;
+    } cases[] = {
+        {"services.json", {"add", "whatsapp"}},
+        {"settings.json", {"dnd", "on"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        store_.services({chat, mail});
+        store_.settings({});
+        std::filesystem::remove(dir / c.file);
+        const auto before = store_.snapshot();
+        const auto r = cli_.runOnStore(c.command);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "Cannot read " + (dir / c.file).string() +
+                             " (the running application has not written it yet); nothing was changed.\n");
+        EXPECT_EQ(store_.snapshot(), before);
+    }
+
+    // The application's copy comes while the program waits for it: the program adds to that list.
+    std::filesystem::remove(dir / "services.json");
+    test::FileOpenWatch lookedForTheApplication(dir / KavoApplicationStoreLock::fileName);
+    CliResult added;
+    std::thread program([&] { added = cli_.runOnStore({"add", "whatsapp"}); });
+    const bool waited = lookedForTheApplication.waitForOpening(std::chrono::seconds(30));
+    store_.services({chat, mail});
+    program.join();
+    ASSERT_TRUE(waited) << "the program never asked whether the application holds the store";
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    const auto listed = store_.loadServices();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0], chat);
+    EXPECT_EQ(listed[1], mail);
+    EXPECT_EQ(listed[2].templateID, "whatsapp");
 }
 
 TEST_F(StoreCommands, AServicesFileWithASessionIdThatIsAPathLosesNothingToARemoval) {

@@ -28,7 +28,9 @@ KavoServiceInstance service(const std::string& name) {
     return s;
 }
 
-KavoRemovalRecord::Removal removalOf(const KavoServiceInstance& s) { return {s.id, s.sessionID, s.name}; }
+KavoRemovalRecord::Removal removalOf(const KavoServiceInstance& s, bool sessionDataGoes = true) {
+    return {s.id, s.sessionID, s.name, sessionDataGoes};
+}
 
 class KavoRemovalRecordTest : public ::testing::Test {
 protected:
@@ -41,12 +43,15 @@ protected:
 TEST_F(KavoRemovalRecordTest, EachRemovalIsAPrivateFileUntilItIsForgotten) {
     EXPECT_TRUE(record_.read().removals.empty());
     const auto chat = service("Chat"), mail = service("Mail");
-    ASSERT_TRUE(record_.add(chat));
-    ASSERT_TRUE(record_.add(mail));
+    auto mailToo = service("Mail too");
+    mailToo.sessionID = mail.sessionID;
+    ASSERT_TRUE(record_.add(chat, {chat, mail, mailToo}));
+    // Whether the session goes is decided on the list the service was removed from.
+    ASSERT_TRUE(record_.add(mail, {chat, mail, mailToo}));
     EXPECT_EQ(modeOf(folder_), 0700u);
     EXPECT_EQ(modeOf(folder_ / (chat.id.toString() + ".json")), 0600u);
 
-    auto expected = std::vector{removalOf(chat), removalOf(mail)};
+    auto expected = std::vector{removalOf(chat), removalOf(mail, false)};
     std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.serviceID < b.serviceID; });
     const auto contents = record_.read();
     EXPECT_EQ(contents.removals, expected);
@@ -57,7 +62,7 @@ TEST_F(KavoRemovalRecordTest, EachRemovalIsAPrivateFileUntilItIsForgotten) {
 
     record_.forget(chat.id);
     record_.forget(VornUUID::random());
-    EXPECT_EQ(record_.read().removals, std::vector{removalOf(mail)});
+    EXPECT_EQ(record_.read().removals, std::vector{removalOf(mail, false)});
 }
 
 // A file that names no removal safely is left as it is and takes nothing: its session id could name a folder
@@ -88,7 +93,9 @@ TEST_F(KavoRemovalRecordTest, AFileThatNamesNoRemovalSafelyNamesNone) {
 
         const auto contents = record_.read();
         EXPECT_TRUE(contents.removals.empty());
-        EXPECT_EQ(contents.unreadable, std::vector{folder_ / c.name});
+        ASSERT_EQ(contents.unreadable.size(), 1u);
+        EXPECT_EQ(contents.unreadable[0].file, folder_ / c.name);
+        EXPECT_FALSE(contents.unreadable[0].reason.empty());
         EXPECT_EQ(*vorn::readWholeFile(folder_ / c.name), c.text);
     }
 }

@@ -19,16 +19,21 @@ public:
         : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
 
     std::optional<int> exitStatus();
-    // What it wrote on standard error, all of it once it has ended.
+    // Runs it to its end now, the test's main loop standing still meanwhile (nothing the application would do in
+    // that time comes between); its exit status, -1 when it did not exit by itself.
+    int runToEnd();
+    // What it wrote on standard output and on standard error, all of it once it has ended.
+    const std::string& standardOutput() const { return ended_->standardOutput; }
     const std::string& standardError() const { return ended_->standardError; }
 
-private:
     struct Ending {
         std::optional<int> status;
+        std::string standardOutput;
         std::string standardError;
     };
 
-    void start();
+private:
+    void start(bool waitForEnd);
 
     std::filesystem::path dataHome_;
     std::vector<std::string> arguments_;

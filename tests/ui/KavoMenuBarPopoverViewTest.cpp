@@ -97,7 +97,7 @@ TEST_F(KavoMenuBarPopoverViewTest, AlertsShowAServicesNameAsItIsNowAndAGoneOnesA
     ASSERT_TRUE(shows("Chat Room \u00B7 Cem"));
     EXPECT_FALSE(containsLabel(*view, "C \u00B7 Cem"));
 
-    ASSERT_TRUE(KavoRemovalRecord(store->baseDirectory()).add(a));
+    ASSERT_TRUE(KavoRemovalRecord(store->baseDirectory()).add(a, {a, b, renamed}));
     saveServices({b, renamed});
     dataChanged->fire();
     scheduler.runPending();
@@ -320,7 +320,7 @@ TEST_F(TrayPopoverOfTenServicesTest, NewsChangesTheRowsInPlaceAndTheListStaysWhe
     auto stored = services;
     stored.erase(stored.begin() + 2);
     stored.push_back(added);
-    ASSERT_TRUE(KavoRemovalRecord(store->baseDirectory()).add(services[2]));
+    ASSERT_TRUE(KavoRemovalRecord(store->baseDirectory()).add(services[2], services));
     saveServices(stored);
     dataChanged->fire();
     scheduler.runPending();

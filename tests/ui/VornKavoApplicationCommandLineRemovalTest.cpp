@@ -1,15 +1,18 @@
 // The command-line program beside the running application on one store. A service it removes goes as one
 // removed in the window goes: its website data and cache leave the disk and its cards the feed, while the
 // others keep their own. A services file cut short, deleted or written by another program deletes nothing:
-// the program says what it cannot read and changes nothing, and the window keeps what it shows.
+// the program says what it cannot read and changes nothing, the window keeps what it shows and writes a deleted
+// file back, and what another program writes is read before the window saves that file again.
 
 #include "app/Views/KavoKeptAsideFilesNotice.hpp"
 #include "app/Views/KavoNewestOnTopRows.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
 #include "app/Views/KavoUnifiedFeedDrawerView.hpp"
+#include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoRemovalRecord.hpp"
 #include "core/Services/KavoSessionFolders.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
+#include "support/unit/FileOpenWatch.hpp"
 #include "support/unit/PrivateSessionBus.hpp"
 #include "ui/ApplicationJourneyFixture.hpp"
 #include "ui/CommandLineRun.hpp"
@@ -116,11 +119,9 @@ struct Reads {
     explicit Reads(const std::filesystem::path& dataHome)
         : runs{{dataHome, {"status"}}, {dataHome, {"list"}}, {dataHome, {"remove", "Bravo Chat"}}} {}
 
-    // Started together; true once all have ended.
-    bool ended() {
-        bool all = true;
-        for (auto& run : runs) all = run.exitStatus().has_value() && all;
-        return all;
+    // One after the other, before the application, which sets such a file aside as soon as it hears of it, can.
+    void runToEnd() {
+        for (auto& run : runs) run.runToEnd();
     }
 
     std::vector<CommandLineRun> runs;
@@ -166,14 +167,13 @@ TEST_F(VornKavoApplicationCommandLineRemoval,
     EXPECT_EQ(feed[1].serviceID, desk.id);
 }
 
-// Cut short, then deleted, then written without a service: each time the program's reads change nothing, and
-// its next write, which the application hears of, leaves every account's data on disk and the window as it was.
-TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortDeletedOrRewrittenDeletesNothing) {
-    Reads damagedReads(dataHome), missingReads(dataHome);
+// Cut short, then written without a service: each time the program's reads change nothing, and its next write,
+// which the application hears of, leaves every account's data on disk and the window as it was.
+TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortOrRewrittenDeletesNothing) {
+    Reads damagedReads(dataHome);
     CommandLineRun damagedReload(dataHome, {"dnd", "on"});
-    CommandLineRun missingReload(dataHome, {"dnd", "off"});
-    CommandLineRun rewrittenReload(dataHome, {"dnd", "on"});
-    CommandLineRun restoredReload(dataHome, {"dnd", "off"});
+    CommandLineRun rewrittenReload(dataHome, {"dnd", "off"});
+    CommandLineRun restoredReload(dataHome, {"dnd", "on"});
     std::string damaged;
     const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
         auto& vm = delegate.viewModel();
@@ -188,12 +188,10 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortDeletedOrRewr
             everyPageLoaded(vm, root),
             {"the services file is cut short, and status, list and remove each say they cannot read it",
              [&] {
-                 if (damaged.empty()) {
-                     const auto whole = *readWholeFile(servicesFile);
-                     damaged = whole.substr(0, whole.size() / 2);
-                     if (!writeFileAtomically(servicesFile, damaged)) throw std::runtime_error("not cut short");
-                 }
-                 if (!damagedReads.ended()) return false;
+                 const auto whole = *readWholeFile(servicesFile);
+                 damaged = whole.substr(0, whole.size() / 2);
+                 if (!writeFileAtomically(servicesFile, damaged)) throw std::runtime_error("not cut short");
+                 damagedReads.runToEnd();
                  for (auto& read : damagedReads.runs)
                      if (read.exitStatus() != 1 ||
                          !read.standardError().starts_with("Cannot read " + servicesFile.string()))
@@ -218,20 +216,6 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortDeletedOrRewr
              }},
             {"the window has painted", afterFrames(*window, 10)},
             screenCapture([window] { return window; }, "command-line-damaged-services.png"),
-            {"the services file is deleted: status and list find no service, remove none to remove",
-             [&] {
-                 if (std::filesystem::exists(servicesFile)) std::filesystem::remove(servicesFile);
-                 if (!missingReads.ended()) return false;
-                 auto& removal = missingReads.runs.back();
-                 if (missingReads.runs[0].exitStatus() != 0 || missingReads.runs[1].exitStatus() != 0 ||
-                     removal.exitStatus() != 1 || removal.standardError() != "Service 'Bravo Chat' not found.\n")
-                     throw std::runtime_error("unexpected: " + removal.standardError());
-                 return !std::filesystem::exists(servicesFile);
-             }},
-            {"a write the application hears of: the window keeps every service and writes the file back",
-             [&, windowAsItWas] {
-                 return missingReload.exitStatus() == 0 && windowAsItWas() && storedNames() == allNames();
-             }},
             {"another program writes the list without Team Desk: the rail lets it go and its data stays",
              [&, written = false]() mutable {
                  if (!written) {
@@ -286,6 +270,146 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AServicesFileCutShortBeforeTheStar
                  }
                  return !notice.get_visible() && notice.texts().empty();
              }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// A store file deleted while the window runs costs nothing: the window writes it back at once, the program works
+// on the window's list (waiting for it when it comes second), and a quit writes back what is still missing.
+TEST_F(VornKavoApplicationCommandLineRemoval, AStoreFileDeletedUnderTheWindowIsWrittenBackAndTheProgramWorksOnIt) {
+    server.addPage("/delta", rememberingPage("Delta Desk", 0xF0E0FF));
+    CommandLineRun list(dataHome, {"list"});
+    CommandLineRun status(dataHome, {"status"});
+    CommandLineRun add(dataHome, {"add", server.url("/delta"), "--name", "Delta Desk"});
+    CommandLineRun dndOn(dataHome, {"dnd", "on"});
+    const auto withDelta = std::vector<std::string>{desk.name, chat.name, mail.name, "Delta Desk"};
+    const auto first = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& root = mainView(delegate);
+        return Script::Steps{
+            everyPageLoaded(vm, root),
+            {"services.json deleted: list and status show the window's three services",
+             [&, deleted = false]() mutable {
+                 if (!deleted) deleted = std::filesystem::remove(servicesFile);
+                 if (!list.exitStatus() || !status.exitStatus()) return false;
+                 if (list.exitStatus() != 0 || status.exitStatus() != 0)
+                     throw std::runtime_error("unexpected: " + list.standardError() + status.standardError());
+                 for (const auto& name : allNames())
+                     if (list.standardOutput().find(name) == std::string::npos)
+                         throw std::runtime_error("list lacks " + name + ": " + list.standardOutput());
+                 if (!status.standardOutput().starts_with("VornKavo: 3 services"))
+                     throw std::runtime_error("unexpected: " + status.standardOutput());
+                 return storedNames() == allNames() && railNames(root) == allNames();
+             }},
+            {"deleted again, with an add that looks before the window writes it back: the add waits and both count",
+             [&, started = false]() mutable {
+                 if (!started) {
+                     started = true;
+                     // The window hears of the deletion only once this step returns; the program, which looks
+                     // whether the application holds the store only when it finds no list, has looked by then.
+                     FileOpenWatch lookedForTheApplication(store / KavoApplicationStoreLock::fileName);
+                     std::filesystem::remove(servicesFile);
+                     (void)add.exitStatus();
+                     if (!lookedForTheApplication.waitForOpening(std::chrono::seconds(60)))
+                         throw std::runtime_error("the program never looked for the application");
+                 }
+                 if (!add.exitStatus()) return false;
+                 if (add.exitStatus() != 0) throw std::runtime_error("unexpected: " + add.standardError());
+                 return storedNames() == withDelta && railNames(root) == withDelta;
+             }},
+            {"settings.json deleted, then dnd on: do-not-disturb is on and every other setting is kept",
+             [&, deleted = false]() mutable {
+                 if (!deleted) deleted = std::filesystem::remove(store / "settings.json");
+                 if (!dndOn.exitStatus()) return false;
+                 if (dndOn.exitStatus() != 0) throw std::runtime_error("unexpected: " + dndOn.standardError());
+                 const auto& shown = vm.settingsEditing().state.settings.get();
+                 const auto stored = KavoPersistenceStore(store).readSettings();
+                 return shown.doNotDisturb && shown.showUnifiedFeedDrawer &&
+                        shown.rightPanelMode == KavoRightPanelMode::feed && stored && *stored && **stored == shown;
+             }},
+            {"services.json deleted as the window quits", [&] { return std::filesystem::remove(servicesFile); }},
+        };
+    });
+    EXPECT_EQ(first.failedStep, "");
+    EXPECT_EQ(storedNames(), withDelta);
+
+    const auto second = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& root = mainView(delegate);
+        return Script::Steps{
+            {"the next start shows every service, each signed in on the site data it left",
+             [&] {
+                 return railNames(root) == withDelta && pageSettled(vm, desk.id, "Team Desk again") &&
+                        pageSettled(vm, chat.id, "Bravo Chat again") && pageSettled(vm, mail.id, "Cobalt Mail again") &&
+                        vm.settingsEditing().state.settings.get().doNotDisturb;
+             }},
+            faviconSearchesEnded(),
+        };
+    });
+    EXPECT_EQ(second.failedStep, "");
+}
+
+// What other programs write is read before the window saves that file again: a kept copy the user repaired and put
+// back, and a removal on the store named with --store-dir, which announces nothing.
+TEST_F(VornKavoApplicationCommandLineRemoval, AFilePutBackAndARemovalOnANamedStoreAreReadBeforeTheWindowsNextSave) {
+    server.addPage("/echo", rememberingPage("Echo Room", 0xE0FFF4));
+    auto echo = fixtureService("Echo Room", server.url("/echo"), 3);
+    CommandLineRun remove(dataHome, {"--store-dir", store.string(), "remove", "Bravo Chat"});
+    const auto run = runScripted(optionsOn(store), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto* window = delegate.windowController()->window();
+        auto& root = mainView(delegate);
+        auto rename = [&vm](KavoServiceInstance service, const std::string& name) {
+            service.name = name;
+            vm.serviceListCommands().updateService(service);
+        };
+        return Script::Steps{
+            everyPageLoaded(vm, root),
+            {"services.json cut short: the window keeps a copy aside, says so and writes its own list",
+             [&, cut = false]() mutable {
+                 if (!cut) {
+                     const auto whole = *readWholeFile(servicesFile);
+                     cut = writeFileAtomically(servicesFile, whole.substr(0, whole.size() / 2)).has_value();
+                 }
+                 return root.keptAsideFiles().texts().size() == 1 && storedNames() == allNames();
+             }},
+            {"the copy, repaired with a service the window lacks, is put back: the rail shows it",
+             [&, putBack = false]() mutable {
+                 if (!putBack) {
+                     KavoPersistenceStore repaired(store);
+                     repaired.saveServices({desk, chat, mail, echo});
+                     putBack = repaired.flush().has_value();
+                 }
+                 return railNames(root) == std::vector{desk.name, chat.name, mail.name, echo.name};
+             }},
+            {"a change in the window: the list on disk has the copy's services and the change",
+             [&, changed = false]() mutable {
+                 if (!changed) {
+                     rename(echo, "Echo Lounge");
+                     changed = true;
+                 }
+                 return storedNames() == std::vector<std::string>{desk.name, chat.name, mail.name, "Echo Lounge"};
+             }},
+            {"vornkavo --store-dir on the window's store removes Bravo Chat: its data goes, the others keep theirs",
+             [&] {
+                 if (!remove.exitStatus()) return false;
+                 if (remove.exitStatus() != 0) throw std::runtime_error("unexpected: " + remove.standardError());
+                 return railNames(root) == std::vector<std::string>{desk.name, mail.name, "Echo Lounge"} &&
+                        !std::filesystem::exists(folders.dataDirectory(chat.sessionID)) &&
+                        hasWebsiteDataAndCache(desk) && hasWebsiteDataAndCache(mail);
+             }},
+            {"the window's next save keeps it gone",
+             [&, changed = false]() mutable {
+                 if (!changed) {
+                     rename(desk, "Team Desk West");
+                     changed = true;
+                 }
+                 return storedNames() == std::vector<std::string>{"Team Desk West", mail.name, "Echo Lounge"};
+             }},
+            {"the window has painted", afterFrames(*window, 10)},
+            screenCapture([window] { return window; }, "store-file-put-back.png"),
+            faviconSearchesEnded(),
         };
     });
     EXPECT_EQ(run.failedStep, "");

@@ -54,20 +54,20 @@ void KavoServiceListCommands::updateService(const KavoServiceInstance& service) 
 void KavoServiceListCommands::removeService(const VornUUID& serviceID) {
     const auto removed = parts_.serviceList.remove(serviceID);
     if (!removed) return;
-    clearAfterRemoval(*removed);
+    clearAfterRemoval(*removed, KavoServiceRemoval::sessionDataGoes(*removed, parts_.serviceList.services.get()));
     parts_.selectionCommands.keepSelectionListed(true);
     parts_.banners.showToast(toastWords("Removed " + removed->name + " & cleared isolated session",
                                         removed->name + " kaldırıldı ve izole oturum temizlendi"),
                              "trash.fill");
 }
 
-void KavoServiceListCommands::clearAfterRemoval(const KavoServiceInstance& removed) {
+void KavoServiceListCommands::clearAfterRemoval(const KavoServiceInstance& removed, bool sessionDataGoes) {
     parts_.runtime.forget(removed.id);
     parts_.feed.dropService(removed.id);
     if (parts_.splitView.secondaryServiceID.get() == removed.id) parts_.splitView.close();
     // The pool tears the web view down and deletes the website data later; the removal stands
     // whatever becomes of that.
-    if (KavoServiceRemoval::sessionDataGoes(removed, parts_.serviceList.services.get()))
+    if (sessionDataGoes)
         parts_.pool.clearSession(removed, [] {});
     else
         parts_.pool.hibernate(removed.id);

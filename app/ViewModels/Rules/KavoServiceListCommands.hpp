@@ -52,9 +52,9 @@ public:
     void updateService(const KavoServiceInstance& service) override;
     void removeService(const VornUUID& serviceID) override;
     // What a service no longer listed leaves goes, as after its removal here or by another program: its
-    // runtime state, its feed items, its place in the split view, its page, and its website data unless a
-    // listed service shares its session.
-    void clearAfterRemoval(const KavoServiceInstance& removed);
+    // runtime state, its feed items, its place in the split view, its page, and its website data when
+    // `sessionDataGoes`, as decided on the list it was removed from.
+    void clearAfterRemoval(const KavoServiceInstance& removed, bool sessionDataGoes);
     void clearSession(const VornUUID& serviceID) override;
     void toggleKeepAwake(const VornUUID& serviceID) override;
     void toggleMute(const VornUUID& serviceID) override;

@@ -10,8 +10,9 @@
 #include "app/ViewModels/Rules/KavoServiceListCommands.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoRemovalRecord.hpp"
-#include "kit/Utilities/VornAppLogger.hpp"
+#include "kit/System/Scheduler.hpp"
 
+#include <memory>
 #include <set>
 
 namespace vorn {
@@ -19,8 +20,9 @@ namespace vorn {
 // Taking the store as other programs left it. A service's website data, cache and feed items go only
 // when the service itself was removed: in the window, or by `vornkavo remove`, whose removals the store's
 // record names. A list that no longer names a service (a hand edit, a sync tool, an older copy put back)
-// drops it from the window but deletes nothing, and a services or settings file that is missing or cannot
-// be read changes nothing in the window. The files the store kept aside are told of.
+// drops it from the window but deletes nothing. A file of the store deleted under the application is written
+// back at once, and a services or settings file that cannot be read is kept aside and changes nothing in the
+// window. Every file the store keeps aside is told of as it goes aside.
 class KavoStoreReload {
 public:
     struct Parts {
@@ -33,25 +35,33 @@ public:
         KavoServiceHibernation& hibernation;
         KavoServiceListCommands& serviceListCommands;
         KavoWebViewPoolInterface& pool;
-        VornAppLogger& logger;
+        Scheduler& scheduler;
     };
 
     explicit KavoStoreReload(Parts parts);
+    ~KavoStoreReload();
+    KavoStoreReload(const KavoStoreReload&) = delete;
+    KavoStoreReload& operator=(const KavoStoreReload&) = delete;
 
     // At start, once the parts have read the store: the removals recorded while no application listened
-    // (it may have quit before it heard of them), and the files the reads kept aside.
+    // (it may have quit before it heard of them), the files the reads kept aside, and the services and the
+    // settings written where there were none, so the command-line program finds them while the application runs.
     void catchUpAtStart();
-    // Another program changed the store: the services and the settings as it holds them now, with what its
-    // recorded removals take; services it added are selected when nothing was, and pinned ones wake.
-    void reload();
+    // The store's files may have changed on disk (the command-line program said so, or the folder changed):
+    // each missing one is written back, and the services and the settings that another program changed are
+    // read, with what its recorded removals take; services it added are selected when nothing was, and
+    // pinned ones wake. What this application wrote itself reads as no change.
+    void takeOutsideChanges();
 
 private:
+    void reloadServices();
     // Clears what each recorded service not listed left and forgets the record; the services cleared.
     std::set<VornUUID> clearRecordedRemovals();
     void tellOfKeptAsideFiles();
 
     Parts parts_;
     KavoRemovalRecord record_;
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace vorn

@@ -39,6 +39,8 @@ struct KavoWorkspaceDependencies {
     Scheduler* scheduler = nullptr;
     std::shared_ptr<KavoNativeNotifier> notifier;
     std::shared_ptr<KavoDataChangedSource> dataChangedSource;
+    // The store's folder, as any program (this one too) writes, renames or deletes its files there.
+    std::shared_ptr<KavoDataChangedSource> storeFolderChanges;
     std::shared_ptr<KavoAppActivation> appActivation;
     std::shared_ptr<KavoLoginItemControl> loginItem;
     std::shared_ptr<KavoFilePanelPresenter> filePanels;

@@ -123,7 +123,7 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                    .hibernation = hibernation,
                    .serviceListCommands = serviceListCommands,
                    .pool = pool,
-                   .logger = logger}),
+                   .scheduler = scheduler}),
       agentDriver([this, make = std::move(dependencies.makeAgentDriver)] { return make(agentWorkspace()); }),
       assistant(
           [this, make = std::move(dependencies.makeAIChat)] { return make(agentWorkspace(), agentDriver.get()); }),

@@ -7,6 +7,7 @@ namespace vorn {
 KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
     : notifier_(dependencies.notifier),
       dataChangedSource_(std::move(dependencies.dataChangedSource)),
+      storeFolderChanges_(std::move(dependencies.storeFolderChanges)),
       appActivation_(dependencies.appActivation),
       parts_(std::move(dependencies)) {
     parts_.storeReload.catchUpAtStart();
@@ -17,7 +18,7 @@ KavoWorkspaceViewModel::KavoWorkspaceViewModel(Dependencies dependencies)
         notifier_->setActivationHandler([this](const std::string& serviceID) {
             later([this, serviceID] { handleNotificationActivation(serviceID); });
         });
-    observeExternalCLIChanges();
+    observeExternalStoreChanges();
     observeAppFocusForPrivacyBlur();
 }
 
@@ -91,9 +92,14 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
     parts_.controlAPISwitch.follow();
 }
 
-void KavoWorkspaceViewModel::observeExternalCLIChanges() {
-    if (!dataChangedSource_) return;
-    cliDataObserver_ = dataChangedSource_->observe([this] { later([this] { reloadFromDiskSilently(); }); });
+void KavoWorkspaceViewModel::observeExternalStoreChanges() {
+    if (dataChangedSource_)
+        cliDataObserver_ = dataChangedSource_->observe([this] { later([this] { reloadFromDiskSilently(); }); });
+    if (storeFolderChanges_)
+        storeFolderObserver_ = storeFolderChanges_->observe([this] {
+            storeFolderSettling_ =
+                parts_.scheduler.after(std::chrono::milliseconds(100), [this] { reloadFromDiskSilently(); });
+        });
 }
 
 void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
@@ -107,7 +113,7 @@ void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
     });
 }
 
-void KavoWorkspaceViewModel::reloadFromDiskSilently() { parts_.storeReload.reload(); }
+void KavoWorkspaceViewModel::reloadFromDiskSilently() { parts_.storeReload.takeOutsideChanges(); }
 
 void KavoWorkspaceViewModel::handleURLCommand(const KavoURLCommand& command) {
     auto openWindow = [this] {
@@ -164,10 +170,14 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     parts_.dock->reset();
     parts_.hibernation.stopIdleTimer();
     cliDataObserver_.reset();
+    storeFolderObserver_.reset();
+    storeFolderSettling_.cancel();
     appActiveObserver_.reset();
     parts_.serviceList.persistIfChanged();
     parts_.settings.persist();
     parts_.feed.persist();
+    // A file deleted under the application that it has not written back yet.
+    parts_.store->restoreMissingFiles();
     // Written while the pages and the window go; the delegate's last flush waits for the disk.
     parts_.store->writeNow();
     for (const auto& id : parts_.pool.residentServiceIDs()) parts_.pool.hibernate(id);

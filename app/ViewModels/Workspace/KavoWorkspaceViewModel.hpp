@@ -34,7 +34,7 @@ public:
     KavoWorkspaceViewModel(const KavoWorkspaceViewModel&) = delete;
     KavoWorkspaceViewModel& operator=(const KavoWorkspaceViewModel&) = delete;
 
-    // Start-up, the command-line program's changes, URL commands and shut-down.
+    // Start-up, other programs' changes of the store, URL commands and shut-down.
     void startRuntimeIfNeeded();
     void reloadFromDiskSilently();
     void handleURLCommand(const KavoURLCommand& command);
@@ -81,15 +81,19 @@ private:
     void handleNotificationActivation(const std::string& serviceIDText);
     // Runs `action` one main-loop turn later, unless the view model is gone by then.
     void later(std::function<void()> action);
-    void observeExternalCLIChanges();
+    void observeExternalStoreChanges();
     void observeAppFocusForPrivacyBlur();
 
     std::shared_ptr<KavoNativeNotifier> notifier_;
     std::shared_ptr<KavoDataChangedSource> dataChangedSource_;
+    std::shared_ptr<KavoDataChangedSource> storeFolderChanges_;
     std::shared_ptr<KavoAppActivation> appActivation_;
     KavoWorkspaceParts parts_;
 
     std::unique_ptr<KavoObservation> cliDataObserver_;
+    std::unique_ptr<KavoObservation> storeFolderObserver_;
+    // The folder's burst of events for one write (a temporary file, a rename) is taken as one change.
+    TimerHandle storeFolderSettling_;
     std::unique_ptr<KavoObservation> appActiveObserver_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);

@@ -4,6 +4,7 @@
 #include "kit/Utilities/IsoDate.hpp"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST_F(KavoStoreReloadTest, AFileThatIsMissingOrCannotBeReadChangesNothingAndIsW
         const auto kept = k.file.string() + ".unreadable-" + IsoDate::formatCompact(clock.now());
         const auto shownSettings = settings();
 
-        parts->storeReload.reload();
+        parts->storeReload.takeOutsideChanges();
         EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C"}));
         EXPECT_EQ(selected(), b.id);
         EXPECT_TRUE(state(b.id).isResidentInMemory());
@@ -100,7 +101,7 @@ TEST_F(KavoStoreReloadTest, AFileThatIsMissingOrCannotBeReadChangesNothingAndIsW
 // website data, cache and feed items stay for it to come back to.
 TEST_F(KavoStoreReloadTest, AListThatNoLongerNamesAServiceDropsItAndDeletesNothing) {
     saveServices({c, b});
-    parts->storeReload.reload();
+    parts->storeReload.takeOutsideChanges();
     EXPECT_EQ(listed(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(pool->hibernated, std::vector{a.id});
     EXPECT_FALSE(parts->runtime.contains(a.id));
@@ -112,15 +113,15 @@ TEST_F(KavoStoreReloadTest, AListThatNoLongerNamesAServiceDropsItAndDeletesNothi
 // Only what `vornkavo remove` recorded goes, and only while the list does not name it: a service put back
 // keeps its own. Each recorded removal is forgotten once the list was read.
 TEST_F(KavoStoreReloadTest, ARecordedRemovalTakesWhatItsServiceLeftOnceAReadableListNoLongerNamesIt) {
-    ASSERT_TRUE(record.add(a));
-    ASSERT_TRUE(record.add(b));
+    ASSERT_TRUE(record.add(a, {a, b, c}));
+    ASSERT_TRUE(record.add(b, {b, c}));
     cutShort(store->servicesFile());
-    parts->storeReload.reload();
+    parts->storeReload.takeOutsideChanges();
     EXPECT_TRUE(pool->clearedSessions.empty()) << "an unreadable list names nothing that is gone";
     EXPECT_EQ(record.read().removals.size(), 2u);
 
     saveServices({b, c});
-    parts->storeReload.reload();
+    parts->storeReload.takeOutsideChanges();
     EXPECT_EQ(listed(), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(pool->clearedSessions, std::vector{a.sessionID});
     EXPECT_EQ(pool->hibernated, std::vector{a.id});
@@ -138,7 +139,7 @@ TEST_F(KavoStoreReloadTest, RemovalsRecordedWhileNoApplicationListenedGoAtTheNex
     // The program removed it and recorded so, but the application had quit.
     parts.reset();
     saveServices({a, b, c});
-    ASSERT_TRUE(record.add(gone));
+    ASSERT_TRUE(record.add(gone, {a, b, c, gone}));
     const auto damaged = store->baseDirectory() / KavoRemovalRecord::folderName / (c.id.toString() + ".json");
     ASSERT_TRUE(writeFileAtomically(damaged, R"({"id": ")" + c.id.toString() + R"(", "sessionID": "..")"));
 
@@ -156,10 +157,87 @@ TEST_F(KavoStoreReloadTest, RemovalsRecordedWhileNoApplicationListenedGoAtTheNex
         EXPECT_EQ(pool->clearedSessions, start.readable ? std::vector{gone.sessionID} : std::vector<VornUUID>{});
         EXPECT_EQ(record.read().removals.empty(), start.readable);
         EXPECT_EQ(feedTitles().front() == "Gone", !start.readable);
-        EXPECT_EQ(keptAside().size(), start.readable ? 0u : 1u);
-        EXPECT_EQ(record.read().unreadable, std::vector{damaged});
-        if (!start.readable) saveServices({a, b, c});
+        // A damaged record is set aside and told of like any file of the store, once, when a list is read.
+        ASSERT_EQ(keptAside().size(), 1u);
+        const auto keptFile = keptAside()[0];
+        EXPECT_EQ(keptFile.parent_path(), start.readable ? damaged.parent_path() : store->baseDirectory());
+        EXPECT_EQ(record.read().unreadable.size(), start.readable ? 0u : 1u);
+        if (!start.readable) {
+            saveServices({a, b, c});
+            continue;
+        }
+        EXPECT_TRUE(keptFile.filename().string().starts_with(damaged.filename().string() + ".unreadable-"));
+        parts->banners.dismissKeptAsideFile(keptFile);
+        saveServices({a, b});
+        parts->storeReload.takeOutsideChanges();
+        EXPECT_TRUE(keptAside().empty());
     }
+}
+
+// The folder tells of every write, this application's too: what it wrote itself is no change, and a file another
+// program changed is read alone, so the window's change of the other file that waits for the disk still lands.
+TEST_F(KavoStoreReloadTest, OnlyAFileAnotherProgramChangedIsReadAndTheWindowsOwnWritesAreNoChange) {
+    parts->serviceListCommands.toggleKeepAwake(a.id);
+    ASSERT_TRUE(store->flush());
+    parts->serviceListCommands.toggleKeepAwake(c.id);
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_TRUE(parts->serviceList.find(c.id)->keepAwake) << "the window's change that waits is kept";
+
+    KavoSettings theirs = ownSettings;
+    theirs.maxFeedItems = 55;
+    saveSettings(theirs);
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_EQ(settings().maxFeedItems, 55);
+    ASSERT_TRUE(store->flush());
+    const auto stored = store->readServices();
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_TRUE((**stored)[0].keepAwake);
+    EXPECT_TRUE((**stored)[2].keepAwake);
+    EXPECT_EQ(*store->readSettings(), std::optional(theirs));
+}
+
+// A services file deleted, or written by another program while the window's write-back of it waits: the
+// write-back lands only on no file, and a list that came first is read instead.
+TEST_F(KavoStoreReloadTest, AWriteBackOfAMissingFileNeverLandsOverAFileThatCameFirst) {
+    ASSERT_TRUE(store->flush());
+    fs::remove(store->servicesFile());
+    parts->serviceListCommands.toggleKeepAwake(a.id);
+    // Their list lands before the window's write does; the folder tells of it afterwards.
+    const auto d = service("D", 3);
+    KavoPersistenceStore theirs(store->baseDirectory(), clock, logger);
+    theirs.saveServices({a, b, c, d});
+    ASSERT_TRUE(theirs.flush());
+    EXPECT_FALSE(store->flush()) << "the window's write keeps their list";
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C", "D"}));
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->readServices()->value().size(), 4u);
+}
+
+// Whether a removed service's session goes was decided on the list it was removed from: an older list put back
+// without the service that shared it does not take the shared session.
+TEST_F(KavoStoreReloadTest, ARemovedServicesSessionGoesAsTheListItWasRemovedFromDecided) {
+    auto sharing = service("Sharing", 3);
+    sharing.sessionID = c.sessionID;
+    ASSERT_TRUE(record.add(c, {a, b, c, sharing}));
+    ASSERT_TRUE(record.add(a, {a, b, c, sharing}));
+    saveServices({b});
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(pool->clearedSessions, std::vector{a.sessionID});
+    EXPECT_EQ(std::set<VornUUID>(pool->hibernated.begin(), pool->hibernated.end()), (std::set<VornUUID>{a.id, c.id}));
+    EXPECT_EQ(feedTitles(), (std::vector<std::string>{"B"}));
+}
+
+// A file kept aside as a part reads it, long after the start (the chat history, read when the assistant is first
+// opened), is told of at once.
+TEST_F(KavoStoreReloadTest, AFileKeptAsideAtAnyReadIsToldOfAtOnce) {
+    ASSERT_TRUE(writeFileAtomically(store->aiChatHistoryFile(), "[{\"id\": "));
+    EXPECT_TRUE(store->loadAIChatHistory().empty());
+    EXPECT_TRUE(keptAside().empty()) << "told once the read is over, not in the middle of it";
+    scheduler.runPending();
+    ASSERT_EQ(keptAside().size(), 1u);
+    EXPECT_TRUE(keptAside()[0].filename().string().starts_with("ai-chat-history.json.unreadable-"));
 }
 
 }  // namespace
