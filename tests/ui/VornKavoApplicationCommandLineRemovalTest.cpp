@@ -384,7 +384,7 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AFilePutBackAndARemovalOnANamedSto
                  return railNames(root) == std::vector{desk.name, chat.name, mail.name, echo.name};
              }},
             {"a change in the window: the list on disk has the copy's services and the change",
-             [&, changed = false]() mutable {
+             [&, rename, changed = false]() mutable {
                  if (!changed) {
                      rename(echo, "Echo Lounge");
                      changed = true;
@@ -400,7 +400,7 @@ TEST_F(VornKavoApplicationCommandLineRemoval, AFilePutBackAndARemovalOnANamedSto
                         hasWebsiteDataAndCache(desk) && hasWebsiteDataAndCache(mail);
              }},
             {"the window's next save keeps it gone",
-             [&, changed = false]() mutable {
+             [&, rename, changed = false]() mutable {
                  if (!changed) {
                      rename(desk, "Team Desk West");
                      changed = true;
