@@ -200,9 +200,9 @@ TEST_F(KavoWebViewPoolMediaTest, EveryCameraOrMicrophoneRequestAsksAndTheAnswerD
         {"{audio: true}", true, L::en, microphone(L::en), "audio:live"},
     };
     HostLanguage language;
-    auto reports = delegate.reports();
-    reports.language = &language.published();
-    pool->setReports(reports);
+    auto loans = delegate.loans();
+    loans.language = language.published();
+    pool->lend(loans);
     auto s = showMediaPage();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.constraints) + (c.allow ? " allowed" : " denied") + " in " +
