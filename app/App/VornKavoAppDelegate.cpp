@@ -239,8 +239,8 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
     };
     const auto language = viewModel_ ? viewModel_->settingsEditing().state.language.get() : VornLanguage::current();
     KavoMissingLibraryDialog::present(KavoMissingLibraryDialog::unusable(library, language), mainWindow(), [this] {
-                                          if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
-                                      });
+        if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
+    });
 }
 
 GtkWindow* VornKavoAppDelegate::mainWindow() const {

@@ -173,8 +173,8 @@ void filesChosen(GtkNativeDialog* chooser, int response, gpointer data) {
 
 // The desktop's chooser, headed with the host that asks, as the page's other dialogs are.
 gboolean chooseFiles(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer dialogs) {
-    auto* chooser = gtk_file_chooser_native_new(headingOf(view).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                nullptr, nullptr);
+    auto* chooser =
+        gtk_file_chooser_native_new(headingOf(view).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser),
                                          webkit_file_chooser_request_get_select_multiple(request));
     if (auto* filter = webkit_file_chooser_request_get_mime_types_filter(request))

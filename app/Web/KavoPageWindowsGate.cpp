@@ -8,9 +8,7 @@
 
 namespace vorn {
 
-KavoPageWindowsGate::KavoPageWindowsGate(const Published<bool>& windowTakesRequests) {
-    follow(windowTakesRequests);
-}
+KavoPageWindowsGate::KavoPageWindowsGate(const Published<bool>& windowTakesRequests) { follow(windowTakesRequests); }
 
 KavoPageWindowsGate::~KavoPageWindowsGate() {
     for (auto* window : windows_) g_signal_handlers_disconnect_by_data(window, this);

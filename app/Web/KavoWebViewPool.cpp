@@ -340,10 +340,7 @@ KavoPageLoadOrder::Actions KavoWebViewPool::loadOrderActions() {
                                           if (alive.lock()) then();
                                       });
             },
-        .shown =
-            [this](const VornUUID& page) {
-                reports_.pages->pageShown(page);
-            },
+        .shown = [this](const VornUUID& page) { reports_.pages->pageShown(page); },
     };
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <adwaita.h>
+#include <gtkmm/button.h>
 #include <webkit/webkit.h>
 
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "support/unit/PamWrapperStack.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/FixtureServer.hpp"
+#include "support/webkit/TestCaptureDevices.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
 #include "ui/WindowManagerRequests.hpp"
 #include "ui/WindowScreenshot.hpp"
@@ -78,6 +80,15 @@ Gtk::Window* messageDialog(const std::string& heading) {
     return nullptr;
 }
 
+// Presses the dialog's button labelled `label`, as a click does; false while there is none.
+bool press(Gtk::Widget& root, const std::string& label) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(&root); button && button->get_label().raw() == label)
+        return button->activate();
+    for (auto* child = root.get_first_child(); child; child = child->get_next_sibling())
+        if (press(*child, label)) return true;
+    return false;
+}
+
 Gtk::Window* fileChooser() {
     for (auto* toplevel : Gtk::Window::list_toplevels())
         if (GTK_IS_FILE_CHOOSER(toplevel->gobj())) return toplevel;
@@ -87,7 +98,9 @@ Gtk::Window* fileChooser() {
 // The sign-in window titled `title`, shown or not.
 Gtk::Window* signInWindow(const std::string& title) {
     for (auto* toplevel : Gtk::Window::list_toplevels())
-        if (toplevel->get_title() == title && WEBKIT_IS_WEB_VIEW(toplevel->get_child()->gobj())) return toplevel;
+        if (toplevel->get_title().raw() == title && toplevel->get_child() &&
+            WEBKIT_IS_WEB_VIEW(toplevel->get_child()->gobj()))
+            return toplevel;
     return nullptr;
 }
 
@@ -103,19 +116,6 @@ std::vector<Gtk::Window*> shownWindows() {
     for (auto* toplevel : Gtk::Window::list_toplevels())
         if (toplevel->get_mapped()) shown.push_back(toplevel);
     return shown;
-}
-
-// Lets the page's view use the engine's own test microphone, whether its window has the focus or not.
-void useTestDevices(WebKitWebView* view) {
-    auto* settings = webkit_web_view_get_settings(view);
-    webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
-    WebKitFeatureList* features = webkit_settings_get_all_features();
-    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        auto* feature = webkit_feature_list_get(features, i);
-        if (g_strcmp0(webkit_feature_get_identifier(feature), "GetUserMediaRequiresFocus") == 0)
-            webkit_settings_set_feature_enabled(settings, feature, FALSE);
-    }
-    webkit_feature_list_unref(features);
 }
 
 }  // namespace
@@ -139,24 +139,20 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
         std::function<bool(Gtk::Window&)> answer;
         std::string titleAfter;
     };
-    const auto respond = [](const char* response) {
-        return [response](Gtk::Window& dialog) {
-            adw_message_dialog_response(ADW_MESSAGE_DIALOG(dialog.gobj()), response);
-            return true;
-        };
+    const auto pressing = [](std::string label) {
+        return [label](Gtk::Window& dialog) { return press(dialog, label); };
     };
     const std::vector<Case> cases{
         {"the background page's alert", pages.radio, "alert('Standup in five'); document.title = 'alerted';",
-         [host] { return messageDialog(host); }, respond("accept"), "alerted"},
+         [host] { return messageDialog(host); }, pressing("OK"), "alerted"},
         {"the background page's confirm", pages.radio, "document.title = 'confirmed ' + confirm('Join now?');",
-         [host] { return messageDialog(host); }, respond("accept"), "confirmed true"},
+         [host] { return messageDialog(host); }, pressing("Confirm"), "confirmed true"},
         {"the background page's prompt", pages.radio, "document.title = 'named ' + prompt('Which room?', '');",
          [host] { return messageDialog(host); },
          [](Gtk::Window& dialog) {
              auto* field = adw_message_dialog_get_extra_child(ADW_MESSAGE_DIALOG(dialog.gobj()));
              gtk_editable_set_text(GTK_EDITABLE(field), "Blue room");
-             adw_message_dialog_response(ADW_MESSAGE_DIALOG(dialog.gobj()), "accept");
-             return true;
+             return press(dialog, "OK");
          },
          "named Blue room"},
         {"the background page's file chooser", pages.radio, "document.getElementById('file').click();", fileChooser,
@@ -176,7 +172,7 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
          },
          "chose agenda.txt"},
         {"the stage page's alert", pages.chat, "alert('Lunch'); document.title = 'alerted';",
-         [host] { return messageDialog(host); }, respond("accept"), "alerted"},
+         [host] { return messageDialog(host); }, pressing("OK"), "alerted"},
     };
 
     const auto run = runScripted(optionsOn(pages.storeDirectory), [&](VornKavoAppDelegate& delegate) {
@@ -198,20 +194,19 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
                                    return shownModalOver(windowManager, c.dialog(), *window);
                                });
             if (&c == &cases.front())
-                steps.emplace_back("the dialog's picture", [&c, file = artefactsDirectory() / "vornkavo-background-page-alert.png"] {
-                    return tryWriteScreenshot(*c.dialog(), file);
-                });
-            steps.emplace_back(c.name + " is answered and the page goes on",
-                               [&c, &vm, answered = false]() mutable {
-                                   if (!answered) {
-                                       auto* dialog = c.dialog();
-                                       answered = dialog && c.answer(*dialog);
-                                   }
-                                   return answered && pageTitle(vm, c.service.id) == c.titleAfter;
-                               });
-            steps.emplace_back(c.name + " has gone", [window] {
-                return shownWindows() == std::vector<Gtk::Window*>{window};
+                steps.emplace_back("the dialog's picture",
+                                   [&c, file = artefactsDirectory() / "vornkavo-background-page-alert.png"] {
+                                       return tryWriteScreenshot(*c.dialog(), file);
+                                   });
+            steps.emplace_back(c.name + " is answered and the page goes on", [&c, &vm, answered = false]() mutable {
+                if (!answered) {
+                    auto* dialog = c.dialog();
+                    answered = dialog && c.answer(*dialog);
+                }
+                return answered && pageTitle(vm, c.service.id) == c.titleAfter;
             });
+            steps.emplace_back(c.name + " has gone",
+                               [window] { return shownWindows() == std::vector<Gtk::Window*>{window}; });
         }
         return steps;
     });
@@ -245,7 +240,7 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
              }},
             {"the owner locks",
              [&vm, &pool, &pages, locked] {
-                 useTestDevices(pool.existingWebView(pages.chat.id));
+                 useTestCaptureDevices(pool.existingWebView(pages.chat.id));
                  vm.windowPanels().actions.lockPrivacy();
                  return locked();
              }},
@@ -292,11 +287,11 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
             screenshotStep(*window, "vornkavo-page-windows-after-unlock.png"),
             {"the answers reach the pages",
              [&vm, &pages, host, microphone, answered = false]() mutable {
-                 if (!std::exchange(answered, true)) {
-                     adw_message_dialog_response(ADW_MESSAGE_DIALOG(messageDialog(host)->gobj()), "accept");
-                     adw_message_dialog_response(ADW_MESSAGE_DIALOG(messageDialog(microphone)->gobj()), "accept");
-                 }
-                 return pageTitle(vm, pages.radio.id) == "alerted" && pageTitle(vm, pages.chat.id) == "speaking";
+                 if (!std::exchange(answered, true))
+                     answered = press(*messageDialog(host), "OK") && press(*messageDialog(microphone), "Allow");
+                 return answered && pageTitle(vm, pages.radio.id) == "alerted" &&
+                        pageTitle(vm, pages.chat.id) == "speaking" && !messageDialog(host) &&
+                        !messageDialog(microphone);
              }},
             {"the sign-in window's page is there",
              [&pool, signInTitle] {

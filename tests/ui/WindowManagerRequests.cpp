@@ -3,8 +3,8 @@
 // Xlib after gtkmm, whose names its macros would clash with.
 #include <gdk/x11/gdkx.h>
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ bool WindowManagerRequests::taken(Gtk::Window& window, bool minimise) {
 }
 
 unsigned long WindowManagerRequests::xidOf(Gtk::Window& window) {
-    auto* surface = window.get_surface();
+    const auto surface = window.get_surface();
     return surface ? gdk_x11_surface_get_xid(surface->gobj()) : 0;
 }
 
