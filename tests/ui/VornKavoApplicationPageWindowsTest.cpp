@@ -214,8 +214,9 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
 }
 
 // Under the lock, the page kept awake behind the stage asks for an alert and opens a sign-in window, and the
-// stage's page asks for the microphone: nothing shows over the lock. After the unlock each comes up as it would
-// have come unlocked, over the window: the dialogs modal, the sign-in window at its size, transient for it.
+// stage's page asks for the microphone and opens its file chooser: nothing shows over the lock. After the unlock
+// each comes up as it would have come unlocked, over the window: the dialogs modal, the sign-in window at its size,
+// transient for it. Locked again, they leave the screen, and come back with the next unlock.
 TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfterTheUnlock) {
     WindowManagerRequests windowManager;
     TwoPages pages;
@@ -233,73 +234,95 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
         const auto locked = [&vm, window] {
             return vm.presentation().isPrivacyLocked().get() && shownWindows() == std::vector<Gtk::Window*>{window};
         };
-        return Script::Steps{
+        const auto lock = [&vm, locked](std::string name) -> std::pair<std::string, Script::Step> {
+            return {name, [&vm, locked] {
+                        vm.windowPanels().actions.lockPrivacy();
+                        return locked();
+                    }};
+        };
+        // The unlock, and each window the pages asked for on screen over the window.
+        const auto unlockShowsThemAll = [&](const std::string& when) {
+            return Script::Steps{
+                {"the owner unlocks " + when,
+                 [&vm, started = false]() mutable {
+                     if (!std::exchange(started, true))
+                         vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
+                     return !vm.presentation().isPrivacyLocked().get();
+                 }},
+                {"the background page's alert comes up modal over the window " + when,
+                 [&windowManager, window, host] {
+                     return shownModalOver(windowManager, messageDialog(host), *window);
+                 }},
+                {"the microphone request comes up modal over the window " + when,
+                 [&windowManager, window, microphone] {
+                     return shownModalOver(windowManager, messageDialog(microphone), *window);
+                 }},
+                {"the file chooser comes up modal over the window " + when,
+                 [&windowManager, window] { return shownModalOver(windowManager, fileChooser(), *window); }},
+                {"the sign-in window comes up at its size over the window, not modal, " + when,
+                 [&windowManager, &pool, window, signInTitle] {
+                     auto* signIn = signInWindow(signInTitle);
+                     if (!signIn || !signIn->get_mapped() || pool.openPopupCount() != 1) return false;
+                     int width = 0;
+                     int height = 0;
+                     signIn->get_default_size(width, height);
+                     EXPECT_EQ(width, KavoAuthPopupController::width);
+                     EXPECT_EQ(height, KavoAuthPopupController::height);
+                     return signIn->get_transient_for() == window && !signIn->get_modal() &&
+                            windowManager.placement(*signIn) ==
+                                WindowManagerRequests::Placement{WindowManagerRequests::xidOf(*window), true, false};
+                 }},
+            };
+        };
+        Script::Steps steps{
             {"both pages are live",
              [&vm, &pages] {
                  return pageTitle(vm, pages.chat.id) == "Ready" && pageTitle(vm, pages.radio.id) == "Ready";
              }},
-            {"the owner locks",
-             [&vm, &pool, &pages, locked] {
-                 useTestCaptureDevices(pool.existingWebView(pages.chat.id));
-                 vm.windowPanels().actions.lockPrivacy();
-                 return locked();
-             }},
+            lock("the owner locks"),
             {"the pages ask",
-             [&pool, &pages, host, signInTitle] {
+             [&pool, &pages] {
+                 useTestCaptureDevices(pool.existingWebView(pages.chat.id));
                  pageRuns(pool, pages.radio.id, "alert('Standup in five'); document.title = 'alerted';");
                  pool.evaluateJavaScriptString("window.open('/signin', 'auth'); 'opened'", pages.radio.id, "", 5,
                                                [](auto) {});
                  pageRuns(pool, pages.chat.id,
                           "navigator.mediaDevices.getUserMedia({audio: true}).then("
                           "  stream => { stream.getTracks().forEach(t => t.stop()); document.title = 'speaking'; },"
-                          "  e => { document.title = e.name; });");
+                          "  e => { document.title = e.name; });"
+                          "document.getElementById('file').click();");
                  return true;
              }},
             {"the alert and the sign-in window wait",
              [host, signInTitle] { return messageDialog(host) && signInWindow(signInTitle); }},
             {"nothing shows over the lock", afterFrames(*window, 5)},
             {"still nothing", locked},
-            {"the owner unlocks",
-             [&vm, started = false]() mutable {
-                 if (!std::exchange(started, true))
-                     vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
-                 return !vm.presentation().isPrivacyLocked().get();
-             }},
-            {"the background page's alert comes up modal over the window",
-             [&windowManager, window, host] { return shownModalOver(windowManager, messageDialog(host), *window); }},
-            {"the microphone request comes up modal over the window",
-             [&windowManager, window, microphone] {
-                 return shownModalOver(windowManager, messageDialog(microphone), *window);
-             }},
-            {"the sign-in window comes up at its size over the window, not modal",
-             [&windowManager, &pool, window, signInTitle] {
-                 auto* signIn = signInWindow(signInTitle);
-                 if (!signIn || !signIn->get_mapped() || pool.openPopupCount() != 1) return false;
-                 int width = 0;
-                 int height = 0;
-                 signIn->get_default_size(width, height);
-                 EXPECT_EQ(width, KavoAuthPopupController::width);
-                 EXPECT_EQ(height, KavoAuthPopupController::height);
-                 return signIn->get_transient_for() == window && !signIn->get_modal() &&
-                        windowManager.placement(*signIn) ==
-                            WindowManagerRequests::Placement{WindowManagerRequests::xidOf(*window), true, false};
-             }},
-            screenshotStep(*window, "vornkavo-page-windows-after-unlock.png"),
-            {"the answers reach the pages",
-             [&vm, &pages, host, microphone, answered = false]() mutable {
-                 if (!std::exchange(answered, true))
-                     answered = press(*messageDialog(host), "OK") && press(*messageDialog(microphone), "Allow");
-                 return answered && pageTitle(vm, pages.radio.id) == "alerted" &&
-                        pageTitle(vm, pages.chat.id) == "speaking" && !messageDialog(host) &&
-                        !messageDialog(microphone);
-             }},
-            {"the sign-in window's page is there",
-             [&pool, signInTitle] {
-                 auto* signIn = signInWindow(signInTitle);
-                 const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(signIn->get_child()->gobj()));
-                 return pool.popupTitles() == std::vector<std::string>{signInTitle} && g_strcmp0(title, "Sign in") == 0;
-             }},
         };
+        for (auto& step : unlockShowsThemAll("the first time")) steps.push_back(std::move(step));
+        steps.push_back(lock("locked again, every one of them leaves the screen"));
+        for (auto& step : unlockShowsThemAll("again")) steps.push_back(std::move(step));
+        steps.insert(
+            steps.end(),
+            {
+                {"the answers reach the pages",
+                 [&vm, &pages, host, microphone, answered = false]() mutable {
+                     if (!answered) {
+                         answered = press(*messageDialog(host), "OK") && press(*messageDialog(microphone), "Allow");
+                         if (answered) gtk_dialog_response(GTK_DIALOG(fileChooser()->gobj()), GTK_RESPONSE_CANCEL);
+                     }
+                     return answered && pageTitle(vm, pages.radio.id) == "alerted" &&
+                            pageTitle(vm, pages.chat.id) == "speaking" && !messageDialog(host) &&
+                            !messageDialog(microphone) && !fileChooser();
+                 }},
+                {"the sign-in window's page is there",
+                 [&pool, signInTitle] {
+                     auto* signIn = signInWindow(signInTitle);
+                     const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(signIn->get_child()->gobj()));
+                     return pool.popupTitles() == std::vector<std::string>{signInTitle} &&
+                            g_strcmp0(title, "Sign in") == 0;
+                 }},
+            });
+        return steps;
     });
     EXPECT_EQ(run.failedStep, "");
 }
