@@ -66,10 +66,14 @@ std::string pageTitle(KavoWorkspaceViewModel& vm, const VornUUID& id) {
     return state == states.end() || state->second.isLoading ? std::string() : state->second.pageTitle;
 }
 
-// The page runs `script` a moment later, so that its dialog does not hold up the call.
+// The page runs `script`, as the user's own action: it may open a window or a file chooser.
 void pageRuns(KavoWebViewPool& pool, const VornUUID& id, const std::string& script) {
-    pool.evaluateJavaScriptString("setTimeout(() => { " + script + " }); 'asked'", id, "", 5, [](auto) {});
+    pool.evaluateJavaScriptString(script + " 'asked'", id, "", 5, [](auto) {});
 }
+
+// A page's script that asks for a dialog a moment later, so that the dialog, which holds the page's script until
+// it is answered, does not hold up the call.
+std::string later(const std::string& script) { return "setTimeout(() => { " + script + " });"; }
 
 // The page's message dialog headed `heading`, shown or not.
 Gtk::Window* messageDialog(const std::string& heading) {
@@ -143,11 +147,11 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
         return [label](Gtk::Window& dialog) { return press(dialog, label); };
     };
     const std::vector<Case> cases{
-        {"the background page's alert", pages.radio, "alert('Standup in five'); document.title = 'alerted';",
+        {"the background page's alert", pages.radio, later("alert('Standup in five'); document.title = 'alerted';"),
          [host] { return messageDialog(host); }, pressing("OK"), "alerted"},
-        {"the background page's confirm", pages.radio, "document.title = 'confirmed ' + confirm('Join now?');",
+        {"the background page's confirm", pages.radio, later("document.title = 'confirmed ' + confirm('Join now?');"),
          [host] { return messageDialog(host); }, pressing("Confirm"), "confirmed true"},
-        {"the background page's prompt", pages.radio, "document.title = 'named ' + prompt('Which room?', '');",
+        {"the background page's prompt", pages.radio, later("document.title = 'named ' + prompt('Which room?', '');"),
          [host] { return messageDialog(host); },
          [](Gtk::Window& dialog) {
              auto* field = adw_message_dialog_get_extra_child(ADW_MESSAGE_DIALOG(dialog.gobj()));
@@ -171,7 +175,7 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
              return selected;
          },
          "chose agenda.txt"},
-        {"the stage page's alert", pages.chat, "alert('Lunch'); document.title = 'alerted';",
+        {"the stage page's alert", pages.chat, later("alert('Lunch'); document.title = 'alerted';"),
          [host] { return messageDialog(host); }, pressing("OK"), "alerted"},
     };
 
@@ -283,9 +287,10 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
             {"the pages ask",
              [&pool, &pages] {
                  useTestCaptureDevices(pool.existingWebView(pages.chat.id));
-                 pageRuns(pool, pages.radio.id, "alert('Standup in five'); document.title = 'alerted';");
-                 pool.evaluateJavaScriptString("window.open('/signin', 'auth'); 'opened'", pages.radio.id, "", 5,
-                                               [](auto) {});
+                 // The sign-in window opens before the alert holds the page's script.
+                 pageRuns(pool, pages.radio.id,
+                          "window.open('/signin', 'auth');" +
+                              later("alert('Standup in five'); document.title = 'alerted';"));
                  pageRuns(pool, pages.chat.id,
                           "navigator.mediaDevices.getUserMedia({audio: true}).then("
                           "  stream => { stream.getTracks().forEach(t => t.stop()); document.title = 'speaking'; },"
