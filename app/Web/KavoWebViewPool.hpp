@@ -41,7 +41,7 @@ class VornAppLogger;
 // The only owner of the hosted pages: one WebKitWebView per resident service, each on the
 // network session of its session id, with the page bridge and the service's style sheet. It
 // decides where navigation goes, runs popups, downloads, script evaluation and screenshots, and
-// reports what the pages do to its delegate. Main thread only.
+// reports what the pages do to the parts it reports to. Main thread only.
 class KavoWebViewPool final : public KavoWebViewPoolInterface {
 public:
     struct Folders {
