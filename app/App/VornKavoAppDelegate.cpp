@@ -132,6 +132,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     auto folders = KavoWebViewPool::defaultFolders(store_->baseDirectory());
     if (!downloadsDirectory.empty()) folders.downloads = downloadsDirectory;
     webPool_ = std::make_unique<KavoWebViewPool>(std::move(folders), *scheduler_, *clock_, logger);
+    webPool_->showPageWindowsOver([this] { return mainWindow(); });
     KavoStartupTimeline::mark("web context");
 
     KavoWorkspaceViewModel::Dependencies dependencies;
@@ -149,10 +150,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.appActivation = activation_;
     dependencies.loginItem = std::make_shared<KavoLoginItemManager>(logger);
     dependencies.logger = &logger;
-    dependencies.filePanels = std::make_shared<KavoNativeFilePanels>([this]() -> GtkWindow* {
-        auto* window = windowController_ ? windowController_->window() : nullptr;
-        return window ? GTK_WINDOW(window->gobj()) : nullptr;
-    });
+    dependencies.filePanels = std::make_shared<KavoNativeFilePanels>([this] { return mainWindow(); });
     // The assistant shares the workspace's one agent driver with the Control API, and the one credits
     // account with the header and the settings: its token signs gateway requests, and its balances move theirs.
     dependencies.makeAgentDriver = [this](KavoAgentWorkspace workspace) -> std::unique_ptr<KavoAgentActions> {
@@ -246,12 +244,15 @@ void VornKavoAppDelegate::tellUnusableLibrary(const VornLazyLibraries::Unusable&
         if (store_) (void)store_->flush();
         closed();
     };
-    auto* window = windowController_ ? windowController_->window() : nullptr;
     const auto language = viewModel_ ? viewModel_->settingsEditing().state.language.get() : VornLanguage::current();
-    KavoMissingLibraryDialog::present(KavoMissingLibraryDialog::unusable(library, language),
-                                      window ? GTK_WINDOW(window->gobj()) : nullptr, [this] {
-                                          if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
-                                      });
+    KavoMissingLibraryDialog::present(KavoMissingLibraryDialog::unusable(library, language), mainWindow(), [this] {
+        if (auto told = std::exchange(unusableLibraryTold_, nullptr)) told();
+    });
+}
+
+GtkWindow* VornKavoAppDelegate::mainWindow() const {
+    auto* window = windowController_ ? windowController_->window() : nullptr;
+    return window ? GTK_WINDOW(window->gobj()) : nullptr;
 }
 
 void VornKavoAppDelegate::logLaunch() {

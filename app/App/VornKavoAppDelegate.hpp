@@ -86,6 +86,8 @@ private:
     void startWebEngine();
     // Shows which lazily bound library cannot be used, over the window; the program then ends.
     void tellUnusableLibrary(const VornLazyLibraries::Unusable& library, std::function<void()> closed);
+    // What the program's and the pages' dialogs stand over; none while there is no window.
+    GtkWindow* mainWindow() const;
     void installMenus();
     void refreshMenus();
     void terminateNow();

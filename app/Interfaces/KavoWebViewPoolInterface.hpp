@@ -11,6 +11,7 @@
 
 #include "app/Interfaces/KavoScreenshotCapture.hpp"
 #include "app/Interfaces/KavoWebViewPoolError.hpp"
+#include "app/Interfaces/KavoWebViewPoolLoans.hpp"
 #include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "kit/Utilities/VornUUID.hpp"
 
@@ -29,10 +30,10 @@ public:
 
     virtual ~KavoWebViewPoolInterface() = default;
 
-    // The owner clears them (or outlives the pool).
-    virtual void setReports(KavoWebViewPoolReports reports) = 0;
-    // Opens addresses that leave a service; without it the desktop's default handler opens them.
-    virtual void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) = 0;
+    // What the pool is lent, and whom it reports to. The owner of the parts lends and sets them again, empty,
+    // before they go (or outlives the pool).
+    virtual void lend(KavoWebViewPoolLoans loans) = 0;
+    virtual void reportTo(KavoWebViewPoolReports reports) = 0;
 
     // Residency: a service is resident exactly while it has a web view here.
     virtual bool hasWebView(const VornUUID& serviceID) const = 0;

@@ -4,6 +4,7 @@
 #include <webkit/webkit.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
@@ -28,15 +29,17 @@ std::string hostOf(const char* uri) {
     return host;
 }
 
-GtkWindow* windowOf(WebKitWebView* view) {
-    GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view));
-    return GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr;
-}
-
-AdwMessageDialog* messageDialog(WebKitWebView* view, const std::string& heading, const std::string& body) {
-    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(windowOf(view), heading.c_str(), body.c_str()));
+// The gate makes it transient for the main window as it shows: a page in the background has no window of its own.
+AdwMessageDialog* messageDialog(const std::string& heading, const std::string& body) {
+    auto* dialog = ADW_MESSAGE_DIALOG(adw_message_dialog_new(nullptr, heading.c_str(), body.c_str()));
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     return dialog;
+}
+
+// What the page's dialogs are headed with: the host that asks, else the application's name.
+std::string headingOf(WebKitWebView* view) {
+    std::string heading = hostOf(webkit_web_view_get_uri(view));
+    return heading.empty() ? "VornKavo" : heading;
 }
 
 void scriptDialogAnswered(AdwMessageDialog* dialog, const char* response, gpointer data) {
@@ -63,9 +66,7 @@ void scriptDialogAnswered(AdwMessageDialog* dialog, const char* response, gpoint
 
 gboolean showScriptDialog(WebKitWebView* view, WebKitScriptDialog* scriptDialog, gpointer dialogs) {
     const auto language = static_cast<const KavoPageDialogs*>(dialogs)->language();
-    std::string heading = hostOf(webkit_web_view_get_uri(view));
-    if (heading.empty()) heading = "VornKavo";
-    auto* dialog = messageDialog(view, heading, webkit_script_dialog_get_message(scriptDialog));
+    auto* dialog = messageDialog(headingOf(view), webkit_script_dialog_get_message(scriptDialog));
     auto type = webkit_script_dialog_get_dialog_type(scriptDialog);
     if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
         adw_message_dialog_add_response(dialog, accept, vornText("OK", "Tamam", language).c_str());
@@ -133,7 +134,7 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
     const auto language = static_cast<const KavoPageDialogs*>(dialogs)->language();
     const auto texts =
         permissionTexts(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), hostOf(webkit_web_view_get_uri(view)), language);
-    auto* dialog = messageDialog(view, texts.title, texts.body);
+    auto* dialog = messageDialog(texts.title, texts.body);
     adw_message_dialog_add_response(dialog, accept, vornText("Allow", "İzin Ver", language).c_str());
     adw_message_dialog_add_response(dialog, dismiss, vornText("Deny", "Reddet", language).c_str());
     adw_message_dialog_set_close_response(dialog, dismiss);
@@ -142,16 +143,60 @@ gboolean askPermission(WebKitWebView* view, WebKitPermissionRequest* request, gp
     return TRUE;
 }
 
+void filesChosen(GtkNativeDialog* chooser, int response, gpointer data) {
+    auto* request = WEBKIT_FILE_CHOOSER_REQUEST(data);
+    std::vector<std::string> paths;
+    if (response == GTK_RESPONSE_ACCEPT) {
+        GListModel* files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(chooser));
+        for (guint i = 0; i < g_list_model_get_n_items(files); ++i) {
+            auto* file = G_FILE(g_list_model_get_item(files, i));
+            if (char* path = g_file_get_path(file)) {
+                paths.emplace_back(path);
+                g_free(path);
+            }
+            g_object_unref(file);
+        }
+        g_object_unref(files);
+    }
+    if (paths.empty()) {
+        webkit_file_chooser_request_cancel(request);
+    } else {
+        std::vector<const char*> names;
+        for (const auto& path : paths) names.push_back(path.c_str());
+        names.push_back(nullptr);
+        webkit_file_chooser_request_select_files(request, names.data());
+    }
+    g_object_unref(request);
+    gtk_native_dialog_destroy(chooser);
+    g_object_unref(chooser);
+}
+
+// The desktop's chooser, headed with the host that asks, as the page's other dialogs are.
+gboolean chooseFiles(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer dialogs) {
+    auto* chooser =
+        gtk_file_chooser_native_new(headingOf(view).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser),
+                                         webkit_file_chooser_request_get_select_multiple(request));
+    if (auto* filter = webkit_file_chooser_request_get_mime_types_filter(request))
+        gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    g_signal_connect(chooser, "response", G_CALLBACK(dialogSignal<&filesChosen>), g_object_ref(request));
+    static_cast<const KavoPageDialogs*>(dialogs)->windows().show(GTK_NATIVE_DIALOG(chooser));
+    return TRUE;
+}
+
 }  // namespace
 
 void KavoPageDialogs::attach(WebKitWebView* view) {
     g_signal_connect(view, "script-dialog", G_CALLBACK(dialogSignal<&showScriptDialog>), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(dialogSignal<&askPermission>), this);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(dialogSignal<&chooseFiles>), this);
 }
 
 void KavoPageDialogs::detach(WebKitWebView* view) {
     g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&showScriptDialog>), this);
     g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&askPermission>), this);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&chooseFiles>), this);
 }
 
 }  // namespace vorn

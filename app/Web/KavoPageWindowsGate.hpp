@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kit/Utilities/Published.hpp"
@@ -7,33 +8,45 @@
 
 typedef struct _GtkWindow GtkWindow;
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkNativeDialog GtkNativeDialog;
+typedef struct _GObject GObject;
 
 namespace vorn {
 
-// The windows the pages open, their dialogs and sign-in windows, shown only while the main window takes
-// requests (not under the privacy lock): one asked for meanwhile waits, hidden, and those on screen when it
-// stops leave it until it takes requests again. A page waits for its dialog's answer all the while.
+// The windows the pages open, their dialogs, file choosers and sign-in windows. Each stands over the main
+// window, whichever page asked, on the stage or not: transient for it, so that the window manager centres it
+// there and keeps it in front. Each shows only while the main window takes requests (not under the privacy
+// lock): one asked for meanwhile waits, hidden, and those on screen when it stops leave it until it takes
+// requests again, then come back as they were. A page waits for its dialog's answer all the while.
 class KavoPageWindowsGate {
 public:
-    KavoPageWindowsGate() = default;
+    explicit KavoPageWindowsGate(const Published<bool>& windowTakesRequests);
     ~KavoPageWindowsGate();
     KavoPageWindowsGate(const KavoPageWindowsGate&) = delete;
     KavoPageWindowsGate& operator=(const KavoPageWindowsGate&) = delete;
 
-    // Follows `windowTakesRequests`; unset, windows show as they are asked for. Changing what it follows shows or
-    // hides nothing by itself.
-    void follow(const Published<bool>* windowTakesRequests);
+    // Follows another `windowTakesRequests`; that shows or hides nothing by itself.
+    void follow(const Published<bool>& windowTakesRequests);
+    // The main window at the moment a page's window shows; until given, or while it gives none, they stand alone.
+    void standOver(std::function<GtkWindow*()> mainWindow) { mainWindow_ = std::move(mainWindow); }
     // Shows `window` now, or once the main window takes requests; it is forgotten when it is destroyed.
     void show(GtkWindow* window);
+    // The same for a desktop's file chooser; it is forgotten when it is finalised.
+    void show(GtkNativeDialog* chooser);
 
 private:
-    bool open() const { return !windowTakesRequests_ || windowTakesRequests_->get(); }
+    GtkWindow* mainWindow() const { return mainWindow_ ? mainWindow_() : nullptr; }
+    void present(GtkWindow* window) const;
+    void present(GtkNativeDialog* chooser) const;
     void followed(bool takesRequests);
     static void destroyed(GtkWidget* window, void* gate);
+    static void finalised(void* gate, GObject* chooser);
 
-    const Published<bool>* windowTakesRequests_ = nullptr;
+    const Published<bool>* windowTakesRequests_;
     ScopedConnection followed_;
+    std::function<GtkWindow*()> mainWindow_;
     std::vector<GtkWindow*> windows_;
+    std::vector<GtkNativeDialog*> choosers_;
 };
 
 }  // namespace vorn

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDownloadFailureKind.hpp"
 #include "app/Web/KavoDownloadNaming.hpp"
@@ -155,7 +154,7 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
           [this] { return folders_.downloads.empty() ? KavoDownloadNaming::downloadsFolder() : folders_.downloads; },
           [this](const std::filesystem::path& file, const std::string& fileName) {
               logger_.info("Downloaded file: " + fileName, "download");
-              if (reports_.downloadEnds) reports_.downloadEnds->downloadCompleted(file, fileName);
+              reports_.downloadEnds->downloadCompleted(file, fileName);
           },
           [this](const std::string& fileName, const KavoDownloadFailure& failure) {
               const auto detail = failure.detail.empty() ? std::string() : ": " + failure.detail;
@@ -163,20 +162,21 @@ KavoWebViewPool::KavoWebViewPool(Folders folders, Scheduler& scheduler, const Cl
               logger_.log(byTheUser ? VornLogLevel::info : VornLogLevel::error, "download",
                           "Could not download " + fileName + " (" + KavoDownloadFailureKind::logName(failure.kind) +
                               ")" + detail);
-              if (reports_.downloadEnds) reports_.downloadEnds->downloadFailed(fileName, failure);
+              reports_.downloadEnds->downloadFailed(fileName, failure);
           },
           [this](const std::filesystem::path& folder, const std::error_code& error) {
               logger_.error("Could not create the downloads folder " + folder.string() + ": " + error.message(),
                             "download");
-              if (reports_.downloadEnds) reports_.downloadEnds->downloadsFolderNotCreated(folder);
+              reports_.downloadEnds->downloadsFolderNotCreated(folder);
           },
           [this](const std::vector<KavoDownloadProgress>& inFlight) {
-              if (reports_.downloadProgress) reports_.downloadProgress->showDownloads(inFlight);
+              reports_.downloadProgress->showDownloads(inFlight);
           }) {}
 
 KavoWebViewPool::~KavoWebViewPool() {
     *alive_ = false;
     reports_ = {};
+    lend({});
     // The pages still held go with the others, never loaded.
     loadOrder_.abandon();
     for (const auto& id : residentServiceIDs()) hibernate(id);
@@ -205,8 +205,10 @@ void KavoWebViewPool::whenDownloadsStopped(std::chrono::milliseconds limit, std:
     downloads_.whenStopped([wait] { wait->finish(); });
 }
 
-void KavoWebViewPool::setOnOpenExternalURL(std::function<void(const std::string& url)> handler) {
-    onOpenExternalURL_ = std::move(handler);
+void KavoWebViewPool::lend(KavoWebViewPoolLoans loans) {
+    loans_ = loans;
+    pageDialogs_.showTextsIn(*loans_.language);
+    pageWindows_.follow(*loans_.windowTakesRequests);
 }
 
 KavoWebViewPool::Resident* KavoWebViewPool::resident(const VornUUID& serviceID) const {
@@ -247,7 +249,7 @@ WebKitWebContext* KavoWebViewPool::context() {
 }
 
 std::optional<KavoServiceInstance> KavoWebViewPool::serviceFor(const VornUUID& serviceID) {
-    const auto* service = reports_.services ? reports_.services->find(serviceID) : nullptr;
+    const auto* service = loans_.services->find(serviceID);
     return service ? std::optional(*service) : std::nullopt;
 }
 
@@ -338,10 +340,7 @@ KavoPageLoadOrder::Actions KavoWebViewPool::loadOrderActions() {
                                           if (alive.lock()) then();
                                       });
             },
-        .shown =
-            [this](const VornUUID& page) {
-                if (reports_.pages) reports_.pages->pageShown(page);
-            },
+        .shown = [this](const VornUUID& page) { reports_.pages->pageShown(page); },
     };
 }
 
@@ -477,7 +476,7 @@ void KavoWebViewPool::setMuted(bool muted, const VornUUID& serviceID) {
     auto* entry = resident(serviceID);
     if (!entry) return;
     runScriptIgnoringResult(entry->view, KavoWebBridgeScript::setMutedScript(muted));
-    if (muted && reports_.pages) reports_.pages->audioReported(serviceID, false);
+    if (muted) reports_.pages->audioReported(serviceID, false);
 }
 
 void KavoWebViewPool::applyUpdatedConfiguration(const KavoServiceInstance& service) {

@@ -25,6 +25,7 @@
 #include "kit/System/Scheduler.hpp"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -40,7 +41,7 @@ class VornAppLogger;
 // The only owner of the hosted pages: one WebKitWebView per resident service, each on the
 // network session of its session id, with the page bridge and the service's style sheet. It
 // decides where navigation goes, runs popups, downloads, script evaluation and screenshots, and
-// reports what the pages do to its delegate. Main thread only.
+// reports what the pages do to the parts it reports to. Main thread only.
 class KavoWebViewPool final : public KavoWebViewPoolInterface {
 public:
     struct Folders {
@@ -81,14 +82,13 @@ public:
     const KavoNetworkSessionRegistry& sessions() const { return sessions_; }
     // Where the pages' reports go, for the benchmarks that send reports of their own.
     const KavoWebViewPoolReports& reports() const { return reports_; }
+    // The pages' dialogs and sign-in windows stand over the window `mainWindow` gives at the moment each shows
+    // (none before there is one).
+    void showPageWindowsOver(std::function<GtkWindow*()> mainWindow) { pageWindows_.standOver(std::move(mainWindow)); }
 
     // KavoWebViewPoolInterface
-    void setReports(KavoWebViewPoolReports reports) override {
-        reports_ = reports;
-        pageDialogs_.showTextsIn(reports.language);
-        pageWindows_.follow(reports.windowTakesRequests);
-    }
-    void setOnOpenExternalURL(std::function<void(const std::string& url)> handler) override;
+    void lend(KavoWebViewPoolLoans loans) override;
+    void reportTo(KavoWebViewPoolReports reports) override { reports_ = reports; }
     bool hasWebView(const VornUUID& serviceID) const override;
     std::vector<VornUUID> residentServiceIDs() const override;
     void ensureWebView(const KavoServiceInstance& service) override;
@@ -143,22 +143,21 @@ private:
     bool decideResponse(WebKitPolicyDecision* decision);
     WebKitWebView* createPopup(Resident& opener, WebKitNavigationAction* action);
     void popupClosed(KavoAuthPopupController* controller);
-    void openExternally(const std::string& url);
     void runScriptIgnoringResult(WebKitWebView* view, const std::string& script);
     void loadFirstPage(Resident& resident, const std::string& address);
     static void giveSizeWhenUnplaced(WebKitWebView* view);
 
     Folders folders_;
     KavoWebEngineHooks engineHooks_;
+    KavoWebViewPoolLoans loans_;
+    KavoWebViewPoolReports reports_;
     // The pages' dialogs and sign-in windows go through it; it outlives them.
-    KavoPageWindowsGate pageWindows_;
-    KavoPageDialogs pageDialogs_{pageWindows_};
+    KavoPageWindowsGate pageWindows_{*loans_.windowTakesRequests};
+    KavoPageDialogs pageDialogs_{pageWindows_, *loans_.language};
     WebKitWebContext* context_ = nullptr;  // the pool's reference; every service's web process starts from it
     Scheduler& scheduler_;
     const Clock& clock_;
     VornAppLogger& logger_;
-    KavoWebViewPoolReports reports_;
-    std::function<void(const std::string&)> onOpenExternalURL_;
     std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
     std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;
     std::vector<std::unique_ptr<KavoAuthPopupController>> popupControllers_;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoAuthPopupController.hpp"
 #include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoLoadFailureKind.hpp"
@@ -37,13 +36,6 @@ ActionFacts factsOf(WebKitNavigationAction* action) {
 
 }  // namespace
 
-void KavoWebViewPool::openExternally(const std::string& url) {
-    if (onOpenExternalURL_)
-        onOpenExternalURL_(url);
-    else
-        KavoDesktopURLOpener().openWithDefaultHandler(url);
-}
-
 bool KavoWebViewPool::decideNavigation(Resident& entry, WebKitPolicyDecision* decision, bool isNewWindow) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     auto facts = factsOf(action);
@@ -66,7 +58,7 @@ bool KavoWebViewPool::decideNavigation(Resident& entry, WebKitPolicyDecision* de
     bool userClicked = facts.linkActivated && facts.userGesture;
     switch (KavoURLPolicy::classifyNavigation(facts.uri, *service, isNewWindow, userClicked)) {
         case KavoNavigationDecision::openInExternalBrowser:
-            if (facts.userGesture) openExternally(facts.uri);
+            if (facts.userGesture) reports_.externalLinks->linkLeftService(facts.uri);
             webkit_policy_decision_ignore(decision);
             break;
         case KavoNavigationDecision::block:
@@ -112,7 +104,7 @@ WebKitWebView* KavoWebViewPool::createPopup(Resident& opener, WebKitNavigationAc
     }
     switch (KavoURLPolicy::classifyNavigation(facts.uri, *service, true, facts.linkActivated && facts.userGesture)) {
         case KavoNavigationDecision::openInExternalBrowser:
-            if (facts.userGesture) openExternally(facts.uri);
+            if (facts.userGesture) reports_.externalLinks->linkLeftService(facts.uri);
             return nullptr;
         case KavoNavigationDecision::block:
             return nullptr;
@@ -155,7 +147,7 @@ void KavoWebViewPool::popupClosed(KavoAuthPopupController* controller) {
 
 void KavoWebViewPool::loadStarted(Resident& entry) {
     entry.loadFailed = false;
-    if (reports_.pages) reports_.pages->errorReported(entry.serviceID, std::nullopt);
+    reports_.pages->errorReported(entry.serviceID, std::nullopt);
     emitNavigationState(entry);
 }
 
@@ -187,7 +179,7 @@ bool KavoWebViewPool::loadFailed(Resident& entry, const std::string& failingAddr
         return false;
     }
     entry.address.loadFailed(failingAddress);
-    if (reports_.pages) reports_.pages->errorReported(entry.serviceID, KavoLoadFailureKind::forError(error));
+    reports_.pages->errorReported(entry.serviceID, KavoLoadFailureKind::forError(error));
     logger_.warn("Navigation error for service " + entry.serviceID.toString() + ": " +
                      (error ? g_quark_to_string(error->domain) : "unknown") + " (" +
                      std::to_string(error ? error->code : 0) + ")",
@@ -206,20 +198,18 @@ void KavoWebViewPool::webProcessTerminated(Resident& entry) {
     }
     logger_.error("WebContent process of " + entry.serviceID.toString() + " keeps terminating; not reloading again",
                   "webview");
-    if (reports_.pages) reports_.pages->errorReported(entry.serviceID, KavoLoadFailure::repeatedCrash);
+    reports_.pages->errorReported(entry.serviceID, KavoLoadFailure::repeatedCrash);
 }
 
 void KavoWebViewPool::emitNavigationState(Resident& entry) {
     auto* view = entry.view;
     const auto address = pageAddress(entry);
-    if (reports_.pages) {
-        KavoNavigationState state{static_cast<bool>(webkit_web_view_can_go_back(view)),
-                                  static_cast<bool>(webkit_web_view_can_go_forward(view)),
-                                  static_cast<bool>(webkit_web_view_is_loading(view)), address};
-        reports_.pages->navigationReported(entry.serviceID, state);
-    }
+    KavoNavigationState state{static_cast<bool>(webkit_web_view_can_go_back(view)),
+                              static_cast<bool>(webkit_web_view_can_go_forward(view)),
+                              static_cast<bool>(webkit_web_view_is_loading(view)), address};
+    reports_.pages->navigationReported(entry.serviceID, state);
     const char* title = webkit_web_view_get_title(view);
-    if (!title || !*title || !reports_.pages) return;
+    if (!title || !*title) return;
     reports_.pages->titleReported(entry.serviceID, title, address);
 }
 

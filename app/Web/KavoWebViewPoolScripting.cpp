@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoCaptureFolder.hpp"
 #include "app/Web/KavoOneShot.hpp"
 #include "app/Web/KavoSnapshotEncoder.hpp"
@@ -111,13 +110,13 @@ void KavoWebViewPool::handleScriptMessage(Resident& entry, const std::string& js
             using M = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<M, KavoBridgeTitleMessage>) {
                 std::string url = m.url ? *m.url : currentURL(id).value_or("");
-                if (reports_.pages) reports_.pages->titleReported(id, m.title, url);
+                reports_.pages->titleReported(id, m.title, url);
             } else if constexpr (std::is_same_v<M, KavoBridgeNotificationMessage>) {
-                if (reports_.notifications) reports_.notifications->receive(m.title, m.body, m.tag, m.silent, id);
+                reports_.notifications->receive(m.title, m.body, m.tag, m.silent, id);
             } else if constexpr (std::is_same_v<M, KavoBridgeAppBadgeMessage>) {
-                if (reports_.pages) reports_.pages->badgeReported(id, std::max(0, m.count), m.hasFlag);
+                reports_.pages->badgeReported(id, std::max(0, m.count), m.hasFlag);
             } else if constexpr (std::is_same_v<M, KavoBridgeAudioStateMessage>) {
-                if (reports_.pages) reports_.pages->audioReported(id, m.playing);
+                reports_.pages->audioReported(id, m.playing);
             } else if constexpr (std::is_same_v<M, KavoBridgeFirstPaintMessage>) {
                 loadOrder_.pagePainted(id);
             }
@@ -127,7 +126,7 @@ void KavoWebViewPool::handleScriptMessage(Resident& entry, const std::string& js
 
 void KavoWebViewPool::reportTitle(const VornUUID& serviceID) {
     auto* entry = resident(serviceID);
-    if (!entry || !reports_.pages) return;
+    if (!entry) return;
     const char* title = webkit_web_view_get_title(entry->view);
     if (!title || !*title) return;
     reports_.pages->titleReported(serviceID, title, currentURL(serviceID).value_or(""));

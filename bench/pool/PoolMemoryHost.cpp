@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     CountingDelegate delegate;
     KavoWebViewPool pool({{work / "WebsiteData", work / "cache"}, work / "Downloads"}, scheduler, clock, logger,
                          levers->hooks());
-    pool.setReports({.services = &delegate, .pages = &delegate});
+    pool.lend({.services = delegate});
+    pool.reportTo({.pages = delegate});
 
     std::vector<VornUUID> ids;
     for (int i = 0; i + 3 < argc; ++i) {

@@ -9,14 +9,15 @@ namespace vorn::test {
 
 // A pool that keeps a set of resident services and does nothing else: no page ever answers a
 // script or a screenshot. Fakes override what they record. Tests and benchmarks send the page
-// events through `reports`, as a real pool reports them.
+// events through `reports`, as a real pool reports them, and find services through `loans`.
 class InertWebViewPool : public KavoWebViewPoolInterface {
 public:
     std::set<VornUUID> resident;
+    KavoWebViewPoolLoans loans;
     KavoWebViewPoolReports reports;
 
-    void setReports(KavoWebViewPoolReports r) override { reports = r; }
-    void setOnOpenExternalURL(std::function<void(const std::string&)>) override {}
+    void lend(KavoWebViewPoolLoans l) override { loans = l; }
+    void reportTo(KavoWebViewPoolReports r) override { reports = r; }
     bool hasWebView(const VornUUID& id) const override { return resident.contains(id); }
     std::vector<VornUUID> residentServiceIDs() const override { return {resident.begin(), resident.end()}; }
     void ensureWebView(const KavoServiceInstance& s) override { resident.insert(s.id); }

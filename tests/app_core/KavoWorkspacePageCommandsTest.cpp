@@ -336,14 +336,13 @@ TEST_F(KavoWorkspacePageCommandsTest, WebLinksGoToTheAgentBrowserWhenAskedAndFal
     EXPECT_EQ(urlOpener->opened, (std::vector<std::string>{"mailto:someone@example.com", "http://plain.example/"}));
 }
 
-TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroughThePoolsHook) {
+TEST_F(KavoWorkspacePageCommandsTest, LinksLeavingAServiceFollowTheSettingThroughThePoolsReports) {
     makeWithABC();
-    ASSERT_TRUE(pool->onOpenExternalURL);
-    pool->onOpenExternalURL("https://elsewhere.example/x");
+    pool->reports.externalLinks->linkLeftService("https://elsewhere.example/x");
     EXPECT_EQ(urlOpener->opened, std::vector<std::string>{"https://elsewhere.example/x"});
 
     vm->settingsCommands().updateSettings([](KavoSettings& s) { s.openExternalLinksInSprandel = true; });
-    pool->onOpenExternalURL("https://elsewhere.example/y");
+    pool->reports.externalLinks->linkLeftService("https://elsewhere.example/y");
     EXPECT_EQ(agentBrowserLinks->offers.size(), 1u);
 }
 

@@ -23,7 +23,7 @@ TEST_F(KavoWorkspaceStartupTest, AnEmptyStoreStartsEmptyWithDefaults) {
     EXPECT_EQ(vm->settingsEditing().state.settings.get(), KavoSettings{});
     EXPECT_EQ(vm->presentation().settingsInitialTab().get(), "general");
     EXPECT_EQ(vm->pageCommands().findMatchFound().get(), std::nullopt);
-    ASSERT_NE(pool->reports.pages, nullptr);
+    EXPECT_NE(pool->reports.pages, KavoWebViewPoolReports{}.pages) << "the pages report to the workspace";
     EXPECT_EQ(vm->serviceSleep().residentServiceCount(), 0);
     EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 0);
 }
@@ -39,8 +39,35 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
     EXPECT_TRUE(pool->created.empty());
     for (const auto* s : {&first, &b1, &b2, &last}) EXPECT_EQ(state(s->id), KavoServiceRuntimeState{});
     EXPECT_EQ(vm->serviceSleep().sleepingServiceCount(), 4);  // notLoaded counts as sleeping
-    EXPECT_EQ(pool->reports.services->find(last.id)->name, "C");
-    EXPECT_FALSE(pool->reports.services->find(VornUUID::random()));
+    EXPECT_EQ(pool->loans.services->find(last.id)->name, "C");
+    EXPECT_FALSE(pool->loans.services->find(VornUUID::random()));
+}
+
+// The pool is lent the settings' language and the lock's rule, and reports to the workspace's parts, until the
+// workspace goes: then it has its stand-ins back, and nothing it reports or reads reaches a part that is gone.
+TEST_F(KavoWorkspaceStartupTest, TheWorkspaceLendsThePoolItsPartsAndTakesThemBackWhenItGoes) {
+    make();
+    const KavoWebViewPoolLoans unlent;
+    const KavoWebViewPoolReports unset;
+    EXPECT_EQ(&*pool->loans.language, &vm->settingsEditing().state.language);
+    EXPECT_TRUE(pool->loans.windowTakesRequests->get());
+    vm->windowPanels().actions.lockPrivacy();
+    EXPECT_FALSE(pool->loans.windowTakesRequests->get()) << "the lock reaches the pool's windows";
+    EXPECT_NE(pool->reports.downloadEnds, unset.downloadEnds);
+    EXPECT_NE(pool->reports.externalLinks, unset.externalLinks);
+
+    vm.reset();
+    EXPECT_EQ(pool->loans.services, unlent.services);
+    EXPECT_EQ(pool->loans.language, unlent.language);
+    EXPECT_EQ(pool->loans.windowTakesRequests, unlent.windowTakesRequests);
+    EXPECT_TRUE(pool->loans.windowTakesRequests->get());
+    EXPECT_EQ(pool->reports.pages, unset.pages);
+    EXPECT_EQ(pool->reports.notifications, unset.notifications);
+    EXPECT_EQ(pool->reports.downloadProgress, unset.downloadProgress);
+    EXPECT_EQ(pool->reports.downloadEnds, unset.downloadEnds);
+    EXPECT_EQ(pool->reports.externalLinks, unset.externalLinks);
+    // A late report goes nowhere.
+    pool->reports.pages->titleReported(VornUUID::random(), "(2) Inbox", "");
 }
 
 TEST_F(KavoWorkspaceStartupTest, TheRememberedSelectionIsRestoredOnlyWhenItStillExists) {

@@ -49,12 +49,8 @@ public:
     std::vector<FindCall> finds;
     std::vector<VornUUID> clearedFinds;
     std::map<VornUUID, std::string> pageAddresses;  // what currentURL answers
-    std::function<void(const std::string&)> onOpenExternalURL;
-    std::vector<std::string>* journal = nullptr;  // shared order of events, when a test wants one
+    std::vector<std::string>* journal = nullptr;    // shared order of events, when a test wants one
 
-    void setOnOpenExternalURL(std::function<void(const std::string&)> handler) override {
-        onOpenExternalURL = std::move(handler);
-    }
     void reload(const VornUUID& id, bool hard) override { reloads.emplace_back(id, hard); }
     void goBack(const VornUUID& id) override { historySteps.emplace_back(id, -1); }
     void goForward(const VornUUID& id) override { historySteps.emplace_back(id, +1); }

@@ -3,6 +3,7 @@
 // Xlib after gtkmm, whose names its macros would clash with.
 #include <gdk/x11/gdkx.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -50,10 +51,43 @@ void WindowManagerRequests::listen() {
 
 bool WindowManagerRequests::taken(Gtk::Window& window, bool minimise) {
     listen();
-    const auto xid = gdk_x11_surface_get_xid(window.get_surface()->gobj());
+    const auto xid = xidOf(window);
     return std::erase_if(heard_, [&](const Request& request) {
                return request.window == xid && request.minimise == minimise;
            }) > 0;
+}
+
+unsigned long WindowManagerRequests::xidOf(Gtk::Window& window) {
+    const auto surface = window.get_surface();
+    return surface ? gdk_x11_surface_get_xid(surface->gobj()) : 0;
+}
+
+WindowManagerRequests::Placement WindowManagerRequests::placement(Gtk::Window& window) {
+    Placement placement;
+    const auto xid = xidOf(window);
+    if (!display_ || !xid) return placement;
+    Window parent = 0;
+    if (XGetTransientForHint(display_.get(), xid, &parent)) placement.transientFor = parent;
+    placement.dialog = holds(xid, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+    placement.modal = holds(xid, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+    return placement;
+}
+
+bool WindowManagerRequests::holds(unsigned long window, const char* property, const char* value) {
+    auto* display = display_.get();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &left, &data) != Success ||
+        !data)
+        return false;
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    const bool found = std::find(atoms, atoms + count, XInternAtom(display, value, False)) != atoms + count;
+    XFree(data);
+    return found;
 }
 
 }  // namespace vorn::test

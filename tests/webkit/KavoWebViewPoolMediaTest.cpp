@@ -16,6 +16,7 @@
 #include "kit/Localization/VornText.hpp"
 #include "support/unit/HostLanguage.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
+#include "support/webkit/TestCaptureDevices.hpp"
 #include "webkit/PoolFixture.hpp"
 
 namespace vorn::test {
@@ -83,6 +84,8 @@ protected:
     std::string answerAlert(const std::string& label) {
         if (!eventually([] { return openAlert() != nullptr; })) return "no alert";
         auto* alert = openAlert();
+        EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(alert)), window) << "it stands over the window";
+        EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(alert)));
         std::string heading = adw_message_dialog_get_heading(alert);
         auto* button = buttonLabelled(GTK_WIDGET(alert), label);
         if (!button) return "no button " + label;
@@ -106,24 +109,14 @@ protected:
         if (window) gtk_window_destroy(window);
     }
 
-    // The page as the user sees it, in a shown window: the engine starts media only there. The
-    // engine's own test cameras and microphones stand in for real ones. Other tests take the
-    // shared display's focus at any time, so the engine's rule that only a focused page may ask
-    // for a device (its own, not the application's) is off here.
+    // The page as the user sees it, in a shown window: the engine starts media only there.
     KavoServiceInstance showMediaPage(const std::string& path = "/media.html") {
         auto s = service(path);
         wake(s);
         auto* view = pool->existingWebView(s.id);
-        auto* settings = webkit_web_view_get_settings(view);
-        webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
-        WebKitFeatureList* features = webkit_settings_get_all_features();
-        for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-            auto* feature = webkit_feature_list_get(features, i);
-            if (g_strcmp0(webkit_feature_get_identifier(feature), "GetUserMediaRequiresFocus") == 0)
-                webkit_settings_set_feature_enabled(settings, feature, FALSE);
-        }
-        webkit_feature_list_unref(features);
+        useTestCaptureDevices(view);
         window = GTK_WINDOW(gtk_window_new());
+        pool->showPageWindowsOver([this] { return window; });
         gtk_window_set_default_size(window, 640, 400);
         gtk_window_set_child(window, GTK_WIDGET(view));
         gtk_window_present(window);
@@ -200,9 +193,9 @@ TEST_F(KavoWebViewPoolMediaTest, EveryCameraOrMicrophoneRequestAsksAndTheAnswerD
         {"{audio: true}", true, L::en, microphone(L::en), "audio:live"},
     };
     HostLanguage language;
-    auto reports = delegate.reports();
-    reports.language = &language.published();
-    pool->setReports(reports);
+    auto loans = delegate.loans();
+    loans.language = language.published();
+    pool->lend(loans);
     auto s = showMediaPage();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.constraints) + (c.allow ? " allowed" : " denied") + " in " +

@@ -52,8 +52,8 @@ TEST_F(KavoWebViewPoolNavigationTest, ANewWindowLinkOutsideTheServiceGoesToTheBr
     auto s = service("/links.html");
     ASSERT_NO_FATAL_FAILURE(wake(s));
     evaluate(s.id, "document.getElementById('external').click(); 'ok'");
-    ASSERT_TRUE(eventually([&] { return !externalURLs.empty(); }));
-    EXPECT_EQ(externalURLs[0], foreign + "/elsewhere.html");
+    ASSERT_TRUE(eventually([&] { return !delegate.externalURLs.empty(); }));
+    EXPECT_EQ(delegate.externalURLs[0], foreign + "/elsewhere.html");
     EXPECT_EQ(pool->openPopupCount(), 0u);
     EXPECT_EQ(pool->currentURL(s.id), server.url("/links.html"));
 }
@@ -65,7 +65,7 @@ TEST_F(KavoWebViewPoolNavigationTest, ANewWindowSignInLinkOfTheServiceLoadsInIts
     evaluate(s.id, "document.getElementById('signin').click(); 'ok'");
     ASSERT_TRUE(waitForLoaded(s.id, "/signin.html"));
     EXPECT_EQ(pool->openPopupCount(), 0u);
-    EXPECT_TRUE(externalURLs.empty());
+    EXPECT_TRUE(delegate.externalURLs.empty());
 }
 
 TEST_F(KavoWebViewPoolNavigationTest, AScriptedSignInWindowOpensAPopupThatClosesCleanly) {
@@ -73,7 +73,7 @@ TEST_F(KavoWebViewPoolNavigationTest, AScriptedSignInWindowOpensAPopupThatCloses
     ASSERT_NO_FATAL_FAILURE(wake(s));
     evaluate(s.id, "window.popupHandle = window.open('/signin.html', 'auth'); 'ok'");
     ASSERT_TRUE(eventually([&] { return pool->openPopupCount() == 1; }));
-    EXPECT_TRUE(externalURLs.empty());
+    EXPECT_TRUE(delegate.externalURLs.empty());
     EXPECT_EQ(pool->popupTitles(), std::vector<std::string>{s.name + " \u2014 VornKavo"});
 
     evaluate(s.id, "window.popupHandle.close(); 'ok'");
@@ -85,7 +85,7 @@ TEST_F(KavoWebViewPoolNavigationTest, AnEmbeddedFrameNeverOpensTheBrowserByItsel
     ASSERT_NO_FATAL_FAILURE(wake(s));
     ASSERT_TRUE(eventually([&] { return evaluate(s.id, "String(window.tried === true)") == "true"; }))
         << "the frame did not get to try";
-    EXPECT_TRUE(externalURLs.empty());
+    EXPECT_TRUE(delegate.externalURLs.empty());
     EXPECT_EQ(pool->openPopupCount(), 0u);
     EXPECT_EQ(pool->currentURL(s.id), server.url("/host.html"));
 }

@@ -33,8 +33,8 @@ PoolFixture::~PoolFixture() {
 void PoolFixture::makePool() {
     pool.reset();
     pool = std::make_unique<KavoWebViewPool>(folders, scheduler, clock, logger);
-    pool->setReports(delegate.reports());
-    pool->setOnOpenExternalURL([this](const std::string& url) { externalURLs.push_back(url); });
+    pool->lend(delegate.loans());
+    pool->reportTo(delegate.reports());
 }
 
 KavoServiceInstance PoolFixture::service(const std::string& pathOrURL, std::optional<VornUUID> sessionID) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Interfaces/KavoWebViewPoolLoans.hpp"
 #include "app/Interfaces/KavoWebViewPoolReports.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
@@ -33,7 +34,8 @@ class RecordingPoolDelegate final : public KavoServiceFinder,
                                     public KavoPageStateReports,
                                     public KavoPageNotificationReports,
                                     public KavoDownloadProgressReports,
-                                    public KavoDownloadEndReports {
+                                    public KavoDownloadEndReports,
+                                    public KavoExternalLinkReports {
 public:
     struct Title {
         std::string title, url;
@@ -83,12 +85,19 @@ public:
     std::vector<std::filesystem::path> uncreatedFolders;
     std::vector<Navigation> navigations;
     std::vector<VornUUID> shownPages;
+    std::vector<std::string> externalURLs;
 
+    KavoWebViewPoolLoans loans() { return {.services = *this}; }
     // One taker for every report.
     KavoWebViewPoolReports reports() {
-        return {.services = this, .pages = this, .notifications = this, .downloadProgress = this, .downloadEnds = this};
+        return {.pages = *this,
+                .notifications = *this,
+                .downloadProgress = *this,
+                .downloadEnds = *this,
+                .externalLinks = *this};
     }
 
+    void linkLeftService(const std::string& url) override { externalURLs.push_back(url); }
     const KavoServiceInstance* find(const VornUUID& id) const override {
         auto it = services.find(id);
         return it == services.end() ? nullptr : &it->second;
@@ -145,7 +154,6 @@ protected:
     SystemClock clock;
     VornAppLogger logger;
     RecordingPoolDelegate delegate;
-    std::vector<std::string> externalURLs;
     std::unique_ptr<KavoWebViewPool> pool;
 };
 

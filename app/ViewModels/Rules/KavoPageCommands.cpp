@@ -148,6 +148,10 @@ void KavoPageCommands::openServiceInExternalBrowser(const VornUUID& serviceID) {
     if (address) openExternalURL(*address);
 }
 
+void KavoPageCommands::linkLeftService(const std::string& url) {
+    if (const auto parsed = KavoURL::parseLenient(url)) openExternalURL(*parsed);
+}
+
 void KavoPageCommands::openExternalURL(const KavoURL& url) {
     const std::string& scheme = url.scheme();
     const bool isWebLink = scheme == "https" || scheme == "http";

@@ -8,6 +8,7 @@
 #include "app/Interfaces/KavoAgentBrowserLinkHandoff.hpp"
 #include "app/Interfaces/KavoClipboardWriter.hpp"
 #include "app/Interfaces/KavoDefaultURLOpener.hpp"
+#include "app/Interfaces/KavoExternalLinkReports.hpp"
 #include "app/Interfaces/KavoWebViewPoolInterface.hpp"
 #include "app/ViewModels/Contracts/KavoActivePageCommands.hpp"
 #include "app/ViewModels/Contracts/KavoFindInPage.hpp"
@@ -25,7 +26,10 @@ namespace vorn {
 // Commands on the selected service's page: the find bar with its query and result, reloading,
 // copying the address, zoom, and opening the page or any outside link beyond the application.
 // Without a selected service each does nothing, except that closing the find bar still hides it.
-class KavoPageCommands final : public KavoActivePageCommands, public KavoFindInPage, public KavoServicePages {
+class KavoPageCommands final : public KavoActivePageCommands,
+                               public KavoFindInPage,
+                               public KavoServicePages,
+                               public KavoExternalLinkReports {
 public:
     struct Parts {
         KavoWebViewPoolInterface& pool;
@@ -76,6 +80,8 @@ public:
     // Web links go to the agent browser when the settings say so, falling back to the default
     // handler when it does not take them.
     void openExternalURL(const KavoURL& url) override;
+    // A link a page sends out, opened as above when it parses at all.
+    void linkLeftService(const std::string& url) override;
 
 private:
     enum class FindStep { asTyped, next, previous };

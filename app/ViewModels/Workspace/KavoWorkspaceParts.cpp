@@ -131,23 +131,21 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
           return make(controlAPIWorkspace(), agentDriver.get());
       }),
       controlAPISwitch({.settings = settings.settings, .server = controlAPIServer}) {
-    pool.setReports({.services = &serviceList,
-                     .pages = &runtime,
-                     .notifications = &feedCommands,
-                     .downloadProgress = &banners,
-                     .downloadEnds = &downloadToasts,
-                     .language = &settings.language,
-                     .windowTakesRequests = &presentation.windowTakesRequests()});
-    // Cleared by the destructor; the pool hands over what it can parse at all.
-    pool.setOnOpenExternalURL([this](const std::string& url) {
-        if (const auto parsed = KavoURL::parseLenient(url)) pageCommands.openExternalURL(*parsed);
-    });
+    // Taken back by the destructor.
+    pool.lend({.services = serviceList,
+               .language = settings.language,
+               .windowTakesRequests = presentation.windowTakesRequests()});
+    pool.reportTo({.pages = runtime,
+                   .notifications = feedCommands,
+                   .downloadProgress = banners,
+                   .downloadEnds = downloadToasts,
+                   .externalLinks = pageCommands});
     runtime.resetFor(serviceList.services.get());
 }
 
 KavoWorkspaceParts::~KavoWorkspaceParts() {
-    pool.setReports({});
-    pool.setOnOpenExternalURL(nullptr);
+    pool.reportTo({});
+    pool.lend({});
 }
 
 KavoServiceListing KavoWorkspaceParts::serviceListing() {
