@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include "app/Layout/KavoWindowSizing.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
 #include "app/Views/KavoRightDrawerView.hpp"
-#include "app/Layout/KavoWindowSizing.hpp"
 #include "app/Views/KavoServiceEditSheet.hpp"
 #include "app_core/WorkspaceFixture.hpp"
 #include "kit/Design/VornGlassStyle.hpp"
