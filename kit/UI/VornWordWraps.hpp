@@ -13,8 +13,9 @@ namespace vorn {
 // Where a wrapped text's lines may break: between two of its words as ICU finds them, and only where Pango would
 // break a line as well. ICU finds the words of the scripts that set no spaces ("エージェント") and keeps a Korean
 // word's syllables together where Pango would part any two; Pango's Thai breaker knows words ICU's dictionary
-// parts inside a syllable ("สิ้นสุด", "ฟีด", "โพรเซส"). The few loanwords neither knows stay whole too, as do the
-// texts a caller names (a file's name). Nothing is put into the text: search, comparison and copy see it as written.
+// parts inside a syllable ("สิ้นสุด", "ฟีด", "โพรเซส"). The few Thai words neither holds whole (loanwords such as
+// "โทเค็น", and "ความเป็นส่วนตัว") stay whole too, as do the texts a caller names (a file's name). Nothing is put into
+// the text: search, comparison and copy see it as written.
 class VornWordWraps {
 public:
     using Range = std::pair<std::size_t, std::size_t>;
