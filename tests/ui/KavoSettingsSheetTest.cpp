@@ -369,6 +369,7 @@ TEST_F(KavoSettingsSheetTest, EveryTabsWrappingTextsKeepTheirWordsWholeInKoreanA
             findWidget<Gtk::Label>(settingsSheet, [&](Gtk::Label& label) {
                 if (!label.get_wrap() || !label.is_drawable() || label.get_layout()->get_line_count() < 2) return false;
                 ++wrapped;
+                EXPECT_TRUE(marksItsWords(label)) << label.get_text();
                 EXPECT_EQ(wordsOnLines(label).parted, std::vector<std::string>{}) << label.get_text();
                 return false;
             });

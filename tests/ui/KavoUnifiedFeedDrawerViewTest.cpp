@@ -305,6 +305,7 @@ TEST_F(KavoFeedDrawerEmptyStateTest, InKoreanAndThaiTheEmptyFeedsTextsBreakNoWor
         findWidget<Gtk::Label>(drawer().emptyState(), [&](Gtk::Label& label) {
             if (label.get_layout()->get_line_count() < 2) return false;
             ++wrapped;
+            EXPECT_TRUE(marksItsWords(label)) << label.get_text();
             EXPECT_EQ(wordsOnLines(label).parted, std::vector<std::string>{}) << label.get_text();
             return false;
         });

@@ -54,4 +54,12 @@ inline WordsOnLines wordsOnLines(Gtk::Label& label, const std::vector<std::strin
     return out;
 }
 
+// Whether the label wraps the one way labels wrap, with its words marked (`vornWrapAtWords`).
+inline bool marksItsWords(Gtk::Label& label) {
+    bool marked = false;
+    for (auto& attribute : label.get_attributes().get_attributes())
+        marked = marked || attribute.get_type() == static_cast<Pango::AttrType>(PANGO_ATTR_WORD);
+    return marked;
+}
+
 }  // namespace vorn::test
