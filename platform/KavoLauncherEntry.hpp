@@ -4,13 +4,16 @@
 
 #include <gio/gio.h>
 
+#include <string>
+
 namespace vorn {
 
 // The dock count over com.canonical.Unity.LauncherEntry: an Update signal for the application's
 // desktop file, understood by the docks and panels that show launcher counts.
 class KavoLauncherEntry final : public KavoLauncherBadge {
 public:
-    static constexpr const char* objectPath = "/com/quillmere/vornkavo/LauncherEntry";
+    // The application's ID as a path, "/com/quillmere/vornkavo/LauncherEntry".
+    static std::string objectPath();
 
     // `connection` is the session bus, or null when there is none (nothing is then sent).
     explicit KavoLauncherEntry(GDBusConnection* connection);

@@ -10,13 +10,13 @@ namespace {
 using Tint = KavoQuickActionItem::Tint;
 
 bool contains(std::string_view text, std::string_view normalized) {
-    return UnicodeText::lowercased(text).find(normalized) != std::string::npos;
+    return UnicodeText::searchFolded(text).find(normalized) != std::string::npos;
 }
 
 }  // namespace
 
 std::string KavoQuickSwitcherModel::normalizedQuery(std::string_view query) {
-    return UnicodeText::lowercased(UnicodeText::trimmed(query));
+    return UnicodeText::searchFolded(UnicodeText::trimmed(query));
 }
 
 std::vector<KavoServiceInstance> KavoQuickSwitcherModel::matchingServices(std::string_view query) const {

@@ -47,7 +47,7 @@ public:
 
     explicit KavoQuickSwitcherModel(const Needs& workspace) : workspace_(workspace) {}
 
-    // Trimmed of white space and line breaks, then lower-cased independently of the locale.
+    // Trimmed of white space and line breaks, then read as a search reads text (`UnicodeText::searchFolded`).
     static std::string normalizedQuery(std::string_view query);
 
     // Every service in the workspace's order for an empty query; else those whose name, template

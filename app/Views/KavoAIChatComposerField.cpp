@@ -3,6 +3,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/eventcontrollerkey.h>
 
+#include "kit/UI/VornTextStyle.hpp"
+
 namespace vorn {
 namespace {
 
@@ -20,8 +22,7 @@ KavoAIChatComposerField::KavoAIChatComposerField() : Gtk::Box(Gtk::Orientation::
         placeholder_.set_visible(view_.get_buffer()->size() == 0);
         changed_.emit();
     });
-    placeholder_.set_wrap(true);
-    placeholder_.set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(placeholder_, Pango::WrapMode::WORD_CHAR);
     placeholder_.set_xalign(0);
     placeholder_.set_valign(Gtk::Align::START);
     placeholder_.set_can_target(false);

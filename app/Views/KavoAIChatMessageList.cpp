@@ -5,6 +5,7 @@
 #include "app/Views/KavoAIChatRunningCard.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -119,7 +120,7 @@ void KavoAIChatMessageList::showEmptyHint() {
     auto* title = KavoViewKit::label(vornText("Shared Quillmere AI Agent", "Ortak Quillmere AI Ajanı", language),
                                      "kavo-chat-hint-title");
     // Some languages need two lines within the drawer.
-    title->set_wrap(true);
+    vornWrapAtWords(*title);
     title->set_justify(Gtk::Justification::CENTER);
     hint->append(*title);
     auto* description = KavoViewKit::label(
@@ -129,7 +130,7 @@ void KavoAIChatMessageList::showEmptyHint() {
                  "Sohbetleri özetleyin, güvenle yanıt taslağı yazdırın veya dış MCP ajanlarını bağlayın.",
                  language),
         "kavo-chat-hint-description");
-    description->set_wrap(true);
+    vornWrapAtWords(*description);
     description->set_justify(Gtk::Justification::CENTER);
     description->set_max_width_chars(34);
     hint->append(*description);

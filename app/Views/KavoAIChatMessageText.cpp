@@ -9,6 +9,8 @@
 
 #include "app/ViewState/KavoReplyMarkdown.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/UI/VornTextStyle.hpp"
+#include "kit/UI/VornWordWraps.hpp"
 
 namespace vorn {
 namespace {
@@ -47,8 +49,7 @@ void keepWhole(Pango::AttrList& list, std::size_t start, std::size_t end) {
 KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool styled, const char* colourClass,
                                              const VornColor& linkColour, OpenLink openLink) {
     set_use_markup(false);
-    set_wrap(true);
-    set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(*this, Pango::WrapMode::WORD_CHAR);
     set_selectable(true);
     set_xalign(0);
     set_halign(Gtk::Align::FILL);
@@ -81,7 +82,10 @@ KavoAIChatMessageText::KavoAIChatMessageText(const std::string& text, bool style
         }
     }
     set_text(shown);
-    set_attributes(attributes);
+    // The spans' looks on top of the words the text wraps between.
+    auto looks = VornWordWraps::attributes(shown);
+    looks.splice(attributes, 0, 0);
+    set_attributes(looks);
     if (!links_.empty() && openLink) followLinks(std::move(openLink));
 }
 

@@ -60,8 +60,10 @@ KavoActiveServiceBar::KavoActiveServiceBar(const KavoServiceMenuNeeds& workspace
     name_.add_css_class("kavo-service-bar-name");
     chip_.set_valign(Gtk::Align::CENTER);
     chip_.set_size_request(68, -1);
-    // The name's ellipsis starts once the chip reaches 150 points.
+    // The name's ellipsis starts once the chip reaches 150 points; however narrow the window and however wide the
+    // header's other controls (Persian's and Arabic's are wider), the name's first letters stay before it.
     name_.set_max_width_chars(14);
+    name_.set_width_chars(4);
     chip_.add_css_class("kavo-service-bar-chip");
     chip_.append(name_);
     append(chip_);

@@ -9,6 +9,7 @@
 #include "app/Views/KavoFeedRoundedShape.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornGlassTokens.hpp"
+#include "kit/UI/VornWordWraps.hpp"
 
 namespace vorn {
 namespace {
@@ -95,6 +96,8 @@ void KavoFeedCardSummary::makeLayouts() const {
         text->layout->set_ellipsize(Pango::EllipsizeMode::END);
     }
     body_.layout->set_wrap(Pango::WrapMode::WORD_CHAR);
+    auto bodyWords = VornWordWraps::attributes(content_.body);
+    body_.layout->set_attributes(bodyWords);
     body_.layout->set_height(-bodyLines);
     // Each text is laid out whole once; a line keeps its height however short it is cut.
     for (auto* text : {&name_, &time_, &title_, &body_}) {

@@ -6,6 +6,7 @@
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornFileReveal.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -15,6 +16,13 @@ std::string noticeText(const KavoUnreadableStoreFile& file, VornLanguage languag
     const auto kept = file.keptAs->string();
     return vornText("The file " + name + " could not be read and was kept as " + kept + ".",
                     name + " dosyası okunamadı ve " + kept + " olarak saklandı.", language);
+}
+
+// The file's name never breaks, and the copy's path only at its separators.
+std::vector<std::string> wholeParts(const KavoUnreadableStoreFile& file) {
+    std::vector<std::string> parts{file.file.filename().string()};
+    for (const auto& part : *file.keptAs) parts.push_back(part.string());
+    return parts;
 }
 
 }  // namespace
@@ -43,14 +51,13 @@ void KavoKeptAsideFilesNotice::update() {
         row->append(*KavoViewKit::symbol("exclamationmark.triangle.fill", 13, "vorn-warning"));
         texts_.push_back(noticeText(file, language));
         auto* message = KavoViewKit::label(texts_.back(), "kavo-toast-message");
-        message->set_wrap(true);
-        message->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+        vornWrapAtWords(*message, Pango::WrapMode::WORD_CHAR, wholeParts(file));
         message->set_max_width_chars(70);
         message->set_xalign(0);
         message->set_hexpand(true);
         row->append(*message);
         const auto keptAs = *file.keptAs;
-        auto* reveal = Gtk::make_managed<Gtk::Button>(vornText("Reveal", "Göster", language));
+        auto* reveal = Gtk::make_managed<Gtk::Button>(vornText("Reveal", "Klasörde Göster", language));
         VornGlassButtonStyle::apply(*reveal, true);
         reveal->signal_clicked().connect([keptAs] { VornFileReveal::showFile(keptAs); });
         row->append(*reveal);

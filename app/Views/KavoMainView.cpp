@@ -17,6 +17,7 @@
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Design/VornProductPalette.hpp"
 #include "kit/System/VornFileReveal.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -177,7 +178,7 @@ void KavoMainView::updateToast() {
     banner->add_css_class("kavo-toast-banner");
     banner->append(*KavoViewKit::symbol(toast->symbolName, 13, toast->isWarning ? "vorn-warning" : "vorn-accent"));
     auto* message = KavoViewKit::label(toast->text, "kavo-toast-message");
-    message->set_wrap(true);
+    vornWrapAtWords(*message);
     message->set_lines(2);
     message->set_ellipsize(Pango::EllipsizeMode::END);
     message->set_max_width_chars(70);

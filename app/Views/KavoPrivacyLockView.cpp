@@ -8,6 +8,7 @@
 #include "kit/Design/VornUnifiedTitlebar.hpp"
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -58,7 +59,7 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking, const 
     title_.add_css_class("kavo-privacy-title");
     card->append(title_);
     explanation_.add_css_class("kavo-privacy-explanation");
-    explanation_.set_wrap(true);
+    vornWrapAtWords(explanation_);
     explanation_.set_justify(Gtk::Justification::CENTER);
     // About 380 points of 13-point text: long texts grow the card in height, not in width.
     explanation_.set_max_width_chars(50);
@@ -78,7 +79,7 @@ KavoPrivacyLockView::KavoPrivacyLockView(KavoPrivacyUnlocking& unlocking, const 
     for (const auto problem : everyProblem) {
         auto* label = Gtk::make_managed<Gtk::Label>();
         label->add_css_class("vorn-warning");
-        label->set_wrap(true);
+        vornWrapAtWords(*label);
         label->set_justify(Gtk::Justification::CENTER);
         label->set_max_width_chars(50);
         label->set_valign(Gtk::Align::START);

@@ -14,6 +14,7 @@
 #include "kit/Design/VornScrollIntoView.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -122,7 +123,7 @@ Gtk::Widget* KavoServiceCatalogSheet::headerBar() {
                                        "Her servis kendi izole oturumunda çalışır — aynı platformdan birden fazla "
                                        "hesap ekleyebilirsiniz"),
                                   "kavo-catalog-subtitle");
-    subtitle->set_wrap(true);
+    vornWrapAtWords(*subtitle);
     titles->append(*subtitle);
     bar->append(*titles);
     bar->append(*closeButton(text("Close", "Kapat"), [this] { dismiss(); }));
@@ -228,8 +229,7 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     names->set_valign(Gtk::Align::CENTER);
     // A name in two lines before it is cut: the custom template's runs long in some languages.
     auto* name = leadingLabel(shownName, "kavo-catalog-card-name");
-    name->set_wrap(true);
-    name->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(*name, Pango::WrapMode::WORD_CHAR);
     name->set_lines(2);
     name->set_ellipsize(Pango::EllipsizeMode::END);
     names->append(*name);
@@ -241,8 +241,7 @@ Gtk::Button* KavoServiceCatalogSheet::templateCard(const KavoServiceTemplate& se
     // The whole summary, in as many lines as it takes: it is shown nowhere else, and some languages need four.
     auto* summary =
         leadingLabel(KavoCatalogSheetState::summary(serviceTemplate, language_.get()), "kavo-catalog-card-summary");
-    summary->set_wrap(true);
-    summary->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    vornWrapAtWords(*summary, Pango::WrapMode::WORD_CHAR);
     summary->set_max_width_chars(1);  // wrap to the card's width rather than widen it
     summary->set_hexpand(true);
     content->append(*summary);
@@ -315,7 +314,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     validationBox_ = Gtk::make_managed<Gtk::Box>();
     validationBox_->add_css_class("kavo-catalog-validation");
     validationLabel_ = leadingLabel("", "kavo-catalog-validation-text");
-    validationLabel_->set_wrap(true);
+    vornWrapAtWords(*validationLabel_);
     validationLabel_->set_hexpand(true);
     validationBox_->append(*validationLabel_);
     address->append(*validationBox_);
@@ -332,7 +331,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     auto* awakeTitle =
         leadingLabel(text("Keep Awake (Never Auto-Sleep)", "Asla Uyutma (Canlı Tut)"), "kavo-catalog-awake-title");
     awakeTitle->set_hexpand(true);
-    awakeTitle->set_wrap(true);
+    vornWrapAtWords(*awakeTitle);
     awakeRow->append(*awakeTitle);
     auto* keepAwake = Gtk::make_managed<Gtk::Switch>();
     keepAwake->set_valign(Gtk::Align::CENTER);
@@ -347,7 +346,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
     auto* awakeDetail = leadingLabel(text("Recommended for primary chat apps to receive instant alerts",
                                           "Anlık bildirim almak istediğiniz ana sohbet uygulamaları için önerilir"),
                                      "kavo-catalog-awake-detail");
-    awakeDetail->set_wrap(true);
+    vornWrapAtWords(*awakeDetail);
     awake->append(*awakeDetail);
     form->append(*awake);
 
@@ -367,7 +366,7 @@ Gtk::Widget* KavoServiceCatalogSheet::configurePane(const KavoServiceTemplate& s
         auto* segment = Gtk::make_managed<Gtk::ToggleButton>();
         // Wrapped within half the pane rather than cut: "Safari Desktop (Recommended)" is wider than that.
         auto* label = KavoViewKit::label(title, "kavo-catalog-section-title");
-        label->set_wrap(true);
+        vornWrapAtWords(*label);
         label->set_justify(Gtk::Justification::CENTER);
         segment->set_child(*label);
         VornTooltip::set(*segment, title);

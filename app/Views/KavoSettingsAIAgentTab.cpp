@@ -116,10 +116,7 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
     permissionRow->append(*picker);
     box->append(*permissionRow);
 
-    // The text names the default port whatever port is configured; the port row below sets it.
-    box->append(*settingSwitch(text("Enable local authenticated Control API & MCP bridge (127.0.0.1:47892)",
-                                    "Yerel şifreli Control API & MCP köprüsünü etkinleştir (127.0.0.1:47892)"),
-                               &KavoSettings::aiAgentControlAPIEnabled));
+    box->append(*controlAPISwitch());
     box->append(*settingNumber(text("Control API port:", "Control API bağlantı noktası:"),
                                &KavoSettings::aiAgentControlAPIPort, 1024, 65535, 1));
     box->append(*settingSwitch(text("Open external chat links in Sprandel when running (falls back to default browser)",
@@ -128,6 +125,26 @@ Gtk::Widget* KavoSettingsAIAgentTab::agentCard() {
                                &KavoSettings::openExternalLinksInSprandel));
     box->append(*buttonRow());
     return box;
+}
+
+Gtk::Widget* KavoSettingsAIAgentTab::controlAPISwitch() {
+    auto* row =
+        dynamic_cast<Gtk::Box*>(settingSwitch(controlAPISwitchTitle(), &KavoSettings::aiAgentControlAPIEnabled));
+    auto* title = dynamic_cast<Gtk::Label*>(row->get_first_child());
+    // The port row below changes the address the title names.
+    bind([this, row, title] {
+        const auto shown = controlAPISwitchTitle();
+        if (title->get_text().raw() == shown) return;
+        title->set_text(shown);
+        VornTooltip::set(KavoFormKit::switchOf(*row), shown);
+    });
+    return row;
+}
+
+std::string KavoSettingsAIAgentTab::controlAPISwitchTitle() const {
+    const auto address = fmt::format("127.0.0.1:{}", settings().aiAgentControlAPIPort);
+    return text("Enable local authenticated Control API & MCP bridge (" + address + ")",
+                "Yerel şifreli Control API & MCP köprüsünü etkinleştir (" + address + ")");
 }
 
 Gtk::Widget* KavoSettingsAIAgentTab::headingRow() {

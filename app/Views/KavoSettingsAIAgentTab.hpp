@@ -39,6 +39,9 @@ private:
                             std::shared_ptr<VornCreditsAccountStore> credits);
     Gtk::Widget* agentCard();
     Gtk::Widget* headingRow();
+    Gtk::Widget* controlAPISwitch();
+    // The switch's title, naming the address the port setting gives.
+    std::string controlAPISwitchTitle() const;
     Gtk::Widget* buttonRow();
     void checkAgentBrowser();
     void showListener();

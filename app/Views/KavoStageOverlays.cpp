@@ -7,6 +7,7 @@
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -41,7 +42,7 @@ Gtk::Widget* KavoStageOverlays::humanAttentionStrip(const KavoServicePaneActions
     heading->set_xalign(0);
     auto* reason = KavoViewKit::label(banner.reason, "kavo-attention-reason");
     reason->set_xalign(0);
-    reason->set_wrap(true);
+    vornWrapAtWords(*reason);
     reason->set_lines(2);
     reason->set_ellipsize(Pango::EllipsizeMode::END);
     texts->append(*heading);
@@ -69,7 +70,7 @@ Gtk::Widget* KavoStageOverlays::errorOverlay(const KavoServicePaneActions& paneA
     card->append(*KavoViewKit::symbol("wifi.exclamationmark", 32, "vorn-warning"));
     card->append(*KavoViewKit::label(service.name, "kavo-stage-error-title"));
     auto* detail = KavoViewKit::label(message, "kavo-stage-error-detail");
-    detail->set_wrap(true);
+    vornWrapAtWords(*detail);
     detail->set_justify(Gtk::Justification::CENTER);
     detail->set_max_width_chars(52);
     card->append(*detail);
@@ -121,7 +122,7 @@ Gtk::Widget* KavoStageOverlays::sleepingOrLazyView(const KavoServicePaneActions&
                    "Uyku Modunda · %0 CPU · Oturumunuz diskte güvenle korunuyor")
             : text(paneActions, "Lazy Standby · 0 MB RAM until opened", "Tembel Bekleme · Açılana kadar 0 MB RAM");
     auto* statusLabel = KavoViewKit::label(status, "kavo-stage-sleeping-status");
-    statusLabel->set_wrap(true);
+    vornWrapAtWords(*statusLabel);
     statusLabel->set_justify(Gtk::Justification::CENTER);
     statusLabel->set_max_width_chars(56);
     texts->append(*statusLabel);

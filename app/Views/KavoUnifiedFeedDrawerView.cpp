@@ -22,6 +22,7 @@
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Design/VornTooltip.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 #include "kit/Utilities/VornRelativeTimeFormatter.hpp"
 
 namespace vorn {
@@ -217,7 +218,7 @@ void KavoUnifiedFeedDrawerView::buildEmptyState() {
     empty_.append(emptyTitle_);
     // Both wrap to the drawer's width instead of widening it, as long titles in some languages would.
     for (auto* label : {&emptyTitle_, &emptyExplanation_}) {
-        label->set_wrap(true);
+        vornWrapAtWords(*label);
         label->set_justify(Gtk::Justification::CENTER);
         label->set_margin_start(18);
         label->set_margin_end(18);

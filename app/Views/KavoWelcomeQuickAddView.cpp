@@ -13,6 +13,7 @@
 #include "kit/Design/VornGlassCard.hpp"
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -85,7 +86,7 @@ void KavoWelcomeQuickAddView::build() {
              "WhatsApp, Telegram, Messenger, Discord, Slack ve daha fazlasını sıfır Electron ile tek bir ultra hafif "
              "yerel WebKit merkezinde birleştirin — izole çoklu hesap ve %0 CPU akıllı uyutma."),
         "kavo-welcome-subtitle");
-    subtitle->set_wrap(true);
+    vornWrapAtWords(*subtitle);
     subtitle->set_justify(Gtk::Justification::CENTER);
     header->append(*clamped(*subtitle, 560));
     append(*header);

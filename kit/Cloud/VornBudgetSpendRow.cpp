@@ -23,15 +23,13 @@ VornBudgetSpendRow VornBudgetSpendRow::make(double spent, std::optional<double> 
     VornBudgetSpendRow row;
     row.hasCap = limit && *limit > 0;
     row.ratio = ratio ? *ratio : row.hasCap ? spent / *limit : 0;
-    const std::string unit = vornText("cr", "kr", language);
-    const std::string spentText = VornCreditsUIFormatter::formatCredits(spent, language);
     if (row.hasCap) {
-        row.valueText =
-            fmt::format("{} / {} {} ({})", spentText, VornCreditsUIFormatter::formatCredits(*limit, language), unit,
-                        VornNumberFormat::of(language).percent(static_cast<double>(percent(row.ratio))));
+        row.valueText = fmt::format("{} / {} ({})", VornCreditsUIFormatter::formatCredits(spent, language),
+                                    VornCreditsUIFormatter::formatCreditsWithUnit(*limit, language),
+                                    VornNumberFormat::of(language).percent(static_cast<double>(percent(row.ratio))));
     } else {
         row.valueText = VornTextLine(language)
-                            .text(spentText + " " + unit)
+                            .text(VornCreditsUIFormatter::formatCreditsWithUnit(spent, language))
                             .separator()
                             .text(vornText("No cap", "Limitsiz", language))
                             .str();

@@ -15,9 +15,8 @@ double VornCreditsBalanceTexts::inCredits(std::int64_t micros, std::int64_t unit
 }
 
 std::string VornCreditsBalanceTexts::credits(const VornCreditsBalance& balance, VornLanguage language) {
-    return VornCreditsUIFormatter::formatCredits(inCredits(balance.availableMicros, balance.creditUnitMicros),
-                                                 language) +
-           " " + vornText("cr", "kr", language);
+    return VornCreditsUIFormatter::formatCreditsWithUnit(inCredits(balance.availableMicros, balance.creditUnitMicros),
+                                                         language);
 }
 
 std::string VornCreditsBalanceTexts::dollars(const VornCreditsBalance& balance, VornLanguage language) {

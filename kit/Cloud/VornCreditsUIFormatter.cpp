@@ -1,6 +1,8 @@
 #include "kit/Cloud/VornCreditsUIFormatter.hpp"
 
+#include "kit/Localization/BidiIsolates.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
+#include "kit/Localization/VornText.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 #include <fmt/format.h>
@@ -29,6 +31,11 @@ std::string VornCreditsUIFormatter::formatCredits(double amount, VornLanguage la
         maximumFraction = 1;
     }
     return VornNumberFormat::of(language).decimal(amount, minimumFraction, maximumFraction);
+}
+
+std::string VornCreditsUIFormatter::formatCreditsWithUnit(double amount, VornLanguage language) {
+    return BidiIsolates::keepingFiguresToTheirWords(formatCredits(amount, language) + " " +
+                                                    vornText("cr", "kr", language));
 }
 
 std::string VornCreditsUIFormatter::formatBytes(std::int64_t bytes, VornLanguage language) {

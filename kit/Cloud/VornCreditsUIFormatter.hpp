@@ -25,6 +25,9 @@ public:
     // Grouped in the language's style; whole amounts and amounts of 100 or more without decimals,
     // others with one or two. A negative or non-finite amount is 0.
     static std::string formatCredits(double amount, VornLanguage language);
+    // The amount with its unit's word ("2,500 cr"), which in a right-to-left language it keeps to on one line by a
+    // no-break space, as a figure keeps to its word there ("2,500 رصيد").
+    static std::string formatCreditsWithUnit(double amount, VornLanguage language);
     // "1.5 GB" from 2^30 bytes up, else whole "MB" of 2^20 bytes; empty for 0 or less.
     static std::string formatBytes(std::int64_t bytes, VornLanguage language);
     // Blanks are dropped and a comma is always the decimal separator; 0 and an empty text mean no cap.

@@ -16,6 +16,7 @@
 #include "kit/Design/VornSymbolIcons.hpp"
 #include "kit/Localization/VornNumberFormat.hpp"
 #include "kit/Localization/VornText.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
@@ -88,7 +89,7 @@ VornOffloadProgressBanner::VornOffloadProgressBanner(const BrevikOffloadLiveProg
         auto* line = styledLabel(detail, "vorn-offload-detail", true);
         line->set_halign(Gtk::Align::START);
         line->set_xalign(0);
-        line->set_wrap(true);
+        vornWrapAtWords(*line);
         line->set_lines(s.detailLines);
         line->set_ellipsize(Pango::EllipsizeMode::END);
         append(*line);

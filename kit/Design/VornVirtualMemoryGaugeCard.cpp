@@ -19,6 +19,7 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/System/VornSuiteAppPresence.hpp"
 #include "kit/System/VornSuiteCommandBus.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 #include "kit/Utilities/VornByteFormatter.hpp"
 
 namespace vorn {
@@ -60,7 +61,7 @@ Gtk::Widget* gauge(const std::string& title, const std::string& value, double fr
     auto* name = textLabel(title, "vorn-memory-gauge-name", false);
     // A narrow column wraps the title rather than cut it.
     name->set_single_line_mode(false);
-    name->set_wrap(true);
+    vornWrapAtWords(*name);
     name->set_xalign(0);
     name->set_hexpand(true);
     name->set_halign(Gtk::Align::FILL);

@@ -18,6 +18,11 @@ bool isNumeric(std::string_view value) {
     return marksOnly && std::any_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A host and its port ("127.0.0.1:47892"): an address is read and typed in 0 to 9 in every language.
+bool isAddress(std::string_view value) {
+    return value.find('.') != std::string_view::npos && value.find(':') != std::string_view::npos;
+}
+
 }  // namespace
 
 std::shared_ptr<const LanguageValueFormat> LanguageValueFormat::verbatim() {
@@ -51,7 +56,7 @@ std::string LanguageValueFormat::inserted(std::string_view value) const {
     if (!numbers_) return std::string(value);
     // A number may belong to a Latin run ("8+ GB RAM"), which the finished text isolates whole.
     if (const auto number = wholeNumber(value)) return numbers_->integer(*number);
-    if (isNumeric(value)) return numbers_->figures(value);
+    if (isNumeric(value) && !isAddress(value)) return numbers_->figures(value);
     return placed(std::string(value));
 }
 

@@ -30,7 +30,7 @@ public:
 
     // A value as it goes into the text: a whole number formatted for the language, a time or version
     // in its digits (either may be part of a Latin run, "8+ GB RAM"), anything else isolated in a
-    // right-to-left language.
+    // right-to-left language, a network address ("127.0.0.1:47892") too, in the figures it is typed in.
     std::string inserted(std::string_view value) const;
     // A count as it goes into a text that counts, isolated in a right-to-left language so that it keeps
     // to its place in the sentence.

@@ -22,6 +22,7 @@
 #include "kit/Localization/VornText.hpp"
 #include "kit/Localization/VornTextLine.hpp"
 #include "kit/UI/VornFeedbackClipboard.hpp"
+#include "kit/UI/VornTextStyle.hpp"
 
 namespace vorn {
 namespace {
@@ -32,7 +33,7 @@ constexpr int minimumHeight = 540;
 Gtk::Label* styledLabel(const std::string& text, const char* styleClass, bool monospaced = false) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->set_xalign(0);
-    label->set_wrap(true);
+    vornWrapAtWords(*label);
     label->add_css_class(styleClass);
     if (monospaced) label->add_css_class("vorn-monospace");
     return label;
@@ -223,7 +224,7 @@ Gtk::Widget* VornFeedbackSheet::screenshotsBlock() {
     header->append(*choose);
     card->append(*header);
     hint_.set_xalign(0);
-    hint_.set_wrap(true);
+    vornWrapAtWords(hint_);
     hint_.add_css_class("vorn-feedback-hint");
     card->append(hint_);
     auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -241,7 +242,7 @@ Gtk::Widget* VornFeedbackSheet::errorBanner() {
     banner->add_css_class("vorn-feedback-error");
     banner->append(*symbol("exclamationmark.triangle.fill", 14, "vorn-warning"));
     errorText_.set_xalign(0);
-    errorText_.set_wrap(true);
+    vornWrapAtWords(errorText_);
     errorText_.set_hexpand(true);
     errorText_.add_css_class("vorn-feedback-error-text");
     banner->append(errorText_);

@@ -5,25 +5,9 @@
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
-#include "kit/Utilities/UnicodeText.hpp"
+#include "kit/UI/VornWordWraps.hpp"
 
 namespace vorn {
-namespace {
-
-// Each word of the label's text marked as one, so Pango breaks no line inside it.
-void markWords(Gtk::Label& label) {
-    const std::string text = label.get_text();
-    Pango::AttrList attributes;
-    for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
-        Pango::Attribute word(pango_attr_word_new(), false);
-        word.set_start_index(static_cast<unsigned>(begin));
-        word.set_end_index(static_cast<unsigned>(end));
-        attributes.insert(word);
-    }
-    label.set_attributes(attributes);
-}
-
-}  // namespace
 
 void vornSetRoundedText(Gtk::Label& label, const std::string& text) {
     label.add_css_class("vorn-rounded-text");
@@ -45,11 +29,15 @@ void vornSetRoundedText(Gtk::Label& label, const std::string& text) {
     label.set_attributes(attributes);
 }
 
-void vornWrapAtWords(Gtk::Label& label, Pango::WrapMode mode) {
+void vornWrapAtWords(Gtk::Label& label, Pango::WrapMode mode, std::vector<std::string> keptWhole) {
     label.set_wrap(true);
     label.set_wrap_mode(mode);
-    markWords(label);
-    label.property_label().signal_changed().connect([&label] { markWords(label); });
+    const auto markWords = [&label, keptWhole = std::move(keptWhole)] {
+        auto words = VornWordWraps::attributes(label.get_text().raw(), keptWhole);
+        label.set_attributes(words);
+    };
+    markWords();
+    label.property_label().signal_changed().connect(markWords);
 }
 
 Gtk::Label* vornMakeTextLabel(const std::string& text, const char* styleClass) {

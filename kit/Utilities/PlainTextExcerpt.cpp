@@ -3,10 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
+#include "kit/Utilities/HtmlCharacterReferences.hpp"
 #include "kit/Utilities/UnicodeText.hpp"
 
 namespace vorn {
@@ -49,17 +46,7 @@ std::size_t pastMarkup(std::string_view text, std::size_t at) {
     return endClose == std::string_view::npos ? text.size() : endClose + 1;
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> entities{{
-    {"&amp;", "&"},
-    {"&lt;", "<"},
-    {"&gt;", ">"},
-    {"&quot;", "\""},
-    {"&#39;", "'"},
-    {"&apos;", "'"},
-    {"&nbsp;", " "},
-}};
-
-// The text without markup, entities read.
+// The text without markup, character references read.
 std::string withoutMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -69,14 +56,10 @@ std::string withoutMarkup(std::string_view text) {
             out.push_back(' ');
             continue;
         }
-        if (text[at] == '&') {
-            const auto* entity = std::find_if(entities.begin(), entities.end(),
-                                              [&](const auto& e) { return text.substr(at).starts_with(e.first); });
-            if (entity != entities.end()) {
-                out.append(entity->second);
-                at += entity->first.size();
-                continue;
-            }
+        if (const auto reference = HtmlCharacterReferences::at(text.substr(at))) {
+            out.append(reference->character);
+            at += reference->length;
+            continue;
         }
         out.push_back(text[at++]);
     }

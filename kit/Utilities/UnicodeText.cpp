@@ -102,6 +102,26 @@ bool UnicodeText::startsWithIgnoringCase(std::string_view text, std::string_view
     return caseFolded(text).starts_with(caseFolded(prefix));
 }
 
+std::string UnicodeText::searchFolded(std::string_view text) {
+    const auto folded = caseFolded(text);
+    if (isAscii(folded)) return folded;
+    std::string out;
+    out.reserve(folded.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(folded.data());
+    const auto length = length32(folded);
+    for (int32_t at = 0; at < length;) {
+        const int32_t begin = at;
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c >= 0 && u_charType(c) == U_FORMAT_CHAR) continue;
+        if (c >= 0 && u_isUWhiteSpace(c))
+            out.push_back(' ');
+        else
+            out.append(folded, static_cast<std::size_t>(begin), static_cast<std::size_t>(at - begin));
+    }
+    return out;
+}
+
 std::string UnicodeText::nfc(std::string_view text) {
     if (isAscii(text)) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;

@@ -20,6 +20,10 @@ public:
     static bool equalsIgnoringCase(std::string_view a, std::string_view b);
     static bool containsIgnoringCase(std::string_view haystack, std::string_view needle);
     static bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+    // What a search compares: case folded, without the characters that only steer the layout (the format characters:
+    // joiners, bidi marks and isolates, soft hyphens), each space a plain one. A mark put into a shown text for its
+    // layout ("(⁨30⁩ دقيقة)") hides nothing from a search typed without it.
+    static std::string searchFolded(std::string_view text);
 
     // Canonical composition (NFC); canonically equivalent texts become byte-equal.
     static std::string nfc(std::string_view text);

@@ -26,6 +26,10 @@ English's texts are the code's own; its catalog (en.json, which may be absent) h
 counts takes by its count ("{0, plural, one {# file} other {# files}}" for "{0} file(s)"), so English never shows
 "2 file(s)".
 
+A translation holds no character that only steers the layout: a word joiner, a zero-width space, a soft hyphen or a
+byte-order mark. Where a line may break is the wrapping labels' business (VornWordWraps); such a character in the
+text would stay in every search, comparison and copy of it ("ความ⁠เป็น" is not found by typing "ความเป็น").
+
 A text that half of the catalogs or more leave as the English was left untranslated, unless KEPT_AS_WRITTEN names it:
 a product's own name, or a term or unit most languages take over as it is.
 
@@ -70,6 +74,8 @@ HOUSE_WORDS = {
     "he": {word: "the impersonal form (נא ל…, יש ל…, אפשר ל…)" for word in HEBREW_PLURAL_IMPERATIVES},
 }
 HEBREW_LETTER = "\u05d0-\u05ea"
+LAYOUT_MARKS = {"\u2060": "a word joiner", "\u200b": "a zero-width space", "\u00ad": "a soft hyphen",
+                "\ufeff": "a byte-order mark"}
 
 # Texts most languages write as the English does, by design.
 KEPT_AS_WRITTEN = {
@@ -211,6 +217,14 @@ def number_problem(code, key, value):
     return None
 
 
+def layout_mark_problem(code, key, value):
+    """Why a translation carries a character only for its layout, or None."""
+    for mark, name in LAYOUT_MARKS.items():
+        if mark in value:
+            return f"{code}: the translation of {key!r} holds {name} (U+{ord(mark):04X}), which searches would see"
+    return None
+
+
 def house_word_problem(code, key, value):
     """Why a translation leaves its catalog's words or register, or None."""
     for word, instead in HOUSE_WORDS.get(code, {}).items():
@@ -335,6 +349,8 @@ def check(root):
             if value and key in texts and (why := number_problem(code, key, value)):
                 problems.append(why)
             if value and key in texts and (why := house_word_problem(code, key, value)):
+                problems.append(why)
+            if value and (why := layout_mark_problem(code, key, value)):
                 problems.append(why)
     own_catalogs = [t for code, t in catalogs.items() if code not in FALLBACK_PARENT]
     for key in sorted(texts):

@@ -79,6 +79,12 @@ TEST_F(KavoQuickSwitcherModelTest, QueriesFilterServicesByNameTemplateOrGroupAnd
         {"sohbet", VornLanguage::en, {}, {"ai-chat"}},
         {"sohbet", VornLanguage::tr, {}, {"ai-chat"}},
         {"kilidi", VornLanguage::en, {}, {"privacy-lock"}},
+        // Thai's "privacy" by the whole word and by a part that spans two of its words.
+        {"ความเป็นส่วนตัว", VornLanguage::th, {}, {"privacy-lock"}},
+        {"ล็อกความเป็น", VornLanguage::th, {}, {"privacy-lock"}},
+        // A figure isolated and kept to its word by a no-break space is found as typed, with a plain space.
+        {"30 دقيقة", VornLanguage::ar, {}, {"snooze-30"}},
+        {"(۳۰ دقیقه)", VornLanguage::fa, {}, {"snooze-30"}},
         // Neither the id nor the shortcut hint is searched.
         {"ai-chat", VornLanguage::en, {}, {}},
         {"30m", VornLanguage::en, {}, {}},

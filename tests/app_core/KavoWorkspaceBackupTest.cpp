@@ -226,7 +226,7 @@ TEST_F(KavoWorkspaceBackupTest, PanelsAndToastsSpeakTurkish) {
     exportTo(directory / "backup.json");
     EXPECT_EQ(filePanels->requests.back().title, "VornKavo Servis Listesini Dışa Aktar");
     EXPECT_EQ(toastText(), "2 servis dışa aktarıldı");
-    EXPECT_EQ(shownToast().actionTitle, "Göster");
+    EXPECT_EQ(shownToast().actionTitle, "Klasörde Göster");
     exportTo(directory / "missing-folder" / "backup.json");
     EXPECT_EQ(toastText().rfind("Dışa aktarma başarısız: ", 0), 0u) << toastText();
 }

@@ -58,7 +58,7 @@ TEST_F(KavoWorkspaceSettingsTest, AToastOnScreenIsWordedAgainWhenTheLanguageChan
     EXPECT_EQ(vm->presentation().toast().get()->id,
               shown.id);  // the same toast, not a new one with a fresh four seconds
     EXPECT_EQ(toastText(), "report.pdf İndirilenler'e kaydedildi");
-    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Göster");
+    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Klasörde Göster");
     EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, shown.revealFileURL);
     scheduler.advance(1s);
     EXPECT_FALSE(vm->presentation().toast().get());

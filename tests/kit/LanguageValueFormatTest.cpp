@@ -21,11 +21,13 @@ TEST(LanguageValueFormatTest, PutsValuesInTheLanguagesDigitsAndIsolatesTheRestAn
         {L::fa, "14:30", "۱۴:۳۰"},
         {L::fa, "1234", "۱٬۲۳۴"},
         {L::fa, "Sprandel", "\u2068Sprandel\u2069"},
-        {L::ar, "21", "21"},  // Arabic texts here write 0 to 9
+        {L::fa, "127.0.0.1:47893", "\u2068127.0.0.1:47893\u2069"},  // an address, typed as it is written
+        {L::ar, "21", "21"},                                        // Arabic texts here write 0 to 9
         {L::ar, "~/.local/bin", "\u2068~/.local/bin\u2069"},
         {L::he, "Shift+Ctrl+[", "\u2068Shift+Ctrl+[\u2069"},
         {L::de, "12345", "12.345"},
         {L::de, "Slack", "Slack"},
+        {L::de, "127.0.0.1:8080", "127.0.0.1:8080"},
         {L::ru, "007", "007"},  // not a count
         {L::hi, "-3", "-3"},
     };

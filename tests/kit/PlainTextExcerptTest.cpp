@@ -26,6 +26,12 @@ TEST(PlainTextExcerptTest, KeepsTheTextOfAnAnswerWithoutMarkupOrControlCharacter
          R"({"error":"server_error","message":"The gateway is resting"})"},
         {"  busy\r\n\t\x1b[31mtry\x07 again\u0085later  ", "busy [31mtry again later"},
         {"Fish &amp; chips &lt;3 &quot;today&quot;&nbsp;only", "Fish & chips <3 \"today\" only"},
+        // Every name of HTML 4, and numbers in decimal and hexadecimal.
+        {"Upstream down &mdash; retry &hellip; &copy;&nbsp;Caf&eacute; &euro;5", "Upstream down — retry … © Café €5"},
+        {"&#8212;&#x2014;&#X2014;&#39;&apos;", "———''"},
+        // Not references: left as written.
+        {"&bogus; &amp &#0; &#xD800; &#x110000; &#; &#xZZ; AT&T",
+         "&bogus; &amp &#0; &#xD800; &#x110000; &#; &#xZZ; AT&T"},
         {"a < b and c > d", "a < b and c > d"},  // no tag: a bracket before a space
         {"before<div class=\"never closed", "before"},
         {"<style>p{}</style>", ""},

@@ -11,15 +11,17 @@
 namespace {
 
 struct Update {
+    std::string path;
     std::string uri;
     gint64 count = -1;
     bool countVisible = false;
     bool urgent = false;
 };
 
-void onUpdate(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+void onUpdate(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar*, GVariant* parameters,
               gpointer data) {
     Update update;
+    update.path = path;
     const gchar* uri = nullptr;
     GVariant* properties = nullptr;
     g_variant_get(parameters, "(&s@a{sv})", &uri, &properties);
@@ -47,7 +49,9 @@ TEST(KavoLauncherEntryTest, UpdatesCarryCountVisibilityAndUrgencyForTheDesktopFi
         entry.update(std::nullopt, true);
     }
     ASSERT_TRUE(vorn::test::iterateMainContextUntil([&] { return updates.size() == 2; }));
+    // Both name the application by its ID.
     EXPECT_EQ(updates[0].uri, "application://com.quillmere.vornkavo.desktop");
+    EXPECT_EQ(updates[0].path, "/com/quillmere/vornkavo/LauncherEntry");
     EXPECT_EQ(updates[0].count, 12);
     EXPECT_TRUE(updates[0].countVisible);
     EXPECT_FALSE(updates[0].urgent);

@@ -1,6 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
 
+#include "app/Layout/KavoWindowSizing.hpp"
 #include "app/Views/KavoActiveServiceBar.hpp"
 #include "app/Views/KavoHeaderBarView.hpp"
 #include "app/Views/KavoMainView.hpp"
@@ -88,10 +90,10 @@ Gtk::Popover* popoverOf(Gtk::Widget& widget) {
 class KavoHeaderBarViewTest : public WorkspaceFixture {
 protected:
     SettingsSheetServices sheetServices;
-    void show(Glib::RefPtr<Gio::MenuModel> mainMenu = Gio::Menu::create()) {
+    void show(Glib::RefPtr<Gio::MenuModel> mainMenu = Gio::Menu::create(), int width = 1280) {
         VornGlassStyle::install();
         window.add_css_class("vorn-window");
-        window.set_default_size(1280, 720);
+        window.set_default_size(width, 720);
         root = Gtk::make_managed<KavoMainView>(*vm, KavoWebViewLookup(), std::move(mainMenu),
                                                sheetServices.with(scheduler));
         window.set_child(*root);
@@ -474,6 +476,29 @@ TEST_F(KavoHeaderBarViewTest, PicturesOfTheHeaderAndTheDrawerInSixLanguages) {
             control->measure(Gtk::Orientation::HORIZONTAL, -1, minimum, natural, baseline, naturalBaseline);
             EXPECT_GE(gtk_widget_get_allocated_width(control->gobj()), natural) << name;
         }
+    }
+}
+
+// In a window as narrow as it goes the service bar's chip still names the service in every language of the pictures:
+// some letters of its name before the ellipsis, never the ellipsis alone.
+TEST_F(KavoHeaderBarViewTest, AtTheLeastWidthTheServiceBarShowsTheStartOfTheName) {
+    a.name = "Slack Workspace With A Long Name";
+    a.keepAwake = true;
+    a.isMuted = true;
+    makeWithABC();
+    show(Gio::Menu::create(), KavoWindowSizing::minimumSize.width);
+    vm->serviceListing().choosing.selectService(a.id, true);
+    for (const VornLanguage language :
+         {VornLanguage::en, VornLanguage::tr, VornLanguage::ar, VornLanguage::fa, VornLanguage::ru, VornLanguage::fr}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->settingsCommands().setLanguage(language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(window, 5)));
+        auto& name = const_cast<Gtk::Label&>(bar().nameLabel());
+        int least = 0, height = 0;
+        name.create_pango_layout("Sla…")->get_pixel_size(least, height);
+        EXPECT_GE(name.get_width(), least);
+        writeScreenshot(header(),
+                        artefactsDirectory() / fmt::format("vornkavo-header-least-width-{}.png", language.rawValue()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <gtkmm/button.h>
 
 #include "app/Views/KavoKeptAsideFilesNotice.hpp"
@@ -8,6 +9,8 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/MainViewWindow.hpp"
 #include "ui/SheetTesting.hpp"
+#include "ui/WindowScreenshot.hpp"
+#include "ui/WordsOnLines.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -57,6 +60,30 @@ TEST_F(KavoKeptAsideFilesNoticeTest, EachFileKeptAsideIsToldUntilDismissedAndNot
     EXPECT_EQ(notice().texts(), std::vector<std::string>{"The file " + kept(store->settingsFile())});
     dismissFirst();
     EXPECT_FALSE(notice().get_visible());
+}
+
+// In Korean and Thai the notice breaks no word ("보관했습니 / 다" where Pango would break between any two syllables),
+// nor the file's name after its hyphen; the copy's path breaks only at its separators.
+TEST_F(KavoKeptAsideFilesNoticeTest, InKoreanAndThaiTheNoticeBreaksNoWordNorTheFilesName) {
+    saveServices({a, b, c});
+    ASSERT_TRUE(writeFileAtomically(store->feedFile(), "[{\"id\": "));  // cut short
+    make();
+    ASSERT_TRUE(shown.show(*vm, scheduler));
+    ASSERT_EQ(vm->presentation().keptAsideFiles().get().size(), 1u);
+    const auto keptAs = *vm->presentation().keptAsideFiles().get().front().keptAs;
+    std::vector<std::string> whole{store->feedFile().filename().string()};
+    for (const auto& part : keptAs) whole.push_back(part.string());
+    for (const VornLanguage language : {VornLanguage::ko, VornLanguage::th}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->settingsCommands().setLanguage(language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+        auto* message = findWidget<Gtk::Label>(
+            notice(), [](Gtk::Label& label) { return label.has_css_class("kavo-toast-message"); });
+        ASSERT_NE(message, nullptr);
+        EXPECT_GE(message->get_layout()->get_line_count(), 2) << message->get_text();
+        EXPECT_EQ(wordsOnLines(*message, whole).parted, std::vector<std::string>{}) << message->get_text();
+        writeScreenshot(notice(), artefactsDirectory() / fmt::format("kept-aside-notice-{}.png", language.rawValue()));
+    }
 }
 
 }  // namespace

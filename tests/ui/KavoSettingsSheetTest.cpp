@@ -16,12 +16,12 @@
 #include "kit/Design/VornGlassStyle.hpp"
 #include "kit/Design/VornLayoutDirection.hpp"
 #include "kit/Localization/VornText.hpp"
-#include "kit/Utilities/UnicodeText.hpp"
 #include "support/unit/MainLoopWait.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/SheetTesting.hpp"
 #include "ui/WindowScreenshot.hpp"
+#include "ui/WordsOnLines.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -155,6 +155,11 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     EXPECT_EQ(savedSettings().aiAgentControlAPIPort, 48000);
     EXPECT_EQ(serverEvents.back(), "start 48000");  // the listener moved to the new port
     EXPECT_TRUE(iterateMainContextUntil([&] { return showsLabel(*sheet, "127.0.0.1:48000"); }));
+    // The switch names the address it would open, by its title and by its tooltip.
+    EXPECT_TRUE(showsLabel(*sheet, "Enable local authenticated Control API & MCP bridge (127.0.0.1:48000)"));
+    EXPECT_NE(
+        controlNamed<Gtk::Switch>(*sheet, "Enable local authenticated Control API & MCP bridge (127.0.0.1:48000)"),
+        nullptr);
     EXPECT_GE(agentBrowser.checks, 1);
     click(*buttonNamed(*sheet, "Register MCP & Skill (Antigravity / Claude / Codex / Cursor)"));
     ASSERT_EQ(clipboard->copied.size(), 1u);
@@ -265,6 +270,18 @@ TEST_F(KavoSettingsSheetTest, PersianWritesEveryNumberOfTheSettingsInItsDigits) 
     feedItems->update();
     EXPECT_EQ(savedSettings().maxFeedItems, 600);
     EXPECT_EQ(feedItems->get_text(), "۶۰۰");
+
+    // An address is typed in 0 to 9, so the Control API's keeps them, isolated from the sentence, and follows the port.
+    sheet->select(KavoSettingsTab::aiAgent);
+    vm->settingsCommands().updateSettings([](KavoSettings& s) { s.aiAgentControlAPIPort = 48001; });
+    const auto switchTitle = [&] {
+        auto* label = findWidget<Gtk::Label>(*sheet, [](Gtk::Label& l) {
+            return l.get_text().raw().find("MCP") != std::string::npos &&
+                   l.get_text().raw().find("127.0.0.1") != std::string::npos;
+        });
+        return label ? label->get_text().raw() : std::string();
+    };
+    EXPECT_NE(switchTitle().find("\u2068127.0.0.1:48001\u2069"), std::string::npos) << switchTitle();
 }
 
 // The snooze's end and the listener's state are words in Persian: only the listener's address is set in the code
@@ -297,34 +314,6 @@ TEST_F(KavoSettingsSheetTest, OnlyCodesAreSetInTheCodeFace) {
     EXPECT_NE(
         std::find_if(codes.begin(), codes.end(), [](const std::string& t) { return t.starts_with("127.0.0.1:"); }),
         codes.end());
-}
-
-// How a label's lines fall on its words, as ICU finds them.
-struct WordsOnLines {
-    std::vector<std::string> parted;  // a word begun on one line and ended on another, though it fits on one
-    bool aWordFillsALine = false;     // one word is as wide as the label: no line holds more
-};
-
-WordsOnLines wordsOnLines(Gtk::Label& label) {
-    WordsOnLines out;
-    const std::string text = label.get_text();
-    PangoLayout* layout = label.get_layout()->gobj();
-    const auto line = [&](std::size_t index) {
-        int number = 0, x = 0;
-        pango_layout_index_to_line_x(layout, static_cast<int>(index), 0, &number, &x);
-        return number;
-    };
-    for (const auto& [begin, end] : UnicodeText::wordRanges(text)) {
-        const auto word = text.substr(begin, end - begin);
-        int width = 0, height = 0;
-        label.create_pango_layout(word)->get_pixel_size(width, height);
-        const bool fillsALine = width + 1 >= label.get_width();
-        out.aWordFillsALine = out.aWordFillsALine || fillsALine;
-        std::size_t last = end - 1;
-        while (last > begin && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
-        if (line(begin) != line(last) && !fillsALine) out.parted.push_back(word);
-    }
-    return out;
 }
 
 // The rail's titles wrap between words in every language, never inside one ("エージェ / ント" where Pango would break
@@ -360,7 +349,8 @@ TEST_F(KavoSettingsSheetTest, TheRailWrapsItsTitlesBetweenWordsInEveryLanguage) 
 }
 
 // Every text of every tab that takes more than one line wraps between words, as the rail's titles do: in Korean a
-// word's syllables stay together ("서 / 비스" where Pango would break between any two), in Thai a word its letters.
+// word's syllables stay together ("서 / 비스" where Pango would break between any two), in Thai a word its letters,
+// also a word ICU's dictionary parts inside a syllable ("สิ้น / สุด" on the performance tab) or a loanword ("โท / เค็น").
 TEST_F(KavoSettingsSheetTest, EveryTabsWrappingTextsKeepTheirWordsWholeInKoreanAndThai) {
     for (const VornLanguage language : {VornLanguage::ko, VornLanguage::th}) {
         SCOPED_TRACE(language.rawValue());
@@ -370,10 +360,16 @@ TEST_F(KavoSettingsSheetTest, EveryTabsWrappingTextsKeepTheirWordsWholeInKoreanA
         for (const auto tab : allSettingsTabs) {
             SCOPED_TRACE(KavoSettingsTabs::rawValue(tab));
             settingsSheet.select(tab);
+            // Every section opened, so the texts inside (the performance tab's memory figures) are laid out too.
+            findWidget<Gtk::Expander>(settingsSheet, [](Gtk::Expander& section) {
+                section.set_expanded(true);
+                return false;
+            });
             ASSERT_TRUE(iterateMainContextUntil(afterFrames(settingsSheet, 3)));
             findWidget<Gtk::Label>(settingsSheet, [&](Gtk::Label& label) {
                 if (!label.get_wrap() || !label.is_drawable() || label.get_layout()->get_line_count() < 2) return false;
                 ++wrapped;
+                EXPECT_TRUE(marksItsWords(label)) << label.get_text();
                 EXPECT_EQ(wordsOnLines(label).parted, std::vector<std::string>{}) << label.get_text();
                 return false;
             });

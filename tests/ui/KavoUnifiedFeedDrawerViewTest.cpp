@@ -18,8 +18,10 @@
 #include "support/unit/MainLoopWait.hpp"
 #include "ui/FeedDrawerFixture.hpp"
 #include "ui/MainViewWindow.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
+#include "ui/WordsOnLines.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -286,6 +288,31 @@ TEST_F(KavoFeedCardNamesTest, CardsShowAServicesNameAsItIsNowAndAGoneOnesAsStore
     EXPECT_TRUE(containsLabel(*rows[0], "Alpha Mail"));
     EXPECT_FALSE(containsLabel(*rows[0], a.name));
     EXPECT_TRUE(containsLabel(*rows[1], "Gone Chat"));
+}
+
+class KavoFeedDrawerEmptyStateTest : public FeedDrawerFixture {};
+
+// At every start with an empty feed the drawer says so and what will come; in Korean and Thai its texts break no
+// word ("표시됩 / 니다" where Pango would break between any two syllables).
+TEST_F(KavoFeedDrawerEmptyStateTest, InKoreanAndThaiTheEmptyFeedsTextsBreakNoWord) {
+    openOn(0);
+    for (const VornLanguage language : {VornLanguage::ko, VornLanguage::th}) {
+        SCOPED_TRACE(language.rawValue());
+        vm->settingsCommands().setLanguage(language);
+        ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
+        ASSERT_TRUE(drawer().emptyState().is_drawable());
+        int wrapped = 0;
+        findWidget<Gtk::Label>(drawer().emptyState(), [&](Gtk::Label& label) {
+            if (label.get_layout()->get_line_count() < 2) return false;
+            ++wrapped;
+            EXPECT_TRUE(marksItsWords(label)) << label.get_text();
+            EXPECT_EQ(wordsOnLines(label).parted, std::vector<std::string>{}) << label.get_text();
+            return false;
+        });
+        EXPECT_GE(wrapped, 1) << "texts of the empty feed that take more than one line";
+        writeScreenshot(drawer(),
+                        artefactsDirectory() / fmt::format("vornkavo-feed-empty-{}.png", language.rawValue()));
+    }
 }
 
 }  // namespace

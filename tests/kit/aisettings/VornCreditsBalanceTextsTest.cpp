@@ -29,6 +29,15 @@ TEST(VornCreditsBalanceTextsTest, BalanceReadsInCreditsAndDollars) {
     }
 }
 
+// From the right the amount keeps to its unit's word on one line, as every figure keeps to the word after it there.
+TEST(VornCreditsBalanceTextsTest, FromTheRightTheAmountKeepsToItsUnit) {
+    for (const VornLanguage language : {VornLanguage::ar, VornLanguage::fa, VornLanguage::he}) {
+        const auto text = VornCreditsBalanceTexts::credits(balance(2'500'000, 1000), language);
+        EXPECT_EQ(text.find(' '), std::string::npos) << text;
+        EXPECT_NE(text.find("\u00A0"), std::string::npos) << text;
+    }
+}
+
 // The dollars follow the language's form of an amount of money, its sign before or after the figures as it writes
 // it, whatever the English writes.
 TEST(VornCreditsBalanceTextsTest, DollarsTakeTheLanguagesCurrencyForm) {
