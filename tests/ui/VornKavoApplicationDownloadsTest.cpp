@@ -229,9 +229,9 @@ private:
     static constexpr const char* path = "/org/freedesktop/FileManager1";
 
     bool call(const char* method, GVariant* parameters, GVariant** reply) {
-        GVariant* answer = g_dbus_connection_call_sync(bus_.connection(), name, path, "org.freedesktop.DBus.Mock",
-                                                       method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
-                                                       nullptr, nullptr);
+        GVariant* answer =
+            g_dbus_connection_call_sync(bus_.connection(), name, path, "org.freedesktop.DBus.Mock", method, parameters,
+                                        nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
         if (!answer) return false;
         if (reply)
             *reply = answer;
@@ -308,11 +308,11 @@ TEST(VornKavoApplication, APagesDownloadUnderTheLockNamesNoFileThereAndItsReveal
                  if (!std::exchange(finished, true)) files.finishHeld();
                  return pool.activeDownloadCount() == 0 && std::filesystem::exists(saved);
              }},
-            {"a wrong password is tried",
-             attempt("wrong", [&main] {
-                 const auto* problem = main.privacyLockScreen()->shownProblem();
-                 return problem && problem->get_text().raw() == "Wrong password";
-             })},
+            {"a wrong password is tried", attempt("wrong",
+                                                  [&main] {
+                                                      const auto* problem = main.privacyLockScreen()->shownProblem();
+                                                      return problem && problem->get_text().raw() == "Wrong password";
+                                                  })},
             {"its end is drawn", afterFrames(*window, 3)},
             screenshotStep(*window, "vornkavo-privacy-lock-download-ended.png"),
             {"nothing of it shows over the lock at its end, and the lock's answer is in front",
@@ -321,15 +321,14 @@ TEST(VornKavoApplication, APagesDownloadUnderTheLockNamesNoFileThereAndItsReveal
                  auto* problem = main.privacyLockScreen()->shownProblem();
                  graphene_point_t middle;
                  const auto local = GRAPHENE_POINT_INIT(problem->get_width() / 2.0f, problem->get_height() / 2.0f);
-                 EXPECT_TRUE(gtk_widget_compute_point(GTK_WIDGET(problem->gobj()), GTK_WIDGET(window->gobj()),
-                                                      &local, &middle));
+                 EXPECT_TRUE(gtk_widget_compute_point(GTK_WIDGET(problem->gobj()), GTK_WIDGET(window->gobj()), &local,
+                                                      &middle));
                  auto* top =
                      window->pick(middle.x, middle.y, Gtk::PickFlags::INSENSITIVE | Gtk::PickFlags::NON_TARGETABLE);
                  EXPECT_TRUE(top && (top == problem || top->is_ancestor(*main.privacyLockScreen())));
                  return true;
              }},
-            {"no file manager was asked under the lock",
-             [&fileManager] { return fileManager.shown().empty(); }},
+            {"no file manager was asked under the lock", [&fileManager] { return fileManager.shown().empty(); }},
             {"the owner unlocks and the toast names the file, with its Reveal",
              attempt("right horse",
                      [&vm, window] {

@@ -121,7 +121,8 @@ TEST(VornKavoApplication, UnderTheLockNeitherATrayAlertNorAnAgentSelectsAService
         };
         // The chat's server lists `messages`; done once the feed holds them all, unread, in the window and on disk.
         const auto messagesArrive = [&server, asBefore](std::string messages, std::map<std::string, bool> unread) {
-            return [&server, asBefore, messages = std::move(messages), unread = std::move(unread), sent = false]() mutable {
+            return [&server, asBefore, messages = std::move(messages), unread = std::move(unread),
+                    sent = false]() mutable {
                 if (!std::exchange(sent, true)) server.addPage("/messages", messages, "application/json");
                 return asBefore(unread);
             };
@@ -160,7 +161,8 @@ TEST(VornKavoApplication, UnderTheLockNeitherATrayAlertNorAnAgentSelectsAService
              }},
             {"an agent's batch that selects is refused",
              [&batch, ask, answered] {
-                 if (!batch) ask(batch, "/api/agent/batch", {{"steps", {{{"action", "select"}, {"service", "Team Chat"}}}}});
+                 if (!batch)
+                     ask(batch, "/api/agent/batch", {{"steps", {{{"action", "select"}, {"service", "Team Chat"}}}}});
                  return answered(batch);
              }},
             // Written after the refusals: the disk shows what they left.
@@ -176,7 +178,9 @@ TEST(VornKavoApplication, UnderTheLockNeitherATrayAlertNorAnAgentSelectsAService
             {"the window is drawn unlocked", afterFrames(*window, 3)},
             screenshotStep(*window, "vornkavo-privacy-lock-outside-selects-unlocked.png"),
             {"the mail is still on the stage and both messages unread",
-             [asBefore] { return asBefore({{"Alice", false}, {"Bob", false}}); }},
+             [asBefore] {
+                 return asBefore({{"Alice", false}, {"Bob", false}});
+             }},
             faviconSearchesEnded(),
         };
     });
@@ -185,8 +189,7 @@ TEST(VornKavoApplication, UnderTheLockNeitherATrayAlertNorAnAgentSelectsAService
     const auto selected = select->get();
     ASSERT_FALSE(selected.has_value()) << selected->dump();
     EXPECT_EQ(selected.error().code, 423);
-    EXPECT_EQ(selected.error().description,
-              "VornKavo is locked: a service can be selected once the owner unlocks it.");
+    EXPECT_EQ(selected.error().description, "VornKavo is locked: a service can be selected once the owner unlocks it.");
     const auto batched = batch->get();
     ASSERT_FALSE(batched.has_value()) << batched->dump();
     EXPECT_EQ(batched.error().code, 400);

@@ -54,8 +54,7 @@ void KavoBannersModel::dismissToast() {
 void KavoBannersModel::word(KavoToastMessage& shown) const {
     const auto language = language_.get();
     shown.text = shown_->text(language);
-    shown.actionTitle =
-        shown_->actionTitle ? std::optional<std::string>(shown_->actionTitle(language)) : std::nullopt;
+    shown.actionTitle = shown_->actionTitle ? std::optional<std::string>(shown_->actionTitle(language)) : std::nullopt;
 }
 
 void KavoBannersModel::showDownloads(std::vector<KavoDownloadProgress> inFlight) {

@@ -250,8 +250,7 @@ TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers
     EXPECT_EQ(answerOf([&](auto d) { driver.extractText(std::nullopt, 6000, d); })["error"], waitsForTheUnlock);
     EXPECT_EQ(answerOf([&](auto d) { driver.screenshot(std::nullopt, 1024, d); })["error"], waitsForTheUnlock);
     pool->page = [](const std::string&) {
-        return vorn::test::workspace::FakeWebViewPool::PageResult(
-            tl::unexpected(KavoWebViewPoolError::notResident()));
+        return vorn::test::workspace::FakeWebViewPool::PageResult(tl::unexpected(KavoWebViewPoolError::notResident()));
     };
     EXPECT_EQ(answerOf([&](auto d) { driver.extractText(std::nullopt, 6000, d); })["error"],
               "Service WebView is sleeping or not loaded.");
