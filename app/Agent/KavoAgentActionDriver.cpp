@@ -91,7 +91,13 @@ json KavoAgentActionDriver::feedPayload(const std::optional<std::string>& servic
     return {{"ok", true}, {"count", count}, {"items", std::move(items)}};
 }
 
+// Selecting reads the service's feed items: under the privacy lock, which keeps them unread for a link or a
+// notification, an agent is refused and told why.
 json KavoAgentActionDriver::selectService(const std::string& query) {
+    if (!workspace_.windowTakesRequests.get())
+        return {{"ok", false},
+                {"locked", true},
+                {"error", "VornKavo is locked: a service can be selected once the owner unlocks it."}};
     const auto service = resolveService(query);
     if (!service) return failure("Service not found: " + query);
     workspace_.listing.choosing.selectService(service->id, true);
@@ -102,9 +108,9 @@ void KavoAgentActionDriver::runPageScript(const VornUUID& serviceID, const std::
                                           PageCompletion completion) {
     workspace_.pool.evaluateJavaScriptString(
         script, serviceID, scripts_.scriptWorld(), scriptTimeoutSeconds,
-        [alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)](auto result) {
+        [this, alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)](auto result) {
             if (alive.expired()) return;
-            if (!result) return completion(tl::unexpected(result.error().message));
+            if (!result) return completion(tl::unexpected(pageFailureText(result.error())));
             PageAnswer answer{std::nullopt, *result};
             // Page text cut by UTF-16 length can leave a lone surrogate escape in the answer.
             auto parsed = PageJsonReader::parse(*result);
@@ -135,6 +141,11 @@ void KavoAgentActionDriver::after(std::chrono::milliseconds delay, std::function
 
 KavoAIPermissionMode KavoAgentActionDriver::permissionMode() const {
     return workspace_.listing.settings.settings.get().aiPermissionMode;
+}
+
+std::string KavoAgentActionDriver::pageFailureText(const KavoWebViewPoolError& error) const {
+    if (!error.timedOut() || workspace_.windowTakesRequests.get()) return error.message;
+    return KavoWebViewPoolError::timedOutUnderTheLock(scriptTimeoutSeconds).message;
 }
 
 json KavoAgentActionDriver::failure(const std::string& error) { return {{"ok", false}, {"error", error}}; }

@@ -2,6 +2,7 @@
 
 #include "app/Agent/KavoAgentScriptSource.hpp"
 #include "app/Interfaces/KavoAgentActions.hpp"
+#include "app/Interfaces/KavoWebViewPoolError.hpp"
 #include "app/ViewModels/Needs/KavoAgentWorkspace.hpp"
 #include "core/Models/KavoAIPermissionMode.hpp"
 #include "kit/System/Scheduler.hpp"
@@ -78,6 +79,8 @@ private:
     void performBatchStep(const nlohmann::json& step, const std::string& action,
                           const std::optional<std::string>& currentQuery, Completion completion);
     static Answer failure(const std::string& error);
+    // What a page's failure says; a time-out under the privacy lock says the page may wait for the unlock.
+    std::string pageFailureText(const KavoWebViewPoolError& error) const;
     Answer refusal(const std::string& error) const;
     std::string safetyGateText(const std::string& namedElement, const std::string& serviceName) const;
 

@@ -56,9 +56,9 @@ void KavoAgentActionDriver::screenshot(const std::optional<std::string>& service
     wakeAndSettle(*service, [this, service = *service, width, completion = std::move(completion)]() mutable {
         workspace_.pool.captureScreenshot(
             service.id, width, workspace_.storeDirectory / "captures", scriptTimeoutSeconds,
-            [alive = std::weak_ptr<bool>(alive_), name = service.name, completion](auto result) {
+            [this, alive = std::weak_ptr<bool>(alive_), name = service.name, completion](auto result) {
                 if (alive.expired()) return;
-                if (!result) return completion(failure(result.error().message));
+                if (!result) return completion(failure(pageFailureText(result.error())));
                 completion({{"ok", true},
                             {"service", name},
                             {"path", result->file.string()},

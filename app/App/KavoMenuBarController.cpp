@@ -113,6 +113,11 @@ void KavoMenuBarController::showPopover(std::optional<VornScreenPoint> pointer) 
         viewModel_.selectServiceFromOutside(id);
         actions_.openMainWindow();
     };
+    // As a service's row: the jump brings the window up, and under the privacy lock does only that.
+    actions.openAlert = [this](KavoNotificationItem item) {
+        popover_.close();
+        viewModel_.notificationFeed().actions.jumpToNotification(std::move(item));
+    };
     actions.quit = [this] {
         popover_.close();
         actions_.quit();

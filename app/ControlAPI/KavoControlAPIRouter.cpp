@@ -127,7 +127,8 @@ void KavoControlAPIRouter::dispatch(const ParsedHTTPRequest& request, const json
 
     if (path == "/api/service/select") {
         auto payload = driver_.selectService(service.value_or(""));
-        const int status = flag(payload, "ok") ? 200 : 404;
+        // 423 Locked: the service is there, and selecting it waits for the owner to unlock.
+        const int status = flag(payload, "ok") ? 200 : (flag(payload, "locked") ? 423 : 404);
         return respond(status, std::move(payload));
     }
     if (path == "/api/service/sleep-inactive") {

@@ -18,6 +18,8 @@ std::string_view KavoHTTPResponseEncoder::reasonPhrase(int status) {
             return "Not Found";
         case 413:
             return "Payload Too Large";
+        case 423:
+            return "Locked";
         default:
             return "Error";
     }

@@ -30,11 +30,21 @@ struct KavoWebViewPoolError {
                 "Service WebView did not respond within " + wholeSeconds(timeoutSeconds) +
                     "s (it may still be loading or waiting for a Linux keyring prompt)."};
     }
+    // A time-out while the main window takes no requests: a page that asked for a dialog then waits for the
+    // unlock, the dialog showing only once the owner unlocks.
+    static KavoWebViewPoolError timedOutUnderTheLock(double timeoutSeconds) {
+        return {poolDomain, timedOutCode,
+                "Service WebView did not respond within " + wholeSeconds(timeoutSeconds) +
+                    "s while VornKavo is locked: a page that asked for a dialog waits for the unlock, when the "
+                    "dialog shows (else it may still be loading)."};
+    }
     static KavoWebViewPoolError screenshotTimedOut(double timeoutSeconds) {
         return {poolDomain, timedOutCode,
                 "Screenshot timed out after " + wholeSeconds(timeoutSeconds) +
                     "s (service may be loading or waiting for a Linux keyring prompt)."};
     }
+
+    bool timedOut() const { return domain == poolDomain && code == timedOutCode; }
 
     bool operator==(const KavoWebViewPoolError&) const = default;
 

@@ -225,7 +225,7 @@ void KavoMenuBarPopoverView::showAlerts() {
         alerts, [](const KavoNotificationItem& item) -> const VornUUID& { return item.id; },
         [this](const VornUUID&) {
             return Gtk::make_managed<KavoTrayAlertRow>(
-                [this](const KavoNotificationItem& item) { workspace_.feed.actions.jumpToNotification(item); });
+                [this](const KavoNotificationItem& item) { actions_.openAlert(item); });
         },
         [&](KavoTrayAlertRow& row, const KavoNotificationItem& item) {
             row.update(item, P::alertHeadline(item, language), P::alertPreview(item, hidePreviews, language));

@@ -45,6 +45,7 @@ public:
     struct Actions {
         std::function<void()> openMainWindow;
         std::function<void(const VornUUID&)> selectService;
+        std::function<void(const KavoNotificationItem&)> openAlert;
         std::function<void()> quit;
     };
 

@@ -167,20 +167,22 @@ TEST_F(KavoControlAPIServerTest, AnswersHealthWithoutATokenAndAsksTheBrowserOnce
     EXPECT_EQ(browser.checks, 2);
 }
 
+// A select refused under the privacy lock answers 423 Locked; only the select route knows that refusal.
 TEST_F(KavoControlAPIServerTest, MapsEachRoutesAnswerToItsStatus) {
     struct Row {
         const char* path;
-        int ok, failed, needsPerson;
+        int ok, failed, needsPerson, locked;
     };
     const Row rows[] = {
-        {"/api/service/select", 200, 404, 404}, {"/api/agent/snapshot", 200, 400, 400},
-        {"/api/agent/extract", 200, 400, 400},  {"/api/agent/click", 200, 400, 403},
-        {"/api/agent/fill", 200, 400, 403},     {"/api/agent/press", 200, 400, 403},
-        {"/api/agent/scroll", 200, 400, 400},   {"/api/agent/screenshot", 200, 400, 400},
-        {"/api/agent/batch", 200, 400, 400},    {"/api/agent/request-human", 200, 200, 200},
+        {"/api/service/select", 200, 404, 404, 423}, {"/api/agent/snapshot", 200, 400, 400, 400},
+        {"/api/agent/extract", 200, 400, 400, 400},  {"/api/agent/click", 200, 400, 403, 400},
+        {"/api/agent/fill", 200, 400, 403, 400},     {"/api/agent/press", 200, 400, 403, 400},
+        {"/api/agent/scroll", 200, 400, 400, 400},   {"/api/agent/screenshot", 200, 400, 400, 400},
+        {"/api/agent/batch", 200, 400, 400, 400},    {"/api/agent/request-human", 200, 200, 200, 200},
     };
     const json failed = {{"ok", false}, {"error", "x"}};
     const json needsPerson = {{"ok", false}, {"error", "y"}, {"requiresHuman", true}};
+    const json locked = {{"ok", false}, {"error", "z"}, {"locked", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
         actions.answer = {{"ok", true}, {"extra", 1}};
@@ -189,6 +191,8 @@ TEST_F(KavoControlAPIServerTest, MapsEachRoutesAnswerToItsStatus) {
         EXPECT_EQ(call("POST", row.path, "{}"), std::make_pair(row.failed, failed));
         actions.answer = needsPerson;
         EXPECT_EQ(call("POST", row.path, "{}"), std::make_pair(row.needsPerson, needsPerson));
+        actions.answer = locked;
+        EXPECT_EQ(call("POST", row.path, "{}"), std::make_pair(row.locked, locked));
         actions.answer = {{"text", "no ok at all"}};
         EXPECT_EQ(call("POST", row.path, "{}").first, row.failed);
     }

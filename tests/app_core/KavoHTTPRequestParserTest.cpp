@@ -94,7 +94,7 @@ TEST(KavoHTTPResponseEncoderTest, WritesExactlyTheFixedHeadersAndASortedCompactB
 TEST(KavoHTTPResponseEncoderTest, NamesEachStatusAndFallsBackToAnEmptyObject) {
     const std::pair<int, std::string> phrases[] = {{200, "OK"},        {400, "Bad Request"}, {401, "Unauthorized"},
                                                    {403, "Forbidden"}, {404, "Not Found"},   {413, "Payload Too Large"},
-                                                   {502, "Error"}};
+                                                   {423, "Locked"},    {502, "Error"}};
     for (const auto& [status, phrase] : phrases) EXPECT_EQ(KavoHTTPResponseEncoder::reasonPhrase(status), phrase);
 
     const auto bytes = KavoHTTPResponseEncoder::encodeHTTPResponse(404, {{"error", "Route not found: \xff"}});

@@ -33,6 +33,10 @@ protected:
         KavoMenuBarPopoverView::Actions actions;
         actions.openMainWindow = [this] { ++windowRequests; };
         actions.selectService = [this](const VornUUID& id) { chosen.push_back(id); };
+        actions.openAlert = [this](const KavoNotificationItem& item) {
+            openedAlerts.push_back(item.id);
+            vm->notificationFeed().actions.jumpToNotification(item);
+        };
         actions.quit = [this] { ++quitRequests; };
         view = Gtk::make_managed<KavoMenuBarPopoverView>(*vm, std::move(actions));
         window.set_decorated(false);
@@ -55,6 +59,7 @@ protected:
     KavoMenuBarPopoverView* view = nullptr;
     Gtk::Button fallback;
     std::vector<VornUUID> chosen;
+    std::vector<VornUUID> openedAlerts;
     int windowRequests = 0;
     int quitRequests = 0;
 };
@@ -170,6 +175,7 @@ TEST_F(KavoMenuBarPopoverViewTest, RowsOpenTheirServiceOrAlertAndTheFooterActs) 
     notify(c.id, "Alice", "lunch?");
     ASSERT_TRUE(shows("C \u00B7 Alice"));
     click(button("C \u00B7 Alice"));
+    EXPECT_EQ(openedAlerts, std::vector<VornUUID>{vm->notificationFeed().state.notificationFeed.get().front().id});
     EXPECT_EQ(vm->serviceListing().selection.selectedServiceID.get(), c.id);
     EXPECT_EQ(vm->notificationFeed().state.unreadCount(), 0);
 

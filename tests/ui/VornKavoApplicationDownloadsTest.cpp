@@ -1,5 +1,5 @@
 // Downloads in the running application: the sign of a download in flight and of its end, a missing
-// Downloads folder, and quitting while downloads are in progress.
+// Downloads folder, a download under the privacy lock, and quitting while downloads are in progress.
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,28 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/App/KavoWindowController.hpp"
 #include "app/App/VornKavoAppDelegate.hpp"
 #include "app/ViewModels/Workspace/KavoWorkspaceViewModel.hpp"
 #include "app/Views/KavoDownloadsStrip.hpp"
+#include "app/Views/KavoMainView.hpp"
+#include "app/Views/KavoPrivacyLockView.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "kit/System/VornUserDefaults.hpp"
+#include "support/unit/PamWrapperStack.hpp"
+#include "support/unit/PrivateSessionBus.hpp"
 #include "support/unit/ScopedEnvironment.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 #include "support/webkit/AttachmentServer.hpp"
 #include "support/webkit/FixtureServer.hpp"
 #include "ui/ScriptedApplicationRun.hpp"
+#include "ui/SheetTesting.hpp"
 #include "ui/WidgetActions.hpp"
 #include "ui/WindowScreenshot.hpp"
 
@@ -178,6 +186,164 @@ TEST(VornKavoApplication, ADownloadMakesAMissingDownloadsFolderOrSaysWhyItCouldN
     struct stat made {};
     ASSERT_EQ(::stat(downloads.c_str(), &made), 0);
     EXPECT_EQ(made.st_mode & 0777, 0700u) << "the folder made is private to the user";
+}
+
+namespace {
+
+// A file manager on the test's bus that notes the files it is asked to show.
+class MockFileManager {
+public:
+    explicit MockFileManager(PrivateSessionBus& bus) : bus_(bus) {
+        ok_ = bus.startProgram({"/usr/bin/python3", "-m", "dbusmock", name, path, name}, name) != nullptr &&
+              call("AddMethod", g_variant_new("(sssss)", "", "ShowItems", "ass", "", ""), nullptr);
+    }
+    bool ok() const { return ok_; }
+    // The files asked for, as URIs, in order.
+    std::vector<std::string> shown() {
+        std::vector<std::string> uris;
+        GVariant* reply = nullptr;
+        if (!call("GetMethodCalls", g_variant_new("(s)", "ShowItems"), &reply)) return uris;
+        GVariantIter* calls = nullptr;
+        g_variant_get(reply, "(a(tav))", &calls);
+        guint64 time = 0;
+        GVariantIter* arguments = nullptr;
+        while (g_variant_iter_next(calls, "(tav)", &time, &arguments)) {
+            GVariant* items = nullptr;
+            if (g_variant_iter_next(arguments, "v", &items)) {
+                for (gsize i = 0; i < g_variant_n_children(items); ++i) {
+                    GVariant* uri = g_variant_get_child_value(items, i);
+                    uris.emplace_back(g_variant_get_string(uri, nullptr));
+                    g_variant_unref(uri);
+                }
+                g_variant_unref(items);
+            }
+            g_variant_iter_free(arguments);
+        }
+        g_variant_iter_free(calls);
+        g_variant_unref(reply);
+        return uris;
+    }
+
+private:
+    static constexpr const char* name = "org.freedesktop.FileManager1";
+    static constexpr const char* path = "/org/freedesktop/FileManager1";
+
+    bool call(const char* method, GVariant* parameters, GVariant** reply) {
+        GVariant* answer =
+            g_dbus_connection_call_sync(bus_.connection(), name, path, "org.freedesktop.DBus.Mock", method, parameters,
+                                        nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        if (!answer) return false;
+        if (reply)
+            *reply = answer;
+        else
+            g_variant_unref(answer);
+        return true;
+    }
+
+    PrivateSessionBus& bus_;
+    bool ok_ = false;
+};
+
+// Whether a label drawn under `root` holds `part`.
+bool drawsTextWith(Gtk::Widget& root, const std::string& part) {
+    return findWidget<Gtk::Label>(root, [&part](Gtk::Label& label) {
+               return label.is_drawable() && label.get_text().raw().find(part) != std::string::npos;
+           }) != nullptr;
+}
+
+}  // namespace
+
+// Under the lock a page's download shows nothing of itself over the lock screen, neither while it runs nor at its
+// end, and the lock's own answer to a wrong password stays in front; once unlocked, the toast names the file and
+// its Reveal shows it in the file manager, which nothing asked before.
+TEST(VornKavoApplication, APagesDownloadUnderTheLockNamesNoFileThereAndItsRevealWaitsForTheUnlock) {
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ok());
+    MockFileManager fileManager(bus);
+    ASSERT_TRUE(fileManager.ok());
+    MailboxWithDownloads mailbox;
+    auto& files = mailbox.files;
+    const auto& mail = mailbox.mail;
+    PamWrapperStack pam;
+    pam.acceptOwnerPassword("vornkavo", "right horse");
+    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+    const auto saved = mailbox.options.downloadsDirectory / "report.txt";
+
+    const auto run = runScripted(mailbox.options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
+        const auto locked = [&vm, &main] {
+            return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
+                   main.privacyLockScreen()->get_mapped();
+        };
+        // Nothing of the download is drawn: neither its file's name nor a way to show it.
+        const auto nothingOfTheDownload = [window, locked] {
+            return locked() && !drawsTextWith(*window, "report") && !buttonNamed(*window, "Reveal");
+        };
+        const auto attempt = [&vm](const char* password, std::function<bool()> done) {
+            return [&vm, password, done = std::move(done), started = false]() mutable {
+                if (!std::exchange(started, true))
+                    vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword(password));
+                return done();
+            };
+        };
+        return Script::Steps{
+            {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
+            {"the owner locks",
+             [&vm, locked] {
+                 vm.windowPanels().actions.lockPrivacy();
+                 return locked();
+             }},
+            {"the page downloads a file, held midway",
+             [&pool, &files, id = mail.id, started = false]() mutable {
+                 if (!std::exchange(started, true)) pool.loadURL(files.url("/held"), id);
+                 return files.heldCount() == 1 && pool.activeDownloadCount() == 1;
+             }},
+            {"its progress is drawn", afterFrames(*window, 3)},
+            {"nothing of it shows over the lock while it runs", nothingOfTheDownload},
+            {"the rest comes and the file is saved",
+             [&files, &pool, &saved, finished = false]() mutable {
+                 if (!std::exchange(finished, true)) files.finishHeld();
+                 return pool.activeDownloadCount() == 0 && std::filesystem::exists(saved);
+             }},
+            {"a wrong password is tried", attempt("wrong",
+                                                  [&main] {
+                                                      const auto* problem = main.privacyLockScreen()->shownProblem();
+                                                      return problem && problem->get_text().raw() == "Wrong password";
+                                                  })},
+            {"its end is drawn", afterFrames(*window, 3)},
+            screenshotStep(*window, "vornkavo-privacy-lock-download-ended.png"),
+            {"nothing of it shows over the lock at its end, and the lock's answer is in front",
+             [&main, window, nothingOfTheDownload] {
+                 EXPECT_TRUE(nothingOfTheDownload());
+                 auto* problem = main.privacyLockScreen()->shownProblem();
+                 graphene_point_t middle;
+                 const auto local = GRAPHENE_POINT_INIT(problem->get_width() / 2.0f, problem->get_height() / 2.0f);
+                 EXPECT_TRUE(gtk_widget_compute_point(GTK_WIDGET(problem->gobj()), GTK_WIDGET(window->gobj()), &local,
+                                                      &middle));
+                 auto* top =
+                     window->pick(middle.x, middle.y, Gtk::PickFlags::INSENSITIVE | Gtk::PickFlags::NON_TARGETABLE);
+                 EXPECT_TRUE(top && (top == problem || top->is_ancestor(*main.privacyLockScreen())));
+                 return true;
+             }},
+            {"no file manager was asked under the lock", [&fileManager] { return fileManager.shown().empty(); }},
+            {"the owner unlocks and the toast names the file, with its Reveal",
+             attempt("right horse",
+                     [&vm, window] {
+                         return !vm.presentation().isPrivacyLocked().get() &&
+                                containsLabel(*window, "Saved report.txt to Downloads") &&
+                                buttonNamed(*window, "Reveal");
+                     })},
+            {"Reveal shows the file in the file manager",
+             [&fileManager, &saved, window, clicked = false]() mutable {
+                 if (!std::exchange(clicked, true)) click(*buttonNamed(*window, "Reveal"));
+                 return fileManager.shown() == std::vector<std::string>{"file://" + saved.string()};
+             }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
 }
 
 TEST(VornKavoApplication, QuittingWithDownloadsInProgressAsksAndKeepsThemOrQuitsAsAnswered) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <utility>
 
 #include "kit/Utilities/UnicodeText.hpp"
 
@@ -22,10 +23,23 @@ KavoBannersModel::KavoBannersModel(Parts parts)
 
 void KavoBannersModel::showToast(KavoToastText text, const std::string& symbol, bool isWarning,
                                  KavoToastText actionTitle, const std::optional<std::filesystem::path>& revealFileURL) {
+    show({std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL, false});
+}
+
+void KavoBannersModel::PageToasts::showToast(KavoToastText text, const std::string& symbol, bool isWarning,
+                                             KavoToastText actionTitle,
+                                             const std::optional<std::filesystem::path>& revealFileURL) {
+    banners_.show({std::move(text), symbol, isWarning, std::move(actionTitle), revealFileURL, true});
+}
+
+void KavoBannersModel::show(Toast raised) {
+    if (holding_ && raised.waitsWhileHeld()) {
+        held_ = std::move(raised);
+        return;
+    }
     toastTask_.cancel();
-    toastText_ = std::move(text);
-    toastActionTitle_ = std::move(actionTitle);
-    KavoToastMessage shown{VornUUID::random(), {}, symbol, isWarning, std::nullopt, revealFileURL};
+    KavoToastMessage shown{VornUUID::random(), {}, raised.symbol, raised.isWarning, std::nullopt, raised.revealFileURL};
+    shown_ = std::move(raised);
     word(shown);
     toast.set(std::move(shown));
     toastTask_ = scheduler_.after(toastDuration, [this] { dismissToast(); });
@@ -33,15 +47,34 @@ void KavoBannersModel::showToast(KavoToastText text, const std::string& symbol, 
 
 void KavoBannersModel::dismissToast() {
     toastTask_.cancel();
-    toastText_ = nullptr;
-    toastActionTitle_ = nullptr;
+    shown_.reset();
     toast.set(std::nullopt);
 }
 
 void KavoBannersModel::word(KavoToastMessage& shown) const {
     const auto language = language_.get();
-    shown.text = toastText_(language);
-    shown.actionTitle = toastActionTitle_ ? std::optional<std::string>(toastActionTitle_(language)) : std::nullopt;
+    shown.text = shown_->text(language);
+    shown.actionTitle = shown_->actionTitle ? std::optional<std::string>(shown_->actionTitle(language)) : std::nullopt;
+}
+
+void KavoBannersModel::showDownloads(std::vector<KavoDownloadProgress> inFlight) {
+    inFlight_ = std::move(inFlight);
+    if (!holding_) downloads.set(inFlight_);
+}
+
+void KavoBannersModel::holdWhatPagesCause(bool held) {
+    if (held == holding_) return;
+    holding_ = held;
+    if (!held) {
+        downloads.set(inFlight_);
+        if (auto waiting = std::exchange(held_, std::nullopt)) show(std::move(*waiting));
+        return;
+    }
+    downloads.set({});
+    if (shown_ && shown_->waitsWhileHeld()) {
+        held_ = std::move(shown_);
+        dismissToast();
+    }
 }
 
 void KavoBannersModel::tellOfKeptAsideFiles(const std::vector<KavoUnreadableStoreFile>& files) {

@@ -23,7 +23,9 @@ namespace vorn {
 // The toast at the foot of the window, which goes by itself after a few seconds, the downloads in
 // flight shown beside it until they end, the store's files kept aside, each told of until it is
 // dismissed (the window may be shown long after), and the banner an outside agent raises, which stays
-// until it is dismissed. A toast on screen is worded again when `language` changes.
+// until it is dismissed. A toast on screen is worded again when `language` changes. While what pages
+// cause is held (the window takes no requests), a page's toast and one with an action wait and the
+// downloads in flight show as none.
 class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts, public KavoDownloadProgressReports {
 public:
     struct Parts {
@@ -45,7 +47,12 @@ public:
                    KavoToastText actionTitle = nullptr,
                    const std::optional<std::filesystem::path>& revealFileURL = std::nullopt) override;
     void dismissToast();
-    void showDownloads(std::vector<KavoDownloadProgress> inFlight) override { downloads.set(std::move(inFlight)); }
+    void showDownloads(std::vector<KavoDownloadProgress> inFlight) override;
+    // The toasts a page causes, a download's end: held with what pages cause.
+    KavoToasts& pageToasts() { return pageToasts_; }
+    // Holding takes a page's toast or one with an action off the window, to come back when let go with the
+    // newest of those raised meanwhile, and the downloads in flight with it.
+    void holdWhatPagesCause(bool held);
     // Tells of these too; files the store could not move aside are only logged.
     void tellOfKeptAsideFiles(const std::vector<KavoUnreadableStoreFile>& files);
     void dismissKeptAsideFile(const std::filesystem::path& keptAs);
@@ -55,14 +62,40 @@ public:
     void dismissHumanAttentionBanner() override;
 
 private:
+    struct Toast {
+        KavoToastText text;
+        std::string symbol;
+        bool isWarning = false;
+        KavoToastText actionTitle;
+        std::optional<std::filesystem::path> revealFileURL;
+        bool fromPage = false;
+
+        // A page's words, or a way into the files, are not shown over the privacy lock.
+        bool waitsWhileHeld() const { return fromPage || revealFileURL.has_value(); }
+    };
+
+    class PageToasts final : public KavoToasts {
+    public:
+        explicit PageToasts(KavoBannersModel& banners) : banners_(banners) {}
+        void showToast(KavoToastText text, const std::string& symbol, bool isWarning, KavoToastText actionTitle,
+                       const std::optional<std::filesystem::path>& revealFileURL) override;
+
+    private:
+        KavoBannersModel& banners_;
+    };
+
+    void show(Toast raised);
     void word(KavoToastMessage& shown) const;
 
     const Clock& clock_;
     Scheduler& scheduler_;
     const Published<VornLanguage>& language_;
     ScopedConnection languageChanged_;
-    KavoToastText toastText_;
-    KavoToastText toastActionTitle_;
+    PageToasts pageToasts_{*this};
+    std::optional<Toast> shown_;
+    std::optional<Toast> held_;
+    bool holding_ = false;
+    std::vector<KavoDownloadProgress> inFlight_;
     TimerHandle toastTask_;
 };
 

@@ -13,9 +13,10 @@ namespace vorn {
 
 // What the agent driver and the assistant read and call of the workspace: the services with their states,
 // the selection and the settings (whose language their texts are written in), choosing a service, the feed,
-// the unread total, waking, the banner that asks for a person, and the pool whose pages they act on. The
-// store's folder holds the screenshots. The workspace's parts make it. Main thread only; every read gives
-// the state at the moment of the call.
+// the unread total, waking, the banner that asks for a person, the pool whose pages they act on, and whether
+// the window takes requests (under the privacy lock nothing is selected). The store's folder holds the
+// screenshots. The workspace's parts make it. Main thread only; every read gives the state at the moment of
+// the call.
 struct KavoAgentWorkspace {
     KavoServiceListing listing;
     const KavoFeedModel& feed;
@@ -23,6 +24,7 @@ struct KavoAgentWorkspace {
     KavoServiceSleep& sleep;
     KavoBannersModel& banners;
     KavoWebViewPoolInterface& pool;
+    const Published<bool>& windowTakesRequests;
     std::filesystem::path storeDirectory;
 };
 

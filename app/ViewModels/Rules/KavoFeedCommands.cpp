@@ -56,13 +56,16 @@ void KavoFeedCommands::deliverNativeNotificationIfAllowed(const KavoServiceInsta
 
 // By value: the item is often a reference into the feed, which marking it read replaces.
 void KavoFeedCommands::jumpToNotification(KavoNotificationItem item) {
-    parts_.feed.markItemRead(item.id);
-    parts_.selectionCommands.selectService(item.serviceID, true);
+    if (parts_.windowTakesRequests.get()) {
+        parts_.feed.markItemRead(item.id);
+        parts_.selectionCommands.selectService(item.serviceID, true);
+    }
     if (parts_.openMainWindow) parts_.openMainWindow();
 }
 
 void KavoFeedCommands::draftReplyWithAI(KavoNotificationItem item) {
     jumpToNotification(item);
+    if (!parts_.windowTakesRequests.get()) return;
     // The prompt shows in the chat, and names the service as the assistant's list of services does.
     item = KavoFeedItemNaming::withCurrentServiceName(std::move(item), parts_.serviceList.services.get());
     parts_.settingsCommands.showRightPanel(KavoRightPanelMode::aiChat);

@@ -49,6 +49,8 @@ public:
         KavoMadeAtFirstUse<KavoAIChatControl>& assistant;
         // Jumping to an item selects and wakes its service.
         KavoSelectionCommands& selectionCommands;
+        // Whether the window takes requests; while it does not, a jump only brings the window up.
+        const Published<bool>& windowTakesRequests;
         // Asks the application for its window; may be empty.
         std::function<void()> openMainWindow;
     };
@@ -60,6 +62,8 @@ public:
     void receive(const std::string& title, const std::string& body, const std::optional<std::string>& tag, bool silent,
                  const VornUUID& serviceID) override;
 
+    // Reads the item and selects its service, then brings the window up; under the privacy lock only the
+    // latter, leaving the item unread and the selection as it is.
     void jumpToNotification(KavoNotificationItem item) override;
     void draftReplyWithAI(KavoNotificationItem item) override;
 

@@ -12,6 +12,7 @@ KavoPresentationCommands::KavoPresentationCommands(Parts parts)
 // Whatever is open over the window would show the conversations, or take the keys, above the lock.
 void KavoPresentationCommands::followPrivacyLock(bool locked) {
     windowTakesRequests_.set(!locked);
+    banners_.holdWhatPagesCause(!windowTakesRequests_.get());
     if (!locked) return;
     dismissQuickSwitcher();
     dismissCatalog();

@@ -67,8 +67,9 @@ KavoWorkspaceParts::KavoWorkspaceParts(KavoWorkspaceDependencies dependencies)
                     .appActivation = dependencies.appActivation,
                     .assistant = assistant,
                     .selectionCommands = selectionCommands,
+                    .windowTakesRequests = presentation.windowTakesRequests(),
                     .openMainWindow = reports.onOpenMainWindowRequested}),
-      downloadToasts({.toasts = banners}),
+      downloadToasts({.toasts = banners.pageToasts()}),
       doNotDisturb({.settings = settings,
                     .settingsCommands = settingsCommands,
                     .banners = banners,
@@ -163,6 +164,7 @@ KavoAgentWorkspace KavoWorkspaceParts::agentWorkspace() {
             .sleep = hibernation,
             .banners = banners,
             .pool = pool,
+            .windowTakesRequests = presentation.windowTakesRequests(),
             .storeDirectory = store->baseDirectory()};
 }
 

@@ -152,6 +152,32 @@ TEST_F(KavoAgentActionDriverTest, SelectsAndWakesOrNamesTheQueryUntrimmed) {
     EXPECT_TRUE(pool->hasWebView(slack.id)) << "selected again, and woken";
 }
 
+// Selecting reads a service's feed items: under the privacy lock the driver refuses, saying why, and leaves the
+// selection, the unread items and the sleeping page as they were.
+TEST_F(KavoAgentActionDriverTest, UnderTheLockSelectingIsRefusedAndChangesNothing) {
+    const auto mail = add("Mail");
+    const auto slack = add("Slack");
+    select(mail.id);
+    unseenNotification(slack.id);
+    parts->windowPanelCommands.lockPrivacy();
+    for (const auto* query : {"slack", "", "nope"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(driver.selectService(query),
+                  (json{{"ok", false},
+                        {"locked", true},
+                        {"error", "VornKavo is locked: a service can be selected once the owner unlocks it."}}));
+    }
+    EXPECT_EQ(selected(), mail.id);
+    EXPECT_FALSE(feedReadFor(slack.id));
+    EXPECT_EQ(state(slack.id).unreadCount, 1);
+    EXPECT_FALSE(pool->hasWebView(slack.id));
+
+    parts->privacyLock.unlockPrivacyWithBiometrics(vorn::KavoOwnerPassword("right"));
+    ownerAuthenticator->checks.back().accept();
+    EXPECT_EQ(driver.selectService("slack")["ok"], true);
+    EXPECT_TRUE(feedReadFor(slack.id));
+}
+
 TEST_F(KavoAgentActionDriverTest, WakesASleepingServiceAndSettlesBeforeObservingIt) {
     add("Slack");
     pool->page = [](const std::string& script) {
@@ -213,6 +239,21 @@ TEST_F(KavoAgentActionDriverTest, ReportsMissingServicesAndPoolFailuresAsAnswers
                     {"error",
                      "Service WebView did not respond within 12s (it may still be loading or waiting for a "
                      "Linux keyring prompt)."}}));
+
+    // Under the lock a page that asked for a dialog waits for the unlock, and a time-out says so; other failures
+    // keep their words.
+    pool->nextCapture = tl::unexpected(KavoWebViewPoolError::screenshotTimedOut(12));
+    parts->windowPanelCommands.lockPrivacy();
+    const std::string waitsForTheUnlock =
+        "Service WebView did not respond within 12s while VornKavo is locked: a page that asked for a dialog waits "
+        "for the unlock, when the dialog shows (else it may still be loading).";
+    EXPECT_EQ(answerOf([&](auto d) { driver.extractText(std::nullopt, 6000, d); })["error"], waitsForTheUnlock);
+    EXPECT_EQ(answerOf([&](auto d) { driver.screenshot(std::nullopt, 1024, d); })["error"], waitsForTheUnlock);
+    pool->page = [](const std::string&) {
+        return vorn::test::workspace::FakeWebViewPool::PageResult(tl::unexpected(KavoWebViewPoolError::notResident()));
+    };
+    EXPECT_EQ(answerOf([&](auto d) { driver.extractText(std::nullopt, 6000, d); })["error"],
+              "Service WebView is sleeping or not loaded.");
 }
 
 TEST_F(KavoAgentActionDriverTest, CapturesScreenshotsIntoTheStoreWithTheWidthClamped) {

@@ -129,5 +129,38 @@ TEST_F(KavoFeedCommandsTest, JumpingSelectsAndWakesTheServiceAndDraftingOpensThe
     EXPECT_EQ(windowRequests, 4);
 }
 
+// Under the privacy lock a jump to an item, from the tray's alerts or a drafted reply, brings the window up on the
+// lock and nothing more: the item stays unread, in the feed and on disk, the selection and the assistant stay as
+// they were. Once unlocked the same jump reads and selects.
+TEST_F(KavoFeedCommandsTest, UnderTheLockAJumpOnlyBringsTheWindowUp) {
+    makeWithABC();
+    parts->selectionCommands.selectService(a.id, false);
+    activation->active = false;
+    receive(b.id, "Alice");
+    const auto item = items().front();
+    parts->privacyLock.lock();
+
+    commands().jumpToNotification(item);
+    commands().draftReplyWithAI(item);
+    EXPECT_EQ(windowRequests, 2);
+    EXPECT_FALSE(items().front().isRead);
+    EXPECT_EQ(state(b.id).unreadCount, 1);
+    EXPECT_EQ(selected(), a.id);
+    EXPECT_EQ(storedSettings().lastSelectedServiceID, a.id);
+    EXPECT_EQ(state(b.id).lifecycle, KavoServiceLifecycle::notLoaded);
+    EXPECT_EQ(aiChat, nullptr) << "no reply is drafted behind the lock";
+    EXPECT_FALSE(settings().showUnifiedFeedDrawer && settings().rightPanelMode == KavoRightPanelMode::aiChat);
+    ASSERT_TRUE(store->flush());
+    const auto onDisk = store->loadNotificationFeed();
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_FALSE(onDisk.front().isRead);
+
+    parts->privacyLock.unlockPrivacyWithBiometrics(KavoOwnerPassword("right"));
+    ownerAuthenticator->checks.back().accept();
+    commands().jumpToNotification(item);
+    EXPECT_TRUE(items().front().isRead);
+    EXPECT_EQ(selected(), b.id);
+}
+
 }  // namespace
 }  // namespace vorn::test::rules

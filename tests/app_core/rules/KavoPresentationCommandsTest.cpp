@@ -1,6 +1,7 @@
 #include "app_core/rules/RulePartsFixture.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,49 @@ TEST_F(KavoPresentationCommandsTest, LockingClosesWhatIsOpenOverTheWindowAndAClo
     EXPECT_EQ(openPanels(), 0u);
     EXPECT_EQ(toastText(), "");
     EXPECT_EQ(parts->serviceList.services.get().size(), 3u);
+}
+
+// What a page causes stays off the lock screen: a download's toast, raised under the lock or on screen when it
+// engages, waits for the unlock, the newest of them, and so does a toast whose action reaches into the files, while
+// the downloads in flight show as none. The application's own toasts still speak, and what waited outlasts a long
+// lock to show for its full time once unlocked.
+TEST_F(KavoPresentationCommandsTest, UnderTheLockAPagesToastsAndDownloadsWaitForTheUnlock) {
+    makeWithABC();
+    auto& banners = parts->banners;
+    const std::vector<KavoDownloadProgress> inFlight{{"movie.mkv", 10, 100}};
+    banners.showDownloads(inFlight);
+    parts->downloadToasts.downloadCompleted(directory / "early.pdf", "early.pdf");
+    ASSERT_EQ(toastText(), "Saved early.pdf to Downloads");
+
+    parts->windowPanelCommands.lockPrivacy();
+    EXPECT_EQ(toastText(), "") << "the toast on screen left with the lock";
+    EXPECT_TRUE(banners.downloads.get().empty());
+    banners.showDownloads({{"movie.mkv", 50, 100}, {"song.ogg", 1, 0}});
+    EXPECT_TRUE(banners.downloads.get().empty());
+    parts->downloadToasts.downloadFailed("broken.zip", {KavoDownloadFailure::Kind::diskFull, ""});
+    parts->downloadToasts.downloadsFolderNotCreated("/home/u/Downloads");
+    EXPECT_EQ(toastText(), "");
+    banners.showToast(toastWords("Do Not Disturb on", "Rahatsız Etmeyin açık"), "moon.fill");
+    EXPECT_EQ(toastText(), "Do Not Disturb on") << "the application's own toast";
+    banners.showToast(toastWords("Exported", "Dışa aktarıldı"), "square.and.arrow.up.fill", false,
+                      toastWords("Reveal", "Göster"), directory / "backup.json");
+    EXPECT_EQ(toastText(), "Do Not Disturb on") << "a toast with an action waits";
+    parts->downloadToasts.downloadCompleted(directory / "late.pdf", "late.pdf");
+    scheduler.advance(std::chrono::hours(1));
+    EXPECT_EQ(toastText(), "");
+
+    unlock();
+    EXPECT_EQ(toastText(), "Saved late.pdf to Downloads");
+    EXPECT_EQ(banners.toast.get()->actionTitle, "Reveal");
+    EXPECT_EQ(banners.toast.get()->revealFileURL, directory / "late.pdf");
+    EXPECT_EQ(banners.downloads.get().size(), 2u);
+    scheduler.advance(std::chrono::seconds(3));
+    EXPECT_EQ(toastText(), "Saved late.pdf to Downloads");
+    scheduler.advance(std::chrono::seconds(2));
+    EXPECT_EQ(toastText(), "");
+    parts->windowPanelCommands.lockPrivacy();
+    unlock();
+    EXPECT_EQ(toastText(), "") << "a toast shows once";
 }
 
 }  // namespace
