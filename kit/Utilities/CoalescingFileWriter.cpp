@@ -73,13 +73,16 @@ void CoalescingFileWriter::noteOnDisk(const std::filesystem::path& file, std::op
 }
 
 CoalescingFileWriter::DiskState CoalescingFileWriter::stateOnDisk(const std::filesystem::path& file) {
-    std::unique_lock lock(mutex_);
-    waitForWriteOf(lock, file);
-    const auto known = known_.find(file);
-    auto bytes = readWholeFile(file);
+    std::optional<Known> known;
+    {
+        std::unique_lock lock(mutex_);
+        waitForWriteOf(lock, file);
+        if (auto found = known_.find(file); found != known_.end()) known = found->second;
+    }
+    // Read without the lock, so the worker and the saves never wait for it.
+    const auto bytes = readWholeFile(file);
     if (!bytes && bytes.error().code == ENOENT) return DiskState::missing;
-    if (known != known_.end() && known->second.seen && bytes && known->second.bytes == *bytes)
-        return DiskState::asLastKnown;
+    if (known && known->seen && bytes && known->bytes == *bytes) return DiskState::asLastKnown;
     return DiskState::changedByOthers;
 }
 
@@ -181,7 +184,10 @@ CoalescingFileWriter::Written CoalescingFileWriter::apply(const std::filesystem:
         }
         auto bytes = change.content();
         if (auto made = ensurePrivateDirectory(file.parent_path()); !made) return tl::unexpected(made.error());
-        const FolderWriteLock folderLock(file.parent_path());
+        // A file kept from others' writes is replaced under the folder's lock, which holds another program's
+        // comparing and replacing together, and compared first once this writer has seen it.
+        std::optional<FolderWriteLock> folderLock;
+        if (known && known->keepsOthersWrites) folderLock.emplace(file.parent_path());
         if (known && known->seen && known->keepsOthersWrites) {
             // A missing file is written back; a file that is not what this writer last saw is another program's.
             auto onDisk = readWholeFile(file);
