@@ -15,6 +15,8 @@ struct FileError {
     std::string message;
     // The file was not what its writer last read or wrote: another program had changed it.
     bool changedUnderneath = false;
+    // Another program held the folder's write lock for longer than the writer waits; nothing was written.
+    bool folderLockBusy = false;
 };
 
 // Replaces `target` with `bytes` so that readers and crashes see either the old or the new

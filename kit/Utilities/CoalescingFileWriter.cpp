@@ -187,7 +187,17 @@ CoalescingFileWriter::Written CoalescingFileWriter::apply(const std::filesystem:
         // A file kept from others' writes is replaced under the folder's lock, which holds another program's
         // comparing and replacing together, and compared first once this writer has seen it.
         std::optional<FolderWriteLock> folderLock;
-        if (known && known->keepsOthersWrites) folderLock.emplace(file.parent_path());
+        if (known && known->keepsOthersWrites) {
+            auto taken = FolderWriteLock::take(file.parent_path(), folderLockPatience);
+            if (!taken) {
+                const auto& holder = taken.error().holder;
+                return tl::unexpected(FileError{file, EWOULDBLOCK,
+                                                file.parent_path().string() + " is locked by " +
+                                                    (holder.empty() ? std::string("another program") : holder),
+                                                /*changedUnderneath=*/false, /*folderLockBusy=*/true});
+            }
+            folderLock.emplace(std::move(*taken));
+        }
         if (known && known->seen && known->keepsOthersWrites) {
             // A missing file is written back; a file that is not what this writer last saw is another program's.
             auto onDisk = readWholeFile(file);

@@ -40,6 +40,10 @@ public:
     // `changedUnderneath` set.
     using FailureHandler = std::function<void(const std::filesystem::path& file, const FileError& error)>;
 
+    // How long a write waits for another program's hold of the folder's lock before it fails with
+    // `folderLockBusy`.
+    static constexpr std::chrono::milliseconds folderLockPatience{2000};
+
     CoalescingFileWriter(std::chrono::milliseconds delay, FailureHandler onFailure);
     // Writes every change still waiting, then stops the worker.
     ~CoalescingFileWriter();
