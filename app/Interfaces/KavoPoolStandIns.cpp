@@ -57,9 +57,10 @@ const Published<VornLanguage>& language() {
     return english;
 }
 
+// Fails closed: a pool not yet lent, or given back, shows nothing over a window that may be locked.
 const Published<bool>& windowTakesRequests() {
-    static const OwnedPublished<bool, Unchanging> always{true};
-    return always;
+    static const OwnedPublished<bool, Unchanging> never{false};
+    return never;
 }
 
 }  // namespace vorn::KavoPoolStandIns

@@ -12,7 +12,7 @@
 namespace vorn {
 
 // What the web view pool has in the place of a part it was not given: takers that drop every report, a
-// finder that finds nothing, English, and a window that always takes requests. Main thread only.
+// finder that finds nothing, English, and a window that takes no requests. Main thread only.
 namespace KavoPoolStandIns {
 
 KavoPageStateReports& pages();

@@ -6,7 +6,7 @@
 namespace vorn {
 
 // What the web view pool is lent for its work, each owned by the part that lends it. Until lent, the pool
-// finds no service, writes its own dialogs in English and shows the pages' windows as they are asked for.
+// finds no service, writes its own dialogs in English and holds the pages' windows hidden.
 struct KavoWebViewPoolLoans {
     // The configured services, for the pages the pool makes and the navigations it decides.
     KavoStandInRef<const KavoServiceFinder> services = KavoPoolStandIns::services();

@@ -1,6 +1,7 @@
 #include "app/Web/KavoPageDialogs.hpp"
 
 #include <adwaita.h>
+#include <gtk/gtkunixprint.h>
 #include <webkit/webkit.h>
 
 #include <string>
@@ -185,18 +186,89 @@ gboolean chooseFiles(WebKitWebView* view, WebKitFileChooserRequest* request, gpo
     return TRUE;
 }
 
+void printAnswered(GtkDialog* dialog, int response, gpointer data) {
+    auto* operation = WEBKIT_PRINT_OPERATION(data);
+    if (response == GTK_RESPONSE_OK) {
+        auto* printDialog = GTK_PRINT_UNIX_DIALOG(dialog);
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(printDialog);
+        if (GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(printDialog))
+            gtk_print_settings_set_printer(settings, gtk_printer_get_name(printer));
+        webkit_print_operation_set_print_settings(operation, settings);
+        webkit_print_operation_set_page_setup(operation, gtk_print_unix_dialog_get_page_setup(printDialog));
+        g_object_unref(settings);
+        webkit_print_operation_print(operation);
+    }
+    g_object_unref(operation);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+}
+
+// The desktop's print dialog of our own in place of the engine's, which would stand over the page's own window
+// (none for a page off the stage) and show under the lock; the page prints what it shows once it is answered.
+gboolean print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer dialogs) {
+    auto* dialog = GTK_PRINT_UNIX_DIALOG(gtk_print_unix_dialog_new(headingOf(view).c_str(), nullptr));
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    if (auto* settings = webkit_print_operation_get_print_settings(operation))
+        gtk_print_unix_dialog_set_settings(dialog, settings);
+    if (auto* pageSetup = webkit_print_operation_get_page_setup(operation))
+        gtk_print_unix_dialog_set_page_setup(dialog, pageSetup);
+    gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
+    gtk_print_unix_dialog_set_manual_capabilities(
+        dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES |
+                                                  GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE |
+                                                  GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_NUMBER_UP |
+                                                  GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT));
+    g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&printAnswered>), g_object_ref(operation));
+    static_cast<const KavoPageDialogs*>(dialogs)->windows().show(GTK_WINDOW(dialog));
+    return TRUE;
+}
+
+constexpr const char* colorRequestKey = "vorn-color-request";
+
+void colorChosen(GtkDialog* dialog, int response, gpointer) {
+    auto* request = WEBKIT_COLOR_CHOOSER_REQUEST(g_object_get_data(G_OBJECT(dialog), colorRequestKey));
+    g_signal_handlers_disconnect_by_data(request, dialog);
+    if (response == GTK_RESPONSE_OK) {
+        GdkRGBA color;
+        gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &color);
+        webkit_color_chooser_request_set_rgba(request, &color);
+        webkit_color_chooser_request_finish(request);
+    } else {
+        webkit_color_chooser_request_cancel(request);
+    }
+    gtk_window_destroy(GTK_WINDOW(dialog));
+}
+
+// A colour field's chooser, headed with the host that asks; it goes when the page ends the request itself.
+gboolean chooseColor(WebKitWebView* view, WebKitColorChooserRequest* request, gpointer dialogs) {
+    auto* dialog = gtk_color_chooser_dialog_new(headingOf(view).c_str(), nullptr);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
+    GdkRGBA color;
+    webkit_color_chooser_request_get_rgba(request, &color);
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &color);
+    g_object_set_data_full(G_OBJECT(dialog), colorRequestKey, g_object_ref(request), g_object_unref);
+    g_signal_connect_object(request, "finished", G_CALLBACK(gtk_window_destroy), dialog, G_CONNECT_SWAPPED);
+    g_signal_connect(dialog, "response", G_CALLBACK(dialogSignal<&colorChosen>), nullptr);
+    static_cast<const KavoPageDialogs*>(dialogs)->windows().show(GTK_WINDOW(dialog));
+    return TRUE;
+}
+
 }  // namespace
 
 void KavoPageDialogs::attach(WebKitWebView* view) {
     g_signal_connect(view, "script-dialog", G_CALLBACK(dialogSignal<&showScriptDialog>), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(dialogSignal<&askPermission>), this);
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(dialogSignal<&chooseFiles>), this);
+    g_signal_connect(view, "print", G_CALLBACK(dialogSignal<&print>), this);
+    g_signal_connect(view, "run-color-chooser", G_CALLBACK(dialogSignal<&chooseColor>), this);
 }
 
 void KavoPageDialogs::detach(WebKitWebView* view) {
     g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&showScriptDialog>), this);
     g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&askPermission>), this);
     g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&chooseFiles>), this);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&print>), this);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(dialogSignal<&chooseColor>), this);
 }
 
 }  // namespace vorn

@@ -10,7 +10,8 @@ namespace vorn {
 
 // The panels a page may ask for: alert, confirm and prompt dialogs and camera or microphone
 // access, each asked anew with the application's own texts, written in the published language of the
-// moment it is asked, and the desktop's file chooser; each modal, shown through the gate of the pages' windows.
+// moment it is asked, and the desktop's file, print and colour choosers; each modal, shown through the gate of
+// the pages' windows.
 class KavoPageDialogs {
 public:
     KavoPageDialogs(KavoPageWindowsGate& windows, const Published<VornLanguage>& language)

@@ -309,6 +309,7 @@ KavoWebViewPool::Resident& KavoWebViewPool::makeWebView(const KavoServiceInstanc
     GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(view, &transparent);
     giveSizeWhenUnplaced(view);
+    backstage_.keep(GTK_WIDGET(view));
     if (engineHooks_.viewCreated) engineHooks_.viewCreated(view);
 
     auto* data = entry.get();
@@ -388,6 +389,7 @@ void KavoWebViewPool::hibernate(const VornUUID& serviceID) {
     std::string handler(KavoWebBridgeScript::messageHandlerName);
     webkit_user_content_manager_unregister_script_message_handler(entry->contentManager, handler.c_str(), nullptr);
     webkit_user_content_manager_remove_all_scripts(entry->contentManager);
+    backstage_.letGo(GTK_WIDGET(view));
     detachFromParent(GTK_WIDGET(view));
     // The engine may keep an idle web process for reuse; sleeping must give its memory back. A
     // popup of the service still runs in that process, so then it stays and only the page goes.

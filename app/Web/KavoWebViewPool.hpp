@@ -17,6 +17,7 @@
 #include "app/Web/KavoNetworkSessionRegistry.hpp"
 #include "app/Web/KavoPageDialogs.hpp"
 #include "app/Web/KavoPageWindowsGate.hpp"
+#include "app/Web/KavoPagesBackstage.hpp"
 #include "app/Web/KavoWebEngineHooks.hpp"
 #include "core/Models/KavoServiceInstance.hpp"
 #include "core/Services/KavoPageLoadOrder.hpp"
@@ -158,6 +159,8 @@ private:
     Scheduler& scheduler_;
     const Clock& clock_;
     VornAppLogger& logger_;
+    // Where the views off the stage stand, so that their pages may start media and ask for devices.
+    KavoPagesBackstage backstage_;
     std::map<VornUUID, std::unique_ptr<Resident>> webViews_;
     std::unordered_map<WebKitWebView*, VornUUID> serviceByWebViewID_;
     std::vector<std::unique_ptr<KavoAuthPopupController>> popupControllers_;

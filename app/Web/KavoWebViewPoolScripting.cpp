@@ -92,10 +92,10 @@ void snapshotAnswered(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-// A web view that no window lays out still needs a size for its page to render.
+// A web view that no shown window lays out (one off the stage) still needs a size for its page to render.
 void KavoWebViewPool::giveSizeWhenUnplaced(WebKitWebView* view) {
     auto* widget = GTK_WIDGET(view);
-    if (gtk_widget_get_root(widget)) return;
+    if (gtk_widget_get_mapped(widget)) return;
     if (gtk_widget_get_width(widget) >= 10 && gtk_widget_get_height(widget) >= 10) return;
     GtkAllocation allocation{0, 0, defaultViewWidth, defaultViewHeight};
     gtk_widget_size_allocate(widget, &allocation, -1);

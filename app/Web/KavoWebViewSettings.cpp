@@ -10,6 +10,20 @@
 
 namespace vorn {
 
+namespace {
+
+void setFeature(WebKitSettings* settings, const char* identifier, bool enabled) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        auto* feature = webkit_feature_list_get(features, i);
+        if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
+            webkit_settings_set_feature_enabled(settings, feature, enabled);
+    }
+    webkit_feature_list_unref(features);
+}
+
+}  // namespace
+
 WebKitWebContext* KavoWebViewSettings::newContext(const std::function<WebKitWebContext*()>& make) {
     return make ? make() : webkit_web_context_new();
 }
@@ -24,6 +38,9 @@ WebKitSettings* KavoWebViewSettings::forService(const KavoServiceInstance& servi
     webkit_settings_set_enable_media_stream(settings, TRUE);
     webkit_settings_set_enable_webrtc(settings, TRUE);
     webkit_settings_set_enable_media_capabilities(settings, TRUE);
+    // A page kept awake behind the stage may ask too: the engine would hold its request until the page is seen,
+    // and nothing would tell the user. Our own question, asked every time over the window, is the guard.
+    setFeature(settings, "GetUserMediaRequiresFocus", false);
     webkit_settings_set_user_agent(settings, service.resolvedUserAgent().c_str());
     return settings;
 }

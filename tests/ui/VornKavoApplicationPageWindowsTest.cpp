@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,51 @@ std::vector<Gtk::Window*> shownWindows() {
     return shown;
 }
 
+// Whether `shown` is on screen over `window` as a window the user works in, at its size: transient, not modal.
+bool shownAsSignInWindowOver(WindowManagerRequests& windowManager, Gtk::Window* shown, Gtk::Window& window) {
+    if (!shown || !shown->get_mapped()) return false;
+    int width = 0;
+    int height = 0;
+    shown->get_default_size(width, height);
+    EXPECT_EQ(width, KavoAuthPopupController::width);
+    EXPECT_EQ(height, KavoAuthPopupController::height);
+    return shown->get_transient_for() == &window && !shown->get_modal() &&
+           windowManager.placement(*shown) ==
+               WindowManagerRequests::Placement{WindowManagerRequests::xidOf(window), true, false};
+}
+
+// The owner's privacy lock, under the test's PAM stacks.
+class OwnerLock {
+public:
+    OwnerLock() {
+        pam_.acceptOwnerPassword("vornkavo", "right horse");
+        checkedByTheTestsStacks_ = pam_.useInNewPrograms();
+    }
+
+    // Locks, and is done once nothing but the window is on screen.
+    static std::pair<std::string, Script::Step> lock(std::string name, KavoWorkspaceViewModel& vm,
+                                                     Gtk::Window* window) {
+        return {std::move(name), [&vm, window] {
+                    vm.windowPanels().actions.lockPrivacy();
+                    return lockedAlone(vm, window);
+                }};
+    }
+    static bool lockedAlone(KavoWorkspaceViewModel& vm, Gtk::Window* window) {
+        return vm.presentation().isPrivacyLocked().get() && shownWindows() == std::vector<Gtk::Window*>{window};
+    }
+    static std::pair<std::string, Script::Step> unlock(std::string name, KavoWorkspaceViewModel& vm) {
+        return {std::move(name), [&vm, started = false]() mutable {
+                    if (!std::exchange(started, true))
+                        vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
+                    return !vm.presentation().isPrivacyLocked().get();
+                }};
+    }
+
+private:
+    PamWrapperStack pam_;
+    std::unique_ptr<PamWrapperStack::Use> checkedByTheTestsStacks_;
+};
+
 }  // namespace
 
 // An alert, a confirm, a prompt and a file chooser, each asked for by the page kept awake behind the stage, and
@@ -219,14 +265,13 @@ TEST(VornKavoApplication, EveryDialogOfAPageComesUpModalOverTheWindowWhicheverSe
 
 // Under the lock, the page kept awake behind the stage asks for an alert and opens a sign-in window, and the
 // stage's page asks for the microphone and opens its file chooser: nothing shows over the lock. After the unlock
-// each comes up as it would have come unlocked, over the window: the dialogs modal, the sign-in window at its size,
-// transient for it. Locked again, they leave the screen, and come back with the next unlock.
+// the dialogs come up as they would have come unlocked, modal over the window, and the sign-in window waits,
+// hidden, until they are answered: it would cover them. Locked again, they leave the screen, and come back with
+// the next unlock. Answered, the sign-in window comes up at its size, transient for the window.
 TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfterTheUnlock) {
     WindowManagerRequests windowManager;
     TwoPages pages;
-    PamWrapperStack pam;
-    pam.acceptOwnerPassword("vornkavo", "right horse");
-    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
+    OwnerLock owner;
     const std::string host = "127.0.0.1";
     const std::string microphone = "Allow Microphone Access?";
     const std::string signInTitle = pages.radio.name + " \u2014 VornKavo";
@@ -235,24 +280,10 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
         auto& vm = delegate.viewModel();
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
-        const auto locked = [&vm, window] {
-            return vm.presentation().isPrivacyLocked().get() && shownWindows() == std::vector<Gtk::Window*>{window};
-        };
-        const auto lock = [&vm, locked](std::string name) -> std::pair<std::string, Script::Step> {
-            return {name, [&vm, locked] {
-                        vm.windowPanels().actions.lockPrivacy();
-                        return locked();
-                    }};
-        };
-        // The unlock, and each window the pages asked for on screen over the window.
-        const auto unlockShowsThemAll = [&](const std::string& when) {
+        // The unlock, each dialog the pages asked for on screen over the window, and the sign-in window waiting.
+        const auto unlockShowsTheDialogs = [&](const std::string& when) {
             return Script::Steps{
-                {"the owner unlocks " + when,
-                 [&vm, started = false]() mutable {
-                     if (!std::exchange(started, true))
-                         vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword("right horse"));
-                     return !vm.presentation().isPrivacyLocked().get();
-                 }},
+                OwnerLock::unlock("the owner unlocks " + when, vm),
                 {"the background page's alert comes up modal over the window " + when,
                  [&windowManager, window, host] {
                      return shownModalOver(windowManager, messageDialog(host), *window);
@@ -263,18 +294,11 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
                  }},
                 {"the file chooser comes up modal over the window " + when,
                  [&windowManager, window] { return shownModalOver(windowManager, fileChooser(), *window); }},
-                {"the sign-in window comes up at its size over the window, not modal, " + when,
-                 [&windowManager, &pool, window, signInTitle] {
+                {"the sign-in window waits, hidden, " + when, afterFrames(*window, 5)},
+                {"it is still hidden " + when,
+                 [&pool, signInTitle] {
                      auto* signIn = signInWindow(signInTitle);
-                     if (!signIn || !signIn->get_mapped() || pool.openPopupCount() != 1) return false;
-                     int width = 0;
-                     int height = 0;
-                     signIn->get_default_size(width, height);
-                     EXPECT_EQ(width, KavoAuthPopupController::width);
-                     EXPECT_EQ(height, KavoAuthPopupController::height);
-                     return signIn->get_transient_for() == window && !signIn->get_modal() &&
-                            windowManager.placement(*signIn) ==
-                                WindowManagerRequests::Placement{WindowManagerRequests::xidOf(*window), true, false};
+                     return signIn && !signIn->get_mapped() && pool.openPopupCount() == 1;
                  }},
             };
         };
@@ -283,7 +307,7 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
              [&vm, &pages] {
                  return pageTitle(vm, pages.chat.id) == "Ready" && pageTitle(vm, pages.radio.id) == "Ready";
              }},
-            lock("the owner locks"),
+            OwnerLock::lock("the owner locks", vm, window),
             {"the pages ask",
              [&pool, &pages] {
                  useTestCaptureDevices(pool.existingWebView(pages.chat.id));
@@ -301,11 +325,11 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
             {"the alert and the sign-in window wait",
              [host, signInTitle] { return messageDialog(host) && signInWindow(signInTitle); }},
             {"nothing shows over the lock", afterFrames(*window, 5)},
-            {"still nothing", locked},
+            {"still nothing", [&vm, window] { return OwnerLock::lockedAlone(vm, window); }},
         };
-        for (auto& step : unlockShowsThemAll("the first time")) steps.push_back(std::move(step));
-        steps.push_back(lock("locked again, every one of them leaves the screen"));
-        for (auto& step : unlockShowsThemAll("again")) steps.push_back(std::move(step));
+        for (auto& step : unlockShowsTheDialogs("the first time")) steps.push_back(std::move(step));
+        steps.push_back(OwnerLock::lock("locked again, every one of them leaves the screen", vm, window));
+        for (auto& step : unlockShowsTheDialogs("again")) steps.push_back(std::move(step));
         steps.insert(
             steps.end(),
             {
@@ -319,6 +343,10 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
                             pageTitle(vm, pages.chat.id) == "speaking" && !messageDialog(host) &&
                             !messageDialog(microphone) && !fileChooser();
                  }},
+                {"the sign-in window comes up at its size over the window, not modal",
+                 [&windowManager, window, signInTitle] {
+                     return shownAsSignInWindowOver(windowManager, signInWindow(signInTitle), *window);
+                 }},
                 {"the sign-in window's page is there",
                  [&pool, signInTitle] {
                      auto* signIn = signInWindow(signInTitle);
@@ -328,6 +356,149 @@ TEST(VornKavoApplication, WhatAPageAskedForUnderTheLockComesUpOverTheWindowAfter
                  }},
             });
         return steps;
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// The page kept awake behind the stage shows an alert, and the stage's page then opens a sign-in window: the
+// alert, which keeps the main window from taking clicks, is never covered. The sign-in window waits, hidden, until
+// the alert is answered, then comes up over the window. The same after the lock held both, asked in that order.
+TEST(VornKavoApplication, APagesAlertIsNeverCoveredByASignInWindowOpenedAfterItUnlockedOrUnderTheLock) {
+    WindowManagerRequests windowManager;
+    TwoPages pages;
+    OwnerLock owner;
+    const std::string host = "127.0.0.1";
+    const std::string signInTitle = pages.chat.name + " \u2014 VornKavo";
+
+    const auto run = runScripted(optionsOn(pages.storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        const auto alertThenSignIn = [&](const std::string& when) {
+            return Script::Steps{
+                {"the background page shows an alert " + when,
+                 [&pool, &pages, host, asked = false]() mutable {
+                     if (!std::exchange(asked, true))
+                         pageRuns(pool, pages.radio.id, later("alert('Standup in five'); document.title = 'alerted';"));
+                     return messageDialog(host) != nullptr;
+                 }},
+                {"the stage's page opens a sign-in window " + when,
+                 [&pool, &pages, signInTitle, asked = false]() mutable {
+                     if (!std::exchange(asked, true)) pageRuns(pool, pages.chat.id, "window.open('/signin', 'auth');");
+                     return signInWindow(signInTitle) != nullptr && pool.openPopupCount() == 1;
+                 }},
+            };
+        };
+        const auto alertOnTopThenSignIn = [&](const std::string& when) {
+            return Script::Steps{
+                {"the alert is up, modal over the window, " + when,
+                 [&windowManager, window, host] {
+                     return shownModalOver(windowManager, messageDialog(host), *window);
+                 }},
+                {"the sign-in window waits while the alert is up " + when, afterFrames(*window, 5)},
+                {"nothing covers the alert " + when,
+                 [host, signInTitle] {
+                     return shownWindows().size() == 2 && messageDialog(host)->get_mapped() &&
+                            !signInWindow(signInTitle)->get_mapped();
+                 }},
+                {"the alert is answered " + when,
+                 [&vm, &pages, host, answered = false]() mutable {
+                     if (!answered) answered = press(*messageDialog(host), "OK");
+                     return answered && pageTitle(vm, pages.radio.id) == "alerted";
+                 }},
+                {"then the sign-in window is there " + when,
+                 [&windowManager, window, signInTitle] {
+                     return shownAsSignInWindowOver(windowManager, signInWindow(signInTitle), *window);
+                 }},
+                {"it is closed " + when,
+                 [&pool, signInTitle, closed = false]() mutable {
+                     if (!std::exchange(closed, true)) signInWindow(signInTitle)->close();
+                     return pool.openPopupCount() == 0;
+                 }},
+            };
+        };
+        Script::Steps steps{
+            {"both pages are live",
+             [&vm, &pages] {
+                 return pageTitle(vm, pages.chat.id) == "Ready" && pageTitle(vm, pages.radio.id) == "Ready";
+             }},
+        };
+        for (auto& step : alertThenSignIn("unlocked")) steps.push_back(std::move(step));
+        for (auto& step : alertOnTopThenSignIn("unlocked")) steps.push_back(std::move(step));
+        steps.push_back(OwnerLock::lock("the owner locks", vm, window));
+        for (auto& step : alertThenSignIn("under the lock")) steps.push_back(std::move(step));
+        steps.push_back({"nothing shows over the lock", afterFrames(*window, 5)});
+        steps.push_back({"still nothing", [&vm, window] { return OwnerLock::lockedAlone(vm, window); }});
+        steps.push_back(OwnerLock::unlock("the owner unlocks", vm));
+        for (auto& step : alertOnTopThenSignIn("after the lock")) steps.push_back(std::move(step));
+        return steps;
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// The page kept awake behind the stage asks for the microphone: the question comes up over the window as its
+// alert does, modal, naming the page's host, while the stage goes on showing the other service; under the lock it
+// waits, hidden, and comes up after the unlock. The answer reaches the page each time.
+TEST(VornKavoApplication, ABackgroundPagesMicrophoneRequestComesUpOverTheWindowUnlockedAndAfterTheLock) {
+    WindowManagerRequests windowManager;
+    TwoPages pages;
+    OwnerLock owner;
+    const std::string microphone = "Allow Microphone Access?";
+    const std::string askForTheMicrophone =
+        "navigator.mediaDevices.getUserMedia({audio: true}).then("
+        "  stream => { stream.getTracks().forEach(t => t.stop()); document.title = 'speaking'; },"
+        "  e => { document.title = e.name; });";
+
+    const auto run = runScripted(optionsOn(pages.storeDirectory), [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        const auto questionOverTheWindow = [&windowManager, window, microphone] {
+            auto* question = messageDialog(microphone);
+            return shownModalOver(windowManager, question, *window) &&
+                   std::string(adw_message_dialog_get_body(ADW_MESSAGE_DIALOG(question->gobj())))
+                       .starts_with("127.0.0.1 ");
+        };
+        const auto answer = [&vm, &pages, microphone](std::string label, std::string titleAfter) {
+            return [&vm, &pages, microphone, label, titleAfter, answered = false]() mutable {
+                if (!answered) answered = press(*messageDialog(microphone), label);
+                return answered && pageTitle(vm, pages.radio.id) == titleAfter && !messageDialog(microphone);
+            };
+        };
+        return Script::Steps{
+            {"both pages are live",
+             [&vm, &pages] {
+                 return pageTitle(vm, pages.chat.id) == "Ready" && pageTitle(vm, pages.radio.id) == "Ready";
+             }},
+            {"the background page asks for the microphone",
+             [&pool, &pages, askForTheMicrophone] {
+                 // The engine's own test devices; its rule that only a page on screen may ask stays as the pool set it.
+                 webkit_settings_set_enable_mock_capture_devices(
+                     webkit_web_view_get_settings(pool.existingWebView(pages.radio.id)), TRUE);
+                 pageRuns(pool, pages.radio.id, askForTheMicrophone);
+                 return true;
+             }},
+            {"the question comes up modal over the window", questionOverTheWindow},
+            {"the stage still shows the chat",
+             [&vm, &pages] { return vm.serviceListing().selection.selectedServiceID.get() == pages.chat.id; }},
+            {"the page is allowed the microphone", answer("Allow", "speaking")},
+            {"the page loads again, forgetting the answer",
+             [&pool, &vm, &pages, reloaded = false]() mutable {
+                 if (!std::exchange(reloaded, true)) pool.reload(pages.radio.id, false);
+                 return pageTitle(vm, pages.radio.id) == "Ready";
+             }},
+            OwnerLock::lock("the owner locks", vm, window),
+            {"the background page asks again under the lock",
+             [&pool, &pages, microphone, askForTheMicrophone, asked = false]() mutable {
+                 if (!std::exchange(asked, true)) pageRuns(pool, pages.radio.id, askForTheMicrophone);
+                 return messageDialog(microphone) != nullptr;
+             }},
+            {"nothing shows over the lock", afterFrames(*window, 5)},
+            {"still nothing", [&vm, window] { return OwnerLock::lockedAlone(vm, window); }},
+            OwnerLock::unlock("the owner unlocks", vm),
+            {"the question comes up modal over the window after the unlock", questionOverTheWindow},
+            {"the page is denied the microphone", answer("Deny", "NotAllowedError")},
+        };
     });
     EXPECT_EQ(run.failedStep, "");
 }

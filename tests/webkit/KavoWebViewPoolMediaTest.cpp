@@ -118,7 +118,7 @@ protected:
         window = GTK_WINDOW(gtk_window_new());
         pool->showPageWindowsOver([this] { return window; });
         gtk_window_set_default_size(window, 640, 400);
-        gtk_window_set_child(window, GTK_WIDGET(view));
+        placeIn(window, s.id);
         gtk_window_present(window);
         return s;
     }

@@ -239,7 +239,7 @@ TEST_F(KavoWebViewPoolSessionTest, TheFirstHeldPageLoadsAloneUntilItHasPainted) 
     // On screen, as the selected page is: the engine paints no page that is not.
     std::unique_ptr<GtkWindow, decltype(&gtk_window_destroy)> window(GTK_WINDOW(gtk_window_new()), &gtk_window_destroy);
     gtk_window_set_default_size(window.get(), 800, 600);
-    gtk_window_set_child(window.get(), GTK_WIDGET(pool->existingWebView(first.id)));
+    placeIn(window.get(), first.id);
     gtk_window_present(window.get());
     // A page that first paints while its view is still off screen never reports that paint.
     ASSERT_TRUE(eventually([&] { return gtk_widget_get_mapped(GTK_WIDGET(pool->existingWebView(first.id))); }));

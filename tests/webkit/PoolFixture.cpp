@@ -1,6 +1,6 @@
 #include "webkit/PoolFixture.hpp"
 
-#include <glib.h>
+#include <gtk/gtk.h>
 
 #include "core/Models/KavoURL.hpp"
 
@@ -35,6 +35,12 @@ void PoolFixture::makePool() {
     pool = std::make_unique<KavoWebViewPool>(folders, scheduler, clock, logger);
     pool->lend(delegate.loans());
     pool->reportTo(delegate.reports());
+}
+
+void PoolFixture::placeIn(GtkWindow* window, const VornUUID& serviceID) {
+    auto* page = GTK_WIDGET(pool->existingWebView(serviceID));
+    if (auto* backstage = gtk_widget_get_parent(page)) gtk_box_remove(GTK_BOX(backstage), page);
+    gtk_window_set_child(window, page);
 }
 
 KavoServiceInstance PoolFixture::service(const std::string& pathOrURL, std::optional<VornUUID> sessionID) {

@@ -86,8 +86,10 @@ public:
     std::vector<Navigation> navigations;
     std::vector<VornUUID> shownPages;
     std::vector<std::string> externalURLs;
+    OwnedPublished<bool, RecordingPoolDelegate> windowTakesRequests{true};
 
-    KavoWebViewPoolLoans loans() { return {.services = *this}; }
+    // The window the pages' windows stand over takes requests, as it does unlocked.
+    KavoWebViewPoolLoans loans() { return {.services = *this, .windowTakesRequests = windowTakesRequests}; }
     // One taker for every report.
     KavoWebViewPoolReports reports() {
         return {.pages = *this,
@@ -128,6 +130,8 @@ public:
         navigations.push_back({state, id});
     }
     void pageShown(const VornUUID& id) override { shownPages.push_back(id); }
+    // As the privacy lock turns it.
+    void setWindowTakesRequests(bool takes) { windowTakesRequests.set(takes); }
 };
 
 // A pool on private folders in a temporary directory, with a fixture server and a recording delegate.
@@ -146,6 +150,8 @@ protected:
     // Runs a script in the service's page and gives its text.
     std::string evaluate(const VornUUID& serviceID, const std::string& script);
     void makePool();
+    // Puts the service's page alone in `window`, taken from the pool's place for the pages off the stage.
+    void placeIn(GtkWindow* window, const VornUUID& serviceID);
 
     std::filesystem::path root;
     KavoWebViewPool::Folders folders;
