@@ -399,7 +399,8 @@ TEST(VornKavoApplication, AFailedAndASavedDownloadUnderTheLockAreBothToldAfterTh
             {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
             ownerLocks(vm, locked),
             {"a download of a known size is held at half",
-             pageLoads(pool, mail.id, files.url("/held-sized"), [&files] { return files.heldCount() == 1; })},
+             pageLoads(pool, mail.id, files.url("/held-sized"),
+                       [&files, &pool] { return files.heldCount() == 1 && pool.activeDownloadCount() == 1; })},
             {"its connection breaks and it fails",
              [&files, &pool] {
                  files.breakHeld();
