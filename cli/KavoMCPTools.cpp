@@ -182,6 +182,15 @@ KavoMCPToolResult services(KavoPersistenceStore& store, const KavoControlAPIClie
     return {true, prettyJSON({{"ok", true}, {"appRunning", false}, {"services", std::move(list)}})};
 }
 
+// The application's own refusal says all there is to say; only a call that reached no application is told to open
+// it.
+std::string problemText(const KavoControlAPIError& error) {
+    auto text = "VornKavo Control API error: " + error.description;
+    if (error.domain != KavoControlAPIClient::transportErrorDomain) return text;
+    if (!text.ends_with('.')) text += '.';
+    return text + " Make sure VornKavo is running and its Control API is turned on in Settings.";
+}
+
 KavoMCPToolResult feed(const nlohmann::json& args, KavoPersistenceStore& store) {
     const bool unreadOnly = member<bool>(args, "unreadOnly").value_or(false);
     const auto limit = std::clamp<std::int64_t>(member<std::int64_t>(args, "limit").value_or(25), 1, 100);
@@ -246,9 +255,7 @@ KavoMCPToolResult KavoMCPTools::executeTool(const std::string& name, const nlohm
 KavoMCPToolResult KavoMCPTools::proxyPost(const KavoControlAPIClient& client, std::string_view path,
                                           const nlohmann::json& body) {
     auto answer = client.requestSync(path, "POST", body, timeoutSeconds);
-    if (!answer)
-        return {false, "VornKavo Control API error: " + answer.error().description +
-                           ". Make sure VornKavo.app is open and AI Control API is enabled in Settings."};
+    if (!answer) return {false, problemText(answer.error())};
     if (auto compact = nonEmptyString(*answer, "compactText")) return {true, *compact};
     if (auto text = nonEmptyString(*answer, "text"); text && !answer->contains("elements")) return {true, *text};
     return {true, prettyJSON(*answer)};

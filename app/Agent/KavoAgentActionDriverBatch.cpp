@@ -26,6 +26,18 @@ int clampedInt(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<int>(std::clamp(value, low, high));
 }
 
+// What the first failed step was refused with, so a caller that sees only the failure reads why ("Step 1
+// (select): VornKavo is locked: …").
+std::string firstFailure(const json& results) {
+    for (const auto& result : results) {
+        if (member<bool>(result, "ok").value_or(false)) continue;
+        return "Step " + std::to_string(member<std::int64_t>(result, "step").value_or(0)) + " (" +
+               member<std::string>(result, "action").value_or("") +
+               "): " + member<std::string>(result, "error").value_or("it did not report success.");
+    }
+    return "";
+}
+
 }  // namespace
 
 struct KavoAgentActionDriver::BatchRun {
@@ -52,10 +64,10 @@ void KavoAgentActionDriver::batch(const std::optional<std::string>& serviceQuery
 
 void KavoAgentActionDriver::runBatchStep(const std::shared_ptr<BatchRun>& run) {
     if (run->next == run->steps.size()) {
-        return run->completion({{"ok", run->allOK},
-                                {"completedSteps", run->results.size()},
-                                {"totalSteps", run->steps.size()},
-                                {"results", std::move(run->results)}});
+        json answer = {{"ok", run->allOK}, {"completedSteps", run->results.size()}, {"totalSteps", run->steps.size()}};
+        if (!run->allOK) answer["error"] = firstFailure(run->results);
+        answer["results"] = std::move(run->results);
+        return run->completion(std::move(answer));
     }
     const auto& step = run->steps[run->next];
     const auto position = ++run->next;

@@ -26,6 +26,7 @@
 #include "kit/Localization/ToolkitMessageLanguage.hpp"
 #include "kit/System/ExceptionBarrier.hpp"
 #include "kit/System/VornLazyLibraries.hpp"
+#include "kit/UI/VornMessageDialogWordWraps.hpp"
 #include "kit/Utilities/VornAppLogger.hpp"
 
 namespace vorn {
@@ -76,6 +77,8 @@ int VornKavoMain::run(int argc, char** argv, Options options) {
     Gtk::init_gtkmm_internals();
     auto application = Glib::wrap(gtk_application_new(options.applicationID.c_str(), G_APPLICATION_HANDLES_OPEN));
     gtk_init();
+    // Every message dialog wraps between words, from the first on (the missing library's).
+    const VornMessageDialogWordWraps dialogWords;
     KavoStartupTimeline::mark("toolkit");
     // A library bound at first use that cannot be found would end the program after its window showed:
     // the user is told now, before the application claims its name or builds anything.

@@ -7,7 +7,9 @@
 
 namespace vorn {
 
-// Tells the workspace that the command-line program changed the store on disk.
+// Tells the workspace that the store on disk may have changed: the command-line program's signal, or the store
+// folder's monitor, which reports a change of its files by any program (a hand edit, a sync tool, `vornkavo
+// --store-dir`, this program too: the handler finds out what changed).
 class KavoDataChangedSource {
 public:
     virtual ~KavoDataChangedSource() = default;

@@ -92,6 +92,17 @@ void KavoFormKit::showChoice(Gtk::DropDown& picker, int selected) {
     if (picker.get_selected() != position) whileSyncing(picker, [&] { picker.set_selected(position); });
 }
 
+void KavoFormKit::showChoice(Gtk::DropDown& picker, const std::vector<std::string>& titles, int selected) {
+    auto entries = std::dynamic_pointer_cast<Gtk::StringList>(picker.get_model());
+    const auto count = entries->get_n_items();
+    bool same = count == titles.size();
+    for (guint index = 0; same && index < count; ++index) same = entries->get_string(index).raw() == titles[index];
+    if (!same)
+        whileSyncing(picker,
+                     [&] { entries->splice(0, count, std::vector<Glib::ustring>(titles.begin(), titles.end())); });
+    showChoice(picker, selected);
+}
+
 Gtk::Button* KavoFormKit::glassButton(const std::string& symbol, const std::string& title,
                                       std::function<void()> onClick) {
     auto* button = Gtk::make_managed<Gtk::Button>();

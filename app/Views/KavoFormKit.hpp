@@ -36,6 +36,8 @@ struct KavoFormKit {
                                      std::function<void(int)> onChoose);
     // Shows entry `selected` (none when out of range) without calling the action.
     static void showChoice(Gtk::DropDown& picker, int selected);
+    // The same, the menu's entries made `titles` first.
+    static void showChoice(Gtk::DropDown& picker, const std::vector<std::string>& titles, int selected);
 
     // A glass button with the symbol and the title; a class the caller adds may change its text size.
     static Gtk::Button* glassButton(const std::string& symbol, const std::string& title, std::function<void()> onClick);

@@ -18,10 +18,17 @@ std::string noticeText(const KavoUnreadableStoreFile& file, VornLanguage languag
                     name + " dosyası okunamadı ve " + kept + " olarak saklandı.", language);
 }
 
-// The file's name never breaks, and the copy's path only at its separators.
+// The file's name never breaks, and the copy's path only right after a separator, each folder's name kept with the
+// "/" that follows it (and the root with the first): a line starting with "/" would read as a path of its own.
 std::vector<std::string> wholeParts(const KavoUnreadableStoreFile& file) {
     std::vector<std::string> parts{file.file.filename().string()};
-    for (const auto& part : *file.keptAs) parts.push_back(part.string());
+    const auto kept = file.keptAs->string();
+    for (std::size_t begin = 0; begin < kept.size();) {
+        const auto separator = kept.find('/', begin + 1);
+        const auto end = separator == std::string::npos ? kept.size() : separator + 1;
+        parts.push_back(kept.substr(begin, end - begin));
+        begin = end;
+    }
     return parts;
 }
 
@@ -57,7 +64,7 @@ void KavoKeptAsideFilesNotice::update() {
         message->set_hexpand(true);
         row->append(*message);
         const auto keptAs = *file.keptAs;
-        auto* reveal = Gtk::make_managed<Gtk::Button>(vornText("Reveal", "Klasörde Göster", language));
+        auto* reveal = Gtk::make_managed<Gtk::Button>(vornText("Show in Folder", "Klasörde Göster", language));
         VornGlassButtonStyle::apply(*reveal, true);
         reveal->signal_clicked().connect([keptAs] { VornFileReveal::showFile(keptAs); });
         row->append(*reveal);

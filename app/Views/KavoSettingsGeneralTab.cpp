@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/Views/KavoFormKit.hpp"
 #include "kit/Design/VornTooltip.hpp"
+#include "kit/Localization/VornText.hpp"
 
 namespace vorn {
 namespace {
@@ -12,6 +14,15 @@ namespace {
 constexpr std::array<std::int64_t, 6> sleepMinutes{0, 5, 10, 15, 30, 60};
 constexpr std::array<KavoWindowCloseBehavior, 3> closeBehaviors{
     KavoWindowCloseBehavior::ask, KavoWindowCloseBehavior::hideToMenuBar, KavoWindowCloseBehavior::quit};
+
+// The auto-sleep choices, with a value set by hand that is none of them among them in its place: the picker shows
+// what is set ("42 min"), as `vornkavo status` does.
+std::vector<std::int64_t> sleepChoices(std::int64_t set) {
+    std::vector<std::int64_t> choices(sleepMinutes.begin(), sleepMinutes.end());
+    if (std::find(choices.begin(), choices.end(), set) == choices.end())
+        choices.insert(std::upper_bound(choices.begin(), choices.end(), set), set);
+    return choices;
+}
 
 template <typename Values, typename Value>
 int indexOf(const Values& values, const Value& value) {
@@ -51,15 +62,22 @@ Gtk::Widget* KavoSettingsGeneralTab::hibernationCard() {
     box->append(*KavoFormKit::heading(
         "moon.zzz.fill", text("Smart Hibernation (Anti-Lag Engine)", "Akıllı Uyutma (Kasma Önleyici Motor)"),
         "vorn-accent"));
-    auto* picker =
-        KavoFormKit::menuPicker({text("Off", "Kapalı"), text("5 min", "5 dk"), text("10 min", "10 dk"),
-                                 text("15 min", "15 dk"), text("30 min", "30 dk"), text("60 min", "60 dk")},
-                                -1, 110, [this](int index) {
-                                    settings_.actions.updateSettings([minutes = sleepMinutes[index]](KavoSettings& s) {
-                                        s.autoHibernateMinutes = minutes;
-                                    });
-                                });
-    bind([this, picker] { KavoFormKit::showChoice(*picker, indexOf(sleepMinutes, settings().autoHibernateMinutes)); });
+    auto* picker = KavoFormKit::menuPicker({}, -1, 110, [this](int index) {
+        const auto choices = sleepChoices(settings().autoHibernateMinutes);
+        settings_.actions.updateSettings([minutes = choices.at(static_cast<std::size_t>(index))](KavoSettings& s) {
+            s.autoHibernateMinutes = minutes;
+        });
+    });
+    bind([this, picker] {
+        const auto set = settings().autoHibernateMinutes;
+        const auto choices = sleepChoices(set);
+        std::vector<std::string> titles;
+        for (const auto minutes : choices)
+            titles.push_back(minutes == 0
+                                 ? text("Off", "Kapalı")
+                                 : vornCountText("{0} min", "{0} dk", {minutes}, settings_.state.language.get()));
+        KavoFormKit::showChoice(*picker, titles, indexOf(choices, set));
+    });
     VornTooltip::set(*picker, text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"));
     box->append(
         *labelledRow(text("Auto-sleep inactive services after:", "Pasif servisleri şu süre sonra uyut:"), *picker));

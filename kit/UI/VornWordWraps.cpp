@@ -1,6 +1,8 @@
 #include "kit/UI/VornWordWraps.hpp"
 
 #include <pango/pango.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -48,6 +50,33 @@ std::vector<VornWordWraps::Range> merged(std::vector<VornWordWraps::Range> range
     return out;
 }
 
+int lineBreakClass(std::string_view text, std::size_t at, std::size_t end) {
+    UChar32 c = 0;
+    auto index = static_cast<int32_t>(at);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), index, static_cast<int32_t>(end), c);
+    return c < 0 ? -1 : u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+}
+
+// The word with the opening brackets right before it and the closing ones right after: a line never ends on "("
+// nor starts with ")".
+VornWordWraps::Range withBrackets(std::string_view text, VornWordWraps::Range word) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    while (word.first > 0) {
+        auto before = static_cast<int32_t>(word.first);
+        U8_BACK_1(bytes, 0, before);
+        if (lineBreakClass(text, static_cast<std::size_t>(before), word.first) != U_LB_OPEN_PUNCTUATION) break;
+        word.first = static_cast<std::size_t>(before);
+    }
+    while (word.second < text.size()) {
+        auto after = static_cast<int32_t>(word.second);
+        U8_FWD_1(bytes, after, static_cast<int32_t>(text.size()));
+        const auto kind = lineBreakClass(text, word.second, static_cast<std::size_t>(after));
+        if (kind != U_LB_CLOSE_PUNCTUATION && kind != U_LB_CLOSE_PARENTHESIS) break;
+        word.second = static_cast<std::size_t>(after);
+    }
+    return word;
+}
+
 }  // namespace
 
 std::vector<VornWordWraps::Range> VornWordWraps::unbrokenRanges(std::string_view text,
@@ -69,6 +98,7 @@ std::vector<VornWordWraps::Range> VornWordWraps::unbrokenRanges(std::string_view
         }
         ranges.push_back(word);
     }
+    for (auto& range : ranges) range = withBrackets(text, range);
     for (const auto word : wordsNoDictionaryHolds) addOccurrences(text, word, ranges);
     for (const auto& whole : keptWhole) addOccurrences(text, whole, ranges);
     return merged(std::move(ranges));

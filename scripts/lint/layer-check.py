@@ -6,9 +6,10 @@ cmake/VornTargets.cmake builds the include roots from), and the folders that bui
 the GTK or WebKit stack. Usage: layer-check.py [source root]
 """
 import re
-import subprocess
 import sys
 from pathlib import Path
+
+from source_tree import run, sources
 
 KIT = ("kit/Localization", "kit/System", "kit/Utilities", "kit/Cloud")
 KIT_UI = KIT + ("kit/Design", "kit/UI")
@@ -22,19 +23,24 @@ INTERFACES = CORE + ("app/Interfaces",)
 # through the models that own state (with their helpers), the rules that span models and the needs handed to views,
 # up to the workspace that wires them all; a floor includes only itself and the floors below it.
 VIEW_MODEL_FLOORS = tuple(f"app/ViewModels/{floor}" for floor in ("Contracts", "Models", "Rules", "Needs", "Workspace"))
+# The workspace, the top floor, is held only by the composition roots in app/App (and by tests and benchmarks): the
+# other folders of the program take the view models below it.
+WORKSPACE = VIEW_MODEL_FLOORS[-1]
+BELOW_WORKSPACE = VIEW_MODEL_FLOORS[:-1]
 APP_CORE_FOLDERS = {
     **{floor: VIEW_MODEL_FLOORS[:level] for level, floor in enumerate(VIEW_MODEL_FLOORS)},
     "app/Layout": (),
     "app/AgentBrowser": (),
-    "app/ViewState": ("app/ViewModels",),
-    "app/Agent": ("app/ViewModels",),
-    "app/ControlAPI": ("app/ViewModels",),
-    "app/Assistant": ("app/ViewModels", "app/Agent"),
+    "app/ViewState": BELOW_WORKSPACE,
+    "app/Agent": BELOW_WORKSPACE,
+    "app/ControlAPI": BELOW_WORKSPACE,
+    "app/Assistant": BELOW_WORKSPACE + ("app/Agent",),
 }
 APP_CORE = INTERFACES + ("app/ViewModels",) + tuple(
     folder for folder in APP_CORE_FOLDERS if not folder.startswith("app/ViewModels/"))
 PLATFORM = INTERFACES + ("platform",)
 APP_GTK = APP_CORE + KIT_UI + PLATFORM + ("app/App", "app/Views", "app/Web")
+APP_VIEWS = tuple(folder for folder in APP_GTK if folder != "app/ViewModels") + BELOW_WORKSPACE
 CLI = CORE + ("cli",)
 UNIT_SUPPORT = ("tests/support/unit",)
 WEB_SUPPORT = UNIT_SUPPORT + ("tests/support/webkit",)
@@ -53,7 +59,8 @@ RULES = {
     "app/Interfaces": (INTERFACES, HEADLESS),
     **{folder: (INTERFACES + (folder,) + below, HEADLESS) for folder, below in APP_CORE_FOLDERS.items()},
     "platform": (PLATFORM, HEADLESS),
-    **{folder: (APP_GTK, DISPLAY) for folder in ("app/App", "app/Views", "app/Web")},
+    "app/App": (APP_GTK, DISPLAY),
+    **{folder: (APP_VIEWS, DISPLAY) for folder in ("app/Views", "app/Web")},
     "cli": (CLI, HEADLESS),
     # Tests see what the library under test sees, the shared helpers, and their own folder.
     "tests/support/unit": (KIT + UNIT_SUPPORT, HEADLESS),
@@ -96,12 +103,6 @@ DISPLAY_STACK = re.compile(r"^(gtk|gtkmm|gdk|gdkmm|adwaita|webkit|webkit2|jsc)(\
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".cc")
 
 
-def sources(root):
-    listed = subprocess.run(["git", "-C", str(root), "ls-files", "--cached", "--others", "--exclude-standard"],
-                            check=True, capture_output=True, text=True).stdout.splitlines()
-    return sorted(path for path in listed if path.endswith(SOURCE_SUFFIXES) and (root / path).is_file())
-
-
 def rule_for(path):
     folder = str(Path(path).parent)
     while folder not in RULES:
@@ -130,7 +131,7 @@ def within(path, folders):
 
 def check(root):
     problems = []
-    for path in sources(root):
+    for path in sources(root, SOURCE_SUFFIXES):
         folder, rule = rule_for(path)
         if rule is None:
             problems.append(f"{path}: no layer rule for {Path(path).parent}; add its folder to the RULES of "
@@ -156,14 +157,5 @@ def check(root):
     return problems
 
 
-def main():
-    root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
-    problems = check(root)
-    for problem in problems:
-        print(problem)
-    print(f"{len(problems)} layer problem(s)" if problems else "Every include stays within its layer")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(check, "{} layer problem(s)", "Every include stays within its layer"))

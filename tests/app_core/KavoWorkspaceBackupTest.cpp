@@ -67,7 +67,7 @@ TEST_F(KavoWorkspaceBackupTest, ExportWritesAPrivateBackupOfEveryServiceAndOffer
     EXPECT_EQ(toast.text, "Exported 3 services");
     EXPECT_EQ(toast.symbolName, "square.and.arrow.up.fill");
     EXPECT_FALSE(toast.isWarning);
-    EXPECT_EQ(toast.actionTitle, "Reveal");
+    EXPECT_EQ(toast.actionTitle, "Show in Folder");
     EXPECT_EQ(toast.revealFileURL, file);
 }
 

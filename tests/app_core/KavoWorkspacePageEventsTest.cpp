@@ -185,7 +185,7 @@ TEST_F(KavoWorkspacePageEventsTest, DownloadsShowWhileInFlightAndReportTheirEndB
     pool->reports.downloadEnds->downloadCompleted("/home/u/Downloads/report.pdf", "report.pdf");
     ASSERT_TRUE(vm->presentation().toast().get());
     EXPECT_EQ(vm->presentation().toast().get()->text, "Saved report.pdf to Downloads");
-    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Reveal");
+    EXPECT_EQ(vm->presentation().toast().get()->actionTitle, "Show in Folder");
     EXPECT_EQ(vm->presentation().toast().get()->revealFileURL, std::filesystem::path("/home/u/Downloads/report.pdf"));
     EXPECT_FALSE(vm->presentation().toast().get()->isWarning);
 

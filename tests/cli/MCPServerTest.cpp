@@ -20,7 +20,8 @@ using vorn::test::StoreFixture;
 namespace {
 
 const std::string token(48, 'd');
-const std::string hint = ". Make sure VornKavo.app is open and AI Control API is enabled in Settings.";
+// Told only when no application answered.
+const std::string hint = " Make sure VornKavo is running and its Control API is turned on in Settings.";
 
 // What a strict JSON-RPC 2.0 client accepts: compact objects, one per line, each with the
 // request's id and exactly one of `result` and `error`.
@@ -202,19 +203,25 @@ TEST_F(MCPServer, AnswerTextsOfForwardedCalls) {
     app_.answer("/api/service/select", {200, R"({"ok":true,"service":"Slack"})"});
     app_.answer("/api/agent/click", {403, R"({"ok":false,"error":"Send actions need a person","requiresHuman":true})"});
     app_.answer("/api/agent/press", {502, "not json"});
+    app_.answer("/api/agent/batch",
+                {400, R"({"ok":false,"error":"Step 1 (select): VornKavo is locked.","results":[{"ok":false}]})"});
     const auto answers =
         session(call(1, "vornkavo_snapshot") + call(2, "vornkavo_extract") +
                 call(3, "vornkavo_scroll", {{"direction", "up"}}) + call(4, "vornkavo_select_service") +
-                call(5, "vornkavo_click", {{"target", "@e1"}}) + call(6, "vornkavo_press") + call(7, "Vornkavo_click"));
-    ASSERT_EQ(answers.size(), 7u);
+                call(5, "vornkavo_click", {{"target", "@e1"}}) + call(6, "vornkavo_press") + call(7, "Vornkavo_click") +
+                call(8, "vornkavo_batch", {{"steps", {{{"action", "select"}}}}}));
+    ASSERT_EQ(answers.size(), 8u);
     EXPECT_EQ(toolOutcome(answers[0]), std::make_pair(true, std::string("@e1 Send")));
     EXPECT_EQ(toolOutcome(answers[1]), std::make_pair(true, std::string("Hello there")));
     EXPECT_EQ(toolOutcome(answers[2]).second, "{\n  \"elements\" : [],\n  \"ok\" : true,\n  \"text\" : \"moved\"\n}");
     EXPECT_EQ(toolOutcome(answers[3]).second, "{\n  \"ok\" : true,\n  \"service\" : \"Slack\"\n}");
+    // What the application answered is the whole message: it is open, and the advice to open it would mislead.
     EXPECT_EQ(toolOutcome(answers[4]),
-              std::make_pair(false, "VornKavo Control API error: Send actions need a person" + hint));
-    EXPECT_EQ(toolOutcome(answers[5]), std::make_pair(false, "VornKavo Control API error: HTTP 502" + hint));
+              std::make_pair(false, std::string("VornKavo Control API error: Send actions need a person")));
+    EXPECT_EQ(toolOutcome(answers[5]), std::make_pair(false, std::string("VornKavo Control API error: HTTP 502")));
     EXPECT_EQ(toolOutcome(answers[6]), std::make_pair(false, std::string("Unknown VornKavo MCP tool: Vornkavo_click")));
+    EXPECT_EQ(toolOutcome(answers[7]),
+              std::make_pair(false, std::string("VornKavo Control API error: Step 1 (select): VornKavo is locked.")));
 }
 
 TEST_F(MCPServer, ServicesComeLiveOrFromTheStoreWhenTheApplicationIsClosed) {
@@ -312,7 +319,8 @@ TEST_F(MCPServer, DndToolWritesTheStoreThenForwards) {
     const auto [ok, text] = toolOutcome(answers.at(0));
     EXPECT_FALSE(ok);
     EXPECT_TRUE(text.starts_with("VornKavo Control API error: ")) << text;
-    EXPECT_TRUE(text.ends_with(hint));
+    EXPECT_TRUE(text.ends_with(hint)) << text;
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
     EXPECT_TRUE(store_.loadSettings().doNotDisturb);
 }
 

@@ -104,8 +104,24 @@ TEST(VornWordWrapsTest, TextsTheCallerNamesStayWhole) {
     EXPECT_EQ(partedWords(text, parts, parts), std::vector<std::string>{});
 }
 
+// A line never ends on an opening bracket nor starts with a closing one: the bracket goes with the word it touches
+// ("Safari Desktop (" / "Recommended)" is not a way to break).
+TEST(VornWordWrapsTest, BracketsStayWithTheWordsTheyTouch) {
+    const struct {
+        std::string text;
+        std::vector<std::string> whole;
+    } cases[] = {
+        {"Safari Desktop (Recommended)", {"(Recommended)"}},
+        {"Taslak Yaz (Önerilen) ve [beta] sürüm", {"(Önerilen)", "[beta]"}},
+        {"Safari 桌面版（推荐）", {"（推荐）"}},
+        {"「エージェント」を追加", {"「エージェント」"}},
+        {"Safari 데스크톱 (권장)", {"(권장)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(partedWords(c.text, c.whole), std::vector<std::string>{}) << c.text;
+}
+
 TEST(VornWordWrapsTest, RangesAreInOrderApartAndNeverSplitACharacter) {
-    for (const std::string text : {"", "  ", "a", "สิ้นสุดโทเค็น", "エージェントを追加", "x\xff"}) {
+    for (const std::string text : {"", "  ", "a", "สิ้นสุดโทเค็น", "エージェントを追加", "x\xff", "(", ")(", "((a))"}) {
         std::size_t last = 0;
         for (const auto& [begin, end] : VornWordWraps::unbrokenRanges(text, {"โทเค็น"})) {
             EXPECT_LE(last, begin) << text;

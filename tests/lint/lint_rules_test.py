@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The lint scripts' own rules: what the layer check resolves and rejects, and which declarations make the tidy
-check parse a file; and which of pam_wrapper's folders the test run frees."""
+"""The lint scripts' own rules: what the layer check resolves and rejects, which wrapping texts the wrap check
+rejects, and which declarations make the tidy check parse a file; and which of pam_wrapper's folders the test run
+frees."""
 import importlib.machinery
 import importlib.util
 import os
@@ -13,6 +14,8 @@ from pathlib import Path
 
 SCRIPTS = Path(__file__).resolve().parents[2] / "scripts"
 LINT = SCRIPTS / "lint"
+# What the checks share, which they import from beside them.
+sys.path.insert(0, str(LINT))
 
 
 def load(name, path=None):
@@ -24,8 +27,20 @@ def load(name, path=None):
 
 
 layer_check = load("layer-check")
+wrap_check = load("wrap-check")
 tidy_check = load("tidy-check")
 free_pam_folders = load("free-pam-folders", SCRIPTS / "free-pam-folders")
+
+
+def checked_tree(check, files):
+    """The problems `check` finds in a tree of `files`."""
+    with tempfile.TemporaryDirectory() as directory:
+        root = Path(directory)
+        for path, text in files.items():
+            (root / path).parent.mkdir(parents=True, exist_ok=True)
+            (root / path).write_text(text)
+        subprocess.run(["git", "init", "-q", str(root)], check=True)
+        return check(root)
 
 
 class LayerCheckTest(unittest.TestCase):
@@ -59,19 +74,18 @@ class LayerCheckTest(unittest.TestCase):
         "tests/ui/PaneTest.cpp": '#include "app_core/WorkspaceFixture.hpp"\n#include "app/Views/Pane.hpp"\n',
         "tests/core/ItemTest.cpp": '#include "core/Models/Item.hpp"\n#include "ui/Actions.hpp"\n',
         "app/Tray/Tray.hpp": "",
+        "app/ViewModels/Needs/Need.hpp": "",
+        "app/Views/Main.cpp": '#include "app/ViewModels/Needs/Need.hpp"\n#include "app/ViewModels/Workspace/Hub.hpp"\n',
+        "app/App/Root.cpp": '#include "app/ViewModels/Workspace/Hub.hpp"\n#include "app/Views/Main.cpp"\n',
+        "tests/ui/RootTest.cpp": '#include "app/ViewModels/Workspace/Hub.hpp"\n',
     }
 
     def test_flags_every_crossing_and_nothing_else(self):
-        with tempfile.TemporaryDirectory() as directory:
-            root = Path(directory)
-            for path, text in self.FILES.items():
-                (root / path).parent.mkdir(parents=True, exist_ok=True)
-                (root / path).write_text(text)
-            subprocess.run(["git", "init", "-q", str(root)], check=True)
-            problems = layer_check.check(root)
+        problems = checked_tree(layer_check.check, self.FILES)
         def only(prefixes):
             return "may include only " + ", ".join(prefix + "/" for prefix in prefixes)
         floors = ("app/ViewModels/Contracts", "app/ViewModels/Models")
+        below_workspace = floors + ("app/ViewModels/Rules", "app/ViewModels/Needs")
 
         self.assertEqual(sorted(problems), sorted([
             "app/Tray/Tray.hpp: no layer rule for app/Tray; add its folder to the RULES of layer-check.py with what "
@@ -86,9 +100,12 @@ class LayerCheckTest(unittest.TestCase):
             f'app/ViewModels/Rules {only(layer_check.INTERFACES + ("app/ViewModels/Rules",) + floors[:2])}',
             f'core/Models/Item.cpp:2: #include "app/Views/Pane.hpp" crosses a layer: core {only(layer_check.CORE)}',
             'app/Agent/Driver.hpp:1: #include "app/Assistant/Chat.hpp" crosses a layer: app/Agent '
-            f'{only(layer_check.INTERFACES + ("app/Agent", "app/ViewModels"))}',
+            f'{only(layer_check.INTERFACES + ("app/Agent",) + below_workspace)}',
             'app/ControlAPI/Router.hpp:1: #include "app/Agent/Driver.hpp" crosses a layer: app/ControlAPI '
-            f'{only(layer_check.INTERFACES + ("app/ControlAPI", "app/ViewModels"))}',
+            f'{only(layer_check.INTERFACES + ("app/ControlAPI",) + below_workspace)}',
+            # Only the composition roots (and the tests) hold the workspace.
+            'app/Views/Main.cpp:2: #include "app/ViewModels/Workspace/Hub.hpp" crosses a layer: app/Views '
+            f'{only(layer_check.APP_VIEWS)}',
             'app/ViewModels/Contracts/Naming.hpp:1: #include "app/ViewState/Menu.hpp" crosses a layer: '
             f'app/ViewModels/Contracts {only(layer_check.INTERFACES + ("app/ViewModels/Contracts",))}',
             'platform/Adapter.cpp:2: #include "app/ViewModels/Models/Model.hpp" crosses a layer: platform '
@@ -98,6 +115,31 @@ class LayerCheckTest(unittest.TestCase):
             'tests/core/ItemTest.cpp:2: #include "ui/Actions.hpp" (tests/ui/Actions.hpp) crosses a layer: tests/core '
             f'{only(layer_check.CORE + layer_check.UNIT_SUPPORT + ("tests/core",))}',
         ]))
+
+
+class WrapCheckTest(unittest.TestCase):
+    def test_only_the_one_way_turns_a_labels_wrapping_on(self):
+        problems = checked_tree(wrap_check.check, {
+            "kit/UI/VornTextStyle.cpp": "label.set_wrap(true);\n",
+            "app/Views/Card.cpp": "title->set_wrap(true);\nbody->set_wrap( TRUE );\nnote->set_wrap(false);\n"
+                                  "// set_wrap(true) in a comment\nvornWrapAtWords(*title);\n",
+            "app/Web/Dialog.cpp": "gtk_label_set_wrap(GTK_LABEL(label), TRUE);\n"
+                                  'g_object_set(label, "wrap", TRUE, nullptr);\n',
+            "kit/Design/Panel.ui": '<property name="wrap">True</property>\n',
+            "app/Views/Drawn.cpp": "layout->set_wrap(Pango::WrapMode::WORD);\n",
+            "app/Views/Marked.cpp": '#include "kit/UI/VornWordWraps.hpp"\npango_layout_set_wrap(layout, PANGO_WRAP_WORD);\n',
+            "tests/ui/Bare.cpp": "plain->set_wrap(true);\n",
+            "bench/events/Host.cpp": "body->set_wrap(true);\n",
+        })
+        label = "a label wraps without its word marks; wrap it with vornWrapAtWords (kit/UI/VornTextStyle.hpp)"
+        self.assertEqual(problems, [
+            f"app/Views/Card.cpp:1: {label}",
+            f"app/Views/Card.cpp:2: {label}",
+            "app/Views/Drawn.cpp:1: a layout wraps without word marks; give it VornWordWraps::attributes of its text",
+            f"app/Web/Dialog.cpp:1: {label}",
+            f"app/Web/Dialog.cpp:2: {label}",
+            f"kit/Design/Panel.ui:1: {label}",
+        ])
 
 
 class TidySelectionTest(unittest.TestCase):

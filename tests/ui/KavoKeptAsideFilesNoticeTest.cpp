@@ -63,17 +63,18 @@ TEST_F(KavoKeptAsideFilesNoticeTest, EachFileKeptAsideIsToldUntilDismissedAndNot
 }
 
 // In Korean and Thai the notice breaks no word ("보관했습니 / 다" where Pango would break between any two syllables),
-// nor the file's name after its hyphen; the copy's path breaks only at its separators.
-TEST_F(KavoKeptAsideFilesNoticeTest, InKoreanAndThaiTheNoticeBreaksNoWordNorTheFilesName) {
+// nor the file's name after its hyphen; in every language the copy's path breaks only right after a separator, so no
+// line of it starts with "/" and reads as a path of its own (Polish and Hindi broke before one).
+TEST_F(KavoKeptAsideFilesNoticeTest, TheNoticeBreaksNoWordNorTheFilesNameAndThePathOnlyAfterASeparator) {
     saveServices({a, b, c});
     ASSERT_TRUE(writeFileAtomically(store->feedFile(), "[{\"id\": "));  // cut short
     make();
     ASSERT_TRUE(shown.show(*vm, scheduler));
     ASSERT_EQ(vm->presentation().keptAsideFiles().get().size(), 1u);
-    const auto keptAs = *vm->presentation().keptAsideFiles().get().front().keptAs;
+    const auto keptAs = vm->presentation().keptAsideFiles().get().front().keptAs->string();
     std::vector<std::string> whole{store->feedFile().filename().string()};
-    for (const auto& part : keptAs) whole.push_back(part.string());
-    for (const VornLanguage language : {VornLanguage::ko, VornLanguage::th}) {
+    for (const auto& part : std::filesystem::path(keptAs)) whole.push_back(part.string());
+    for (const VornLanguage language : {VornLanguage::ko, VornLanguage::th, VornLanguage::pl, VornLanguage::hi}) {
         SCOPED_TRACE(language.rawValue());
         vm->settingsCommands().setLanguage(language);
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(shown.window, 3)));
@@ -82,6 +83,14 @@ TEST_F(KavoKeptAsideFilesNoticeTest, InKoreanAndThaiTheNoticeBreaksNoWordNorTheF
         ASSERT_NE(message, nullptr);
         EXPECT_GE(message->get_layout()->get_line_count(), 2) << message->get_text();
         EXPECT_EQ(wordsOnLines(*message, whole).parted, std::vector<std::string>{}) << message->get_text();
+        const std::string text = message->get_text();
+        const auto path = text.find(keptAs);
+        ASSERT_NE(path, std::string::npos) << text;
+        for (GSList* line = pango_layout_get_lines_readonly(message->get_layout()->gobj()); line; line = line->next) {
+            const auto start = static_cast<std::size_t>(static_cast<PangoLayoutLine*>(line->data)->start_index);
+            if (start > path && start < path + keptAs.size())
+                EXPECT_EQ(text[start - 1], '/') << "a line starts with " << text.substr(start);
+        }
         writeScreenshot(notice(), artefactsDirectory() / fmt::format("kept-aside-notice-{}.png", language.rawValue()));
     }
 }

@@ -28,6 +28,7 @@
 #include "ui/SettingsSheetServices.hpp"
 #include "ui/WholeInView.hpp"
 #include "ui/WindowScreenshot.hpp"
+#include "ui/WordsOnLines.hpp"
 
 namespace vorn::test::workspace {
 namespace {
@@ -316,6 +317,7 @@ TEST_F(KavoServiceCatalogSheetTest, TheChosenChipTheIdentitiesAndAddStayInViewWi
             VornScrollIntoView::afterLayout(*segment);
             EXPECT_TRUE(iterateMainContextUntil([&] { return wholeInView(*segment); })) << identity;
             EXPECT_FALSE(label->get_layout()->is_ellipsized()) << identity;
+            EXPECT_EQ(bracketsParted(*label), std::vector<std::string>{}) << identity;
             EXPECT_TRUE(wholeInside(*label, *segment)) << identity;
         }
         ASSERT_TRUE(iterateMainContextUntil(afterFrames(sheet, 3)));

@@ -7,6 +7,7 @@
 #include <gtkmm/dropdown.h>
 #include <gtkmm/expander.h>
 #include <gtkmm/spinbutton.h>
+#include <gtkmm/stringlist.h>
 #include <gtkmm/window.h>
 
 #include <memory>
@@ -179,6 +180,28 @@ TEST_F(KavoSettingsSheetTest, PickersPortAndOperationsReachTheViewModel) {
     click(*buttonNamed(*sheet, "Lock Now (Shift+Ctrl+L)"));
     EXPECT_FALSE(vm->presentation().showSettingsSheet().get());
     EXPECT_TRUE(vm->presentation().isPrivacyLocked().get());
+}
+
+// A sleep time set by hand that is none of the choices shows as what it is, written as the choices are and in its
+// place among them, not as no choice; once another is chosen it leaves the menu.
+TEST_F(KavoSettingsSheetTest, AnAutoSleepTimeSetByHandShowsAsWhatItIs) {
+    vm->settingsEditing().actions.updateSettings([](KavoSettings& s) { s.autoHibernateMinutes = 42; });
+    open();
+    auto* picker = controlNamed<Gtk::DropDown>(*sheet, "Auto-sleep inactive services after:");
+    ASSERT_NE(picker, nullptr);
+    const auto entries = [picker] {
+        std::vector<std::string> titles;
+        auto list = std::dynamic_pointer_cast<Gtk::StringList>(picker->get_model());
+        for (guint index = 0; index < list->get_n_items(); ++index) titles.push_back(list->get_string(index));
+        return titles;
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Off", "5 min", "10 min", "15 min", "30 min", "42 min", "60 min"}));
+    EXPECT_EQ(picker->get_selected(), 5u);
+
+    picker->set_selected(2);
+    EXPECT_EQ(vm->settingsEditing().state.settings.get().autoHibernateMinutes, 10);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Off", "5 min", "10 min", "15 min", "30 min", "60 min"}));
+    EXPECT_EQ(picker->get_selected(), 2u);
 }
 
 TEST_F(KavoSettingsSheetTest, TheGeneralTabSaysWhyThereIsNoTrayWhileNoTrayHostRuns) {

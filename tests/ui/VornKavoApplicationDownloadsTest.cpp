@@ -6,9 +6,11 @@
 #include <adwaita.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,17 @@ struct MailboxWithDownloads {
     AttachmentServer files;
     KavoServiceInstance mail = fixtureService("Fixture Mail", server.url("/inbox"), 0);
     VornKavoMain::Options options = optionsOn(temp.path() / "store");
+};
+
+// The same, whose owner unlocks with "right horse", checked by the test's own PAM stacks.
+struct OwnedMailbox : MailboxWithDownloads {
+    OwnedMailbox() {
+        pam.acceptOwnerPassword("vornkavo", "right horse");
+        checkedByTheTestsStacks = pam.useInNewPrograms();
+    }
+
+    PamWrapperStack pam;
+    std::unique_ptr<PamWrapperStack::Use> checkedByTheTestsStacks;
 };
 
 bool pageIsLive(KavoWorkspaceViewModel& vm, const VornUUID& id) {
@@ -105,7 +118,7 @@ TEST(VornKavoApplication, ADownloadShowsItsProgressWhileItRunsAndThenItsEnd) {
              }},
             {"the sign goes and the toast says where the file went",
              toastSays([](const std::string& text) { return text == "Saved report.txt to Downloads"; })},
-            {"the toast can show the file", [window] { return buttonNamed(*window, "Reveal") != nullptr; }},
+            {"the toast can show the file", [window] { return buttonNamed(*window, "Show in Folder") != nullptr; }},
             {"a download of a known size is held at half", downloading("/held-sized")},
             {"the sign shows half", shows("Downloading report (2).txt", "50%")},
             {"the bar shows half",
@@ -251,22 +264,52 @@ bool drawsTextWith(Gtk::Widget& root, const std::string& part) {
            }) != nullptr;
 }
 
+// Whether the lock screen is up.
+std::function<bool()> lockShown(KavoWorkspaceViewModel& vm, KavoMainView& main) {
+    return [&vm, &main] {
+        return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
+               main.privacyLockScreen()->get_mapped();
+    };
+}
+
+// The step that locks, done once the lock screen is up.
+std::pair<std::string, Script::Step> ownerLocks(KavoWorkspaceViewModel& vm, std::function<bool()> locked) {
+    return {"the owner locks", [&vm, locked = std::move(locked)] {
+                vm.windowPanels().actions.lockPrivacy();
+                return locked();
+            }};
+}
+
+// A step that has the page load `url` once, then waits for `done`.
+Script::Step pageLoads(KavoWebViewPool& pool, const VornUUID& id, std::string url, std::function<bool()> done) {
+    return [&pool, id, url = std::move(url), done = std::move(done), started = false]() mutable {
+        if (!std::exchange(started, true)) pool.loadURL(url, id);
+        return done();
+    };
+}
+
+// A step that tries `password` once, then waits for `done`.
+Script::Step unlocking(KavoWorkspaceViewModel& vm, const char* password, std::function<bool()> done) {
+    return [&vm, password, done = std::move(done), started = false]() mutable {
+        if (!std::exchange(started, true))
+            vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword(password));
+        return done();
+    };
+}
+
 }  // namespace
 
 // Under the lock a page's download shows nothing of itself over the lock screen, neither while it runs nor at its
 // end, and the lock's own answer to a wrong password stays in front; once unlocked, the toast names the file and
-// its Reveal shows it in the file manager, which nothing asked before.
+// its Show in Folder shows it in the file manager, which nothing asked before.
 TEST(VornKavoApplication, APagesDownloadUnderTheLockNamesNoFileThereAndItsRevealWaitsForTheUnlock) {
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.ok());
     MockFileManager fileManager(bus);
     ASSERT_TRUE(fileManager.ok());
-    MailboxWithDownloads mailbox;
+    OwnedMailbox mailbox;
     auto& files = mailbox.files;
     const auto& mail = mailbox.mail;
-    PamWrapperStack pam;
-    pam.acceptOwnerPassword("vornkavo", "right horse");
-    const auto checkedByTheTestsStacks = pam.useInNewPrograms();
     const auto saved = mailbox.options.downloadsDirectory / "report.txt";
 
     const auto run = runScripted(mailbox.options, [&](VornKavoAppDelegate& delegate) {
@@ -274,33 +317,20 @@ TEST(VornKavoApplication, APagesDownloadUnderTheLockNamesNoFileThereAndItsReveal
         auto& pool = delegate.webPool();
         auto* window = delegate.windowController()->window();
         auto& main = dynamic_cast<KavoMainView&>(*window->get_child());
-        const auto locked = [&vm, &main] {
-            return vm.presentation().isPrivacyLocked().get() && main.privacyLockScreen() &&
-                   main.privacyLockScreen()->get_mapped();
-        };
+        const auto locked = lockShown(vm, main);
         // Nothing of the download is drawn: neither its file's name nor a way to show it.
         const auto nothingOfTheDownload = [window, locked] {
-            return locked() && !drawsTextWith(*window, "report") && !buttonNamed(*window, "Reveal");
+            return locked() && !drawsTextWith(*window, "report") && !buttonNamed(*window, "Show in Folder");
         };
         const auto attempt = [&vm](const char* password, std::function<bool()> done) {
-            return [&vm, password, done = std::move(done), started = false]() mutable {
-                if (!std::exchange(started, true))
-                    vm.privacyUnlocking().unlockPrivacyWithBiometrics(KavoOwnerPassword(password));
-                return done();
-            };
+            return unlocking(vm, password, std::move(done));
         };
         return Script::Steps{
             {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
-            {"the owner locks",
-             [&vm, locked] {
-                 vm.windowPanels().actions.lockPrivacy();
-                 return locked();
-             }},
+            ownerLocks(vm, locked),
             {"the page downloads a file, held midway",
-             [&pool, &files, id = mail.id, started = false]() mutable {
-                 if (!std::exchange(started, true)) pool.loadURL(files.url("/held"), id);
-                 return files.heldCount() == 1 && pool.activeDownloadCount() == 1;
-             }},
+             pageLoads(pool, mail.id, files.url("/held"),
+                       [&files, &pool] { return files.heldCount() == 1 && pool.activeDownloadCount() == 1; })},
             {"its progress is drawn", afterFrames(*window, 3)},
             {"nothing of it shows over the lock while it runs", nothingOfTheDownload},
             {"the rest comes and the file is saved",
@@ -329,18 +359,69 @@ TEST(VornKavoApplication, APagesDownloadUnderTheLockNamesNoFileThereAndItsReveal
                  return true;
              }},
             {"no file manager was asked under the lock", [&fileManager] { return fileManager.shown().empty(); }},
-            {"the owner unlocks and the toast names the file, with its Reveal",
+            {"the owner unlocks and the toast names the file, with its Show in Folder",
              attempt("right horse",
                      [&vm, window] {
                          return !vm.presentation().isPrivacyLocked().get() &&
                                 containsLabel(*window, "Saved report.txt to Downloads") &&
-                                buttonNamed(*window, "Reveal");
+                                buttonNamed(*window, "Show in Folder");
                      })},
-            {"Reveal shows the file in the file manager",
+            {"Show in Folder shows the file in the file manager",
              [&fileManager, &saved, window, clicked = false]() mutable {
-                 if (!std::exchange(clicked, true)) click(*buttonNamed(*window, "Reveal"));
+                 if (!std::exchange(clicked, true)) click(*buttonNamed(*window, "Show in Folder"));
                  return fileManager.shown() == std::vector<std::string>{"file://" + saved.string()};
              }},
+        };
+    });
+    EXPECT_EQ(run.failedStep, "");
+}
+
+// Under the lock one download fails and a later one is saved; the later does not take the failure's place: after
+// the unlock the toast tells of the failure, then of the saved file, in the order they ended.
+TEST(VornKavoApplication, AFailedAndASavedDownloadUnderTheLockAreBothToldAfterTheUnlock) {
+    OwnedMailbox mailbox;
+    auto& files = mailbox.files;
+    const auto& mail = mailbox.mail;
+    const auto downloads = mailbox.options.downloadsDirectory;
+
+    const auto run = runScripted(mailbox.options, [&](VornKavoAppDelegate& delegate) {
+        auto& vm = delegate.viewModel();
+        auto& pool = delegate.webPool();
+        auto* window = delegate.windowController()->window();
+        const auto locked = lockShown(vm, dynamic_cast<KavoMainView&>(*window->get_child()));
+        const auto toastSays = [window](std::string start) {
+            return [window, start = std::move(start)] {
+                auto* toast = findWidget<Gtk::Label>(*window, "kavo-toast-message");
+                return toast && toast->is_drawable() && toast->get_text().raw().starts_with(start);
+            };
+        };
+        return Script::Steps{
+            {"the page is live", [&vm, id = mail.id] { return pageIsLive(vm, id); }},
+            ownerLocks(vm, locked),
+            {"a download of a known size is held at half",
+             pageLoads(pool, mail.id, files.url("/held-sized"),
+                       [&files, &pool] { return files.heldCount() == 1 && pool.activeDownloadCount() == 1; })},
+            {"its connection breaks and it fails",
+             [&files, &pool] {
+                 files.breakHeld();
+                 return pool.activeDownloadCount() == 0;
+             }},
+            {"the next download is saved",
+             pageLoads(pool, mail.id, files.url("/report"),
+                       [&pool, &downloads] {
+                           // The whole "payload", not what the failed one left.
+                           const auto saved = [](const auto& entry) {
+                               return entry.is_regular_file() && entry.file_size() == 7;
+                           };
+                           return pool.activeDownloadCount() == 0 &&
+                                  std::ranges::any_of(std::filesystem::directory_iterator(downloads), saved);
+                       })},
+            {"their ends are drawn", afterFrames(*window, 3)},
+            {"neither shows over the lock", [window, locked] { return locked() && !drawsTextWith(*window, "report"); }},
+            {"the owner unlocks and the toast tells of the failure",
+             unlocking(vm, "right horse", toastSays("Could not download report"))},
+            screenshotStep(*window, "vornkavo-unlocked-download-failed.png"),
+            {"then of the saved file", toastSays("Saved report")},
         };
     });
     EXPECT_EQ(run.failedStep, "");

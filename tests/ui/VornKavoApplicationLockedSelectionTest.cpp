@@ -193,4 +193,6 @@ TEST(VornKavoApplication, UnderTheLockNeitherATrayAlertNorAnAgentSelectsAService
     const auto batched = batch->get();
     ASSERT_FALSE(batched.has_value()) << batched->dump();
     EXPECT_EQ(batched.error().code, 400);
+    EXPECT_EQ(batched.error().description,
+              "Step 1 (select): VornKavo is locked: a service can be selected once the owner unlocks it.");
 }

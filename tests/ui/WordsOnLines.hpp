@@ -5,6 +5,8 @@
 
 #include <gtkmm/label.h>
 #include <pango/pango.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <array>
 #include <string>
@@ -52,6 +54,34 @@ inline WordsOnLines wordsOnLines(Gtk::Label& label, const std::vector<std::strin
         if (line(begin) != line(last) && !fillsALine) out.parted.push_back(word);
     }
     return out;
+}
+
+// The lines of the label that end on an opening bracket or start with a closing one, each with the line before it
+// ("Safari Desktop ( / Recommended)").
+inline std::vector<std::string> bracketsParted(Gtk::Label& label) {
+    const std::string text = label.get_text();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    const auto lineBreakClass = [&](int32_t at) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        return c < 0 ? -1 : u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+    };
+    std::vector<std::string> parted;
+    std::int32_t previous = 0;
+    for (GSList* line = pango_layout_get_lines_readonly(label.get_layout()->gobj()); line; line = line->next) {
+        const auto start = static_cast<PangoLayoutLine*>(line->data)->start_index;
+        if (start == 0) continue;
+        auto before = start;
+        do U8_BACK_1(bytes, 0, before);
+        while (before > 0 && text[static_cast<std::size_t>(before)] == ' ');
+        const auto first = lineBreakClass(start);
+        if (lineBreakClass(before) == U_LB_OPEN_PUNCTUATION || first == U_LB_CLOSE_PUNCTUATION ||
+            first == U_LB_CLOSE_PARENTHESIS)
+            parted.push_back(text.substr(static_cast<std::size_t>(previous)));
+        previous = start;
+    }
+    return parted;
 }
 
 // Whether the label wraps the one way labels wrap, with its words marked (`vornWrapAtWords`).

@@ -33,10 +33,15 @@ void KavoBannersModel::PageToasts::showToast(KavoToastText text, const std::stri
 }
 
 void KavoBannersModel::show(Toast raised) {
-    if (holding_ && raised.waitsWhileHeld()) {
-        held_ = std::move(raised);
+    // A toast raised while held ones still wait to be told takes its turn behind them, so none is lost.
+    if ((holding_ && raised.waitsWhileHeld()) || (!holding_ && !waiting_.empty())) {
+        waiting_.push_back(std::move(raised));
         return;
     }
+    display(std::move(raised));
+}
+
+void KavoBannersModel::display(Toast raised) {
     toastTask_.cancel();
     KavoToastMessage shown{VornUUID::random(), {}, raised.symbol, raised.isWarning, std::nullopt, raised.revealFileURL};
     shown_ = std::move(raised);
@@ -49,6 +54,14 @@ void KavoBannersModel::dismissToast() {
     toastTask_.cancel();
     shown_.reset();
     toast.set(std::nullopt);
+    tellNextWaiting();
+}
+
+void KavoBannersModel::tellNextWaiting() {
+    if (holding_ || waiting_.empty()) return;
+    auto next = std::move(waiting_.front());
+    waiting_.pop_front();
+    display(std::move(next));
 }
 
 void KavoBannersModel::word(KavoToastMessage& shown) const {
@@ -67,12 +80,12 @@ void KavoBannersModel::holdWhatPagesCause(bool held) {
     holding_ = held;
     if (!held) {
         downloads.set(inFlight_);
-        if (auto waiting = std::exchange(held_, std::nullopt)) show(std::move(*waiting));
+        if (!shown_) tellNextWaiting();
         return;
     }
     downloads.set({});
     if (shown_ && shown_->waitsWhileHeld()) {
-        held_ = std::move(shown_);
+        waiting_.push_front(std::move(*shown_));
         dismissToast();
     }
 }

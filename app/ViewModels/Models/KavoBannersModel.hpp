@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ namespace vorn {
 // dismissed (the window may be shown long after), and the banner an outside agent raises, which stays
 // until it is dismissed. A toast on screen is worded again when `language` changes. While what pages
 // cause is held (the window takes no requests), a page's toast and one with an action wait and the
-// downloads in flight show as none.
+// downloads in flight show as none; once let go, each that waited is told in turn, none replacing another.
 class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts, public KavoDownloadProgressReports {
 public:
     struct Parts {
@@ -50,8 +51,8 @@ public:
     void showDownloads(std::vector<KavoDownloadProgress> inFlight) override;
     // The toasts a page causes, a download's end: held with what pages cause.
     KavoToasts& pageToasts() { return pageToasts_; }
-    // Holding takes a page's toast or one with an action off the window, to come back when let go with the
-    // newest of those raised meanwhile, and the downloads in flight with it.
+    // Holding takes a page's toast or one with an action off the window, to come back when let go with all
+    // those raised meanwhile, in the order raised, one after another, and the downloads in flight with it.
     void holdWhatPagesCause(bool held);
     // Tells of these too; files the store could not move aside are only logged.
     void tellOfKeptAsideFiles(const std::vector<KavoUnreadableStoreFile>& files);
@@ -85,6 +86,8 @@ private:
     };
 
     void show(Toast raised);
+    void display(Toast raised);
+    void tellNextWaiting();
     void word(KavoToastMessage& shown) const;
 
     const Clock& clock_;
@@ -93,7 +96,8 @@ private:
     ScopedConnection languageChanged_;
     PageToasts pageToasts_{*this};
     std::optional<Toast> shown_;
-    std::optional<Toast> held_;
+    // Held toasts, and those raised after them before all are told: shown in this order once let go.
+    std::deque<Toast> waiting_;
     bool holding_ = false;
     std::vector<KavoDownloadProgress> inFlight_;
     TimerHandle toastTask_;

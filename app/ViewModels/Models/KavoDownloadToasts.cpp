@@ -33,7 +33,7 @@ KavoDownloadToasts::KavoDownloadToasts(Parts parts) : parts_(std::move(parts)) {
 
 void KavoDownloadToasts::downloadCompleted(const std::filesystem::path& file, const std::string& fileName) {
     parts_.toasts.showToast(toastWords("Saved " + fileName + " to Downloads", fileName + " İndirilenler'e kaydedildi"),
-                            "arrow.down.circle.fill", false, toastWords("Reveal", "Klasörde Göster"), file);
+                            "arrow.down.circle.fill", false, toastWords("Show in Folder", "Klasörde Göster"), file);
 }
 
 void KavoDownloadToasts::downloadFailed(const std::string& fileName, const KavoDownloadFailure& failure) {

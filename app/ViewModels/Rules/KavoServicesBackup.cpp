@@ -64,7 +64,7 @@ void KavoServicesBackup::exportServices(const std::filesystem::path& file) {
         return;
     }
     parts_.banners.showToast(toastCount("Exported {0} service(s)", "{0} servis dışa aktarıldı", list.size()),
-                             "square.and.arrow.up.fill", false, toastWords("Reveal", "Klasörde Göster"), file);
+                             "square.and.arrow.up.fill", false, toastWords("Show in Folder", "Klasörde Göster"), file);
 }
 
 void KavoServicesBackup::importServices(const std::filesystem::path& file) {

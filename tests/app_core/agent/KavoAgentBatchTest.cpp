@@ -59,6 +59,8 @@ TEST_F(KavoAgentBatchTest, StepsFollowTheirOwnServiceOrTheLastGoodSelection) {
     const auto answer = runBatch(steps, false, "mail");
     const auto& r = answer["results"];
     EXPECT_EQ(r[0]["error"], "Service not found: nope");
+    // The batch names its first failed step, for a caller that sees only why it failed.
+    EXPECT_EQ(answer["error"], "Step 1 (switch): Service not found: nope");
     EXPECT_EQ(r[1]["action"], "click");
     EXPECT_EQ(r[3], (json{{"ok", false}, {"error", "Unsupported batch action 'tap'"}, {"step", 4}, {"action", "tap"}}));
     EXPECT_EQ(r[4]["service"], "Mail");
@@ -90,6 +92,7 @@ TEST_F(KavoAgentBatchTest, KeepsFifteenStepsClampsWaitsAndStopsOnAnAnswerWithout
     const auto noOk = runBatch({{{"action", "scroll"}}, {{"action", "scroll"}}}, true);
     EXPECT_EQ(noOk["ok"], false);
     EXPECT_EQ(noOk["completedSteps"], 1);
+    EXPECT_EQ(noOk["error"], "Step 1 (scroll): it did not report success.");
     EXPECT_EQ(runBatch(json::array(), true), (json{{"ok", false}, {"error", "Batch requires at least one step."}}));
 }
 

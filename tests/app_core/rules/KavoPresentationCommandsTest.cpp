@@ -92,9 +92,10 @@ TEST_F(KavoPresentationCommandsTest, LockingClosesWhatIsOpenOverTheWindowAndAClo
 }
 
 // What a page causes stays off the lock screen: a download's toast, raised under the lock or on screen when it
-// engages, waits for the unlock, the newest of them, and so does a toast whose action reaches into the files, while
-// the downloads in flight show as none. The application's own toasts still speak, and what waited outlasts a long
-// lock to show for its full time once unlocked.
+// engages, waits for the unlock, and so does a toast whose action reaches into the files, while the downloads in
+// flight show as none. The application's own toasts still speak. Once unlocked, every toast that waited is told in
+// the order raised, each for its full time however long the lock lasted, none taking another's place; a toast
+// raised meanwhile takes its turn after them.
 TEST_F(KavoPresentationCommandsTest, UnderTheLockAPagesToastsAndDownloadsWaitForTheUnlock) {
     makeWithABC();
     auto& banners = parts->banners;
@@ -121,13 +122,29 @@ TEST_F(KavoPresentationCommandsTest, UnderTheLockAPagesToastsAndDownloadsWaitFor
     EXPECT_EQ(toastText(), "");
 
     unlock();
-    EXPECT_EQ(toastText(), "Saved late.pdf to Downloads");
-    EXPECT_EQ(banners.toast.get()->actionTitle, "Reveal");
-    EXPECT_EQ(banners.toast.get()->revealFileURL, directory / "late.pdf");
     EXPECT_EQ(banners.downloads.get().size(), 2u);
-    scheduler.advance(std::chrono::seconds(3));
-    EXPECT_EQ(toastText(), "Saved late.pdf to Downloads");
-    scheduler.advance(std::chrono::seconds(2));
+    const std::vector<std::string> told{
+        "Saved early.pdf to Downloads",
+        "Could not download broken.zip: the disk is full.",
+        "The Downloads folder /home/u/Downloads could not be created, so the download was not saved.",
+        "Exported",
+        "Saved late.pdf to Downloads",
+        "Synced",
+    };
+    banners.showToast(toastWords("Synced", "Eşitlendi"), "checkmark");
+    for (const auto& text : told) {
+        EXPECT_EQ(toastText(), text);
+        scheduler.advance(std::chrono::seconds(3));
+        EXPECT_EQ(toastText(), text) << "shown for its full time";
+        if (text == "Saved late.pdf to Downloads") {
+            EXPECT_EQ(banners.toast.get()->actionTitle, "Show in Folder");
+            EXPECT_EQ(banners.toast.get()->revealFileURL, directory / "late.pdf");
+            // Dismissing one brings the next at once.
+            banners.dismissToast();
+        } else {
+            scheduler.advance(std::chrono::seconds(1));
+        }
+    }
     EXPECT_EQ(toastText(), "");
     parts->windowPanelCommands.lockPrivacy();
     unlock();
