@@ -17,9 +17,10 @@ int KavoControlAPICommands::port(KavoPersistenceStore& store) {
 }
 
 int KavoControlAPICommands::handleControlAPI(std::string_view path, std::string_view method,
-                                             const std::optional<nlohmann::json>& body, KavoPersistenceStore& store) {
+                                             const std::optional<nlohmann::json>& body, KavoPersistenceStore& store,
+                                             double waitSeconds) {
     const KavoControlAPIClient client(port(store), store.baseDirectory());
-    auto answer = client.requestSync(path, method, body, timeoutSeconds);
+    auto answer = client.requestSync(path, method, body, waitSeconds);
     if (!answer) {
         KavoCLIOutput::error("Control API error: " + answer.error().description);
         return VornKavoCLIMain::exitFailure;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/KavoStoreEdit.hpp"
 #include "cli/KavoStoreReading.hpp"
 #include "core/Services/KavoControlAPIClient.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
@@ -221,14 +222,16 @@ KavoMCPToolResult doNotDisturb(const nlohmann::json& args, KavoPersistenceStore&
     else
         stored = member<bool>(args, "enabled");
     if (stored) {
-        // Settings that cannot be read are left as they are, and the application is not asked either.
-        auto settings = KavoStoreReading::settings(store);
-        if (!settings) return {false, KavoStoreReading::problem(settings.error())};
-        settings->doNotDisturb = *stored;
-        // The application may be closed; the forward below reports that, the store keeps the wish,
-        // on disk before the application hears of it. A failed write is in the log.
-        store.saveSettings(*settings);
-        (void)store.flush();
+        // The wish is on disk before the application hears of it, which it may not (closed); settings that cannot
+        // be read or written are left as they are, and the application is not asked either.
+        const auto saved =
+            KavoStoreEdit::settings(store,
+                                    [&](KavoSettings& settings) -> tl::expected<void, KavoStoreEdit::Refusal> {
+                                        settings.doNotDisturb = *stored;
+                                        return {};
+                                    },
+                                    {"Failed to update settings"});
+        if (!saved) return {false, saved.error()};
     }
     return KavoMCPTools::proxyPost(client, "/api/dnd", args);
 }

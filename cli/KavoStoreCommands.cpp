@@ -8,6 +8,7 @@
 
 #include "cli/KavoCLIOutput.hpp"
 #include "cli/KavoEnglishCount.hpp"
+#include "cli/KavoStoreEdit.hpp"
 #include "cli/KavoStoreReading.hpp"
 #include "cli/VornKavoCLIMain.hpp"
 #include "core/Services/KavoApplicationStoreLock.hpp"
@@ -30,10 +31,12 @@ constexpr std::string_view emDash = "\u2014";
 
 using Reading = KavoStoreReading;
 
-int refuseUnreadable(const KavoUnreadableStoreFile& unreadable) {
-    KavoCLIOutput::error(Reading::problem(unreadable));
+int refuse(const std::string& message) {
+    KavoCLIOutput::error(message);
     return VornKavoCLIMain::exitFailure;
 }
+
+int refuseUnreadable(const KavoUnreadableStoreFile& unreadable) { return refuse(Reading::problem(unreadable)); }
 
 // The application reloads its store when told; a named store directory is nobody else's.
 void announceChange(bool notifySuite) {
@@ -183,24 +186,18 @@ int KavoStoreCommands::handleAdd(const std::vector<std::string>& args, KavoPersi
         return VornKavoCLIMain::exitUsage;
     }
     std::optional<KavoServiceInstance> added;
-    for (int attempt = 1;; ++attempt) {
-        // A list that cannot be read is never started afresh: the new one would take its place.
-        auto services = Reading::services(store);
-        if (!services) return refuseUnreadable(services.error());
-        added = KavoServiceListAdditions::fromCommandLine(*services, request, std::chrono::system_clock::now());
-        if (!added) {
-            KavoCLIOutput::error("Invalid template ID or URL: '" + request.target +
-                                 "'. Run 'vornkavo catalog' to inspect built-in templates.");
-            return VornKavoCLIMain::exitFailure;
-        }
-        services->push_back(*added);
-        store.saveServices(*services);
-        const auto saved = store.flush();
-        if (saved) break;
-        if (Reading::triesAgain(saved.error(), attempt)) continue;
-        KavoCLIOutput::error("Failed to save service: " + saved.error().message);
-        return VornKavoCLIMain::exitFailure;
-    }
+    const auto saved = KavoStoreEdit::services(
+        store,
+        [&](std::vector<KavoServiceInstance>& services) -> tl::expected<void, KavoStoreEdit::Refusal> {
+            added = KavoServiceListAdditions::fromCommandLine(services, request, std::chrono::system_clock::now());
+            if (!added)
+                return tl::unexpected("Invalid template ID or URL: '" + request.target +
+                                      "'. Run 'vornkavo catalog' to inspect built-in templates.");
+            services.push_back(*added);
+            return {};
+        },
+        {"Failed to save service"});
+    if (!saved) return refuse(saved.error());
     announceChange(notifySuite);
     const auto summary = "Added " + added->name + " (" + added->urlString + ")";
     KavoCLIOutput::result(
@@ -222,39 +219,31 @@ int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPe
     const KavoRemovalRecord record(store.baseDirectory());
     const bool applicationHoldsStore = KavoApplicationStoreLock::isHeld(store.baseDirectory());
     std::optional<KavoServiceInstance> removed;
-    std::vector<KavoServiceInstance> services;
     std::vector<KavoNotificationItem> feed;
-    for (int attempt = 1;; ++attempt) {
-        auto stored = Reading::services(store);
-        if (!stored) return refuseUnreadable(stored.error());
-        services = std::move(*stored);
-        const auto* match = KavoServiceLookup::namedExactly(services, query);
-        if (!match) {
-            KavoCLIOutput::error("Service '" + query + "' not found.");
-            return VornKavoCLIMain::exitFailure;
-        }
-        removed = *match;
-        if (applicationHoldsStore) {
-            if (auto recorded = record.add(*removed, services); !recorded) {
-                KavoCLIOutput::error("Failed to remove service: " + recorded.error().message);
-                return VornKavoCLIMain::exitFailure;
+    const auto services = KavoStoreEdit::services(
+        store,
+        [&](std::vector<KavoServiceInstance>& listed) -> tl::expected<void, KavoStoreEdit::Refusal> {
+            const auto* match = KavoServiceLookup::namedExactly(listed, query);
+            if (!match) return tl::unexpected("Service '" + query + "' not found.");
+            removed = *match;
+            if (applicationHoldsStore) {
+                if (auto recorded = record.add(*removed, listed); !recorded)
+                    return tl::unexpected("Failed to remove service: " + recorded.error().message);
+            } else {
+                auto storedFeed = Reading::missingAsDefault(store.readNotificationFeed());
+                if (!storedFeed) return tl::unexpected(Reading::problem(storedFeed.error()));
+                feed = std::move(*storedFeed);
             }
-        } else {
-            auto storedFeed = Reading::missingAsDefault(store.readNotificationFeed());
-            if (!storedFeed) return refuseUnreadable(storedFeed.error());
-            feed = std::move(*storedFeed);
-        }
-        services.erase(services.begin() + (match - services.data()));
-        store.saveServices(services);
-        const auto saved = store.flush();
-        if (saved) break;
-        if (applicationHoldsStore) record.forget(removed->id);
-        if (Reading::triesAgain(saved.error(), attempt)) continue;
-        KavoCLIOutput::error("Failed to remove service: " + saved.error().message);
-        return VornKavoCLIMain::exitFailure;
-    }
-    const auto leftover =
-        applicationHoldsStore ? std::string() : clearLeftovers(store, *removed, services, std::move(feed), notifySuite);
+            listed.erase(listed.begin() + (match - listed.data()));
+            return {};
+        },
+        {"Failed to remove service", [&] {
+             if (applicationHoldsStore) record.forget(removed->id);
+         }});
+    if (!services) return refuse(services.error());
+    const auto leftover = applicationHoldsStore
+                              ? std::string()
+                              : clearLeftovers(store, *removed, *services, std::move(feed), notifySuite);
     announceChange(notifySuite);
     if (!leftover.empty()) {
         KavoCLIOutput::error("Removed " + removed->name + ", but what it left could not be deleted: " + leftover);
@@ -268,28 +257,22 @@ int KavoStoreCommands::handleRemove(const std::vector<std::string>& args, KavoPe
 int KavoStoreCommands::handleDND(const std::vector<std::string>& args, KavoPersistenceStore& store, bool notifySuite,
                                  bool json) {
     const auto word = args.empty() ? std::string("toggle") : UnicodeText::lowercased(args.front());
-    KavoSettings settings;
-    for (int attempt = 1;; ++attempt) {
-        // Defaults written over a file that cannot be read would take its place.
-        auto stored = Reading::settings(store);
-        if (!stored) return refuseUnreadable(stored.error());
-        settings = std::move(*stored);
-        if (word == "on" || word == "true" || word == "1")
-            settings.doNotDisturb = true;
-        else if (word == "off" || word == "false" || word == "0")
-            settings.doNotDisturb = false;
-        else
-            settings.doNotDisturb = !settings.doNotDisturb;
-        store.saveSettings(settings);
-        const auto saved = store.flush();
-        if (saved) break;
-        if (Reading::triesAgain(saved.error(), attempt)) continue;
-        KavoCLIOutput::error("Failed to update settings: " + saved.error().message);
-        return VornKavoCLIMain::exitFailure;
-    }
+    const auto settings =
+        KavoStoreEdit::settings(store,
+                                [&](KavoSettings& stored) -> tl::expected<void, KavoStoreEdit::Refusal> {
+                                    if (word == "on" || word == "true" || word == "1")
+                                        stored.doNotDisturb = true;
+                                    else if (word == "off" || word == "false" || word == "0")
+                                        stored.doNotDisturb = false;
+                                    else
+                                        stored.doNotDisturb = !stored.doNotDisturb;
+                                    return {};
+                                },
+                                {"Failed to update settings"});
+    if (!settings) return refuse(settings.error());
     announceChange(notifySuite);
-    const auto summary = std::string("VornKavo Do Not Disturb is now ") + (settings.doNotDisturb ? "ON" : "OFF");
-    KavoCLIOutput::result(json, {{"summary", summary}, {"doNotDisturb", settings.doNotDisturb}}, {summary});
+    const auto summary = std::string("VornKavo Do Not Disturb is now ") + (settings->doNotDisturb ? "ON" : "OFF");
+    KavoCLIOutput::result(json, {{"summary", summary}, {"doNotDisturb", settings->doNotDisturb}}, {summary});
     return VornKavoCLIMain::exitSuccess;
 }
 

@@ -1,5 +1,9 @@
 #include "cli/KavoStoreReading.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "core/Services/KavoApplicationStoreLock.hpp"
@@ -17,6 +21,11 @@ tl::expected<T, KavoUnreadableStoreFile> heldOrDefault(KavoPersistenceStore& sto
         if (!stored) return tl::unexpected(std::move(stored.error()));
         if (*stored) return std::move(**stored);
         if (!KavoApplicationStoreLock::isHeld(store.baseDirectory())) return T{};
+        // The application cannot write it back into a folder nobody may write: waiting would change nothing.
+        if (::access(store.baseDirectory().c_str(), W_OK) != 0)
+            return tl::unexpected(KavoUnreadableStoreFile{
+                file, "it is missing, and the store's folder cannot be written: " + std::string(std::strerror(errno)),
+                std::nullopt});
         if (std::chrono::steady_clock::now() >= giveUp)
             return tl::unexpected(
                 KavoUnreadableStoreFile{file, "the running application has not written it yet", std::nullopt});

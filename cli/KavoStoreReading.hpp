@@ -18,7 +18,8 @@ class KavoPersistenceStore;
 // settings, as for a new user; a file that cannot be read stays where it is, untouched, and a command
 // that needs it says so and changes nothing. The running application has the services and the settings
 // written from its start and writes either back at once when it goes: while it holds the store, a missing one
-// is its copy still to come, waited for a while, and never an empty one.
+// is its copy still to come, waited for a while, and never an empty one; in a folder nobody may write (a
+// read-only mount) it cannot come, and that is said at once.
 struct KavoStoreReading {
     // How long a missing services or settings file is waited for while the application holds the store.
     static constexpr std::chrono::milliseconds applicationCopyWait{5000};

@@ -74,7 +74,8 @@ int dispatch(const KavoCLIInvocation& invocation) {
     if (word == "remove" || word == "rm") return Store::handleRemove(args, store, notify, json);
     if (word == "dnd") return Store::handleDND(args, store, notify, json);
     if (word == "feed") return Store::handleFeed(args, store, json);
-    if (word == "api-health") return API::handleControlAPI("/api/health", "GET", std::nullopt, store);
+    if (word == "api-health")
+        return API::handleControlAPI("/api/health", "GET", std::nullopt, store, API::healthTimeoutSeconds);
     if (word == "snapshot") return API::handleControlAPI("/api/agent/snapshot", "POST", agentBody(args, true), store);
     if (word == "extract") return API::handleControlAPI("/api/agent/extract", "POST", agentBody(args, false), store);
     if (word == "screenshot")

@@ -35,6 +35,7 @@
 #include "app/Web/KavoDesktopURLOpener.hpp"
 #include "app/Web/KavoWebViewPool.hpp"
 #include "core/Services/KavoApplicationStoreLock.hpp"
+#include "core/Services/KavoControlAPIContract.hpp"
 #include "core/Services/KavoPersistenceStore.hpp"
 #include "core/Services/KavoURLCommand.hpp"
 #include "kit/Cloud/VornAIModelCatalogStore.hpp"
@@ -143,10 +144,15 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
     dependencies.scheduler = scheduler_.get();
     dependencies.notifier = std::make_shared<KavoDesktopNotifier>(bus);
     dependencies.dataChangedSource = std::make_shared<KavoSuiteDataChangedSource>();
-    std::set<std::string> storeFileNames;
+    // The Control API's token is the store's too: a client reads it there before every call.
+    std::set<std::string> storeFileNames{std::string(KavoControlAPIContract::tokenFileName)};
     for (const auto& file : store_->files()) storeFileNames.insert(file.filename().string());
-    dependencies.storeFolderChanges =
+    storeFolderChanges_ =
         std::make_shared<KavoStoreFolderChangedSource>(store_->baseDirectory(), std::move(storeFileNames));
+    // The folder deleted took the lock's file with it: the lock is taken again on the folder made anew, so
+    // vornkavo goes on seeing the application hold the store.
+    storeLockUpkeep_ = storeFolderChanges_->observe([this] { storeLock_->holdAgainIfLost(); });
+    dependencies.storeFolderChanges = storeFolderChanges_;
     dependencies.appActivation = activation_;
     dependencies.loginItem = std::make_shared<KavoLoginItemManager>(logger);
     dependencies.logger = &logger;
@@ -171,7 +177,7 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
                                             KavoControlAPIWorkspace workspace,
                                             KavoAgentActions& driver) -> std::unique_ptr<KavoControlAPIServerControl> {
         return std::make_unique<KavoControlAPIServer>(std::move(workspace), driver, *agentBrowserHealth_, *clock_,
-                                                      logger);
+                                                      logger, storeFolderChanges_.get());
     };
     dependencies.clipboard = clipboard_;
     dependencies.urlOpener = urlOpener_;
@@ -203,6 +209,7 @@ void VornKavoAppDelegate::tearDown() {
     // up would answer into this delegate.
     quitQuestion_.reset();
     menuRefreshSoon_.reset();
+    storeLockUpkeep_.reset();
     heapTrim_.reset();
     frameBufferHeap_.reset();
     summonHotkey_.reset();

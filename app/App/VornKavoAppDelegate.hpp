@@ -28,6 +28,8 @@ class KavoSprandelHealthProbe;
 class KavoProcMemoryReader;
 class KavoPersistenceStore;
 class KavoApplicationStoreLock;
+class KavoDataChangedSource;
+class KavoObservation;
 class CoalescedIdleAction;
 class KavoMenuBarController;
 class KavoQuestionDialog;
@@ -99,6 +101,10 @@ private:
     std::shared_ptr<KavoWindowActivation> activation_;
     // Held while the application runs, until after the store's last write.
     std::unique_ptr<KavoApplicationStoreLock> storeLock_;
+    // The store's folder as the file system tells of it: the workspace, the Control API and the lock follow it.
+    std::shared_ptr<KavoDataChangedSource> storeFolderChanges_;
+    // Takes the store's lock again once the folder went and came back.
+    std::unique_ptr<KavoObservation> storeLockUpkeep_;
     // Lent to the view model, which it outlives.
     std::unique_ptr<KavoWebViewPool> webPool_;
     std::shared_ptr<KavoPersistenceStore> store_;

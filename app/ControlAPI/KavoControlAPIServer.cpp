@@ -22,16 +22,26 @@ std::optional<std::string> loadToken(const std::filesystem::path& storeDirectory
 }  // namespace
 
 KavoControlAPIServer::KavoControlAPIServer(KavoControlAPIWorkspace workspace, KavoAgentActions& driver,
-                                           KavoAgentBrowserHealth& browser, const Clock& clock, VornAppLogger& logger)
+                                           KavoAgentBrowserHealth& browser, const Clock& clock, VornAppLogger& logger,
+                                           KavoDataChangedSource* storeFolder)
     : logger_(logger),
-      router_(workspace, driver, loadToken(workspace.storeDirectory, logger), browser, clock,
-              VornAppVersion::current().shortVersion),
+      storeDirectory_(workspace.storeDirectory),
+      token_(loadToken(storeDirectory_, logger)),
+      router_(workspace, driver, token_, browser, clock, VornAppVersion::current().shortVersion),
       listener_([this](ParsedHTTPRequest request, KavoControlAPIListener::Responder respond) {
           router_.routeRequest(request, [respond = std::move(respond)](int status, nlohmann::json payload) {
               respond(KavoHTTPResponseEncoder::encodeHTTPResponse(status, payload));
           });
       }),
-      boundPort_(KavoControlAPIContract::defaultPort) {}
+      boundPort_(KavoControlAPIContract::defaultPort) {
+    if (storeFolder) storeFolderChanges_ = storeFolder->observe([this] { keepToken(); });
+}
+
+void KavoControlAPIServer::keepToken() const {
+    if (!token_) return;
+    if (auto kept = KavoControlAPIContract::keepToken(storeDirectory_, *token_); !kept)
+        logger_.warn("The Control API token could not be written back: " + kept.error(), logCategory);
+}
 
 void KavoControlAPIServer::start(int port) {
     stop();

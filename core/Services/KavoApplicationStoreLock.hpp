@@ -22,10 +22,18 @@ public:
 
     bool held() const { return descriptor_ >= 0; }
 
+    // Takes the lock again when the file held is no longer the store's (the file or the whole folder was deleted,
+    // perhaps made again): the folder and the file are made anew. A lock that cannot be taken again leaves the
+    // one held as it was.
+    void holdAgainIfLost();
+
     // Whether a process holds the lock of the store now; asking creates nothing.
     static bool isHeld(const std::filesystem::path& storeDirectory);
 
 private:
+    bool holdsTheStoresFile() const;
+
+    std::filesystem::path file_;
     int descriptor_ = -1;
 };
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Services/KavoApplicationStoreLock.hpp"
 #include "core/Services/KavoControlAPIContract.hpp"
 #include "kit/System/HttpExchange.hpp"
 
@@ -51,8 +52,14 @@ tl::expected<nlohmann::json, KavoControlAPIError> KavoControlAPIClient::requestS
     // A loopback address never goes through a proxy, so the bearer token cannot reach one.
     auto response = HttpExchange::perform(request);
     if (!response) {
-        if (response.error().kind == VornTransportError::Kind::timedOut)
+        if (response.error().kind == VornTransportError::Kind::timedOut) {
+            // An application that holds its store is running: stopped, or too busy to answer, but open.
+            if (KavoApplicationStoreLock::isHeld(baseDir_))
+                return tl::unexpected(clientError(
+                    504, fmt::format("VornKavo is open but not answering: its Control API gave no answer within {} s.",
+                                     std::llround(waitSeconds + 1))));
             return tl::unexpected(clientError(502, std::string(notReachableDescription)));
+        }
         return tl::unexpected(KavoControlAPIError{std::string(transportErrorDomain),
                                                   static_cast<long>(response.error().kind), response.error().detail});
     }

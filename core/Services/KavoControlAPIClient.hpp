@@ -30,7 +30,8 @@ public:
     KavoControlAPIClient(int port, std::filesystem::path baseDir);
 
     // Waits at most timeoutSeconds + 1 s. A 2xx answer gives its JSON object (an empty object when
-    // the body is not one); any other status, a transport error or no answer gives the error.
+    // the body is not one); any other status, a transport error or no answer gives the error: no answer in time
+    // from an application that holds its store says it is open but not answering.
     tl::expected<nlohmann::json, KavoControlAPIError> requestSync(std::string_view path, std::string_view method,
                                                                   const std::optional<nlohmann::json>& body,
                                                                   double timeoutSeconds) const;

@@ -22,7 +22,7 @@ std::string_view trimmedToken(std::string_view text) {
 }  // namespace
 
 std::filesystem::path KavoControlAPIContract::tokenFileURL(const std::filesystem::path& baseDir) {
-    return baseDir / "token";
+    return baseDir / tokenFileName;
 }
 
 std::optional<std::string> KavoControlAPIContract::readExistingToken(const std::filesystem::path& baseDir) {
@@ -49,9 +49,17 @@ tl::expected<std::string, std::string> KavoControlAPIContract::loadOrCreateToken
     }
 
     // A token that cannot be stored still serves this run; clients then get 401 until it can.
-    (void)ensurePrivateDirectory(baseDir);
-    (void)writeFileAtomically(tokenFileURL(baseDir), token + "\n", 0600);
+    (void)keepToken(baseDir, token);
     return token;
+}
+
+tl::expected<void, std::string> KavoControlAPIContract::keepToken(const std::filesystem::path& baseDir,
+                                                                  const std::string& token) {
+    if (readExistingToken(baseDir) == token) return {};
+    if (auto made = ensurePrivateDirectory(baseDir); !made) return tl::unexpected(made.error().message);
+    if (auto written = writeFileAtomically(tokenFileURL(baseDir), token + "\n", 0600); !written)
+        return tl::unexpected(written.error().message);
+    return {};
 }
 
 bool KavoControlAPIContract::constantTimeEquals(std::string_view a, std::string_view b) {

@@ -17,11 +17,16 @@ public:
     // Fewer characters than this in the token file count as no token at all.
     static constexpr std::size_t minimumTokenLength = 24;
 
+    static constexpr std::string_view tokenFileName = "token";
+
     static std::filesystem::path tokenFileURL(const std::filesystem::path& baseDir);
 
     // The stored token when the file holds one, else a new 48-digit token written 0600. Storing
     // may fail and the token is still returned; only a kernel without secure random bytes fails.
     static tl::expected<std::string, std::string> loadOrCreateToken(const std::filesystem::path& baseDir);
+
+    // Writes `token` to the token file (0600), making the folder if need be, unless the file holds it already.
+    static tl::expected<void, std::string> keepToken(const std::filesystem::path& baseDir, const std::string& token);
 
     // The stored token, trimmed; never creates or changes the file.
     static std::optional<std::string> readExistingToken(const std::filesystem::path& baseDir);

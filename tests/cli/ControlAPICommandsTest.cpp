@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.hpp"
 #include "cli/FakeApplication.hpp"
 #include "cli/StoreFixture.hpp"
+#include "core/Services/KavoApplicationStoreLock.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "support/unit/RecordingHttpServer.hpp"
 
@@ -123,6 +131,39 @@ TEST_F(ControlAPICommands, ClosedApplicationFailsEachCommandWithOneLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_TRUE(app_.requests().empty());
+}
+
+// An application that holds its store but gives no answer (stopped, or stuck) is open but not answering, said
+// after a health check's short wait; only without that hold is it not reachable.
+TEST_F(ControlAPICommands, AnApplicationThatHoldsItsStoreButDoesNotAnswerIsNotAnswering) {
+    // A loopback listener that takes connections into its queue and never answers one.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    auto settings = store_.loadSettings();
+    settings.aiAgentControlAPIPort = ntohs(address.sin_port);
+    store_.settings(settings);
+
+    const auto health = [this] {
+        const auto start = std::chrono::steady_clock::now();
+        auto r = cli_.runOnStore({"api-health"});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        return r.err;
+    };
+    EXPECT_EQ(health(), "Control API error: VornKavo Control API is not reachable. Open VornKavo first.\n");
+    const KavoApplicationStoreLock application(cli_.storeDir());
+    ASSERT_TRUE(application.held());
+    EXPECT_EQ(health(),
+              "Control API error: VornKavo is open but not answering: its Control API gave no answer within 5 s.\n");
+    ::close(listener);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "support/unit/FileOpenWatch.hpp"
 #include "support/unit/TestPaths.hpp"
 
 namespace vorn::test {
@@ -24,6 +27,21 @@ void takeEnding(GSubprocess* process, bool read, char* standardOutput, char* sta
 std::optional<int> CommandLineRun::exitStatus() {
     if (!started_) start(false);
     return ended_->status;
+}
+
+bool CommandLineRun::succeeded() {
+    const auto status = exitStatus();
+    if (!status) return false;
+    if (*status != 0) throw std::runtime_error("unexpected: " + ended_->standardError);
+    return true;
+}
+
+void CommandLineRun::startUntilItOpens(const std::filesystem::path& file, const std::function<void()>& before) {
+    FileOpenWatch opened(file);
+    before();
+    (void)exitStatus();
+    if (!opened.waitForOpening(std::chrono::seconds(60)))
+        throw std::runtime_error("the program never opened " + file.string());
 }
 
 int CommandLineRun::runToEnd() {

@@ -4,6 +4,7 @@
 // the window: on the default store under the data home the test gives it.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ public:
         : dataHome_(std::move(dataHome)), arguments_(std::move(arguments)) {}
 
     std::optional<int> exitStatus();
+    // False while it runs, true once it has ended with status 0; throws with what it said once it failed.
+    bool succeeded();
+    // Starts it after `before`, and returns once it has opened `file`: a program that opens a file only on its way to
+    // something else shows it has got there, while the test's main loop (and the application on it) stands still.
+    void startUntilItOpens(const std::filesystem::path& file, const std::function<void()>& before);
     // Runs it to its end now, the test's main loop standing still meanwhile (nothing the application would do in
     // that time comes between); its exit status, -1 when it did not exit by itself.
     int runToEnd();

@@ -95,11 +95,9 @@ void KavoWorkspaceViewModel::startRuntimeIfNeeded() {
 void KavoWorkspaceViewModel::observeExternalStoreChanges() {
     if (dataChangedSource_)
         cliDataObserver_ = dataChangedSource_->observe([this] { later([this] { reloadFromDiskSilently(); }); });
+    // The folder's source reports a burst of events (a temporary file, a rename) once, after its writer is done.
     if (storeFolderChanges_)
-        storeFolderObserver_ = storeFolderChanges_->observe([this] {
-            storeFolderSettling_ =
-                parts_.scheduler.after(std::chrono::milliseconds(100), [this] { reloadFromDiskSilently(); });
-        });
+        storeFolderObserver_ = storeFolderChanges_->observe([this] { later([this] { reloadFromDiskSilently(); }); });
 }
 
 void KavoWorkspaceViewModel::observeAppFocusForPrivacyBlur() {
@@ -171,7 +169,6 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     parts_.hibernation.stopIdleTimer();
     cliDataObserver_.reset();
     storeFolderObserver_.reset();
-    storeFolderSettling_.cancel();
     appActiveObserver_.reset();
     parts_.serviceList.persistIfChanged();
     parts_.settings.persist();

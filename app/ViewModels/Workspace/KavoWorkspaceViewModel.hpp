@@ -92,8 +92,6 @@ private:
 
     std::unique_ptr<KavoObservation> cliDataObserver_;
     std::unique_ptr<KavoObservation> storeFolderObserver_;
-    // The folder's burst of events for one write (a temporary file, a rename) is taken as one change.
-    TimerHandle storeFolderSettling_;
     std::unique_ptr<KavoObservation> appActiveObserver_;
     // Deferred calls hold this weakly, so they do nothing once the view model is gone.
     std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
