@@ -28,7 +28,7 @@ std::string processName(const std::string& pid) {
 }  // namespace
 
 tl::expected<FolderWriteLock, FolderWriteLock::Busy> FolderWriteLock::take(const std::filesystem::path& folder,
-                                                                          std::chrono::milliseconds patience) {
+                                                                           std::chrono::milliseconds patience) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return FolderWriteLock(-1);
     // flock has no timed wait: a holder lets go within one write, so a short poll costs nothing.

@@ -23,7 +23,7 @@ public:
     // Takes the lock, waiting at most `patience` for another holder. A folder that cannot be opened gives a lock
     // that holds nothing: its files cannot be written either, and their write says why.
     static tl::expected<FolderWriteLock, Busy> take(const std::filesystem::path& folder,
-                                                   std::chrono::milliseconds patience);
+                                                    std::chrono::milliseconds patience);
 
     ~FolderWriteLock();
     FolderWriteLock(FolderWriteLock&& other) noexcept;

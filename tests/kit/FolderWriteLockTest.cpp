@@ -1,8 +1,8 @@
 #include "kit/Utilities/FolderWriteLock.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
