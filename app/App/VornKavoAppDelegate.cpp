@@ -94,7 +94,10 @@ VornKavoAppDelegate::VornKavoAppDelegate(Glib::RefPtr<Gtk::Application> applicat
       scheduler_(std::make_unique<GLibScheduler>()),
       activation_(std::make_shared<KavoWindowActivation>()),
       storeLock_(std::make_unique<KavoApplicationStoreLock>(storeDirectory)),
-      store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"))),
+      // A save the disk refuses is kept and tried again, and told of in the window until it lands.
+      store_(std::make_shared<KavoPersistenceStore>(storeDirectory, *clock_, VornAppLogger::shared("VornKavo"),
+                                                    KavoPersistenceStore::defaultCoalescingInterval,
+                                                    CoalescingFileWriter::RefusedWrites::keepTrying)),
       urlOpener_(urlOpener ? std::move(urlOpener) : std::make_shared<KavoDesktopURLOpener>()),
       creditsStore_(VornCreditsAccountStore::create(
           std::make_shared<VornCreditsAccountManager>(VornCreditsAccountManager::Options{

@@ -11,6 +11,7 @@
 #include "app/Views/KavoQuickSwitcherOverlay.hpp"
 #include "app/Views/KavoServiceCatalogSheet.hpp"
 #include "app/Views/KavoServiceEditSheet.hpp"
+#include "app/Views/KavoUnsavedChangesNotice.hpp"
 #include "app/Views/KavoViewKit.hpp"
 #include "kit/Design/VornButtonStyles.hpp"
 #include "kit/Design/VornGroundBackground.hpp"
@@ -63,6 +64,8 @@ KavoMainView::KavoMainView(const Needs& workspace, KavoWebViewLookup webViews, G
     footer_.add_css_class("kavo-window-footer");
     keptAsideFiles_ = Gtk::make_managed<KavoKeptAsideFilesNotice>(presentation, workspace_.language);
     footer_.append(*keptAsideFiles_);
+    unsavedChanges_ = Gtk::make_managed<KavoUnsavedChangesNotice>(presentation, workspace_.language);
+    footer_.append(*unsavedChanges_);
     downloadsStrip_ = Gtk::make_managed<KavoDownloadsStrip>(presentation.downloads(), workspace_.language);
     footer_.append(*downloadsStrip_);
     add_overlay(footer_);

@@ -31,13 +31,15 @@ class KavoHeldDrawingBin;
 class KavoKeptAsideFilesNotice;
 class KavoPrivacyLockView;
 class KavoQuickSwitcherOverlay;
+class KavoUnsavedChangesNotice;
 
 // The main window's whole content: the ground, the header, and a row of the sidebar rail, the web
 // stage and, while the settings say so, the right drawer; above them the quick switcher, the
 // privacy lock screen while the lock is on, and at the foot the store's files kept aside over the toast
-// banner over the downloads in flight; and the sheets the view model asks for. The web stage blurs while the privacy
-// lock is on, and while the application is inactive when the settings ask for it. Under the lock, once blurred, the
-// ground and the workspace are drawn as one still picture: their changes go on but no longer reach the screen.
+// banner over the window's changes not on disk over the downloads in flight; and the sheets the view model asks for.
+// The web stage blurs while the privacy lock is on, and while the application is inactive when the settings ask for it.
+// Under the lock, once blurred, the ground and the workspace are drawn as one still picture: their changes go on but no
+// longer reach the screen.
 class KavoMainView : public Gtk::Overlay {
 public:
     // What the view shows over the workspace and what its parts, overlays and sheets take; the
@@ -83,6 +85,7 @@ public:
     KavoHeaderBarView& header() { return *header_; }
     KavoDownloadsStrip& downloadsStrip() { return *downloadsStrip_; }
     KavoKeptAsideFilesNotice& keptAsideFiles() { return *keptAsideFiles_; }
+    KavoUnsavedChangesNotice& unsavedChanges() { return *unsavedChanges_; }
     // Shown while the settings say so.
     KavoRightDrawerView& rightDrawer() { return *drawer_; }
     // The sheets shown now, if any.
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<KavoHeldDrawingBin> workspaceDrawing_;
     Gtk::Box footer_{Gtk::Orientation::VERTICAL, 8};  // the files kept aside over the toast over the downloads
     KavoKeptAsideFilesNotice* keptAsideFiles_ = nullptr;
+    KavoUnsavedChangesNotice* unsavedChanges_ = nullptr;
     Gtk::Widget* toast_ = nullptr;
     KavoDownloadsStrip* downloadsStrip_ = nullptr;
     std::unique_ptr<KavoQuickSwitcherOverlay> quickSwitcher_;

@@ -67,13 +67,16 @@ KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory)
     : KavoPersistenceStore(std::move(baseDirectory), systemClock(), VornAppLogger::shared("VornKavo")) {}
 
 KavoPersistenceStore::KavoPersistenceStore(std::filesystem::path baseDirectory, const Clock& clock,
-                                           VornAppLogger& logger, std::chrono::milliseconds coalescingInterval)
+                                           VornAppLogger& logger, std::chrono::milliseconds coalescingInterval,
+                                           CoalescingFileWriter::RefusedWrites refusedWrites)
     : baseDirectory_(std::move(baseDirectory)),
       clock_(clock),
       logger_(logger),
       feedDelay_(std::max(coalescingInterval, feedCoalescingInterval)),
-      writer_(coalescingInterval,
-              [this](const std::filesystem::path& file, const FileError& error) { logFailedWrite(file, error); }) {
+      writer_(
+          coalescingInterval,
+          [this](const std::filesystem::path& file, const FileError& error) { logFailedWrite(file, error); },
+          refusedWrites) {
     // The feed and the chat history are the application's alone while it runs; the services and the settings
     // are what the command line, a hand edit or a sync tool change beside it.
     writer_.keepOthersWrites(servicesFile());
@@ -86,40 +89,41 @@ template <typename T, typename Reader>
 KavoStoreRead<T> KavoPersistenceStore::read(const std::filesystem::path& file, IfUnreadable ifUnreadable,
                                             Reader&& reader) {
     std::unique_lock lock(loadMutex_);
-    // A save not written yet is what the file is about to hold; it is never kept aside.
-    const auto pending = writer_.pendingChange(file);
-    if (pending && pending->removesFile()) return std::optional<T>();
-    auto bytes = pending ? tl::expected<std::string, FileError>(pending->content()) : readWholeFile(file);
-    // What this store last saw of the file on disk, which its next save of it is checked against.
-    const auto note = [&](std::optional<std::string> seen) {
-        if (!pending) writer_.noteOnDisk(file, std::move(seen));
-    };
-    auto fail = [&](std::string reason) -> KavoStoreRead<T> {
-        KavoUnreadableStoreFile unreadable{file, std::move(reason), std::nullopt};
-        // Unless it went aside, a file that could not be read is no file this store may write over.
-        note(std::nullopt);
-        if (!pending && ifUnreadable == IfUnreadable::keepAside) {
-            moveAside(unreadable);
-            if (unreadable.keptAs) {
-                lock.unlock();
-                if (keptAsideListener_) keptAsideListener_();
-            }
+    std::optional<T> value;
+    std::string reason;
+    const auto parse = [&](const std::string& bytes) {
+        auto parsed = JsonFields::parse(bytes);
+        if (!parsed) {
+            reason = parsed.error().message;
+            return false;
         }
-        return tl::unexpected(std::move(unreadable));
+        auto read = reader(*parsed);
+        if (!read) {
+            reason = read.error().message;
+            return false;
+        }
+        value = std::move(*read);
+        return true;
     };
+    // A save not written yet is what the file is about to hold; it is never kept aside. The writer notes what the
+    // disk held, which its next save of the file is checked against.
+    const auto seen = writer_.read(file, parse);
+    if (!seen.bytes) reason = seen.bytes.error().message;
     // No file there, not even where a folder of its path should be: nothing the user could lose.
-    const auto none = [](int code) { return code == ENOENT || code == ENOTDIR; };
-    if (!bytes) {
-        if (!none(bytes.error().code)) return fail(bytes.error().message);
-        note(std::nullopt);
+    else if (!*seen.bytes)
         return KavoStoreRead<T>(std::optional<T>());
+    else if (seen.pending)
+        parse(**seen.bytes);
+    if (value) return KavoStoreRead<T>(std::move(value));
+    KavoUnreadableStoreFile unreadable{file, std::move(reason), std::nullopt};
+    if (!seen.pending && ifUnreadable == IfUnreadable::keepAside) {
+        moveAside(unreadable);
+        if (unreadable.keptAs) {
+            lock.unlock();
+            if (keptAsideListener_) keptAsideListener_();
+        }
     }
-    auto parsed = JsonFields::parse(*bytes);
-    if (!parsed) return fail(parsed.error().message);
-    auto value = reader(*parsed);
-    if (!value) return fail(value.error().message);
-    note(std::move(*bytes));
-    return std::optional<T>(std::move(*value));
+    return tl::unexpected(std::move(unreadable));
 }
 
 template <typename Value, typename Encoder>
@@ -233,18 +237,20 @@ tl::expected<void, FileError> KavoPersistenceStore::flush() { return writer_.flu
 
 void KavoPersistenceStore::writeNow() { writer_.writeNow(); }
 
-KavoPersistenceStore::FileState KavoPersistenceStore::stateOnDisk(const std::filesystem::path& file) {
-    return writer_.stateOnDisk(file);
-}
-
-void KavoPersistenceStore::discardUnwritten(const std::filesystem::path& file) { writer_.discard(file); }
-
 std::vector<std::filesystem::path> KavoPersistenceStore::files() const {
     return {servicesFile(), settingsFile(), feedFile(), aiChatHistoryFile()};
 }
 
-void KavoPersistenceStore::restoreMissingFiles() {
-    for (const auto& file : files()) writer_.restoreIfMissing(file);
+KavoPersistenceStore::OutsideChanges KavoPersistenceStore::takeOutsideChanges() {
+    return writer_.takeOutsideChanges(files());
+}
+
+std::vector<CoalescingFileWriter::Refused> KavoPersistenceStore::refusedSaves() const {
+    return writer_.refusedChanges();
+}
+
+void KavoPersistenceStore::setRefusedSavesListener(std::function<void()> listener) {
+    writer_.setRefusedListener(std::move(listener));
 }
 
 JsonResult<KavoPersistenceStore::ServiceBackupEnvelope> KavoPersistenceStore::ServiceBackupEnvelope::fromJSON(

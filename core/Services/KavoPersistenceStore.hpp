@@ -34,7 +34,9 @@ class VornAppLogger;
 // "<name>.unreadable-<UTC time>" and logged, so no later save can overwrite it.
 // Another program may write the services and the settings while this store holds them: a save of either lands only
 // over what this store last read or wrote there, or over no file; one that would land over another program's file is
-// dropped and logged, and the owner reads that file instead.
+// dropped and logged, and the owner reads that file instead (`takeOutsideChanges` says which).
+// A save the disk refuses is dropped in the command line's store; the application's keeps it and tries again
+// (`CoalescingFileWriter::RefusedWrites`), and tells of it until it lands (`refusedSaves`).
 class KavoPersistenceStore {
 public:
     // What a read does with a file that is there but cannot be read.
@@ -59,7 +61,8 @@ public:
     // the application's shared logger.
     explicit KavoPersistenceStore(std::filesystem::path baseDirectory);
     KavoPersistenceStore(std::filesystem::path baseDirectory, const Clock& clock, VornAppLogger& logger,
-                         std::chrono::milliseconds coalescingInterval = defaultCoalescingInterval);
+                         std::chrono::milliseconds coalescingInterval = defaultCoalescingInterval,
+                         CoalescingFileWriter::RefusedWrites refusedWrites = CoalescingFileWriter::RefusedWrites::drop);
     // Writes every save still waiting.
     ~KavoPersistenceStore();
 
@@ -105,15 +108,17 @@ public:
     // Starts writing every earlier save now, without waiting: at quit, while the rest of the
     // shut-down goes on until its flush.
     void writeNow();
-    // One of the store's files on disk beside what this store last read or wrote there.
-    using FileState = CoalescingFileWriter::DiskState;
-    FileState stateOnDisk(const std::filesystem::path& file);
-    // Another program changed the file: this store's unwritten save of it is dropped, and a write under way
-    // finishes first, so a load reads that program's file and nothing overwrites it.
-    void discardUnwritten(const std::filesystem::path& file);
-    // Writes each of the store's files that is missing again, as this store last read, wrote or was asked to
-    // save it: the newest save of it is written now.
-    void restoreMissingFiles();
+    // What other programs did to the store's files: each missing one is written again, as this store last read,
+    // wrote or was asked to save it; this store's unwritten saves of a services or settings file another program
+    // changed are dropped, for the owner to read that file; saves the disk refused are tried again. Which files
+    // changed, whose saves were dropped for another program's, and which are missing with nothing of this store's
+    // to write there. Never waits for a write under way.
+    using OutsideChanges = CoalescingFileWriter::OutsideChanges;
+    OutsideChanges takeOutsideChanges();
+    // The saves the disk refused that wait to be tried again, one per file.
+    std::vector<CoalescingFileWriter::Refused> refusedSaves() const;
+    // Called whenever `refusedSaves` changed, on the writer's thread; none when empty.
+    void setRefusedSavesListener(std::function<void()> listener);
 
     // A service list backup: its JSON form is {"exportedAt", "schemaVersion", "services"}.
     struct ServiceBackupEnvelope {

@@ -41,6 +41,10 @@ KavoServiceInstance KavoRemovalRecord::Removal::service() const {
     return service;
 }
 
+bool KavoRemovalRecord::Removal::sessionDataGoesBeside(const std::vector<KavoServiceInstance>& listed) const {
+    return sessionDataGoes.value_or(true) && KavoServiceRemoval::sessionDataGoes(service(), listed);
+}
+
 KavoRemovalRecord::KavoRemovalRecord(const std::filesystem::path& storeDirectory)
     : folder_(storeDirectory / folderName) {}
 

@@ -16,9 +16,9 @@
 namespace vorn {
 
 // The services `vornkavo remove` took out of the list while the application held the store: the
-// application clears what each left (its feed items, its website data unless the list the removal was made from
-// had another service on its session, and its cache) when it next reads a list that no longer names it, at a
-// reload or at its next start, and then forgets the removal. Each removal
+// application clears what each left (its feed items, and its website data and cache unless a service shared its
+// session, on the list the removal was made from or on the list read with it) when it next reads a list that no
+// longer names it, at a reload or at its next start, and then forgets the removal. Each removal
 // is a file of its own, "<store>/removed-services/<service id>.json", written whole and private, so two
 // programs never rewrite one file and no removal is lost between them.
 class KavoRemovalRecord {
@@ -35,6 +35,10 @@ public:
 
         // The service as its removal takes it: what the record keeps of it.
         KavoServiceInstance service() const;
+        // Whether its website data goes beside `listed`, the list read with the removal: only when neither that
+        // list nor the one it was removed from has another service on its session. A record, which may be older
+        // than the list or made by hand, never takes a listed service's data.
+        bool sessionDataGoesBeside(const std::vector<KavoServiceInstance>& listed) const;
         bool operator==(const Removal&) const = default;
     };
 

@@ -114,10 +114,8 @@ TEST_F(KavoPersistenceStoreTest, ASaveOfTheServicesOrSettingsNeverLandsOverAnoth
         auto other = storeOn(base_);
         c.meanwhile(other);
         const auto before = vorn::readWholeFile(store_.servicesFile());
-        EXPECT_EQ(store_.stateOnDisk(store_.servicesFile()), !before ? KavoPersistenceStore::FileState::missing
-                                                             : c.lands
-                                                                 ? KavoPersistenceStore::FileState::asLastKnown
-                                                                 : KavoPersistenceStore::FileState::changedByOthers);
+        const auto changed = store_.takeOutsideChanges().changed;
+        EXPECT_EQ(changed, c.lands ? std::vector<fs::path>{} : std::vector{store_.servicesFile()});
 
         store_.saveServices(later);
         const auto saved = store_.flush();
@@ -176,7 +174,7 @@ TEST_F(KavoPersistenceStoreTest, AMissingFileIsWrittenBackOnlyWhileItIsStillMiss
     for (const auto& file : store_.files()) written[file] = *vorn::readWholeFile(file);
 
     for (const auto& file : store_.files()) fs::remove(file);
-    store_.restoreMissingFiles();
+    (void)store_.takeOutsideChanges();
     ASSERT_TRUE(store_.flush());
     for (const auto& file : store_.files()) EXPECT_EQ(*vorn::readWholeFile(file), written[file]) << file;
 
@@ -184,7 +182,7 @@ TEST_F(KavoPersistenceStoreTest, AMissingFileIsWrittenBackOnlyWhileItIsStillMiss
     const auto theirs = std::vector{service("theirs", 0)};
     fs::remove(store_.servicesFile());
     store_.saveServices({});
-    store_.restoreMissingFiles();
+    (void)store_.takeOutsideChanges();
     auto other = storeOn(base_);
     other.saveServices(theirs);
     ASSERT_TRUE(other.flush());
@@ -195,7 +193,7 @@ TEST_F(KavoPersistenceStoreTest, AMissingFileIsWrittenBackOnlyWhileItIsStillMiss
     fs::remove(store_.aiChatHistoryFile());
     store_.clearAIChatHistory();
     ASSERT_TRUE(store_.flush());
-    store_.restoreMissingFiles();
+    (void)store_.takeOutsideChanges();
     ASSERT_TRUE(store_.flush());
     EXPECT_FALSE(fs::exists(store_.aiChatHistoryFile()));
 }

@@ -1,4 +1,5 @@
 #include "kit/Utilities/CoalescingFileWriter.hpp"
+#include "kit/Utilities/FolderWriteLock.hpp"
 #include "support/unit/FileMode.hpp"
 #include "support/unit/TemporaryDirectory.hpp"
 
@@ -14,12 +15,15 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
 using vorn::CoalescingFileWriter;
 using vorn::FileError;
+using Refusing = CoalescingFileWriter::RefusedWrites;
+using Files = std::vector<fs::path>;
 
 namespace {
 
@@ -69,6 +73,37 @@ private:
 
 std::string contentOf(const fs::path& file) { return vorn::readWholeFile(file).value_or("<missing>"); }
 
+bool anyBytes(const std::string&) { return true; }
+
+// A change whose first making waits until the test lets it go, so the test acts while its write is under way;
+// made again (by a read), it gives its bytes at once.
+class HeldWrite {
+public:
+    explicit HeldWrite(std::string bytes) : bytes_(std::move(bytes)) {}
+    ~HeldWrite() { release(); }
+
+    CoalescingFileWriter::Content content() {
+        return [this] {
+            if (!made_.exchange(true)) {
+                started_.set_value();
+                released_.wait();
+            }
+            return bytes_;
+        };
+    }
+    bool started() { return startedFuture_.wait_for(seconds(5)) == std::future_status::ready; }
+    void release() {
+        if (!releasedOnce_.exchange(true)) release_.set_value();
+    }
+
+private:
+    std::string bytes_;
+    std::atomic<bool> made_ = false, releasedOnce_ = false;
+    std::promise<void> started_, release_;
+    std::future<void> startedFuture_ = started_.get_future();
+    std::shared_future<void> released_ = release_.get_future().share();
+};
+
 class CoalescingFileWriterTest : public ::testing::Test {
 protected:
     CoalescingFileWriter::FailureHandler recordFailures() {
@@ -76,6 +111,11 @@ protected:
             std::lock_guard lock(failuresMutex_);
             failures_.push_back(file.filename().string() + ": " + error.message);
         };
+    }
+    std::string readBytes(CoalescingFileWriter& writer, const fs::path& file = {}) {
+        const auto read = writer.read(file.empty() ? file_ : file, anyBytes);
+        if (!read.bytes) return "<error " + read.bytes.error().message + ">";
+        return read.bytes->value_or("<none>");
     }
     std::vector<std::string> failures() {
         std::lock_guard lock(failuresMutex_);
@@ -108,7 +148,7 @@ TEST_F(CoalescingFileWriterTest, ManyChangesBecomeOneWriteOfTheLast) {
     EXPECT_EQ(encoded, 1);  // the bytes of earlier changes were never made
     EXPECT_EQ(vorn::test::fileModeOf(file_), 0600u);
     EXPECT_EQ(vorn::test::fileModeOf(dir_), 0700u);
-    EXPECT_FALSE(writer.pendingChange(file_));
+    EXPECT_FALSE(writer.read(file_, anyBytes).pending);
     EXPECT_TRUE(failures().empty());
 }
 
@@ -175,43 +215,34 @@ TEST_F(CoalescingFileWriterTest, AFileWithALongerDelayWaitsWithoutHoldingUpTheOt
 TEST_F(CoalescingFileWriterTest, ANewerChangeLandsAfterTheWriteUnderWay) {
     fs::create_directory(dir_);
     FolderWatch watch(dir_);
-    std::promise<void> started, release;
-    auto released = release.get_future().share();
+    HeldWrite older("older");
     CoalescingFileWriter writer(milliseconds(0), recordFailures());
-    writer.replace(file_, [&started, released] {
-        started.set_value();
-        released.wait();
-        return std::string("older");
-    });
-    ASSERT_EQ(started.get_future().wait_for(seconds(5)), std::future_status::ready);
-    const auto underWay = writer.pendingChange(file_);
-    ASSERT_TRUE(underWay);
+    writer.replace(file_, older.content());
+    ASSERT_TRUE(older.started());
+    EXPECT_EQ(readBytes(writer), "older");
 
     writer.replace(file_, [] { return "newer"; });
-    EXPECT_NE(writer.pendingChange(file_), underWay);
-    release.set_value();
+    EXPECT_EQ(readBytes(writer), "newer");
+    older.release();
     ASSERT_TRUE(writer.flush());
     EXPECT_EQ(contentOf(file_), "newer");
     EXPECT_EQ(watch.writesOf("feed.json"), 2);
 }
 
-TEST_F(CoalescingFileWriterTest, RemovingAndDiscardingFollowTheSameOrder) {
+TEST_F(CoalescingFileWriterTest, ARemovalReadsAsNoFileAndLandsInItsTurn) {
     ASSERT_TRUE(vorn::ensurePrivateDirectory(dir_));
     ASSERT_TRUE(vorn::writeFileAtomically(file_, "kept until removed"));
-    const auto other = dir_ / "settings.json";
     CoalescingFileWriter writer(hours(1), recordFailures());
 
     writer.replace(file_, [] { return "replaced"; });
     writer.remove(file_);
-    ASSERT_TRUE(writer.pendingChange(file_));
-    EXPECT_TRUE(writer.pendingChange(file_)->removesFile());
-    writer.replace(other, [] { return "never written"; });
-    writer.discard(other);
-    EXPECT_FALSE(writer.pendingChange(other));
+    const auto read = writer.read(file_, anyBytes);
+    EXPECT_TRUE(read.pending);
+    ASSERT_TRUE(read.bytes);
+    EXPECT_FALSE(*read.bytes);
 
     ASSERT_TRUE(writer.flush());
     EXPECT_FALSE(fs::exists(file_));
-    EXPECT_FALSE(fs::exists(other));
     writer.remove(file_);  // already gone: no failure
     EXPECT_TRUE(writer.flush());
 }
@@ -234,6 +265,157 @@ TEST_F(CoalescingFileWriterTest, FailuresAreHeardOnceEachAndTheWorkerCarriesOn) 
     EXPECT_TRUE(writer.flush());
     EXPECT_EQ(contentOf(file_), "fine");
     EXPECT_EQ(failures().size(), 2u);
+}
+
+// A file deleted under the writer gets its newest bytes back: what it last wrote, or the write under way, never
+// older bytes queued behind that write. A file it never held is left to its owner.
+TEST_F(CoalescingFileWriterTest, AMissingFileGetsItsNewestBytesBackAndNeverOlderOnes) {
+    fs::create_directory(dir_);
+    const auto never = dir_ / "never.json";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept from others' writes" : "the writer's own");
+        CoalescingFileWriter writer(milliseconds(0), recordFailures(), Refusing::keepTrying);
+        if (kept) writer.keepOthersWrites(file_);
+        writer.replace(file_, [] { return "first"; });
+        ASSERT_TRUE(writer.flush());
+        fs::remove(file_);
+        EXPECT_EQ(writer.takeOutsideChanges({file_, never}).missing, Files{never});
+        ASSERT_TRUE(writer.flush());
+        EXPECT_EQ(contentOf(file_), "first");
+
+        fs::remove(file_);
+        HeldWrite newer("newer");
+        writer.replace(file_, newer.content());
+        ASSERT_TRUE(newer.started());
+        const auto changes = writer.takeOutsideChanges({file_});
+        EXPECT_TRUE(changes.changed.empty() && changes.missing.empty());
+        newer.release();
+        ASSERT_TRUE(writer.flush());
+        EXPECT_EQ(contentOf(file_), "newer");
+    }
+    EXPECT_TRUE(failures().empty());
+}
+
+// Another program holds the folder's lock: neither a read nor the outside step waits for the writes that wait for
+// it. The command line's writes fail once the patience is over; the application's go ahead, compared with the disk
+// first. The writes of one hold wait for it once between them.
+TEST_F(CoalescingFileWriterTest, AHeldFolderLockHoldsUpOnlyTheWorker) {
+    ASSERT_TRUE(vorn::ensurePrivateDirectory(dir_));
+    const auto settings = dir_ / "settings.json";
+    for (const auto refusing : {Refusing::drop, Refusing::keepTrying}) {
+        const bool keepsTrying = refusing == Refusing::keepTrying;
+        SCOPED_TRACE(keepsTrying ? "the application" : "the command line");
+        CoalescingFileWriter writer(milliseconds(0), recordFailures(), refusing);
+        for (const auto& file : {file_, settings}) {
+            writer.keepOthersWrites(file);
+            writer.replace(file, [] { return "before"; });
+        }
+        ASSERT_TRUE(writer.flush());
+        auto held = vorn::FolderWriteLock::take(dir_, milliseconds(0));
+        ASSERT_TRUE(held);
+
+        const auto start = steady_clock::now();
+        writer.replace(file_, [] { return "ours"; });
+        writer.replace(settings, [] { return "ours too"; });
+        std::this_thread::sleep_for(milliseconds(200));
+        const auto stepStart = steady_clock::now();
+        EXPECT_EQ(readBytes(writer), "ours");
+        const auto changes = writer.takeOutsideChanges({file_, settings});
+        EXPECT_LT(steady_clock::now() - stepStart, milliseconds(500)) << "the step waited for the write";
+        EXPECT_TRUE(changes.changed.empty() && changes.overtaken.empty());
+
+        const auto flushed = writer.flush();
+        EXPECT_LT(steady_clock::now() - start, CoalescingFileWriter::folderLockPatience + milliseconds(1500));
+        EXPECT_EQ(flushed.has_value(), keepsTrying);
+        if (!flushed) EXPECT_TRUE(flushed.error().folderLockBusy);
+        EXPECT_EQ(contentOf(file_), keepsTrying ? "ours" : "before");
+        EXPECT_EQ(contentOf(settings), keepsTrying ? "ours too" : "before");
+        EXPECT_TRUE(writer.refusedChanges().empty());
+    }
+}
+
+// A write the disk refuses is kept and told of until it lands: tried again after a pause, at the outside step and
+// at each flush, which returns its failure without waiting for it to land. A newer change takes its place, and a
+// refusal for the same reason again is heard once.
+TEST_F(CoalescingFileWriterTest, ARefusedChangeIsKeptAndTriedAgainUntilItLands) {
+    const auto blocker = dir_;  // a file where the folder belongs
+    ASSERT_TRUE(vorn::writeFileAtomically(blocker, "in the way"));
+    std::atomic<int> told = 0;
+    CoalescingFileWriter writer(milliseconds(0), recordFailures(), Refusing::keepTrying);
+    writer.setRefusedListener([&] { ++told; });
+    writer.replace(file_, [] { return "first"; });
+    EXPECT_FALSE(writer.flush());
+    ASSERT_EQ(writer.refusedChanges().size(), 1u);
+    EXPECT_EQ(writer.refusedChanges()[0].file, file_);
+    EXPECT_GE(told.load(), 1);
+    writer.replace(file_, [] { return "second"; });
+    EXPECT_EQ(readBytes(writer), "second");
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(failures().size(), 1u);
+
+    fs::remove(blocker);
+    (void)writer.takeOutsideChanges({file_});
+    const auto landed = [&](const std::string& bytes) {
+        const auto deadline = steady_clock::now() + seconds(5);
+        while (contentOf(file_) != bytes && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(10));
+        return contentOf(file_) == bytes;
+    };
+    EXPECT_TRUE(landed("second"));
+    (void)writer.flush();  // the write that landed is settled
+    EXPECT_TRUE(writer.refusedChanges().empty());
+
+    // Refused again, then let be: the pause alone brings it.
+    fs::remove_all(dir_);
+    ASSERT_TRUE(vorn::writeFileAtomically(blocker, "in the way"));
+    writer.replace(file_, [] { return "third"; });
+    EXPECT_FALSE(writer.flush());
+    fs::remove(blocker);
+    EXPECT_TRUE(landed("third"));
+    (void)writer.flush();
+    EXPECT_TRUE(writer.refusedChanges().empty());
+}
+
+// A kept file another program wrote: the outside step drops the unwritten change for it and says so, as it does of
+// a change whose write found that program's file. A file the owner could not use is kept off while it is there.
+TEST_F(CoalescingFileWriterTest, AnotherProgramsFileWinsAndTheStepSaysWhoseChangeItOvertook) {
+    ASSERT_TRUE(vorn::ensurePrivateDirectory(dir_));
+    CoalescingFileWriter writer(hours(1), recordFailures(), Refusing::keepTrying);
+    writer.keepOthersWrites(file_);
+    writer.replace(file_, [] { return "ours"; });
+    ASSERT_TRUE(writer.flush());
+    auto changes = writer.takeOutsideChanges({file_});
+    EXPECT_TRUE(changes.changed.empty() && changes.overtaken.empty()) << "its own write is no change";
+
+    ASSERT_TRUE(vorn::writeFileAtomically(file_, "theirs"));
+    writer.replace(file_, [] { return "ours again"; });
+    changes = writer.takeOutsideChanges({file_});
+    EXPECT_EQ(changes.changed, Files{file_});
+    EXPECT_EQ(changes.overtaken, Files{file_});
+    EXPECT_EQ(readBytes(writer), "theirs");
+    ASSERT_TRUE(writer.flush());
+
+    ASSERT_TRUE(vorn::writeFileAtomically(file_, "theirs later"));
+    writer.replace(file_, [] { return "ours at once"; });
+    const auto refused = writer.flush();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().changedUnderneath);
+    changes = writer.takeOutsideChanges({file_});
+    EXPECT_EQ(changes.changed, Files{file_});
+    EXPECT_EQ(changes.overtaken, Files{file_});
+    EXPECT_EQ(readBytes(writer), "theirs later");
+    EXPECT_TRUE(writer.refusedChanges().empty()) << "another program's file is no refusal to try again";
+
+    ASSERT_TRUE(vorn::writeFileAtomically(file_, "[{ cut"));
+    EXPECT_TRUE(writer.read(file_, [](const std::string&) { return false; }).bytes);
+    EXPECT_TRUE(writer.takeOutsideChanges({file_}).changed.empty()) << "the file it could not use is no news";
+    writer.replace(file_, [] { return "over it"; });
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(contentOf(file_), "[{ cut");
+    fs::remove(file_);
+    writer.replace(file_, [] { return "where it was"; });
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(contentOf(file_), "where it was");
 }
 
 }  // namespace

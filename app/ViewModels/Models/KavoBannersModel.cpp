@@ -103,6 +103,29 @@ void KavoBannersModel::dismissKeptAsideFile(const std::filesystem::path& keptAs)
     });
 }
 
+void KavoBannersModel::tellOfRefusedSaves(std::vector<KavoStoreSaveProblem> refused) {
+    unsavedChanges.modify([&](std::vector<KavoStoreSaveProblem>& told) {
+        std::erase_if(told, [](const auto& problem) { return problem.kind == KavoStoreSaveProblem::Kind::refused; });
+        told.insert(told.begin(), refused.begin(), refused.end());
+    });
+}
+
+void KavoBannersModel::tellOfOvertakenChanges(const std::vector<std::filesystem::path>& files) {
+    if (files.empty()) return;
+    unsavedChanges.modify([&](std::vector<KavoStoreSaveProblem>& told) {
+        for (const auto& file : files) {
+            const KavoStoreSaveProblem overtaken{KavoStoreSaveProblem::Kind::overtaken, file, 0};
+            if (std::find(told.begin(), told.end(), overtaken) == told.end()) told.push_back(overtaken);
+        }
+    });
+}
+
+void KavoBannersModel::dismissOvertakenChange(const std::filesystem::path& file) {
+    unsavedChanges.modify([&](std::vector<KavoStoreSaveProblem>& told) {
+        std::erase(told, KavoStoreSaveProblem{KavoStoreSaveProblem::Kind::overtaken, file, 0});
+    });
+}
+
 void KavoBannersModel::requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                              const std::string& sourceAgent) {
     const std::string trimmed(UnicodeText::trimmed(reason));

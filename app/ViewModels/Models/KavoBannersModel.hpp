@@ -10,6 +10,7 @@
 #include "app/Interfaces/KavoDownloadProgressReports.hpp"
 #include "app/ViewModels/Contracts/KavoHumanAttentionBanner.hpp"
 #include "app/ViewModels/Contracts/KavoHumanAttentionStrip.hpp"
+#include "app/ViewModels/Contracts/KavoStoreSaveProblem.hpp"
 #include "app/ViewModels/Contracts/KavoToastMessage.hpp"
 #include "app/ViewModels/Contracts/KavoToastText.hpp"
 #include "app/ViewModels/Contracts/KavoToasts.hpp"
@@ -23,10 +24,10 @@ namespace vorn {
 
 // The toast at the foot of the window, which goes by itself after a few seconds, the downloads in
 // flight shown beside it until they end, the store's files kept aside, each told of until it is
-// dismissed (the window may be shown long after), and the banner an outside agent raises, which stays
-// until it is dismissed. A toast on screen is worded again when `language` changes. While what pages
-// cause is held (the window takes no requests), a page's toast and one with an action wait and the
-// downloads in flight show as none; once let go, each that waited is told in turn, none replacing another.
+// dismissed (the window may be shown long after), the window's changes that are not on disk, and the banner an outside
+// agent raises, which stays until it is dismissed. A toast on screen is worded again when `language` changes. While
+// what pages cause is held (the window takes no requests), a page's toast and one with an action wait and the downloads
+// in flight show as none; once let go, each that waited is told in turn, none replacing another.
 class KavoBannersModel final : public KavoHumanAttentionStrip, public KavoToasts, public KavoDownloadProgressReports {
 public:
     struct Parts {
@@ -43,6 +44,8 @@ public:
     OwnedPublished<std::optional<KavoHumanAttentionBanner>, KavoBannersModel> humanAttentionBanner;
     OwnedPublished<std::vector<KavoDownloadProgress>, KavoBannersModel> downloads;
     OwnedPublished<std::vector<KavoUnreadableStoreFile>, KavoBannersModel> keptAsideFiles;
+    // Refused saves first, in the order of their files, then the changes another program's write overtook.
+    OwnedPublished<std::vector<KavoStoreSaveProblem>, KavoBannersModel> unsavedChanges;
 
     void showToast(KavoToastText text, const std::string& symbol, bool isWarning = false,
                    KavoToastText actionTitle = nullptr,
@@ -57,6 +60,11 @@ public:
     // Tells of these too; files the store could not move aside are only logged.
     void tellOfKeptAsideFiles(const std::vector<KavoUnreadableStoreFile>& files);
     void dismissKeptAsideFile(const std::filesystem::path& keptAs);
+    // The saves the disk refuses now, in place of those told before: one that landed is no longer told of.
+    void tellOfRefusedSaves(std::vector<KavoStoreSaveProblem> refused);
+    // Changes of these files were dropped for another program's write: told of until dismissed.
+    void tellOfOvertakenChanges(const std::vector<std::filesystem::path>& files);
+    void dismissOvertakenChange(const std::filesystem::path& file);
     // A blank reason raises nothing.
     void requestHumanAttention(const std::string& serviceName, const std::string& reason,
                                const std::string& sourceAgent);

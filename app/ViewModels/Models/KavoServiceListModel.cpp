@@ -10,8 +10,7 @@ namespace vorn {
 
 KavoServiceListModel::KavoServiceListModel(Parts parts) : store_(parts.store) {
     auto stored = store_.readServices(KavoPersistenceStore::IfUnreadable::keepAside);
-    readFromFile_ = stored && *stored;
-    take(readFromFile_ ? std::move(**stored) : std::vector<KavoServiceInstance>{});
+    take(stored && *stored ? std::move(**stored) : std::vector<KavoServiceInstance>{});
 }
 
 const KavoServiceInstance* KavoServiceListModel::find(const VornUUID& serviceID) const {
@@ -29,18 +28,18 @@ std::vector<std::string> KavoServiceListModel::availableWorkspaceGroups() const 
     return groups;
 }
 
-void KavoServiceListModel::reloadFromStore() {
+bool KavoServiceListModel::reloadFromStore() {
     auto stored = store_.readServices(KavoPersistenceStore::IfUnreadable::keepAside);
-    readFromFile_ = stored && *stored;
-    if (readFromFile_)
+    if (stored && *stored) {
         take(std::move(**stored));
-    else if (stored || stored.error().keptAs)
-        persist();
+        return true;
+    }
+    if (!stored && stored.error().keptAs) persist();
+    return false;
 }
 
 void KavoServiceListModel::take(std::vector<KavoServiceInstance> stored) {
-    servicesOnDisk_ = KavoServiceListOrdering::sortedByOrderIndex(std::move(stored));
-    services.set(servicesOnDisk_);
+    services.set(KavoServiceListOrdering::sortedByOrderIndex(std::move(stored)));
 }
 
 void KavoServiceListModel::append(std::vector<KavoServiceInstance> added) {
@@ -92,13 +91,6 @@ bool KavoServiceListModel::move(const VornUUID& serviceID, int direction) {
     return true;
 }
 
-void KavoServiceListModel::persist() {
-    store_.saveServices(services.get());
-    servicesOnDisk_ = services.get();
-}
-
-void KavoServiceListModel::persistIfChanged() {
-    if (services.get() != servicesOnDisk_) persist();
-}
+void KavoServiceListModel::persist() { store_.saveServices(services.get()); }
 
 }  // namespace vorn

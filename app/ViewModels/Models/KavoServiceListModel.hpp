@@ -30,13 +30,10 @@ public:
     // The trimmed groups in list order, each once whatever its letter case.
     std::vector<std::string> availableWorkspaceGroups() const;
 
-    // Takes the list as the store holds it now, after another program changed it. A file that is missing or
-    // could not be read (kept aside) changes nothing: the list is written back in its place, so that the
-    // store holds what the window shows again.
-    void reloadFromStore();
-    // Whether the last read of the store found the list in a readable file. Otherwise the list tells
-    // nothing of which services are gone.
-    bool readFromFile() const { return readFromFile_; }
+    // Takes the list as the store holds it now, after another program changed it; whether it took one. A file
+    // that is missing or could not be read (kept aside, and the window's list written in its place) changes
+    // nothing, and tells nothing of which services are gone.
+    bool reloadFromStore();
     void append(std::vector<KavoServiceInstance> added);
     // Edits one service in place; the edited record, or nothing when the id is unknown.
     std::optional<KavoServiceInstance> change(const VornUUID& serviceID,
@@ -46,16 +43,11 @@ public:
     bool reorder(const VornUUID& draggedID, const VornUUID& targetID) override;
     bool move(const VornUUID& serviceID, int direction) override;
     void persist();
-    // Saves only a list that changed since it was last read or handed to the store, so that an
-    // unreadable file's empty stand-in never overwrites it.
-    void persistIfChanged();
 
 private:
     void take(std::vector<KavoServiceInstance> stored);
 
     KavoPersistenceStore& store_;
-    std::vector<KavoServiceInstance> servicesOnDisk_;
-    bool readFromFile_ = false;
 };
 
 }  // namespace vorn

@@ -35,7 +35,7 @@ void KavoSettingsModel::reloadFromStore() {
     auto stored = store_.readSettings(KavoPersistenceStore::IfUnreadable::keepAside);
     if (stored && *stored)
         settings.set(std::move(**stored));
-    else if (stored || stored.error().keptAs)
+    else if (!stored && stored.error().keptAs)
         persist();
 }
 

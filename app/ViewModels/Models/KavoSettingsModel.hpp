@@ -40,7 +40,7 @@ public:
     OwnedPublished<bool, KavoSettingsModel> launchAtLogin{false};
 
     // Takes the record as the store holds it now, after another program changed it. A file that is missing
-    // or could not be read (kept aside) changes nothing: the record is written back in its place.
+    // or could not be read changes nothing; one kept aside has the record written in its place.
     void reloadFromStore();
     void persist();
 

@@ -46,6 +46,9 @@ public:
     const Published<std::vector<KavoUnreadableStoreFile>>& keptAsideFiles() const override {
         return banners_.keptAsideFiles;
     }
+    const Published<std::vector<KavoStoreSaveProblem>>& unsavedChanges() const override {
+        return banners_.unsavedChanges;
+    }
     const Published<bool>& showQuickSwitcher() const override { return showQuickSwitcher_; }
     const Published<bool>& showCatalogSheet() const override { return showCatalogSheet_; }
     const Published<std::optional<KavoServiceInstance>>& editingService() const override { return editingService_; }
@@ -56,6 +59,7 @@ public:
 
     void dismissToast() override { banners_.dismissToast(); }
     void dismissKeptAsideFile(const std::filesystem::path& keptAs) override { banners_.dismissKeptAsideFile(keptAs); }
+    void dismissOvertakenChange(const std::filesystem::path& file) override { banners_.dismissOvertakenChange(file); }
     void showCatalog() override;
     void dismissCatalog() override;
     void toggleQuickSwitcher() override;

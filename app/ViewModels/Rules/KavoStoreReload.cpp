@@ -1,7 +1,5 @@
 #include "app/ViewModels/Rules/KavoStoreReload.hpp"
 
-#include "core/Services/KavoServiceRemoval.hpp"
-
 #include <algorithm>
 
 namespace vorn {
@@ -13,43 +11,49 @@ KavoStoreReload::KavoStoreReload(Parts parts) : parts_(std::move(parts)), record
             if (weak.lock()) tellOfKeptAsideFiles();
         });
     });
+    // Heard on the store's writer thread.
+    parts_.store.setRefusedSavesListener([this, weak = std::weak_ptr(lifetime_)] {
+        parts_.scheduler.post([this, weak] {
+            if (weak.lock()) tellOfRefusedSaves();
+        });
+    });
 }
 
-KavoStoreReload::~KavoStoreReload() { parts_.store.setKeptAsideListener(nullptr); }
+KavoStoreReload::~KavoStoreReload() {
+    parts_.store.setKeptAsideListener(nullptr);
+    parts_.store.setRefusedSavesListener(nullptr);
+}
 
 void KavoStoreReload::catchUpAtStart() {
-    if (parts_.serviceList.readFromFile()) clearRecordedRemovals();
-    auto& store = parts_.store;
-    if (store.stateOnDisk(store.servicesFile()) == KavoPersistenceStore::FileState::missing)
-        parts_.serviceList.persist();
-    if (store.stateOnDisk(store.settingsFile()) == KavoPersistenceStore::FileState::missing) parts_.settings.persist();
-    tellOfKeptAsideFiles();
+    // Read again for what it says: only a list read from a readable file names the services that are gone.
+    if (parts_.serviceList.reloadFromStore()) clearRecordedRemovals();
+    takeOutsideChanges();
 }
 
 void KavoStoreReload::takeOutsideChanges() {
     auto& store = parts_.store;
+    const auto changes = store.takeOutsideChanges();
+    writeWhereMissing(changes.missing);
     const auto changed = [&](const std::filesystem::path& file) {
-        return store.stateOnDisk(file) == KavoPersistenceStore::FileState::changedByOthers;
+        return std::find(changes.changed.begin(), changes.changed.end(), file) != changes.changed.end();
     };
-    const bool servicesChanged = changed(store.servicesFile());
-    const bool settingsChanged = changed(store.settingsFile());
-    store.restoreMissingFiles();
-    // The other program's files win over changes of ours that have not reached the disk yet.
-    if (servicesChanged) {
-        store.discardUnwritten(store.servicesFile());
-        reloadServices();
-    }
-    if (settingsChanged) {
-        store.discardUnwritten(store.settingsFile());
-        parts_.settings.reloadFromStore();
-    }
+    // The other program's files win over changes of ours that had not reached the disk: the store dropped them.
+    if (changed(store.servicesFile())) reloadServices();
+    if (changed(store.settingsFile())) parts_.settings.reloadFromStore();
+    parts_.banners.tellOfOvertakenChanges(changes.overtaken);
     tellOfKeptAsideFiles();
+}
+
+void KavoStoreReload::writeWhereMissing(const std::vector<std::filesystem::path>& missing) {
+    for (const auto& file : missing) {
+        if (file == parts_.store.servicesFile()) parts_.serviceList.persist();
+        if (file == parts_.store.settingsFile()) parts_.settings.persist();
+    }
 }
 
 void KavoStoreReload::reloadServices() {
     const auto before = parts_.serviceList.services.get();
-    parts_.serviceList.reloadFromStore();
-    if (parts_.serviceList.readFromFile()) {
+    if (parts_.serviceList.reloadFromStore()) {
         const auto cleared = clearRecordedRemovals();
         for (const auto& service : before)
             if (!parts_.serviceList.find(service.id) && !cleared.contains(service.id))
@@ -76,14 +80,19 @@ std::set<VornUUID> KavoStoreReload::clearRecordedRemovals() {
     for (const auto& removal : contents.removals) {
         // Listed again (an older list put back): what it left is its own again.
         if (!parts_.serviceList.find(removal.serviceID)) {
-            const auto service = removal.service();
-            parts_.serviceListCommands.clearAfterRemoval(
-                service, removal.sessionDataGoes.value_or(KavoServiceRemoval::sessionDataGoes(service, listed)));
+            parts_.serviceListCommands.clearAfterRemoval(removal.service(), removal.sessionDataGoesBeside(listed));
             cleared.insert(removal.serviceID);
         }
         record_.forget(removal.serviceID);
     }
     return cleared;
+}
+
+void KavoStoreReload::tellOfRefusedSaves() {
+    std::vector<KavoStoreSaveProblem> refused;
+    for (const auto& save : parts_.store.refusedSaves())
+        refused.push_back({KavoStoreSaveProblem::Kind::refused, save.file, save.error.code});
+    parts_.banners.tellOfRefusedSaves(std::move(refused));
 }
 
 void KavoStoreReload::tellOfKeptAsideFiles() { parts_.banners.tellOfKeptAsideFiles(parts_.store.takeKeptAsideFiles()); }

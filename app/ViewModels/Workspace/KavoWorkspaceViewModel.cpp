@@ -170,11 +170,10 @@ void KavoWorkspaceViewModel::prepareForTermination() {
     cliDataObserver_.reset();
     storeFolderObserver_.reset();
     appActiveObserver_.reset();
-    parts_.serviceList.persistIfChanged();
     parts_.settings.persist();
     parts_.feed.persist();
-    // A file deleted under the application that it has not written back yet.
-    parts_.store->restoreMissingFiles();
+    // A file deleted under the application that it has not written back yet, and saves the disk refused so far.
+    (void)parts_.store->takeOutsideChanges();
     // Written while the pages and the window go; the delegate's last flush waits for the disk.
     parts_.store->writeNow();
     for (const auto& id : parts_.pool.residentServiceIDs()) parts_.pool.hibernate(id);

@@ -2,6 +2,7 @@
 #include "core/Services/KavoRemovalRecord.hpp"
 #include "kit/Utilities/AtomicFile.hpp"
 #include "kit/Utilities/IsoDate.hpp"
+#include "support/unit/ImmutableFolder.hpp"
 
 #include <filesystem>
 #include <set>
@@ -227,6 +228,87 @@ TEST_F(KavoStoreReloadTest, ARemovedServicesSessionGoesAsTheListItWasRemovedFrom
     EXPECT_EQ(pool->clearedSessions, std::vector{a.sessionID});
     EXPECT_EQ(std::set<VornUUID>(pool->hibernated.begin(), pool->hibernated.end()), (std::set<VornUUID>{a.id, c.id}));
     EXPECT_EQ(feedTitles(), (std::vector<std::string>{"B"}));
+}
+
+// A record made by hand, or one an older list put back left behind, names a service that is not listed on the
+// session of one that is: the listed service keeps its website data, while the recorded one's feed items go.
+TEST_F(KavoStoreReloadTest, ARecordNeverTakesTheWebsiteDataOfAListedService) {
+    auto ghost = service("Ghost", 3);
+    ghost.sessionID = b.sessionID;
+    parts->feedCommands.receive("Ghost", "body", std::nullopt, true, ghost.id);
+    ASSERT_TRUE(record.add(ghost, {ghost}));
+    saveServices({a, b});
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(pool->clearedSessions.empty());
+    EXPECT_EQ(feedTitles(), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_TRUE(record.read().removals.empty());
+}
+
+// A start on a store without the services or the settings writes them, so the command-line program finds the
+// window's while it runs; one that could not be read goes aside and is written in its place.
+TEST_F(KavoStoreReloadTest, AStartWritesTheServicesAndTheSettingsWhereThereWereNone) {
+    ASSERT_TRUE(store->flush());
+    fs::remove(store->servicesFile());
+    cutShort(store->settingsFile());
+    parts.reset();
+    store = std::make_shared<KavoPersistenceStore>(store->baseDirectory(), clock, logger, std::chrono::hours(1));
+    parts = std::make_unique<KavoWorkspaceParts>(dependencies());
+    ASSERT_TRUE(store->flush());
+    EXPECT_FALSE(fs::exists(store->servicesFile()));
+    parts->storeReload.catchUpAtStart();
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(*store->readServices(), std::optional(std::vector<KavoServiceInstance>{}));
+    EXPECT_EQ(*store->readSettings(), std::optional(KavoSettings{}));
+    EXPECT_EQ(keptAside().size(), 1u);
+}
+
+// A read-only or full disk: the window tells which file it could not save and why until the save lands, keeps
+// every change it shows, and writes them once the disk takes them again, at the next change on disk it hears of.
+TEST_F(KavoStoreReloadTest, ASaveTheDiskRefusesIsToldUntilItLandsAndNothingShownIsLost) {
+    parts.reset();
+    store = std::make_shared<KavoPersistenceStore>(store->baseDirectory(), clock, logger, std::chrono::hours(1),
+                                                   CoalescingFileWriter::RefusedWrites::keepTrying);
+    makeWithABC(ownSettings);
+    parts->storeReload.catchUpAtStart();
+    ASSERT_TRUE(store->flush());
+    {
+        ImmutableFolder readOnly(store->baseDirectory());
+        if (!readOnly.held()) GTEST_SKIP() << "needs the immutable attribute (root on a file system that keeps it)";
+        parts->serviceListCommands.toggleKeepAwake(a.id);
+        parts->doNotDisturb.toggleDoNotDisturb(false);
+        EXPECT_FALSE(store->flush());
+        scheduler.runPending();
+        const auto refused = [&](const fs::path& file) {
+            return KavoStoreSaveProblem{KavoStoreSaveProblem::Kind::refused, file, EPERM};
+        };
+        EXPECT_EQ(parts->banners.unsavedChanges.get(),
+                  (std::vector{refused(store->servicesFile()), refused(store->settingsFile())}));
+    }
+    parts->storeReload.takeOutsideChanges();
+    ASSERT_TRUE(store->flush());
+    scheduler.runPending();
+    EXPECT_TRUE(parts->banners.unsavedChanges.get().empty());
+    EXPECT_TRUE(store->readServices()->value()[0].keepAwake);
+    EXPECT_FALSE(store->readSettings()->value().doNotDisturb);
+}
+
+// A window change made as another program writes the same file: the program's file is read, and the window says
+// plainly that its change was not kept, until dismissed.
+TEST_F(KavoStoreReloadTest, AWindowChangeOvertakenByAnotherProgramsWriteIsToldOf) {
+    parts->serviceListCommands.toggleKeepAwake(a.id);
+    KavoPersistenceStore theirs(store->baseDirectory(), clock, logger);
+    theirs.saveServices({a, b, c, service("D", 3)});
+    ASSERT_TRUE(theirs.flush());
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_FALSE(parts->serviceList.find(a.id)->keepAwake);
+    const std::vector overtaken{KavoStoreSaveProblem{KavoStoreSaveProblem::Kind::overtaken, store->servicesFile(), 0}};
+    EXPECT_EQ(parts->banners.unsavedChanges.get(), overtaken);
+    parts->storeReload.takeOutsideChanges();
+    EXPECT_EQ(parts->banners.unsavedChanges.get(), overtaken) << "told once";
+    parts->banners.dismissOvertakenChange(store->servicesFile());
+    EXPECT_TRUE(parts->banners.unsavedChanges.get().empty());
 }
 
 // A file kept aside as a part reads it, long after the start (the chat history, read when the assistant is first

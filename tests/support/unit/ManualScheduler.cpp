@@ -3,10 +3,14 @@
 namespace vorn::test {
 
 TimerHandle ManualScheduler::add(Duration delay, Duration interval, std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
     uint64_t id = nextId_++;
     timers_[id] =
         Timer{clock_.monotonicNow() + delay, interval, std::make_shared<std::function<void()>>(std::move(fn))};
-    return TimerHandle([this, id] { timers_.erase(id); });
+    return TimerHandle([this, id] {
+        std::lock_guard lock(mutex_);
+        timers_.erase(id);
+    });
 }
 
 TimerHandle ManualScheduler::after(Duration delay, std::function<void()> fn) {
@@ -19,6 +23,7 @@ TimerHandle ManualScheduler::every(Duration interval, std::function<void()> fn) 
 
 void ManualScheduler::post(std::function<void()> fn) {
     // Posted calls are never cancelled, so they get no handle.
+    std::lock_guard lock(mutex_);
     uint64_t id = nextId_++;
     timers_[id] =
         Timer{clock_.monotonicNow(), Duration::zero(), std::make_shared<std::function<void()>>(std::move(fn))};
@@ -27,6 +32,7 @@ void ManualScheduler::post(std::function<void()> fn) {
 void ManualScheduler::advance(Duration d) {
     const auto end = clock_.monotonicNow() + d;
     for (;;) {
+        std::unique_lock lock(mutex_);
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it)
             if (it->second.due <= end && (next == timers_.end() || it->second.due < next->second.due)) next = it;
@@ -39,6 +45,7 @@ void ManualScheduler::advance(Duration d) {
             next->second.due += next->second.interval;
         else
             timers_.erase(next);
+        lock.unlock();
         (*fn)();
     }
     if (end > clock_.monotonicNow()) clock_.advance(std::chrono::duration_cast<Duration>(end - clock_.monotonicNow()));

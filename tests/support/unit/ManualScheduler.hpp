@@ -5,10 +5,12 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace vorn::test {
 
-// Runs timers when the test advances time, in due order, moving the clock with them.
+// Runs timers when the test advances time, in due order, moving the clock with them. A call may be posted from any
+// thread, as a store's writer posts what it heard.
 class ManualScheduler final : public Scheduler {
 public:
     explicit ManualScheduler(ManualClock& clock) : clock_(clock) {}
@@ -32,6 +34,7 @@ private:
     TimerHandle add(Duration delay, Duration interval, std::function<void()> fn);
 
     ManualClock& clock_;
+    std::mutex mutex_;  // held while the timers change, never while one runs
     uint64_t nextId_ = 1;
     std::map<uint64_t, Timer> timers_;
 };
