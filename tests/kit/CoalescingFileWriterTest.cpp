@@ -327,7 +327,9 @@ TEST_F(CoalescingFileWriterTest, AHeldFolderLockHoldsUpOnlyTheWorker) {
         const auto flushed = writer.flush();
         EXPECT_LT(steady_clock::now() - start, CoalescingFileWriter::folderLockPatience + milliseconds(1500));
         EXPECT_EQ(flushed.has_value(), keepsTrying);
-        if (!flushed) EXPECT_TRUE(flushed.error().folderLockBusy);
+        if (!flushed) {
+            EXPECT_TRUE(flushed.error().folderLockBusy);
+        }
         EXPECT_EQ(contentOf(file_), keepsTrying ? "ours" : "before");
         EXPECT_EQ(contentOf(settings), keepsTrying ? "ours too" : "before");
         EXPECT_TRUE(writer.refusedChanges().empty());
