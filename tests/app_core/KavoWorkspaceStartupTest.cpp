@@ -44,7 +44,8 @@ TEST_F(KavoWorkspaceStartupTest, ServicesAreOrderedStablyAndNothingIsWokenByCons
 }
 
 // The pool is lent the settings' language and the lock's rule, and reports to the workspace's parts, until the
-// workspace goes: then it has its stand-ins back, and nothing it reports or reads reaches a part that is gone.
+// workspace goes: then it has its stand-ins back (which take no requests), and nothing it reports or reads reaches a
+// part that is gone.
 TEST_F(KavoWorkspaceStartupTest, TheWorkspaceLendsThePoolItsPartsAndTakesThemBackWhenItGoes) {
     make();
     const KavoWebViewPoolLoans unlent;
@@ -60,7 +61,7 @@ TEST_F(KavoWorkspaceStartupTest, TheWorkspaceLendsThePoolItsPartsAndTakesThemBac
     EXPECT_EQ(pool->loans.services, unlent.services);
     EXPECT_EQ(pool->loans.language, unlent.language);
     EXPECT_EQ(pool->loans.windowTakesRequests, unlent.windowTakesRequests);
-    EXPECT_TRUE(pool->loans.windowTakesRequests->get());
+    EXPECT_FALSE(pool->loans.windowTakesRequests->get()) << "a pool given back shows no page window";
     EXPECT_EQ(pool->reports.pages, unset.pages);
     EXPECT_EQ(pool->reports.notifications, unset.notifications);
     EXPECT_EQ(pool->reports.downloadProgress, unset.downloadProgress);
