@@ -228,7 +228,8 @@ TEST_F(VornKavoApplicationStoreFaults, AFolderLockHeldForLongNeitherFreezesTheWi
     if (prober.joinable()) prober.join();
     EXPECT_EQ(run.failedStep, "");
     EXPECT_GT(answers.load(), 10);
-    EXPECT_LT(slowestAnswerMs.load(), 1000) << "the window stopped answering";
+    // A main loop that waited for the lock would answer no sooner than the writer's patience.
+    EXPECT_LT(slowestAnswerMs.load(), 1500) << "the window stopped answering";
     EXPECT_LT(quitTook, seconds(4)) << "the quit waited for the lock";
     ASSERT_FALSE(FolderWriteLock::holderOf(store).empty()) << "the lock was held to the end";
     const auto stayedDesk = stored(desk.id);

@@ -8,9 +8,13 @@
 
 namespace vorn {
 
-KavoServiceListModel::KavoServiceListModel(Parts parts) : store_(parts.store) {
+KavoServiceListModel::KavoServiceListModel(Parts parts) : store_(parts.store), startedFromFile_(takeStartingList()) {}
+
+bool KavoServiceListModel::takeStartingList() {
     auto stored = store_.readServices(KavoPersistenceStore::IfUnreadable::keepAside);
-    take(stored && *stored ? std::move(**stored) : std::vector<KavoServiceInstance>{});
+    const bool fromFile = stored && *stored;
+    take(fromFile ? std::move(**stored) : std::vector<KavoServiceInstance>{});
+    return fromFile;
 }
 
 const KavoServiceInstance* KavoServiceListModel::find(const VornUUID& serviceID) const {

@@ -23,6 +23,8 @@ public:
     // Reads the stored list, sorted by order index; an empty one stands in for a file that is missing or
     // cannot be read (kept aside).
     explicit KavoServiceListModel(Parts parts);
+    // Whether the list it started with came from a readable file, so that it tells which services are gone.
+    bool startedFromFile() const { return startedFromFile_; }
 
     OwnedPublished<std::vector<KavoServiceInstance>, KavoServiceListModel> services;
 
@@ -46,8 +48,10 @@ public:
 
 private:
     void take(std::vector<KavoServiceInstance> stored);
+    bool takeStartingList();
 
     KavoPersistenceStore& store_;
+    const bool startedFromFile_;
 };
 
 }  // namespace vorn

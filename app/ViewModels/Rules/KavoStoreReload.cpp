@@ -25,8 +25,8 @@ KavoStoreReload::~KavoStoreReload() {
 }
 
 void KavoStoreReload::catchUpAtStart() {
-    // Read again for what it says: only a list read from a readable file names the services that are gone.
-    if (parts_.serviceList.reloadFromStore()) clearRecordedRemovals();
+    // Only a list read from a readable file names the services that are gone.
+    if (parts_.serviceList.startedFromFile()) clearRecordedRemovals();
     takeOutsideChanges();
 }
 
